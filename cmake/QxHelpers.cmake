@@ -1,0 +1,62 @@
+# Shared build helpers.
+#
+# Layer libraries take every source in their folders (new class files need no
+# CMake edit).  Test folders under tests/ yield up to three executables, one per
+# CTest label, chosen by the file name suffix:
+#   *_test.cpp     -> label unit         (fast, no sockets)
+#   *_itest.cpp    -> label integration  (test cloud, simulated base, threads)
+#   *_guitest.cpp  -> label gui          (widgets offscreen, WebEngine)
+
+set(QX_PCH_HEADER ${PROJECT_SOURCE_DIR}/src/pch.h)
+
+function(qx_add_layer_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp
+            ${PROJECT_SOURCE_DIR}/src/${dir}/*.h
+            ${PROJECT_SOURCE_DIR}/src/${dir}/*.ui)
+        list(APPEND sources ${found})
+    endforeach()
+    set(cpps ${sources})
+    list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+    if(NOT cpps)
+        # A layer without code yet still carries its include path and links.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_precompile_headers(${name} PRIVATE ${QX_PCH_HEADER})
+endfunction()
+
+function(qx_add_test_suites folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    set(dir ${PROJECT_SOURCE_DIR}/tests/${folder})
+    string(REPLACE "/" "_" stem ${folder})
+    foreach(kind IN ITEMS test itest guitest)
+        file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*_${kind}.cpp)
+        if(NOT srcs)
+            continue()
+        endif()
+        if(kind STREQUAL "test")
+            set(label unit)
+            set(exe test_${stem})
+        elseif(kind STREQUAL "itest")
+            set(label integration)
+            set(exe itest_${stem})
+        else()
+            set(label gui)
+            set(exe guitest_${stem})
+        endif()
+        add_executable(${exe} ${srcs})
+        target_link_libraries(${exe} PRIVATE qx_testsupport ${ARG_LIBS})
+        target_precompile_headers(${exe} PRIVATE ${QX_PCH_HEADER})
+        add_test(NAME ${exe} COMMAND ${exe})
+        set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
+    endforeach()
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The main window's services that layers below the GUI call. MainWindow
+// derives from this class, so MainWindow::getWorkingFolderPath() and the
+// static selections keep their names for every caller.
+class IMainWindow
+{
+public:
+    virtual ~IMainWindow() = default;
+
+    // The folder that holds the application bundle (the executable's folder
+    // with its last three path components removed); also made the current
+    // folder of the process.
+    static QString getWorkingFolderPath();
+
+    // The web application's server-environment index (0 local, 1 QA, 3 beta,
+    // 4 production, any other value development).
+    static int BRANCH_SELECTION;
+    // The web application URL of the custom server set (selection 0).
+    static QString g_webUrl;
+};
+
+// Cuts a folder path at its last "/" three times; what getWorkingFolderPath
+// applies to the application's folder.
+QString workingFolderFromAppDir(const QString &appDir);

@@ -1,0 +1,61 @@
+// Test main shared by every test executable: a private HOME and XDG folders per
+// run, the offscreen platform unless a display is set, then the QApplication.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+void setPrivateHome(const QString &root)
+{
+    const struct {
+        const char *var;
+        const char *sub;
+    } folders[] = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "home/.config"},
+        {"XDG_DATA_HOME", "home/.local/share"},
+        {"XDG_CACHE_HOME", "home/.cache"},
+        {"XDG_STATE_HOME", "home/.local/state"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+    };
+    for (const auto &f : folders) {
+        const QString path = root + QLatin1Char('/') + QLatin1String(f.sub);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(f.var, QFile::encodeName(path));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/qxtest-XXXXXX"));
+    if (!root.isValid()) {
+        fprintf(stderr, "cannot create the test's private home folder\n");
+        return 2;
+    }
+    setPrivateHome(root.path());
+
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The web engine refuses to run as root with its sandbox on; only the test
+    // environment switches it off.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,7 +1,279 @@
+// Application entry point: builds the application in its fixed order, runs the
+// event loop and tears down what it holds.
+
+#include "config/AppSettings.h"
+#include "config/QuorixVariables.h"
+#include "implementations/StyleSheet.h"
+#include "ui/clsVellSplash.h"
+#include "util/IMainWindow.h"
+#include "util/VellDebugOutput.h"
+#include "util/clsAppEventFilter.h"
+#include "util/clsLoggerLoggly.h"
+#include "util/clsNetworkErrorManager.h"
+#include "util/clsURLLaunchSchemeUpdater.h"
+#include "util/qxloghandler.h"
+#include "util/qxlog.h"
+#include "util/qxsystem.h"
+
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QNetworkInterface>
+#include <QPixmap>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSharedMemory>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+#include <QWebEngineUrlScheme>
+
+#include <memory>
+
+namespace {
+
+const char *const kInstallLauncherOption = "--install-launcher";
+const int kDebugWindowShowDelayMs = 100;
+
+QString sizeText(const QSize &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+QString sizeText(const QSizeF &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+QString geometryText(const QRect &r)
+{
+    return QStringLiteral("%1, %2, %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void registerQrcScheme(QWebEngineUrlScheme &scheme)
+{
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed
+                    | QWebEngineUrlScheme::ViewSourceAllowed | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// Step 12: where the application runs from and where it logs.
+void logFolders(const QString &workingFolderAbs)
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    qCDebug(qxCategory) << appDir;
+    qCDebug(qxCategory) << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    qCDebug(qxCategory) << QLibraryInfo::path(QLibraryInfo::LibrariesPath);
+    qCDebug(qxCategory) << workingFolderAbs;
+    qCDebug(qxCategory) << qxLogFileName;
+    qCDebug(qxCategory) << "appDirPath=" << appDir;
+    qCDebug(qxCategory) << "downloadsFolder=" << QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+void logScreen(const QScreen *screen)
+{
+    qCDebug(qxCategory) << "Screen name:" << screen->name();
+    qCDebug(qxCategory) << "Screen manufacturer:" << screen->manufacturer();
+    qCDebug(qxCategory) << "Screen model:" << screen->model();
+    qCDebug(qxCategory) << "Information for screen:" << screen->name();
+    qCDebug(qxCategory) << "  Available geometry:" << geometryText(screen->availableGeometry());
+    qCDebug(qxCategory) << "  Available size:" << sizeText(screen->availableSize());
+    qCDebug(qxCategory) << "  Available virtual geometry:" << geometryText(screen->availableVirtualGeometry());
+    qCDebug(qxCategory) << "  Available virtual size:" << sizeText(screen->availableVirtualSize());
+    qCDebug(qxCategory) << "  Depth:" << screen->depth() << "bits";
+    qCDebug(qxCategory) << "  Geometry:" << geometryText(screen->geometry());
+    qCDebug(qxCategory) << "  Logical DPI:" << screen->logicalDotsPerInch();
+    qCDebug(qxCategory) << "  Logical DPI X:" << screen->logicalDotsPerInchX();
+    qCDebug(qxCategory) << "  Logical DPI Y:" << screen->logicalDotsPerInchY();
+    qCDebug(qxCategory) << "  Orientation:" << Orientation(screen->orientation());
+    qCDebug(qxCategory) << "  Physical DPI:" << screen->physicalDotsPerInch();
+    qCDebug(qxCategory) << "  Physical DPI X:" << screen->physicalDotsPerInchX();
+    qCDebug(qxCategory) << "  Physical DPI Y:" << screen->physicalDotsPerInchY();
+    qCDebug(qxCategory) << "  Physical size:" << sizeText(screen->physicalSize()) << "mm";
+    qCDebug(qxCategory) << "  Primary orientation:" << Orientation(screen->primaryOrientation());
+    qCDebug(qxCategory) << "  Refresh rate:" << screen->refreshRate() << "Hz";
+    qCDebug(qxCategory) << "  Size:" << sizeText(screen->size());
+    qCDebug(qxCategory) << "  Virtual geometry:" << geometryText(screen->virtualGeometry());
+    qCDebug(qxCategory) << "  Virtual size:" << sizeText(screen->virtualSize());
+    qCDebug(qxCategory) << "  DevicePixelRatio screen->devicePixelRatio():" << screen->devicePixelRatio();
+}
+
+// Step 23: thread, screens, system and (with the file log on) network.
+void logDiagnostics()
+{
+    qCDebug(qxCategory) << "main()'s thread="
+                        << QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    qCDebug(qxCategory) << "Number of screens:" << screens.size();
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        qCDebug(qxCategory) << "Primary screen:" << primary->name();
+    if (bLogFileOn) {
+        for (const QScreen *screen : screens)
+            logScreen(screen);
+    }
+
+    qCDebug(qxCategory) << "System Informations---------------------------";
+    qCDebug(qxCategory) << "CPU Architecture : " << QSysInfo::currentCpuArchitecture();
+    qCDebug(qxCategory) << "Product Type : " << QSysInfo::productType();
+    qCDebug(qxCategory) << "Kernel Type : " << QSysInfo::kernelType();
+    qCDebug(qxCategory) << "Kernel Version : " << QSysInfo::kernelVersion();
+    qCDebug(qxCategory) << "Machine ID : " << QSysInfo::machineHostName();
+    qCDebug(qxCategory) << "---------------------------";
+
+    if (!bLogFileOn)
+        return;
+    qCDebug(qxCategory) << "Connected Network Informations---------------------------";
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &nif : interfaces) {
+        const auto flags = nif.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const auto entries = nif.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (!entry.ip().toString().contains(QLatin1Char('.')))
+                continue;
+            qCDebug(qxCategory) << "Interface:" << nif.name();
+            qCDebug(qxCategory) << "IP:" << entry.ip().toString();
+            qCDebug(qxCategory) << "MAC:" << nif.hardwareAddress();
+        }
+    }
+    qCDebug(qxCategory) << "---------------------------";
+}
+
+// A guard segment left behind by a copy that crashed has nobody attached; the
+// last detach removes it, so it cannot lock every later start out.
+void removeStaleInstanceSegment(const QString &key)
+{
+    QSharedMemory probe(key);
+    if (probe.attach(QSharedMemory::ReadOnly))
+        probe.detach();
+}
+
+void showInstanceMessage(clsVellSplash &splash, const QString &text)
+{
+    QMessageBox neverShown;
+    splash.finish(&neverShown);
+    QMessageBox::information(nullptr, QString(), text, QMessageBox::Ok);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Steps 1-5: before the application object.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QT_WARNING_POP
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QWebEngineUrlScheme qrcScheme("qrc");
+    registerQrcScheme(qrcScheme);
+
+    bool firstOptionPresent = false;
+    qCDebug(qxCategory) << QStringLiteral("argc=%1").arg(argc);
+    if (argc >= 1)
+        qCDebug(qxCategory) << "exePath=" << argv[0];
+    if (argc >= 2) {
+        qCDebug(qxCategory) << QStringLiteral("argv[1]=%1").arg(QString::fromLocal8Bit(argv[1]));
+        firstOptionPresent = true;
+    }
+
+    // Steps 6-8: the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    qCDebug(qxCategory) << QStringLiteral("graphicsApi=%1").arg(static_cast<int>(QQuickWindow::graphicsApi()));
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
+
+    // Steps 9-13: working folder and file log.
+    clsLoggerLoggly logger;
+    const QString workingFolder = IMainWindow::getWorkingFolderPath();
+    QDir::setCurrent(workingFolder);
+    qxLogFileStartupCheck(workingFolder);
+    const QString workingFolderAbs = QDir(workingFolder).absolutePath();
+    logFolders(workingFolderAbs);
+
+    auto *identity = new QuorixVariables(&app);
+    QCoreApplication::setOrganizationName(identity->OrganizationName);
+
+    // Steps 14-21: long-lived services.
+    clsNetworkErrorManager networkErrorManager;
+    const bool debugWindowPersisted = VellDebugOutput::WasPersisted();
+    if (debugWindowPersisted) {
+        VellDebugOutput::CreateGlobalInstance(nullptr);
+        VellDebugOutput::SetGlobalDebugHandler();
+    }
+    clsAppEventFilter eventFilter(&app);
+    app.installEventFilter(&eventFilter);
+    clsURLLaunchSchemeUpdater::installLauncher(QStringLiteral("vell2"), QStringLiteral("VELL2 protocol"), argv[0]);
+
+    if (firstOptionPresent) {
+        const QString option = QString::fromLocal8Bit(argv[1]);
+        if (option == QLatin1String(kInstallLauncherOption)) {
+            qCritical() << "Started with" << option << "- exiting";
+            QCoreApplication::processEvents();
+            QCoreApplication::quit();
+            return 0;
+        }
+        qCInfo(qxCategory) << "Started with argc" << argc << "argv[1]" << option;
+    }
+
+    // Steps 22-27: splash, diagnostics and windows.
+    const QPixmap splashImage(QStringLiteral(":/resources/images/splash_screen.png"));
+    clsVellSplash splash(identity, splashImage, 'T');
+    splash.setWindowFlags(splash.windowFlags() | Qt::WindowStaysOnTopHint);
+    logDiagnostics();
+
+    qInstallMessageHandler(nullptr);
+    qCDebug(qxCategory) << "qInstallMessageHandler(0) is done";
+    qInstallMessageHandler(myMessageOutputHandler);
+    qCDebug(qxCategory) << "qInstallMessageHandler(myMessageOutputHandler) is done";
+
+    auto *styleSheet = new StyleSheet();
+    Q_UNUSED(styleSheet)
+    auto *appSettings = new AppSettings(identity->OrganizationIdentifier, identity->ApplicationFolderName, nullptr);
+    qCDebug(qxCategory) << "appSettings->fileName()=" << appSettings->fileName();
+
+    splash.displaySplash();
+    QCoreApplication::processEvents();
+
+    // Step 31: one running copy per version.
+    QSharedMemory instanceGuard;
+    removeStaleInstanceSegment(identity->VersionNumber);
+    instanceGuard.setKey(identity->VersionNumber);
+    if (instanceGuard.attach(QSharedMemory::ReadOnly)) {
+        const QString text = QObject::tr("Quorix Duruv is already running. \nOnly one instance of Quorix Duruv can run at a time.");
+        qCDebug(qxCategory) << Q_FUNC_INFO << text;
+        showInstanceMessage(splash, text);
+        return 0;
+    }
+    if (!instanceGuard.create(1, QSharedMemory::ReadWrite)) {
+        qCDebug(qxCategory) << Q_FUNC_INFO
+                            << QStringLiteral("Shared memory error: sharedMemoryErrorString=%1, sharedMemoryError=%2")
+                                   .arg(instanceGuard.errorString())
+                                   .arg(static_cast<int>(instanceGuard.error()));
+        showInstanceMessage(splash, QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
+        return -2;
+    }
+
+    // Steps 32-36: running.
+    if (debugWindowPersisted && VellDebugOutput::HasVisibleUI()) {
+        QTimer::singleShot(kDebugWindowShowDelayMs, Qt::PreciseTimer, [] {
+            if (VellDebugOutput::g_s)
+                VellDebugOutput::g_s->show();
+        });
+    }
+    qCDebug(qxCategory) << "pid:" << QCoreApplication::applicationPid();
+    qInfo() << "Starting" << QGuiApplication::applicationDisplayName() << " pid:" << QCoreApplication::applicationPid();
+
+    QSslSocket tlsSocket;
+    qCDebug(qxCategory) << "sslLibraryBuildVersionString()=" << QSslSocket::sslLibraryBuildVersionString();
+    qCDebug(qxCategory) << "sslLibraryVersionString()=" << QSslSocket::sslLibraryVersionString();
+
     return app.exec();
 }

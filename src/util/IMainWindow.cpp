@@ -7,6 +7,7 @@
 
 int IMainWindow::BRANCH_SELECTION = 4;
 QString IMainWindow::g_webUrl;
+IMainWindow *IMainWindow::g_singleton = nullptr;
 
 QString workingFolderFromAppDir(const QString &appDir)
 {

@@ -20,6 +20,17 @@ public:
     static int BRANCH_SELECTION;
     // The web application URL of the custom server set (selection 0).
     static QString g_webUrl;
+
+    // The one main window once it exists (null before); the main window
+    // registers itself here when it publishes itself, tests register a fake.
+    static IMainWindow *g_singleton;
+
+    // Feature flags: the environment key of the selected server set.
+    virtual QString getCurrentRolloutKey() const = 0;
+    // Continues start-up after the first flag evaluation (runs its work once).
+    virtual void preUpdateInitContinue() = 0;
+    // Continues a course start once its flag evaluation has answered.
+    virtual void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool bleFeatureFlag) = 0;
 };
 
 // Cuts a folder path at its last "/" three times; what getWorkingFolderPath

@@ -1,0 +1,33 @@
+#pragma once
+// The installation's own key text for the settings cipher, kept in a file only
+// the user can read. Created with a fresh random key on first use, read back on
+// every later run, so stored secrets stay readable on this computer only.
+
+#include <QString>
+
+class SettingsKeyFile
+{
+public:
+    static const QString FileName;
+
+    explicit SettingsKeyFile(QString path = defaultPath());
+
+    // The key file in the user's configuration folder of this application.
+    static QString defaultPath();
+
+    QString path() const { return m_path; }
+
+    // The stored key text, creating the file (mode 0600) with a fresh key when
+    // it does not exist. A null text when the file can be neither read nor
+    // created.
+    QString loadOrCreate() const;
+
+    // A random decimal key text that fits in 32 bits unsigned and is never 0.
+    static QString newKeyText();
+
+private:
+    QString readExisting() const;
+    bool createNew(const QString &keyText) const;
+
+    QString m_path;
+};

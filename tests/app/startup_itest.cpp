@@ -1,0 +1,135 @@
+// Starts the real executable from a private bundle-shaped folder and checks
+// what start-up does: options, the file log and the single-instance guard.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+#ifndef QX_APP_EXE
+#error QX_APP_EXE must name the built application
+#endif
+
+namespace {
+
+const int kStartTimeoutMs = 60000;
+
+class StagedApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        const QString macos = m_root.path() + QStringLiteral("/Quorix Duruv.app/Contents/MacOS");
+        ASSERT_TRUE(QDir().mkpath(macos));
+        m_exe = macos + QStringLiteral("/quorix-duruv");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QX_APP_EXE), m_exe));
+        // The marker file switches the file log on.
+        QFile marker(logPath());
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+
+    QString logPath() const { return m_root.path() + QStringLiteral("/qxdebuglog.txt"); }
+
+    QString log() const
+    {
+        QFile f(logPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    void start(QProcess &p, const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (geteuid() == 0)
+            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QDir::tempPath());
+        p.start(m_exe, args);
+        ASSERT_TRUE(p.waitForStarted(kStartTimeoutMs));
+    }
+
+    bool waitForLog(const QString &text, QProcess *alive = nullptr)
+    {
+        QDeadlineTimer deadline(kStartTimeoutMs);
+        while (!deadline.hasExpired()) {
+            if (log().contains(text))
+                return true;
+            if (alive && alive->state() == QProcess::NotRunning)
+                return log().contains(text);
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    static void stop(QProcess &p)
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(kStartTimeoutMs);
+        }
+    }
+
+    QTemporaryDir m_root;
+    QString m_exe;
+};
+
+TEST_F(StagedApp, InstallLauncherOptionExitsWithZeroBeforeAnyWindow)
+{
+    QProcess p;
+    start(p, {QStringLiteral("--install-launcher")});
+    ASSERT_TRUE(p.waitForFinished(kStartTimeoutMs));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+
+    // Lines before the message handler exists go to standard error.
+    const QString early = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(early.contains(QStringLiteral("argc=2"))) << early.toStdString();
+    EXPECT_TRUE(early.contains(QStringLiteral("argv[1]=--install-launcher")));
+
+    const QString text = log();
+    EXPECT_TRUE(text.contains(QStringLiteral(" started a debug message logging...")));
+    EXPECT_TRUE(text.contains(QStringLiteral("installLauncher")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Critical: ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"--install-launcher\" - exiting")));
+    EXPECT_FALSE(text.contains(QStringLiteral("System Informations")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Starting")));
+}
+
+TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockOut)
+{
+    QProcess first;
+    // The launcher option is recognised only as the first option.
+    start(first, {QStringLiteral("foo"), QStringLiteral("--install-launcher")});
+    ASSERT_TRUE(waitForLog(QStringLiteral("Starting"), &first)) << log().toStdString();
+    const QString firstLog = log();
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("Started with argc 3 argv[1] \"foo\"")));
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("System Informations---------------------------")));
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("qInstallMessageHandler(myMessageOutputHandler) is done")));
+
+    QProcess second;
+    start(second, {});
+    // The second copy shows its information box and waits for the user.
+    EXPECT_TRUE(waitForLog(QStringLiteral("Quorix Duruv is already running."), &second));
+    stop(second);
+
+    // A copy that dies without cleaning up leaves its segment behind; the next
+    // start must not take it for a running copy.
+    stop(first);
+    QFile::remove(logPath());
+    QFile marker(logPath());
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QProcess third;
+    start(third, {});
+    EXPECT_TRUE(waitForLog(QStringLiteral("Starting"), &third)) << log().toStdString();
+    EXPECT_FALSE(log().contains(QStringLiteral("already running")));
+    stop(third);
+}
+
+} // namespace

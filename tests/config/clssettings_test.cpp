@@ -1,0 +1,343 @@
+#include "config/AppSettings.h"
+#include "config/QuorixVariables.h"
+#include "config/SettingsKeyFile.h"
+#include "config/SimpleCrypt.h"
+#include "config/clsSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSize>
+#include <QStringList>
+
+#include <memory>
+
+namespace {
+
+constexpr QFileDevice::Permissions OwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions GroupAndOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+const QString InvalidCipher = QStringLiteral("Invalid version or not a cyphertext.");
+
+QFileDevice::Permissions modeOf(const QString &path)
+{
+    return QFileInfo(path).permissions() & (OwnerReadWrite | QFileDevice::ExeOwner | GroupAndOthers);
+}
+
+QString userStoreFileName()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                     QCoreApplication::applicationName())
+        .fileName();
+}
+
+class WarningCollector
+{
+public:
+    WarningCollector() { s_messages.clear(); m_previous = qInstallMessageHandler(&WarningCollector::handler); }
+    ~WarningCollector() { qInstallMessageHandler(m_previous); }
+    QStringList messages() const { return s_messages; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
+    {
+        if (type == QtWarningMsg)
+            s_messages << msg;
+    }
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Each test starts with a known key text and without the keys it writes, and
+// leaves the process-wide key text as it found it.
+class ClsSettingsTest : public ::testing::Test
+{
+protected:
+    static constexpr const char *Group = "SettingsStoreTest";
+
+    void SetUp() override
+    {
+        m_savedKeyText = clsSettings::ENCRYPT_DECRYPT_KEY;
+        clsSettings::ENCRYPT_DECRYPT_KEY = QStringLiteral("20250611");
+        clearGroup();
+    }
+    void TearDown() override
+    {
+        clearGroup();
+        clsSettings::ENCRYPT_DECRYPT_KEY = m_savedKeyText;
+    }
+    static QString key(const char *name) { return QStringLiteral("%1/%2").arg(QLatin1String(Group), QLatin1String(name)); }
+
+private:
+    void clearGroup()
+    {
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                      QCoreApplication::applicationName());
+        raw.remove(QLatin1String(Group));
+    }
+    QString m_savedKeyText;
+};
+
+} // namespace
+
+TEST(ClsSettingsKeys, UserIdIsPlacedIntoTheTemplate)
+{
+    const struct {
+        QString keyTemplate;
+        QString expected;
+    } cases[] = {
+        {clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, QStringLiteral("Account/AutoLogin/12345/AccessToken")},
+        {clsSettings::ACCOUNT_USER_LOGIN_SECRETKEY, QStringLiteral("Account/AutoLogin/12345/Key")},
+        {clsSettings::ACCOUNT_USER_LOGIN_REMEMBER_ME, QStringLiteral("Account/AutoLogin/12345/RememberMe")},
+        {clsSettings::UI_TOOLBAR_USER_POSITION, QStringLiteral("UI/Toolbar/Position/12345")},
+        {clsSettings::UI_COMPAREWINDOW_SIZE, QStringLiteral("UI/Comparewindow/Size/12345")},
+        {clsSettings::DESKTOPTIMER_WINODW_POSITION, QStringLiteral("DesktopTimer/Window/Position/12345")},
+        {clsSettings::DESKTOPTIMER_START_TIMESTAMP, QStringLiteral("DesktopTimer/StartTimeStamp/12345")},
+        {clsSettings::ACCOUNT_USER_LOGIN_USERID, QStringLiteral("Account/AutoLogin/Userid")},
+        {clsSettings::UI_MAINWINDOW_POSITION, QStringLiteral("UI/Mainwindow/Position")},
+        {QStringLiteral("A/:userid:/B/:userid:"), QStringLiteral("A/12345/B/12345")},
+        {QStringLiteral("A/:USERID:"), QStringLiteral("A/:USERID:")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(clsSettings::userKey(c.keyTemplate, QStringLiteral("12345")), c.expected) << c.keyTemplate.toStdString();
+}
+
+TEST_F(ClsSettingsTest, EncryptedValueIsStoredAsCipherTextAndReadBack)
+{
+    clsSettings settings;
+    settings.setValue(key("token"), QStringLiteral("eyJ0b2tlbiI6MX0"), true);
+
+    EXPECT_EQ(settings.getValue(key("token"), true), QStringLiteral("eyJ0b2tlbiI6MX0"));
+    const QString raw = settings.getValue(key("token"));
+    EXPECT_NE(raw, QStringLiteral("eyJ0b2tlbiI6MX0"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]+=*$")).match(raw).hasMatch()) << raw.toStdString();
+    const QByteArray bytes = QByteArray::fromBase64(raw.toLatin1());
+    ASSERT_GE(bytes.size(), 3);
+    EXPECT_EQ(bytes.at(0), char(3));
+    SimpleCrypt cipher(20250611ULL);
+    EXPECT_EQ(cipher.decryptToString(raw), QStringLiteral("eyJ0b2tlbiI6MX0"));
+}
+
+TEST_F(ClsSettingsTest, EmptyValueIsStoredPlainAndReadWithoutDecrypting)
+{
+    clsSettings settings;
+    WarningCollector warnings;
+    settings.setValue(key("empty"), QString(), true);
+    EXPECT_EQ(settings.getDirectValue(key("empty"), QStringLiteral("absent")).toString(), QString());
+    EXPECT_EQ(settings.getValue(key("empty"), true), QString());
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ClsSettingsTest, PlainValueReadWithDecryptIsEmpty)
+{
+    clsSettings settings;
+    settings.setValue(key("plain"), QStringLiteral("plainvalue"));
+    WarningCollector warnings;
+    EXPECT_EQ(settings.getValue(key("plain"), true), QString());
+    EXPECT_EQ(warnings.messages(), QStringList{InvalidCipher});
+    EXPECT_EQ(settings.getValue(key("plain")), QStringLiteral("plainvalue"));
+}
+
+TEST_F(ClsSettingsTest, MissingKeysGiveEmptyTextOrTheDefault)
+{
+    clsSettings settings;
+    WarningCollector warnings;
+    EXPECT_EQ(settings.getValue(key("absent")), QString());
+    EXPECT_EQ(settings.getValue(key("absent"), true), QString());
+    EXPECT_EQ(settings.getDirectValue(key("absent"), QPoint(7, 9)).toPoint(), QPoint(7, 9));
+    EXPECT_TRUE(warnings.messages().isEmpty());
+}
+
+TEST_F(ClsSettingsTest, DirectValuesKeepTheirTypeAcrossStores)
+{
+    const QVariant values[] = {QPoint(120, -40), QSize(640, 480), QByteArray("\x01\x00geometry", 10), 300, true};
+    {
+        clsSettings writer;
+        for (int i = 0; i < int(std::size(values)); ++i)
+            writer.setDirectValue(key("direct") + QString::number(i), values[i]);
+    }
+    clsSettings reader;
+    for (int i = 0; i < int(std::size(values)); ++i)
+        EXPECT_EQ(reader.getDirectValue(key("direct") + QString::number(i)), values[i]) << i;
+    // Integers written direct read back as text.
+    EXPECT_EQ(reader.getValue(key("direct3")), QStringLiteral("300"));
+}
+
+TEST_F(ClsSettingsTest, KeyTextDerivesA32BitKeyOrZero)
+{
+    const struct {
+        QString keyText;
+        unsigned long long expectedKey;
+    } cases[] = {
+        {QStringLiteral("0"), 0},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("abc"), 0},
+        {QStringLiteral("12ab"), 0},
+        {QStringLiteral("4294967296"), 0},
+        {QStringLiteral("-1"), 0},
+        {QStringLiteral("4294967295"), 4294967295ULL},
+        {QStringLiteral("77"), 77},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keyText.toStdString());
+        clsSettings::ENCRYPT_DECRYPT_KEY = c.keyText;
+        clsSettings settings;
+        settings.setValue(key("secret"), QStringLiteral("s3cret-key"), true);
+        EXPECT_EQ(settings.getValue(key("secret"), true), QStringLiteral("s3cret-key"));
+        SimpleCrypt expected(c.expectedKey);
+        EXPECT_EQ(expected.decryptToString(settings.getValue(key("secret"))), QStringLiteral("s3cret-key"));
+    }
+}
+
+TEST_F(ClsSettingsTest, ValueWrittenUnderAnotherKeyTextReadsEmptyAndStays)
+{
+    {
+        clsSettings settings;
+        settings.setValue(key("token"), QStringLiteral("token-value"), true);
+    }
+    clsSettings::ENCRYPT_DECRYPT_KEY = QStringLiteral("99");
+    clsSettings other;
+    // Hash-free checksum: a wrong key matches by chance about once in 65,536.
+    EXPECT_NE(other.getValue(key("token"), true), QStringLiteral("token-value"));
+    EXPECT_FALSE(other.getValue(key("token")).isEmpty());
+}
+
+TEST_F(ClsSettingsTest, SettingsFileIsPrivateToTheUser)
+{
+    const QString path = userStoreFileName();
+    // A store file left readable by others is tightened too.
+    QFile::setPermissions(path, OwnerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    {
+        clsSettings settings;
+        settings.setValue(key("token"), QStringLiteral("token-value"), true);
+    }
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(modeOf(path), OwnerReadWrite);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(Group));
+}
+
+TEST_F(ClsSettingsTest, NewSettingsFileIsCreatedPrivate)
+{
+    const QString path = userStoreFileName();
+    QFile::remove(path);
+    {
+        clsSettings settings;
+        settings.setValue(key("token"), QStringLiteral("token-value"), true);
+    }
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(modeOf(path), OwnerReadWrite);
+}
+
+TEST_F(ClsSettingsTest, KeyFileIsCreatedPrivateAndReused)
+{
+    const QString keyPath = SettingsKeyFile::defaultPath();
+    ASSERT_FALSE(keyPath.isEmpty());
+    QFile::remove(keyPath);
+
+    clsSettings::ENCRYPT_DECRYPT_KEY = QString();
+    auto first = std::make_unique<clsSettings>();
+    const QString created = clsSettings::ENCRYPT_DECRYPT_KEY;
+    ASSERT_TRUE(QFileInfo::exists(keyPath));
+    EXPECT_EQ(modeOf(keyPath), OwnerReadWrite);
+    bool ok = false;
+    EXPECT_NE(created.toUInt(&ok, 10), 0u);
+    EXPECT_TRUE(ok) << created.toStdString();
+    QFile file(keyPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(file.readAll().trimmed()), created);
+    first->setValue(key("token"), QStringLiteral("token-value"), true);
+    first.reset();
+
+    // A later run: the key text is loaded again, from the same file.
+    clsSettings::ENCRYPT_DECRYPT_KEY = QString();
+    clsSettings second;
+    EXPECT_EQ(clsSettings::ENCRYPT_DECRYPT_KEY, created);
+    EXPECT_EQ(second.getValue(key("token"), true), QStringLiteral("token-value"));
+}
+
+TEST(SettingsKeyFile, FreshKeysAreNonZero32BitDecimals)
+{
+    for (int i = 0; i < 100; ++i) {
+        bool ok = false;
+        const QString text = SettingsKeyFile::newKeyText();
+        EXPECT_NE(text.toUInt(&ok, 10), 0u);
+        EXPECT_TRUE(ok) << text.toStdString();
+    }
+}
+
+TEST(SettingsKeyFile, LooseFileIsTightenedAndItsTextKept)
+{
+    const QString path = QFileInfo(SettingsKeyFile::defaultPath()).absolutePath() + QStringLiteral("/loose.key");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("  123456 \n");
+    file.close();
+    QFile::setPermissions(path, OwnerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+    EXPECT_EQ(SettingsKeyFile(path).loadOrCreate(), QStringLiteral("123456"));
+    EXPECT_EQ(modeOf(path), OwnerReadWrite);
+    QFile::remove(path);
+}
+
+TEST(SettingsKeyFile, UnusablePlaceGivesNullText)
+{
+    WarningCollector warnings;
+    EXPECT_TRUE(SettingsKeyFile(QStringLiteral("/dev/null/settings.key")).loadOrCreate().isNull());
+    EXPECT_FALSE(warnings.messages().isEmpty());
+}
+
+class AppSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_store = std::make_unique<AppSettings>(m_ids.OrganizationIdentifier, m_ids.ApplicationFolderName); }
+    void TearDown() override
+    {
+        m_store->remove(AppSettings::AppNapKeyName);
+        m_store->remove(QStringLiteral("skipVersion9.9.9"));
+    }
+    QuorixVariables m_ids;
+    std::unique_ptr<AppSettings> m_store;
+};
+
+TEST_F(AppSettingsTest, IsNapAppOnReadsTheStoredBoolean)
+{
+    m_store->remove(AppSettings::AppNapKeyName);
+    EXPECT_FALSE(m_store->isNapAppOn());
+    const struct {
+        QVariant stored;
+        bool expected;
+    } cases[] = {{true, true}, {false, false}, {QStringLiteral("true"), true}, {QStringLiteral("false"), false}};
+    for (const auto &c : cases) {
+        m_store->setValue(AppSettings::AppNapKeyName, c.stored);
+        EXPECT_EQ(m_store->isNapAppOn(), c.expected) << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(AppSettingsTest, SkippingAVersionTwiceLeavesOneEntry)
+{
+    const QString skipKey = QStringLiteral("skipVersion%1").arg(QStringLiteral("9.9.9"));
+    for (int i = 0; i < 2; ++i) {
+        if (!m_store->contains(skipKey))
+            m_store->setValue(skipKey, QStringLiteral("yes"));
+    }
+    m_store->sync();
+
+    AppSettings reread(m_ids.OrganizationIdentifier, m_ids.ApplicationFolderName);
+    const QStringList skipKeys = reread.allKeys().filter(QRegularExpression(QStringLiteral("^skipVersion")));
+    EXPECT_EQ(skipKeys, QStringList{skipKey});
+    EXPECT_EQ(reread.value(skipKey).toString(), QStringLiteral("yes"));
+}
+
+TEST_F(AppSettingsTest, LivesInItsOwnFile)
+{
+    EXPECT_NE(m_store->fileName(), userStoreFileName());
+    EXPECT_TRUE(m_store->fileName().contains(QStringLiteral("quorix-cloud"))) << m_store->fileName().toStdString();
+}

@@ -1,0 +1,607 @@
+#include "config/QuorixVariables.h"
+#include "featureflags/ReadFeatureFlags.h"
+#include "util/IMainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QHash>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Page loads and round trips may be slow on a loaded machine.
+constexpr int kLongWait = 180000;
+
+const QString kKeyA = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000000a");
+const QString kKeyB = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000000b");
+
+bool waitFor(const std::function<bool()> &done, int ms = kLongWait)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+// Returns after the reader's pending time-outs (armed before with `ms`) have
+// had their turn: a timer started later with a longer interval fires later.
+void waitPastTimeouts(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QSignalSpy spy(&timer, &QTimer::timeout);
+    timer.start(2 * ms);
+    ASSERT_TRUE(spy.wait(kLongWait));
+}
+
+// What the reader and the page log ("qxCategory" and the page console "js").
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        {
+            QMutexLocker lock(&s_mutex);
+            s_lines.clear();
+        }
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+
+    QStringList lines() const
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+    // The answer lines ("callbackRead...(key, value)") in arrival order.
+    QStringList answers() const
+    {
+        QStringList out;
+        for (const QString &l : lines()) {
+            if (l.startsWith(QLatin1String("callbackReadFeatureFlag")) || l == QLatin1String("initRolloutDone"))
+                out << l;
+        }
+        return out;
+    }
+    bool anyContains(const QString &text) const
+    {
+        for (const QString &l : lines()) {
+            if (l.contains(text))
+                return true;
+        }
+        return false;
+    }
+    static void mark(const QString &line)
+    {
+        QMutexLocker lock(&s_mutex);
+        s_lines << line;
+    }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &context, const QString &msg)
+    {
+        const QByteArray category(context.category ? context.category : "");
+        if (category != "qxCategory" && category != "js")
+            return;
+        QMutexLocker lock(&s_mutex);
+        s_lines << msg;
+    }
+    static QMutex s_mutex;
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+QMutex LogCapture::s_mutex;
+QStringList LogCapture::s_lines;
+
+// Main window stand-in: supplies the key and records the continuations with
+// the flags the reader had stored when each ran.
+class FakeMainWindow : public IMainWindow
+{
+public:
+    QString getCurrentRolloutKey() const override { return key; }
+    void preUpdateInitContinue() override { calls << QStringLiteral("preUpdateInitContinue ") + flags(); }
+    void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool ble) override
+    {
+        calls << QStringLiteral("startCourse(%1) ").arg(ble) + flags();
+    }
+    int count(const QString &prefix) const
+    {
+        int n = 0;
+        for (const QString &c : calls)
+            n += c.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+
+    QString key = kKeyA;
+    ReadFeatureFlags *reader = nullptr;
+    QStringList calls;
+
+private:
+    QString flags() const
+    {
+        if (!reader)
+            return QString();
+        return QStringLiteral("late=%1 roster=%2 ble=%3")
+            .arg(reader->m_lateAttendanceFeatureFlag)
+            .arg(reader->m_rosterAccessFeatureFlag)
+            .arg(reader->m_bleFeatureFlag);
+    }
+};
+
+// A flag service on the loopback: answers each request with the current
+// reply, or holds it until release() when holding.
+class FlagServer : public QObject
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QByteArray contentType;
+        QByteArray body;
+    };
+
+    FlagServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, &FlagServer::accept);
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    void reply(const QJsonObject &flags) { m_reply = QJsonDocument(flags).toJson(QJsonDocument::Compact); }
+    void hold(bool on) { m_holding = on; }
+    void release()
+    {
+        for (const auto &socket : std::as_const(m_held)) {
+            if (socket)
+                answer(socket);
+        }
+        m_held.clear();
+    }
+
+    QList<Request> requests;
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        Request request;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.path = first.value(1);
+        qsizetype length = 0;
+        for (const QByteArray &line : lines.mid(1)) {
+            const int colon = line.indexOf(':');
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-length")
+                length = value.toLongLong();
+            else if (name == "content-type")
+                request.contentType = value;
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        request.body = buffer.mid(headerEnd + 4, length);
+        m_buffers.remove(socket);
+        requests << request;
+        if (m_holding)
+            m_held << socket;
+        else
+            answer(socket);
+    }
+    void answer(QTcpSocket *socket)
+    {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                      "Access-Control-Allow-Origin: *\r\nConnection: close\r\nContent-Length: "
+                      + QByteArray::number(m_reply.size()) + "\r\n\r\n" + m_reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_reply = "{}";
+    bool m_holding = false;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<QPointer<QTcpSocket>> m_held;
+};
+
+QJsonObject flagReply(bool late, bool roster, bool ble)
+{
+    return QJsonObject{{QStringLiteral("v1LateAttendance"), late},
+                       {QStringLiteral("v1RosterAccess"), roster},
+                       {QStringLiteral("v1BLE"), ble}};
+}
+
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    EXPECT_TRUE(waitFor([&] { return done; })) << qPrintable(script);
+    return result;
+}
+
+class FeatureFlagsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Each test its own profile: the override panel keeps its choices
+        // in the profile's storage.
+        m_variables.ApplicationName = QStringLiteral("ffTest%1").arg(++s_serial);
+        IMainWindow::g_singleton = &m_main;
+        ReadFeatureFlags::g_flagServiceUrl.clear();
+    }
+    void TearDown() override
+    {
+        m_reader.reset();
+        IMainWindow::g_singleton = nullptr;
+        ReadFeatureFlags::g_flagServiceUrl.clear();
+    }
+
+    ReadFeatureFlags *makeReader(int answerTimeoutMs = kLongWait * 10)
+    {
+        m_reader = std::make_unique<ReadFeatureFlags>(&m_variables);
+        m_reader->setAnswerTimeout(answerTimeoutMs);
+        m_main.reader = m_reader.get();
+        return m_reader.get();
+    }
+
+    // Loads the page against a flag service at `url` and waits for the first
+    // initialisation to answer.
+    void startWithService(const QString &url)
+    {
+        ReadFeatureFlags::g_flagServiceUrl = url;
+        QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
+        m_reader->init(&m_main);
+        ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+    }
+
+    static int s_serial;
+    QuorixVariables m_variables;
+    FakeMainWindow m_main;
+    std::unique_ptr<ReadFeatureFlags> m_reader;
+};
+int FeatureFlagsTest::s_serial = 0;
+
+TEST_F(FeatureFlagsTest, FreshReaderHasItsOwnProfileAndAllFlagsOff)
+{
+    ReadFeatureFlags *reader = makeReader();
+    EXPECT_EQ(reader->windowTitle(), QStringLiteral("Feature Flags"));
+    reader->setWindowTitle(QStringLiteral("another title"));
+
+    EXPECT_EQ(reader->objectName(), QStringLiteral("ReadFeatureFlags"));
+    EXPECT_EQ(reader->webProfile()->storageName(), m_variables.ApplicationName + QStringLiteral("-ReadFeatureFlags"));
+    EXPECT_FALSE(reader->webProfile()->isOffTheRecord());
+    EXPECT_EQ(reader->webPage()->profile(), reader->webProfile());
+    EXPECT_EQ(reader->size(), QSize(500, 700));
+    EXPECT_FALSE(reader->m_lateAttendanceFeatureFlag);
+    EXPECT_FALSE(reader->m_rosterAccessFeatureFlag);
+    EXPECT_FALSE(reader->m_bleFeatureFlag);
+    EXPECT_FALSE(reader->isPageLoaded());
+
+    // After the clean-up at shut-down the page and profile are gone and the
+    // reader still takes calls until it is destroyed.
+    reader->cleanUpWebEngine();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(reader->webPage(), nullptr);
+    EXPECT_EQ(reader->webProfile(), nullptr);
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->show();
+    reader->initRollout();
+}
+
+// The flag rule, on every answer method: only the exact key changes the flag,
+// only the exact "true" sets it.
+TEST_F(FeatureFlagsTest, AnswersFollowTheFlagRule)
+{
+    using Slot = void (ReadFeatureFlags::*)(const QString &, const QString &);
+    using Flag = bool ReadFeatureFlags::*;
+    const struct {
+        Slot slot;
+        Flag flag;
+        const char *key;
+    } answers[] = {
+        {&ReadFeatureFlags::callbackReadFeatureFlagLateAttendanceDone, &ReadFeatureFlags::m_lateAttendanceFeatureFlag,
+         "v1LateAttendance"},
+        {&ReadFeatureFlags::callbackReadFeatureFlagLateAttendanceDoneForStartCourse,
+         &ReadFeatureFlags::m_lateAttendanceFeatureFlag, "v1LateAttendance"},
+        {&ReadFeatureFlags::callbackReadFeatureFlagRosterAccessDone, &ReadFeatureFlags::m_rosterAccessFeatureFlag,
+         "v1RosterAccess"},
+        {&ReadFeatureFlags::callbackReadFeatureFlagRosterAccessDoneForStartCourse,
+         &ReadFeatureFlags::m_rosterAccessFeatureFlag, "v1RosterAccess"},
+        {&ReadFeatureFlags::callbackReadFeatureFlagBLEDone, &ReadFeatureFlags::m_bleFeatureFlag, "v1BLE"},
+        {&ReadFeatureFlags::callbackReadFeatureFlagBLEDoneForStartCourse, &ReadFeatureFlags::m_bleFeatureFlag,
+         "v1BLE"},
+    };
+    const struct {
+        bool before;
+        bool sameKey; // false: the key in another letter case
+        const char *value;
+        bool after;
+    } cases[] = {
+        {false, true, "true", true},  {true, true, "false", false}, {true, true, "True", false},
+        {true, true, "TRUE", false},  {true, true, "1", false},     {true, true, "", false},
+        {false, false, "true", false}, {true, false, "false", true},
+    };
+
+    ReadFeatureFlags *reader = makeReader();
+    for (const auto &a : answers) {
+        for (const auto &c : cases) {
+            const QString key = c.sameKey ? QString::fromLatin1(a.key) : QString::fromLatin1(a.key).toLower();
+            reader->*a.flag = c.before;
+            (reader->*a.slot)(key, QString::fromLatin1(c.value));
+            EXPECT_EQ(reader->*a.flag, c.after) << a.key << " key=" << qPrintable(key) << " value=" << c.value;
+        }
+    }
+    // No evaluation was asked for: nothing continues.
+    EXPECT_TRUE(m_main.calls.isEmpty()) << qPrintable(m_main.calls.join(QLatin1Char('|')));
+}
+
+// Continuations, driven by calling the answers directly (no page is loaded,
+// so only these calls answer).
+TEST_F(FeatureFlagsTest, EachEvaluationContinuesExactlyOnce)
+{
+    constexpr int kTimeout = 300;
+    ReadFeatureFlags *reader = makeReader(kTimeout);
+
+    // Answered before its time-out: one continuation, and the time-out adds none.
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    EXPECT_EQ(m_main.calls, QStringList{QStringLiteral("startCourse(1) late=0 roster=0 ble=1")});
+    // A key differing in letter case leaves the flag but still continues.
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1ble"), QStringLiteral("false"));
+    EXPECT_EQ(m_main.count(QStringLiteral("startCourse(1)")), 2);
+    // Initialisation: the same, through preUpdateInitContinue.
+    reader->initRollout();
+    reader->callbackReadFeatureFlagBLEDone(QStringLiteral("v1BLE"), QStringLiteral("false"));
+    EXPECT_EQ(m_main.count(QStringLiteral("preUpdateInitContinue")), 1);
+    // An answer nobody waits for continues nothing.
+    reader->callbackReadFeatureFlagBLEDone(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    EXPECT_EQ(m_main.calls.size(), 3);
+    waitPastTimeouts(kTimeout);
+    EXPECT_EQ(m_main.calls.size(), 3) << qPrintable(m_main.calls.join(QLatin1Char('|')));
+
+    // Unanswered: the time-out continues with the stored flags; the late
+    // answer is stored but continues nothing.
+    m_main.calls.clear();
+    reader->m_bleFeatureFlag = false;
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->initRollout();
+    ASSERT_TRUE(waitFor([&] { return m_main.calls.size() == 2; }));
+    EXPECT_EQ(m_main.count(QStringLiteral("startCourse(0)")), 1);
+    EXPECT_EQ(m_main.count(QStringLiteral("preUpdateInitContinue")), 1);
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    reader->callbackReadFeatureFlagBLEDone(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    EXPECT_TRUE(reader->m_bleFeatureFlag);
+    EXPECT_EQ(m_main.calls.size(), 2);
+
+    // Two course starts in flight: two continuations, one per answer.
+    m_main.calls.clear();
+    reader->setAnswerTimeout(kLongWait * 10);
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("false"));
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    EXPECT_EQ(m_main.calls, (QStringList{QStringLiteral("startCourse(0) late=0 roster=0 ble=0"),
+                                         QStringLiteral("startCourse(1) late=0 roster=0 ble=1")}));
+}
+
+TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
+{
+    FlagServer server;
+    server.reply(flagReply(true, false, true));
+    LogCapture log;
+    makeReader();
+    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+
+    const QStringList oneSet{
+        QStringLiteral("callbackReadFeatureFlagLateAttendanceDone(v1LateAttendance, true)"),
+        QStringLiteral("callbackReadFeatureFlagRosterAccessDone(v1RosterAccess, false)"),
+        QStringLiteral("callbackReadFeatureFlagBLEDone(v1BLE, true)"),
+    };
+    EXPECT_EQ(log.answers(), oneSet);
+    // The BLE answer continues start-up once, after the other two were stored.
+    EXPECT_EQ(m_main.calls, QStringList{QStringLiteral("preUpdateInitContinue late=1 roster=0 ble=1")});
+    EXPECT_TRUE(m_reader->isInitRolloutDone());
+    ASSERT_EQ(server.requests.size(), 1);
+    const FlagServer::Request &request = server.requests.first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/flags");
+    EXPECT_TRUE(request.contentType.startsWith("text/plain")) << request.contentType.constData();
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    EXPECT_EQ(body.value(QStringLiteral("key")).toString(), kKeyA);
+    EXPECT_TRUE(body.value(QStringLiteral("properties")).toObject().isEmpty());
+
+    // The same key again: the page has nothing to do and nothing continues.
+    // Then another server set's key: a second full set of answers.
+    QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
+    m_reader->initRollout();
+    server.reply(flagReply(false, true, false));
+    m_main.key = kKeyB;
+    m_reader->initRollout();
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+    const QStringList secondSet{
+        QStringLiteral("callbackReadFeatureFlagLateAttendanceDone(v1LateAttendance, false)"),
+        QStringLiteral("callbackReadFeatureFlagRosterAccessDone(v1RosterAccess, true)"),
+        QStringLiteral("callbackReadFeatureFlagBLEDone(v1BLE, false)"),
+    };
+    EXPECT_EQ(log.answers(), oneSet + secondSet);
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests.at(1).body).object().value(QStringLiteral("key")).toString(), kKeyB);
+    EXPECT_EQ(m_main.calls, (QStringList{QStringLiteral("preUpdateInitContinue late=1 roster=0 ble=1"),
+                                         QStringLiteral("preUpdateInitContinue late=0 roster=1 ble=0")}));
+
+    // A reload starts the page afresh: it initialises again with the same key.
+    m_reader->reloadPage();
+    ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
+    EXPECT_EQ(server.requests.size(), 3);
+    EXPECT_EQ(m_main.count(QStringLiteral("preUpdateInitContinue")), 3);
+
+    // The key reaches neither the reader's log nor the page's console.
+    EXPECT_FALSE(log.anyContains(kKeyA));
+    EXPECT_FALSE(log.anyContains(kKeyB));
+}
+
+TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
+{
+    FlagServer server;
+    server.reply(flagReply(false, false, false));
+    makeReader();
+    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+    LogCapture log;
+
+    RolloutUser user;
+    user.userId = QStringLiteral("u-17");
+    user.email = QStringLiteral("a\"b\\c@example.org");
+    user.firstName = QStringLiteral("Zoë\"); callback.callbackInitRolloutDone(); (\"");
+    user.lastName = QStringLiteral("O'Neil\nline\u2028two");
+    user.institutionId = QStringLiteral("inst-\\-9");
+    m_reader->setUser(user);
+    server.reply(flagReply(true, true, true));
+    QSignalSpy initDone(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
+    m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    ASSERT_TRUE(waitFor([&] { return m_main.count(QStringLiteral("startCourse")) == 1; }));
+
+    EXPECT_EQ(log.answers(), (QStringList{
+                                 QStringLiteral("callbackReadFeatureFlagLateAttendanceDoneForStartCourse(v1LateAttendance, true)"),
+                                 QStringLiteral("callbackReadFeatureFlagRosterAccessDoneForStartCourse(v1RosterAccess, true)"),
+                                 QStringLiteral("callbackReadFeatureFlagBLEDoneForStartCourse(v1BLE, true)"),
+                             }));
+    EXPECT_EQ(m_main.calls, (QStringList{QStringLiteral("preUpdateInitContinue late=0 roster=0 ble=0"),
+                                         QStringLiteral("startCourse(1) late=1 roster=1 ble=1")}));
+    // The attribute values reached the service unchanged, under the
+    // property names, and none of them ran as script.
+    ASSERT_EQ(server.requests.size(), 2);
+    const QJsonObject body = QJsonDocument::fromJson(server.requests.at(1).body).object();
+    EXPECT_EQ(body.value(QStringLiteral("key")).toString(), kKeyA);
+    const QJsonObject properties = body.value(QStringLiteral("properties")).toObject();
+    EXPECT_EQ(properties, (QJsonObject{{QStringLiteral("user id"), user.userId},
+                                       {QStringLiteral("email"), user.email},
+                                       {QStringLiteral("first name"), user.firstName},
+                                       {QStringLiteral("last name"), user.lastName},
+                                       {QStringLiteral("user institution id"), user.institutionId}}));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("userId=u-17, email=a\"b\\c@example.org")));
+    EXPECT_EQ(initDone.count(), 0);
+}
+
+// No reachable service: no answers, so the time-outs continue with the flags
+// as they are (all off at first).
+TEST_F(FeatureFlagsTest, WithoutTheServiceTheTimeOutsContinueWithTheDefaults)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+
+    for (const QString &url : {QString(), refusedUrl}) {
+        SCOPED_TRACE(url.isEmpty() ? "no service URL" : "connection refused");
+        m_main.calls.clear();
+        constexpr int kTimeout = 1000;
+        makeReader(kTimeout);
+        ReadFeatureFlags::g_flagServiceUrl = url;
+        QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
+        QSignalSpy loaded(m_reader.get(), &ReadFeatureFlags::loadDone);
+        m_reader->init(&m_main);
+        ASSERT_TRUE(waitFor([&] { return !m_main.calls.isEmpty(); }));
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_EQ(loaded.value(0).value(0).toBool(), true);
+
+        m_reader->setUser(RolloutUser{QStringLiteral("u1"), QStringLiteral("e@x"), QStringLiteral("F"),
+                                      QStringLiteral("L"), QStringLiteral("i1")});
+        m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+        ASSERT_TRUE(waitFor([&] { return m_main.calls.size() == 2; }));
+        waitPastTimeouts(kTimeout);
+        EXPECT_EQ(m_main.calls, (QStringList{QStringLiteral("preUpdateInitContinue late=0 roster=0 ble=0"),
+                                             QStringLiteral("startCourse(0) late=0 roster=0 ble=0")}));
+        EXPECT_EQ(done.count(), 0);
+        EXPECT_FALSE(m_reader->isInitRolloutDone());
+        m_reader.reset();
+    }
+}
+
+// The service stops answering after start-up: the course start continues on
+// the stored flags, and the late answer only updates them.
+TEST_F(FeatureFlagsTest, LateCourseStartAnswerIsStoredWithoutContinuingAgain)
+{
+    FlagServer server;
+    server.reply(flagReply(true, true, true));
+    makeReader();
+    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+
+    server.hold(true);
+    server.reply(flagReply(false, false, false));
+    m_reader->setAnswerTimeout(500);
+    m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    ASSERT_TRUE(waitFor([&] { return m_main.calls.size() == 2; }));
+    EXPECT_EQ(m_main.calls.at(1), QStringLiteral("startCourse(1) late=1 roster=1 ble=1"));
+
+    ASSERT_TRUE(waitFor([&] { return server.requests.size() == 2; }));
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return !m_reader->m_bleFeatureFlag; }));
+    EXPECT_FALSE(m_reader->m_lateAttendanceFeatureFlag);
+    EXPECT_FALSE(m_reader->m_rosterAccessFeatureFlag);
+    EXPECT_EQ(m_main.calls.size(), 2) << qPrintable(m_main.calls.join(QLatin1Char('|')));
+}
+
+// Showing the reader opens the override panel each time; an override wins
+// over the service at the next evaluation.
+TEST_F(FeatureFlagsTest, OverridePanelOpensOnEveryShowAndOverridesWin)
+{
+    FlagServer server;
+    server.reply(flagReply(false, false, false));
+    makeReader();
+    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+    QWebEnginePage *page = m_reader->webPage();
+    const QString listed = QStringLiteral(
+        "Array.from(document.querySelectorAll('#flagsdk-overrides tr[data-flag]'))"
+        ".map(function (r) { return r.getAttribute('data-flag'); }).join(',')");
+    const QString expected = QStringLiteral(
+        "quorix_duruv_desktop.v1LateAttendance,quorix_duruv_desktop.v1RosterAccess,quorix_duruv_desktop.v1BLE");
+
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE(shown);
+        evaluate(page, QStringLiteral("var p = document.getElementById('flagsdk-overrides'); if (p) p.remove();"));
+        m_reader->show();
+        ASSERT_TRUE(waitFor([&] { return evaluate(page, listed).toString() == expected; }));
+        m_reader->hide();
+    }
+
+    evaluate(page, QStringLiteral("var row = document.querySelector('tr[data-flag=\"quorix_duruv_desktop.v1BLE\"]');"
+                                  "row.querySelector('.flagsdk-override').click();"
+                                  "row.querySelector('.flagsdk-value').click();"));
+    m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    ASSERT_TRUE(waitFor([&] { return m_main.count(QStringLiteral("startCourse")) == 1; }));
+    EXPECT_EQ(m_main.calls.last(), QStringLiteral("startCourse(1) late=0 roster=0 ble=1"));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "support/testcloud/TestCloudFault.h"
+
+namespace testcloud {
+
+namespace {
+
+TestCloudFault make(TestCloudFault::Kind kind)
+{
+    TestCloudFault f;
+    f.kind = kind;
+    return f;
+}
+
+} // namespace
+
+TestCloudFault TestCloudFault::withStatus(int status, std::string body)
+{
+    TestCloudFault f = make(Kind::Status);
+    f.status = status;
+    f.body = std::move(body);
+    return f;
+}
+
+TestCloudFault TestCloudFault::delayed(std::chrono::milliseconds delay)
+{
+    return make(Kind::None).after(delay);
+}
+
+TestCloudFault TestCloudFault::stalledBody()
+{
+    return make(Kind::StalledBody);
+}
+
+TestCloudFault TestCloudFault::dropConnection()
+{
+    return make(Kind::DropConnection);
+}
+
+TestCloudFault TestCloudFault::malformedBody(std::string text)
+{
+    TestCloudFault f = make(Kind::MalformedBody);
+    f.body = std::move(text);
+    return f;
+}
+
+TestCloudFault TestCloudFault::emptyBody()
+{
+    return make(Kind::EmptyBody);
+}
+
+TestCloudFault TestCloudFault::after(std::chrono::milliseconds wait) const
+{
+    TestCloudFault f = *this;
+    f.delay = wait;
+    return f;
+}
+
+} // namespace testcloud

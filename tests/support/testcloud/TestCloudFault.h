@@ -1,0 +1,38 @@
+#pragma once
+// A fault a test injects on a route: what goes wrong on the wire instead of, or
+// on top of, the route's ordinary reply.
+
+#include <chrono>
+#include <string>
+
+namespace testcloud {
+
+struct TestCloudFault
+{
+    enum class Kind {
+        None,           // the ordinary reply (with `delay`, a late one)
+        Status,         // `status` with `body` instead of the ordinary reply; the handler does not run
+        StalledBody,    // status line, headers and part of the body; the rest never comes
+        DropConnection, // the connection is closed without any reply; the handler does not run.
+                        // Qt sends a request again when this happens before any reply byte,
+                        // so a one-shot drop is not seen by a Qt client: set it persistent.
+        MalformedBody,  // the ordinary status with a body that is not the JSON it claims to be
+        EmptyBody,      // the ordinary status with an empty body
+    };
+
+    Kind kind = Kind::None;
+    int status = 500;
+    std::string body; // Status: the body sent; MalformedBody: the text sent, when not empty
+    std::chrono::milliseconds delay{0}; // waited before anything goes out
+
+    static TestCloudFault withStatus(int status, std::string body = {});
+    static TestCloudFault delayed(std::chrono::milliseconds delay);
+    static TestCloudFault stalledBody();
+    static TestCloudFault dropConnection();
+    static TestCloudFault malformedBody(std::string text = {});
+    static TestCloudFault emptyBody();
+
+    TestCloudFault after(std::chrono::milliseconds wait) const;
+};
+
+} // namespace testcloud

@@ -1043,7 +1043,8 @@ void QuorixSettings::linking()
         return QRegExp(pattern, cs, QRegExp::RegExp);
     };
     const QRegExp timerMode = rx(QStringLiteral("Up|Down"));
-    const QRegExp timer = rx(QStringLiteral("\\d\\d:\\d\\d"));
+    // Two or more minute digits: a timer of 100 minutes or more reads back too.
+    const QRegExp timer = rx(QStringLiteral("\\d\\d+:\\d\\d"));
     const QRegExp remote = rx(QStringLiteral("[0-9A-Fa-f]{8,8}"));
     const QRegExp frequency = rx(QStringLiteral("[a-dA-D]"));
     const QRegExp freqAlert = rx(QStringLiteral("-?\\d"));
@@ -1057,6 +1058,7 @@ void QuorixSettings::linking()
     const QRegExp digits = rx(QStringLiteral("\\d+"));
     const QRegExp welcome = rx(QStringLiteral("[") + QRegExp::escape(QStringLiteral("0-9A-Z +=?_-"))
                                + QStringLiteral("]{0,8}"));
+    const QRegExp numSort = rx(QStringLiteral("(SortByPopular|SortInNumeric)"));
     const QRegExp resultsNum = rx(QStringLiteral("(distributed|categorized)"), Qt::CaseInsensitive);
     const QRegExp numSig = rx(QStringLiteral("[0-7]"));
     const QRegExp numBins = rx(QStringLiteral("([0-7])"));
@@ -1124,8 +1126,8 @@ void QuorixSettings::linking()
         {KeyLongAnswerPolling, LONG_ANSWER_POLLING, &trueFalse},
         {KeyCourseId, GENERAL_SETTING_COURSE_ID, &anyText},
         {KeyShowRegisteredRemoteOnly, WIDGET_BARCHART_SHOW_REGISTERED_REMOTE_ONLY, &trueFalse},
-        // The sort order is written to the file but has no rule, so it is never read back.
-        {KeyResultsNumSort, WIDGET_BARCHART_NUM_SORT, nullptr},
+        // The sort order is written to the file, so it is read back as well.
+        {KeyResultsNumSort, WIDGET_BARCHART_NUM_SORT, &numSort},
         {KeyUploadZeroAsZero, UPLOAD_ZERO_AS_ZERO, &trueFalse},
         {KeyUploadAbsentAsZero, UPLOAD_ABSENT_AS_ZERO, &trueFalse},
         {KeySelfPacedProgressAlertShow, SPP_SETTING_PROGRESS_ALERT_SHOW, &trueFalse},
@@ -1344,6 +1346,9 @@ const QMap<int, QuorixSettings::Applier> &QuorixSettings::importTable()
         t[KeyIgnoreRegSslError] = [](QuorixSettings &s, const QString &v) { s.setIgnoreRegSslError(v.toLower() == kTrueText); };
         t[KeyLongAnswerPolling] = [](QuorixSettings &s, const QString &v) { s.setLongAnswerPolling(v.toLower() == kTrueText); };
         t[KeyShowRegisteredRemoteOnly] = [](QuorixSettings &s, const QString &v) { s.setChartShowRegisteredRemoteOnly(v.toLower() == kTrueText); };
+        t[KeyResultsNumSort] = [](QuorixSettings &s, const QString &v) {
+            s.setNumSort(v == QLatin1String("SortInNumeric") ? 1u : 0u);
+        };
         t[KeyUploadZeroAsZero] = [](QuorixSettings &s, const QString &v) { s.setUploadZeroAsZero(v.toLower() == kTrueText); };
         t[KeyUploadAbsentAsZero] = [](QuorixSettings &s, const QString &v) { s.setUploadAbsentAsZero(v.toLower() == kTrueText); };
         t[KeySkipNationalSync] = [](QuorixSettings &s, const QString &v) { s.setSkipNationalRegistrationSync(v.toLower() == kTrueText); };

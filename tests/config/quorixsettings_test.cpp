@@ -298,9 +298,9 @@ TEST_F(QuorixSettingsTest, DefaultsRoundTripThroughTheCourseFile)
 
     EXPECT_TRUE(messages.contains("Configuration file found!"));
     EXPECT_EQ(updated.count(), 1);
-    // Empty texts of Timer, InstructorRemote, WebCode and Language, and the
-    // sort order (no rule), are refused; everything else is applied.
-    EXPECT_EQ(messages.count("Validation KO"), 5) << qPrintable(messages.all());
+    // Empty texts of Timer, InstructorRemote, WebCode and Language are
+    // refused; everything else is applied.
+    EXPECT_EQ(messages.count("Validation KO"), 4) << qPrintable(messages.all());
 
     const auto before = snapshot(written);
     const auto after = snapshot(read);
@@ -354,6 +354,18 @@ TEST_F(QuorixSettingsTest, FileImportEdgeCases)
              EXPECT_NE(s.getSessionName(), "L0000000000");
          },
          {"setting not recognized"}},
+        {"a timer of 100 minutes or more reads back",
+         {R"("Timer","100:00")"},
+         [](QuorixSettings &s) { EXPECT_EQ(s.getTimerTime(), 6000u); },
+         {"MATCHED!"}},
+        {"the saved sort order reads back",
+         {R"("ResultsNumSort","SortInNumeric")"},
+         [](QuorixSettings &s) { EXPECT_TRUE(s.isNumSortInNumeric()); },
+         {"MATCHED!"}},
+        {"an unknown sort order is refused",
+         {R"("ResultsNumSort","SortByName")"},
+         [](QuorixSettings &s) { EXPECT_TRUE(s.isNumSortByPopular()); },
+         {kRefused}},
         {"ShowLanguageSelection TRUE is accepted in its lower-cased form",
          {R"("ShowLanguageSelection","TRUE")"},
          [](QuorixSettings &s) { EXPECT_TRUE(s.getShowLanguageSelection()); },
@@ -643,7 +655,7 @@ TEST_F(QuorixSettingsTest, ValidationRules)
         {40, "anything", false},
         {S::KeyTimer, "01:15", true},
         {S::KeyTimer, "1:15", false},
-        {S::KeyTimer, "100:00", false},
+        {S::KeyTimer, "100:00", true}, {S::KeyTimer, "5:00", false},
         {S::KeyTimerMode, "Up", true},
         {S::KeyTimerMode, "up", false},
         {S::KeyInstructorRemote, "abcDEF12", true},
@@ -674,7 +686,7 @@ TEST_F(QuorixSettingsTest, ValidationRules)
         {S::KeyLanguage, "english", false},
         {S::KeyCommandBarSize, "small", true},
         {S::KeyGraphTop, "-5", false},
-        {S::KeyResultsNumSort, "SortByPopular", false},
+        {S::KeyResultsNumSort, "SortByPopular", true}, {S::KeyResultsNumSort, "sortbypopular", false},
     };
     QuorixSettings s(&variables, nullptr);
     for (const auto &c : cases)

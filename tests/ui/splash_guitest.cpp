@@ -1,6 +1,8 @@
 #include "config/QuorixVariables.h"
 #include "ui/clsVellSplash.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QGridLayout>
@@ -14,23 +16,6 @@ namespace {
 
 const QString kSplashPicture = QStringLiteral(":/resources/images/splash_screen.png");
 
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg) { s_lines << msg; }
-    static QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-QStringList LogCapture::s_lines;
 
 QLabel *slotLabel(const QWidget &splash, int slot)
 {

@@ -1,6 +1,8 @@
 #include "util/clsAppEventFilter.h"
 #include "util/clsURLLaunchSchemeUpdater.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QEvent>
@@ -9,33 +11,6 @@
 
 namespace {
 
-// Collects every message while alive; the previous handler comes back after.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-
-    QStringList lines() const { return s_lines; }
-    bool anyContains(const QString &text) const
-    {
-        for (const QString &line : s_lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg) { s_lines << msg; }
-    static QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-QStringList LogCapture::s_lines;
 
 // Records the filter's signals in order as "url:<url>", "file:<file>", ...
 struct SignalLog

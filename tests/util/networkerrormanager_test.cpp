@@ -1,5 +1,7 @@
 #include "util/clsNetworkErrorManager.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,28 +14,6 @@ using NES = clsNetworkErrorEvent;
 
 namespace {
 
-// Collects what is logged while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList &lines() const { return s_lines; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
-    {
-        static const char *names[] = {"debug", "warning", "critical", "fatal", "info"};
-        s_lines << QString::fromLatin1(names[type]) + QLatin1Char(' ') + msg;
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QStringList LogCapture::s_lines;
 
 class NetworkErrorManagerTest : public ::testing::Test
 {
@@ -84,7 +64,7 @@ TEST_F(NetworkErrorManagerTest, NegativeStateIsOnlyKeptInHistory)
 {
     m.recordEvent(NES::NEM_STATE_ERROR_TITLE, QStringLiteral("Error indicated by title"));
     changes.clear();
-    LogCapture log;
+    LogCapture log(LogCapture::Typed);
 
     m.recordEvent(NES::NEM_STATE_INVALID, QStringLiteral("bogus"));
 
@@ -160,7 +140,7 @@ TEST_F(NetworkErrorManagerTest, HistoryIndexing)
 
 TEST_F(NetworkErrorManagerTest, RetryRequestCarriesTheCurrentState)
 {
-    LogCapture log;
+    LogCapture log(LogCapture::Typed);
     m.handleRetryRequest();
     m.recordEvent(NES::NEM_STATE_ERROR_TITLE, QStringLiteral("Error indicated by title"));
     m.recordEvent(NES::NEM_STATE_INVALID, QStringLiteral("ignored"));

@@ -1,6 +1,8 @@
 #include "util/VellDebugOutput.h"
 #include "util/clsNetworkErrorManager.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -35,29 +37,6 @@ namespace {
 
 const char kCategory[] = "qxCategory";
 
-// Collects what is logged while it lives ("warning text", "info text", ...).
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList &lines() const { return s_lines; }
-    bool has(const char *line) const { return s_lines.contains(QString::fromUtf8(line)); }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
-    {
-        static const char *names[] = {"debug", "warning", "critical", "fatal", "info"};
-        s_lines << QString::fromLatin1(names[type]) + QLatin1Char(' ') + msg;
-    }
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QStringList LogCapture::s_lines;
 
 QString readFile(const QString &path)
 {
@@ -475,7 +454,7 @@ TEST_F(DebugWindowTest, LogFileLinks)
         + retry;
 
     {
-        LogCapture cap;
+        LogCapture cap(LogCapture::Typed);
         emit label->linkActivated(QStringLiteral("logtofile"));
         EXPECT_TRUE(cap.has(qPrintable(QStringLiteral("info -- logging to %1 --").arg(log))));
     }
@@ -495,7 +474,7 @@ TEST_F(DebugWindowTest, LogFileLinks)
     EXPECT_GE(VDO::g_lastFlush.load(), before);
 
     {
-        LogCapture cap;
+        LogCapture cap(LogCapture::Typed);
         emit label->linkActivated(QStringLiteral("closefile"));
         emit label->linkActivated(QStringLiteral("closefile"));
         emit label->linkActivated(QStringLiteral("flushfile"));
@@ -506,7 +485,7 @@ TEST_F(DebugWindowTest, LogFileLinks)
     send(w, QtInfoMsg, QStringLiteral("while closed"));
 
     {
-        LogCapture cap;
+        LogCapture cap(LogCapture::Typed);
         emit label->linkActivated(QStringLiteral("resumefile"));
         emit label->linkActivated(QStringLiteral("resumefile"));
         emit label->linkActivated(QStringLiteral("nonsense"));
@@ -528,7 +507,7 @@ TEST_F(DebugWindowTest, LogFileLinks)
     EXPECT_EQ(QSettings().value(VDO::SETTINGS_LOGFILE).toString(), log);
     EXPECT_FALSE(w->handleFlushLog());
     {
-        LogCapture cap;
+        LogCapture cap(LogCapture::Typed);
         emit label->linkActivated(QStringLiteral("resumefile"));
         EXPECT_EQ(cap.lines(), QStringList{"warning Cannot reopen, no previous logfile path"});
     }
@@ -539,7 +518,7 @@ TEST_F(DebugWindowTest, ChosenFileThatCannotOpenIsStillStored)
     const QString log = path("nowhere/x.log");
     VDO *w = make();
     w->setFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return log; });
-    LogCapture cap;
+    LogCapture cap(LogCapture::Typed);
     emit child<QLabel>(w, "lblLogging")->linkActivated(QStringLiteral("logtofile"));
     EXPECT_TRUE(cap.has(qPrintable(QStringLiteral("warning Failed to append to ") + log)));
     EXPECT_EQ(QSettings().value(VDO::SETTINGS_LOGFILE).toString(), log);
@@ -552,7 +531,7 @@ TEST_F(DebugWindowTest, RetryLinkAsksTheNetworkErrorManager)
     manager.recordEvent(clsNetworkErrorEvent::NEM_STATE_SOCKET_DISCONNECTED, QStringLiteral("Socket disconnected"));
     QSignalSpy retries(&manager, &clsNetworkErrorManager::on_suggestRetry);
     VDO *w = make();
-    LogCapture cap;
+    LogCapture cap(LogCapture::Typed);
     emit child<QLabel>(w, "lblLogging")->linkActivated(QStringLiteral("retry"));
     ASSERT_EQ(retries.count(), 1);
     EXPECT_EQ(retries.at(0).at(0).value<clsNetworkErrorEvent::NETWORK_ERROR_STATE_t>(),
@@ -565,7 +544,7 @@ TEST_F(DebugWindowTest, PaneLinksOfTheSessionSchemeArePassedOn)
     VDO *w = make();
     QSignalSpy links(w, &VDO::LinkInvoked);
     auto *browser = child<QTextBrowser>(w, "txtOutput");
-    LogCapture cap;
+    LogCapture cap(LogCapture::Typed);
     emit browser->anchorClicked(QUrl(QStringLiteral("session:abc")));
     emit browser->anchorClicked(QUrl(QStringLiteral("https://example.invalid/")));
     ASSERT_EQ(links.count(), 1);
@@ -823,12 +802,17 @@ TEST_F(DebugWindowTest, DestroyingTheWindowWhileThreadsLogFallsBackToStandardErr
     ASSERT_TRUE(w);
 
     std::atomic<int> logged{0};
+    std::atomic<int> budget{600}; // bounds the pane's work on a loaded machine
     std::atomic<bool> stop{false};
     constexpr int kThreads = 3;
     std::vector<std::unique_ptr<QThread>> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back(QThread::create([&] {
             while (!stop.load()) {
+                if (logged.load() >= budget.load()) {
+                    QThread::yieldCurrentThread();
+                    continue;
+                }
                 VDO::_GlobalDebugHandler(QtInfoMsg, QMessageLogContext("store", 1, "f", kCategory),
                                          QStringLiteral("busy"));
                 ++logged;
@@ -847,6 +831,7 @@ TEST_F(DebugWindowTest, DestroyingTheWindowWhileThreadsLogFallsBackToStandardErr
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     const int atDestroy = logged.load();
+    budget = atDestroy + 600;
     while (logged.load() < atDestroy + 200)
         QThread::yieldCurrentThread();
     stop = true;

@@ -239,7 +239,10 @@ TEST_F(TestCloudEngine, StalledBodyOnARawSocketNeverCompletes)
     ASSERT_TRUE(m.hasMatch());
     const int announced = m.captured(1).toInt();
 
-    // Whatever the server was going to send is in before it closes on stop().
+    // Take in the part of the body the server sends before it stalls; a close
+    // on stop() may reset the connection and drop what was not yet read.
+    while (data.size() <= headEnd && socket.waitForReadyRead(IO_WAIT_MS))
+        data += socket.readAll();
     ASSERT_EQ(cloud.openConnections(), 1u);
     cloud.stop();
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(IO_WAIT_MS))

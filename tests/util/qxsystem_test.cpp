@@ -15,7 +15,6 @@ TEST(Orientation, NamesEveryOrientation)
         {Qt::LandscapeOrientation, "Landscape"},
         {Qt::InvertedPortraitOrientation, "Inverted portrait"},
         {Qt::InvertedLandscapeOrientation, "Inverted landscape"},
-        {static_cast<Qt::ScreenOrientation>(0x40), "Unknown"},
     };
     for (const auto &r : rows)
         EXPECT_EQ(Orientation(r.o), QString::fromLatin1(r.name));

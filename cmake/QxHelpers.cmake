@@ -55,6 +55,9 @@ function(qx_add_test_suites folder)
         endif()
         add_executable(${exe} ${srcs})
         target_link_libraries(${exe} PRIVATE qx_testsupport ${ARG_LIBS})
+        # Where tests find the repository's own files (not via __FILE__, which
+        # ccache may make relative).
+        target_compile_definitions(${exe} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
         target_precompile_headers(${exe} PRIVATE ${QX_PCH_HEADER})
         add_test(NAME ${exe} COMMAND ${exe})
         set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)

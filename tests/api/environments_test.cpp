@@ -311,8 +311,7 @@ TEST_F(Environments, UrlOperationsJoinAuthorityAndPath)
 
 TEST_F(Environments, LocalModeFilePointsEveryServiceAtLoopback)
 {
-    const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-        + QStringLiteral("/../../resources/config/quorix-cloud-config.local.json");
+    const QString source = QStringLiteral(QX_SOURCE_DIR "/resources/config/quorix-cloud-config.local.json");
     QString text = readFile(source);
     ASSERT_FALSE(text.isEmpty()) << source.toStdString();
     // Every URL key the reader knows is present, so no service is left on a hosted default.

@@ -4,6 +4,8 @@
 #include "config/SimpleCrypt.h"
 #include "config/clsSettings.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -37,22 +39,6 @@ QString userStoreFileName()
         .fileName();
 }
 
-class WarningCollector
-{
-public:
-    WarningCollector() { s_messages.clear(); m_previous = qInstallMessageHandler(&WarningCollector::handler); }
-    ~WarningCollector() { qInstallMessageHandler(m_previous); }
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
-    {
-        if (type == QtWarningMsg)
-            s_messages << msg;
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // Each test starts with a known key text and without the keys it writes, and
 // leaves the process-wide key text as it found it.
@@ -127,31 +113,31 @@ TEST_F(ClsSettingsTest, EncryptedValueIsStoredAsCipherTextAndReadBack)
 TEST_F(ClsSettingsTest, EmptyValueIsStoredPlainAndReadWithoutDecrypting)
 {
     clsSettings settings;
-    WarningCollector warnings;
+    LogCapture warnings(LogCapture::Warnings);
     settings.setValue(key("empty"), QString(), true);
     EXPECT_EQ(settings.getDirectValue(key("empty"), QStringLiteral("absent")).toString(), QString());
     EXPECT_EQ(settings.getValue(key("empty"), true), QString());
-    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ClsSettingsTest, PlainValueReadWithDecryptIsEmpty)
 {
     clsSettings settings;
     settings.setValue(key("plain"), QStringLiteral("plainvalue"));
-    WarningCollector warnings;
+    LogCapture warnings(LogCapture::Warnings);
     EXPECT_EQ(settings.getValue(key("plain"), true), QString());
-    EXPECT_EQ(warnings.messages(), QStringList{InvalidCipher});
+    EXPECT_EQ(warnings.lines(), QStringList{InvalidCipher});
     EXPECT_EQ(settings.getValue(key("plain")), QStringLiteral("plainvalue"));
 }
 
 TEST_F(ClsSettingsTest, MissingKeysGiveEmptyTextOrTheDefault)
 {
     clsSettings settings;
-    WarningCollector warnings;
+    LogCapture warnings(LogCapture::Warnings);
     EXPECT_EQ(settings.getValue(key("absent")), QString());
     EXPECT_EQ(settings.getValue(key("absent"), true), QString());
     EXPECT_EQ(settings.getDirectValue(key("absent"), QPoint(7, 9)).toPoint(), QPoint(7, 9));
-    EXPECT_TRUE(warnings.messages().isEmpty());
+    EXPECT_TRUE(warnings.lines().isEmpty());
 }
 
 TEST_F(ClsSettingsTest, DirectValuesKeepTheirTypeAcrossStores)
@@ -289,9 +275,9 @@ TEST(SettingsKeyFile, LooseFileIsTightenedAndItsTextKept)
 
 TEST(SettingsKeyFile, UnusablePlaceGivesNullText)
 {
-    WarningCollector warnings;
+    LogCapture warnings(LogCapture::Warnings);
     EXPECT_TRUE(SettingsKeyFile(QStringLiteral("/dev/null/settings.key")).loadOrCreate().isNull());
-    EXPECT_FALSE(warnings.messages().isEmpty());
+    EXPECT_FALSE(warnings.lines().isEmpty());
 }
 
 class AppSettingsTest : public ::testing::Test

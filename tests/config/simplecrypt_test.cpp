@@ -1,5 +1,7 @@
 #include "config/SimpleCrypt.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -186,23 +188,6 @@ Bytes unbase64(const std::string &text)
 QByteArray qb(const ref::Bytes &b) { return QByteArray(b.data(), qsizetype(b.size())); }
 ref::Bytes rb(const QByteArray &b) { return ref::Bytes(b.constData(), size_t(b.size())); }
 
-// Collects the warnings written while it lives.
-class WarningCollector
-{
-public:
-    WarningCollector() { s_messages.clear(); m_previous = qInstallMessageHandler(&WarningCollector::handler); }
-    ~WarningCollector() { qInstallMessageHandler(m_previous); }
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
-    {
-        if (type == QtWarningMsg)
-            s_messages << msg;
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
 
 const std::string LongRepetitive = [] {
     std::string s;
@@ -355,10 +340,10 @@ TEST(SimpleCrypt, WrongKeyFailsTheIntegrityCheck)
         const std::string plain = c.compress ? LongRepetitive : "access-token-value";
         const ref::Bytes cipher = ref::encrypt(c.encryptKey, plain, c.compress, c.integrity, 0x17);
         SimpleCrypt crypt(static_cast<unsigned long long>(c.decryptKey));
-        WarningCollector warnings;
+        LogCapture warnings(LogCapture::Warnings);
         EXPECT_TRUE(crypt.decryptToByteArray(qb(cipher)).isEmpty());
         EXPECT_EQ(crypt.lastError(), SimpleCrypt::ErrorIntegrityFailed);
-        EXPECT_TRUE(warnings.messages().isEmpty());
+        EXPECT_TRUE(warnings.lines().isEmpty());
     }
 }
 
@@ -391,25 +376,25 @@ TEST(SimpleCrypt, DecryptFailuresSetTheErrorAndWarning)
         SCOPED_TRACE(c.name);
         auto crypt = c.keySet ? std::make_unique<SimpleCrypt>(0x55AA55AA55AA55AAULL) : std::make_unique<SimpleCrypt>();
         if (c.keySet) {
-            WarningCollector setup;
+            LogCapture setup(LogCapture::Warnings);
             crypt->decryptToByteArray(notVersion3);
             ASSERT_EQ(crypt->lastError(), SimpleCrypt::ErrorUnknownVersion);
         }
-        WarningCollector warnings;
+        LogCapture warnings(LogCapture::Warnings);
         EXPECT_TRUE(crypt->decryptToByteArray(c.input).isEmpty());
         EXPECT_EQ(crypt->lastError(), c.expectedError);
-        EXPECT_EQ(warnings.messages(), c.expectedWarnings);
+        EXPECT_EQ(warnings.lines(), c.expectedWarnings);
     }
 }
 
 TEST(SimpleCrypt, WithoutAKeyNothingIsEncrypted)
 {
     SimpleCrypt crypt;
-    WarningCollector warnings;
+    LogCapture warnings(LogCapture::Warnings);
     EXPECT_TRUE(crypt.encryptToByteArray(QByteArray("value")).isEmpty());
     EXPECT_EQ(crypt.lastError(), SimpleCrypt::ErrorNoKeySet);
     EXPECT_TRUE(crypt.encryptToString(QStringLiteral("value")).isEmpty());
-    EXPECT_EQ(warnings.messages(), QStringList({QStringLiteral("No key set."), QStringLiteral("No key set.")}));
+    EXPECT_EQ(warnings.lines(), QStringList({QStringLiteral("No key set."), QStringLiteral("No key set.")}));
 
     // Key 0 is a key: it still splits into eight (zero) bytes.
     crypt.setKey(0);

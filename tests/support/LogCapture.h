@@ -10,13 +10,15 @@
 class LogCapture
 {
 public:
-    enum Form { Plain, Typed };
+    // Plain: every message; Typed: every message with its level; Warnings:
+    // only the warnings, plain.
+    enum Form { Plain, Typed, Warnings };
 
     explicit LogCapture(Form form = Plain)
     {
         QMutexLocker lock(&mutex());
         lines_().clear();
-        typed() = (form == Typed);
+        form_() = form;
         m_previous = qInstallMessageHandler(&LogCapture::handler);
     }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
@@ -44,7 +46,9 @@ private:
     {
         static const char *const names[] = {"debug", "warning", "critical", "fatal", "info"};
         QMutexLocker lock(&mutex());
-        if (typed())
+        if (form_() == Warnings && type != QtWarningMsg)
+            return;
+        if (form_() == Typed)
             lines_() << QString::fromLatin1(names[type]) + QLatin1Char(' ') + msg;
         else
             lines_() << msg;
@@ -59,10 +63,10 @@ private:
         static QStringList l;
         return l;
     }
-    static bool &typed()
+    static Form &form_()
     {
-        static bool t = false;
-        return t;
+        static Form f = Plain;
+        return f;
     }
 
     QtMessageHandler m_previous = nullptr;

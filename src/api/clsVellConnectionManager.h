@@ -1,19 +1,53 @@
 #pragma once
 
+#include "api/clsVellEndpointTable.h"
+#include "api/clsVellLogScrubber.h"
 #include "config/clsVellServerEnvironment.h"
 
+#include <QByteArray>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+
+class AppSettings;
+class QuorixVariables;
+
+// What the last update check read from the update service's reply.
+struct UpdateInfo
+{
+    QString directDownloadURL;
+    QString downloadURL;
+    QString notesURL;
+    QString version;
+    QString releasedDate;
+    QString supportState;
+    QString updateCheckType;
+    QString messageCaption;
+    QString messageDesc;
+};
 
 // The REST core. Its server environments, host settings and URL builders are
 // static: every cloud client turns an endpoint path into an absolute URL here
 // without an instance. The selection and the configured URLs of the local
-// environment are inherited from clsVellServerEnvironment.
+// environment are inherited from clsVellServerEnvironment, the endpoint table
+// from clsVellEndpointTable and the log scrubbing from clsVellLogScrubber, so
+// every caller names them as clsVellConnectionManager members.
 //
 // The URL operations only read static data and build new values, so they may
 // be called from any thread.
-class clsVellConnectionManager : public clsVellServerEnvironment
+class clsVellConnectionManager : public QObject,
+                                 public clsVellServerEnvironment,
+                                 public clsVellEndpointTable,
+                                 public clsVellLogScrubber
 {
+    Q_OBJECT
+
 public:
     // Host settings: absolute https URLs without a trailing slash, one per
     // service family and environment. The _DEPRECATED members are the
@@ -126,4 +160,48 @@ public:
     static QUrl MeetingServiceAPIUrl(const QString &path, bool webSocket, bool unused);
     static QUrl VellAPIWSSUrl(const QString &path);
     static QUrl StdznAPIWSSUrl(const QString &path);
+
+    // ---- update check (begin) ----
+public slots:
+    int handleRequestUpdateInfo(QuorixVariables *m_quorixVariables, AppSettings *appSettings, bool isTestUpdate,
+                                bool isRequiredUpdate, QString updateVersion, QString &messageCaption,
+                                QString &messageDesc, bool isSelectedFromMenu = false);
+    int handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, AppSettings *appSettings,
+                                        bool isTestUpdate, bool isRequiredUpdate, QString updateVersion,
+                                        QString &messageCaption, QString &messageDesc,
+                                        bool isSelectedFromMenu = false);
+
+public:
+    static quint32 computeVersionCompare(const QString &version);
+
+    static constexpr int UPDATE_CHECK_TIMEOUT_MS = 30000;
+    // Tests shorten the wait; the product keeps UPDATE_CHECK_TIMEOUT_MS.
+    void setUpdateCheckTimeout(int ms);
+
+    const UpdateInfo &updateInfo() const { return m_updateInfo; }
+
+signals:
+    void on_updateResponseReceived(QJsonDocument doc);
+    void on_updateResponseFailed(QString details);
+
+private slots:
+    void handleUpdateReplyFinished(QNetworkReply *reply);
+    void handleTimeouted();
+
+private:
+    // Creates the update check's manager, timer and loop; run by the constructor.
+    void initUpdateCheck();
+
+    QNetworkAccessManager *m_updateInfoManager = nullptr;
+    QTimer *m_updateTimer = nullptr;
+    QEventLoop *m_updateEventLoop = nullptr;
+    bool m_updateFailed = false;
+    int m_updateErrorCode = -1;
+    QString m_updateErrorString;
+    QByteArray m_respByteArray;
+    UpdateInfo m_updateInfo;
+    // The reply the running check waits for; replies of earlier checks are dropped.
+    QPointer<QNetworkReply> m_updateReply;
+    bool m_updateCheckRunning = false;
+    // ---- update check (end) ----
 };

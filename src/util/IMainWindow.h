@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonDocument>
 #include <QString>
+
+class clsVellConnectionManager;
 
 // The main window's services that layers below the GUI call. MainWindow
 // derives from this class, so MainWindow::getWorkingFolderPath() and the
@@ -31,6 +34,16 @@ public:
     virtual void preUpdateInitContinue() = 0;
     // Continues a course start once its flag evaluation has answered.
     virtual void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool bleFeatureFlag) = 0;
+
+    // Sign-in reached the user profile: mark the user signed in and run the
+    // optional-update check. Called by the REST core before it announces the
+    // profile.
+    virtual void checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument profile) = 0;
+
+    // The one REST core, created and owned by the main window.
+    clsVellConnectionManager *m_connectionManager = nullptr;
+    // The web application's access token as last read from the page.
+    QString m_webLoginAccessToken;
 };
 
 // Cuts a folder path at its last "/" three times; what getWorkingFolderPath

@@ -1,6 +1,6 @@
 #include "config/QuorixVariables.h"
 #include "featureflags/ReadFeatureFlags.h"
-#include "util/IMainWindow.h"
+#include "support/FakeMainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -104,41 +104,6 @@ private:
 };
 QMutex LogCapture::s_mutex;
 QStringList LogCapture::s_lines;
-
-// Main window stand-in: supplies the key and records the continuations with
-// the flags the reader had stored when each ran.
-class FakeMainWindow : public IMainWindow
-{
-public:
-    QString getCurrentRolloutKey() const override { return key; }
-    void preUpdateInitContinue() override { calls << QStringLiteral("preUpdateInitContinue ") + flags(); }
-    void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool ble) override
-    {
-        calls << QStringLiteral("startCourse(%1) ").arg(ble) + flags();
-    }
-    int count(const QString &prefix) const
-    {
-        int n = 0;
-        for (const QString &c : calls)
-            n += c.startsWith(prefix) ? 1 : 0;
-        return n;
-    }
-
-    QString key = kKeyA;
-    ReadFeatureFlags *reader = nullptr;
-    QStringList calls;
-
-private:
-    QString flags() const
-    {
-        if (!reader)
-            return QString();
-        return QStringLiteral("late=%1 roster=%2 ble=%3")
-            .arg(reader->m_lateAttendanceFeatureFlag)
-            .arg(reader->m_rosterAccessFeatureFlag)
-            .arg(reader->m_bleFeatureFlag);
-    }
-};
 
 // A flag service on the loopback: answers each request with the current
 // reply, or holds it until release() when holding.
@@ -269,7 +234,13 @@ protected:
     {
         m_reader = std::make_unique<ReadFeatureFlags>(&m_variables);
         m_reader->setAnswerTimeout(answerTimeoutMs);
-        m_main.reader = m_reader.get();
+        m_main.rolloutKey = kKeyA;
+        m_main.annotate = [reader = m_reader.get()] {
+            return QStringLiteral("late=%1 roster=%2 ble=%3")
+                .arg(reader->m_lateAttendanceFeatureFlag)
+                .arg(reader->m_rosterAccessFeatureFlag)
+                .arg(reader->m_bleFeatureFlag);
+        };
         return m_reader.get();
     }
 
@@ -447,7 +418,7 @@ TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
     QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
     m_reader->initRollout();
     server.reply(flagReply(false, true, false));
-    m_main.key = kKeyB;
+    m_main.rolloutKey = kKeyB;
     m_reader->initRollout();
     ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     const QStringList secondSet{

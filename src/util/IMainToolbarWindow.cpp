@@ -1,0 +1,3 @@
+#include "util/IMainToolbarWindow.h"
+
+IMainToolbarWindow *clsMainToolbarWindowStatics::g_singleton = nullptr;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "util/IMainWindow.h"
+
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <functional>
+
+// The main window as the layers below the GUI see it: records every call by
+// name, in order. Tests register it as IMainWindow::g_singleton themselves.
+class FakeMainWindow : public IMainWindow
+{
+public:
+    QString getCurrentRolloutKey() const override { return rolloutKey; }
+    void preUpdateInitContinue() override { record(QStringLiteral("preUpdateInitContinue")); }
+    void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool ble) override
+    {
+        record(QStringLiteral("startCourse(%1)").arg(ble));
+    }
+    void checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument profile) override
+    {
+        lastProfile = profile;
+        record(QStringLiteral("checkAndShowOptionalUpdateNotificationAfterLogin"));
+    }
+
+    int count(const QString &prefix) const
+    {
+        int n = 0;
+        for (const QString &c : calls)
+            n += c.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+
+    QString rolloutKey;
+    QJsonDocument lastProfile;
+    QStringList calls;
+    // Appended to each recorded call (e.g. the state a test wants to see with it).
+    std::function<QString()> annotate;
+
+private:
+    void record(const QString &call)
+    {
+        calls << (annotate ? call + QLatin1Char(' ') + annotate() : call);
+    }
+};

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -33,6 +35,24 @@ void setPrivateHome(const QString &root)
     }
 }
 
+// Keeps the log files a test run wrote in its private home for the
+// end-of-suite scan for leaked credentials (the home goes with the run).
+void keepLogFiles(const QString &root)
+{
+    const QByteArray evidence = qgetenv("QX_TEST_EVIDENCE_DIR");
+    if (evidence.isEmpty())
+        return;
+    const QString target = QFile::decodeName(evidence) + QStringLiteral("/logs-%1").arg(QCoreApplication::applicationPid());
+    QDirIterator it(root, {QStringLiteral("*.log"), QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    int n = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QDir().mkpath(target);
+        QFile::copy(file, target + QStringLiteral("/%1-").arg(n++) + QFileInfo(file).fileName());
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,5 +77,7 @@ int main(int argc, char **argv)
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    keepLogFiles(root.path());
+    return status;
 }

@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -430,9 +431,49 @@ TestCloud::TestCloud()
     TestCloudSignIn::install(d->router, d->auth);
 }
 
+namespace {
+
+// Leaves what this cloud issued, and the credentials clients sent it, where the
+// end-of-suite scan looks for them in the logs the tests wrote.
+void writeSecretsEvidence(const std::vector<std::string> &issued, const std::vector<TestCloudRequest> &requests)
+{
+    const QByteArray dir = qgetenv("QX_TEST_EVIDENCE_DIR");
+    if (dir.isEmpty())
+        return;
+    static std::atomic<int> counter{0};
+    const std::string path = dir.toStdString() + "/secrets-" + std::to_string(QCoreApplication::applicationPid())
+                             + "-" + std::to_string(counter++) + ".txt";
+    std::vector<std::string> lines;
+    for (const std::string &secret : issued)
+        lines.push_back(secret);
+    for (const TestCloudRequest &request : requests) {
+        std::string credential = request.header("Authorization");
+        // "<scheme> <credential>": a signature form keeps the signature after the last ':'.
+        const auto blank = credential.find(' ');
+        if (blank != std::string::npos)
+            credential.erase(0, blank + 1);
+        lines.push_back(credential);
+        const auto colon = credential.rfind(':');
+        if (colon != std::string::npos)
+            lines.push_back(credential.substr(colon + 1));
+    }
+    FILE *out = std::fopen(path.c_str(), "w");
+    if (!out)
+        return;
+    for (const std::string &line : lines) {
+        // Short values (ids, empty headers) would match by chance; secrets are long.
+        if (line.size() >= 12 && line.find('\n') == std::string::npos)
+            std::fprintf(out, "%s\n", line.c_str());
+    }
+    std::fclose(out);
+}
+
+} // namespace
+
 TestCloud::~TestCloud()
 {
     stop();
+    writeSecretsEvidence(auth().issuedSecrets(), requests());
 }
 
 std::string TestCloud::caCertificatePath()

@@ -5,15 +5,25 @@
 #include "config/clsVellServerEnvironment.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QList>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <QSslError>
+#include <QStack>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 class AppSettings;
 class QuorixVariables;
@@ -160,6 +170,135 @@ public:
     static QUrl MeetingServiceAPIUrl(const QString &path, bool webSocket, bool unused);
     static QUrl VellAPIWSSUrl(const QString &path);
     static QUrl StdznAPIWSSUrl(const QString &path);
+
+    // ---- REST core, login-token state machine, headers ----
+    // Login states; stateStr() names them.
+    static constexpr int STATE_ERROR = -1;
+    static constexpr int STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN = 0;
+    static constexpr int STATE_LOGIN_TOKEN_RECEIVED = 1;
+    static constexpr int STATE_USERID_RECEIVED = 2;
+    static constexpr int STATE_ATTEMPT_AUTOLOGIN = 3;
+    static constexpr int STATE_AUTOLOGIN_REPLY_RECEIVED = 4;
+    static constexpr int STATE_SECRET_KEY_RECEIVED = 5;
+    static constexpr int STATE_ATTEMPT_USER_PROFILE = 6;
+    static constexpr int STATE_RECEIVED_USER_PROFILE = 7;
+    static constexpr int STATE_AUTHENTICATED = 8;
+    static constexpr int STATE_HSM_BASE = 100;
+
+    // The wall clock that dates signed requests (UTC).
+    using Clock = std::function<QDateTime()>;
+
+    // One instance, created by the main window with no parent.
+    explicit clsVellConnectionManager(QuorixVariables *variables, QObject *parent = nullptr);
+    ~clsVellConnectionManager() override;
+
+    // The login state; the main window reads it to decide on a reset.
+    int state() const { return m_state.load(); }
+    QList<int> stateStack() const { return m_stateStack; }
+    QString userId() const;
+    QUrl postAuthRequestUrl() const { return m_postAuthRequestUrl; }
+
+    // Transfer time-out of the requests this object sends itself (login
+    // exchange and asynchronous requests); a stalled request then fails like
+    // any other network error and leaves the state where it was.
+    void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
+    int requestTimeout() const { return m_requestTimeoutMs; }
+    // Replaces the clock of the "Date" header and the signature; set before
+    // requests are built, never while other threads build headers.
+    void setClock(Clock clock);
+
+    void setPostAuthAsyncRequest(QUrl url, QString method);
+    int runState();
+    void changeState(int state);
+    static QString stateStr(int state);
+
+    // Parses `data`; on success replaces the held document (created when absent).
+    static bool replaceJsonDocument(QJsonDocument *&document, const QByteArray &data);
+
+    // "Tue, 05 Mar 2024 14:03:09 GMT", the current time in UTC.
+    QString jsToUTCString() const;
+
+public slots:
+    bool asyncWebRequest(QUrl url, QString requestMethod = QStringLiteral("GET"));
+    // A request with the cloud headers, for the caller to send; null while
+    // not signed in. The caller owns it.
+    QNetworkRequest *handleRawRequest(QUrl url, QString requestMethod, QByteArray requestBody, bool withAuth,
+                                      QString contentType, QString token = QString());
+    QString getSoftwareVersion() const;
+
+    void onLoginTokenChanged(QString loginToken);
+    void onResetLoginToken(QString loginToken);
+    int advanceToAuthState(QString pUserId, QString pSecretKey, QUrl pPostCompletionRequest = QUrl(),
+                           QString pRequestMethod = QString());
+    void resetAuthStateToLoggedOut();
+
+    void addVellHeadersTo(QNetworkRequest *pVarNetRequestPtr, bool withContent, bool withSecretKey, QString method,
+                          unsigned long bodyLength, QString contentType, QString token = QString(),
+                          int apiServiceType = 9) const;
+    void addCommonHeadersToNewApiService(QNetworkRequest *pVarNetRequestPtr, bool withContent, bool withSecretKey,
+                                         QString method, unsigned long bodyLength, QString contentType,
+                                         QString token = QString(), int apiServiceType = 9) const;
+
+signals:
+    void asyncRequestComplete(QJsonDocument doc);
+    void gotUserId(QString userId);
+    void on_receivedUserProfile(QString userId, QJsonDocument userProfile);
+    void gotSecretKey(QString secretKey);
+
+private slots:
+    void onReplyFinished(QNetworkReply *reply);
+    void onReplySslError(QNetworkReply *reply, QList<QSslError> errorList);
+    void onReplyFailed(QNetworkReply::NetworkError errorCode);
+    void onReplyReadyRead();
+    void onReplyRedirect(QUrl url);
+
+private:
+    friend class MainWindow;
+
+    void addVellHeaders(bool withContent, bool withSecretKey, QString method, unsigned long bodyLength,
+                        QString contentType);
+    void manageNetReplyConnection(bool) {}
+    void signRequest(QNetworkRequest *request, const QString &method, unsigned long bodyLength,
+                     const QString &contentType, const QString &token) const;
+    // A fresh m_netRequest for `url`, carrying the request time-out.
+    void newNetRequest(const QUrl &url);
+    // Stamps the reply with the sign-in it belongs to.
+    void track(QNetworkReply *reply);
+    void storeReplyForState(int state, const QByteArray &body);
+    void completeAsyncRequest(const QByteArray &body, bool autologinUrl);
+    void sendAutologinTokenRequest();
+    bool readUserId();
+    bool readSecretKey();
+    void sendAutologinRequest();
+    void sendUserProfileRequest();
+    bool announceUserProfile();
+    void sendPostAuthRequest();
+    void setCredentials(const QString &userId, const QString &secretKey);
+    QString secretKeyCopy() const;
+
+    QuorixVariables *m_quorixVariables = nullptr;
+    // Written on the GUI thread only; read from worker threads by the header
+    // builder and handleRawRequest.
+    std::atomic<int> m_state{STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN};
+    QStack<int> m_stateStack;
+    QString m_loginToken;
+    QString m_authSchemePrefix;
+    QNetworkAccessManager *m_manager = nullptr;
+    std::unique_ptr<QNetworkRequest> m_netRequest;
+    QString m_replyUrl;
+    QJsonDocument *m_replyJson = nullptr;
+    QJsonDocument *m_userProfile = nullptr;
+    // Guards m_userId and m_secretKey, which worker threads read while signing.
+    mutable QMutex m_credentialMutex;
+    QString m_userId;
+    QString m_secretKey;
+    QUrl m_postAuthRequestUrl;
+    QString m_postAuthRequestMethod;
+    // Bumped whenever the sign-in is abandoned; a reply stamped with an older
+    // value belongs to that sign-in and is dropped.
+    quint64 m_signInGeneration = 0;
+    int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
+    Clock m_clock;
 
     // ---- update check (begin) ----
 public slots:

@@ -1,7 +1,10 @@
 // Application entry point: builds the application in its fixed order, runs the
 // event loop and tears down what it holds.
 
+#include "api/clsVellEndpointTable.h"
 #include "config/AppSettings.h"
+#include "config/clsDeploymentSettings.h"
+#include "featureflags/ReadFeatureFlags.h"
 #include "config/QuorixVariables.h"
 #include "implementations/StyleSheet.h"
 #include "ui/clsVellSplash.h"
@@ -197,6 +200,10 @@ int main(int argc, char *argv[])
     qxLogFileStartupCheck(workingFolder);
     const QString workingFolderAbs = QDir(workingFolder).absolutePath();
     logFolders(workingFolderAbs);
+    // Keys and service addresses of the deployment, shipped beside the bundle.
+    clsDeploymentSettings::load(workingFolderAbs + QLatin1Char('/') + clsDeploymentSettings::FILENAME);
+    clsVellEndpointTable::applyDeploymentSettings();
+    ReadFeatureFlags::applyDeploymentSettings();
 
     auto *identity = new QuorixVariables(&app);
     QCoreApplication::setOrganizationName(identity->OrganizationName);

@@ -2,6 +2,7 @@
 #include "ui_ReadFeatureFlags.h"
 
 #include "config/QuorixVariables.h"
+#include "config/clsDeploymentSettings.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -22,6 +23,13 @@ const QString ReadFeatureFlags::FF_TRUE_VALUE = QStringLiteral("true");
 const QString ReadFeatureFlags::FF_PAGE_URL = QStringLiteral("qrc:/featureflags/html/featureflags-unify.html");
 
 QString ReadFeatureFlags::g_flagServiceUrl;
+
+void ReadFeatureFlags::applyDeploymentSettings()
+{
+    g_flagServiceUrl = clsDeploymentSettings::value(clsDeploymentSettings::KEY_FLAG_SERVICE_URL);
+    if (g_flagServiceUrl.isEmpty())
+        qCInfo(qxCategory) << "no feature flag service configured, flags keep their defaults";
+}
 
 namespace {
 

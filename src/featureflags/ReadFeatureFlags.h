@@ -42,6 +42,9 @@ public:
 
     // The flag service the page asks; empty means none is reachable.
     static QString g_flagServiceUrl;
+    // Takes the flag service from the deployment settings; start-up calls it
+    // once they are loaded, before the page is.
+    static void applyDeploymentSettings();
 
     explicit ReadFeatureFlags(QuorixVariables *variables, QWidget *parent = nullptr);
     ~ReadFeatureFlags() override;

@@ -1,25 +1,31 @@
 #include "config/QuorixVariables.h"
+#include "config/clsDeploymentSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "support/FakeMainWindow.h"
+#include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudFlags.h"
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QHash>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -105,99 +111,19 @@ private:
 QMutex LogCapture::s_mutex;
 QStringList LogCapture::s_lines;
 
-// A flag service on the loopback: answers each request with the current
-// reply, or holds it until release() when holding.
-class FlagServer : public QObject
+using testcloud::TestCloudFlags;
+
+const std::string kStdKeyA = kKeyA.toStdString();
+const std::string kStdKeyB = kKeyB.toStdString();
+
+TestCloudFlags::FlagValues flagValues(bool late, bool roster, bool ble)
 {
-public:
-    struct Request
-    {
-        QByteArray method;
-        QByteArray path;
-        QByteArray contentType;
-        QByteArray body;
-    };
+    return {{"v1LateAttendance", late}, {"v1RosterAccess", roster}, {"v1BLE", ble}};
+}
 
-    FlagServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, &FlagServer::accept);
-        m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-    void reply(const QJsonObject &flags) { m_reply = QJsonDocument(flags).toJson(QJsonDocument::Compact); }
-    void hold(bool on) { m_holding = on; }
-    void release()
-    {
-        for (const auto &socket : std::as_const(m_held)) {
-            if (socket)
-                answer(socket);
-        }
-        m_held.clear();
-    }
-
-    QList<Request> requests;
-
-private:
-    void accept()
-    {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-    void read(QTcpSocket *socket)
-    {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const int headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        Request request;
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.method = first.value(0);
-        request.path = first.value(1);
-        qsizetype length = 0;
-        for (const QByteArray &line : lines.mid(1)) {
-            const int colon = line.indexOf(':');
-            const QByteArray name = line.left(colon).trimmed().toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (name == "content-length")
-                length = value.toLongLong();
-            else if (name == "content-type")
-                request.contentType = value;
-        }
-        if (buffer.size() < headerEnd + 4 + length)
-            return;
-        request.body = buffer.mid(headerEnd + 4, length);
-        m_buffers.remove(socket);
-        requests << request;
-        if (m_holding)
-            m_held << socket;
-        else
-            answer(socket);
-    }
-    void answer(QTcpSocket *socket)
-    {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                      "Access-Control-Allow-Origin: *\r\nConnection: close\r\nContent-Length: "
-                      + QByteArray::number(m_reply.size()) + "\r\n\r\n" + m_reply);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QByteArray m_reply = "{}";
-    bool m_holding = false;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-    QList<QPointer<QTcpSocket>> m_held;
-};
-
-QJsonObject flagReply(bool late, bool roster, bool ble)
+QJsonObject bodyOf(const testcloud::TestCloudRequest &request)
 {
-    return QJsonObject{{QStringLiteral("v1LateAttendance"), late},
-                       {QStringLiteral("v1RosterAccess"), roster},
-                       {QStringLiteral("v1BLE"), ble}};
+    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
 }
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)
@@ -221,13 +147,37 @@ protected:
         // in the profile's storage.
         m_variables.ApplicationName = QStringLiteral("ffTest%1").arg(++s_serial);
         IMainWindow::g_singleton = &m_main;
-        ReadFeatureFlags::g_flagServiceUrl.clear();
+        useFlagService(QString());
+        m_flags.addEnvironment(kStdKeyA);
+        m_flags.addEnvironment(kStdKeyB);
+        m_flags.install(m_cloud.router(), m_cloud.auth());
+        ASSERT_TRUE(m_cloud.start()) << m_cloud.lastError();
     }
     void TearDown() override
     {
         m_reader.reset();
         IMainWindow::g_singleton = nullptr;
-        ReadFeatureFlags::g_flagServiceUrl.clear();
+        useFlagService(QString());
+    }
+
+    // The flag service as start-up configures it: through the deployment settings.
+    static void useFlagService(const QString &url)
+    {
+        QHash<QString, QString> values;
+        if (!url.isEmpty())
+            values.insert(clsDeploymentSettings::KEY_FLAG_SERVICE_URL, url);
+        clsDeploymentSettings::setValues(values);
+        ReadFeatureFlags::applyDeploymentSettings();
+    }
+
+    QString serviceUrl() const
+    {
+        return QString::fromStdString(m_cloud.baseUrl() + TestCloudFlags::SERVICE_PATH);
+    }
+
+    std::vector<testcloud::TestCloudRequest> flagRequests() const
+    {
+        return m_cloud.requests("POST", TestCloudFlags::FLAGS_POST);
     }
 
     ReadFeatureFlags *makeReader(int answerTimeoutMs = kLongWait * 10)
@@ -244,11 +194,11 @@ protected:
         return m_reader.get();
     }
 
-    // Loads the page against a flag service at `url` and waits for the first
-    // initialisation to answer.
-    void startWithService(const QString &url)
+    // Loads the page against the test cloud's flag service and waits for the
+    // first initialisation to answer.
+    void startWithService()
     {
-        ReadFeatureFlags::g_flagServiceUrl = url;
+        useFlagService(serviceUrl());
         QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
         m_reader->init(&m_main);
         ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
@@ -258,6 +208,8 @@ protected:
     QuorixVariables m_variables;
     FakeMainWindow m_main;
     std::unique_ptr<ReadFeatureFlags> m_reader;
+    TestCloudFlags m_flags;
+    testcloud::TestCloud m_cloud;
 };
 int FeatureFlagsTest::s_serial = 0;
 
@@ -389,11 +341,11 @@ TEST_F(FeatureFlagsTest, EachEvaluationContinuesExactlyOnce)
 
 TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
 {
-    FlagServer server;
-    server.reply(flagReply(true, false, true));
+    m_flags.setFlags(kStdKeyA, flagValues(true, false, true));
+    m_flags.setFlags(kStdKeyB, flagValues(false, true, false));
     LogCapture log;
     makeReader();
-    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+    ASSERT_NO_FATAL_FAILURE(startWithService());
 
     const QStringList oneSet{
         QStringLiteral("callbackReadFeatureFlagLateAttendanceDone(v1LateAttendance, true)"),
@@ -404,20 +356,20 @@ TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
     // The BLE answer continues start-up once, after the other two were stored.
     EXPECT_EQ(m_main.calls, QStringList{QStringLiteral("preUpdateInitContinue late=1 roster=0 ble=1")});
     EXPECT_TRUE(m_reader->isInitRolloutDone());
-    ASSERT_EQ(server.requests.size(), 1);
-    const FlagServer::Request &request = server.requests.first();
-    EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.path, "/flags");
-    EXPECT_TRUE(request.contentType.startsWith("text/plain")) << request.contentType.constData();
-    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    ASSERT_EQ(flagRequests().size(), 1u);
+    const testcloud::TestCloudRequest request = flagRequests().front();
+    EXPECT_EQ(request.replyStatus, 200);
+    EXPECT_EQ(request.query, "") << "the key travels in the body only";
+    EXPECT_EQ(request.header("Content-Type").rfind("text/plain", 0), 0u) << request.header("Content-Type");
+    const QJsonObject body = bodyOf(request);
     EXPECT_EQ(body.value(QStringLiteral("key")).toString(), kKeyA);
+    EXPECT_EQ(body.value(QStringLiteral("namespaces")).toArray(), QJsonArray{QStringLiteral("quorix_duruv_desktop")});
     EXPECT_TRUE(body.value(QStringLiteral("properties")).toObject().isEmpty());
 
     // The same key again: the page has nothing to do and nothing continues.
-    // Then another server set's key: a second full set of answers.
+    // Then another server set's key: a second full set of answers, that key's.
     QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
     m_reader->initRollout();
-    server.reply(flagReply(false, true, false));
     m_main.rolloutKey = kKeyB;
     m_reader->initRollout();
     ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
@@ -427,16 +379,19 @@ TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
         QStringLiteral("callbackReadFeatureFlagBLEDone(v1BLE, false)"),
     };
     EXPECT_EQ(log.answers(), oneSet + secondSet);
-    ASSERT_EQ(server.requests.size(), 2);
-    EXPECT_EQ(QJsonDocument::fromJson(server.requests.at(1).body).object().value(QStringLiteral("key")).toString(), kKeyB);
+    ASSERT_EQ(flagRequests().size(), 2u);
+    EXPECT_EQ(bodyOf(flagRequests().at(1)).value(QStringLiteral("key")).toString(), kKeyB);
     EXPECT_EQ(m_main.calls, (QStringList{QStringLiteral("preUpdateInitContinue late=1 roster=0 ble=1"),
                                          QStringLiteral("preUpdateInitContinue late=0 roster=1 ble=0")}));
 
     // A reload starts the page afresh: it initialises again with the same key.
     m_reader->reloadPage();
     ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
-    EXPECT_EQ(server.requests.size(), 3);
+    EXPECT_EQ(flagRequests().size(), 3u);
     EXPECT_EQ(m_main.count(QStringLiteral("preUpdateInitContinue")), 3);
+
+    // Simple requests only: the page never needed a pre-flight.
+    EXPECT_EQ(m_cloud.requests().size(), 3u);
 
     // The key reaches neither the reader's log nor the page's console.
     EXPECT_FALSE(log.anyContains(kKeyA));
@@ -445,10 +400,9 @@ TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
 
 TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
 {
-    FlagServer server;
-    server.reply(flagReply(false, false, false));
+    m_flags.setFlags(kStdKeyA, flagValues(false, false, false));
     makeReader();
-    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+    ASSERT_NO_FATAL_FAILURE(startWithService());
     LogCapture log;
 
     RolloutUser user;
@@ -458,7 +412,7 @@ TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
     user.lastName = QStringLiteral("O'Neil\nline\u2028two");
     user.institutionId = QStringLiteral("inst-\\-9");
     m_reader->setUser(user);
-    server.reply(flagReply(true, true, true));
+    m_flags.setFlags(kStdKeyA, flagValues(true, true, true));
     QSignalSpy initDone(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
     m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
     ASSERT_TRUE(waitFor([&] { return m_main.count(QStringLiteral("startCourse")) == 1; }));
@@ -472,8 +426,8 @@ TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
                                          QStringLiteral("startCourse(1) late=1 roster=1 ble=1")}));
     // The attribute values reached the service unchanged, under the
     // property names, and none of them ran as script.
-    ASSERT_EQ(server.requests.size(), 2);
-    const QJsonObject body = QJsonDocument::fromJson(server.requests.at(1).body).object();
+    ASSERT_EQ(flagRequests().size(), 2u);
+    const QJsonObject body = bodyOf(flagRequests().at(1));
     EXPECT_EQ(body.value(QStringLiteral("key")).toString(), kKeyA);
     const QJsonObject properties = body.value(QStringLiteral("properties")).toObject();
     EXPECT_EQ(properties, (QJsonObject{{QStringLiteral("user id"), user.userId},
@@ -485,21 +439,44 @@ TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
     EXPECT_EQ(initDone.count(), 0);
 }
 
-// No reachable service: no answers, so the time-outs continue with the flags
-// as they are (all off at first).
+// No usable service: no answers, so the time-outs continue with the flags as
+// they are (all off at first).
 TEST_F(FeatureFlagsTest, WithoutTheServiceTheTimeOutsContinueWithTheDefaults)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
+    m_flags.setFlags(kStdKeyA, flagValues(true, true, true));
+    const QString unknownKey = QStringLiteral("0a1b2c3d-0000-4000-8000-0000000000ff");
 
-    for (const QString &url : {QString(), refusedUrl}) {
-        SCOPED_TRACE(url.isEmpty() ? "no service URL" : "connection refused");
+    enum class Service { None, Refused, Cloud };
+    const struct {
+        const char *name;
+        Service service;
+        QString key;
+        std::optional<testcloud::TestCloudFault> fault;
+        int status; // what the cloud answered the page; 0: no request reached it
+    } cases[] = {
+        {"no service URL", Service::None, kKeyA, std::nullopt, 0},
+        {"connection refused", Service::Refused, kKeyA, std::nullopt, 0},
+        {"unknown environment key", Service::Cloud, unknownKey, std::nullopt, 403},
+        {"endpoint down", Service::Cloud, kKeyA, testcloud::TestCloudFault::dropConnection(), 0},
+        {"server error", Service::Cloud, kKeyA, testcloud::TestCloudFault::withStatus(503), 503},
+        {"malformed answer", Service::Cloud, kKeyA, testcloud::TestCloudFault::malformedBody(), 200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         m_main.calls.clear();
+        m_cloud.clearRequests();
+        m_cloud.clearScripts("POST", TestCloudFlags::FLAGS_POST);
+        if (c.fault)
+            m_cloud.setFault("POST", TestCloudFlags::FLAGS_POST, *c.fault);
         constexpr int kTimeout = 1000;
         makeReader(kTimeout);
-        ReadFeatureFlags::g_flagServiceUrl = url;
+        m_main.rolloutKey = c.key;
+        useFlagService(c.service == Service::None ? QString()
+                                                  : c.service == Service::Refused ? refusedUrl : serviceUrl());
         QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
         QSignalSpy loaded(m_reader.get(), &ReadFeatureFlags::loadDone);
         m_reader->init(&m_main);
@@ -516,31 +493,38 @@ TEST_F(FeatureFlagsTest, WithoutTheServiceTheTimeOutsContinueWithTheDefaults)
                                              QStringLiteral("startCourse(0) late=0 roster=0 ble=0")}));
         EXPECT_EQ(done.count(), 0);
         EXPECT_FALSE(m_reader->isInitRolloutDone());
+        if (c.service == Service::Cloud) {
+            const auto seen = flagRequests();
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.front().replyStatus, c.status);
+        }
         m_reader.reset();
     }
 }
 
-// The service stops answering after start-up: the course start continues on
-// the stored flags, and the late answer only updates them.
+// The service stops answering in time after start-up: the course start
+// continues on the stored flags, and the late answer only updates them.
 TEST_F(FeatureFlagsTest, LateCourseStartAnswerIsStoredWithoutContinuingAgain)
 {
-    FlagServer server;
-    server.reply(flagReply(true, true, true));
-    makeReader();
-    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+    // Far apart, so a busy machine cannot swap the time-out and the answer.
+    constexpr int kTimeout = 300;
+    constexpr std::chrono::milliseconds kAnswerDelay{5000};
 
-    server.hold(true);
-    server.reply(flagReply(false, false, false));
-    m_reader->setAnswerTimeout(500);
+    m_flags.setFlags(kStdKeyA, flagValues(true, true, true));
+    makeReader();
+    ASSERT_NO_FATAL_FAILURE(startWithService());
+
+    m_flags.setFlags(kStdKeyA, flagValues(false, false, false));
+    m_cloud.queueFault("POST", TestCloudFlags::FLAGS_POST, testcloud::TestCloudFault::delayed(kAnswerDelay));
+    m_reader->setAnswerTimeout(kTimeout);
     m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
     ASSERT_TRUE(waitFor([&] { return m_main.calls.size() == 2; }));
     EXPECT_EQ(m_main.calls.at(1), QStringLiteral("startCourse(1) late=1 roster=1 ble=1"));
 
-    ASSERT_TRUE(waitFor([&] { return server.requests.size() == 2; }));
-    server.release();
     ASSERT_TRUE(waitFor([&] { return !m_reader->m_bleFeatureFlag; }));
     EXPECT_FALSE(m_reader->m_lateAttendanceFeatureFlag);
     EXPECT_FALSE(m_reader->m_rosterAccessFeatureFlag);
+    EXPECT_EQ(flagRequests().size(), 2u);
     EXPECT_EQ(m_main.calls.size(), 2) << qPrintable(m_main.calls.join(QLatin1Char('|')));
 }
 
@@ -548,10 +532,9 @@ TEST_F(FeatureFlagsTest, LateCourseStartAnswerIsStoredWithoutContinuingAgain)
 // over the service at the next evaluation.
 TEST_F(FeatureFlagsTest, OverridePanelOpensOnEveryShowAndOverridesWin)
 {
-    FlagServer server;
-    server.reply(flagReply(false, false, false));
+    m_flags.setFlags(kStdKeyA, flagValues(false, false, false));
     makeReader();
-    ASSERT_NO_FATAL_FAILURE(startWithService(server.url()));
+    ASSERT_NO_FATAL_FAILURE(startWithService());
     QWebEnginePage *page = m_reader->webPage();
     const QString listed = QStringLiteral(
         "Array.from(document.querySelectorAll('#flagsdk-overrides tr[data-flag]'))"

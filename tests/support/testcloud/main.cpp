@@ -1,28 +1,52 @@
 // quorix-testcloud: the loopback test cloud as a program, for running the
 // application against it by hand or from the run script.
 //
-//   quorix-testcloud [--port N] [--tls-port N] [--api-key KEY]
+//   quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]
+//                    [--flag-key UUID]... [--flag NAME=true|false]...
 //
-// Ports default to 0 (any free port). The chosen ports are printed on standard
-// output, one "name=value" line each, then the program serves until SIGINT or
-// SIGTERM.
+// Ports default to 0 (any free port). --api-key, --client-id and --flag-key
+// take the deployment values the application is given, so the cloud accepts
+// what the application sends: the update check must name the --client-id
+// (any client id without it), each --flag-key is an environment key the flag
+// service knows, and every known key answers the --flag values. The chosen
+// ports, the service addresses and the demo instructor's credentials are
+// printed on standard output, one "name=value" line each, then the program
+// serves until SIGINT or SIGTERM.
 
 #include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudAnalytics.h"
+#include "support/testcloud/TestCloudFlags.h"
+#include "support/testcloud/TestCloudLogCollection.h"
+#include "support/testcloud/TestCloudUpdate.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 
 namespace {
 
-void usage()
+const char USAGE[] = "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]\n"
+                     "                        [--flag-key UUID]... [--flag NAME=true|false]...\n";
+
+const std::regex UUID_FORM("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+const std::regex FLAG_SETTING("^([A-Za-z0-9_]+)=(true|false)$");
+
+struct Options
 {
-    std::fprintf(stderr, "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY]\n");
-}
+    std::uint16_t port = 0;
+    std::uint16_t tlsPort = 0;
+    std::string apiKey;
+    std::string clientId;
+    std::vector<std::string> flagKeys;
+    std::map<std::string, bool> flags;
+};
 
 bool parsePort(const char *text, std::uint16_t &port)
 {
@@ -34,26 +58,50 @@ bool parsePort(const char *text, std::uint16_t &port)
     return true;
 }
 
+// False, with a message, on anything it does not take.
+bool parseOptions(int argc, char **argv, Options &options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "quorix-testcloud: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        const std::string value = argv[++i];
+        std::smatch flag;
+        bool taken = true;
+        if (arg == "--port")
+            taken = parsePort(value.c_str(), options.port);
+        else if (arg == "--tls-port")
+            taken = parsePort(value.c_str(), options.tlsPort);
+        else if (arg == "--api-key")
+            options.apiKey = value; // its form is checked where it is set
+        else if (arg == "--client-id" && std::regex_match(value, UUID_FORM))
+            options.clientId = value;
+        else if (arg == "--flag-key" && std::regex_match(value, UUID_FORM))
+            options.flagKeys.push_back(value);
+        else if (arg == "--flag" && std::regex_match(value, flag, FLAG_SETTING))
+            options.flags[flag[1]] = flag[2] == "true";
+        else
+            taken = false;
+        if (!taken) {
+            // The value may be a key: it is not echoed.
+            std::fprintf(stderr, "quorix-testcloud: %s: unknown option, or a value not of its form\n",
+                         arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::uint16_t port = 0;
-    std::uint16_t tlsPort = 0;
-    std::string apiKey;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue && parsePort(argv[i + 1], port)) {
-            ++i;
-        } else if (arg == "--tls-port" && hasValue && parsePort(argv[i + 1], tlsPort)) {
-            ++i;
-        } else if (arg == "--api-key" && hasValue) {
-            apiKey = argv[++i];
-        } else {
-            usage();
-            return 2;
-        }
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fputs(USAGE, stderr);
+        return 2;
     }
 
     // The server thread must not take the stop signals; this thread waits for them.
@@ -63,12 +111,28 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Sign-in routes come with the cloud itself.
     testcloud::TestCloud cloud;
-    if (!apiKey.empty() && !cloud.auth().setApiKey(apiKey)) {
+    if (!options.apiKey.empty() && !cloud.auth().setApiKey(options.apiKey)) {
         std::fprintf(stderr, "quorix-testcloud: the API key must be 29 upper-case hexadecimal digits and a blank\n");
         return 2;
     }
-    if (!cloud.start(port, tlsPort)) {
+
+    testcloud::TestCloudFlags flags;
+    for (const std::string &key : options.flagKeys)
+        flags.setFlags(key, options.flags);
+    flags.install(cloud.router(), cloud.auth());
+
+    testcloud::TestCloudLogCollection logCollection;
+    logCollection.install(cloud.router(), cloud.auth());
+
+    testcloud::TestCloudAnalytics::install(cloud.router(), cloud.auth());
+
+    // Without --client-id any client id is taken.
+    testcloud::TestCloudUpdate update(options.clientId);
+    update.install(cloud.router(), cloud.auth());
+
+    if (!cloud.start(options.port, options.tlsPort)) {
         std::fprintf(stderr, "quorix-testcloud: %s\n", cloud.lastError().c_str());
         return 1;
     }
@@ -79,6 +143,10 @@ int main(int argc, char **argv)
     std::printf("url=%s\n", cloud.baseUrl().c_str());
     std::printf("tls-url=%s\n", cloud.tlsBaseUrl().c_str());
     std::printf("ca-certificate=%s\n", testcloud::TestCloud::caCertificatePath().c_str());
+    std::printf("flag-service-url=%s%s\n", cloud.baseUrl().c_str(), testcloud::TestCloudFlags::SERVICE_PATH);
+    std::printf("log-collection-host=127.0.0.1:%u\n", unsigned(cloud.tlsPort()));
+    std::printf("log-collection-subdomain=%s\n", logCollection.subdomain().c_str());
+    std::printf("log-collection-token=%s\n", logCollection.token().c_str());
     std::printf("instructor=%s\n", instructor.email.c_str());
     // A throw-away demo account of this process: the web sign-in stand-in hands
     // this token to the application.

@@ -1,0 +1,11 @@
+#include "api/clsEventLoop.h"
+
+clsEventLoop::clsEventLoop(QObject *parent)
+    : QEventLoop(parent)
+{
+}
+
+void clsEventLoop::handleEndEventLoop()
+{
+    quit();
+}

@@ -1,0 +1,65 @@
+#include "api/implementations/AnswerEventsParser.h"
+
+#include "api/implementations/IRawDataElement.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/qxlog.h"
+
+#include <QJsonObject>
+
+AnswerEventsParser::AnswerEventsParser(IEventLoop *eventLoop, IRawData *rawData, IBaseDataEvents *dataEvents,
+                                       IBaseManagement *baseManagement, ISettingsAPI *settings)
+    : m_queue(eventLoop, rawData, dataEvents, baseManagement, settings)
+{
+}
+
+void AnswerEventsParser::listenWait()
+{
+    m_queue.listenWait([this] { listenLoop(); });
+}
+
+void AnswerEventsParser::addWebSocketEventIntoQueue(QJsonDocument doc, bool isPusher, bool isLocalClickerVote)
+{
+    qCDebug(qxCategory) << "virtual void AnswerEventsParser::addWebSocketEventIntoQueue(QJsonDocument, bool, bool)"
+                        << "isPusher=" << isPusher << "isLocalClickerVote=" << isLocalClickerVote;
+    if (!isPusher) {
+        m_queue.append(QByteArray(), doc);
+        return;
+    }
+    // Live-channel answers are counted at once on the caller's thread.
+    const QString questionId = doc.object().value(QStringLiteral("questionId")).toString();
+    if (!m_toolbar) {
+        qCCritical(qxCategory) << "incrementAnswerEventCount" << "unexpected null";
+        return;
+    }
+    m_toolbar->incrementAnswerEventCount(questionId);
+}
+
+void AnswerEventsParser::initializeParser()
+{
+}
+
+void AnswerEventsParser::setMainToolbarWindow(IMainToolbarWindow *toolbar)
+{
+    m_toolbar = toolbar;
+    m_toolbarContext = dynamic_cast<QObject *>(toolbar);
+}
+
+void AnswerEventsParser::setRosterWindow(IRosterWindow *rosterWindow)
+{
+    m_rosterWindow = rosterWindow;
+}
+
+void AnswerEventsParser::stopListening()
+{
+    m_queue.stopListening();
+}
+
+void AnswerEventsParser::listenLoop()
+{
+    while (std::unique_ptr<IRawDataElement> element = m_queue.takeFront()) {
+        IMainToolbarWindow *toolbar = m_toolbar;
+        const QJsonDocument doc = element->getWebSocketEvent();
+        if (!InboundEventQueue::postToReceiver(m_toolbarContext, [toolbar, doc] { toolbar->processAnswerEvent(doc); }))
+            qCCritical(qxCategory) << "processAnswerEvent" << "unexpected null";
+    }
+}

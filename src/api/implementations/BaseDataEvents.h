@@ -1,0 +1,11 @@
+#pragma once
+
+#include "api/implementations/IBaseDataEvents.h"
+
+class BaseDataEvents : public IBaseDataEvents
+{
+public:
+    BaseDataEvents() = default;
+
+    void notifyDataEvent() override;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "api/implementations/IWebSocketEventsParser.h"
+#include "api/implementations/InboundEventQueue.h"
+
+class IBaseDataEvents;
+class IBaseManagement;
+class IEventLoop;
+class IRawData;
+class ISettingsAPI;
+
+// Session message frames of the class session's web socket and named
+// live-channel events, queued for the toolbar's processing.
+class BinaryMessageParser : public IWebSocketEventsParser
+{
+    Q_OBJECT
+
+public:
+    BinaryMessageParser(IEventLoop *eventLoop, IRawData *rawData, IBaseDataEvents *dataEvents,
+                        IBaseManagement *baseManagement, ISettingsAPI *settings);
+
+    void listenWait() override;
+    void addWebSocketBinaryMessageIntoQueue(QByteArray binaryMessage) override;
+    void addPusherEventIntoQueue(QString eventName, QJsonDocument doc) override;
+    void initializeParser() override;
+    void setMainToolbarWindow(IMainToolbarWindow *toolbar) override;
+    void setRosterWindow(IRosterWindow *rosterWindow) override;
+    void stopListening() override;
+
+    // The single-member document {eventName: the event's data object}; data
+    // that is not an object becomes an empty object.
+    static QJsonDocument makePusherWrapper(const QString &eventName, const QJsonDocument &doc);
+
+protected:
+    virtual void listenLoop();
+
+private:
+    InboundEventQueue m_queue;
+    IMainToolbarWindow *m_toolbar = nullptr;
+    QObject *m_toolbarContext = nullptr;
+    IRosterWindow *m_rosterWindow = nullptr;
+};

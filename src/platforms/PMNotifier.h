@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QWidget>
+
+// The one object through which windows ask for their stacking level. Linux
+// window systems know no numbered levels, so the level is kept per native
+// window for readers of showLevel; the dialogs that must stay on top say so
+// with their own window flags.
+class PMNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Level of popups and dialogs: one above the screen-saver level.
+    static const int POPUP_BASE_LEVEL = 1001;
+    // Level a window has before anyone set one.
+    static const int NORMAL_LEVEL = 0;
+
+    static PMNotifier *getInstance();
+
+    // Sets the window's level to 1001 plus offset.
+    void raisePopupLevel(WId windowId, int offset);
+    // The window's current level.
+    int showLevel(WId windowId) const;
+
+signals:
+    void systemSleep();
+    void systemWake();
+    void on_activeSpaceDidChange();
+
+private:
+    PMNotifier() = default;
+
+    mutable QMutex m_levelsMutex;
+    QHash<WId, int> m_levels;
+};

@@ -1,0 +1,3 @@
+#include "util/globalAccessibility.h"
+
+bool globalAccessibility = false;

@@ -1,0 +1,214 @@
+#include "api/clsVellConnectionManager.h"
+#include "api/clsVellSocketJsonParser.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QString>
+
+#include <string>
+
+namespace {
+
+using VCM = clsVellConnectionManager;
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+struct TextCase
+{
+    const char *name;
+    const char *input;
+    const char *expected;
+};
+
+const TextCase kTextCases[] = {
+    {"pre-signed storage URL keeps its path, expiry and item names",
+     "GET https://media.quorix.example/q/17/image.png?X-Amz-Security-Token=FQoGZXIvYXdzEJr%2F%2F&"
+     "AWSAccessKeyId=ASIAJ4QUORIX&Expires=1700000000&Signature=k2%2Bq%3D status 200",
+     "GET https://media.quorix.example/q/17/image.png?X-Amz-Security-Token=&"
+     "AWSAccessKeyId=&Expires=1700000000&Signature= status 200"},
+    {"names compared without regard to case", "?X-AMZ-SECURITY-TOKEN=FQoG&awsaccesskeyid=AS&x=1",
+     "?X-AMZ-SECURITY-TOKEN=&awsaccesskeyid=&x=1"},
+    {"JSON seckey emptied, userId kept", "{\"userId\":\"u-17\",\"seckey\":\"c2VjcmV0LWtleQ==\"}",
+     "{\"userId\":\"u-17\",\"seckey\":\"\"}"},
+    {"empty text", "", ""},
+    {"text without credentials unchanged",
+     "GET https://api.quorix.example/v1/courses?page=2&size=50 {\"userId\":\"u-17\",\"n\":3} a:b@c",
+     "GET https://api.quorix.example/v1/courses?page=2&size=50 {\"userId\":\"u-17\",\"n\":3} a:b@c"},
+    {"form fields", "username=ann&password=hunter2;secret=s1 apiKey=K9\ttoken=t2",
+     "username=ann&password=;secret= apiKey=\ttoken="},
+    {"value ends at hash, quotation mark and blank", "a?token=t1#/x \"autologintoken=t2\" seckey=t3 done",
+     "a?token=#/x \"autologintoken=\" seckey= done"},
+    {"name runs back past an equals sign", "x=token=t1&y=2", "x=token=&y=2"},
+    {"Authorization only as the whole name", "Authorization=PLVR%20u%3As&myauthorization=kept",
+     "Authorization=&myauthorization=kept"},
+    {"JSON members with blanks", "{ \"apiKey\" :\n \"K123\", \"Authorization\": \"Bearer eyJ\" }",
+     "{ \"apiKey\" :\n \"\", \"Authorization\": \"\" }"},
+    {"escaped quotation mark inside the value", "{\"token\":\"ab\\\"cd\",\"n\":1}", "{\"token\":\"\",\"n\":1}"},
+    {"value ending in a backslash", "{\"token\":\"ab\\\\\",\"n\":1}", "{\"token\":\"\",\"n\":1}"},
+    {"cut-off value", "reply {\"token\":\"abcdef", "reply {\"token\":\""},
+    {"user information password", "load https://ann:s3cr%40t@web.quorix.example/#/home ok",
+     "load https://ann:@web.quorix.example/#/home ok"},
+    {"user name alone kept", "https://ann@web.quorix.example/x", "https://ann@web.quorix.example/x"},
+    {"at-sign after the path is not user information", "https://web.quorix.example/u:p@x",
+     "https://web.quorix.example/u:p@x"},
+    {"password holding an at-sign", "wss://u:p@ss@live.quorix.example/app", "wss://u:@live.quorix.example/app"},
+    // JSON inside the text at any depth, and values of any type.
+    {"credential member holding an object", "{\"credentials\":{\"sessionKey\":\"k\",\"n\":[1]},\"ok\":true}",
+     "{\"credentials\":\"\",\"ok\":true}"},
+    {"credential member holding a number or an array", "{\"token\":12345,\"signatures\":[\"a\",{\"b\":1}],\"n\":2}",
+     "{\"token\":\"\",\"signatures\":\"\",\"n\":2}"},
+    {"credential member holding null or a boolean", "{\"token\":null,\"hasPassword\":true}",
+     "{\"token\":null,\"hasPassword\":true}"},
+    {"deep inside objects and arrays", "{\"a\":{\"b\":[{\"secretKey\":\"x\"},{\"c\":\"d\"}]}}",
+     "{\"a\":{\"b\":[{\"secretKey\":\"\"},{\"c\":\"d\"}]}}"},
+    {"JSON escaped inside a JSON string", "{\"body\":\"{\\\"token\\\":\\\"abc\\\",\\\"n\\\":1}\"}",
+     "{\"body\":\"{\\\"token\\\":\\\"\\\",\\\"n\\\":1}\"}"},
+    {"JSON escaped twice",
+     "{\"o\":\"{\\\"i\\\":\\\"{\\\\\\\"password\\\\\\\":\\\\\\\"pw\\\\\\\"}\\\"}\"}",
+     "{\"o\":\"{\\\"i\\\":\\\"{\\\\\\\"password\\\\\\\":\\\\\\\"\\\\\\\"}\\\"}\"}"},
+    {"escaped object value", "{\"body\":\"{\\\"credential\\\":{\\\"k\\\":\\\"v\\\"},\\\"n\\\":1}\"}",
+     "{\"body\":\"{\\\"credential\\\":\\\"\\\",\\\"n\\\":1}\"}"},
+    {"signed URL inside escaped JSON keeps the escaping",
+     "{\"m\":\"{\\\"u\\\":\\\"https://s/x?Signature=abc\\\"}\"}",
+     "{\"m\":\"{\\\"u\\\":\\\"https://s/x?Signature=\\\"}\"}"},
+    // Mangled text: what one step removes brings a match together.
+    {"a replaced value's end opens the next name", "{\"token\":1token\":2}", "{\"token\":\"\"token\":\"\"}"},
+    {"a deleted password joins a name", "xtoken://u:&@h=1", "xtoken://u:@h="},
+    {"quoted text that is no member name", "said \"token\" and \"secret\", then \"x\": \"y\"",
+     "said \"token\" and \"secret\", then \"x\": \"y\""},
+};
+
+class TextForm : public ::testing::TestWithParam<TextCase>
+{
+};
+
+} // namespace
+
+TEST_P(TextForm, ScrubsCredentials)
+{
+    const TextCase &c = GetParam();
+    const QString input = text(c.input);
+    const QString once = VCM::FilterOutSecurityInfo(input);
+    EXPECT_EQ(once.toStdString(), c.expected) << c.name;
+    EXPECT_EQ(VCM::FilterOutSecurityInfo(once).toStdString(), once.toStdString())
+        << "scrubbing twice changes nothing: " << c.name;
+    EXPECT_EQ(VCM::FilterOutSecurityInfo(input.toUtf8()).toStdString(), once.toStdString())
+        << "byte form: " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextForm, ::testing::ValuesIn(kTextCases),
+                         [](const ::testing::TestParamInfo<TextCase> &info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+TEST(LogScrubber, BytesThatAreNotUtf8AreDecodedWithReplacements)
+{
+    const QByteArray bytes("\xff\xfe?token=t\xc3\x28&k=v");
+    EXPECT_EQ(VCM::FilterOutSecurityInfo(bytes), QStringLiteral("\uFFFD\uFFFD?token=&k=v"));
+}
+
+TEST(LogScrubber, CredentialNames)
+{
+    for (const QString &name :
+         {VCM::SECURITY_INFO_TOKEN, VCM::SECURITY_INFO_AUTOLOGINTOKEN, VCM::SECURITY_INFO_AMZ_SECURITY_TOKEN,
+          VCM::SECURITY_INFO_AWSACCESSKEYID, QStringLiteral("X-Amz-Signature"), QStringLiteral("X-Amz-Credential"),
+          QStringLiteral("seckey"), QStringLiteral("SECRET"), QStringLiteral("apikey"),
+          QStringLiteral("newPassword"), QStringLiteral("authorization"), QStringLiteral("accessKeyIdV2")})
+        EXPECT_TRUE(VCM::isCredentialName(name)) << qPrintable(name);
+    for (const QString &name : {QStringLiteral("userId"), QStringLiteral("tokn"), QStringLiteral("Authorizations"),
+                                QStringLiteral("X-Amz-Expires"), QStringLiteral("key"), QStringLiteral("")})
+        EXPECT_FALSE(VCM::isCredentialName(name)) << qPrintable(name);
+}
+
+namespace {
+
+struct JsonCase
+{
+    const char *name;
+    const char *input;
+    const char *expected; // compact form
+};
+
+const JsonCase kJsonCases[] = {
+    {"older questions under data: only the objects, without image URLs",
+     R"({"status":"ok","data":{"page":1,"questions":[
+         {"id":"q1","ImageURL":"https://m/1.png?Signature=a","SmallThumbnailImageURL":"s","LargeThumbnailImageURL":"l"},
+         {"id":"q2","imageUrl":"kept: not an older name"},
+         7]}})",
+     R"({"data":{"questions":[{"id":"q1"},{"id":"q2","imageUrl":"kept: not an older name"}]}})"},
+    {"standardized questions at the top",
+     R"({"meta":{"n":1},"data":5,"questions":[
+         {"id":"q1","imageUrl":"u","smallThumbnailImageUrl":"s","largeThumbnailImageUrl":"l","ImageURL":"o"},"x"]})",
+     R"({"questions":[{"ImageURL":"o","id":"q1"}]})"},
+    {"one older question under data", R"({"x":1,"data":{"ImageURL":"u","LargeThumbnailImageURL":"l","id":"q"}})",
+     R"({"data":{"id":"q"}})"},
+    {"other data stays", R"({"x":1,"data":{"id":"q","questions":{"not":"an array"}}})",
+     R"({"data":{"id":"q","questions":{"not":"an array"}},"x":1})"},
+    {"older question at the top", R"({"ImageURL":"u","SmallThumbnailImageURL":"s","id":"q"})", R"({"id":"q"})"},
+    {"ImageURL that is not a string", R"({"ImageURL":3,"id":"q"})", R"({"ImageURL":3,"id":"q"})"},
+    {"credential members removed at every depth, whatever the case",
+     R"({"data":{"questions":[{"id":"q","token":"t","a":{"seckey":"s","b":[{"Authorization":"x","c":1}]}}]}})",
+     R"({"data":{"questions":[{"a":{"b":[{"c":1}]},"id":"q"}]}})"},
+    {"credential member holding an object", R"({"credentials":{"k":"v"},"user":{"profile":{"token":"t","name":"Ann"}}})",
+     R"({"user":{"profile":{"name":"Ann"}}})"},
+    {"array document", R"([{"token":"x"},{"k":"v"},"plain"])", R"([{},{"k":"v"},"plain"])"},
+    // String values carrying credentials, at any depth and in arrays.
+    {"signed URL left in by the image rule",
+     R"({"data":{"imageUrl":"https://m/x.png?X-Amz-Signature=abc&X-Amz-Expires=60"}})",
+     R"({"data":{"imageUrl":"https://m/x.png?X-Amz-Signature=&X-Amz-Expires=60"}})"},
+    {"URLs in arrays", R"({"links":["https://h/p?token=abc","plain",["wss://u:pw@h/"]]})",
+     R"({"links":["https://h/p?token=","plain",["wss://u:@h/"]]})"},
+    {"JSON text inside a string value", R"({"payload":"{\"seckey\":\"k\",\"n\":1}"})",
+     R"({"payload":"{\"seckey\":\"\",\"n\":1}"})"},
+    {"document without credentials unchanged", R"({"a":[1,2,{"b":"c=d"}],"e":null})",
+     R"({"a":[1,2,{"b":"c=d"}],"e":null})"},
+};
+
+class JsonForm : public ::testing::TestWithParam<JsonCase>
+{
+};
+
+QJsonDocument parse(const char *json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << json;
+    return doc;
+}
+
+} // namespace
+
+TEST_P(JsonForm, ScrubsDocuments)
+{
+    const JsonCase &c = GetParam();
+    const QJsonDocument input = parse(c.input);
+    const QJsonDocument inputCopy = input;
+    const QJsonDocument once = VCM::FilterOutSecurityInfo(input);
+    EXPECT_EQ(once.toJson(QJsonDocument::Compact), parse(c.expected).toJson(QJsonDocument::Compact)) << c.name;
+    EXPECT_EQ(input, inputCopy) << "the argument stays as it was: " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JsonForm, ::testing::ValuesIn(kJsonCases),
+                         [](const ::testing::TestParamInfo<JsonCase> &info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+TEST(LogScrubber, NullDocumentStaysNull)
+{
+    EXPECT_TRUE(VCM::FilterOutSecurityInfo(QJsonDocument()).isNull());
+}
+
+TEST(LogScrubber, ImageUrlNamesAreTheParsersMembers)
+{
+    // The JSON form removes exactly the parser's member names.
+    const QJsonDocument doc(QJsonObject{{clsVellSocketJsonParser::JSON_KEY_IMAGE_URL, QStringLiteral("u")},
+                                        {clsVellSocketJsonParser::JSON_KEY_SMALL_THUMBNAIL_IMAGE_URL, 1},
+                                        {clsVellSocketJsonParser::JSON_KEY_LARGE_THUMBNAIL_IMAGE_URL, 2},
+                                        {QStringLiteral("id"), 3}});
+    EXPECT_EQ(VCM::FilterOutSecurityInfo(doc).object(), (QJsonObject{{QStringLiteral("id"), 3}}));
+}

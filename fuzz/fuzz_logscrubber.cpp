@@ -1,12 +1,7 @@
 // Feeds arbitrary bytes to the log scrubbing, as text and, when they parse, as
 // a JSON document. Fails when scrubbing twice differs from scrubbing once, or
 // when a planted credential survives.
-//
-// The scrubber lives in the cloud layer while fuzz targets link the core, so
-// its sources and the two classes whose names it reads are compiled in here.
-#include "api/clsVellEndpointTable.cpp"
-#include "api/clsVellLogScrubber.cpp"
-#include "api/clsVellSocketJsonParser.cpp"
+#include "api/clsVellLogScrubber.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,8 @@
 // Feeds arbitrary bytes as one binary session message of the class session's
 // web socket, then reads the body the way the toolbar does.
-//
-// The parser and the log scrubbing it logs through live in the cloud layer
-// while fuzz targets link the core, so their sources are compiled in here.
-#include "api/clsVellEndpointTable.cpp"
-#include "api/clsVellLogScrubber.cpp"
-#include "api/clsVellSocketJsonParser.cpp"
+#include "api/clsVellSocketJsonParser.h"
 
+#include <QCryptographicHash>
 #include <QString>
 #include <QtGlobal>
 

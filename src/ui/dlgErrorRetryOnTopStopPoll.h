@@ -1,48 +1,13 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
-
-class QLabel;
-class QPushButton;
+#include "ui/clsRetryDialogForm.h"
 
 // "Network Error" notice with a hidden logo: a failed question stop, with a single Close button.
-// The raising code sets the texts and decides what Retry and Cancel mean.
-class dlgErrorRetryOnTopStopPoll : public QDialog
+// There is no retry button: setRetryBtn only keeps the texts.
+class dlgErrorRetryOnTopStopPoll : public clsRetryDialogForm
 {
     Q_OBJECT
 
 public:
     explicit dlgErrorRetryOnTopStopPoll(QWidget *parent = nullptr);
-
-    void setTitle(const QString &title);
-    void setContext(const QString &context);
-    void setDetails(const QString &details);
-    // An empty tooltip keeps the one shown before. There is no retry button:
-    // setRetryBtn only keeps the texts.
-    void setRetryBtn(const QString &text, const QString &tooltip);
-    void setCancelBtn(const QString &text, const QString &tooltip);
-
-signals:
-    void on_clickedRetry();
-    void on_clickedCancel();
-
-private slots:
-    void on_btnRetryWait_clicked();
-    void on_btnCancel_clicked();
-
-private:
-    void setupForm();
-
-    QLabel *m_lblContext = nullptr;
-    QLabel *m_lblDetails = nullptr;
-    QPushButton *m_btnCancel = nullptr;
-
-    QString m_title;
-    QString m_context;
-    QString m_details;
-    QString m_retryBtnText;
-    QString m_retryBtnTooltip;
-    QString m_cancelBtnText;
-    QString m_cancelBtnTooltip;
 };

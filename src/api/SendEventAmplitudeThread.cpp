@@ -54,6 +54,12 @@ SendEventAmplitudeThread::SendEventAmplitudeThread(int eventType, QString meetin
 
 SendEventAmplitudeThread::~SendEventAmplitudeThread()
 {
+    // The owner deletes after finished(), while Qt may still be finishing the
+    // thread; wait() makes the worker's last accesses precede the delete, and
+    // the acquire pairs with the worker's release. Without a thread, or on the
+    // worker itself, wait() returns at once.
+    wait();
+    (void)m_workerDone.load(std::memory_order_acquire);
     // run() has released the network objects on its own thread already.
     qCDebug(qxCategory).noquote() << QStringLiteral("it's thread=%1").arg(currentThreadHex());
 }
@@ -79,6 +85,13 @@ void SendEventAmplitudeThread::run()
     // These objects belong to this thread; once it has ended nothing could
     // process their deferred deletion any more.
     releaseNetworkObjects();
+
+    // Qt still reads this object on this thread while emitting finished()
+    // (for queued connections made earlier). Connected last, this runs after
+    // those reads and publishes everything the worker did to the destructor.
+    connect(
+        this, &QThread::finished, this, [this] { m_workerDone.store(true, std::memory_order_release); },
+        Qt::DirectConnection);
 }
 
 void SendEventAmplitudeThread::postRequest()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+
 class Controller;
 class QNetworkAccessManager;
 class QNetworkRequest;
@@ -76,4 +78,8 @@ private:
     QNetworkReply *m_reply = nullptr;
     clsEventLoop *m_threadEventLoop = nullptr;
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
+    // Set by the worker as the last thing it does with this object; read by
+    // the destructor after wait(). Qt's own hand-over (its internal mutex and
+    // event queue) is invisible to the thread sanitizer, this one is not.
+    std::atomic<bool> m_workerDone{false};
 };

@@ -17,7 +17,7 @@ public:
     // Level of popups and dialogs: one above the screen-saver level.
     static const int POPUP_BASE_LEVEL = 1001;
     // Level a window has before anyone set one.
-    static const int NORMAL_LEVEL = 0;
+    static constexpr int NORMAL_LEVEL = 0;
 
     static PMNotifier *getInstance();
 

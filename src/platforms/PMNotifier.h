@@ -15,7 +15,7 @@ class PMNotifier : public QObject
 
 public:
     // Level of popups and dialogs: one above the screen-saver level.
-    static const int POPUP_BASE_LEVEL = 1001;
+    static constexpr int POPUP_BASE_LEVEL = 1001;
     // Level a window has before anyone set one.
     static constexpr int NORMAL_LEVEL = 0;
 

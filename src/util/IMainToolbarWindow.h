@@ -197,11 +197,11 @@ public:
     static const QString TOOLS_MENU_REACTIONS_VALUE_ON;
     static const QString TOOLS_MENU_REACTIONS_VALUE_OFF;
     // Vertical gap between the main tools button and the tools menu, in pixels.
-    static const int GAP_BETWEEN_MAIN_TOOLS_BUTTONS_AND_TOOLS_MENU = 5;
-    static const int GAP_BETWEEN_MAIN_TOOLS_BUTTONS_AND_TOOLS_MENU_WITH_TITLEBAR = 39;
+    static constexpr int GAP_BETWEEN_MAIN_TOOLS_BUTTONS_AND_TOOLS_MENU = 5;
+    static constexpr int GAP_BETWEEN_MAIN_TOOLS_BUTTONS_AND_TOOLS_MENU_WITH_TITLEBAR = 39;
 
     // The results panel's initial confidence countdown, in seconds.
-    static const int INITIAL_CONFIDENCE_COUNTDOWN = 5;
+    static constexpr int INITIAL_CONFIDENCE_COUNTDOWN = 5;
 
     // What the course kind queries ask of the class information's course
     // settings. The class-information layer installs the reader; without it,

@@ -1,12 +1,15 @@
 // Application entry point: builds the application in its fixed order, runs the
 // event loop and tears down what it holds.
 
+#include "api/clsVellCourseSession.h"
 #include "api/clsVellEndpointTable.h"
 #include "config/AppSettings.h"
 #include "config/clsDeploymentSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "config/QuorixVariables.h"
 #include "implementations/StyleSheet.h"
+#include "ui/BleAttendanceErrorDialog.h"
+#include "ui/LocationErrorDialog.h"
 #include "ui/clsVellSplash.h"
 #include "util/IMainWindow.h"
 #include "util/VellDebugOutput.h"
@@ -204,6 +207,14 @@ int main(int argc, char *argv[])
     clsDeploymentSettings::load(workingFolderAbs + QLatin1Char('/') + clsDeploymentSettings::FILENAME);
     clsVellEndpointTable::applyDeploymentSettings();
     ReadFeatureFlags::applyDeploymentSettings();
+    // The class session shows these when an attendance switch fails.
+    clsVellCourseSession::setSwitchErrorDialogFactory([](const char *dialogClass) -> QDialog * {
+        if (qstrcmp(dialogClass, "LocationErrorDialog") == 0)
+            return new LocationErrorDialog();
+        if (qstrcmp(dialogClass, "BleAttendanceErrorDialog") == 0)
+            return new BleAttendanceErrorDialog();
+        return nullptr;
+    });
 
     auto *identity = new QuorixVariables(&app);
     QCoreApplication::setOrganizationName(identity->OrganizationName);

@@ -19,3 +19,15 @@ int PMNotifier::showLevel(WId windowId) const
     QMutexLocker lock(&m_levelsMutex);
     return m_levels.value(windowId, NORMAL_LEVEL);
 }
+
+void PMNotifier::setBecomesKeyOnlyIfNeeded(WId windowId)
+{
+    QMutexLocker lock(&m_levelsMutex);
+    m_keyOnlyIfNeeded.insert(windowId);
+}
+
+bool PMNotifier::becomesKeyOnlyIfNeeded(WId windowId) const
+{
+    QMutexLocker lock(&m_levelsMutex);
+    return m_keyOnlyIfNeeded.contains(windowId);
+}

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QWidget>
 
 // The one object through which windows ask for their stacking level. Linux
@@ -25,6 +26,11 @@ public:
     void raisePopupLevel(WId windowId, int offset);
     // The window's current level.
     int showLevel(WId windowId) const;
+    // The window takes the keyboard focus only when a control in it needs
+    // it (clicking it does not activate it otherwise). Linux window systems
+    // have no such window property; the request is kept per window.
+    void setBecomesKeyOnlyIfNeeded(WId windowId);
+    bool becomesKeyOnlyIfNeeded(WId windowId) const;
 
 signals:
     void systemSleep();
@@ -36,4 +42,5 @@ private:
 
     mutable QMutex m_levelsMutex;
     QHash<WId, int> m_levels;
+    QSet<WId> m_keyOnlyIfNeeded;
 };

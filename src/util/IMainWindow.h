@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QString>
 
+class IMainToolbarWindow;
 class clsVellConnectionManager;
 
 // The main window's services that layers below the GUI call. MainWindow
@@ -39,6 +40,12 @@ public:
     // optional-update check. Called by the REST core before it announces the
     // profile.
     virtual void checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument profile) = 0;
+
+    // The active toolbar: the event toolbar for an event-type course, else
+    // the class toolbar; may be null.
+    virtual IMainToolbarWindow *getToolbar() = 0;
+    // Restores the desktop timer window of a resumed class.
+    virtual void handleResumeDesktopTimer() = 0;
 
     // The one REST core, created and owned by the main window.
     clsVellConnectionManager *m_connectionManager = nullptr;

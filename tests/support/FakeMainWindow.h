@@ -24,6 +24,9 @@ public:
         record(QStringLiteral("checkAndShowOptionalUpdateNotificationAfterLogin"));
     }
 
+    IMainToolbarWindow *getToolbar() override { return toolbar; }
+    void handleResumeDesktopTimer() override { record(QStringLiteral("handleResumeDesktopTimer")); }
+
     int count(const QString &prefix) const
     {
         int n = 0;
@@ -33,6 +36,7 @@ public:
     }
 
     QString rolloutKey;
+    IMainToolbarWindow *toolbar = nullptr;
     QJsonDocument lastProfile;
     QStringList calls;
     // Appended to each recorded call (e.g. the state a test wants to see with it).

@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
 
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudSignIn.h"
@@ -18,8 +19,10 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -88,6 +91,20 @@ public:
     virtual void abort() = 0;
 };
 
+int literalSegments(const std::string &pattern)
+{
+    int count = 0;
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+        const std::size_t end = std::min(pattern.find('/', start), pattern.size());
+        const std::string segment = pattern.substr(start, end - start);
+        if (!segment.empty() && segment[0] != ':' && segment != "*")
+            ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
 } // namespace
 
 namespace detail {
@@ -123,9 +140,27 @@ struct CloudServer
     std::vector<TestCloudRequest> records;
     std::uint64_t nextSequence = 1;
 
+    // Websocket services, by path pattern.
+    struct WebSocketRoute
+    {
+        std::string pattern;
+        int literals = 0;
+        std::shared_ptr<TestCloudWebSocketHandler> handler;
+    };
+    mutable std::mutex webSocketRouteMutex;
+    std::vector<WebSocketRoute> webSocketRoutes;
+    // Open websocket connections; server thread only (and the stopping thread
+    // once the server thread has ended).
+    std::map<std::uint64_t, std::shared_ptr<SessionBase>> webSockets;
+
     void doAccept(tcp::acceptor &acceptor, bool tls);
     void closeEverything();
     Outcome process(TestCloudRequest &request);
+    // The websocket service whose pattern the path matches, or null.
+    std::shared_ptr<TestCloudWebSocketHandler> webSocketRouteFor(const std::string &path, std::string &pattern) const;
+    // A handshake to a websocket service: scripts and faults of "GET pattern",
+    // then the service's own checks. A reply of status 101 takes it.
+    Outcome processUpgrade(TestCloudRequest &request, const std::string &pattern, TestCloudWebSocketHandler &handler);
     TestCloudReply serve(TestCloudRequest &request, const TestCloudRouter::Match &match);
     void record(const TestCloudRequest &request);
 };
@@ -221,7 +256,15 @@ private:
         m_version = req.version();
         m_keepAlive = req.keep_alive();
 
-        m_outcome = m_cloud.process(request);
+        std::string pattern;
+        if (beast::websocket::is_upgrade(req))
+            m_upgradeHandler = m_cloud.webSocketRouteFor(request.path, pattern);
+        if (m_upgradeHandler) {
+            m_outcome = m_cloud.processUpgrade(request, pattern, *m_upgradeHandler);
+            m_upgradeRequest = request;
+        } else {
+            m_outcome = m_cloud.process(request);
+        }
         if (m_outcome.delay.count() > 0) {
             m_timer.expires_after(m_outcome.delay);
             m_timer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
@@ -244,6 +287,9 @@ private:
         case Outcome::Action::Reply:
             break;
         }
+        if (m_upgradeHandler && m_outcome.reply.status == 101)
+            return upgrade();
+        m_upgradeHandler.reset(); // a refused handshake; the connection goes on as HTTP
         m_response = std::make_unique<http::response<http::string_body>>(
             toResponse(m_outcome.reply, m_version, m_keepAlive));
         http::async_write(m_stream, *m_response,
@@ -299,6 +345,8 @@ private:
         }
     }
 
+    void upgrade();
+
     CloudServer &m_cloud;
     const std::uint64_t m_id;
     Stream m_stream;
@@ -312,7 +360,372 @@ private:
     std::unique_ptr<http::response_serializer<http::string_body>> m_serializer;
     std::string m_stalledPart;
     char m_sink[512];
+    std::shared_ptr<TestCloudWebSocketHandler> m_upgradeHandler;
+    TestCloudRequest m_upgradeRequest;
 };
+
+// One websocket connection after its handshake. Beast makes the handshake;
+// the frames are read and written here, on the stream below, so that pings
+// can be counted and their pongs held or delayed while reading goes on.
+template<class Stream>
+class WebSocketSession : public SessionBase,
+                         public TestCloudWebSocket,
+                         public std::enable_shared_from_this<WebSocketSession<Stream>>
+{
+public:
+    static constexpr bool IS_TLS = !std::is_same_v<Stream, beast::tcp_stream>;
+    static constexpr std::size_t FRAME_LIMIT = 16u * 1024 * 1024;
+
+    WebSocketSession(CloudServer &cloud, std::uint64_t key, std::shared_ptr<TestCloudWebSocketHandler> handler,
+                     TestCloudRequest request, Stream &&stream)
+        : m_cloud(cloud)
+        , m_key(key)
+        , m_handler(std::move(handler))
+        , m_request(std::move(request))
+        , m_ws(std::move(stream))
+        , m_pongTimer(m_ws.get_executor())
+        , m_closeTimer(m_ws.get_executor())
+    {
+        ++m_cloud.openConnections;
+    }
+
+    ~WebSocketSession() override
+    {
+        if (!m_finished)
+            --m_cloud.openConnections;
+    }
+
+    // Server thread.
+    void run(http::request<http::string_body> &&req)
+    {
+        m_ws.set_option(beast::websocket::stream_base::decorator([](http::response_header<> &res) {
+            res.set(http::field::server, "quorix-testcloud");
+        }));
+        beast::get_lowest_layer(m_ws).expires_never();
+        m_acceptRequest = std::move(req);
+        m_ws.async_accept(m_acceptRequest, [self = this->shared_from_this()](beast::error_code ec) {
+            if (ec || self->m_cloud.stopping)
+                return self->finish();
+            self->m_open = true;
+            if (self->m_handler->opened)
+                self->m_handler->opened(self, self->m_request);
+            self->readMore();
+        });
+    }
+
+    void abort() override
+    {
+        m_pongTimer.cancel();
+        m_closeTimer.cancel();
+        beast::error_code ignored;
+        beast::get_lowest_layer(m_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(m_ws).close();
+    }
+
+    // ---- TestCloudWebSocket, from any thread.
+    std::uint64_t connectionId() const override { return m_request.connectionId; }
+    bool tls() const override { return IS_TLS; }
+    bool isOpen() const override { return m_open; }
+
+    void sendBinary(std::string bytes) override { post([bytes = std::move(bytes)](WebSocketSession &s) { s.queueFrame(0x2, bytes); }); }
+    void sendText(std::string text) override { post([text = std::move(text)](WebSocketSession &s) { s.queueFrame(0x1, text); }); }
+
+    void close(std::uint16_t code, std::string reason) override
+    {
+        post([code, reason = std::move(reason)](WebSocketSession &s) { s.sendClose(code, reason); });
+    }
+
+    void drop() override
+    {
+        post([](WebSocketSession &s) { s.finish(); });
+    }
+
+    void setReadMode(ReadMode mode, std::chrono::milliseconds delay) override
+    {
+        post([mode, delay](WebSocketSession &s) {
+            s.m_mode = mode;
+            s.m_delay = delay;
+        });
+    }
+
+private:
+    template<class Work>
+    void post(Work work)
+    {
+        if (!m_cloud.running)
+            return;
+        asio::post(m_ws.get_executor(), [self = this->shared_from_this(), work = std::move(work)] {
+            if (!self->m_finished && !self->m_cloud.stopping)
+                work(*self);
+        });
+    }
+
+    void readMore()
+    {
+        m_ws.next_layer().async_read_some(
+            asio::buffer(m_chunk), [self = this->shared_from_this()](beast::error_code ec, std::size_t n) {
+                if (self->m_finished || self->m_cloud.stopping)
+                    return;
+                if (ec)
+                    return self->finish();
+                self->m_input.append(self->m_chunk.data(), n);
+                if (!self->takeFrames())
+                    return self->finish();
+                if (!self->m_finished)
+                    self->readMore();
+            });
+    }
+
+    // Handles every whole frame in the input; false on a frame no client may send.
+    bool takeFrames()
+    {
+        for (;;) {
+            const std::size_t size = m_input.size();
+            if (size < 2)
+                return true;
+            const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(m_input[i]); };
+            const bool fin = byte(0) & 0x80;
+            const unsigned opcode = byte(0) & 0x0f;
+            if (!(byte(1) & 0x80))
+                return false; // client frames are masked
+            std::uint64_t length = byte(1) & 0x7f;
+            std::size_t offset = 2;
+            if (length == 126) {
+                if (size < 4)
+                    return true;
+                length = (std::uint64_t(byte(2)) << 8) | byte(3);
+                offset = 4;
+            } else if (length == 127) {
+                if (size < 10)
+                    return true;
+                length = 0;
+                for (std::size_t i = 2; i < 10; ++i)
+                    length = (length << 8) | byte(i);
+                offset = 10;
+            }
+            if (length > FRAME_LIMIT)
+                return false;
+            if (size < offset + 4 + length)
+                return true;
+            const std::size_t maskAt = offset;
+            std::string payload = m_input.substr(offset + 4, std::size_t(length));
+            for (std::size_t i = 0; i < payload.size(); ++i)
+                payload[i] = char(static_cast<unsigned char>(payload[i]) ^ byte(maskAt + i % 4));
+            m_input.erase(0, offset + 4 + std::size_t(length));
+            if (!takeFrame(fin, opcode, std::move(payload)))
+                return false;
+            if (m_finished)
+                return true;
+        }
+    }
+
+    bool takeFrame(bool fin, unsigned opcode, std::string payload)
+    {
+        switch (opcode) {
+        case 0x0: // continuation
+            if (!m_fragmentOpcode)
+                return false;
+            m_fragments += payload;
+            if (fin) {
+                const bool binary = m_fragmentOpcode == 0x2;
+                m_fragmentOpcode = 0;
+                deliver(std::exchange(m_fragments, std::string()), binary);
+            }
+            return true;
+        case 0x1:
+        case 0x2:
+            if (m_fragmentOpcode)
+                return false;
+            if (fin) {
+                deliver(std::move(payload), opcode == 0x2);
+            } else {
+                m_fragmentOpcode = opcode;
+                m_fragments = std::move(payload);
+            }
+            return true;
+        case 0x8: // close: answer it (unless ours went first), then the TCP connection goes
+            m_open = false;
+            if (!m_closeSent) {
+                std::string echo = payload.substr(0, std::min<std::size_t>(payload.size(), 2));
+                m_closeSent = true;
+                queueRaw(frame(0x8, echo), true);
+            } else {
+                finish();
+            }
+            return true;
+        case 0x9:
+            if (!fin)
+                return false;
+            if (m_handler->ping)
+                m_handler->ping(*this, payload);
+            answerPing(std::move(payload));
+            return true;
+        case 0xA:
+            return fin;
+        default:
+            return false;
+        }
+    }
+
+    void deliver(std::string payload, bool binary)
+    {
+        if (m_handler->message)
+            m_handler->message(*this, payload, binary);
+    }
+
+    void answerPing(std::string payload)
+    {
+        switch (m_mode) {
+        case ReadMode::Hold:
+            return; // withheld
+        case ReadMode::Read:
+            return queueFrame(0xA, payload);
+        case ReadMode::Delay:
+            break;
+        }
+        // Pongs keep their order: each waits its delay after the one before.
+        m_delayedPongs.push_back(std::move(payload));
+        if (m_delayedPongs.size() == 1)
+            armPongTimer();
+    }
+
+    void armPongTimer()
+    {
+        m_pongTimer.expires_after(m_delay);
+        m_pongTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            if (ec || self->m_finished || self->m_cloud.stopping)
+                return;
+            self->queueFrame(0xA, self->m_delayedPongs.front());
+            self->m_delayedPongs.pop_front();
+            if (!self->m_delayedPongs.empty())
+                self->armPongTimer();
+        });
+    }
+
+    static std::string frame(unsigned opcode, const std::string &payload)
+    {
+        std::string out;
+        out.push_back(char(0x80 | opcode));
+        const std::uint64_t length = payload.size();
+        if (length < 126) {
+            out.push_back(char(length));
+        } else if (length <= 0xffff) {
+            out.push_back(char(126));
+            out.push_back(char((length >> 8) & 0xff));
+            out.push_back(char(length & 0xff));
+        } else {
+            out.push_back(char(127));
+            for (int shift = 56; shift >= 0; shift -= 8)
+                out.push_back(char((length >> shift) & 0xff));
+        }
+        return out + payload;
+    }
+
+    void queueFrame(unsigned opcode, const std::string &payload)
+    {
+        if (m_closeSent)
+            return; // nothing follows a close frame
+        queueRaw(frame(opcode, payload), false);
+    }
+
+    void sendClose(std::uint16_t code, const std::string &reason)
+    {
+        if (m_closeSent)
+            return;
+        m_closeSent = true;
+        m_open = false;
+        std::string payload;
+        payload.push_back(char(code >> 8));
+        payload.push_back(char(code & 0xff));
+        payload += reason.substr(0, 123);
+        queueRaw(frame(0x8, payload), false);
+        // A client that never answers the close frame loses the connection.
+        m_closeTimer.expires_after(std::chrono::seconds(5));
+        m_closeTimer.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+            if (!ec)
+                self->finish();
+        });
+    }
+
+    // `last`: the connection goes once this is written.
+    void queueRaw(std::string bytes, bool last)
+    {
+        m_outbox.push_back({std::move(bytes), last});
+        if (!m_writing)
+            writeNext();
+    }
+
+    void writeNext()
+    {
+        if (m_outbox.empty() || m_finished) {
+            m_writing = false;
+            return;
+        }
+        m_writing = true;
+        asio::async_write(m_ws.next_layer(), asio::buffer(m_outbox.front().first),
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (self->m_finished || self->m_cloud.stopping)
+                                  return;
+                              if (ec)
+                                  return self->finish();
+                              const bool last = self->m_outbox.front().second;
+                              self->m_outbox.pop_front();
+                              if (last)
+                                  return self->finish();
+                              self->writeNext();
+                          });
+    }
+
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_open = false;
+        abort();
+        --m_cloud.openConnections;
+        // The last handler holding this may be the map's entry: keep it alive
+        // to the end of this call.
+        auto keep = this->shared_from_this();
+        m_cloud.sessions.erase(m_key);
+        m_cloud.webSockets.erase(m_key);
+        if (m_handler->closed)
+            m_handler->closed(*this);
+    }
+
+    CloudServer &m_cloud;
+    const std::uint64_t m_key;
+    std::shared_ptr<TestCloudWebSocketHandler> m_handler;
+    TestCloudRequest m_request;
+    beast::websocket::stream<Stream> m_ws;
+    http::request<http::string_body> m_acceptRequest;
+    asio::steady_timer m_pongTimer;
+    asio::steady_timer m_closeTimer;
+    std::array<char, 4096> m_chunk{};
+    std::string m_input;
+    unsigned m_fragmentOpcode = 0;
+    std::string m_fragments;
+    std::deque<std::pair<std::string, bool>> m_outbox;
+    std::deque<std::string> m_delayedPongs;
+    bool m_writing = false;
+    bool m_closeSent = false;
+    bool m_finished = false;
+    std::atomic<bool> m_open{false};
+    ReadMode m_mode = ReadMode::Read;
+    std::chrono::milliseconds m_delay{0};
+};
+
+template<class Stream>
+void Session<Stream>::upgrade()
+{
+    auto handler = std::move(m_upgradeHandler);
+    const std::uint64_t key = m_cloud.nextConnectionId++;
+    auto ws = std::make_shared<WebSocketSession<Stream>>(m_cloud, key, std::move(handler),
+                                                         std::move(m_upgradeRequest), std::move(m_stream));
+    m_cloud.sessions[key] = ws;
+    m_cloud.webSockets[key] = ws;
+    ws->run(m_parser->release());
+}
 
 using PlainSession = Session<beast::tcp_stream>;
 using TlsSession = Session<beast::ssl_stream<beast::tcp_stream>>;
@@ -390,6 +803,72 @@ Outcome CloudServer::process(TestCloudRequest &request)
         else if (fault.kind == TestCloudFault::Kind::StalledBody)
             out.action = Outcome::Action::Stall;
         break;
+    }
+    request.replyStatus = out.action == Outcome::Action::Drop ? 0 : out.reply.status;
+    record(request);
+    return out;
+}
+
+std::shared_ptr<TestCloudWebSocketHandler> CloudServer::webSocketRouteFor(const std::string &path,
+                                                                         std::string &pattern) const
+{
+    std::lock_guard lock(webSocketRouteMutex);
+    const WebSocketRoute *best = nullptr;
+    for (const WebSocketRoute &route : webSocketRoutes) {
+        if (TestCloudRouter::matches(route.pattern, path) && (!best || route.literals > best->literals))
+            best = &route;
+    }
+    if (!best)
+        return nullptr;
+    pattern = best->pattern;
+    return best->handler;
+}
+
+Outcome CloudServer::processUpgrade(TestCloudRequest &request, const std::string &pattern,
+                                    TestCloudWebSocketHandler &handler)
+{
+    request.route = TestCloudRouter::routeKey(request.method, pattern);
+    TestCloudRouter::matches(pattern, request.path, &request.params);
+
+    std::optional<TestCloudFault> fault;
+    std::optional<TestCloudReply> scripted;
+    if (router.hasRoute(request.method, pattern)) {
+        TestCloudRouter::Match match = router.take(request.method, request.path);
+        if (match.routeKey == request.route) {
+            fault = match.fault;
+            scripted = match.scripted;
+        }
+    }
+
+    Outcome out;
+    bool decided = false;
+    if (fault) {
+        out.delay = fault->delay;
+        if (fault->kind == TestCloudFault::Kind::DropConnection) {
+            out.action = Outcome::Action::Drop;
+            decided = true;
+        } else if (fault->kind == TestCloudFault::Kind::Status) {
+            out.reply = fault->body.empty() ? TestCloudReply::error(fault->status, "injected fault")
+                                            : TestCloudReply::json(fault->status, fault->body);
+            decided = true;
+        }
+    }
+    if (!decided && scripted) {
+        out.reply = *scripted;
+        decided = true;
+    }
+    if (!decided) {
+        std::optional<TestCloudReply> refusal;
+        try {
+            if (handler.handshake)
+                refusal = handler.handshake(request);
+        } catch (const std::exception &e) {
+            refusal = TestCloudReply::error(500, std::string("handshake check failed: ") + e.what());
+        }
+        if (refusal)
+            out.reply = *refusal;
+        else
+            out.reply.status = 101;
     }
     request.replyStatus = out.action == Outcome::Action::Drop ? 0 : out.reply.status;
     record(request);
@@ -576,6 +1055,8 @@ void TestCloud::stop()
     asio::post(*d->ioc, [impl] { impl->closeEverything(); });
     d->work.reset();
     d->thread.join();
+    // Websocket connections hold sockets of the context: they go first.
+    d->webSockets.clear();
     // Handlers left behind (and the sessions they hold) go with the context.
     d->plainAcceptor.reset();
     d->tlsAcceptor.reset();
@@ -632,6 +1113,19 @@ void TestCloud::addRoute(const std::string &method, const std::string &pattern, 
                          TestCloudAuth::Policy policy)
 {
     d->router.addRoute(method, pattern, std::move(handler), std::move(policy));
+}
+
+void TestCloud::addWebSocketRoute(const std::string &pattern, TestCloudWebSocketHandler handler)
+{
+    auto shared = std::make_shared<TestCloudWebSocketHandler>(std::move(handler));
+    std::lock_guard lock(d->webSocketRouteMutex);
+    for (auto &route : d->webSocketRoutes) {
+        if (route.pattern == pattern) {
+            route.handler = std::move(shared);
+            return;
+        }
+    }
+    d->webSocketRoutes.push_back({pattern, literalSegments(pattern), std::move(shared)});
 }
 
 void TestCloud::setReply(const std::string &method, const std::string &pattern, TestCloudReply reply)

@@ -13,6 +13,10 @@
 //
 // Every member may be called from any thread. Route handlers run on the
 // server's thread and must not block.
+//
+// Websocket services are routed by path pattern as well (addWebSocketRoute),
+// on both ports. An opening handshake is recorded like any other request
+// (method "GET", its path, the status it was answered with: 101 when taken).
 
 #include "support/testcloud/TestCloudAuth.h"
 #include "support/testcloud/TestCloudFault.h"
@@ -29,6 +33,46 @@
 #include <vector>
 
 namespace testcloud {
+
+// One websocket connection the cloud took, as its service sees it. Every
+// member may be called from any thread; the work is done on the server thread.
+class TestCloudWebSocket
+{
+public:
+    // What the connection does about incoming frames. Beast answers a ping
+    // while it reads, so holding or delaying the reads holds or delays the pong.
+    enum class ReadMode {
+        Read,  // read at once: pings are answered at once
+        Hold,  // read nothing until the mode changes: pongs are withheld
+        Delay, // when bytes arrive, wait the delay before reading them
+    };
+
+    virtual ~TestCloudWebSocket() = default;
+    virtual std::uint64_t connectionId() const = 0; // as recorded with the handshake
+    virtual bool tls() const = 0;
+    virtual bool isOpen() const = 0;
+    virtual void sendBinary(std::string bytes) = 0;
+    virtual void sendText(std::string text) = 0;
+    // A close frame with the code (1000: normal), then the closing handshake.
+    virtual void close(std::uint16_t code = 1000, std::string reason = {}) = 0;
+    // The TCP connection goes without a close frame.
+    virtual void drop() = 0;
+    virtual void setReadMode(ReadMode mode, std::chrono::milliseconds delay = std::chrono::milliseconds(0)) = 0;
+};
+
+// A websocket service: decides the handshake and hears what happens on the
+// connections it took. Callbacks run on the server thread and must not block.
+struct TestCloudWebSocketHandler
+{
+    // Refuses the handshake with the reply it returns, or takes it (nullopt).
+    // May set request.authUserId; the request is recorded after it returns.
+    std::function<std::optional<TestCloudReply>(TestCloudRequest &request)> handshake;
+    // The connection is open; reads start after this returns.
+    std::function<void(const std::shared_ptr<TestCloudWebSocket> &socket, const TestCloudRequest &request)> opened;
+    std::function<void(TestCloudWebSocket &socket, const std::string &payload)> ping;
+    std::function<void(TestCloudWebSocket &socket, const std::string &payload, bool binary)> message;
+    std::function<void(TestCloudWebSocket &socket)> closed;
+};
 
 class TestCloud
 {
@@ -76,6 +120,11 @@ public:
     void setFault(const std::string &method, const std::string &pattern, TestCloudFault fault);
     void queueFault(const std::string &method, const std::string &pattern, TestCloudFault fault);
     void clearScripts(const std::string &method, const std::string &pattern);
+
+    // A websocket service on the path pattern (the router's pattern form);
+    // replaces one on the same pattern. Scripts and faults set on "GET pattern"
+    // are applied to handshakes before the service sees them.
+    void addWebSocketRoute(const std::string &pattern, TestCloudWebSocketHandler handler);
 
     std::vector<TestCloudRequest> requests() const;
     // Requests that the route "method pattern" took.

@@ -15,8 +15,11 @@
 
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudAnalytics.h"
+#include "support/testcloud/TestCloudAttendance.h"
 #include "support/testcloud/TestCloudFlags.h"
 #include "support/testcloud/TestCloudLogCollection.h"
+#include "support/testcloud/TestCloudMeeting.h"
+#include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
 
 #include <csignal>
@@ -131,6 +134,15 @@ int main(int argc, char **argv)
     // Without --client-id any client id is taken.
     testcloud::TestCloudUpdate update(options.clientId);
     update.install(cloud.router(), cloud.auth());
+
+    // A class: its meeting and activities, its attendance and participants,
+    // and the session web socket.
+    testcloud::TestCloudMeeting meetings;
+    meetings.install(cloud.router(), cloud.auth());
+    testcloud::TestCloudAttendance attendance;
+    attendance.install(cloud.router(), cloud.auth());
+    testcloud::TestCloudSessionSocket sessionSocket;
+    sessionSocket.install(cloud);
 
     if (!cloud.start(options.port, options.tlsPort)) {
         std::fprintf(stderr, "quorix-testcloud: %s\n", cloud.lastError().c_str());

@@ -1,0 +1,350 @@
+#include "api/clsVellCourseSession.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+#include <QMetaEnum>
+
+#include <algorithm>
+
+using VCM = clsVellConnectionManager;
+
+const QString clsVellCourseSession::JSON_KEY_ID = QStringLiteral("id");
+const QString clsVellCourseSession::JSON_KEY__ID = QStringLiteral("_id");
+const QString clsVellCourseSession::JSON_KEY_TYPE = QStringLiteral("type");
+const QString clsVellCourseSession::JSON_KEY_ACTIVITY_TYPE = QStringLiteral("activityType");
+const QString clsVellCourseSession::JSON_KEY_ACTIVITY_NAME = QStringLiteral("name");
+const QString clsVellCourseSession::JSON_KEY_ACTIVITY_AGGREGATES = QStringLiteral("activityAggregates");
+const QString clsVellCourseSession::JSON_KEY_ACTIVITY_TOTAL_SUBMITTED = QStringLiteral("totalSubmitted");
+const QString clsVellCourseSession::JSON_KEY_SESSION_NAME = QStringLiteral("sessionName");
+const QString clsVellCourseSession::JSON_KEY_NUMBER_OF_QUESTIONS = QStringLiteral("numberOfQuestions");
+const QString clsVellCourseSession::JSON_KEY_DEFAULT_QUESTION_TYPE = QStringLiteral("defaultQuestionType");
+const QString clsVellCourseSession::JSON_KEY_DEFAULT_POINTS_PER_QUESTION = QStringLiteral("defaultPointsPerQuestion");
+const QString clsVellCourseSession::JSON_KEY_QUESTION_ID = QStringLiteral("questionId");
+const QString clsVellCourseSession::JSON_KEY_POINTS_PER_QUESTION = QStringLiteral("answerPoints");
+const QString clsVellCourseSession::JSON_KEY_POINTS_FOR_CORRECT_ANSWER = QStringLiteral("correctAnswerPoints");
+const QString clsVellCourseSession::JSON_KEY_MEETING_ID = QStringLiteral("meetingId");
+const QString clsVellCourseSession::JSON_KEY_MEETING_Type = QStringLiteral("meetingType");
+const QString clsVellCourseSession::JSON_KEY_MEETING_NAME = QStringLiteral("name");
+const QString clsVellCourseSession::JSON_KEY_GROUPS_STATE = QStringLiteral("groupsState");
+const QString clsVellCourseSession::JSON_KEY_MESSAGE = QStringLiteral("message");
+const QString clsVellCourseSession::JSON_VALUE_PRE_CREATED = QStringLiteral("PRE_CREATED");
+const QString clsVellCourseSession::JSON_VALUE_QUICK_START = QStringLiteral("QUICK_START");
+const QString clsVellCourseSession::JSON_VALUE_QUESTION_IS_INACTIVE = QStringLiteral("Question is inactive.");
+
+namespace {
+
+// The part of an endpoint template from its last "/", the slash included.
+QString lastPathPart(const QString &endpointTemplate)
+{
+    return endpointTemplate.mid(endpointTemplate.lastIndexOf(QLatin1Char('/')));
+}
+
+void registerSignalTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<Answers>("Answers");
+        qRegisterMetaType<StringToStringMap>("StringToStringMap");
+        qRegisterMetaType<IntToStringMap>("IntToStringMap");
+        qRegisterMetaType<ConfidenceRatings>("ConfidenceRatings");
+        qRegisterMetaType<AnswerBody>("AnswerBody");
+        qRegisterMetaType<ConfidenceRatingSummaryBody>("ConfidenceRatingSummaryBody");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+} // namespace
+
+clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString userId, QString courseId,
+                                           bool courseAttendanceEnabled, bool isEventCourse)
+    : QObject(toolbar),
+      m_courseId(courseId),
+      m_isEventCourse(isEventCourse),
+      m_userId(userId),
+      m_courseAttendanceEnabled(courseAttendanceEnabled),
+      m_networkRequestTimer(this),
+      m_createQuizTimer(this),
+      m_questionCloseTimer(this),
+      m_quizStopTimer(this),
+      m_webSocket(QString(), QWebSocketProtocol::Version13, nullptr),
+      m_heartbeatTimer(this)
+{
+    registerSignalTypes();
+
+    m_retryEventLoop = new QEventLoop(this);
+
+    m_toolbar = toolbar;
+    m_lastPartOfEndActivityApiUrl = lastPathPart(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST);
+    m_lastPartOfEndQuestionApiUrl = lastPathPart(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST);
+    qCDebug(qxCategory).noquote() << QStringLiteral("m_lastPartOfEndActivityApiUrl=%1, m_lastPartOfEndQuestionApiUrl=%2")
+                                         .arg(m_lastPartOfEndActivityApiUrl, m_lastPartOfEndQuestionApiUrl);
+
+    m_createQuizTimer.setInterval(CREATE_QUIZ_TIMEOUT_MS);
+    m_questionCloseTimer.setInterval(QUESTION_CLOSE_TIMEOUT_MS);
+    m_quizStopTimer.setInterval(QUIZ_STOP_TIMEOUT_MS);
+    m_heartbeatTimer.setInterval(HEARTBEAT_INTERVAL_MS);
+    m_networkRequestTimer.setInterval(NETWORK_REQUEST_TIMEOUT_MS);
+
+    connect(&m_webSocket, &QWebSocket::binaryMessageReceived, this,
+            &clsVellCourseSession::onHandleBinaryMessageReceived);
+    connect(&m_webSocket, &QWebSocket::connected, this, &clsVellCourseSession::onHandleSocketConnected);
+    connect(&m_webSocket, &QWebSocket::disconnected, this, &clsVellCourseSession::onHandleSocketDisconnected);
+    connect(&m_webSocket, &QWebSocket::aboutToClose, this, &clsVellCourseSession::handleSocketAboutToClose);
+    connect(&m_webSocket, &QWebSocket::stateChanged, this, &clsVellCourseSession::handleSocketStateChanged);
+    // Qt 6.4's socket has only the older error signal; errorOccurred comes
+    // with 6.5, so onHandleSocketErrorOccurred stays for that signal.
+    connect(&m_webSocket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &clsVellCourseSession::onHandleSocketError);
+    connect(&m_webSocket, &QWebSocket::sslErrors, this, &clsVellCourseSession::onHandleSocketSSLErrors);
+    connect(&m_webSocket, &QWebSocket::pong, this, &clsVellCourseSession::handleSocketPingResponse);
+
+    if (clsVellConnectionManager *manager = connectionManager())
+        connect(manager, &VCM::asyncRequestComplete, this, &clsVellCourseSession::onHandleAsyncRequestCompletion);
+    connect(&m_networkManager, &QNetworkAccessManager::finished, this,
+            &clsVellCourseSession::handleNetworkRequestCompletion);
+    connect(&m_networkRequestTimer, &QTimer::timeout, this, &clsVellCourseSession::handleNetworkRequestTimedout);
+    connect(&m_heartbeatTimer, &QTimer::timeout, this, &clsVellCourseSession::handleHeartbeat);
+    connect(this, &clsVellCourseSession::on_sessionStartStop, this, &clsVellCourseSession::handleStartStopSession);
+    connect(&m_otherNetworkManager, &QNetworkAccessManager::finished, this,
+            &clsVellCourseSession::handleOtherNetworkRequestCompletion);
+    if (IMainToolbarWindow *current = currentToolbar()) {
+        connect(current, &IMainToolbarWindow::on_presentGroupsCountUpdateNeeded, this,
+                &clsVellCourseSession::handleRequestPresentGroupsCount);
+    }
+
+    qCInfo(qxCategory).noquote() << "Starting session for course" << m_courseId;
+}
+
+clsVellCourseSession::~clsVellCourseSession()
+{
+    m_heartbeatTimer.stop();
+    m_webSocket.disconnect(this);
+    m_networkManager.disconnect(this);
+    m_otherNetworkManager.disconnect(this);
+    m_auxNetworkManager.disconnect(this);
+}
+
+// ---- Identifiers and start option
+
+void clsVellCourseSession::setUserId(QString userId)
+{
+    if (userId == m_userId)
+        return;
+    _StopSession();
+    m_userId = userId;
+}
+
+void clsVellCourseSession::setCourseId(QString courseId)
+{
+    if (courseId == m_courseId)
+        return;
+    _StopSession();
+    m_courseId = courseId;
+}
+
+void clsVellCourseSession::setStartClassOption(IMainToolbarWindow::START_CLASS_t option, QString resumedMeetingId)
+{
+    m_startClassOption = option;
+    if (int(option) == 1 && !resumedMeetingId.isEmpty()) {
+        qCDebug(qxCategory).noquote() << "setStartClassOption"
+                                      << "set meetingId with resumedMeetingId" << resumedMeetingId;
+        m_meetingId = resumedMeetingId;
+    }
+}
+
+// ---- Start, stop, disposal
+
+void clsVellCourseSession::handleStartCourseSession()
+{
+    _AssertSessionStarted();
+}
+
+int clsVellCourseSession::_AssertSessionStarted()
+{
+    const int state = m_sessionState.load();
+    if (state == 0) {
+        if (m_initStage >= INIT_START_CLASS && m_initStage <= INIT_SESSION_STARTED) {
+            qCCritical(qxCategory).noquote() << "_AssertSessionStarted"
+                                             << "waiting for reply, stage:" << m_initStage;
+            return 0;
+        }
+        _StartSession();
+        return 1;
+    }
+    if (state > 0 && !m_classSessionId.isEmpty())
+        emit on_gotClassSessionId(m_classSessionId);
+    return state;
+}
+
+int clsVellCourseSession::_StartSession()
+{
+    m_respondentCount = 0;
+    emit on_respondentCountReset(0);
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleBeginClassUnifiedSession);
+    return 1;
+}
+
+bool clsVellCourseSession::_StopSession()
+{
+    if (m_toolbar) {
+        m_toolbar->resetAnswerEventCount();
+        m_toolbar->clearParticipantJoinedEventCount();
+    }
+    if (m_sessionState.load() < 1)
+        return false;
+    m_sessionState.store(0);
+    emit on_sessionStartStop(0);
+    m_inProgress = ACTIVITY_NONE;
+    m_inProgressQuestionType = 0;
+    // The question worker thread is created and released with the poll
+    // lifecycle; no session creates one before it.
+    return true;
+}
+
+void clsVellCourseSession::onHandleCloseCourseSession()
+{
+    qCDebug(qxCategory).noquote() << "Called onHandleCloseCourseSession() to end a class session";
+    _StopSession();
+}
+
+void clsVellCourseSession::handleStartStopSession(int startedSession)
+{
+    if (startedSession <= 0)
+        return;
+    // The first ping goes at once; the timer paces the rest.
+    if (!m_heartbeatTimer.isActive())
+        handleHeartbeat();
+    m_heartbeatTimer.start();
+}
+
+void clsVellCourseSession::handleDeferredCleanup()
+{
+    qCDebug(qxCategory).noquote() << "handleDeferredCleanup" << m_courseId;
+    deleteLater();
+}
+
+void clsVellCourseSession::onHandleAsyncRequestCompletion(QJsonDocument jsonDoc)
+{
+    qCDebug(qxCategory).noquote() << "async request complete:"
+                                  << QString::fromUtf8(VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Indented));
+}
+
+// ---- The shape every request shares
+
+clsVellConnectionManager *clsVellCourseSession::connectionManager()
+{
+    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+}
+
+QString clsVellCourseSession::accessToken()
+{
+    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
+}
+
+IMainToolbarWindow *clsVellCourseSession::currentToolbar()
+{
+    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+}
+
+QString clsVellCourseSession::fillPath(const QString &endpointTemplate,
+                                       const QList<QPair<QString, QString>> &extra) const
+{
+    QList<QPair<QString, QString>> values{
+        {QStringLiteral(":courseid:"), m_courseId},     {QStringLiteral(":meetingId:"), m_meetingId},
+        {QStringLiteral(":activityid:"), m_activityId}, {QStringLiteral(":questionid:"), m_questionId},
+        {QStringLiteral(":userId:"), m_userId},
+    };
+    // Values the caller names win over the members.
+    for (const auto &pair : extra) {
+        values.erase(std::remove_if(values.begin(), values.end(),
+                                    [&](const QPair<QString, QString> &v) { return v.first == pair.first; }),
+                     values.end());
+        values.append(pair);
+    }
+    return VCM::fillPlaceholders(endpointTemplate, values);
+}
+
+void clsVellCourseSession::addBearerHeaders(QNetworkRequest &request, bool jsonBody, const QString &method,
+                                            unsigned long bodyLength)
+{
+    const QString token = accessToken();
+    request.setRawHeader(VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8(), QByteArray("Bearer ") + token.toUtf8());
+    request.setRawHeader("Accept", VCM::MIME_APPLICATION_JSON.toUtf8());
+    if (clsVellConnectionManager *manager = connectionManager())
+        manager->addVellHeadersTo(&request, jsonBody, false, method, bodyLength, QString(), token, 1);
+}
+
+void clsVellCourseSession::addSignedHeaders(QNetworkRequest &request, const QString &method, unsigned long bodyLength,
+                                            const QString &contentType, bool withToken)
+{
+    if (clsVellConnectionManager *manager = connectionManager())
+        manager->addVellHeadersTo(&request, false, true, method, bodyLength, contentType,
+                                  withToken ? accessToken() : QString(), 9);
+}
+
+void clsVellCourseSession::logRequest(const char *operation, const char *requestName, const QNetworkRequest &request,
+                                      bool bearerForm)
+{
+    if (!qxCategory().isDebugEnabled())
+        return;
+    qCDebug(qxCategory).noquote() << operation << QStringLiteral("%1->url()=").arg(QLatin1String(requestName))
+                                  << VCM::FilterOutSecurityInfo(request.url().toString());
+    const QByteArray authorization = VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8();
+    for (const QByteArray &name : request.rawHeaderList()) {
+        if (name.compare(authorization, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString value = VCM::FilterOutSecurityInfo(request.rawHeader(name));
+        if (bearerForm)
+            qCDebug(qxCategory).noquote() << "header - " + QString::fromUtf8(name) + " : " + value;
+        else
+            qCDebug(qxCategory).noquote() << QString::fromUtf8(name) + ": " + value;
+    }
+}
+
+QNetworkReply *clsVellCourseSession::sendRequest(QNetworkAccessManager &manager, QNetworkRequest &request,
+                                                 const QByteArray &method, const QByteArray &body)
+{
+    request.setTransferTimeout(m_transferTimeoutMs);
+    return manager.sendCustomRequest(request, method, body);
+}
+
+void clsVellCourseSession::releaseReply(QPointer<QNetworkReply> &reply)
+{
+    if (!reply)
+        return;
+    QNetworkReply *pending = reply;
+    reply.clear();
+    // Every connection goes, the manager's as well, so a dropped reply
+    // reaches no handler and cannot be read as the newer one.
+    pending->disconnect();
+    pending->close();
+    pending->deleteLater();
+}
+
+void clsVellCourseSession::sendOwnSlotGet(const char *operation, const char *requestName,
+                                          const QString &endpointTemplate, QNetworkAccessManager &manager,
+                                          std::unique_ptr<QNetworkRequest> &request, QPointer<QNetworkReply> &reply,
+                                          ReplyFinishedSlot finished, ReplyErrorSlot error)
+{
+    // The pending reply goes first: its slot must never read the new one.
+    releaseReply(reply);
+    request.reset();
+
+    request = std::make_unique<QNetworkRequest>(
+        VCM::MeetingServiceAPIUrl(fillPath(endpointTemplate), false, false));
+    addBearerHeaders(*request, false, QStringLiteral("GET"), 0);
+    logRequest(operation, requestName, *request, true);
+
+    reply = sendRequest(manager, *request, QByteArrayLiteral("GET"));
+    connect(reply.data(), &QNetworkReply::finished, this, finished);
+    connect(reply.data(), &QNetworkReply::errorOccurred, this, error);
+}
+
+void clsVellCourseSession::restartNetworkRequestTimer()
+{
+    if (m_networkRequestTimer.isActive())
+        m_networkRequestTimer.stop();
+    m_networkRequestTimer.start();
+}

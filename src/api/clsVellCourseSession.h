@@ -1,0 +1,427 @@
+#pragma once
+
+#include "util/AnswerBody.h"
+#include "util/ConfidenceRatingSummaryBody.h"
+#include "util/IMainToolbarWindow.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <QString>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class clsPollingQuestionThread;
+class clsPollingQuestionWorker;
+class clsVellConnectionManager;
+class QDialog;
+
+typedef QMap<int, QString> IntToStringMap;
+
+// One running class of one course in the cloud: starts or resumes the
+// meeting, walks the start-up requests, keeps the session web socket alive
+// and ends the meeting. Created by the toolbar, which lets it go when the
+// class ends; it deletes itself 15 s later (handleDeferredCleanup).
+class clsVellCourseSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Start-up stage of the one start-up request in flight.
+    enum INIT_STAGE_t {
+        INIT_NONE = 0,
+        INIT_START_CLASS = 1,
+        INIT_RESUME_CLASS = 2,
+        INIT_RETRIEVE_CLASS_ACTIVITY_SATUS = 3,
+        INIT_RETRIEVE_ACTIVE_ACTIVITIES = 4,
+        INIT_RETRIEVE_ALL_QUESTIONS = 5,
+        INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES = 6,
+        INIT_RETRIEVE_SESSION_INFO = 7,
+        INIT_SESSION_STARTED = 8,
+        INIT_COMPLETED = 9,
+        INIT_END_CLASS = 10,
+    };
+    // Quiz sub-stage, read only while the stage is INIT_COMPLETED.
+    enum INIT_SUB_STAGE_t {
+        INIT_SUB_NONE = 0,
+        INIT_SUB_CREATE_QUIZ = 1,
+        INIT_SUB_GET_ALL_QUESTIONS_QUIZ = 2,
+        INIT_SUB_STOP_QUIZ = 3,
+    };
+    // Activity in progress.
+    enum ACTIVITY_t {
+        ACTIVITY_NONE = 0,
+        ACTIVITY_POLL = 1,
+        ACTIVITY_QUIZ = 2,
+    };
+
+    // Intervals, in milliseconds.
+    static constexpr int CREATE_QUIZ_TIMEOUT_MS = 40000;
+    static constexpr int QUESTION_CLOSE_TIMEOUT_MS = 30000;
+    static constexpr int QUIZ_STOP_TIMEOUT_MS = 30000;
+    static constexpr int HEARTBEAT_INTERVAL_MS = 30000;
+    static constexpr int NETWORK_REQUEST_TIMEOUT_MS = 30000;
+    // Transfer time-out of every request that has no timer of its own, so no
+    // reply is awaited forever; it ends in the request's failure path.
+    static constexpr int TRANSFER_TIMEOUT_MS = 30000;
+    // Delay of the desktop-timer and reactions restore of a resumed class.
+    static constexpr int RESUME_RESTORE_DELAY_MS = 1000;
+    // The toolbar schedules handleDeferredCleanup this long after letting go.
+    static constexpr int DEFERRED_CLEANUP_DELAY_MS = 15000;
+
+    // JSON keys and values read by the reply handlers.
+    static const QString JSON_KEY_ID;
+    static const QString JSON_KEY__ID;
+    static const QString JSON_KEY_TYPE;
+    static const QString JSON_KEY_ACTIVITY_TYPE;
+    static const QString JSON_KEY_ACTIVITY_NAME;
+    static const QString JSON_KEY_ACTIVITY_AGGREGATES;
+    static const QString JSON_KEY_ACTIVITY_TOTAL_SUBMITTED;
+    static const QString JSON_KEY_SESSION_NAME;
+    static const QString JSON_KEY_NUMBER_OF_QUESTIONS;
+    static const QString JSON_KEY_DEFAULT_QUESTION_TYPE;
+    static const QString JSON_KEY_DEFAULT_POINTS_PER_QUESTION;
+    static const QString JSON_KEY_QUESTION_ID;
+    static const QString JSON_KEY_POINTS_PER_QUESTION;
+    static const QString JSON_KEY_POINTS_FOR_CORRECT_ANSWER;
+    static const QString JSON_KEY_MEETING_ID;
+    static const QString JSON_KEY_MEETING_Type;
+    static const QString JSON_KEY_MEETING_NAME;
+    static const QString JSON_KEY_GROUPS_STATE;
+    static const QString JSON_KEY_MESSAGE;
+    static const QString JSON_VALUE_PRE_CREATED;
+    static const QString JSON_VALUE_QUICK_START;
+    static const QString JSON_VALUE_QUESTION_IS_INACTIVE;
+
+    clsVellCourseSession(IMainToolbarWindow *toolbar, QString userId, QString courseId, bool courseAttendanceEnabled,
+                         bool isEventCourse);
+    // Detaches the socket first: closing it while the members go would
+    // otherwise call the disconnect handler on a half-destroyed object and,
+    // through it, a toolbar that may already be gone.
+    ~clsVellCourseSession() override;
+
+    // Builds the error dialog of a failed attendance switch, by class name
+    // ("LocationErrorDialog" or "BleAttendanceErrorDialog"): parentless, it
+    // emits on_OkayClicked(). The GUI layer registers it at start-up, since
+    // this layer cannot include the dialogs.
+    using SwitchErrorDialogFactory = std::function<QDialog *(const char *dialogClass)>;
+    static void setSwitchErrorDialogFactory(SwitchErrorDialogFactory factory);
+
+    void setUserId(QString userId);
+    void setCourseId(QString courseId);
+    void setStartClassOption(IMainToolbarWindow::START_CLASS_t option, QString resumedMeetingId);
+
+    int _AssertSessionStarted();
+    int _StartSession();
+    bool _StopSession();
+
+    // Attendance switches and participants.
+    void setAttendanceLocation(bool requireLocation);
+    void setAttendanceBluetooth(bool bluetoothRequired);
+    void sendParticipantsRequest(QString meetingId);
+
+    // The quiz type text of a quiz activity as kept in m_quizType.
+    static int convertQuizTypeFromStringToInt(QString quizType);
+
+    // ---- Read access for the toolbars and tests.
+    QString courseId() const { return m_courseId; }
+    QString userId() const { return m_userId; }
+    QString meetingId() const { return m_meetingId; }
+    QString classSessionId() const { return m_classSessionId; }
+    QString attendanceId() const { return m_attendanceId; }
+    QString activityId() const { return m_activityId; }
+    QString quizId() const { return m_quizId; }
+    QString groupsState() const { return m_groupsState; }
+    int sessionState() const { return m_sessionState.load(); }
+    int initStage() const { return m_initStage; }
+    int initSubStage() const { return m_initSubStage; }
+    int inProgress() const { return m_inProgress; }
+    int presentGroupsCount() const { return m_presentGroupscount; }
+    bool isHeartbeatActive() const { return m_heartbeatTimer.isActive(); }
+    qint64 pingCount() const { return m_pingCount; }
+    qint64 pongCount() const { return m_pongCount; }
+    int socketErrorCount() const { return m_socketErrorCount; }
+    const QWebSocket &webSocket() const { return m_webSocket; }
+    // The toolbars write the attendance id of a live attendance-started event.
+    void setAttendanceId(QString attendanceId) { m_attendanceId = attendanceId; }
+
+    // ---- Test seams: shorter intervals.
+    void setNetworkRequestTimeout(int ms) { m_networkRequestTimer.setInterval(ms); }
+    void setHeartbeatInterval(int ms) { m_heartbeatTimer.setInterval(ms); }
+    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    void setResumeRestoreDelay(int ms) { m_resumeRestoreDelayMs = ms; }
+
+signals:
+    void on_sessionStartStop(int sessionStarted);
+    void on_respondentCountReset(int questionType);
+    void on_respondentCountChanged(int newCount, int questionType, AnswerBody answerBody, Answers answers,
+                                   Answers answersSecond);
+    void on_respondentChanged(int count, int questionType, AnswerBody answerBody, Answers answers,
+                              Answers answersSecond);
+    void on_presentGroupsCountChanged(int groupsCount, int respondentCount, int questoinType);
+    void on_pollQuestionDataPreUpload(int questionNumber, QString questionId, int questionType, QString imageId);
+    void on_pollQuestionConfirm(bool startedSuccessfully);
+    void on_startPollingQuestion(QString courseId, QString meetingId, QString activityId, QString attendanceId,
+                                 QString questionId, uint questionType, QString sessionId);
+    void on_quizzingQuestionConfirm(bool startedSuccessfully);
+    void on_startQuizzingQuestion(int quizType, QString courseId, QString meetingId, QString activityId,
+                                  QString attendanceId, IntToStringMap quizQuestionMap, QString sessionId,
+                                  int questionType, QString quizName, int numberOfQuestions,
+                                  double pointsPerQuestion);
+    void on_pollQuestionStopConfirm(bool stoppedSuccessfully);
+    void on_pollQuestionSuccessfullyStopped(QString questionId);
+    void on_pollQuestionStopRequested(QString questionId);
+    void on_quizStopConfirm(bool stoppedSuccessfully);
+    void on_quizQuestionStopRequested(QString quizId);
+    void on_answersReceived(QString questionId, AnswerBody answerBody, Answers answers, Answers answersSecond,
+                            StringToStringMap resultIdMap);
+    void on_confidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody,
+                                            ConfidenceRatings confidenceRatings);
+    void on_gotClassSessionId(QString classSessionId);
+    void on_socketDisconnectError();
+    void on_classSessionStarted(QString classSessionId);
+    void on_classSessionJoined(QJsonDocument jsonDoc);
+    void on_classSessionLeft(QJsonDocument jsonDoc);
+    void on_attendanceSessionCheckedIn(QJsonDocument jsonDoc);
+    void on_attendanceSessionEnded();
+    void on_attendanceInfoReceived(QString attendanceId, QJsonDocument jsonDoc);
+    void on_attendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
+                                                       bool geoLocationSuspended);
+    void on_gotActivityId(QString activityId);
+    void on_courseRosterReceived(QString courseId, QJsonDocument rosterJsonDoc);
+    void on_quizCreated(QString quizId);
+    void on_allQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType,
+                                 QString quizName, int numberOfQuestions, double pointsPerQuestion,
+                                 double pointsForCorrectResp, bool isShareResults);
+    void on_allQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions,
+                                QJsonArray questionsResults, int questionType, QString quizName, int numberOfQuestions,
+                                double pointsPerQuestion, double pointsForCorrectResp, bool isShareResults);
+    void on_submitQuiz(StringToStringMap quizMap, int totalSubmittedCount);
+    void on_createQuizCompleted(bool isError);
+    void on_createQuizFailed();
+    void on_sessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous);
+    void on_sessionQuestionEndEventReceived(QString sessionId);
+    void on_sessionSlideEventReceived(QString sessionId, QString slideType);
+    void on_sessionToggleResultsEventReceived(QString sessionId);
+    void on_sessionEndInstructorEventReceived(QString sessionid, bool createExitPoll);
+    void on_allQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusJsonObj,
+                                                QString classSessionId, QJsonArray questions);
+    void on_allQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType,
+                                                             QJsonObject activityStatusJsonObj,
+                                                             QString classSessionId, QJsonArray questions);
+    void on_activityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType,
+                                                                     QJsonObject activityStatusJsonObj,
+                                                                     QString classSessionId, QJsonArray questions);
+    void on_allParticipantsReceivedForResumedClass(QString activityId, int sessionType,
+                                                   QJsonObject activityStatusJsonObj, QString classSessionId,
+                                                   QJsonArray participants, int submittedCount);
+    void on_activityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType,
+                                                        QJsonObject activityStatusJsonObj, QString classSessionId,
+                                                        QJsonArray questions, int quizType);
+    void on_activityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType,
+                                                                   QJsonObject activityStatusJsonObj,
+                                                                   QString classSessionId,
+                                                                   QJsonArray questionsConfidences);
+    void on_geolocationSuspendRequestComplete(bool isRequestSuccess);
+    void on_bluetoothSuspendRequestComplete(bool isRequestSuccess);
+
+public slots:
+    // Object life.
+    void handleStartCourseSession();
+    void onHandleCloseCourseSession();
+    void handleStartStopSession(int startedSession);
+    void handleDeferredCleanup();
+    void onHandleAsyncRequestCompletion(QJsonDocument jsonDoc);
+
+    // Start and resume chain.
+    void handleBeginClassUnifiedSession();
+    void handleSendClassActivityStatusRequest();
+    void handleGetActiveActivitiesForResumedClass();
+    void handleGetActivityAllQuestionsForResumedClass();
+    void handleGetAllQuestionsConfidencesForResumedClass();
+    void handleResumeDesktopTimer();
+    void handleResumeReactions();
+    void handleContinueStartSession();
+
+    // Session web socket.
+    void onHandleBinaryMessageReceived(QByteArray message);
+    void onHandleSocketConnected();
+    void onHandleSocketDisconnected();
+    void handleSocketAboutToClose();
+    void handleSocketStateChanged(QAbstractSocket::SocketState state);
+    void onHandleSocketError(QAbstractSocket::SocketError error);
+    void onHandleSocketErrorOccurred(QAbstractSocket::SocketError error);
+    void onHandleSocketSSLErrors(const QList<QSslError> &errors);
+    void handleHeartbeat();
+    void handleSocketPingResponse(quint64 elapsedTime, const QByteArray &payload);
+    void handleRestartHeartbeatTimer();
+    void attemptReopenSocket();
+
+    // Class end.
+    void handleEndClassUnifiedSession(bool bExitPoll, bool bFromResumeDialog, QString meetingIdFromResume);
+
+    // Attendance, participants and groups.
+    void handleRequestAttendanceId();
+    void sendAttendanceRosterRequest();
+    void handleRequestPresentGroupsCount();
+
+protected slots:
+    // Replies.
+    void handleNetworkRequestCompletion(QNetworkReply *requestReply);
+    void handleOtherNetworkRequestCompletion(QNetworkReply *requestReply);
+    void handleNetworkRequestTimedout();
+
+    void handleRequestAttendanceIdFinished();
+    void handleRequestAttendanceIdError(QNetworkReply::NetworkError error);
+    void handleGeolocationSuspendRequestFinished();
+    void handleGeolocationSuspendRequestError(QNetworkReply::NetworkError error);
+    void handleShowToolbarAfterLocationErrorClosed();
+    void handleBleAttendanceSuspendRequestFinished();
+    void handleBleAttendanceSuspendRequestError(QNetworkReply::NetworkError error);
+    void handleShowToolbarAfterBleAttendanceErrorClosed();
+
+    void handleParticipantsRequestFinished();
+    void handleParticipantsRequestError(QNetworkReply::NetworkError error);
+    void handlePresentGroupsCountRequestFinished();
+    void handlePresentGroupsCountRequestError(QNetworkReply::NetworkError error);
+
+private:
+    // ---- Shared request shape (clsVellCourseSession.cpp).
+    // The REST core of the main window, or null.
+    static clsVellConnectionManager *connectionManager();
+    // The main window's web-login access token (empty without a main window).
+    static QString accessToken();
+    // The main window's active toolbar (event or class toolbar), or null.
+    static IMainToolbarWindow *currentToolbar();
+    // An endpoint template with ":courseid:", ":meetingId:", ":activityid:",
+    // ":questionid:" and ":userId:" filled from the members, percent-encoded.
+    QString fillPath(const QString &endpointTemplate,
+                     const QList<QPair<QString, QString>> &extra = {}) const;
+    // Bearer form: Authorization, Accept, then the client tag.
+    static void addBearerHeaders(QNetworkRequest &request, bool jsonBody, const QString &method,
+                                 unsigned long bodyLength);
+    // Signed form: the REST core decides Accept, Authorization, Date, ...
+    static void addSignedHeaders(QNetworkRequest &request, const QString &method, unsigned long bodyLength,
+                                 const QString &contentType, bool withToken);
+    // Debug lines of the URL and every header except Authorization; bearer
+    // form writes "header - name : value", signed form "name: value".
+    static void logRequest(const char *operation, const char *requestName, const QNetworkRequest &request,
+                           bool bearerForm);
+    // Sends with the transfer time-out and returns the reply.
+    QNetworkReply *sendRequest(QNetworkAccessManager &manager, QNetworkRequest &request, const QByteArray &method,
+                               const QByteArray &body = QByteArray());
+    // Disconnects, closes and deletes (through the event loop) a pending
+    // reply and clears the member.
+    static void releaseReply(QPointer<QNetworkReply> &reply);
+    static QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+    // A bearer GET whose reply has slots of its own: drops the pending one
+    // of the same kind first, keeps request and reply in the given members.
+    using ReplyFinishedSlot = void (clsVellCourseSession::*)();
+    using ReplyErrorSlot = void (clsVellCourseSession::*)(QNetworkReply::NetworkError);
+    void sendOwnSlotGet(const char *operation, const char *requestName, const QString &endpointTemplate,
+                        QNetworkAccessManager &manager, std::unique_ptr<QNetworkRequest> &request,
+                        QPointer<QNetworkReply> &reply, ReplyFinishedSlot finished, ReplyErrorSlot error);
+    // Restarts m_networkRequestTimer.
+    void restartNetworkRequestTimer();
+
+    // ---- Dispatcher branches of other groups (clsVellCourseSessionReplies.cpp
+    // and clsVellCourseSessionEnd.cpp): the common head has read the reply.
+    void handleCompletedStageReply(QNetworkReply *requestReply, const QByteArray &body, const QJsonDocument &jsonDoc,
+                                   bool isError, bool isEndQuestion);
+    void handleEndClassStageReply(QNetworkReply *requestReply, const QByteArray &body, const QJsonDocument &jsonDoc,
+                                  bool isError);
+    // Fatal start failure of stages 1 and 2.
+    void failClassStart(QNetworkReply *requestReply);
+
+    // ---- Socket (clsVellCourseSessionSocket.cpp).
+    void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);
+
+    // ---- Members, in order of declaration.
+    QString m_courseId;
+    bool m_isEventCourse = false;
+    QString m_meetingId;
+    QString m_meetingType;
+    QString m_meetingName;
+    bool m_isEndFromResumeDialog = false;
+    QString m_groupsState;
+    QString m_userId;
+    bool m_courseAttendanceEnabled = false;
+    QTimer m_networkRequestTimer;
+    QString m_questionId;
+    int m_questionNumber = 0;
+    int m_questionType = 0;
+    QString m_activityId;
+    QString m_pollActivityId;
+    int m_quizType = 0;
+    QString m_quizId;
+    int m_quizQuestionType = 1;
+    int m_numberOfQuestions = 1;
+    QString m_quizName;
+    bool m_isQuizzingResumed = false;
+    bool m_isQuizStartFromPusherEvent = false;
+    double m_pointsForCorrectResp = 0;
+    double m_pointsPerQuestion = 0;
+    bool m_isShareResults = false;
+    QTimer m_createQuizTimer;
+    QTimer m_questionCloseTimer;
+    QTimer m_quizStopTimer;
+    int m_respondentCount = 0;
+    QString m_sessionId;
+    QString m_classSessionId;
+    QString m_attendanceId;
+    QWebSocket m_webSocket;
+    QNetworkAccessManager m_networkManager;
+    QTimer m_heartbeatTimer;
+    int m_socketErrorCount = 0;
+    QNetworkAccessManager m_otherNetworkManager;
+    QNetworkAccessManager m_auxNetworkManager;
+    qint64 m_pingCount = 0;
+    qint64 m_pongCount = 0;
+    qint64 m_pongsSinceLastPing = 0;
+    clsPollingQuestionThread *m_pollingThread = nullptr;
+    IMainToolbarWindow *m_toolbar = nullptr;
+    std::atomic_int m_sessionState{0};
+    int m_inProgress = ACTIVITY_NONE;
+    int m_inProgressQuestionNumber = 0;
+    int m_inProgressQuestionType = 0;
+    int m_initStage = INIT_NONE;
+    int m_initSubStage = INIT_SUB_NONE;
+    IMainToolbarWindow::START_CLASS_t m_startClassOption = IMainToolbarWindow::START_CLASS_t(0);
+    int m_resumedSessionTotalSubmitted = 0;
+    int m_resumedSessionNumberOfQuestions = 0;
+    int m_presentGroupscount = 0;
+    // Resume stages.
+    int m_sessionType = 2;
+    QJsonObject m_activityStatusJsonObj;
+    // Requests and replies with slots of their own.
+    std::unique_ptr<QNetworkRequest> m_getAttendancesRequest;
+    QPointer<QNetworkReply> m_getAttendancesReply;
+    std::unique_ptr<QNetworkRequest> m_getParticipantsRequest;
+    QPointer<QNetworkReply> m_getParticipantsReply;
+    std::unique_ptr<QNetworkRequest> m_presentGroupsCountRequest;
+    QPointer<QNetworkReply> m_presentGroupsCountReply;
+    QEventLoop *m_retryEventLoop = nullptr;
+    QMutex m_voteCollectionMutex;
+    std::atomic_bool m_stopVoteCollection{true};
+    QString m_lastPartOfEndActivityApiUrl;
+    QString m_lastPartOfEndQuestionApiUrl;
+    // A start-up request whose time-out has fired: its late reply must not
+    // continue the chain. Set by the time-out, cleared by each new request.
+    bool m_startTimedOut = false;
+
+    int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
+    int m_resumeRestoreDelayMs = RESUME_RESTORE_DELAY_MS;
+};

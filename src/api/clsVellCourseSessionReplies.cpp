@@ -1,0 +1,257 @@
+#include "api/clsVellCourseSession.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "util/Decision.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+#include <QJsonParseError>
+#include <QMetaEnum>
+
+#include <array>
+
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+// Marks the end-meeting reply, so the class-end stage reads that reply only
+// and not one of the others still answering on the same manager (the
+// end-activity request goes out just before it).
+const char *const kEndMeetingReplyProperty = "qxEndMeetingReply";
+
+QString networkErrorName(QNetworkReply::NetworkError error)
+{
+    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return key ? QString::fromLatin1(key) : QString::number(int(error));
+}
+
+QString scrubbedJson(const QJsonDocument &doc)
+{
+    return QString::fromUtf8(VCM::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+}
+
+// The last "/"-separated section of an endpoint template.
+QString lastSection(const QString &endpointTemplate)
+{
+    return endpointTemplate.section(QLatin1Char('/'), -1);
+}
+
+QString withoutPlaceholder(QString text, const QString &placeholder)
+{
+    return text.remove(placeholder);
+}
+
+// One kind of reply that has a slot of its own on the other manager.
+struct OtherReplyFragment
+{
+    const char *logName;
+    QString fragment;
+};
+
+// Computed on every call, so they follow the endpoint table.
+std::array<OtherReplyFragment, 5> otherReplyFragments()
+{
+    return {{
+        {"getMeetingPresentGroupsCountUrl", lastSection(VCM::MEETING_SERVICE_API_PRESENT_GROUP_COUNT_GET)},
+        {"getMeetingServiceAttendancesUrl", lastSection(VCM::MEETING_SERVICE_API_ATTENDANCES_GET)},
+        {"patchMeetingServiceAttendancesUrl",
+         withoutPlaceholder(VCM::MEETING_SERVICE_API_ATTENDANCES_PATCH, QStringLiteral(":attendanceid:"))},
+        {"getActivitiesOneQuestionConfidenceUrl",
+         withoutPlaceholder(lastSection(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_CONFIDENCE_GET),
+                            QStringLiteral(":questionid:"))},
+        {"getVotesUrl", withoutPlaceholder(lastSection(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET),
+                                           QStringLiteral(":questionid:"))},
+    }};
+}
+
+} // namespace
+
+// ---- Stage INIT_COMPLETED: the quiz sub-stage and the attendance roster
+
+void clsVellCourseSession::handleCompletedStageReply(QNetworkReply *requestReply, const QByteArray &body,
+                                                     const QJsonDocument &jsonDoc, bool isError, bool isEndQuestion)
+{
+    Q_UNUSED(requestReply);
+    Q_UNUSED(body);
+    Q_UNUSED(isEndQuestion);
+    qCInfo(qxCategory).noquote() << "Already completed, no further action";
+    // The sub-stage stays set on a failure: the next good reply is read as its reply.
+    if (isError)
+        return;
+
+    switch (m_initSubStage) {
+    case INIT_SUB_CREATE_QUIZ: {
+        m_initSubStage = INIT_SUB_NONE;
+        qCDebug(qxCategory).noquote() << "INIT_SUB_CREATE_QUIZ jsonDoc=" << scrubbedJson(jsonDoc);
+        const QJsonObject created = jsonDoc.object();
+        if (jsonDoc.isObject() && created.contains(QStringLiteral("activityId"))) {
+            m_quizId = created.value(QStringLiteral("activityId")).toString();
+            m_activityId = m_quizId;
+        }
+        qCDebug(qxCategory).noquote() << "INIT_SUB_CREATE_QUIZ m_quizId: m_quizId=" << m_quizId;
+        break;
+    }
+    case INIT_SUB_NONE: {
+        if (!m_courseAttendanceEnabled)
+            break;
+        const QJsonObject info = jsonDoc.object();
+        const QJsonValue id = info.value(JSON_KEY_ID);
+        qCDebug(qxCategory).noquote() << "jsonDoc[id].toString()=" << id.toString();
+        qCDebug(qxCategory).noquote() << "jsonDoc[checkedInCount].toInt()="
+                                      << info.value(QStringLiteral("checkedInCount")).toInt();
+        qCDebug(qxCategory).noquote() << "jsonDoc[notAttendingCount].toInt()="
+                                      << info.value(QStringLiteral("notAttendingCount")).toInt();
+        qCDebug(qxCategory).noquote() << "jsonDoc[notCheckedInCount].toInt()="
+                                      << info.value(QStringLiteral("notCheckedInCount")).toInt();
+        qCDebug(qxCategory).noquote() << "jsonDoc[active].toBool()="
+                                      << boolText(info.value(QStringLiteral("active")).toBool());
+        qCDebug(qxCategory).noquote() << "jsonDoc[geoLocationSuspended].toBool()="
+                                      << boolText(info.value(QStringLiteral("geoLocationSuspended")).toBool());
+        const QJsonArray participants = info.value(QStringLiteral("participants")).toArray();
+        qCDebug(qxCategory).noquote() << "participantSize=" << participants.size();
+        // Only the roster of the attendance that is open now is passed on.
+        if (id.isString() && id.toString() == m_attendanceId) {
+            emit on_attendanceInfoReceived(id.toString(), jsonDoc);
+            qCDebug(qxCategory).noquote() << "emit on_attendanceInfoReceived(id, jsonDoc)";
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- Replies on the other manager
+
+void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *requestReply)
+{
+    if (!requestReply)
+        return;
+    qCDebug(qxCategory).noquote() << "handleOtherNetworkRequestCompletion" << requestReply->bytesAvailable()
+                                  << boolText(requestReply->isReadable()) << networkErrorName(requestReply->error());
+
+    const auto fragments = otherReplyFragments();
+    for (const OtherReplyFragment &fragment : fragments)
+        qCDebug(qxCategory).noquote() << QStringLiteral("%1=%2").arg(QLatin1String(fragment.logName), fragment.fragment);
+
+    const QString url = requestReply->url().toString();
+    for (const OtherReplyFragment &fragment : fragments) {
+        if (url.contains(fragment.fragment, Qt::CaseSensitive)) {
+            // Left unread for the reply's own slot, which also releases it.
+            qCDebug(qxCategory).noquote() << "handleOtherNetworkRequestCompletion"
+                                          << "the reply will not be handled here";
+            return;
+        }
+    }
+
+    const QByteArray body = requestReply->readAll();
+    const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
+    qCDebug(qxCategory).noquote() << "replyBody=" << scrubbedJson(jsonDoc);
+    // Nobody else owns a reply that ends here; a slot of its own (the quiz
+    // stop) still runs before the deferred delete.
+    requestReply->deleteLater();
+
+    const QJsonValue error = jsonDoc.object().value(QStringLiteral("error"));
+    if (error.isObject()) {
+        const QJsonObject errorObj = error.toObject();
+        qCCritical(qxCategory).noquote() << "handleOtherNetworkRequestCompletion"
+                                         << "Critical error: error code:" << errorObj.value(QStringLiteral("code")).toVariant().toString()
+                                         << "desc:" << errorObj.value(QStringLiteral("description")).toVariant().toString();
+    }
+    if (requestReply->error() != QNetworkReply::NoError) {
+        qCCritical(qxCategory).noquote() << "handleOtherNetworkRequestCompletion"
+                                         << "error code:" << networkErrorName(requestReply->error());
+        return;
+    }
+
+    qCDebug(qxCategory).noquote() << "requestReply.url()=" << VCM::FilterOutSecurityInfo(url);
+
+    // Questions of a running quiz asked for again after a reconnection.
+    if (m_inProgress == ACTIVITY_QUIZ && m_inProgressQuestionType != 0
+        && url.contains(QStringLiteral("/questions/view"), Qt::CaseSensitive)) {
+        const QJsonValue data = jsonDoc.object().value(QStringLiteral("data"));
+        const QJsonValue questionsValue = data.toObject().value(QStringLiteral("questions"));
+        if (data.isObject() && questionsValue.isArray()) {
+            const QJsonArray questions = questionsValue.toArray();
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions="
+                                          << VCM::FilterOutSecurityInfo(QJsonDocument(questions)).toJson(QJsonDocument::Compact);
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS m_activityId=" << m_activityId;
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions.size()="
+                                          << questions.size();
+            emit on_activityAllQuestionsReceivedForQuizzingAfterReconnection(m_activityId, 3, QJsonObject(),
+                                                                             m_classSessionId, questions);
+        }
+    }
+}
+
+// ---- Class end
+
+void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFromResumeDialog,
+                                                        QString meetingIdFromResume)
+{
+    // The poll lifecycle ends its running poll activity here, before the meeting.
+
+    qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession" << m_classSessionId;
+    m_heartbeatTimer.stop();
+
+    m_isEndFromResumeDialog = bFromResumeDialog;
+    if (bFromResumeDialog)
+        m_meetingId = meetingIdFromResume;
+
+    // A second end while the first is unanswered replaces it.
+    const auto pending = m_networkManager.findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QNetworkReply *reply : pending) {
+        if (reply->property(kEndMeetingReplyProperty).toBool() && !reply->isFinished()) {
+            QPointer<QNetworkReply> dropped(reply);
+            releaseReply(dropped);
+        }
+    }
+
+    const QString path = fillPath(VCM::MEETING_SERVICE_API_END_POST,
+                                  {{QStringLiteral(":meetingid:"), m_meetingId},
+                                   {QStringLiteral(":boolean:"), boolText(bExitPoll)}});
+    QNetworkRequest classStopRequest(VCM::MeetingServiceAPIUrl(path, false, true));
+    const QByteArray requestBody;
+    addBearerHeaders(classStopRequest, true, QStringLiteral("POST"), 0);
+
+    logRequest("handleEndClassUnifiedSession", "classStopRequest", classStopRequest, true);
+    qCDebug(qxCategory).noquote() << "requestBody=" << VCM::FilterOutSecurityInfo(requestBody);
+
+    m_initStage = INIT_END_CLASS;
+    QNetworkReply *reply = sendRequest(m_networkManager, classStopRequest, "POST", requestBody);
+    reply->setProperty(kEndMeetingReplyProperty, true);
+
+    logRequest("handleEndClassUnifiedSession", "classStopRequest", classStopRequest, true);
+    qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession" << boolText(reply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+
+    // The main window holds back quitting for a moment after a class end.
+    if (m_toolbar)
+        m_toolbar->setLastEndClassSessionTimeMs(QDateTime::currentMSecsSinceEpoch());
+}
+
+void clsVellCourseSession::handleEndClassStageReply(QNetworkReply *requestReply, const QByteArray &body,
+                                                    const QJsonDocument &jsonDoc, bool isError)
+{
+    if (!requestReply->property(kEndMeetingReplyProperty).toBool()) {
+        // Another request of this manager (the poll activity end sent just
+        // before, a late roster) is not the class end.
+        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                      << "not the end-meeting reply, ignored:"
+                                      << VCM::FilterOutSecurityInfo(requestReply->url().toString());
+        return;
+    }
+
+    if (isError || body.isEmpty()) {
+        qCWarning(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                        << "end class failed" << networkErrorName(requestReply->error());
+    } else {
+        qCInfo(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                     << "ended class with sectionId"
+                                     << jsonDoc.object().value(QStringLiteral("classSessionId")).toVariant().toString();
+    }
+
+    // Even after a failed end the toolbar goes on to start the new class.
+    if (m_isEndFromResumeDialog && m_toolbar)
+        m_toolbar->handleDecidedClassResume(Decision::DECIDED_START_NEW_SESSION_AFTER_END_EXISTING_MEETING);
+}

@@ -1,0 +1,245 @@
+// The session web socket of a class session: opening and reopening, the
+// connection's follow-up requests, the heartbeat and the binary session
+// messages handed to the toolbar.
+#include "api/clsVellCourseSession.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "api/clsVellSocketJsonParser.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+
+#include <atomic>
+
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+// Pings are numbered across every class session of the process, so a reopened
+// class or the next one never repeats a payload the cloud has already seen.
+std::atomic<quint32> g_pingSequence{0};
+
+// A round trip above this is reported.
+constexpr quint64 PONG_WARNING_THRESHOLD_MS = 800;
+
+qint64 secsSinceEpoch()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+} // namespace
+
+// ---- Opening (also the reopening)
+
+void clsVellCourseSession::handleContinueStartSession()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleContinueStartSession";
+    qCDebug(qxCategory).noquote() << "handleContinueStartSession"
+                                  << "current state" << m_sessionState.load() << "course id" << m_courseId;
+
+    // 2. Signed without token: the signature form with the web-socket headers.
+    QNetworkRequest request(VCM::VellAPIWSSUrl(fillPath(VCM::ACTIVITY_FACILITATOR_SESSION_JOIN_WSGET)));
+    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), false);
+    qCDebug(qxCategory).noquote() << "handleContinueStartSession"
+                                  << "open:" << VCM::FilterOutSecurityInfo(request.url().toString());
+
+    // 3. Certificate errors are not ignored: the handshake fails on them.
+    m_sessionState.store(0);
+    m_webSocket.open(request);
+    qCDebug(qxCategory).noquote() << "handleContinueStartSession"
+                                  << " websocket's state=" << m_webSocket.state();
+
+    // 4. Normally still connecting; onHandleSocketConnected does this then.
+    if (m_sessionState.load() == 0 && m_webSocket.isValid()) {
+        m_sessionState.store(1);
+        m_socketErrorCount = 0;
+        QPointer<clsVellCourseSession> self(this);
+        emit on_sessionStartStop(1);
+        if (!self)
+            return;
+    }
+
+    // 5. The question worker thread is created with the poll lifecycle.
+
+    // 6.
+    const int state = m_sessionState.load();
+    if (state == 1)
+        qCInfo(qxCategory).noquote() << "Course session started:" << state;
+    else
+        qCWarning(qxCategory).noquote() << "Course session not yet started:" << state;
+
+    // 7.
+    if (m_toolbar)
+        m_toolbar->showAndRaise();
+}
+
+void clsVellCourseSession::attemptReopenSocket()
+{
+    qCDebug(qxCategory).noquote() << "attemptReopenSocket";
+    qCDebug(qxCategory).noquote() << ".flush";
+    // Same meeting, class session id, stage and polling thread: only the socket step again.
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleContinueStartSession);
+}
+
+// ---- Socket signals
+
+void clsVellCourseSession::onHandleSocketConnected()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "onHandleSocketConnected"
+                                  << "socket connected";
+    // 2.
+    if (!m_webSocket.isValid() || m_sessionState.load() >= 1)
+        return;
+    qCDebug(qxCategory).noquote() << "Indicating session is started";
+    m_sessionState.store(1);
+    m_socketErrorCount = 0;
+    m_initStage = INIT_COMPLETED;
+    QPointer<clsVellCourseSession> self(this);
+    emit on_sessionStartStop(1);
+    if (!self)
+        return;
+
+    // 3.
+    if (m_isEventCourse) {
+        emit on_classSessionStarted(m_classSessionId);
+        if (!self)
+            return;
+        sendParticipantsRequest(m_meetingId);
+    } else if (m_courseAttendanceEnabled) {
+        if (!m_attendanceId.isEmpty())
+            sendAttendanceRosterRequest();
+        else
+            handleRequestAttendanceId();
+    } else {
+        emit on_classSessionStarted(m_classSessionId);
+    }
+}
+
+void clsVellCourseSession::onHandleSocketDisconnected()
+{
+    qCDebug(qxCategory).noquote() << "onHandleSocketDisconnected"
+                                  << "socket disconnected, state=" << m_sessionState.load() << "error count:"
+                                  << m_socketErrorCount;
+    m_sessionState.store(0);
+    QPointer<clsVellCourseSession> self(this);
+    emit on_sessionStartStop(0);
+    if (!self)
+        return;
+    if (m_toolbar)
+        m_toolbar->setNetworkErrorDuringPolling();
+}
+
+void clsVellCourseSession::handleSocketAboutToClose()
+{
+    qCDebug(qxCategory).noquote() << "handleSocketAboutToClose";
+}
+
+void clsVellCourseSession::handleSocketStateChanged(QAbstractSocket::SocketState state)
+{
+    qCDebug(qxCategory).noquote() << "handleSocketStateChanged"
+                                  << "state=" << state;
+}
+
+void clsVellCourseSession::onHandleSocketError(QAbstractSocket::SocketError error)
+{
+    handleSocketErrorCommon("onHandleSocketError", error);
+}
+
+void clsVellCourseSession::onHandleSocketErrorOccurred(QAbstractSocket::SocketError error)
+{
+    handleSocketErrorCommon("onHandleSocketErrorOccurred", error);
+}
+
+void clsVellCourseSession::handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error)
+{
+    qCCritical(qxCategory).noquote() << slotName << "socket error:" << error << "previous count:"
+                                     << m_socketErrorCount;
+    ++m_socketErrorCount;
+    emit on_socketDisconnectError();
+}
+
+void clsVellCourseSession::onHandleSocketSSLErrors(const QList<QSslError> &errors)
+{
+    qCCritical(qxCategory).noquote() << "Socket SSL error count:" << errors.size();
+    ++m_socketErrorCount;
+    m_sessionState.store(-1);
+    emit on_sessionStartStop(-1);
+}
+
+// ---- Binary session messages
+
+void clsVellCourseSession::onHandleBinaryMessageReceived(QByteArray message)
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "hbmr:" << VCM::FilterOutSecurityInfo(message)
+                                  << QString::asprintf(" (%d bytes)", int(message.size()));
+    // 2. Anything received proves the socket works, even a frame refused below.
+    if (m_socketErrorCount > 0) {
+        qCWarning(qxCategory).noquote() << "onHandleBinaryMessageReceived"
+                                        << "clearing socket error count" << m_socketErrorCount;
+        m_socketErrorCount = 0;
+    }
+    // 3., 4. The parser logs why it refuses a frame.
+    clsVellSocketJsonParser parser;
+    if (parser.parse(message) && !parser.resources().isEmpty() && m_toolbar)
+        m_toolbar->addWebSocketBinaryMessageIntoQueue(message);
+}
+
+// ---- Heartbeat
+
+void clsVellCourseSession::handleHeartbeat()
+{
+    // 1.
+    if (!m_webSocket.isValid()) {
+        qCCritical(qxCategory).noquote() << "handleHeartbeat"
+                                         << "invalid session socket";
+        m_heartbeatTimer.stop();
+        return;
+    }
+    // 2.
+    const quint32 sequence = ++g_pingSequence;
+    // 3.
+    const qint64 previousPings = m_pingCount++;
+    // 4.
+    if (m_pongsSinceLastPing == 0 && previousPings > 0)
+        qCWarning(qxCategory).noquote() << "handleHeartbeat"
+                                        << "blind ping (no previous response)";
+    // 5.
+    m_pongsSinceLastPing = 0;
+    // 6.
+    qCDebug(qxCategory).noquote() << "handleHeartbeat"
+                                  << "ping" << sequence << " currentSecsSinceEpoch()=" << secsSinceEpoch();
+    // 7.
+    m_webSocket.ping(QString::asprintf("#%u", sequence).toLatin1());
+}
+
+void clsVellCourseSession::handleSocketPingResponse(quint64 elapsedTime, const QByteArray &payload)
+{
+    // 1.
+    ++m_pongCount;
+    ++m_pongsSinceLastPing;
+    // 2.
+    qCDebug(qxCategory).noquote() << "handleSocketPingResponse"
+                                  << "ping response " << elapsedTime << VCM::FilterOutSecurityInfo(payload)
+                                  << m_pongCount << " currentSecsSinceEpoch()=" << secsSinceEpoch();
+    // 3. Only reported: a slow pong never closes or reopens the socket.
+    if (elapsedTime > PONG_WARNING_THRESHOLD_MS)
+        qCCritical(qxCategory).noquote() << "handleSocketPingResponse"
+                                         << "socket ping response exceeds" << PONG_WARNING_THRESHOLD_MS << ":"
+                                         << elapsedTime;
+}
+
+void clsVellCourseSession::handleRestartHeartbeatTimer()
+{
+    if (m_heartbeatTimer.isActive()) {
+        qCDebug(qxCategory).noquote() << "handleRestartHeartbeatTimer"
+                                      << "restart";
+        m_heartbeatTimer.stop();
+        m_heartbeatTimer.start();
+    } else {
+        qCDebug(qxCategory).noquote() << "handleRestartHeartbeatTimer"
+                                      << "inactive";
+    }
+}

@@ -1,0 +1,536 @@
+#include "api/clsVellCourseSession.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+#include <QMetaEnum>
+#include <QPointer>
+
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+// Marks the replies of the start-up chain, so a new start-up request can find
+// one still pending on the manager and drop it.
+const char kStartupReplyProperty[] = "qxStartupReply";
+
+QString errorName(QNetworkReply::NetworkError error)
+{
+    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return key ? QString::fromLatin1(key) : QString::number(int(error));
+}
+
+QString scrubbed(const QJsonDocument &doc)
+{
+    return QString::fromUtf8(VCM::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+}
+
+QString scrubbed(const QJsonObject &object)
+{
+    return scrubbed(QJsonDocument(object));
+}
+
+QString scrubbed(const QJsonArray &array)
+{
+    return scrubbed(QJsonDocument(array));
+}
+
+// Only one start-up reply is ever awaited: one still pending when the next
+// start-up request goes out would be read by the wrong stage.
+void dropPendingStartupReplies(QNetworkAccessManager &manager)
+{
+    const auto replies = manager.findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QNetworkReply *reply : replies) {
+        if (reply->property(kStartupReplyProperty).toBool() && !reply->isFinished()) {
+            qCWarning(qxCategory).noquote() << "dropping pending start-up reply"
+                                            << VCM::FilterOutSecurityInfo(reply->url().toString());
+            reply->disconnect();
+            reply->close();
+            reply->deleteLater();
+        }
+    }
+}
+
+struct QuizTypeName
+{
+    const QString *name;
+    int quizType;
+};
+
+} // namespace
+
+// ---- Start-up requests
+
+void clsVellCourseSession::handleBeginClassUnifiedSession()
+{
+    m_initStage = INIT_START_CLASS;
+    QNetworkRequest request;
+    QByteArray method;
+    if (int(m_startClassOption) == 1) {
+        m_initStage = INIT_RESUME_CLASS;
+        qCDebug(qxCategory).noquote() << "Resuming existing session"
+                                      << "m_meetingId=" << m_meetingId;
+        method = QByteArrayLiteral("GET");
+        request.setUrl(VCM::MeetingServiceAPIUrl(fillPath(VCM::MEETING_SERVICE_API_ATTENDANCES_GET), false, false));
+        addBearerHeaders(request, false, QString::fromLatin1(method), 0);
+    } else {
+        qCDebug(qxCategory).noquote() << "starting a meeting";
+        method = QByteArrayLiteral("POST");
+        request.setUrl(VCM::MeetingServiceAPIUrl(fillPath(VCM::MEETING_SERVICE_API_START_POST), false, false));
+        addBearerHeaders(request, false, QString::fromLatin1(method), 0);
+    }
+    logRequest("handleBeginClassUnifiedSession", "classStartRequest", request, true);
+
+    dropPendingStartupReplies(m_networkManager);
+    m_startTimedOut = false;
+    QNetworkReply *reply = sendRequest(m_networkManager, request, method);
+    reply->setProperty(kStartupReplyProperty, true);
+    restartNetworkRequestTimer();
+
+    qCDebug(qxCategory).noquote() << "handleBeginClassUnifiedSession" << boolText(reply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString()) << "requestBody=" << "";
+    qCDebug(qxCategory).noquote() << ".flush";
+}
+
+void clsVellCourseSession::handleSendClassActivityStatusRequest()
+{
+    m_initStage = INIT_RETRIEVE_CLASS_ACTIVITY_SATUS;
+    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
+        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_CLASS_ACTIVITY_STATUS_GET), false, false, true));
+    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
+    logRequest("handleSendClassActivityStatusRequest", "classActivityStatusRequest", request, false);
+    dropPendingStartupReplies(m_networkManager);
+    QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
+    reply->setProperty(kStartupReplyProperty, true);
+    qCDebug(qxCategory).noquote() << "handleSendClassActivityStatusRequest" << boolText(reply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+}
+
+void clsVellCourseSession::handleGetActiveActivitiesForResumedClass()
+{
+    m_initStage = INIT_RETRIEVE_ACTIVE_ACTIVITIES;
+    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
+        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_VIEW_GET), false, false, true));
+    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
+    logRequest("handleGetActiveActivitiesForResumedClass", "activeActivitiesRequest", request, false);
+    dropPendingStartupReplies(m_networkManager);
+    QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
+    reply->setProperty(kStartupReplyProperty, true);
+    qCDebug(qxCategory).noquote() << "handleGetActiveActivitiesForResumedClass" << boolText(reply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+}
+
+void clsVellCourseSession::handleGetActivityAllQuestionsForResumedClass()
+{
+    m_initStage = INIT_RETRIEVE_ALL_QUESTIONS;
+    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
+        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUESTIONS_VIEW_GET), false, false, true));
+    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
+    logRequest("handleGetActivityAllQuestionsForResumedClass", "activityAllQuestionsRequest", request, false);
+    dropPendingStartupReplies(m_networkManager);
+    QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
+    reply->setProperty(kStartupReplyProperty, true);
+    qCDebug(qxCategory).noquote() << "handleGetActivityAllQuestionsForResumedClass" << boolText(reply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+}
+
+void clsVellCourseSession::handleGetAllQuestionsConfidencesForResumedClass()
+{
+    m_initStage = INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES;
+    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
+        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUESTIONS_CONFIDENCES_GET), false, false, true));
+    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
+    logRequest("handleGetAllQuestionsConfidencesForResumedClass", "allQuestionsConfidencesRequest", request, false);
+    dropPendingStartupReplies(m_networkManager);
+    QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
+    reply->setProperty(kStartupReplyProperty, true);
+    qCDebug(qxCategory).noquote() << "handleGetAllQuestionsConfidencesForResumedClass"
+                                  << boolText(reply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+}
+
+void clsVellCourseSession::handleResumeDesktopTimer()
+{
+    qCDebug(qxCategory).noquote() << "handleResumeDesktopTimer";
+    if (IMainWindow::g_singleton)
+        IMainWindow::g_singleton->handleResumeDesktopTimer();
+}
+
+void clsVellCourseSession::handleResumeReactions()
+{
+    qCDebug(qxCategory).noquote() << "handleResumeReactions";
+    if (m_toolbar)
+        m_toolbar->handleResumeReactions();
+}
+
+// ---- Reply dispatch
+
+int clsVellCourseSession::convertQuizTypeFromStringToInt(QString quizType)
+{
+    static const QuizTypeName names[] = {
+        {&JSON_VALUE_PRE_CREATED, 1},
+        {&JSON_VALUE_QUICK_START, 0},
+    };
+    for (const QuizTypeName &entry : names) {
+        if (quizType == *entry.name)
+            return entry.quizType;
+    }
+    qCWarning(qxCategory).noquote() << "convertQuizTypeFromStringToInt"
+                                    << "Unsupported quiz type " + quizType;
+    return 0;
+}
+
+void clsVellCourseSession::failClassStart(QNetworkReply *requestReply)
+{
+    qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                     << "Critical error: empty response, class not started"
+                                     << errorName(requestReply->error());
+    if (IMainToolbarWindow *toolbar = currentToolbar())
+        toolbar->handleFatalError(tr("Fatal Error"),
+                                  tr("Unexpected response from server attempting to start class. Returning to "
+                                     "course list"));
+}
+
+void clsVellCourseSession::handleNetworkRequestTimedout()
+{
+    qCDebug(qxCategory).noquote() << "handleNetworkRequestTimedout";
+    m_networkRequestTimer.stop();
+    if (m_initStage == INIT_START_CLASS || m_initStage == INIT_RESUME_CLASS) {
+        qCCritical(qxCategory).noquote() << "handleNetworkRequestTimedout"
+                                         << "Critical error: timed out, class not started";
+        // The start is over: a reply arriving after this must not carry on.
+        m_startTimedOut = true;
+        if (IMainToolbarWindow *toolbar = currentToolbar())
+            toolbar->handleFatalError(tr("Fatal Error"),
+                                      tr("Unexpected response from server attempting to start class. Returning "
+                                         "to course list"));
+    } else if (m_initStage >= INIT_RETRIEVE_CLASS_ACTIVITY_SATUS && m_initStage <= INIT_END_CLASS) {
+        // Later stages carry no time-out of their own.
+    } else {
+        qCWarning(qxCategory).noquote() << "unexpected init stage:" << m_initStage;
+    }
+}
+
+void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *requestReply)
+{
+    if (!requestReply)
+        return;
+    QPointer<QNetworkReply> reply(requestReply);
+    QPointer<clsVellCourseSession> self(this);
+
+    // A start or resume reply that comes after its time-out already showed
+    // the fatal error: the class start is over, nothing more happens.
+    if (m_startTimedOut && (m_initStage == INIT_START_CLASS || m_initStage == INIT_RESUME_CLASS)) {
+        qCWarning(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                        << "late reply after the start timed out, ignored; stage:" << m_initStage
+                                        << VCM::FilterOutSecurityInfo(requestReply->url().toString());
+        releaseReply(reply);
+        return;
+    }
+
+    // 1., 2.
+    m_networkRequestTimer.stop();
+    qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion" << requestReply->bytesAvailable()
+                                  << boolText(requestReply->isReadable()) << errorName(requestReply->error());
+    // 3.
+    const QByteArray body = requestReply->readAll();
+    const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
+    // 4.
+    qCDebug(qxCategory).noquote() << "m_initStage: " << m_initStage;
+    qCDebug(qxCategory).noquote() << "requestReply->url()="
+                                  << VCM::FilterOutSecurityInfo(requestReply->url().toString());
+    qCDebug(qxCategory).noquote() << "replyBody=" << scrubbed(jsonDoc);
+
+    // 5.
+    bool isEndQuestion = false;
+    bool isError = false;
+    const QString url = requestReply->url().toString();
+    if (url.endsWith(m_lastPartOfEndActivityApiUrl, Qt::CaseSensitive)) {
+        qCDebug(qxCategory).noquote() << QStringLiteral("isEndActivity=%1").arg(1);
+    } else if (url.endsWith(m_lastPartOfEndQuestionApiUrl, Qt::CaseSensitive)) {
+        isEndQuestion = true;
+        qCDebug(qxCategory).noquote() << QStringLiteral("isEndQuestion=%1").arg(1);
+    }
+
+    // 6.
+    const QJsonValue errorValue = jsonDoc.object().value(QStringLiteral("error"));
+    if (errorValue.isObject()) {
+        const QJsonObject error = errorValue.toObject();
+        qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                         << "Critical error: error code:"
+                                         << error.value(QStringLiteral("code")).toVariant().toString()
+                                         << "desc:" << error.value(QStringLiteral("description")).toString();
+        emit on_pollQuestionConfirm(false);
+        isError = true;
+    }
+    if (!self) {
+        releaseReply(reply);
+        return;
+    }
+
+    // 7.
+    if (requestReply->error() != QNetworkReply::NoError) {
+        qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                         << "error code:" << errorName(requestReply->error());
+        isError = true;
+        if (isEndQuestion) {
+            const QString message = jsonDoc.object().value(JSON_KEY_MESSAGE).toString();
+            if (message.contains(JSON_VALUE_QUESTION_IS_INACTIVE, Qt::CaseInsensitive)) {
+                qCDebug(qxCategory).noquote() << message;
+                isError = false;
+            }
+        }
+    }
+
+    // 8. The stages' handling, each as the next step of the chain.
+    const auto queue = [this](void (clsVellCourseSession::*step)()) { QTimer::singleShot(0, this, step); };
+
+    const auto startClass = [&] {
+        if (isError) {
+            failClassStart(requestReply);
+            return;
+        }
+        if (body.isEmpty()) {
+            emit on_pollQuestionConfirm(false);
+            failClassStart(requestReply);
+            return;
+        }
+        qCDebug(qxCategory).noquote() << "INIT_START_CLASS jsonDoc=" << scrubbed(jsonDoc);
+        const QJsonObject meeting = jsonDoc.object();
+        m_meetingId = meeting.value(JSON_KEY_MEETING_ID).toString();
+        m_classSessionId = m_meetingId;
+        m_meetingType = meeting.value(JSON_KEY_MEETING_Type).toString();
+        m_meetingName = meeting.value(JSON_KEY_MEETING_NAME).toString();
+        m_groupsState = meeting.value(JSON_KEY_GROUPS_STATE).toString();
+        qCInfo(qxCategory).noquote() << "start class completed, classSessionId" << m_classSessionId
+                                     << "attendanceSessionId" << m_attendanceId;
+        emit on_gotClassSessionId(m_classSessionId);
+        if (self)
+            queue(&clsVellCourseSession::handleContinueStartSession);
+    };
+
+    const auto resumeClass = [&] {
+        if (isError) {
+            failClassStart(requestReply);
+            return;
+        }
+        if (body.isEmpty()) {
+            emit on_pollQuestionConfirm(false);
+            failClassStart(requestReply);
+            return;
+        }
+        qCDebug(qxCategory).noquote() << "INIT_RESUME_CLASS jsonDoc=" << scrubbed(jsonDoc);
+        const QJsonArray attendances = jsonDoc.array();
+        if (!jsonDoc.isArray()) {
+            qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion" << tr("jsonDoc is not an array.");
+        } else if (attendances.isEmpty()) {
+            qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                          << tr("attendacesReplyJsonDoc array has no entries.");
+        } else if (attendances.size() == 1) {
+            m_attendanceId = attendances.at(0).toObject().value(QStringLiteral("attendanceId")).toString();
+            qCDebug(qxCategory).noquote() << "attendanceId=" << m_attendanceId;
+        } else {
+            qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                             << tr("attendacesReplyJsonDoc array has more than one entries.");
+        }
+        m_classSessionId = m_meetingId;
+        qCInfo(qxCategory).noquote() << "Start class completed, classSessionId" << m_classSessionId
+                                     << "attendanceSessionId" << m_attendanceId;
+        emit on_gotClassSessionId(m_classSessionId);
+        if (self)
+            queue(&clsVellCourseSession::handleSendClassActivityStatusRequest);
+    };
+
+    const auto classActivityStatus = [&] {
+        // 1.-3.
+        const QJsonArray sections = jsonDoc.array();
+        const QJsonArray activities =
+            sections.isEmpty() ? QJsonArray() : sections.at(0).toObject().value(QStringLiteral("activities")).toArray();
+        if (!jsonDoc.isArray() || activities.isEmpty()) {
+            queue(&clsVellCourseSession::handleContinueStartSession);
+        } else {
+            // 4.
+            const QJsonObject activity = activities.at(0).toObject();
+            m_activityStatusJsonObj = activity;
+            if (activity.contains(JSON_KEY__ID))
+                m_activityId = activity.value(JSON_KEY__ID).toString();
+            m_isQuizzingResumed = false;
+            // 5.
+            const QString activityType = activity.value(JSON_KEY_ACTIVITY_TYPE).toString();
+            if (activity.contains(JSON_KEY_ACTIVITY_TYPE) && activityType == QLatin1String("QUIZ")) {
+                m_quizId = m_activityId;
+                m_isQuizzingResumed = true;
+                m_sessionType = 3;
+            }
+            // 6.
+            if (activity.contains(JSON_KEY_ACTIVITY_AGGREGATES)) {
+                const QJsonObject aggregates = activity.value(JSON_KEY_ACTIVITY_AGGREGATES).toObject();
+                m_resumedSessionTotalSubmitted = aggregates.value(JSON_KEY_ACTIVITY_TOTAL_SUBMITTED).toInt();
+                m_resumedSessionNumberOfQuestions = aggregates.value(QStringLiteral("totalQuestions")).toInt();
+            }
+            if (activity.contains(JSON_KEY_NUMBER_OF_QUESTIONS))
+                m_resumedSessionNumberOfQuestions = activity.value(JSON_KEY_NUMBER_OF_QUESTIONS).toInt();
+            if (activity.contains(JSON_KEY_GROUPS_STATE))
+                m_groupsState = activity.value(JSON_KEY_GROUPS_STATE).toString();
+            if (activity.contains(QStringLiteral("quizSettings")))
+                m_quizType = convertQuizTypeFromStringToInt(
+                    activity.value(QStringLiteral("quizSettings")).toObject().value(QStringLiteral("quizType")).toString());
+            // 7.
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_activityId=" << m_activityId
+                                          << " , activityType=" << activityType;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_isQuizzingResumed="
+                                          << boolText(m_isQuizzingResumed) << " , m_resumedSessionTotalSubmitted="
+                                          << m_resumedSessionTotalSubmitted;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_resumedSessionNumberOfQuestions="
+                                          << m_resumedSessionNumberOfQuestions;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_groupsState= " << m_groupsState;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_quizType= " << m_quizType;
+            // 8.
+            queue(&clsVellCourseSession::handleGetActiveActivitiesForResumedClass);
+            if (m_groupsState == QLatin1String("ACTIVE") && m_toolbar) {
+                IMainToolbarWindow *toolbar = m_toolbar;
+                QTimer::singleShot(0, toolbar, [toolbar] { toolbar->updatePresentGroupsCount(); });
+            }
+        }
+        // 9.
+        if (!m_isQuizStartFromPusherEvent) {
+            QTimer::singleShot(m_resumeRestoreDelayMs, this, &clsVellCourseSession::handleResumeDesktopTimer);
+            QTimer::singleShot(m_resumeRestoreDelayMs, this, &clsVellCourseSession::handleResumeReactions);
+        }
+    };
+
+    const auto activeActivities = [&] {
+        const QJsonArray activities = jsonDoc.array();
+        if (jsonDoc.isArray() && !activities.isEmpty()) {
+            const QJsonObject activity = activities.at(0).toObject();
+            m_activityStatusJsonObj = activity;
+            m_isQuizzingResumed = false;
+            const QString activityIdKey = QStringLiteral("activityId");
+            QString activityType;
+            if (activity.contains(activityIdKey) && activity.contains(JSON_KEY_ACTIVITY_TYPE)) {
+                activityType = activity.value(JSON_KEY_ACTIVITY_TYPE).toString();
+                if (activityType == QLatin1String("POLL")) {
+                    m_activityId = activity.value(activityIdKey).toString();
+                    m_pollActivityId = m_activityId;
+                } else if (activityType == QLatin1String("QUIZ")) {
+                    m_activityId = activity.value(activityIdKey).toString();
+                    m_quizId = m_activityId;
+                    m_isQuizzingResumed = true;
+                    m_sessionType = 3;
+                    if (activity.contains(JSON_KEY_NUMBER_OF_QUESTIONS))
+                        m_resumedSessionNumberOfQuestions = activity.value(JSON_KEY_NUMBER_OF_QUESTIONS).toInt();
+                    const bool hasAggregates = activity.contains(JSON_KEY_ACTIVITY_AGGREGATES);
+                    const QJsonObject aggregates = activity.value(JSON_KEY_ACTIVITY_AGGREGATES).toObject();
+                    if (hasAggregates) {
+                        m_resumedSessionTotalSubmitted = aggregates.value(JSON_KEY_ACTIVITY_TOTAL_SUBMITTED).toInt();
+                        m_resumedSessionNumberOfQuestions = aggregates.value(QStringLiteral("totalQuestions")).toInt();
+                    }
+                    if (activity.contains(QStringLiteral("quizSettings")))
+                        m_quizType = convertQuizTypeFromStringToInt(activity.value(QStringLiteral("quizSettings"))
+                                                                        .toObject()
+                                                                        .value(QStringLiteral("quizType"))
+                                                                        .toString());
+                    if (hasAggregates) {
+                        emit on_allParticipantsReceivedForResumedClass(
+                            m_activityId, m_sessionType, m_activityStatusJsonObj, m_classSessionId, QJsonArray(),
+                            aggregates.value(JSON_KEY_ACTIVITY_TOTAL_SUBMITTED).toInt());
+                        if (!self)
+                            return;
+                    }
+                }
+            }
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES activeActivityJson=" << scrubbed(activity);
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_activityId=" << m_activityId;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES activityType=" << activityType;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_pollActivityId=" << m_pollActivityId;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_resumedSessionNumberOfQuestions="
+                                          << m_resumedSessionNumberOfQuestions;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_isQuizzingResumed="
+                                          << boolText(m_isQuizzingResumed) << " , m_resumedSessionTotalSubmitted="
+                                          << m_resumedSessionTotalSubmitted;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_quizId=" << m_quizId;
+            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_quizType=" << m_quizType;
+        }
+        queue(&clsVellCourseSession::handleGetActivityAllQuestionsForResumedClass);
+    };
+
+    const auto allQuestions = [&] {
+        const QJsonValue questionsValue = jsonDoc.object().value(QStringLiteral("questions"));
+        if (jsonDoc.isObject() && questionsValue.isArray()) {
+            const QJsonArray questions = questionsValue.toArray();
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions="
+                                          << scrubbed(questions);
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS m_activityId="
+                                          << m_activityId;
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions.size()="
+                                          << questions.size();
+            emit on_activityAllQuestionsReceivedForResumedClass(m_activityId, m_sessionType, m_activityStatusJsonObj,
+                                                                m_classSessionId, questions, m_quizType);
+            if (!self)
+                return;
+        }
+        if (!m_isQuizzingResumed) {
+            queue(&clsVellCourseSession::handleGetAllQuestionsConfidencesForResumedClass);
+        } else if (m_isQuizStartFromPusherEvent) {
+            // The socket is open already: the quiz of another client is loaded.
+            m_initStage = INIT_COMPLETED;
+            m_isQuizStartFromPusherEvent = false;
+        } else {
+            queue(&clsVellCourseSession::handleContinueStartSession);
+        }
+    };
+
+    const auto allQuestionsConfidences = [&] {
+        if (jsonDoc.isArray() || !jsonDoc.isObject() || jsonDoc.object().isEmpty()) {
+            const QJsonArray confidences = jsonDoc.array();
+            emit on_activityAllQuestionsConfidencesReceivedForResumedClass(
+                m_activityId, m_sessionType, m_activityStatusJsonObj, m_classSessionId, confidences);
+            if (!self)
+                return;
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES questions="
+                                          << scrubbed(confidences);
+            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES m_activityId="
+                                          << m_activityId;
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES questions.size()=" << confidences.size();
+        }
+        queue(&clsVellCourseSession::handleContinueStartSession);
+    };
+
+    switch (m_initStage) {
+    case INIT_START_CLASS:
+        startClass();
+        break;
+    case INIT_RESUME_CLASS:
+        resumeClass();
+        break;
+    case INIT_RETRIEVE_CLASS_ACTIVITY_SATUS:
+        classActivityStatus();
+        break;
+    case INIT_RETRIEVE_ACTIVE_ACTIVITIES:
+        activeActivities();
+        break;
+    case INIT_RETRIEVE_ALL_QUESTIONS:
+        allQuestions();
+        break;
+    case INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES:
+        allQuestionsConfidences();
+        break;
+    case INIT_COMPLETED:
+        handleCompletedStageReply(requestReply, body, jsonDoc, isError, isEndQuestion);
+        break;
+    case INIT_END_CLASS:
+        handleEndClassStageReply(requestReply, body, jsonDoc, isError);
+        break;
+    default:
+        qCWarning(qxCategory).noquote() << "unexpected init stage:" << m_initStage;
+        break;
+    }
+
+    // Nothing of this dispatcher reads the reply after its stage; a slot of
+    // the reply's own (quiz creation, question end) still runs in this
+    // emission, so the reply is neither disconnected nor closed here.
+    if (reply)
+        reply->deleteLater();
+}

@@ -1,0 +1,6 @@
+#include "ui/BleAttendanceErrorDialog.h"
+
+BleAttendanceErrorDialog::BleAttendanceErrorDialog()
+    : clsQmlErrorDialog(QStringLiteral("qrc:/ui/bleAttendanceError/bleattendanceerror.qml"), QStringLiteral("bleAttendanceError"))
+{
+}

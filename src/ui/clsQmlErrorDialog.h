@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QQuickWidget;
+class QVBoxLayout;
+
+// Frameless dialog that hosts one QML view with a title, a message and an OK
+// button. The view reaches the dialog through a context property and calls
+// handleOkayClicked(); the creator connects on_OkayClicked() and deletes the
+// dialog through the event loop.
+class clsQmlErrorDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    QQuickWidget *quickWidget() const { return m_quickWidget; }
+
+    // Called by the QML OK button.
+    Q_INVOKABLE void handleOkayClicked();
+
+signals:
+    void on_OkayClicked();
+
+protected:
+    clsQmlErrorDialog(const QString &qmlSource, const QString &contextPropertyName);
+
+private:
+    QVBoxLayout *m_layout = nullptr;
+    QQuickWidget *m_quickWidget = nullptr;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// What a class session needs around it in a test: the loopback cloud, every
+// service URL pointed at it (local mode), the REST core signed in as the demo
+// instructor, a recording main window with a bearer token the cloud issued,
+// and a recording toolbar that owns the sessions it creates.
+//
+//     CourseSessionRig rig;
+//     ASSERT_TRUE(rig.start());
+//     clsVellCourseSession *session = rig.createSession();
+
+#include "api/clsVellConnectionManager.h"
+#include "api/clsVellCourseSession.h"
+#include "config/QuorixVariables.h"
+#include "support/FakeMainWindow.h"
+#include "support/TestToolbar.h"
+#include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudSessionSocket.h"
+
+#include <memory>
+#include <string>
+
+class CourseSessionRig
+{
+public:
+    static constexpr int kWaitMs = 20000; // only bounds a hang
+
+    CourseSessionRig();
+    ~CourseSessionRig();
+    CourseSessionRig(const CourseSessionRig &) = delete;
+    CourseSessionRig &operator=(const CourseSessionRig &) = delete;
+
+    // Starts the cloud; with tls the services are reached on its TLS port and
+    // the cloud's test CA is trusted the way the local-mode configuration
+    // trusts it. Then signs the REST core in. False (with a gtest failure
+    // message in lastError) when any step fails.
+    bool start(bool tls = false);
+    std::string lastError() const { return m_lastError; }
+
+    // A session of courseId, owned by the toolbar; the caller may delete it.
+    clsVellCourseSession *createSession(bool courseAttendanceEnabled = true, bool isEventCourse = false);
+
+    // The cloud's base URL the services use ("http://..." or "https://...").
+    QString serviceBaseUrl() const;
+
+    testcloud::TestCloud cloud;
+    // The session web socket, served from start() on.
+    testcloud::TestCloudSessionSocket sessionSocket;
+    QuorixVariables variables;
+    std::unique_ptr<clsVellConnectionManager> core;
+    FakeMainWindow mainWindow;
+    std::unique_ptr<TestToolbar> toolbar;
+    QString userId;    // the signed-in instructor, as the cloud issued it
+    QString bearerToken;
+    QString courseId = QStringLiteral("c0ffee00-0000-4000-8000-00000000c001");
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+    bool m_tls = false;
+    std::string m_lastError;
+};

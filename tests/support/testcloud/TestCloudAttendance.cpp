@@ -1,0 +1,221 @@
+#include "support/testcloud/TestCloudAttendance.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QString>
+
+#include <map>
+#include <mutex>
+
+namespace testcloud {
+
+const char *const TestCloudAttendance::ROSTER_GET = "/pelvar/v3/course/attendance/info/:attendanceid";
+const char *const TestCloudAttendance::ATTENDANCE_PATCH = "/v1/attendances/:attendanceid";
+const char *const TestCloudAttendance::PARTICIPANTS_GET = "/v1/meetings/:meetingId/participants";
+const char *const TestCloudAttendance::PRESENT_GROUPS_COUNT_GET =
+    "/v1/meetings/:meetingId/views/present-groups-count";
+const char *const TestCloudAttendance::MERGE_PATCH_CONTENT_TYPE = "application/merge-patch+json";
+const char *const TestCloudAttendance::KEY_REQUIRE_LOCATION = "requireLocation";
+const char *const TestCloudAttendance::KEY_REQUIRE_BLUETOOTH = "requireBluetooth";
+
+struct TestCloudAttendance::State
+{
+    mutable std::mutex mutex;
+    std::map<std::string, Attendance> attendances;
+    std::map<std::string, std::vector<Participant>> participants;
+    std::map<std::string, int> groupsCounts;
+    int patches = 0;
+};
+
+namespace {
+
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string compact(const QJsonDocument &doc)
+{
+    return doc.toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The members of a well-formed switch patch: a JSON object of one or both
+// requirement switches, each a boolean. False, with `why`, for anything else.
+bool readPatch(const std::string &body, std::optional<bool> &location, std::optional<bool> &bluetooth,
+               std::string &why)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        why = "body is not a JSON object";
+        return false;
+    }
+    const QJsonObject patch = doc.object();
+    if (patch.isEmpty()) {
+        why = "nothing to patch";
+        return false;
+    }
+    for (auto it = patch.begin(); it != patch.end(); ++it) {
+        const bool isLocation = it.key() == QLatin1String(TestCloudAttendance::KEY_REQUIRE_LOCATION);
+        const bool isBluetooth = it.key() == QLatin1String(TestCloudAttendance::KEY_REQUIRE_BLUETOOTH);
+        if (!isLocation && !isBluetooth) {
+            why = "member not patchable: " + it.key().toStdString();
+            return false;
+        }
+        if (!it.value().isBool()) {
+            why = it.key().toStdString() + " must be a boolean";
+            return false;
+        }
+        (isLocation ? location : bluetooth) = it.value().toBool();
+    }
+    return true;
+}
+
+TestCloudAuth::Policy bearerPolicy(std::vector<std::string> contentTypes = {})
+{
+    return {TestCloudAuth::Bearer, true, std::move(contentTypes)};
+}
+
+} // namespace
+
+TestCloudAttendance::TestCloudAttendance()
+    : m_state(std::make_shared<State>())
+{
+}
+
+void TestCloudAttendance::install(TestCloudRouter &router, TestCloudAuth &) const
+{
+    const std::shared_ptr<State> state = m_state;
+
+    // The roster information is asked in the signed form without a token.
+    router.addRoute(
+        "GET", ROSTER_GET,
+        [state](const TestCloudRequest &request) {
+            std::lock_guard lock(state->mutex);
+            const auto found = state->attendances.find(request.params.at("attendanceid"));
+            if (found == state->attendances.end())
+                return TestCloudReply::error(404, "unknown attendance");
+            return TestCloudReply::json(200, rosterDocument(found->second));
+        },
+        {TestCloudAuth::Signed, true, {}});
+
+    router.addRoute(
+        "PATCH", ATTENDANCE_PATCH,
+        [state](const TestCloudRequest &request) {
+            if (!request.hasHeader("Content-Type"))
+                return TestCloudReply::error(415, "content type missing");
+            std::optional<bool> location;
+            std::optional<bool> bluetooth;
+            std::string why;
+            if (!readPatch(request.body, location, bluetooth, why))
+                return TestCloudReply::error(400, why);
+            std::lock_guard lock(state->mutex);
+            const auto found = state->attendances.find(request.params.at("attendanceid"));
+            if (found == state->attendances.end())
+                return TestCloudReply::error(404, "unknown attendance");
+            if (location)
+                found->second.requireLocation = *location;
+            if (bluetooth)
+                found->second.requireBluetooth = *bluetooth;
+            ++state->patches;
+            return TestCloudReply::json(200, attendanceDocument(found->second));
+        },
+        bearerPolicy({MERGE_PATCH_CONTENT_TYPE}));
+
+    router.addRoute(
+        "GET", PARTICIPANTS_GET,
+        [state](const TestCloudRequest &request) {
+            std::lock_guard lock(state->mutex);
+            const auto found = state->participants.find(request.params.at("meetingId"));
+            return TestCloudReply::json(
+                200, participantsDocument(found == state->participants.end() ? std::vector<Participant>{}
+                                                                              : found->second));
+        },
+        bearerPolicy());
+
+    // A plain number, not a JSON document of its own.
+    router.addRoute(
+        "GET", PRESENT_GROUPS_COUNT_GET,
+        [state](const TestCloudRequest &request) {
+            std::lock_guard lock(state->mutex);
+            const auto found = state->groupsCounts.find(request.params.at("meetingId"));
+            return TestCloudReply::json(200, std::to_string(found == state->groupsCounts.end() ? 0 : found->second));
+        },
+        bearerPolicy());
+}
+
+void TestCloudAttendance::addAttendance(const Attendance &attendance)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->attendances[attendance.attendanceId] = attendance;
+}
+
+std::optional<TestCloudAttendance::Attendance> TestCloudAttendance::attendance(const std::string &attendanceId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto found = m_state->attendances.find(attendanceId);
+    if (found == m_state->attendances.end())
+        return std::nullopt;
+    return found->second;
+}
+
+int TestCloudAttendance::patchCount() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->patches;
+}
+
+void TestCloudAttendance::setParticipants(const std::string &meetingId, const std::vector<Participant> &participants)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->participants[meetingId] = participants;
+}
+
+void TestCloudAttendance::setPresentGroupsCount(const std::string &meetingId, int count)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->groupsCounts[meetingId] = count;
+}
+
+std::string TestCloudAttendance::rosterDocument(const Attendance &attendance)
+{
+    QJsonObject roster;
+    roster.insert(QStringLiteral("id"), q(attendance.attendanceId));
+    roster.insert(QStringLiteral("checkedInCount"), attendance.checkedInCount);
+    roster.insert(QStringLiteral("notAttendingCount"), attendance.notAttendingCount);
+    roster.insert(QStringLiteral("notCheckedInCount"), attendance.notCheckedInCount);
+    roster.insert(QStringLiteral("active"), attendance.active);
+    roster.insert(QStringLiteral("geoLocationSuspended"), attendance.geoLocationSuspended);
+    roster.insert(QStringLiteral("participants"), QJsonArray());
+    return compact(QJsonDocument(roster));
+}
+
+std::string TestCloudAttendance::attendanceDocument(const Attendance &attendance)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("attendanceId"), q(attendance.attendanceId));
+    object.insert(QStringLiteral("meetingId"), q(attendance.meetingId));
+    object.insert(QLatin1String(KEY_REQUIRE_LOCATION), attendance.requireLocation);
+    object.insert(QLatin1String(KEY_REQUIRE_BLUETOOTH), attendance.requireBluetooth);
+    object.insert(QStringLiteral("ended"), QJsonValue::Null);
+    return compact(QJsonDocument(object));
+}
+
+std::string TestCloudAttendance::participantsDocument(const std::vector<Participant> &participants)
+{
+    QJsonArray array;
+    for (const Participant &p : participants) {
+        QJsonObject participant;
+        participant.insert(QStringLiteral("participantId"), q(p.participantId));
+        participant.insert(QStringLiteral("userId"), q(p.userId));
+        participant.insert(QStringLiteral("firstName"), q(p.firstName));
+        participant.insert(QStringLiteral("lastName"), q(p.lastName));
+        array.append(participant);
+    }
+    return compact(QJsonDocument(array));
+}
+
+} // namespace testcloud

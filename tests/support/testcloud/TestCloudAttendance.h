@@ -1,0 +1,85 @@
+#pragma once
+// The meeting service's attendance side as the class session uses it once a
+// class runs: the roster information of an attendance (signed form, no
+// token), the merge-patch switches of an attendance's location and Bluetooth
+// requirements (bearer), the participants of a meeting and the number of
+// groups present in it (bearer). Every route requires the client tag.
+//
+//     testcloud::TestCloudAttendance attendance;
+//     attendance.install(cloud.router(), cloud.auth());
+//     attendance.addAttendance({"a-1", "m-1"});
+//     attendance.setPresentGroupsCount("m-1", 3);
+//
+// Unknown attendances are refused with 404; a meeting with nothing set has no
+// participants and no groups. Copies share one state, and the installed routes
+// hold it too. Thread-safe.
+
+#include "support/testcloud/TestCloudAuth.h"
+#include "support/testcloud/TestCloudReply.h"
+#include "support/testcloud/TestCloudRouter.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testcloud {
+
+class TestCloudAttendance
+{
+public:
+    static const char *const ROSTER_GET;               // "/pelvar/v3/course/attendance/info/:attendanceid"
+    static const char *const ATTENDANCE_PATCH;         // "/v1/attendances/:attendanceid"
+    static const char *const PARTICIPANTS_GET;         // "/v1/meetings/:meetingId/participants"
+    static const char *const PRESENT_GROUPS_COUNT_GET; // "/v1/meetings/:meetingId/views/present-groups-count"
+    static const char *const MERGE_PATCH_CONTENT_TYPE; // "application/merge-patch+json"
+
+    // The two members a switch may patch.
+    static const char *const KEY_REQUIRE_LOCATION;  // "requireLocation"
+    static const char *const KEY_REQUIRE_BLUETOOTH; // "requireBluetooth"
+
+    struct Attendance
+    {
+        std::string attendanceId;
+        std::string meetingId;
+        bool requireLocation = false;
+        bool requireBluetooth = false;
+        bool active = true;
+        bool geoLocationSuspended = false;
+        int checkedInCount = 0;
+        int notAttendingCount = 0;
+        int notCheckedInCount = 0;
+    };
+
+    struct Participant
+    {
+        std::string participantId;
+        std::string userId;
+        std::string firstName;
+        std::string lastName;
+    };
+
+    TestCloudAttendance();
+
+    void install(TestCloudRouter &router, TestCloudAuth &auth) const;
+
+    // Adds the attendance, or replaces the one with its id.
+    void addAttendance(const Attendance &attendance);
+    std::optional<Attendance> attendance(const std::string &attendanceId) const;
+    // Well-formed patches of a known attendance so far.
+    int patchCount() const;
+
+    void setParticipants(const std::string &meetingId, const std::vector<Participant> &participants);
+    void setPresentGroupsCount(const std::string &meetingId, int count);
+
+    // The documents the routes answer with, compact.
+    static std::string rosterDocument(const Attendance &attendance);
+    static std::string attendanceDocument(const Attendance &attendance);
+    static std::string participantsDocument(const std::vector<Participant> &participants);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace testcloud

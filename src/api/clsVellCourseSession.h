@@ -320,6 +320,10 @@ private:
     // form writes "header - name : value", signed form "name: value".
     static void logRequest(const char *operation, const char *requestName, const QNetworkRequest &request,
                            bool bearerForm);
+    // One signed GET of the resume chain on the start-up manager, read by the
+    // dispatcher under `stage`.
+    void sendResumeStageRequest(INIT_STAGE_t stage, const QString &pathTemplate, const char *function,
+                                const char *requestName);
     // Sends with the transfer time-out and returns the reply.
     QNetworkReply *sendRequest(QNetworkAccessManager &manager, QNetworkRequest &request, const QByteArray &method,
                                const QByteArray &body = QByteArray());

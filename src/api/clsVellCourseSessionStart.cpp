@@ -93,61 +93,43 @@ void clsVellCourseSession::handleBeginClassUnifiedSession()
     qCDebug(qxCategory).noquote() << ".flush";
 }
 
-void clsVellCourseSession::handleSendClassActivityStatusRequest()
+void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QString &pathTemplate,
+                                                  const char *function, const char *requestName)
 {
-    m_initStage = INIT_RETRIEVE_CLASS_ACTIVITY_SATUS;
-    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
-        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_CLASS_ACTIVITY_STATUS_GET), false, false, true));
+    m_initStage = stage;
+    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(fillPath(pathTemplate), false, false, true));
     addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
-    logRequest("handleSendClassActivityStatusRequest", "classActivityStatusRequest", request, false);
+    logRequest(function, requestName, request, false);
     dropPendingStartupReplies(m_networkManager);
     QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
     reply->setProperty(kStartupReplyProperty, true);
-    qCDebug(qxCategory).noquote() << "handleSendClassActivityStatusRequest" << boolText(reply->isFinished())
+    qCDebug(qxCategory).noquote() << function << boolText(reply->isFinished())
                                   << VCM::FilterOutSecurityInfo(reply->url().toString());
+}
+
+void clsVellCourseSession::handleSendClassActivityStatusRequest()
+{
+    sendResumeStageRequest(INIT_RETRIEVE_CLASS_ACTIVITY_SATUS, VCM::ACTIVITIES_V2_STDZN_COURSES_CLASS_ACTIVITY_STATUS_GET,
+                           "handleSendClassActivityStatusRequest", "classActivityStatusRequest");
 }
 
 void clsVellCourseSession::handleGetActiveActivitiesForResumedClass()
 {
-    m_initStage = INIT_RETRIEVE_ACTIVE_ACTIVITIES;
-    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
-        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_VIEW_GET), false, false, true));
-    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
-    logRequest("handleGetActiveActivitiesForResumedClass", "activeActivitiesRequest", request, false);
-    dropPendingStartupReplies(m_networkManager);
-    QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
-    reply->setProperty(kStartupReplyProperty, true);
-    qCDebug(qxCategory).noquote() << "handleGetActiveActivitiesForResumedClass" << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+    sendResumeStageRequest(INIT_RETRIEVE_ACTIVE_ACTIVITIES, VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_VIEW_GET,
+                           "handleGetActiveActivitiesForResumedClass", "activeActivitiesRequest");
 }
 
 void clsVellCourseSession::handleGetActivityAllQuestionsForResumedClass()
 {
-    m_initStage = INIT_RETRIEVE_ALL_QUESTIONS;
-    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
-        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUESTIONS_VIEW_GET), false, false, true));
-    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
-    logRequest("handleGetActivityAllQuestionsForResumedClass", "activityAllQuestionsRequest", request, false);
-    dropPendingStartupReplies(m_networkManager);
-    QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
-    reply->setProperty(kStartupReplyProperty, true);
-    qCDebug(qxCategory).noquote() << "handleGetActivityAllQuestionsForResumedClass" << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+    sendResumeStageRequest(INIT_RETRIEVE_ALL_QUESTIONS, VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUESTIONS_VIEW_GET,
+                           "handleGetActivityAllQuestionsForResumedClass", "activityAllQuestionsRequest");
 }
 
 void clsVellCourseSession::handleGetAllQuestionsConfidencesForResumedClass()
 {
-    m_initStage = INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES;
-    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
-        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUESTIONS_CONFIDENCES_GET), false, false, true));
-    addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
-    logRequest("handleGetAllQuestionsConfidencesForResumedClass", "allQuestionsConfidencesRequest", request, false);
-    dropPendingStartupReplies(m_networkManager);
-    QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
-    reply->setProperty(kStartupReplyProperty, true);
-    qCDebug(qxCategory).noquote() << "handleGetAllQuestionsConfidencesForResumedClass"
-                                  << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+    sendResumeStageRequest(INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES,
+                           VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUESTIONS_CONFIDENCES_GET,
+                           "handleGetAllQuestionsConfidencesForResumedClass", "allQuestionsConfidencesRequest");
 }
 
 void clsVellCourseSession::handleResumeDesktopTimer()

@@ -5,11 +5,11 @@
 #include "api/clsVellEndpointTable.h"
 #include "config/AppSettings.h"
 #include "config/clsDeploymentSettings.h"
+#include "config/clsLiveChannelSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "config/QuorixVariables.h"
 #include "implementations/StyleSheet.h"
-#include "ui/BleAttendanceErrorDialog.h"
-#include "ui/LocationErrorDialog.h"
+#include "ui/clsQmlErrorDialog.h"
 #include "ui/clsVellSplash.h"
 #include "util/IMainWindow.h"
 #include "util/VellDebugOutput.h"
@@ -205,16 +205,11 @@ int main(int argc, char *argv[])
     logFolders(workingFolderAbs);
     // Keys and service addresses of the deployment, shipped beside the bundle.
     clsDeploymentSettings::load(workingFolderAbs + QLatin1Char('/') + clsDeploymentSettings::FILENAME);
+    clsLiveChannelSettings::loadFromDeployment();
     clsVellEndpointTable::applyDeploymentSettings();
     ReadFeatureFlags::applyDeploymentSettings();
     // The class session shows these when an attendance switch fails.
-    clsVellCourseSession::setSwitchErrorDialogFactory([](const char *dialogClass) -> QDialog * {
-        if (qstrcmp(dialogClass, "LocationErrorDialog") == 0)
-            return new LocationErrorDialog();
-        if (qstrcmp(dialogClass, "BleAttendanceErrorDialog") == 0)
-            return new BleAttendanceErrorDialog();
-        return nullptr;
-    });
+    clsVellCourseSession::setSwitchErrorDialogFactory(&clsQmlErrorDialog::createSwitchErrorDialog);
 
     auto *identity = new QuorixVariables(&app);
     QCoreApplication::setOrganizationName(identity->OrganizationName);

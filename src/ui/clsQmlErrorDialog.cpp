@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include "implementations/clsFontStyles.h"
+#include "ui/BleAttendanceErrorDialog.h"
+#include "ui/LocationErrorDialog.h"
 #include "platforms/PMNotifier.h"
 #include "util/qxlog.h"
 
@@ -53,4 +55,13 @@ void clsQmlErrorDialog::handleOkayClicked()
     emit on_OkayClicked();
     if (self)
         close();
+}
+
+QDialog *clsQmlErrorDialog::createSwitchErrorDialog(const char *dialogClass)
+{
+    if (qstrcmp(dialogClass, "LocationErrorDialog") == 0)
+        return new LocationErrorDialog();
+    if (qstrcmp(dialogClass, "BleAttendanceErrorDialog") == 0)
+        return new BleAttendanceErrorDialog();
+    return nullptr;
 }

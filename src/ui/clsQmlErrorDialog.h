@@ -20,6 +20,11 @@ public:
     // Called by the QML OK button.
     Q_INVOKABLE void handleOkayClicked();
 
+    // The attendance switch error dialog of that class name ("LocationErrorDialog",
+    // "BleAttendanceErrorDialog"), or null for any other name: the factory the
+    // class session is given.
+    static QDialog *createSwitchErrorDialog(const char *dialogClass);
+
 signals:
     void on_OkayClicked();
 

@@ -365,13 +365,7 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
         // The id stays one path segment.
         {"id with a slash", QStringLiteral("a/b"), {}, "/v1/attendances/a%2Fb", "ContentNotFoundError"},
     };
-    clsVellCourseSession::setSwitchErrorDialogFactory([](const char *dialogClass) -> QDialog * {
-        if (qstrcmp(dialogClass, "LocationErrorDialog") == 0)
-            return new LocationErrorDialog();
-        if (qstrcmp(dialogClass, "BleAttendanceErrorDialog") == 0)
-            return new BleAttendanceErrorDialog();
-        return nullptr;
-    });
+    clsVellCourseSession::setSwitchErrorDialogFactory(&clsQmlErrorDialog::createSwitchErrorDialog);
     struct FactoryReset
     {
         ~FactoryReset() { clsVellCourseSession::setSwitchErrorDialogFactory(nullptr); }

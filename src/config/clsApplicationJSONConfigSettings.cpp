@@ -1,5 +1,7 @@
 #include "config/clsApplicationJSONConfigSettings.h"
 
+#include "config/clsDeploymentSettings.h"
+#include "config/clsLiveChannelSettings.h"
 #include "config/clsVellServerEnvironment.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QUrl>
 
 const QString clsApplicationJSONConfigSettings::JSON_CONFIG_FILENAME = QStringLiteral("/quorix-cloud-config.json");
@@ -24,10 +28,17 @@ const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_WORDCLOUD_
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_EVENT_LOG_URL = QStringLiteral("targetEventLogUrl");
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_EVENT_AMPLITUDE_URL = QStringLiteral("targetEventAmplitudeUrl");
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_USE_PRE_ACCOUNT_REVAMP_URLS = QStringLiteral("usePreAccountRevampUrls");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_DOMAIN = QStringLiteral("targetLiveChannelDomain");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_PORT = QStringLiteral("targetLiveChannelPort");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_TLS = QStringLiteral("targetLiveChannelTls");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_CONNECT_ADDRESS = QStringLiteral("targetLiveChannelConnectAddress");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE = QStringLiteral("targetTrustedCaFile");
 
 namespace {
 
 using Env = clsVellServerEnvironment;
+
+constexpr int kLocalSelection = 0;
 
 struct EnvironmentName {
     QLatin1String name;
@@ -126,6 +137,7 @@ bool clsApplicationJSONConfigSettings::applyTestConfigSettings()
 
     applyServiceUrls(settings);
     applyPreAccountRevampFlag(settings);
+    applyLocalLiveChannel(settings);
     return true;
 }
 
@@ -199,4 +211,67 @@ void clsApplicationJSONConfigSettings::applyPreAccountRevampFlag(const QJsonObje
     const QString value = settings.value(JSON_CONFIGKEY_USE_PRE_ACCOUNT_REVAMP_URLS).toString();
     Env::g_usePreAccountRevampUrls = value.toLower() == QLatin1String("true");
     qCDebug(qxCategory) << "applyTestConfigSettings usePreAccountRevampUrls:" << Env::g_usePreAccountRevampUrls;
+}
+
+void clsApplicationJSONConfigSettings::applyLocalLiveChannel(const QJsonObject &settings)
+{
+    using Values = clsLiveChannelSettings::Values;
+    // JSON key, the deployment key whose form it must have, and where it goes.
+    struct LiveSetting {
+        const QString &jsonKey;
+        const QString &formKey;
+        void (*take)(Values &values, const QString &value);
+    };
+    const LiveSetting live[] = {
+        {JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_DOMAIN, clsLiveChannelSettings::KEY_DOMAIN,
+         [](Values &v, const QString &value) { v.domain = value; }},
+        {JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_PORT, clsLiveChannelSettings::KEY_PORT,
+         [](Values &v, const QString &value) { v.port = static_cast<quint16>(value.toUInt()); }},
+        {JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_TLS, clsLiveChannelSettings::KEY_TLS,
+         [](Values &v, const QString &value) { v.tls = value == QLatin1String("true"); }},
+        {JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_CONNECT_ADDRESS, clsLiveChannelSettings::KEY_CONNECT_ADDRESS,
+         [](Values &v, const QString &value) { v.connectAddress = value; }},
+    };
+
+    // A configuration file must not redirect a hosted environment's live
+    // channel, nor add trusted roots to it.
+    if (Env::BRANCH_SELECTION != kLocalSelection) {
+        for (const QString &key : {live[0].jsonKey, live[1].jsonKey, live[2].jsonKey, live[3].jsonKey,
+                                   JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE}) {
+            if (settings.contains(key))
+                qCWarning(qxCategory) << "applyTestConfigSettings" << key << "ignored: local mode only";
+        }
+        return;
+    }
+
+    Values values = clsLiveChannelSettings::values();
+    for (const LiveSetting &s : live) {
+        if (!isGiven(settings, s.jsonKey))
+            continue;
+        const QString value = settings.value(s.jsonKey).toString();
+        if (!clsDeploymentSettings::isWellFormed(s.formKey, value)) {
+            qCWarning(qxCategory) << "applyTestConfigSettings" << s.jsonKey << "malformed, ignored";
+            continue;
+        }
+        s.take(values, value);
+        qCDebug(qxCategory) << "applyTestConfigSettings" << s.jsonKey << value;
+    }
+
+    if (isGiven(settings, JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE)) {
+        const QString path = settings.value(JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE).toString();
+        const QList<QSslCertificate> roots =
+            QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        if (roots.isEmpty()) {
+            qCCritical(qxCategory) << "applyTestConfigSettings" << JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE
+                                   << "holds no readable certificate, ignored:" << path;
+        } else {
+            // Added beside the system's roots; certificate checks stay on.
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.addCaCertificates(roots);
+            QSslConfiguration::setDefaultConfiguration(tls);
+            values.caFile = path;
+            qCDebug(qxCategory) << "applyTestConfigSettings trusted CA file:" << path << "certificates:" << roots.size();
+        }
+    }
+    clsLiveChannelSettings::setValues(values);
 }

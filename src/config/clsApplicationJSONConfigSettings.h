@@ -25,6 +25,14 @@ public:
     static const QString JSON_CONFIGKEY_TARGET_EVENT_LOG_URL;
     static const QString JSON_CONFIGKEY_TARGET_EVENT_AMPLITUDE_URL;
     static const QString JSON_CONFIGKEY_USE_PRE_ACCOUNT_REVAMP_URLS;
+    // Local mode only (the REST services selected as "localhost"): where the
+    // live channel connects, and a CA the application trusts beside the
+    // system's roots (PEM), for the live channel and for REST over https.
+    static const QString JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_DOMAIN;          // "targetLiveChannelDomain"
+    static const QString JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_PORT;            // "targetLiveChannelPort"
+    static const QString JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_TLS;             // "targetLiveChannelTls"
+    static const QString JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_CONNECT_ADDRESS; // "targetLiveChannelConnectAddress"
+    static const QString JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE;              // "targetTrustedCaFile"
 
     explicit clsApplicationJSONConfigSettings(QObject *parent = nullptr);
 
@@ -45,6 +53,7 @@ private:
     void applyServerSelections(const QJsonObject &settings);
     void applyServiceUrls(const QJsonObject &settings);
     void applyPreAccountRevampFlag(const QJsonObject &settings);
+    void applyLocalLiveChannel(const QJsonObject &settings);
 
     QJsonDocument m_jsonDoc;
     QString m_lastError;

@@ -1,8 +1,11 @@
 #include "config/clsDeploymentSettings.h"
 
+#include "config/clsLiveChannelSettings.h"
+
 #include "util/qxlog.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
@@ -30,6 +33,30 @@ bool matches(const char *pattern, const QString &value)
     return re.match(value).hasMatch();
 }
 
+// Labels of letters, digits and inner hyphens, up to 63 characters each and
+// 253 in all.
+bool isHostName(const QString &value)
+{
+    return value.size() <= 253
+        && matches("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$", value);
+}
+
+bool isPort(const QString &value)
+{
+    return matches("^[1-9][0-9]{0,4}$", value) && value.toUInt() <= 65535;
+}
+
+// A literal address only: no host name, no short IPv4 forms ("127.1"), no scope.
+bool isIpAddress(const QString &value)
+{
+    const QHostAddress address(value);
+    if (address.isNull())
+        return false;
+    if (address.protocol() == QAbstractSocket::IPv4Protocol)
+        return matches("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$", value);
+    return address.protocol() == QAbstractSocket::IPv6Protocol && !value.contains(QLatin1Char('%'));
+}
+
 } // namespace
 
 QHash<QString, QString> &clsDeploymentSettings::values()
@@ -47,6 +74,14 @@ bool clsDeploymentSettings::isWellFormed(const QString &key, const QString &valu
     if (key == KEY_DESKTOP_CLIENT_ID || key == KEY_ROLLOUT_KEY_QA || key == KEY_ROLLOUT_KEY_DEV
         || key == KEY_ROLLOUT_KEY_BETA || key == KEY_ROLLOUT_KEY_PROD)
         return matches("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$", value);
+    if (key == clsLiveChannelSettings::KEY_DOMAIN)
+        return isHostName(value);
+    if (key == clsLiveChannelSettings::KEY_PORT)
+        return isPort(value);
+    if (key == clsLiveChannelSettings::KEY_TLS)
+        return value == QLatin1String("true") || value == QLatin1String("false");
+    if (key == clsLiveChannelSettings::KEY_CONNECT_ADDRESS)
+        return isIpAddress(value);
     if (key == KEY_FLAG_SERVICE_URL) {
         const QUrl url(value, QUrl::StrictMode);
         return url.isValid() && !url.host().isEmpty()
@@ -69,7 +104,8 @@ bool clsDeploymentSettings::load(const QString &filePath)
     QHash<QString, QString> read;
     for (const QString &key : {KEY_AUTH_APIKEY, KEY_WORDCLOUD_APIKEY, KEY_UPDATE_APIKEY, KEY_DESKTOP_CLIENT_ID,
                                KEY_ROLLOUT_KEY_QA, KEY_ROLLOUT_KEY_DEV, KEY_ROLLOUT_KEY_BETA, KEY_ROLLOUT_KEY_PROD,
-                               KEY_FLAG_SERVICE_URL}) {
+                               KEY_FLAG_SERVICE_URL, clsLiveChannelSettings::KEY_DOMAIN, clsLiveChannelSettings::KEY_PORT,
+                               clsLiveChannelSettings::KEY_TLS, clsLiveChannelSettings::KEY_CONNECT_ADDRESS}) {
         if (!file.contains(key))
             continue;
         const QString value = file.value(key).toString();

@@ -27,6 +27,9 @@ public:
     static const QString KEY_ROLLOUT_KEY_PROD;
     // The flag service the feature-flag page asks: an http or https URL.
     static const QString KEY_FLAG_SERVICE_URL;
+    // The live channel's [liveChannel] keys are clsLiveChannelSettings::KEY_*:
+    // domain a host name, port 1..65535, tls "true" or "false", connectAddress
+    // an IPv4 (dotted quad) or IPv6 address.
 
     // Reads the file; returns false (and keeps nothing) when it cannot be read.
     // Malformed values are dropped with a warning that names the key, never

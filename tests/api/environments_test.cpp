@@ -1,5 +1,6 @@
 #include "api/clsVellConnectionManager.h"
 #include "config/clsApplicationJSONConfigSettings.h"
+#include "support/testcloud/TestCloud.h"
 #include "util/IMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,9 @@ TEST_F(Environments, LocalModeFilePointsEveryServiceAtLoopback)
 
     const int port = 47613;
     text.replace(QLatin1String("@QX_TESTCLOUD_PORT@"), QString::number(port));
+    text.replace(QLatin1String("@QX_TESTCLOUD_TLS_PORT@"), QString::number(port + 1));
+    text.replace(QLatin1String("@QX_TESTCLOUD_CA_FILE@"),
+                 QString::fromStdString(testcloud::TestCloud::caCertificatePath()));
     ASSERT_FALSE(text.contains(QLatin1Char('@')));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

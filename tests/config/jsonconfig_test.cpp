@@ -1,11 +1,15 @@
 #include "config/clsApplicationJSONConfigSettings.h"
+#include "config/clsLiveChannelSettings.h"
 #include "config/clsVellServerEnvironment.h"
 #include "util/IMainWindow.h"
+#include "support/testcloud/TestCloud.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -300,6 +304,101 @@ TEST(JsonConfig, LoggedUrlsCarryNoUserInformation)
     EXPECT_EQ(Env::g_apiUrl, QStringLiteral("http://admin:Hunter2@127.0.0.1:9/api"));
     EXPECT_EQ(IMainWindow::g_webUrl, QStringLiteral("http://admin:Hunter2@127.0.0.1:9/"));
 
+    resetStatics(false);
+    for (int s = 0; s < SlotCount; ++s)
+        urlStatic(UrlSlot(s)).clear();
+}
+
+// The live channel and the trusted CA follow the file in local mode only.
+TEST(JsonConfig, LocalModeSetsLiveChannelAndTrustedCa)
+{
+    using Live = clsLiveChannelSettings;
+    const QString caFile = QString::fromStdString(testcloud::TestCloud::caCertificatePath());
+    const QList<QSslCertificate> ca = QSslCertificate::fromPath(caFile);
+    ASSERT_EQ(ca.size(), 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notPem = dir.filePath(QStringLiteral("not-a-certificate.pem"));
+    ASSERT_TRUE(writeFile(notPem, "-----BEGIN CERTIFICATE-----\nnot base64\n"));
+
+    const QString liveKeys = QStringLiteral(R"("targetLiveChannelDomain": "pusher.localhost",
+        "targetLiveChannelPort": "8443", "targetLiveChannelTls": "true",
+        "targetLiveChannelConnectAddress": "127.0.0.1", "targetTrustedCaFile": "%1")");
+    struct Row {
+        const char *what;
+        QString content;
+        QString domain;
+        quint16 port;
+        bool tls;
+        QString connectAddress;
+        bool caTrusted;
+        QtMsgType logType;
+        const char *logged;
+    };
+    const Row rows[] = {
+        {"local mode takes every key", QStringLiteral(R"({"targetApiServer": "localhost", %1})").arg(liveKeys.arg(caFile)),
+         QStringLiteral("pusher.localhost"), 8443, true, QStringLiteral("127.0.0.1"), true, QtDebugMsg,
+         "trusted CA file"},
+        {"a hosted environment takes none", QStringLiteral(R"({"targetApiServer": "qa", %1})").arg(liveKeys.arg(caFile)),
+         QStringLiteral("deployed.example"), 443, true, QString(), false, QtWarningMsg,
+         "\"targetTrustedCaFile\" ignored: local mode only"},
+        {"local web application with hosted REST takes none",
+         QStringLiteral(R"({"targetWebServer": "localhost", %1})").arg(liveKeys.arg(caFile)),
+         QStringLiteral("deployed.example"), 443, true, QString(), false, QtWarningMsg,
+         "\"targetLiveChannelDomain\" ignored: local mode only"},
+        {"plain port, no address", QStringLiteral(R"({"targetApiServer": "localhost",
+            "targetLiveChannelPort": "8080", "targetLiveChannelTls": "false"})"),
+         QStringLiteral("deployed.example"), 8080, false, QString(), false, QtDebugMsg, nullptr},
+        {"malformed values keep the deployment's", QStringLiteral(R"({"targetApiServer": "localhost",
+            "targetLiveChannelDomain": "bad host/x", "targetLiveChannelPort": "70000",
+            "targetLiveChannelTls": "yes", "targetLiveChannelConnectAddress": "example.org"})"),
+         QStringLiteral("deployed.example"), 443, true, QString(), false, QtWarningMsg,
+         "\"targetLiveChannelConnectAddress\" malformed, ignored"},
+        {"a number for the port counts as absent", QStringLiteral(R"({"targetApiServer": "localhost",
+            "targetLiveChannelPort": 8443})"),
+         QStringLiteral("deployed.example"), 443, true, QString(), false, QtDebugMsg, nullptr},
+        {"a CA file without a certificate is not trusted",
+         QStringLiteral(R"({"targetApiServer": "localhost", "targetTrustedCaFile": "%1"})").arg(notPem),
+         QStringLiteral("deployed.example"), 443, true, QString(), false, QtCriticalMsg,
+         "holds no readable certificate"},
+        {"a missing CA file is not trusted",
+         QStringLiteral(R"({"targetApiServer": "localhost", "targetTrustedCaFile": "%1"})").arg(dir.filePath("absent.pem")),
+         QStringLiteral("deployed.example"), 443, true, QString(), false, QtCriticalMsg,
+         "holds no readable certificate"},
+    };
+
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    ASSERT_FALSE(original.caCertificates().contains(ca.first()));
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = dir.path() + Reader::JSON_CONFIG_FILENAME;
+        ASSERT_TRUE(writeFile(path, r.content.toUtf8()));
+        resetStatics(false);
+        QSslConfiguration::setDefaultConfiguration(original);
+        Live::Values deployed;
+        deployed.domain = QStringLiteral("deployed.example");
+        Live::setValues(deployed);
+
+        LogCapture log;
+        Reader reader;
+        ASSERT_TRUE(reader.parseAndApplySettingsFromFile(path)) << reader.lastError().toStdString();
+        const Live::Values v = Live::values();
+        EXPECT_EQ(v.domain, r.domain);
+        EXPECT_EQ(v.port, r.port);
+        EXPECT_EQ(v.tls, r.tls);
+        EXPECT_EQ(v.connectAddress, r.connectAddress);
+        EXPECT_EQ(v.caFile, r.caTrusted ? caFile : QString());
+        const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+        EXPECT_EQ(trusted.contains(ca.first()), r.caTrusted);
+        // Added beside the system's roots, never instead of them.
+        EXPECT_EQ(trusted.size(), original.caCertificates().size() + (r.caTrusted ? 1 : 0));
+        if (r.logged) {
+            EXPECT_TRUE(log.contains(r.logType, QString::fromUtf8(r.logged)))
+                << r.logged << "\n" << log.lines().join('\n').toStdString();
+        }
+    }
+    QSslConfiguration::setDefaultConfiguration(original);
+    Live::reset();
     resetStatics(false);
     for (int s = 0; s < SlotCount; ++s)
         urlStatic(UrlSlot(s)).clear();

@@ -545,6 +545,12 @@ private:
             return true;
         case 0x8: // close: answer it (unless ours went first), then the TCP connection goes
             m_open = false;
+            if (m_handler->closeReceived) {
+                const std::uint16_t code = payload.size() >= 2
+                    ? std::uint16_t((static_cast<unsigned char>(payload[0]) << 8) | static_cast<unsigned char>(payload[1]))
+                    : std::uint16_t(1005);
+                m_handler->closeReceived(*this, code, payload.size() > 2 ? payload.substr(2) : std::string());
+            }
             if (!m_closeSent) {
                 std::string echo = payload.substr(0, std::min<std::size_t>(payload.size(), 2));
                 m_closeSent = true;

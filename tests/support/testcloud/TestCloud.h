@@ -71,6 +71,9 @@ struct TestCloudWebSocketHandler
     std::function<void(const std::shared_ptr<TestCloudWebSocket> &socket, const TestCloudRequest &request)> opened;
     std::function<void(TestCloudWebSocket &socket, const std::string &payload)> ping;
     std::function<void(TestCloudWebSocket &socket, const std::string &payload, bool binary)> message;
+    // A close frame the client sent: its status code (1005 when it carried
+    // none) and reason. `closed` follows when the connection goes.
+    std::function<void(TestCloudWebSocket &socket, std::uint16_t code, const std::string &reason)> closeReceived;
     std::function<void(TestCloudWebSocket &socket)> closed;
 };
 

@@ -335,6 +335,12 @@ void TestCloudAuth::revokeBearerToken(const std::string &token)
         m_retiredSecrets.insert(token);
 }
 
+void TestCloudAuth::addIssuedSecret(const std::string &secret)
+{
+    std::lock_guard lock(m_mutex);
+    m_retiredSecrets.insert(secret);
+}
+
 std::vector<std::string> TestCloudAuth::issuedSecrets() const
 {
     std::lock_guard lock(m_mutex);

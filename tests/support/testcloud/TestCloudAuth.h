@@ -85,6 +85,9 @@ public:
     // Every credential this cloud issued or holds (API key, secret keys, login,
     // exchange, auto-login and bearer tokens), for asserting none reaches a log.
     std::vector<std::string> issuedSecrets() const;
+    // A credential issued by another service of this cloud (a channel
+    // authorisation, an app secret), listed by issuedSecrets() from then on.
+    void addIssuedSecret(const std::string &secret);
 
     Verdict check(const TestCloudRequest &request, const Policy &policy) const;
     Verdict checkApiKey(const std::string &authorization) const;
@@ -109,7 +112,7 @@ private:
     std::map<std::string, std::string> m_exchangeKeys;    // key -> user id
     std::map<std::string, std::string> m_autologinTokens; // token -> user id
     std::map<std::string, std::string> m_bearerTokens;    // token -> user id
-    std::set<std::string> m_retiredSecrets;               // redeemed or revoked, still secret
+    std::set<std::string> m_retiredSecrets;               // redeemed, revoked or issued elsewhere: still secret
 };
 
 } // namespace testcloud

@@ -9,16 +9,19 @@
 // what the application sends: the update check must name the --client-id
 // (any client id without it), each --flag-key is an environment key the flag
 // service knows, and every known key answers the --flag values. The chosen
-// ports, the service addresses and the demo instructor's credentials are
-// printed on standard output, one "name=value" line each, then the program
-// serves until SIGINT or SIGTERM.
+// ports, the service addresses, the live channel's app id, key, cluster and
+// secret, and the demo instructor's credentials are printed on standard
+// output, one "name=value" line each, then the program serves until SIGINT or
+// SIGTERM.
 
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudAnalytics.h"
 #include "support/testcloud/TestCloudAttendance.h"
+#include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudFlags.h"
 #include "support/testcloud/TestCloudLogCollection.h"
 #include "support/testcloud/TestCloudMeeting.h"
+#include "support/testcloud/TestCloudPusher.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
 
@@ -139,10 +142,17 @@ int main(int argc, char **argv)
     // and the session web socket.
     testcloud::TestCloudMeeting meetings;
     meetings.install(cloud.router(), cloud.auth());
+    testcloud::TestCloudCourse courses(meetings);
+    courses.install(cloud.router(), cloud.auth());
     testcloud::TestCloudAttendance attendance;
     attendance.install(cloud.router(), cloud.auth());
     testcloud::TestCloudSessionSocket sessionSocket;
     sessionSocket.install(cloud);
+
+    // The live channel: Pusher protocol, its channel authorisation, key and
+    // cluster, and the HTTP trigger API.
+    testcloud::TestCloudPusher pusher;
+    pusher.install(cloud);
 
     if (!cloud.start(options.port, options.tlsPort)) {
         std::fprintf(stderr, "quorix-testcloud: %s\n", cloud.lastError().c_str());
@@ -159,7 +169,18 @@ int main(int argc, char **argv)
     std::printf("log-collection-host=127.0.0.1:%u\n", unsigned(cloud.tlsPort()));
     std::printf("log-collection-subdomain=%s\n", logCollection.subdomain().c_str());
     std::printf("log-collection-token=%s\n", logCollection.token().c_str());
+    const auto &live = pusher.options();
+    std::printf("pusher-app-id=%s\n", live.appId.c_str());
+    std::printf("pusher-key=%s\n", live.key.c_str());
+    std::printf("pusher-cluster=%s\n", live.cluster.c_str());
+    std::printf("pusher-host=ws-%s.%s\n", live.cluster.c_str(), testcloud::TestCloudPusher::DOMAIN);
+    // For triggering events through the HTTP API from outside (the
+    // conformance test); like the tokens below, valid for this process only.
+    std::printf("pusher-secret=%s\n", live.secret.c_str());
     std::printf("instructor=%s\n", instructor.email.c_str());
+    // A web-login access token of the demo instructor, for clients that call
+    // the bearer routes without the web sign-in.
+    std::printf("bearer-token=%s\n", cloud.auth().issueBearerToken(instructor.userId).c_str());
     // A throw-away demo account of this process: the web sign-in stand-in hands
     // this token to the application.
     std::printf("login-token=%s\n", instructor.loginToken.c_str());

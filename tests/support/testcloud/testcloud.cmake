@@ -9,8 +9,9 @@ if(NOT QX_OPENSSL_EXECUTABLE)
                         "run scripts/install-deps.")
 endif()
 
-# A CA of our own and a server certificate for 127.0.0.1 and localhost signed
-# by it. Clients trust the CA explicitly; nothing ever skips the check.
+# A CA of our own and a server certificate for 127.0.0.1, localhost and the
+# live channel's hosts (ws-<cluster>.pusher.localhost) signed by it.
+# Clients trust the CA explicitly; nothing ever skips the check.
 set(QX_TESTCLOUD_CA_DIR ${CMAKE_BINARY_DIR}/testcloud-ca)
 set(QX_TESTCLOUD_CA_KEY ${QX_TESTCLOUD_CA_DIR}/ca.key)
 set(QX_TESTCLOUD_CA_CERT ${QX_TESTCLOUD_CA_DIR}/ca.crt)
@@ -24,7 +25,7 @@ file(WRITE ${QX_TESTCLOUD_SERVER_EXT}.in
     "basicConstraints = critical, CA:FALSE\n"
     "keyUsage = critical, digitalSignature, keyEncipherment\n"
     "extendedKeyUsage = serverAuth\n"
-    "subjectAltName = IP:127.0.0.1, DNS:localhost\n")
+    "subjectAltName = IP:127.0.0.1, DNS:localhost, DNS:*.pusher.localhost\n")
 configure_file(${QX_TESTCLOUD_SERVER_EXT}.in ${QX_TESTCLOUD_SERVER_EXT} COPYONLY)
 
 add_custom_command(

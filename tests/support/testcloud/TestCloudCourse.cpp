@@ -1,0 +1,186 @@
+#include "support/testcloud/TestCloudCourse.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace testcloud {
+
+const char *const TestCloudCourse::COURSE_GET = "/v1/courses/:courseid";
+const char *const TestCloudCourse::MEETINGS_GET = "/v1/courses/:courseid/meetings";
+const char *const TestCloudCourse::GROUPS_COUNT_GET = "/v1/courses/:courseid/groups/count";
+const char *const TestCloudCourse::EXCLUDE_WORDS_GET = "/pelvar/v2/shortanswer/word/exclude/:sessionid";
+
+struct TestCloudCourse::State
+{
+    mutable std::mutex mutex;
+    TestCloudMeeting meetings;
+    std::map<std::string, std::string> information; // course id -> document
+    std::map<std::string, int> groupsCounts;
+    std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> excluded;
+};
+
+namespace {
+
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string compact(const QJsonDocument &doc)
+{
+    return doc.toJson(QJsonDocument::Compact).toStdString();
+}
+
+TestCloudReply refuse(int status, const std::string &code, const std::string &description)
+{
+    return TestCloudReply::json(status, TestCloudMeeting::errorDocument(code, description));
+}
+
+QJsonArray words(const std::vector<std::string> &list)
+{
+    QJsonArray array;
+    for (const std::string &word : list)
+        array.append(q(word));
+    return array;
+}
+
+} // namespace
+
+TestCloudCourse::TestCloudCourse(TestCloudMeeting meetings)
+    : m_state(std::make_shared<State>())
+{
+    m_state->meetings = std::move(meetings);
+}
+
+std::string TestCloudCourse::demoCourseInformation()
+{
+    QJsonObject poll;
+    poll.insert("answerPoints", 1);
+    poll.insert("correctAnswerPoints", 2);
+    poll.insert("participationPoints", 0);
+    poll.insert("participationThreshold", "NONE");
+    poll.insert("shareResultsOption", "SHARE_AFTER_CLOSE");
+    poll.insert("shareScreenOption", "SHOW");
+    poll.insert("captureSetting", "ASK");
+    poll.insert("enableShortAnswerCaseSensitivity", false);
+    poll.insert("showThumbnailOnQuestionStart", true);
+    poll.insert("timerInSeconds", 60);
+    poll.insert("timerType", "COUNT_UP");
+    QJsonObject device;
+    device.insert("baseStationFrequency1", "A");
+    device.insert("baseStationFrequency2", "A");
+    device.insert("deviceTypes", "DEVICES_AND_REMOTES");
+    QJsonObject details;
+    details.insert("courseType", "FULL_COURSE");
+    details.insert("joinCode", "DEMO42");
+    QJsonObject quiz;
+    quiz.insert("answerPoints", 1);
+    quiz.insert("correctAnswerPoints", 2);
+    quiz.insert("shareResults", true);
+    QJsonObject attendance;
+    attendance.insert("enableAttendance", true);
+    attendance.insert("requireLocation", false);
+    attendance.insert("requireBluetooth", false);
+    QJsonObject course;
+    course.insert("name", "Demo course");
+    course.insert("pollSettings", poll);
+    course.insert("deviceSettings", device);
+    course.insert("courseDetails", details);
+    course.insert("quizSettings", quiz);
+    course.insert("attendanceSettings", attendance);
+    return compact(QJsonDocument(course));
+}
+
+std::string TestCloudCourse::excludedWordsDocument(const std::vector<std::string> &offensive,
+                                                   const std::vector<std::string> &common)
+{
+    QJsonObject lists;
+    lists.insert("OFFENSIVE", words(offensive));
+    lists.insert("COMMON", words(common));
+    QJsonObject reply;
+    reply.insert("excludeMap", lists);
+    return compact(QJsonDocument(reply));
+}
+
+void TestCloudCourse::install(TestCloudRouter &router, TestCloudAuth &) const
+{
+    const std::shared_ptr<State> state = m_state;
+    const TestCloudAuth::Policy bearer{TestCloudAuth::Bearer, true, {}};
+
+    router.addRoute(
+        "GET", COURSE_GET,
+        [state](const TestCloudRequest &request) {
+            std::lock_guard lock(state->mutex);
+            const auto found = state->information.find(request.params.at("courseid"));
+            return TestCloudReply::json(200, found == state->information.end() ? demoCourseInformation()
+                                                                               : found->second);
+        },
+        bearer);
+
+    router.addRoute(
+        "GET", MEETINGS_GET,
+        [state](const TestCloudRequest &request) {
+            if (request.queryItem("ended") != "null")
+                return refuse(400, "BAD_QUERY", "query item ended must be null");
+            const std::string &courseId = request.params.at("courseid");
+            std::lock_guard lock(state->mutex);
+            QJsonArray open;
+            for (const TestCloudMeeting::Meeting &meeting : state->meetings.meetings()) {
+                if (meeting.courseId == courseId && !meeting.ended)
+                    open.append(QJsonDocument::fromJson(
+                                    QByteArray::fromStdString(TestCloudMeeting::meetingDocument(meeting)))
+                                    .object());
+            }
+            return TestCloudReply::json(200, compact(QJsonDocument(open)));
+        },
+        bearer);
+
+    router.addRoute(
+        "GET", GROUPS_COUNT_GET,
+        [state](const TestCloudRequest &request) {
+            std::lock_guard lock(state->mutex);
+            const auto found = state->groupsCounts.find(request.params.at("courseid"));
+            return TestCloudReply::text(200, std::to_string(found == state->groupsCounts.end() ? 0 : found->second));
+        },
+        bearer);
+
+    // Asked in the signed form without a token.
+    router.addRoute(
+        "GET", EXCLUDE_WORDS_GET,
+        [state](const TestCloudRequest &request) {
+            std::lock_guard lock(state->mutex);
+            const auto found = state->excluded.find(request.params.at("sessionid"));
+            if (found == state->excluded.end())
+                return TestCloudReply::json(200, excludedWordsDocument({}, {}));
+            return TestCloudReply::json(200, excludedWordsDocument(found->second.first, found->second.second));
+        },
+        {TestCloudAuth::Signed, true, {}});
+}
+
+void TestCloudCourse::setCourseInformation(const std::string &courseId, const std::string &json)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->information[courseId] = json;
+}
+
+void TestCloudCourse::setGroupsCount(const std::string &courseId, int count)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->groupsCounts[courseId] = count;
+}
+
+void TestCloudCourse::setExcludedWords(const std::string &activityId, const std::vector<std::string> &offensive,
+                                       const std::vector<std::string> &common)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->excluded[activityId] = {offensive, common};
+}
+
+} // namespace testcloud

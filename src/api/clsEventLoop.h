@@ -2,8 +2,10 @@
 
 #include <QEventLoop>
 
-// A plain event loop that a worker thread runs while it waits for its own
-// network replies; the live channel also ends it through a signal.
+// An event loop in which a worker thread waits for its own network replies.
+// The live-channel thread owns one per connection attempt; its
+// on_endPusherRun() is connected to handleEndEventLoop(), which ends the
+// live channel's I/O run.
 class clsEventLoop : public QEventLoop
 {
     Q_OBJECT
@@ -11,10 +13,13 @@ class clsEventLoop : public QEventLoop
 public:
     explicit clsEventLoop(QObject *parent = nullptr);
 
+    void emitEndPusherRun();
+
 signals:
     void on_endPusherRun();
 
 public slots:
-    // Ends the loop with code 0; safe to call from any thread.
+    // Stops the live channel's I/O service when it exists and is not already
+    // stopped; safe from any thread. The loop itself keeps running.
     void handleEndEventLoop();
 };

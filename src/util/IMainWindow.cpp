@@ -9,6 +9,30 @@ int IMainWindow::BRANCH_SELECTION = 4;
 QString IMainWindow::g_webUrl;
 IMainWindow *IMainWindow::g_singleton = nullptr;
 
+const QString IMainWindow::PUSHER_KEY_DEV;
+const QString IMainWindow::PUSHER_KEY_PROD;
+const QString IMainWindow::PUSHER_CLUSTER_DEV;
+const QString IMainWindow::PUSHER_CLUSTER_PROD;
+
+namespace {
+// Selections 1 to 4 (QA, development, beta, production); any other selection
+// takes the development value.
+const QString &serverSetValue(const QString &dev, const QString &prod)
+{
+    return IMainWindow::BRANCH_SELECTION == 4 ? prod : dev;
+}
+} // namespace
+
+QString IMainWindow::getCurrentPusherKey() const
+{
+    return serverSetValue(PUSHER_KEY_DEV, PUSHER_KEY_PROD);
+}
+
+QString IMainWindow::getCurrentPusherCluster() const
+{
+    return serverSetValue(PUSHER_CLUSTER_DEV, PUSHER_CLUSTER_PROD);
+}
+
 QString workingFolderFromAppDir(const QString &appDir)
 {
     QString path = appDir;

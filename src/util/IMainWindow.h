@@ -47,10 +47,28 @@ public:
     // Restores the desktop timer window of a resumed class.
     virtual void handleResumeDesktopTimer() = 0;
 
+    // The live channel's application key and cluster of the selected server
+    // set: the default of every live-channel run and the fallback when the
+    // cloud's answer is unusable.
+    virtual QString getCurrentPusherKey() const;
+    virtual QString getCurrentPusherCluster() const;
+    // Course-channel authorisation goes to the meeting service; always true.
+    virtual bool getPusherFailoverFeatureFlag() const { return true; }
+
+    // Live-channel fallbacks per server family; all empty, so the live channel
+    // depends on the cloud's answer.
+    static const QString PUSHER_KEY_DEV;
+    static const QString PUSHER_KEY_PROD;
+    static const QString PUSHER_CLUSTER_DEV;
+    static const QString PUSHER_CLUSTER_PROD;
+
     // The one REST core, created and owned by the main window.
     clsVellConnectionManager *m_connectionManager = nullptr;
     // The web application's access token as last read from the page.
     QString m_webLoginAccessToken;
+    // The class toolbar and the event toolbar once they exist (not owned).
+    IMainToolbarWindow *m_mainToolbar = nullptr;
+    IMainToolbarWindow *m_eventToolbar = nullptr;
 };
 
 // Cuts a folder path at its last "/" three times; what getWorkingFolderPath

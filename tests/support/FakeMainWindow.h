@@ -25,6 +25,9 @@ public:
     }
 
     IMainToolbarWindow *getToolbar() override { return toolbar; }
+    QString getCurrentPusherKey() const override { return pusherKey; }
+    QString getCurrentPusherCluster() const override { return pusherCluster; }
+    bool getPusherFailoverFeatureFlag() const override { return pusherFailover; }
     void handleResumeDesktopTimer() override { record(QStringLiteral("handleResumeDesktopTimer")); }
 
     int count(const QString &prefix) const
@@ -36,6 +39,9 @@ public:
     }
 
     QString rolloutKey;
+    QString pusherKey;
+    QString pusherCluster;
+    bool pusherFailover = true;
     IMainToolbarWindow *toolbar = nullptr;
     QJsonDocument lastProfile;
     QStringList calls;

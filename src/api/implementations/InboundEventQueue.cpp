@@ -3,6 +3,7 @@
 #include "api/implementations/IBaseDataEvents.h"
 #include "api/implementations/IRawData.h"
 #include "api/implementations/RawDataElement.h"
+#include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
 #include <QMetaObject>
@@ -17,42 +18,6 @@ namespace {
 constexpr unsigned int kRawDataLength = 64;
 const std::array<unsigned char, kRawDataLength> kZeroRawData{};
 
-// Qt orders a posted call's creation on the poster before its run and
-// destruction on the receiver through its event-queue lock, which lives in
-// the uninstrumented libQt6Core. This gate gives the same order in a form the
-// thread sanitizer sees: the poster holds it across the whole post, the
-// receiver takes it before it touches the call. Recursive, because a call
-// Qt cannot post is destroyed on the poster with the gate still held.
-std::recursive_mutex g_postGate;
-
-class GatedCall
-{
-public:
-    explicit GatedCall(std::function<void()> call)
-        : m_call(std::move(call))
-    {
-    }
-    GatedCall(GatedCall &&) = default;
-    GatedCall(const GatedCall &) = delete;
-    GatedCall &operator=(const GatedCall &) = delete;
-    GatedCall &operator=(GatedCall &&) = delete;
-
-    // Also on the drop path (receiver gone), before the call's captures go.
-    ~GatedCall() { passGate(); }
-
-    void operator()()
-    {
-        passGate();
-        if (m_call)
-            m_call();
-    }
-
-private:
-    // Not held while the call runs, so a slow receiver never stalls posters.
-    static void passGate() { std::lock_guard<std::recursive_mutex> pass(g_postGate); }
-
-    std::function<void()> m_call;
-};
 } // namespace
 
 InboundEventQueue::InboundEventQueue(IEventLoop *eventLoop, IRawData *rawData, IBaseDataEvents *dataEvents,
@@ -131,10 +96,7 @@ void InboundEventQueue::stopListening()
 
 bool InboundEventQueue::postToReceiver(QObject *context, std::function<void()> call)
 {
-    if (!context)
-        return false;
-    std::lock_guard<std::recursive_mutex> gate(g_postGate);
-    return QMetaObject::invokeMethod(context, GatedCall(std::move(call)), Qt::QueuedConnection);
+    return postGatedCall(context, std::move(call));
 }
 
 bool InboundEventQueue::isStopRequested() const

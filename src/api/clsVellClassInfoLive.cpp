@@ -1,0 +1,648 @@
+// The live channel's thread: launch, connection loop, stop, forced reconnects
+// and the health check after system wake; the live channel's shared state.
+#include "api/clsVellClassInfo.h"
+
+#include "api/clsEventLoop.h"
+#include "api/clsVellClassInfoLiveState.h"
+#include "api/pusher/pusher_client.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/IMainWindow.h"
+#include "util/postGatedCall.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <algorithm>
+#include <vector>
+
+// ---- Shared state of the one live channel
+
+namespace ClassInfoLive {
+
+std::mutex &stateMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string globalPusherKey;
+std::string globalPusherCluster;
+QString globalSocketId;
+QString globalCourseId;
+QString globalUserId;
+QString globalMeetingId;
+
+const std::string COURSE_CHANNEL_NAME_TEMPLATE = "private-:courseid:";
+const std::string NON_SHARED_CHANNEL_NAME_TEMPLATE = "private-:courseid:@:userid:";
+const std::string REACTIONS_CHANNEL_NAME_TEMPLATE = "private-reactions-:meetingid:";
+
+// Defined in this order so that the client goes before the I/O service it uses.
+std::unique_ptr<boost::asio::io_context> ios = std::make_unique<boost::asio::io_context>();
+std::unique_ptr<pusher::basic_client> client;
+
+} // namespace ClassInfoLive
+
+using namespace ClassInfoLive;
+
+// ---- Class statics of the live channel
+
+QThread *clsVellClassInfo::m_pusherThread = nullptr;
+clsEventLoop *clsVellClassInfo::m_pusherThreadEventLoop = nullptr;
+std::atomic<bool> clsVellClassInfo::m_isPusherThreadRun{false};
+std::atomic<bool> clsVellClassInfo::m_stopPusherThread{false};
+std::atomic<bool> clsVellClassInfo::m_isForceReconnect{false};
+std::atomic<bool> clsVellClassInfo::m_isWaitingForWakePong{false};
+std::atomic<qint64> clsVellClassInfo::m_wakePingSentAtMs{0};
+std::atomic<qint64> clsVellClassInfo::m_lastPusherPongAtMs{0};
+std::atomic<bool> clsVellClassInfo::m_isPusherClusterReceived{false};
+std::atomic<bool> clsVellClassInfo::m_isSubscribeToReactionsChannel{false};
+std::atomic<bool> clsVellClassInfo::m_isResumeClass{false};
+
+namespace {
+
+// Intervals in use; tests shorten them through the setters.
+std::atomic<int> s_clusterPollIntervalMs{clsVellClassInfo::CLUSTER_POLL_INTERVAL_MS};
+std::atomic<int> s_reconnectPauseMs{clsVellClassInfo::RECONNECT_PAUSE_MS};
+std::atomic<int> s_wakeHealthTimeoutMs{clsVellClassInfo::WAKE_HEALTH_TIMEOUT_MS};
+std::atomic<int> s_reactionsAuthRetryPauseMs{clsVellClassInfo::REACTIONS_AUTH_RETRY_PAUSE_MS};
+std::atomic<int> s_channelAuthTimeoutMs{0}; // 0: NETWORK_TIMEOUT_SECONDS
+
+// Stop requests. A launch runs only while no stop covers its generation: a
+// stop for good covers every launch made so far, a new launch covers the
+// ones before it. m_stopPusherThread is cleared under this mutex only for a
+// launch no stop covers, so a stop cannot be lost between the two.
+std::mutex s_stopMutex;
+std::condition_variable s_stopCondition;
+quint64 s_stoppedThrough = 0;   // guarded by s_stopMutex
+quint64 s_runningGeneration = 0; // guarded by s_stopMutex: the launch past its start
+
+// One live-channel thread and the object it serves. GUI thread only.
+struct Launch
+{
+    struct Done
+    {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool done = false;
+        void set()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            condition.notify_all();
+        }
+        void wait()
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            condition.wait(lock, [this] { return done; });
+        }
+        bool isDone()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return done;
+        }
+    };
+    quint64 generation = 0;
+    clsVellClassInfo *owner = nullptr;
+    std::shared_ptr<Done> done;
+};
+std::vector<Launch> s_launches;
+quint64 s_latestGeneration = 0;
+
+// The meeting id handed to the latest launch; the thread takes it once the
+// thread before it has ended (guarded by stateMutex()).
+QString s_pendingMeetingId;
+
+// A wake probe whose timer has not given its verdict yet (GUI thread).
+std::atomic<bool> s_probeAwaitingVerdict{false};
+
+// The running thread's launch.
+thread_local quint64 t_generation = 0;
+thread_local clsVellClassInfo *t_object = nullptr;
+
+void requestStopThrough(quint64 generation)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_stopMutex);
+        if (generation > s_stoppedThrough)
+            s_stoppedThrough = generation;
+        // A newer thread already running is not one this stop is meant for.
+        if (s_runningGeneration > generation)
+            return;
+        clsVellClassInfo::m_stopPusherThread = true;
+        s_stopCondition.notify_all();
+    }
+    stopIoService();
+    endPendingAuthWait();
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+void logException(const QString &context, const std::exception *e)
+{
+    const QString prefix = context.isEmpty() ? QString() : context + QLatin1Char(' ');
+    if (e)
+        qCDebug(qxCategory).noquote() << prefix + QStringLiteral("Pusher:(exception) ") + QString::fromUtf8(e->what());
+    else
+        qCDebug(qxCategory).noquote() << prefix + QStringLiteral("Pusher:(exception) catch(...)");
+}
+
+void setToolbarPusherError()
+{
+    if (IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar())
+        toolbar->setPusherError();
+}
+
+int orDefault(int ms, int fallback)
+{
+    return ms > 0 ? ms : fallback;
+}
+
+} // namespace
+
+// ---- Helpers shared by the live-channel source files
+
+namespace ClassInfoLive {
+
+QString masked(const QString &secret)
+{
+    if (secret.isEmpty())
+        return QStringLiteral("<empty>");
+    return QStringLiteral("<masked, %1 characters>").arg(secret.size());
+}
+
+QString masked(const std::string &secret)
+{
+    return masked(QString::fromStdString(secret));
+}
+
+void traceToStdout(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString currentThreadHex()
+{
+    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+}
+
+void stopIoService(const QString &context)
+{
+    try {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        if (ios && !ios->stopped())
+            ios->stop();
+    } catch (const std::exception &e) {
+        logException(context, &e);
+    } catch (...) {
+        logException(context, nullptr);
+    }
+}
+
+bool pauseUnlessStopped(int ms)
+{
+    std::unique_lock<std::mutex> lock(s_stopMutex);
+    return !s_stopCondition.wait_for(lock, std::chrono::milliseconds(ms),
+                                     [] { return clsVellClassInfo::m_stopPusherThread.load(); });
+}
+
+clsVellClassInfo *liveObject()
+{
+    return t_object ? t_object : clsVellClassInfo::g_singleton;
+}
+
+int clusterPollIntervalMs()
+{
+    return s_clusterPollIntervalMs;
+}
+
+int reconnectPauseMs()
+{
+    return s_reconnectPauseMs;
+}
+
+int wakeHealthTimeoutMs()
+{
+    return s_wakeHealthTimeoutMs;
+}
+
+int reactionsAuthRetryPauseMs()
+{
+    return s_reactionsAuthRetryPauseMs;
+}
+
+int channelAuthTimeoutMs()
+{
+    return orDefault(s_channelAuthTimeoutMs, clsVellClassInfo::NETWORK_TIMEOUT_SECONDS * 1000);
+}
+
+} // namespace ClassInfoLive
+
+// ---- Interval setters (a value <= 0 restores the default)
+
+void clsVellClassInfo::setClusterPollInterval(int ms)
+{
+    s_clusterPollIntervalMs = orDefault(ms, CLUSTER_POLL_INTERVAL_MS);
+}
+
+void clsVellClassInfo::setReconnectPause(int ms)
+{
+    s_reconnectPauseMs = orDefault(ms, RECONNECT_PAUSE_MS);
+}
+
+void clsVellClassInfo::setWakeHealthTimeout(int ms)
+{
+    s_wakeHealthTimeoutMs = orDefault(ms, WAKE_HEALTH_TIMEOUT_MS);
+}
+
+void clsVellClassInfo::setReactionsAuthRetryPause(int ms)
+{
+    s_reactionsAuthRetryPauseMs = orDefault(ms, REACTIONS_AUTH_RETRY_PAUSE_MS);
+}
+
+void clsVellClassInfo::setChannelAuthTimeout(int ms)
+{
+    s_channelAuthTimeoutMs = ms > 0 ? ms : 0;
+}
+
+// ---- Starting the live channel (GUI thread)
+
+void clsVellClassInfo::handleConnectPusher(bool isSubscribeToReactionsChannel, bool isResume, QString passedMeetingId)
+{
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << QStringLiteral("isSubscribeToReactionsChannel=%1, isResume=%2, passedMeetingId=%3")
+                                         .arg(isSubscribeToReactionsChannel)
+                                         .arg(isResume)
+                                         .arg(passedMeetingId);
+    m_isSubscribeToReactionsChannel = isSubscribeToReactionsChannel;
+    m_isResumeClass = isResume;
+    QString accessToken;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        s_pendingMeetingId = passedMeetingId;
+        if (IMainWindow::g_singleton)
+            m_accessToken = IMainWindow::g_singleton->m_webLoginAccessToken;
+        accessToken = m_accessToken;
+    }
+    handleConnectPusher(accessToken);
+}
+
+void clsVellClassInfo::handleConnectPusher(QString accessToken)
+{
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "accessToken=" << masked(accessToken);
+
+    // Launches that ended need no more care.
+    s_launches.erase(std::remove_if(s_launches.begin(), s_launches.end(),
+                                    [](const Launch &launch) { return launch.done->isDone(); }),
+                     s_launches.end());
+
+    // Every live-channel thread shares ios, client and the static flags: a
+    // thread still running is asked to end now, and the new thread waits for
+    // it before it touches any of them.
+    std::shared_ptr<Launch::Done> previous;
+    if (!s_launches.empty()) {
+        previous = s_launches.back().done;
+        requestStopThrough(s_latestGeneration);
+    }
+
+    const quint64 generation = ++s_latestGeneration;
+    auto done = std::make_shared<Launch::Done>();
+    QThread *thread = QThread::create([this, generation, previous, done] {
+        if (previous)
+            previous->wait();
+        t_generation = generation;
+        t_object = this;
+        launchPusherRun();
+        t_object = nullptr;
+        done->set();
+    });
+    thread->setObjectName(QStringLiteral("live channel"));
+    connect(thread, &QThread::finished, thread, [thread] {
+        if (m_pusherThread == thread)
+            m_pusherThread = nullptr;
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    s_launches.push_back({generation, this, done});
+    m_pusherThread = thread;
+    thread->start();
+}
+
+void clsVellClassInfo::stopLiveChannelFor(clsVellClassInfo *object)
+{
+    quint64 newest = 0;
+    for (const Launch &launch : s_launches) {
+        if (launch.owner == object && launch.generation > newest && !launch.done->isDone())
+            newest = launch.generation;
+    }
+    if (newest == 0) {
+        s_launches.erase(std::remove_if(s_launches.begin(), s_launches.end(),
+                                        [object](const Launch &launch) { return launch.owner == object; }),
+                         s_launches.end());
+        return;
+    }
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "stopping and joining the live-channel thread";
+    requestStopThrough(newest);
+    // The stop ends every wait of the thread (pauses, the cluster poll, an
+    // authorisation), none of which needs this thread any more.
+    for (const Launch &launch : s_launches) {
+        if (launch.owner == object)
+            launch.done->wait();
+    }
+    s_launches.erase(std::remove_if(s_launches.begin(), s_launches.end(),
+                                    [object](const Launch &launch) { return launch.owner == object; }),
+                     s_launches.end());
+}
+
+// ---- The connection loop (live-channel thread)
+
+namespace {
+
+void runConnection();
+
+// Steps 5 to 15: one connection attempt, ended by a pause.
+void runConnectionAttempt(clsVellClassInfo *object)
+{
+    // 5.
+    clsVellClassInfo::m_isWaitingForWakePong = false;
+    qCDebug(qxCategory).noquote() << "launchPusherRun" << "first line of while (!m_stopPusherThread)";
+
+    // 6.
+    std::string key;
+    std::string cluster;
+    {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        key = globalPusherKey;
+        cluster = globalPusherCluster;
+    }
+    qCDebug(qxCategory).noquote()
+        << "launchPusherRun" << QStringLiteral("key=%1, cluster=%2").arg(masked(key), QString::fromStdString(cluster));
+
+    // 7.
+    qCDebug(qxCategory).noquote() << "launchPusherRun" << "send a request for pusher cluster";
+    clsVellClassInfo::m_isPusherClusterReceived = false;
+    postGatedCall(object, [object] { object->handleRequestPusherCluster(); });
+
+    // 8.
+    bool received = clsVellClassInfo::m_isPusherClusterReceived;
+    for (int polls = 0; !received && polls < clsVellClassInfo::CLUSTER_POLL_LIMIT; ++polls) {
+        qCDebug(qxCategory).noquote() << "launchPusherRun" << "delay 500ms";
+        if (!pauseUnlessStopped(clusterPollIntervalMs()))
+            return; // stopped: no further connection
+        received = clsVellClassInfo::m_isPusherClusterReceived;
+    }
+    if (received)
+        qCDebug(qxCategory).noquote() << "launchPusherRun" << "received a pusher cluster";
+
+    {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        key = globalPusherKey;
+        cluster = globalPusherCluster;
+    }
+
+    // 9.
+    if (key.empty() || cluster.empty()) {
+        qCDebug(qxCategory).noquote()
+            << "launchPusherRun" << "key or cluseter is empty, wait for one second to ask for key/cluster again";
+        pauseUnlessStopped(reconnectPauseMs());
+        return;
+    }
+
+    // 10.
+    qCDebug(qxCategory).noquote() << "launchPusherRun" << "first line of try {} block";
+    try {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        if (ios)
+            ios->restart();
+        client.reset();
+    } catch (const std::exception &e) {
+        setToolbarPusherError();
+        logException(QString(), &e);
+    } catch (...) {
+        setToolbarPusherError();
+        logException(QString(), nullptr);
+    }
+    forgetReactionsBindings();
+
+    // 11. to 14.
+    try {
+        auto newIos = std::make_unique<boost::asio::io_context>();
+        {
+            std::lock_guard<std::mutex> lock(stateMutex());
+            client.reset();
+            ios = std::move(newIos);
+            client = pusher::make_client(*ios, key, cluster);
+            // A stop that came in since the loop head would find nothing to
+            // stop on the new I/O service: no connection then.
+            if (clsVellClassInfo::m_stopPusherThread)
+                return;
+        }
+        runConnection();
+    } catch (const std::exception &e) {
+        clsVellClassInfo::m_isPusherThreadRun = false;
+        setToolbarPusherError();
+        logException(QString(), &e);
+    } catch (...) {
+        clsVellClassInfo::m_isPusherThreadRun = false;
+        setToolbarPusherError();
+        logException(QString(), nullptr);
+    }
+
+    // 15.
+    qCDebug(qxCategory).noquote() << "launchPusherRun" << "wait for one second";
+    pauseUnlessStopped(reconnectPauseMs());
+}
+
+// Steps 12 and 13: connect, run the I/O service, close.
+void runConnection()
+{
+    // 12.
+    clsVellClassInfo::m_isPusherThreadRun = true;
+    {
+        auto *loop = new clsEventLoop(nullptr);
+        // Direct: the end may be asked from any thread, and this thread is
+        // busy in the I/O run, not in an event loop.
+        QObject::connect(loop, &clsEventLoop::on_endPusherRun, loop, &clsEventLoop::handleEndEventLoop,
+                         Qt::DirectConnection);
+        std::lock_guard<std::mutex> lock(stateMutex());
+        delete clsVellClassInfo::m_pusherThreadEventLoop;
+        clsVellClassInfo::m_pusherThreadEventLoop = loop;
+    }
+    client->connect();
+    client->bind_all(makeCatchAllHandler());
+
+    // 13.
+    ios->run();
+    qCDebug(qxCategory).noquote() << "Pusher: ios.run() is done";
+    clsVellClassInfo::m_isPusherThreadRun = false;
+    clsVellClassInfo::m_isWaitingForWakePong = false;
+    if (!clsVellClassInfo::m_isForceReconnect) {
+        client->disconnect();
+    } else {
+        qCDebug(qxCategory).noquote() << "Pusher: skipping client->disconnect() due to force reconnect (system wake)";
+        clsVellClassInfo::m_isForceReconnect = false;
+    }
+}
+
+void forceReconnectAfterWake()
+{
+    setToolbarPusherError();
+    clsVellClassInfo::m_isForceReconnect = true;
+    clsVellClassInfo::m_isWaitingForWakePong = false;
+    stopIoService(QStringLiteral("restartPusherAfterWake"));
+}
+
+} // namespace
+
+
+void clsVellClassInfo::launchPusherRun()
+{
+    // 1.
+    {
+        std::lock_guard<std::mutex> lock(s_stopMutex);
+        s_runningGeneration = t_generation;
+        if (s_stoppedThrough < t_generation)
+            m_stopPusherThread = false;
+    }
+    m_isWaitingForWakePong = false;
+
+    // 2., 3.
+    const QString defaultKey = IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherKey() : QString();
+    const QString defaultCluster =
+        IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherCluster() : QString();
+    {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        globalCourseId = m_courseId;
+        globalUserId = m_userId;
+        globalMeetingId = s_pendingMeetingId;
+        globalPusherKey = defaultKey.toUtf8().toStdString();
+        globalPusherCluster = defaultCluster.toUtf8().toStdString();
+    }
+
+    // 4.
+    while (!m_stopPusherThread)
+        runConnectionAttempt(this);
+
+    // 16. The objects this thread made go with it; nothing runs the I/O
+    // service any more, so nobody may post to it.
+    {
+        std::lock_guard<std::mutex> lock(stateMutex());
+        if (ios && !ios->stopped())
+            ios->stop();
+        delete m_pusherThreadEventLoop;
+        m_pusherThreadEventLoop = nullptr;
+    }
+    delete m_pusherChannelAuthManager;
+    m_pusherChannelAuthManager = nullptr;
+    delete m_nonSharedPusherChannelAuthManager;
+    m_nonSharedPusherChannelAuthManager = nullptr;
+    qCDebug(qxCategory).noquote() << "Pusher: reached the end of launchPusherRun()";
+}
+
+
+// ---- Stop, reconnect, wake (GUI thread)
+
+void clsVellClassInfo::handleEndPusherRun()
+{
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    m_isWaitingForWakePong = false;
+    requestStopThrough(s_latestGeneration);
+}
+
+void clsVellClassInfo::handleSocketDisconnectError()
+{
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    m_isWaitingForWakePong = false;
+    stopIoService();
+}
+
+void clsVellClassInfo::restartPusherAfterWake()
+{
+    // 1., 2.
+    const qint64 pingAt = nowMs();
+    m_wakePingSentAtMs = pingAt;
+    m_isWaitingForWakePong = true;
+    qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Pusher wake health: sending ping and waiting for pong."
+                                 << "wakePingAtMs=" << pingAt << "timeoutMs=" << wakeHealthTimeoutMs();
+
+    // 3., 4.
+    try {
+        bool posted = false;
+        {
+            std::lock_guard<std::mutex> lock(stateMutex());
+            if (ios && !ios->stopped() && client) {
+                boost::asio::post(*ios, [] {
+                    try {
+                        if (client)
+                            client->ping();
+                    } catch (...) {
+                        // A connection that broke is found by the read loop.
+                    }
+                });
+                posted = true;
+            }
+        }
+        if (!posted) {
+            qCWarning(qxCategory).noquote() << Q_FUNC_INFO
+                                            << "Pusher wake health: cannot send ping (client unavailable or io_service "
+                                               "stopped); forcing reconnect.";
+            forceReconnectAfterWake();
+            return;
+        }
+    } catch (const std::exception &e) {
+        forceReconnectAfterWake();
+        logException(QString::fromLatin1(Q_FUNC_INFO), &e);
+    } catch (...) {
+        forceReconnectAfterWake();
+        logException(QString::fromLatin1(Q_FUNC_INFO), nullptr);
+    }
+
+    // 5.
+    s_probeAwaitingVerdict = true;
+    clsVellClassInfo *receiver = g_singleton ? g_singleton : this;
+    QTimer::singleShot(wakeHealthTimeoutMs(), Qt::CoarseTimer, receiver,
+                       &clsVellClassInfo::handleWakePusherHealthCheckTimeout);
+}
+
+void clsVellClassInfo::handleWakePusherHealthCheckTimeout()
+{
+    const qint64 pingAt = m_wakePingSentAtMs;
+    const qint64 pongAt = m_lastPusherPongAtMs;
+    // The pong clears m_isWaitingForWakePong as soon as it comes, so the
+    // flag alone cannot tell an answered probe from one whose verdict was
+    // given already: one verdict per armed timer, the first one only.
+    const bool verdictDue = s_probeAwaitingVerdict.exchange(false);
+    if (verdictDue && pongAt >= pingAt) {
+        m_isWaitingForWakePong = false;
+        qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Pusher wake health: check passed."
+                                     << "wakePingAtMs=" << pingAt << "lastPongAtMs=" << pongAt;
+        return;
+    }
+    if (!verdictDue || !m_isWaitingForWakePong) {
+        qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Pusher wake health: timeout fired but probe already completed."
+                                     << "wakePingAtMs=" << pingAt << "lastPongAtMs=" << pongAt;
+        return;
+    }
+    m_isWaitingForWakePong = false;
+    qCWarning(qxCategory).noquote() << Q_FUNC_INFO
+                                    << "Pusher wake health: check failed (missing pong), forcing reconnect."
+                                    << "wakePingAtMs=" << pingAt << "lastPongAtMs=" << pongAt;
+    forceReconnectAfterWake();
+}
+
+// Declared for the live channel; they have no behaviour.
+void clsVellClassInfo::disconnectPusherClient() {}
+void clsVellClassInfo::handlePusherChannelSubscribe(QString) {}
+void clsVellClassInfo::handleEndPusherRunInPusherThread() {}

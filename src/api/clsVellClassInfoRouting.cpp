@@ -1,0 +1,304 @@
+// Live event routing: the handler of every event of a connection, the
+// subscription of the course and user channels on a new socket id, and the
+// table that hands each class event to the active toolbar.
+#include "api/clsVellClassInfo.h"
+
+#include "api/clsVellClassInfoLiveState.h"
+#include "api/clsVellConnectionManager.h"
+#include "api/pusher/pusher_client.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/postGatedCall.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <functional>
+
+using namespace ClassInfoLive;
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+using ToolbarCall = std::function<void(IMainToolbarWindow *, const QJsonDocument &)>;
+using ProcessOperation = void (IMainToolbarWindow::*)(QJsonDocument, bool);
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toUtf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
+
+QString scrubbed(const std::string &data)
+{
+    return VCM::FilterOutSecurityInfo(QByteArray::fromStdString(data));
+}
+
+QJsonDocument parsed(const std::string &data, QJsonParseError *error = nullptr)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(data), error);
+}
+
+ToolbarCall process(ProcessOperation operation)
+{
+    return [operation](IMainToolbarWindow *toolbar, const QJsonDocument &document) {
+        (toolbar->*operation)(document, true);
+    };
+}
+
+// Course channel: event name -> toolbar operation. "reactionsOn" is handled
+// apart; "update" is bound but routed nowhere.
+const QHash<QString, ToolbarCall> &courseRoutes()
+{
+    using C = clsVellClassInfo;
+    using T = IMainToolbarWindow;
+    static const QHash<QString, ToolbarCall> routes = {
+        {C::ANSWER_EVENT_NAME,
+         [](T *toolbar, const QJsonDocument &document) { toolbar->addAnswerEventIntoQueue(document, true, false); }},
+        {C::CONFIDENCE_EVENT_NAME, process(&T::processConfidenceEvent)},
+        {C::SUBMIT_QUIZ_EVENT_NAME, process(&T::processSubmitQuizEvent)},
+        {C::GROUPS_STATE_UPDATED_EVENT_NAME, process(&T::processGroupsStateUpdatedEvent)},
+        {C::PARTICIPANT_JOINED_EVENT_NAME, process(&T::addParticipantJoinedEventIntoQueue)},
+        {C::MEETING_STARTED_EVENT_NAME, process(&T::processMeetingStartedEvent)},
+        {C::MEETING_ENDED_EVENT_NAME, process(&T::processMeetingEndedEvent)},
+        {C::ATTENDANCE_STARTED_EVENT_NAME, process(&T::processAttendanceStartedEvent)},
+        {C::ATTENDANCE_ENDED_EVENT_NAME, process(&T::processAttendanceEndedEvent)},
+        {C::SUBSCRIPTION_SUCCEEDED_EVENT_NAME, process(&T::processCourseChannelSubscriptionSucceededEvent)},
+        {C::QUESTION_STARTED_EVENT_NAME, process(&T::processQuestionStartEvent)},
+        {C::QUESTION_ENDED_EVENT_NAME, process(&T::processQuestionEndEvent)},
+        {C::QUIZ_STARTED_EVENT_NAME, process(&T::processQuizStartEvent)},
+        {C::QUIZ_ENDED_EVENT_NAME, process(&T::processQuizEndEvent)},
+    };
+    return routes;
+}
+
+// The instructor's own channel.
+const QHash<QString, ToolbarCall> &userRoutes()
+{
+    using C = clsVellClassInfo;
+    using T = IMainToolbarWindow;
+    static const QHash<QString, ToolbarCall> routes = {
+        {C::PARTICIPANT_JOINED_EVENT_NAME, process(&T::addParticipantJoinedEventIntoQueue)},
+        {C::QUESTION_GRADED_EVENT_NAME, process(&T::processQuestionGradeEvent)},
+    };
+    return routes;
+}
+
+// clearPusherError runs on the toolbar's own thread.
+void queueClearPusherError(IMainToolbarWindow *toolbar)
+{
+    QPointer<QObject> guard(toolbar);
+    postGatedCall(toolbar, [guard] {
+        if (guard)
+            static_cast<IMainToolbarWindow *>(guard.data())->clearPusherError();
+    });
+}
+
+// The trace every channel handler writes first.
+void traceChannelEvent(const char *function, const QString &stdoutPrefix, const QString &logPrefix,
+                       const pusher::event &event)
+{
+    const QString data = scrubbed(event.data);
+    traceToStdout(stdoutPrefix + fromUtf8(event.name) + QStringLiteral(", ") + data);
+    qCDebug(qxCategory).noquote() << function
+                                  << logPrefix + QStringLiteral("eventName=") + fromUtf8(event.name)
+                                         + QStringLiteral(" event.channel=") + fromUtf8(event.channel);
+    qCDebug(qxCategory).noquote() << function << logPrefix + QStringLiteral("event.data=") + data;
+}
+
+void handleReactionsOn(IMainToolbarWindow *toolbar, const QJsonDocument &document)
+{
+    // 1.
+    QString toolbarMeetingId;
+    if (!toolbar->isToolsMenuReactionSettingOn(toolbarMeetingId))
+        return;
+    // 2.
+    const QString eventMeetingId = document.object().value(QStringLiteral("meetingId")).toString();
+    if (!toolbarMeetingId.isEmpty() && toolbarMeetingId != eventMeetingId) {
+        qCWarning(qxCategory).noquote()
+            << QStringLiteral("There is a difference between %1 and %2)").arg(toolbarMeetingId, eventMeetingId);
+    }
+    // 3., 4.
+    globalMeetingId = eventMeetingId;
+    clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
+}
+
+void endSessionHandler(const pusher::event &event)
+{
+    traceChannelEvent("endSessionHandler", QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
+    const QJsonDocument document = parsed(event.data);
+    if (IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar())
+        toolbar->addPusherEventIntoQueue(fromUtf8(event.name), document);
+}
+
+void courseChannelHandler(const pusher::event &event)
+{
+    traceChannelEvent("courseChannelHandler", QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
+    const QJsonDocument document = parsed(event.data);
+    IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar();
+    if (!toolbar)
+        return;
+    const QString name = fromUtf8(event.name);
+    if (name == clsVellClassInfo::REACTIONS_ON_EVENT_NAME) {
+        handleReactionsOn(toolbar, document);
+        return;
+    }
+    const auto route = courseRoutes().constFind(name);
+    if (route != courseRoutes().constEnd())
+        route.value()(toolbar, document);
+}
+
+void userChannelHandler(const pusher::event &event)
+{
+    traceChannelEvent("userChannelHandler", QStringLiteral("Non-shared event.name="),
+                      QStringLiteral("Non-shared pusher: "), event);
+    const QJsonDocument document = parsed(event.data);
+    IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar();
+    if (!toolbar)
+        return;
+    const auto route = userRoutes().constFind(fromUtf8(event.name));
+    if (route != userRoutes().constEnd())
+        route.value()(toolbar, document);
+}
+
+void subscribeReactionsIfWanted(IMainToolbarWindow *toolbar)
+{
+    // 15.1.
+    QString toolbarMeetingId;
+    const bool isReactionsOn = toolbar && toolbar->isToolsMenuReactionSettingOn(toolbarMeetingId);
+    // 15.2.
+    if (isReactionsOn && !toolbarMeetingId.isEmpty() && toolbarMeetingId != globalMeetingId) {
+        qCWarning(qxCategory).noquote() << QStringLiteral(
+            "There is a difference between meetingId=%1 and toolbarMeetingId=%2)")
+                                               .arg(globalMeetingId, toolbarMeetingId);
+    }
+    // 15.3.
+    qCDebug(qxCategory).noquote() << "Pusher: Subscribe to a reactions pusher channle - "
+                                  << QStringLiteral("isReactionsOn=%1, meetingId=%2")
+                                         .arg(isReactionsOn ? 1 : 0)
+                                         .arg(globalMeetingId);
+    // 15.4.
+    if (isReactionsOn && !globalMeetingId.isEmpty()) {
+        clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
+    } else if (clsVellClassInfo::m_isSubscribeToReactionsChannel && clsVellClassInfo::m_isResumeClass
+               && !globalMeetingId.isEmpty()) {
+        clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
+    }
+}
+
+void runSubscriptionSequence(const QString &socketId)
+{
+    clsVellClassInfo *object = liveObject();
+    // 1.
+    globalSocketId = socketId;
+    qCDebug(qxCategory).noquote() << QStringLiteral("Pusher: globalSocketId=%1").arg(globalSocketId);
+
+    // 2. to 8.
+    const QString auth = object ? object->handlePusherChannelAuthRequest(globalSocketId) : QString();
+    qCDebug(qxCategory).noquote() << "Pusher: auth=" + masked(auth) << " - before calling subscribe()";
+    const QString channelName =
+        fromUtf8(COURSE_CHANNEL_NAME_TEMPLATE).replace(QStringLiteral(":courseid:"), globalCourseId);
+    pusher::detail::client::signal_filter &channel = client->subscribe(toUtf8(channelName), toUtf8(auth));
+    qCDebug(qxCategory).noquote() << "Pusher: channel_name=" + channelName;
+    qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName=" << "endSession";
+    channel.bind("endSession", &endSessionHandler);
+    for (const QString &name : clsVellClassInfo::m_pusherEventList) {
+        qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName=" + name;
+        channel.bind(toUtf8(name), &courseChannelHandler);
+    }
+
+    // 9. to 14.
+    const QString userChannelName = fromUtf8(NON_SHARED_CHANNEL_NAME_TEMPLATE)
+                                        .replace(QStringLiteral(":courseid:"), globalCourseId)
+                                        .replace(QStringLiteral(":userid:"), globalUserId);
+    const QString nonSharedAuth =
+        object ? object->handleNonSharedPusherChannelAuthRequest(globalSocketId, userChannelName) : QString();
+    qCDebug(qxCategory).noquote() << "Non-shared pusher: nonSharedAuth=" + masked(nonSharedAuth)
+                                  << " - before calling subscribe() on non-shared channel";
+    pusher::detail::client::signal_filter &userChannel =
+        client->subscribe(toUtf8(userChannelName), toUtf8(nonSharedAuth));
+    qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel_name=" + userChannelName;
+    for (const QString &name : clsVellClassInfo::m_nonSharedPusherEventList) {
+        qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel.bind eventName=" + name;
+        userChannel.bind(toUtf8(name), &userChannelHandler);
+    }
+
+    // 15.
+    IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar();
+    subscribeReactionsIfWanted(toolbar);
+
+    // 16., 17.
+    toolbar = clsVellClassInfo::activeToolbar();
+    if (toolbar) {
+        toolbar->setNetworkErrorDuringPolling();
+        queueClearPusherError(toolbar);
+    }
+}
+
+void recordPong()
+{
+    // 6.1. to 6.4.
+    const qint64 pongAt = QDateTime::currentMSecsSinceEpoch();
+    clsVellClassInfo::m_lastPusherPongAtMs = pongAt;
+    clsVellClassInfo::m_isWaitingForWakePong = false;
+    if (IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar())
+        queueClearPusherError(toolbar);
+    const qint64 pingAt = clsVellClassInfo::m_wakePingSentAtMs;
+    const qint64 roundTripMs = (pingAt <= 0 || pongAt < pingAt) ? -1 : pongAt - pingAt;
+    qCInfo(qxCategory).noquote() << "Pusher wake health: received pong."
+                                 << "wakePingAtMs=" << pingAt << "pongAtMs=" << pongAt << "roundTripMs=" << roundTripMs;
+}
+
+void catchAllHandler(const pusher::event &event)
+{
+    // 1. to 4.
+    qCDebug(qxCategory).noquote() << "operator()" << "first line of client->bind_all {} block";
+    const QString data = scrubbed(event.data);
+    traceToStdout(data);
+    qCDebug(qxCategory).noquote() << "operator()"
+                                  << "Pusher: event.name=" + fromUtf8(event.name) + " event.channel="
+                                         + fromUtf8(event.channel);
+    qCDebug(qxCategory).noquote() << "operator()" << "Pusher: event.data=" + data;
+
+    // 5.
+    QJsonParseError parseError;
+    const QJsonDocument document = parsed(event.data, &parseError);
+    qCDebug(qxCategory).noquote() << "operator()"
+                                  << "jsonDoc=" + QString::fromUtf8(VCM::FilterOutSecurityInfo(document).toJson(
+                                         QJsonDocument::Compact));
+
+    // 6.
+    if (event.name == "pusher:pong")
+        recordPong();
+
+    // 7., 8.
+    if (parseError.error != QJsonParseError::NoError)
+        return;
+    const QJsonValue socketId = document.object().value(QStringLiteral("socket_id"));
+    if (socketId.isNull())
+        return;
+    const QString socketIdText = socketId.toString();
+    if (socketIdText.isEmpty())
+        return;
+
+    // 9.
+    runSubscriptionSequence(socketIdText);
+}
+
+} // namespace
+
+namespace ClassInfoLive {
+
+pusher::handler makeCatchAllHandler()
+{
+    return &catchAllHandler;
+}
+
+} // namespace ClassInfoLive

@@ -1,0 +1,201 @@
+// The reactions channel against the test cloud: authorisation retries, the
+// subscription of a resumed class, held-back count events, what reaches the
+// log, and form values that cannot change what is authorised.
+#include "support/LiveChannelRig.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace {
+
+using testcloud::TestCloudPusher;
+
+const QString kReactionSetting = QStringLiteral("isToolsMenuReactionSettingOn");
+const QString kReactionsEvent = QStringLiteral("processReactionsEvent");
+const QString kReactionsSubscribed = QStringLiteral("processReactionsChannelSubscriptionSucceededEvent");
+
+std::string reactionsChannel(const std::string &meetingId)
+{
+    return "private-reactions-" + meetingId;
+}
+
+// Once the marker event has reached the toolbar, every event sent before it
+// has been handled, and what those handed to this thread has been delivered.
+bool passMarker(LiveChannelRig &rig)
+{
+    const int before = rig.toolbar().callCount(QStringLiteral("processMeetingStartedEvent"));
+    if (rig.pusher.trigger(rig.courseChannel(), "MEETING_STARTED", "{}") != 1)
+        return false;
+    const bool through = rig.toolbar().waitForCalls(QStringLiteral("processMeetingStartedEvent"), before + 1,
+                                                    LiveChannelRig::kWaitMs);
+    QCoreApplication::sendPostedEvents();
+    return through;
+}
+
+// Frames the client sent before this call have reached the cloud once the
+// ping sent now has.
+bool flushClientFrames(LiveChannelRig &rig)
+{
+    const std::size_t before = rig.pusher.pusherPingsReceived();
+    rig.classInfo->restartPusherAfterWake();
+    return LiveChannelRig::waitUntil([&] { return rig.pusher.pusherPingsReceived() > before; });
+}
+
+std::vector<std::string> authBodies(const LiveChannelRig &rig)
+{
+    std::vector<std::string> bodies;
+    for (const auto &request : rig.base.cloud.requests("POST", TestCloudPusher::MEETING_AUTH_PATH))
+        bodies.push_back(request.body);
+    return bodies;
+}
+
+TEST(LiveChannelReactions, AuthorisationIsRetriedThreeTimesBeforeTheChannelIsGivenUp)
+{
+    const struct
+    {
+        int refusals;
+        std::size_t requests;
+        bool subscribed;
+    } cases[] = {{1, 2, true}, {4, 4, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusals);
+        LiveChannelRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        rig.toolbar().setResult(kReactionSetting, true);
+        rig.classInfo->handleConnectPusher(false, false, QString());
+        ASSERT_TRUE(rig.waitForChannels());
+        const std::size_t before = rig.pusher.authRequests();
+        const std::size_t bodiesBefore = authBodies(rig).size();
+
+        LogCapture log;
+        rig.pusher.refuseAuth(c.refusals);
+        ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
+        ASSERT_TRUE(passMarker(rig));
+        ASSERT_TRUE(flushClientFrames(rig));
+
+        EXPECT_EQ(rig.pusher.authRequests() - before, c.requests);
+        const auto bodies = authBodies(rig);
+        ASSERT_EQ(bodies.size() - bodiesBefore, c.requests);
+        const std::string socketId = rig.pusher.socketIds().at(0);
+        for (std::size_t i = bodiesBefore; i < bodies.size(); ++i)
+            EXPECT_EQ(bodies[i], "socket_id=" + socketId + "&channel_name=private-reactions-m1");
+        QStringList retries;
+        for (const QString &line : log.lines()) {
+            const int at = line.indexOf(QStringLiteral("m_reactionsChannelAuthRetryTimes="));
+            if (at >= 0)
+                retries << line.mid(at);
+        }
+        QStringList expected;
+        for (std::size_t i = 0; i + 1 < c.requests; ++i)
+            expected << QStringLiteral("m_reactionsChannelAuthRetryTimes=%1").arg(i);
+        EXPECT_EQ(retries, expected);
+        EXPECT_EQ(rig.subscribeFramesFor(reactionsChannel("m1")).size(), c.subscribed ? 1u : 0u);
+        EXPECT_EQ(clsVellClassInfo::m_reactionsChannelAuthRetryTimes, 0);
+    }
+}
+
+TEST(LiveChannelReactions, HeldBackCountEventsReplayOnlyTheLastOnResumeAndNoneAfterAReset)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset before resume" : "resume");
+        LiveChannelRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        rig.toolbar().setResult(kReactionSetting, true);
+        rig.classInfo->handleConnectPusher(false, false, QStringLiteral("m1"));
+        ASSERT_TRUE(rig.waitForChannels());
+        ASSERT_TRUE(rig.toolbar().waitForCalls(kReactionsSubscribed, 1, LiveChannelRig::kWaitMs));
+
+        clsVellClassInfo::pauseReactionsCountEventProcessing();
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_EQ(rig.pusher.trigger(reactionsChannel("m1"), "reactionsCount",
+                                         R"({"emojiCounts":{"like":)" + std::to_string(i) + "}}"),
+                      1u);
+        }
+        ASSERT_TRUE(passMarker(rig));
+        EXPECT_EQ(rig.toolbar().callCount(kReactionsEvent), 0);
+
+        if (reset)
+            clsVellClassInfo::resetPausedReactionsState();
+        clsVellClassInfo::resumeReactionsCountEventProcessing();
+
+        const auto calls = rig.toolbar().callsTo(kReactionsEvent);
+        if (reset) {
+            EXPECT_TRUE(calls.isEmpty());
+        } else {
+            ASSERT_EQ(calls.size(), 1);
+            EXPECT_EQ(calls[0].args.at(0).value<QJsonDocument>(),
+                      QJsonDocument::fromJson(R"({"emojiCounts":{"like":3}})"));
+            EXPECT_TRUE(calls[0].args.at(1).toBool());
+        }
+    }
+}
+
+TEST(LiveChannelReactions, AResumedClassSubscribesOnceAndTheSuccessClearsTheResumeFlags)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    // The tools-menu setting stays off: only the resume asks for the channel.
+    rig.classInfo->handleConnectPusher(true, true, QStringLiteral("m7"));
+    ASSERT_TRUE(rig.waitForChannels());
+    ASSERT_TRUE(rig.toolbar().waitForCalls(kReactionsSubscribed, 1, LiveChannelRig::kWaitMs));
+    EXPECT_TRUE(rig.isSubscribed(reactionsChannel("m7")));
+    EXPECT_FALSE(clsVellClassInfo::m_isSubscribeToReactionsChannel);
+    EXPECT_FALSE(clsVellClassInfo::m_isResumeClass);
+    EXPECT_EQ(rig.toolbar().callsTo(kReactionsSubscribed).at(0).thread, QThread::currentThread());
+
+    // A reconnect no longer subscribes it.
+    rig.pusher.closeClients();
+    ASSERT_TRUE(rig.waitForChannels(2));
+    ASSERT_TRUE(flushClientFrames(rig));
+    EXPECT_EQ(rig.subscribeFramesFor(reactionsChannel("m7")).size(), 1u);
+    EXPECT_EQ(rig.toolbar().callCount(kReactionsSubscribed), 1);
+}
+
+TEST(LiveChannelReactions, AMeetingIdWithFormCharactersAuthorisesExactlyItsOwnChannel)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.toolbar().setResult(kReactionSetting, true);
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+
+    const std::string meetingId = "m&channel_name=private-other=1";
+    ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":")" + meetingId + R"("})"), 1u);
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(reactionsChannel(meetingId)); }));
+
+    const std::string encoded =
+        QUrl::toPercentEncoding(QString::fromStdString(reactionsChannel(meetingId))).toStdString();
+    EXPECT_EQ(encoded, "private-reactions-m%26channel_name%3Dprivate-other%3D1");
+    EXPECT_EQ(authBodies(rig).back(), "socket_id=" + rig.pusher.socketIds().at(0) + "&channel_name=" + encoded);
+}
+
+TEST(LiveChannelReactions, CountPayloadsReachLogAndStandardOutputScrubbed)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.toolbar().setResult(kReactionSetting, true);
+    rig.classInfo->handleConnectPusher(false, false, QStringLiteral("m1"));
+    ASSERT_TRUE(rig.waitForChannels());
+    ASSERT_TRUE(rig.toolbar().waitForCalls(kReactionsSubscribed, 1, LiveChannelRig::kWaitMs));
+
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(rig.pusher.trigger(reactionsChannel("m1"), "reactionsCount",
+                                 R"({"emojiCounts":{"like":2},"token":"tok-SECRET-77"})"),
+              1u);
+    const bool delivered = rig.toolbar().waitForCalls(kReactionsEvent, 1, LiveChannelRig::kWaitMs);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(delivered);
+
+    EXPECT_NE(out.find("Reactions event.name=reactionsCount, "), std::string::npos) << out;
+    EXPECT_NE(out.find("like"), std::string::npos) << out;
+    EXPECT_EQ(out.find("tok-SECRET-77"), std::string::npos) << out;
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Reactions pusher: ")));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("tok-SECRET-77")));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// Live channel against the test cloud's Pusher side: channel authorisation on
+// a new socket id, subscriptions, and the routing of each class event to its
+// toolbar operation.
+#include "support/LiveChannelRig.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+using testcloud::TestCloudPusher;
+
+std::string subscribeFrame(const std::string &channel, const std::string &auth)
+{
+    return R"({"event":"pusher:subscribe","data":{"channel":")" + channel + R"(","auth":")" + auth + R"("}})";
+}
+
+std::string formEncoded(const std::string &value)
+{
+    return QUrl::toPercentEncoding(QString::fromStdString(value)).toStdString();
+}
+
+std::vector<testcloud::TestCloudRequest> authRequests(const LiveChannelRig &rig)
+{
+    std::vector<testcloud::TestCloudRequest> found;
+    for (const auto &request : rig.base.cloud.requests()) {
+        if (request.method == "POST"
+            && (request.path == TestCloudPusher::MEETING_AUTH_PATH || request.path == TestCloudPusher::PROXY_AUTH_PATH))
+            found.push_back(request);
+    }
+    return found;
+}
+
+QJsonDocument document(const std::string &json)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(json));
+}
+
+// ---- Authorisation and subscription
+
+struct AuthPathCase
+{
+    bool failover;
+    const char *coursePath;
+    bool socketIdFirst;
+};
+
+class LiveChannelAuthPath : public ::testing::TestWithParam<AuthPathCase>
+{
+};
+
+TEST_P(LiveChannelAuthPath, AuthorisesBothChannelsForTheSocketIdAndSubscribesWithTheIssuedAuths)
+{
+    const AuthPathCase c = GetParam();
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.base.mainWindow.pusherFailover = c.failover;
+
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+
+    const std::string socketId = rig.pusher.socketIds().at(0);
+    const std::string course = rig.courseChannel();
+    const std::string user = rig.userChannel();
+    const auto requests = authRequests(rig);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, c.coursePath);
+    EXPECT_EQ(requests[0].body, c.socketIdFirst ? "socket_id=" + socketId + "&channel_name=" + formEncoded(course)
+                                                : "channel_name=" + formEncoded(course) + "&socket_id=" + socketId);
+    EXPECT_EQ(requests[1].path, TestCloudPusher::MEETING_AUTH_PATH);
+    EXPECT_EQ(requests[1].body, "socket_id=" + socketId + "&channel_name=" + formEncoded(user));
+    for (const auto &request : requests) {
+        EXPECT_EQ(request.header("Authorization"), "Bearer " + rig.base.bearerToken.toStdString());
+        EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
+    }
+
+    EXPECT_EQ(rig.subscribeFramesFor(course),
+              std::vector<std::string>{subscribeFrame(course, rig.pusher.authFor(socketId, course))});
+    EXPECT_EQ(rig.subscribeFramesFor(user),
+              std::vector<std::string>{subscribeFrame(user, rig.pusher.authFor(socketId, user))});
+
+    // The error flags: polling error set on the live-channel thread, then the
+    // live-channel error cleared on the toolbar's thread.
+    const auto calls = rig.toolbar().calls();
+    int setAt = -1;
+    int clearAt = -1;
+    for (int i = 0; i < calls.size(); ++i) {
+        if (calls[i].name == QLatin1String("setNetworkErrorDuringPolling") && setAt < 0)
+            setAt = i;
+        if (calls[i].name == QLatin1String("clearPusherError") && clearAt < 0)
+            clearAt = i;
+    }
+    ASSERT_GE(setAt, 0);
+    ASSERT_GT(clearAt, setAt);
+    EXPECT_NE(calls[setAt].thread, QThread::currentThread());
+    EXPECT_EQ(calls[clearAt].thread, QThread::currentThread());
+}
+
+INSTANTIATE_TEST_SUITE_P(FailoverFlag, LiveChannelAuthPath,
+                         ::testing::Values(AuthPathCase{true, TestCloudPusher::MEETING_AUTH_PATH, true},
+                                           AuthPathCase{false, TestCloudPusher::PROXY_AUTH_PATH, false}));
+
+TEST(LiveChannelAuth, UnusableAuthorisationRepliesSubscribeTheCourseChannelWithAnEmptyAuth)
+{
+    const struct
+    {
+        const char *name;
+        testcloud::TestCloudReply reply;
+    } cases[] = {
+        {"auth is a number", testcloud::TestCloudReply::json(200, R"({"auth":42})")},
+        {"auth is empty", testcloud::TestCloudReply::json(200, R"({"auth":""})")},
+        {"auth missing", testcloud::TestCloudReply::json(200, R"({"other":"x"})")},
+        {"body not JSON", testcloud::TestCloudReply::text(200, "auth=abc")},
+        {"refused", testcloud::TestCloudReply::error(403, "no")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveChannelRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        rig.base.cloud.queueReply("POST", TestCloudPusher::MEETING_AUTH_PATH, c.reply);
+
+        rig.classInfo->handleConnectPusher(false, false, QString());
+        // The user channel's request gets the cloud's own answer.
+        ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(rig.userChannel()); }));
+        EXPECT_EQ(rig.subscribeFramesFor(rig.courseChannel()),
+                  std::vector<std::string>{subscribeFrame(rig.courseChannel(), "")});
+        EXPECT_FALSE(rig.isSubscribed(rig.courseChannel()));
+    }
+}
+
+// ---- Routing
+
+struct RouteCase
+{
+    bool onUserChannel;
+    const char *event;
+    const char *operation;
+};
+
+TEST(LiveChannelRouting, EachClassEventReachesItsToolbarOperationAsALiveEvent)
+{
+    const RouteCase routes[] = {
+        {false, "answer", "addAnswerEventIntoQueue"},
+        {false, "confidenceSummary", "processConfidenceEvent"},
+        {false, "submitQuiz", "processSubmitQuizEvent"},
+        {false, "GROUPS_STATE_UPDATED", "processGroupsStateUpdatedEvent"},
+        {false, "PARTICIPANT_JOINED", "addParticipantJoinedEventIntoQueue"},
+        {false, "MEETING_STARTED", "processMeetingStartedEvent"},
+        {false, "MEETING_ENDED", "processMeetingEndedEvent"},
+        {false, "ATTENDANCE_STARTED", "processAttendanceStartedEvent"},
+        {false, "ATTENDANCE_ENDED", "processAttendanceEndedEvent"},
+        {false, "question", "processQuestionStartEvent"},
+        {false, "endQuestion", "processQuestionEndEvent"},
+        {false, "startQuiz", "processQuizStartEvent"},
+        {false, "endQuiz", "processQuizEndEvent"},
+        {false, "endSession", "addPusherEventIntoQueue"},
+        {true, "PARTICIPANT_JOINED", "addParticipantJoinedEventIntoQueue"},
+        {true, "grade", "processQuestionGradeEvent"},
+    };
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+    ASSERT_TRUE(rig.toolbar().waitForCalls(QStringLiteral("processCourseChannelSubscriptionSucceededEvent"), 1,
+                                           LiveChannelRig::kWaitMs));
+
+    int n = 0;
+    for (const RouteCase &route : routes) {
+        SCOPED_TRACE(std::string(route.onUserChannel ? "user " : "course ") + route.event);
+        rig.toolbar().clearCalls();
+        const std::string data = R"({"questionId":"q)" + std::to_string(++n) + R"(","meetingId":"m1"})";
+        ASSERT_EQ(rig.pusher.trigger(route.onUserChannel ? rig.userChannel() : rig.courseChannel(), route.event, data),
+                  1u);
+        const QString operation = QString::fromLatin1(route.operation);
+        ASSERT_TRUE(rig.toolbar().waitForCalls(operation, 1, LiveChannelRig::kWaitMs));
+
+        const auto calls = rig.toolbar().calls();
+        ASSERT_EQ(calls.size(), 1) << rig.toolbar().callNames().join(QLatin1Char(',')).toStdString();
+        const QVariantList args = calls[0].args;
+        if (operation == QLatin1String("addPusherEventIntoQueue")) {
+            ASSERT_EQ(args.size(), 2);
+            EXPECT_EQ(args[0].toString(), QStringLiteral("endSession"));
+            EXPECT_EQ(args[1].value<QJsonDocument>(), document(data));
+        } else {
+            ASSERT_GE(args.size(), 2);
+            EXPECT_EQ(args[0].value<QJsonDocument>(), document(data));
+            EXPECT_TRUE(args[1].toBool()) << "isPusher";
+            if (operation == QLatin1String("addAnswerEventIntoQueue")) {
+                ASSERT_EQ(args.size(), 3);
+                EXPECT_FALSE(args[2].toBool()) << "isLocalClickerVote";
+            }
+        }
+        EXPECT_NE(calls[0].thread, QThread::currentThread());
+    }
+}
+
+TEST(LiveChannelRouting, EventsWithoutARouteReachNoToolbarOperation)
+{
+    const RouteCase unrouted[] = {
+        {false, "update", nullptr},
+        {true, "answer", nullptr},
+        {false, "grade", nullptr},
+    };
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+    ASSERT_TRUE(rig.toolbar().waitForCalls(QStringLiteral("processCourseChannelSubscriptionSucceededEvent"), 1,
+                                           LiveChannelRig::kWaitMs));
+
+    for (const RouteCase &route : unrouted) {
+        SCOPED_TRACE(std::string(route.onUserChannel ? "user " : "course ") + route.event);
+        rig.toolbar().clearCalls();
+        const std::string channel = route.onUserChannel ? rig.userChannel() : rig.courseChannel();
+        ASSERT_EQ(rig.pusher.trigger(channel, route.event, R"({"questionId":"q1"})"), 1u);
+        // Events are handled in order: once the marker is through, so is the event.
+        ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "MEETING_STARTED", "{}"), 1u);
+        ASSERT_TRUE(
+            rig.toolbar().waitForCalls(QStringLiteral("processMeetingStartedEvent"), 1, LiveChannelRig::kWaitMs));
+        EXPECT_EQ(rig.toolbar().callNames(), QStringList{QStringLiteral("processMeetingStartedEvent")});
+    }
+}
+
+} // namespace

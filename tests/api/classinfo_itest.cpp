@@ -584,8 +584,9 @@ TEST_F(ClassInfoRequests, WithoutTheRestCoreNothingIsSentAndTheIdsAreKept)
         emitted.clear();
         LogCapture log(LogCapture::Typed);
         const std::optional<bool> result = c.call(*info);
-        if (result)
+        if (result) {
             EXPECT_FALSE(*result);
+        }
         EXPECT_TRUE(log.anyContains(QStringLiteral("No connection manager")));
         EXPECT_TRUE(log.lines().filter(QStringLiteral("No connection manager")).first().startsWith(QStringLiteral("critical ")));
         EXPECT_EQ(info->courseId(), c.courseId);

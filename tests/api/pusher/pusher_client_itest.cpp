@@ -13,6 +13,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 #include <chrono>
@@ -612,9 +613,15 @@ TEST_F(PusherClientTimeout, StopFromAnotherThreadEndsAStalledConnect)
     for (const bool tls : {false, true}) {
         SilentPeer silent;
         ClientRun run(silent.settings(tls));
-        // Stops once the connection is taken, i.e. while the client waits for
-        // its handshake's answer.
-        silent.serveOne([&](boost::asio::ip::tcp::socket &) { run.ios.stop(); });
+        // Stops once the client's first handshake bytes arrive, i.e. while it
+        // waits for the answer (accept alone can beat the client's own connect
+        // completion).
+        silent.serveOne([&](boost::asio::ip::tcp::socket &socket) {
+            char first = 0;
+            boost::system::error_code ec;
+            boost::asio::read(socket, boost::asio::buffer(&first, 1), ec);
+            run.ios.stop();
+        });
         const std::string failure = failureOf([&] { run.client->connect(); });
         EXPECT_TRUE(startsWith(failure, tls ? "tls handshake: " : "websocket handshake: ")) << failure;
         EXPECT_EQ(failure.substr(failure.rfind('|')), aborted) << failure;

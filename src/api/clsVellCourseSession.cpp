@@ -1,9 +1,12 @@
 #include "api/clsVellCourseSession.h"
 
+#include "api/clsPollingQuestionThread.h"
 #include "api/clsVellConnectionManager.h"
 #include "util/IMainWindow.h"
+#include "util/IRetryDialog.h"
 #include "util/qxlog.h"
 
+#include <QDialog>
 #include <QMetaEnum>
 
 #include <algorithm>
@@ -41,6 +44,12 @@ QString lastPathPart(const QString &endpointTemplate)
     return endpointTemplate.mid(endpointTemplate.lastIndexOf(QLatin1Char('/')));
 }
 
+clsVellCourseSession::RetryDialogFactory &retryDialogFactory()
+{
+    static clsVellCourseSession::RetryDialogFactory factory;
+    return factory;
+}
+
 void registerSignalTypes()
 {
     static const bool registered = [] {
@@ -56,6 +65,34 @@ void registerSignalTypes()
 }
 
 } // namespace
+
+void clsVellCourseSession::setRetryDialogFactory(RetryDialogFactory factory)
+{
+    retryDialogFactory() = std::move(factory);
+}
+
+void clsVellCourseSession::setScreenShotQueues(clsScreenShotQueue *screenShotQueue,
+                                               clsScreenShotQueue *quizScreenShotQueue)
+{
+    m_screenShotQueue = screenShotQueue;
+    m_quizScreenShotQueue = quizScreenShotQueue;
+}
+
+QDialog *clsVellCourseSession::makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
+                                               const QString &details)
+{
+    if (!retryDialogFactory()) {
+        qCCritical(qxCategory).noquote() << "makeRetryDialog" << dialogClass << "no dialog factory";
+        return nullptr;
+    }
+    QDialog *dialog = retryDialogFactory()(dialogClass, m_toolbar);
+    if (auto *form = dynamic_cast<IRetryDialog *>(dialog)) {
+        form->setTitle(title);
+        form->setContext(context);
+        form->setDetails(details);
+    }
+    return dialog;
+}
 
 clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString userId, QString courseId,
                                            bool courseAttendanceEnabled, bool isEventCourse)
@@ -73,9 +110,18 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
 {
     registerSignalTypes();
 
+    // 3. Parent of the dialogs: the current toolbar, which may go first.
+    m_toolbar = toolbar;
+    m_dlgStopPollRetry = makeRetryDialog("dlgErrorRetryOnTopStopPoll", tr("Question stop failed"),
+                                         tr("Failed to stop question."),
+                                         tr("An unexpected error prevented Quorix from stopping the question. "
+                                            "Please try again."));
+    m_dlgStopQuizRetry = makeRetryDialog("dlgErrorRetryOnTop", tr("Stop quiz failed"),
+                                         tr("Could not stop quiz on server"),
+                                         tr("Failed to stop quiz. If the network connection has been restored, try "
+                                            "again."));
     m_retryEventLoop = new QEventLoop(this);
 
-    m_toolbar = toolbar;
     m_lastPartOfEndActivityApiUrl = lastPathPart(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST);
     m_lastPartOfEndQuestionApiUrl = lastPathPart(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST);
     qCDebug(qxCategory).noquote() << QStringLiteral("m_lastPartOfEndActivityApiUrl=%1, m_lastPartOfEndQuestionApiUrl=%2")
@@ -109,9 +155,33 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
     connect(this, &clsVellCourseSession::on_sessionStartStop, this, &clsVellCourseSession::handleStartStopSession);
     connect(&m_otherNetworkManager, &QNetworkAccessManager::finished, this,
             &clsVellCourseSession::handleOtherNetworkRequestCompletion);
+    connect(&m_createQuizTimer, &QTimer::timeout, this, &clsVellCourseSession::handleCreateQuizTimedout);
+    connect(&m_questionCloseTimer, &QTimer::timeout, this, &clsVellCourseSession::handleCloseQuestionTimedout);
+    connect(&m_quizStopTimer, &QTimer::timeout, this, &clsVellCourseSession::handleStopQuizTimedout);
+    // The dialogs come from the GUI layer: their signals are known by name only.
+    if (m_dlgStopPollRetry) {
+        connect(m_dlgStopPollRetry.data(), SIGNAL(on_clickedCancel()), this, SLOT(handleDlgErrorRetryCancelClicked()));
+        connect(m_dlgStopPollRetry.data(), SIGNAL(on_clickedRetry()), this, SLOT(handleDlgErrorRetryRetryClicked()));
+        // A dialog that goes with its toolbar ends the wait on it as a Cancel.
+        connect(m_dlgStopPollRetry.data(), &QObject::destroyed, this, [this] {
+            if (m_retryWaitRunning)
+                m_retryEventLoop->exit(0);
+        });
+    }
+    if (m_dlgStopQuizRetry) {
+        connect(m_dlgStopQuizRetry.data(), SIGNAL(on_clickedCancel()), this,
+                SLOT(handleDlgErrorRetryStopQuizzingCancelClicked()));
+        connect(m_dlgStopQuizRetry.data(), SIGNAL(on_clickedRetry()), this,
+                SLOT(handleDlgErrorRetryStopQuizzingRetryClicked()));
+    }
     if (IMainToolbarWindow *current = currentToolbar()) {
         connect(current, &IMainToolbarWindow::on_presentGroupsCountUpdateNeeded, this,
                 &clsVellCourseSession::handleRequestPresentGroupsCount);
+        connect(current, &IMainToolbarWindow::on_confidenceRatingSummaryUpdateNeeded, this,
+                &clsVellCourseSession::sendConfidenceRatingSummaryRequest);
+        // Only the class toolbar declares on_votesUpdateNeeded.
+        if (current->metaObject()->indexOfSignal("on_votesUpdateNeeded(QString)") >= 0)
+            connect(current, SIGNAL(on_votesUpdateNeeded(QString)), this, SLOT(sendVotesRequest(QString)));
     }
 
     qCInfo(qxCategory).noquote() << "Starting session for course" << m_courseId;
@@ -119,6 +189,22 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
 
 clsVellCourseSession::~clsVellCourseSession()
 {
+    // No vote-collection loop outlives the object.
+    stopAndJoinVoteCollection();
+    // A retry wait still running keeps its event loop: it deletes it once
+    // its exec() has returned.
+    if (m_retryWaitRunning && m_retryEventLoop) {
+        m_retryEventLoop->setParent(nullptr);
+        m_retryEventLoop->exit(0);
+    }
+    if (m_dlgStopPollRetry) {
+        m_dlgStopPollRetry->disconnect(this);
+        delete m_dlgStopPollRetry.data();
+    }
+    if (m_dlgStopQuizRetry) {
+        m_dlgStopQuizRetry->disconnect(this);
+        delete m_dlgStopQuizRetry.data();
+    }
     m_heartbeatTimer.stop();
     m_webSocket.disconnect(this);
     m_networkManager.disconnect(this);
@@ -198,8 +284,12 @@ bool clsVellCourseSession::_StopSession()
     emit on_sessionStartStop(0);
     m_inProgress = ACTIVITY_NONE;
     m_inProgressQuestionType = 0;
-    // The question worker thread is created and released with the poll
-    // lifecycle; no session creates one before it.
+    if (m_pollingThread) {
+        disconnect(m_pollingThread, &clsPollingQuestionThread::on_taskCompleted, this,
+                   &clsVellCourseSession::handleCompletedPollingWorker);
+        m_pollingThread->deleteLater();
+        m_pollingThread = nullptr;
+    }
     return true;
 }
 

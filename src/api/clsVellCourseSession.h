@@ -23,11 +23,16 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class clsPollingQuestionThread;
 class clsPollingQuestionWorker;
+class clsQuestionV8;
+class clsScreenShotQueue;
 class clsVellConnectionManager;
+class IRetryDialog;
 class QDialog;
+class QWidget;
 
 typedef QMap<int, QString> IntToStringMap;
 
@@ -81,6 +86,12 @@ public:
     static constexpr int RESUME_RESTORE_DELAY_MS = 1000;
     // The toolbar schedules handleDeferredCleanup this long after letting go.
     static constexpr int DEFERRED_CLEANUP_DELAY_MS = 15000;
+    // Vote collection: one pass a second, one tally fetch waited on at most
+    // this long.
+    static constexpr int VOTE_COLLECTION_PASS_INTERVAL_MS = 1000;
+    static constexpr int VOTE_FETCH_TIMEOUT_MS = 10000;
+    // Passes the loop still makes once the activity has ended.
+    static constexpr int VOTE_COLLECTION_FINAL_PASSES = 2;
 
     // JSON keys and values read by the reply handlers.
     static const QString JSON_KEY_ID;
@@ -120,6 +131,16 @@ public:
     using SwitchErrorDialogFactory = std::function<QDialog *(const char *dialogClass)>;
     static void setSwitchErrorDialogFactory(SwitchErrorDialogFactory factory);
 
+    // Builds a retry dialog by class name ("dlgErrorRetryOnTopStopPoll" for
+    // a failed question stop, "dlgErrorRetryOnTop" for a failed quiz stop),
+    // with the given parent. The dialog implements IRetryDialog and emits
+    // on_clickedRetry() and on_clickedCancel(). Registered by the GUI layer.
+    using RetryDialogFactory = std::function<QDialog *(const char *dialogClass, QWidget *parent)>;
+    static void setRetryDialogFactory(RetryDialogFactory factory);
+
+    // The toolbar's capture queue (poll questions) and quiz image queue.
+    void setScreenShotQueues(clsScreenShotQueue *screenShotQueue, clsScreenShotQueue *quizScreenShotQueue);
+
     void setUserId(QString userId);
     void setCourseId(QString courseId);
     void setStartClassOption(IMainToolbarWindow::START_CLASS_t option, QString resumedMeetingId);
@@ -136,6 +157,22 @@ public:
     // The quiz type text of a quiz activity as kept in m_quizType.
     static int convertQuizTypeFromStringToInt(QString quizType);
 
+    // ---- Tallies (clsVellCourseSessionVotes.cpp).
+    // The pause between two passes of vote collection; the toolbars wait as
+    // long before they continue a poll stop.
+    int getPollingCycleInMs() const { return m_votePassIntervalMs; }
+    // Reports a tally built by the toolbar's answer processing; a tally of a
+    // counted question type that repeats the last one is dropped.
+    void emit_on_answersReceived(QString questionId, AnswerBody answerBody, Answers answers, Answers answersSecond,
+                                 StringToStringMap resultIdMap);
+    static void assignAnswerBody(AnswerBody &target, const AnswerBody &source);
+    void emit_on_confidenceRatingSummaryReceived(QString confidenceQuestionId,
+                                                 ConfidenceRatingSummaryBody confidenceRatingSummaryBody,
+                                                 ConfidenceRatings confidenceRatings);
+    // The toolbar asks that the next short-answer tally be reported even
+    // when it repeats the last one.
+    void setAnswersRefreshRequested(bool requested) { m_answersRefreshRequested = requested; }
+
     // ---- Read access for the toolbars and tests.
     QString courseId() const { return m_courseId; }
     QString userId() const { return m_userId; }
@@ -149,6 +186,19 @@ public:
     int initStage() const { return m_initStage; }
     int initSubStage() const { return m_initSubStage; }
     int inProgress() const { return m_inProgress; }
+    int inProgressQuestionNumber() const { return m_inProgressQuestionNumber; }
+    int inProgressQuestionType() const { return m_inProgressQuestionType; }
+    QString questionId() const { return m_questionId; }
+    int questionNumber() const { return m_questionNumber; }
+    int questionType() const { return m_questionType; }
+    QString pollActivityId() const { return m_pollActivityId; }
+    QString sessionId() const { return m_sessionId; }
+    int respondentCount() const { return m_respondentCount; }
+    clsPollingQuestionThread *pollingThread() const { return m_pollingThread; }
+    QDialog *stopPollRetryDialog() const;
+    QMap<QString, ConfidenceRatings> confidenceRatingsByQuestion() const { return m_confidenceRatingsByQuestion; }
+    // True until the newest vote-collection loop has ended.
+    bool isCollectingVotes() const;
     int presentGroupsCount() const { return m_presentGroupscount; }
     bool isHeartbeatActive() const { return m_heartbeatTimer.isActive(); }
     qint64 pingCount() const { return m_pingCount; }
@@ -163,6 +213,10 @@ public:
     void setHeartbeatInterval(int ms) { m_heartbeatTimer.setInterval(ms); }
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     void setResumeRestoreDelay(int ms) { m_resumeRestoreDelayMs = ms; }
+    void setQuestionCloseTimeout(int ms) { m_questionCloseTimer.setInterval(ms); }
+    // Read by a loop when it starts.
+    void setVoteCollectionPassInterval(int ms) { m_votePassIntervalMs = ms; }
+    void setVoteFetchTimeout(int ms) { m_voteFetchTimeoutMs = ms; }
 
 signals:
     void on_sessionStartStop(int sessionStarted);
@@ -278,6 +332,57 @@ public slots:
     void sendAttendanceRosterRequest();
     void handleRequestPresentGroupsCount();
 
+    // ---- Polls (clsVellCourseSessionPoll.cpp).
+    void handleStartPollingQuestion(int questionType, bool countdownTimer, int timerValue, bool isAnonymous,
+                                    bool isConfidence, int questionNumber, QString questionId);
+    void handlePollingWorkerStatus(clsPollingQuestionWorker *worker, int workerStatus);
+    void handleCompletedPollingWorker(clsPollingQuestionWorker *worker);
+    void handleQuestionCreated(clsQuestionV8 *question, QString imageId);
+    void handlePollStartedForResumedSession(QString sessionId, int questionType, int questionNumber,
+                                            QString questionId);
+    void handlePollStartedOnPusherEvent(QString sessionId, QString activityId, int questionType, int questionNumber,
+                                        QString questionId);
+    void handleStopPollingQuestion();
+    void handleClosePollingQuestionAttempt();
+    void handleCloseQuestionCompleted();
+    void handleCloseQuestionFailure(QNetworkReply::NetworkError code);
+    void handleCloseQuestionTimedout();
+    void handleCloseQuestionRetry();
+    void handleDlgErrorRetryRetryClicked();
+    void handleDlgErrorRetryCancelClicked();
+    void handlePollQuestionStopOnPusherEvent();
+    void handleEndPollingActivity();
+
+    // ---- Vote collection and tallies (clsVellCourseSessionVotes.cpp).
+    void onHandleStartPolling(int activity);
+    void onHandleStopPolling();
+    void sendVotesRequest(QString questionId);
+    void handleVotesRequestFinished();
+    void handleVotesRequestError(QNetworkReply::NetworkError code);
+    void sendConfidenceRatingSummaryRequest(QString questionId);
+    void handleConfidenceRatingSummaryRequestFinished();
+    void handleConfidenceRatingSummaryRequestError(QNetworkReply::NetworkError code);
+
+    // ---- Quiz creation, start and stop (clsVellCourseSessionQuiz.cpp).
+    void handleCreateQuiz(int questionType, QString quizName, int numberOfQuestions, double pointsForCorrectResp,
+                          double pointsPerQuestion, bool isShareResults);
+    void handleCreateQuizAttempt();
+    void handleStartQuizzingQuestion(int questionType, bool countdownTimer, int timerValue, bool isAnonymous,
+                                     bool isConfidence, int questionNumber, QString questionId,
+                                     int quizNumberOfQuestions, bool isSessionResumed);
+    void handleStartPreAuthoredQuizzingQuestion(int questionType, bool countdownTimer, int timerValue,
+                                                bool isAnonymous, bool isConfidence, int questionNumber,
+                                                QString questionId, int quizNumberOfQuestions,
+                                                bool isSessionResumed);
+    void handleQuizStarted(int quizType, QString sessionId, int questionType, QString quizName,
+                           int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp,
+                           bool isShareResults, QJsonArray allQuestionsStarted, QJsonArray allQuestionsResults,
+                           bool isResumed);
+    void handleGetActivityAllQuestionsForQuizStartingFromPusherEvent();
+    void handleStopQuizzingQuestion();
+    void handleQuizStopOnPusherEvent();
+    // ---- end of quiz slots
+
 protected slots:
     // Replies.
     void handleNetworkRequestCompletion(QNetworkReply *requestReply);
@@ -297,6 +402,20 @@ protected slots:
     void handleParticipantsRequestError(QNetworkReply::NetworkError error);
     void handlePresentGroupsCountRequestFinished();
     void handlePresentGroupsCountRequestError(QNetworkReply::NetworkError error);
+
+    // ---- Quiz creation, start and stop (clsVellCourseSessionQuiz.cpp).
+    void handleCreateActivityQuizCompleted();
+    void handleCreateQuizFailure(QNetworkReply::NetworkError code);
+    void handleCreateQuizTimedout();
+    void handleCreateQuizRetry();
+    void handleGetActivityAllQuestionsForQuizzing();
+    void handleStopQuizCompleted();
+    void handleStopQuizFailure(QNetworkReply::NetworkError code);
+    void handleStopQuizTimedout();
+    void handleStopQuizRetry();
+    void handleDlgErrorRetryStopQuizzingRetryClicked();
+    void handleDlgErrorRetryStopQuizzingCancelClicked();
+    // ---- end of quiz protected slots
 
 private:
     // ---- Shared request shape (clsVellCourseSession.cpp).
@@ -340,6 +459,10 @@ private:
                         QPointer<QNetworkReply> &reply, ReplyFinishedSlot finished, ReplyErrorSlot error);
     // Restarts m_networkRequestTimer.
     void restartNetworkRequestTimer();
+    // A retry dialog from the registered factory, parented to the toolbar,
+    // with its texts set; null (logged) without a factory.
+    QDialog *makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
+                             const QString &details);
 
     // ---- Dispatcher branches of other groups (clsVellCourseSessionReplies.cpp
     // and clsVellCourseSessionEnd.cpp): the common head has read the reply.
@@ -352,6 +475,44 @@ private:
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).
     void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);
+
+    // ---- Vote collection (clsVellCourseSessionVotes.cpp).
+    // One loop's own state: its thread, stop flag and the object through
+    // which another thread wakes its waits.
+    struct VoteCollectionRun;
+    class VoteFetcher;
+    // What a loop fetches: copies the GUI thread publishes, since the loop
+    // never reads the GUI thread's strings.
+    struct VoteTarget
+    {
+        QString courseId;
+        QString activityId;
+        QString questionId;
+        int questionType = 0;
+        QString accessToken;
+        clsVellConnectionManager *connectionManager = nullptr;
+    };
+    // Ends any running loop (after its current pass) and starts a new one on
+    // a thread of its own: a created or adopted poll question, a started quiz.
+    void startVoteCollection();
+    // Copies the identifiers the loop fetches with under m_voteTargetMutex.
+    void publishVoteTarget();
+    VoteTarget voteTarget() const;
+    // Sets a loop's stop flag and wakes whatever wait it is in.
+    static void stopVoteCollectionRun(VoteCollectionRun &run);
+    // Stops every loop and waits for their threads to end.
+    void stopAndJoinVoteCollection();
+    // Deletes the loop threads that have ended.
+    void reapVoteCollectionRuns();
+    // The loop, on its own thread.
+    void collectVotesByPolling(VoteCollectionRun &run);
+    // One tally fetch, waited on; the tally goes to the toolbar's queue.
+    QJsonDocument fetchVotes(VoteFetcher &fetcher, QString questionId, bool quizzing);
+    // The end-question request, dropped: disconnected, closed, deleted later.
+    void releaseQuestionCloseReply();
+    // Adopts the poll question already in the members: confirms, reports it
+    // and starts vote collection.
+    void adoptRunningPoll();
 
     // ---- Members, in order of declaration.
     QString m_courseId;
@@ -398,7 +559,8 @@ private:
     clsPollingQuestionThread *m_pollingThread = nullptr;
     IMainToolbarWindow *m_toolbar = nullptr;
     std::atomic_int m_sessionState{0};
-    int m_inProgress = ACTIVITY_NONE;
+    // Read by the vote-collection loop.
+    std::atomic_int m_inProgress{ACTIVITY_NONE};
     int m_inProgressQuestionNumber = 0;
     int m_inProgressQuestionType = 0;
     int m_initStage = INIT_NONE;
@@ -417,9 +579,22 @@ private:
     QPointer<QNetworkReply> m_getParticipantsReply;
     std::unique_ptr<QNetworkRequest> m_presentGroupsCountRequest;
     QPointer<QNetworkReply> m_presentGroupsCountReply;
+    // Parent: the toolbar, which may go first.
+    QPointer<QDialog> m_dlgStopPollRetry;
     QEventLoop *m_retryEventLoop = nullptr;
+    // handleCloseQuestionRetry waits in m_retryEventLoop.
+    bool m_retryWaitRunning = false;
+    // The newest loop and the replaced ones still ending; all are joined
+    // before the object goes.
+    std::shared_ptr<VoteCollectionRun> m_voteCollectionThread;
+    std::vector<std::shared_ptr<VoteCollectionRun>> m_retiredVoteCollections;
     QMutex m_voteCollectionMutex;
+    // Clear while a loop runs.
     std::atomic_bool m_stopVoteCollection{true};
+    mutable QMutex m_voteTargetMutex;
+    VoteTarget m_voteTarget;
+    int m_votePassIntervalMs = VOTE_COLLECTION_PASS_INTERVAL_MS;
+    int m_voteFetchTimeoutMs = VOTE_FETCH_TIMEOUT_MS;
     QString m_lastPartOfEndActivityApiUrl;
     QString m_lastPartOfEndQuestionApiUrl;
     // A start-up request whose time-out has fired: its late reply must not
@@ -428,4 +603,41 @@ private:
 
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     int m_resumeRestoreDelayMs = RESUME_RESTORE_DELAY_MS;
+
+    // Screenshot queues of the toolbar (not owned).
+    clsScreenShotQueue *m_screenShotQueue = nullptr;
+    clsScreenShotQueue *m_quizScreenShotQueue = nullptr;
+
+    // ---- Poll question lifecycle (clsVellCourseSessionPoll.cpp).
+    double m_pointsCorrectResponse = 0;
+    double m_pointsAnyResponse = 0;
+    std::unique_ptr<QNetworkRequest> m_questionCloseRequest;
+    QPointer<QNetworkReply> m_questionCloseReply;
+    QJsonObject m_questionCloseJsonBody;
+    int m_questionCloseRetryCount = 0;
+
+    // ---- Tally requests (clsVellCourseSessionVotes.cpp).
+    QPointer<QNetworkReply> m_getVotesReply;
+    QPointer<QNetworkReply> m_getOneQuestionConfidenceReply;
+    QMap<QString, ConfidenceRatings> m_confidenceRatingsByQuestion;
+    QString m_lastAnswersQuestionId;
+    AnswerBody m_lastAnswerBody;
+    Answers m_lastAnswers;
+    Answers m_lastAnswersSecond;
+    bool m_answersRefreshRequested = false;
+
+    // ---- Quiz members (clsVellCourseSessionQuiz.cpp).
+    QJsonObject m_createQuizJsonBody;
+    std::unique_ptr<QNetworkRequest> m_createQuizRequest;
+    QPointer<QNetworkReply> m_createQuizReply;
+    int m_createQuizRetryCount = 0;
+    IntToStringMap m_quizQuestionMap;
+    QMap<QString, int> m_quizQuestionNumbers;
+    QJsonObject m_quizStopJsonBody;
+    std::unique_ptr<QNetworkRequest> m_quizStopRequest;
+    QPointer<QNetworkReply> m_quizStopReply;
+    int m_quizStopRetryCount = 0;
+    // Parent: the toolbar, which may go first.
+    QPointer<QDialog> m_dlgStopQuizRetry;
+    // ---- end of quiz members
 };

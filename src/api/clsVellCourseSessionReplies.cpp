@@ -19,6 +19,10 @@ namespace {
 // end-activity request goes out just before it).
 const char *const kEndMeetingReplyProperty = "qxEndMeetingReply";
 
+// The body read here from a reply whose own slot runs next (quiz creation,
+// quiz stop): that slot reads it from this property (clsVellCourseSessionQuiz.cpp).
+const char *const kReadBodyProperty = "qxReadReplyBody";
+
 QString networkErrorName(QNetworkReply::NetworkError error)
 {
     const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
@@ -71,53 +75,50 @@ std::array<OtherReplyFragment, 5> otherReplyFragments()
 void clsVellCourseSession::handleCompletedStageReply(QNetworkReply *requestReply, const QByteArray &body,
                                                      const QJsonDocument &jsonDoc, bool isError, bool isEndQuestion)
 {
-    Q_UNUSED(requestReply);
-    Q_UNUSED(body);
     Q_UNUSED(isEndQuestion);
     qCInfo(qxCategory).noquote() << "Already completed, no further action";
-    // The sub-stage stays set on a failure: the next good reply is read as its reply.
+    // The creation reply is the one of the attempt in flight, never just any
+    // reply that arrives while the sub-stage is set.
+    const bool isCreateQuizReply = m_createQuizReply && requestReply == m_createQuizReply.data();
+    if (isCreateQuizReply)
+        requestReply->setProperty(kReadBodyProperty, body);
+    // The sub-stage stays set on a failure: the next attempt's reply is read as its reply.
     if (isError)
         return;
 
-    switch (m_initSubStage) {
-    case INIT_SUB_CREATE_QUIZ: {
+    if (isCreateQuizReply) {
         m_initSubStage = INIT_SUB_NONE;
         qCDebug(qxCategory).noquote() << "INIT_SUB_CREATE_QUIZ jsonDoc=" << scrubbedJson(jsonDoc);
         const QJsonObject created = jsonDoc.object();
         if (jsonDoc.isObject() && created.contains(QStringLiteral("activityId"))) {
-            m_quizId = created.value(QStringLiteral("activityId")).toString();
+            m_quizId = created.value(QStringLiteral("activityId")).toVariant().toString();
             m_activityId = m_quizId;
         }
         qCDebug(qxCategory).noquote() << "INIT_SUB_CREATE_QUIZ m_quizId: m_quizId=" << m_quizId;
-        break;
+        return;
     }
-    case INIT_SUB_NONE: {
-        if (!m_courseAttendanceEnabled)
-            break;
-        const QJsonObject info = jsonDoc.object();
-        const QJsonValue id = info.value(JSON_KEY_ID);
-        qCDebug(qxCategory).noquote() << "jsonDoc[id].toString()=" << id.toString();
-        qCDebug(qxCategory).noquote() << "jsonDoc[checkedInCount].toInt()="
-                                      << info.value(QStringLiteral("checkedInCount")).toInt();
-        qCDebug(qxCategory).noquote() << "jsonDoc[notAttendingCount].toInt()="
-                                      << info.value(QStringLiteral("notAttendingCount")).toInt();
-        qCDebug(qxCategory).noquote() << "jsonDoc[notCheckedInCount].toInt()="
-                                      << info.value(QStringLiteral("notCheckedInCount")).toInt();
-        qCDebug(qxCategory).noquote() << "jsonDoc[active].toBool()="
-                                      << boolText(info.value(QStringLiteral("active")).toBool());
-        qCDebug(qxCategory).noquote() << "jsonDoc[geoLocationSuspended].toBool()="
-                                      << boolText(info.value(QStringLiteral("geoLocationSuspended")).toBool());
-        const QJsonArray participants = info.value(QStringLiteral("participants")).toArray();
-        qCDebug(qxCategory).noquote() << "participantSize=" << participants.size();
-        // Only the roster of the attendance that is open now is passed on.
-        if (id.isString() && id.toString() == m_attendanceId) {
-            emit on_attendanceInfoReceived(id.toString(), jsonDoc);
-            qCDebug(qxCategory).noquote() << "emit on_attendanceInfoReceived(id, jsonDoc)";
-        }
-        break;
-    }
-    default:
-        break;
+    if (!m_courseAttendanceEnabled)
+        return;
+
+    const QJsonObject info = jsonDoc.object();
+    const QJsonValue id = info.value(JSON_KEY_ID);
+    qCDebug(qxCategory).noquote() << "jsonDoc[id].toString()=" << id.toString();
+    qCDebug(qxCategory).noquote() << "jsonDoc[checkedInCount].toInt()="
+                                  << info.value(QStringLiteral("checkedInCount")).toInt();
+    qCDebug(qxCategory).noquote() << "jsonDoc[notAttendingCount].toInt()="
+                                  << info.value(QStringLiteral("notAttendingCount")).toInt();
+    qCDebug(qxCategory).noquote() << "jsonDoc[notCheckedInCount].toInt()="
+                                  << info.value(QStringLiteral("notCheckedInCount")).toInt();
+    qCDebug(qxCategory).noquote() << "jsonDoc[active].toBool()="
+                                  << boolText(info.value(QStringLiteral("active")).toBool());
+    qCDebug(qxCategory).noquote() << "jsonDoc[geoLocationSuspended].toBool()="
+                                  << boolText(info.value(QStringLiteral("geoLocationSuspended")).toBool());
+    const QJsonArray participants = info.value(QStringLiteral("participants")).toArray();
+    qCDebug(qxCategory).noquote() << "participantSize=" << participants.size();
+    // Only the roster of the attendance that is open now is passed on.
+    if (id.isString() && id.toString() == m_attendanceId) {
+        emit on_attendanceInfoReceived(id.toString(), jsonDoc);
+        qCDebug(qxCategory).noquote() << "emit on_attendanceInfoReceived(id, jsonDoc)";
     }
 }
 
@@ -147,6 +148,8 @@ void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *re
     const QByteArray body = requestReply->readAll();
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote() << "replyBody=" << scrubbedJson(jsonDoc);
+    if (m_quizStopReply && requestReply == m_quizStopReply.data())
+        requestReply->setProperty(kReadBodyProperty, body);
     // Nobody else owns a reply that ends here; a slot of its own (the quiz
     // stop) still runs before the deferred delete.
     requestReply->deleteLater();
@@ -189,7 +192,8 @@ void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *re
 void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFromResumeDialog,
                                                         QString meetingIdFromResume)
 {
-    // The poll lifecycle ends its running poll activity here, before the meeting.
+    // The running poll activity ends before the meeting.
+    handleEndPollingActivity();
 
     qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession" << m_classSessionId;
     m_heartbeatTimer.stop();

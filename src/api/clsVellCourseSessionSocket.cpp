@@ -3,6 +3,7 @@
 // messages handed to the toolbar.
 #include "api/clsVellCourseSession.h"
 
+#include "api/clsPollingQuestionThread.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellSocketJsonParser.h"
 #include "util/qxlog.h"
@@ -60,7 +61,23 @@ void clsVellCourseSession::handleContinueStartSession()
             return;
     }
 
-    // 5. The question worker thread is created with the poll lifecycle.
+    // 5. The question workers' thread lives as long as the class session.
+    if (m_pollingThread) {
+        qCWarning(qxCategory).noquote() << "handleContinueStartSession"
+                                        << "reconnect, keeping polling thread object and connections";
+    } else {
+        m_pollingThread = new clsPollingQuestionThread(this);
+        connect(m_pollingThread, &clsPollingQuestionThread::on_taskCompleted, this,
+                &clsVellCourseSession::handleCompletedPollingWorker);
+        connect(m_pollingThread, &clsPollingQuestionThread::on_taskStatus, this,
+                &clsVellCourseSession::handlePollingWorkerStatus);
+        connect(m_pollingThread, &clsPollingQuestionThread::on_questionCreated, this,
+                &clsVellCourseSession::handleQuestionCreated);
+        connect(this, &clsVellCourseSession::on_gotClassSessionId, m_pollingThread,
+                &clsPollingQuestionThread::handleClassSessionIdReceived);
+        connect(m_pollingThread, &clsPollingQuestionThread::on_quizStarted, this,
+                &clsVellCourseSession::handleQuizStarted);
+    }
 
     // 6.
     const int state = m_sessionState.load();

@@ -177,3 +177,13 @@ QJsonValue clsVellSocketJsonParser::value(const QString &key) const
         return QJsonValue(QJsonValue::Null);
     return document.object().value(key);
 }
+
+void clsVellSocketJsonParser::clearAnswerBody()
+{
+    currentAnswerBody = AnswerBody();
+}
+
+void clsVellSocketJsonParser::clearConfidenceRatingSummaryBody()
+{
+    currentConfidenceSummary = ConfidenceRatingSummaryBody();
+}

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "util/AnswerBody.h"
+#include "util/ConfidenceRatingSummaryBody.h"
+
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
 // Checks one binary session message (JSON leader, blank line, JSON body whose
 // length and MD5 digest the leader carries) and keeps its resource names and
-// body. One instance per message, on the thread that handles it.
+// body, and reads every answer document of the cloud into answer tallies,
+// result ids and grading inputs. One instance per message or document, on the
+// thread that handles it; the static readers touch only their arguments.
+//
+// Readers never fail: an absent key or a value of the wrong JSON type leaves
+// the field at its default, and callers judge by a found flag or an empty
+// question id.
 //
 // Its key table names every JSON member the answer readers look for; the log
 // scrubbing also removes the image-URL members, since those URLs are signed.
@@ -16,6 +27,13 @@ class clsVellSocketJsonParser
 {
 public:
     clsVellSocketJsonParser() = default;
+
+    // Filled by the member readers, which return copies of them.
+    AnswerBody currentAnswerBody;
+    ConfidenceRatingSummaryBody currentConfidenceSummary;
+
+    void clearAnswerBody();
+    void clearConfidenceRatingSummaryBody();
 
     // True when every check passed and the body is JSON. A failure logs one
     // warning saying why and keeps what an earlier call on this instance kept.
@@ -26,6 +44,78 @@ public:
     QJsonValue value(const QString &key) const;
     QJsonDocument doc() const { return document; }
     QStringList resources() const { return resourceNames; }
+
+    // --- Answer documents ---
+
+    // A question object of a class's question list: its "questionAnswerBuckets".
+    // `answers` gains the count under each label (lower-cased for type 1).
+    static AnswerBody answerBody(const QJsonObject &question, int questionType, Answers &answers);
+    // The graded answers of a target question; `answers` is not touched.
+    static AnswerBody answerBody(const QJsonArray &targetGradedAnswers, int questionType, Answers &answers);
+    // The body of the last parsed session message.
+    AnswerBody answerBody(int questionType, Answers &answers);
+    // An answer event of the push channel: its last question, read by
+    // answerBodyForActivityService. `found` tells whether it named a question.
+    AnswerBody answerBody(int questionType, Answers &answers, Answers &answersSecond, QString &questionId, bool &found,
+                          int &responseCount, int &unused, StringToStringMap &resultIdMap, QString &answerType,
+                          QJsonObject &questionsObj, QJsonDocument doc);
+
+    static QString getAnswerTypeFromPythonFetchAnswerEvent(QJsonDocument doc);
+    // True when the event relays clicker votes ("remoteEvents").
+    static bool isUSBAnswerEvent(QJsonDocument doc);
+    static QString convertQuestionTypeIntToAnswerType(int questionType);
+    static int convertAnswerTypeToQuestionTypeInt(QString answerType);
+
+    // --- Clicker votes of remote-only courses ---
+
+    // Records each remote's latest vote per question in `remoteVotesByQuestion`
+    // (kept by the caller for the whole class), then tallies the question.
+    AnswerBody answerBodyForRemoteOnlyCourse(int questionType, Answers &answers, Answers &answersSecond,
+                                             QString &questionId, bool &found, int &answerCount, int &unused,
+                                             StringToStringMap &resultIdMap, QString &answerType,
+                                             QJsonObject &questionsObj, QJsonDocument doc,
+                                             RemoteVoteMap &remoteVotesByQuestion);
+    // The vote as the tallies key it: trimmed for typed answers; for a
+    // multiple-answer question the letters A to E it holds, in order.
+    static QString trimAndFilterVote(QString vote, QString answerType);
+
+    // --- Confidence rating summaries ---
+
+    // `ratings` gets the counts under the cloud's level names; the returned
+    // summary carries them under the display labels.
+    ConfidenceRatingSummaryBody confidenceRatingSummaryBody(int unused, ConfidenceRatings &ratings, QString &questionId,
+                                                            bool &found, QJsonDocument doc);
+    static ConfidenceRatings convertConfidenceRatingKeyFromApiToUi(const ConfidenceRatings &apiRatings);
+
+    // --- Activity-service question objects ---
+
+    // `answers`, `answersSecond`, `resultIdMap` and `correctLocationsArray` are
+    // added to; the other outputs are reset first.
+    static AnswerBody answerBodyForActivityService(QJsonObject question, Answers &answers, Answers &answersSecond,
+                                                   StringToStringMap &resultIdMap, QStringList &correctAnswerData,
+                                                   QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
+                                                   QJsonArray &correctLocationsArray,
+                                                   QStringList &bestCorrectAnswerResponse,
+                                                   bool &bestCorrectAnswerOther);
+    // As above, but the option tallies come from the clicker votes recorded
+    // for the question, and only the "allAnswers" bucket list is read.
+    static AnswerBody answerBodyForActivityServiceForRemoteOnlyCourse(
+        QJsonObject question, Answers &answers, Answers &answersSecond, StringToStringMap &resultIdMap,
+        QStringList &correctAnswerData, QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
+        QJsonArray &correctLocationsArray, QStringList &bestCorrectAnswerResponse, bool &bestCorrectAnswerOther,
+        const RemoteVoteMap &remoteVotesByQuestion);
+    // A question of a pre-authored quiz that has just started.
+    static AnswerBody answerBodyForPreAuthoredQuiz(QJsonObject question, Answers &answers, Answers &answersSecond,
+                                                   StringToStringMap &resultIdMap, QStringList &correctAnswerData,
+                                                   QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
+                                                   QJsonArray &correctLocationsArray);
+    // The correct answers of a single-answer question from a grade push event.
+    static AnswerBody correctAnswerForActivityService(QJsonObject question, Answers &answers, Answers &answersSecond,
+                                                      StringToStringMap &resultIdMap, QStringList &correctAnswerData,
+                                                      QStringList &correctAnswerOtherResponse,
+                                                      bool &correctAnswerOther, QJsonArray &correctLocationsArray,
+                                                      QStringList &bestCorrectAnswerResponse,
+                                                      bool &bestCorrectAnswerOther);
 
     // JSON key texts, compared exactly (case-sensitive, no trimming).
     static const QString QuestionIdKey;

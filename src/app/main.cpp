@@ -10,6 +10,7 @@
 #include "config/QuorixVariables.h"
 #include "implementations/StyleSheet.h"
 #include "ui/clsQmlErrorDialog.h"
+#include "ui/clsRetryDialogForm.h"
 #include "ui/clsVellSplash.h"
 #include "util/IMainWindow.h"
 #include "util/VellDebugOutput.h"
@@ -210,6 +211,7 @@ int main(int argc, char *argv[])
     ReadFeatureFlags::applyDeploymentSettings();
     // The class session shows these when an attendance switch fails.
     clsVellCourseSession::setSwitchErrorDialogFactory(&clsQmlErrorDialog::createSwitchErrorDialog);
+    clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
 
     auto *identity = new QuorixVariables(&app);
     QCoreApplication::setOrganizationName(identity->OrganizationName);

@@ -9,6 +9,11 @@
 #include <QVBoxLayout>
 
 #include "platforms/PMNotifier.h"
+#include "ui/dlgErrorRetry.h"
+#include "ui/dlgErrorRetryNetworkRequest.h"
+#include "ui/dlgErrorRetryOnTop.h"
+#include "ui/dlgErrorRetryOnTopStartPoll.h"
+#include "ui/dlgErrorRetryOnTopStopPoll.h"
 
 namespace {
 const char *const LOGO_RESOURCE = ":/resources/images/Logo-Blk-blu.svg";
@@ -17,6 +22,21 @@ const char *const LOGO_RESOURCE = ":/resources/images/Logo-Blk-blu.svg";
 clsRetryDialogForm::clsRetryDialogForm(QWidget *parent)
     : QDialog(parent)
 {
+}
+
+QDialog *clsRetryDialogForm::createRetryDialog(const char *dialogClass, QWidget *parent)
+{
+    if (qstrcmp(dialogClass, "dlgErrorRetryOnTop") == 0)
+        return new dlgErrorRetryOnTop(parent);
+    if (qstrcmp(dialogClass, "dlgErrorRetryOnTopStopPoll") == 0)
+        return new dlgErrorRetryOnTopStopPoll(parent);
+    if (qstrcmp(dialogClass, "dlgErrorRetryOnTopStartPoll") == 0)
+        return new dlgErrorRetryOnTopStartPoll(parent);
+    if (qstrcmp(dialogClass, "dlgErrorRetry") == 0)
+        return new dlgErrorRetry(parent);
+    if (qstrcmp(dialogClass, "dlgErrorRetryNetworkRequest") == 0)
+        return new dlgErrorRetryNetworkRequest(parent);
+    return nullptr;
 }
 
 void clsRetryDialogForm::buildLogoForm(const QString &objectName, const QSize &size, RetryButton retry)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/IRetryDialog.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -8,18 +10,24 @@ class QPushButton;
 
 // Texts, buttons and their handling shared by the "Network Error" retry dialogs;
 // each dialog picks its form, window flags and popup level.
-class clsRetryDialogForm : public QDialog
+class clsRetryDialogForm : public QDialog, public IRetryDialog
 {
     Q_OBJECT
 
 public:
-    void setTitle(const QString &title);
-    void setContext(const QString &context);
-    void setDetails(const QString &details);
+    void setTitle(const QString &title) override;
+    void setContext(const QString &context) override;
+    void setDetails(const QString &details) override;
     // An empty tooltip keeps the one shown before. Without a retry button
     // setRetryBtn only keeps the texts.
-    void setRetryBtn(const QString &text, const QString &tooltip);
-    void setCancelBtn(const QString &text, const QString &tooltip);
+    void setRetryBtn(const QString &text, const QString &tooltip) override;
+    void setCancelBtn(const QString &text, const QString &tooltip) override;
+
+    // The retry dialog of that class name ("dlgErrorRetryOnTop",
+    // "dlgErrorRetryOnTopStopPoll", "dlgErrorRetryOnTopStartPoll",
+    // "dlgErrorRetry", "dlgErrorRetryNetworkRequest"), or null for any other
+    // name: the factory the class session is given.
+    static QDialog *createRetryDialog(const char *dialogClass, QWidget *parent);
 
 signals:
     void on_clickedRetry();

@@ -63,6 +63,7 @@ bool CourseSessionRig::start(bool tls)
     m_tls = tls;
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     sessionSocket.install(cloud);
+    activities.install(cloud.router(), cloud.auth());
     if (!cloud.start()) {
         m_lastError = "test cloud did not start: " + cloud.lastError();
         return false;

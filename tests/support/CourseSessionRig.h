@@ -14,6 +14,7 @@
 #include "support/FakeMainWindow.h"
 #include "support/TestToolbar.h"
 #include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 
 #include <memory>
@@ -45,6 +46,11 @@ public:
     testcloud::TestCloud cloud;
     // The session web socket, served from start() on.
     testcloud::TestCloudSessionSocket sessionSocket;
+    // The activity service (polls, questions, images, tallies, quizzes),
+    // installed by start(). A TestCloudMeeting installed afterwards takes the
+    // questions view and confidence routes; reinstall this one with it as the
+    // fallback to serve both: activities.install(cloud.router(), cloud.auth(), meetings).
+    testcloud::TestCloudActivities activities;
     QuorixVariables variables;
     std::unique_ptr<clsVellConnectionManager> core;
     FakeMainWindow mainWindow;

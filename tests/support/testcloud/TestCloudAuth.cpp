@@ -69,24 +69,13 @@ std::string toHex(const std::string &bytes)
     return out;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes a UUID-form text stands for: dashes and other non-digits skipped.
 std::string hexBytes(const std::string &text)
 {
     std::string out;
     int high = -1;
     for (const char c : text) {
-        const int v = hexValue(c);
+        const int v = hexDigitValue(c);
         if (v < 0)
             continue;
         if (high < 0) {

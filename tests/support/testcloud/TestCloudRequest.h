@@ -38,4 +38,12 @@ struct TestCloudRequest
     std::string queryItem(std::string_view name) const;
 };
 
+// 0-15 for a hexadecimal digit of either case, -1 for anything else.
+int hexDigitValue(char c);
+
+// Percent-decoding of a path segment, query or form value; with plusIsBlank
+// ('+' in forms and queries) a '+' becomes a blank. A malformed escape is
+// kept as it stands.
+std::string percentDecoded(const std::string &text, bool plusIsBlank);
+
 } // namespace testcloud

@@ -1,0 +1,170 @@
+#include "api/clsPollingQuestionThread.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include "api/clsPollingQuestionWorker.h"
+#include "api/clsQuestionV8.h"
+#include "util/qxlog.h"
+
+using T = clsPollingQuestionThread;
+
+T::clsPollingQuestionThread(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<clsPollingQuestionWorker *>();
+    qRegisterMetaType<clsQuestionV8 *>();
+    m_executorThread.setObjectName(QStringLiteral("QuestionExecutor"));
+    m_executorThread.start(QThread::InheritPriority);
+}
+
+T::~clsPollingQuestionThread()
+{
+    // Workers still registered go with their thread: their deferred deletion
+    // runs as the thread finishes, on that thread.
+    {
+        QMutexLocker locker(&m_mutex);
+        for (clsPollingQuestionWorker *worker : std::as_const(m_workers))
+            worker->deleteLater();
+        m_workers.clear();
+        m_deletionCandidates.clear();
+    }
+    m_executorThread.quit();
+    qCDebug(qxCategory).noquote() << "Waiting for executor thread to quit...";
+    m_executorThread.wait();
+    qCDebug(qxCategory).noquote() << "Executor thread destroyed";
+}
+
+int T::workerCount()
+{
+    QMutexLocker locker(&m_mutex);
+    return static_cast<int>(m_workers.size());
+}
+
+void T::startWorker(clsPollingQuestionWorker *workObject)
+{
+    qCDebug(qxCategory).noquote() << "startWorker"
+                                  << "Starting worker object";
+    if (!workObject) {
+        qCCritical(qxCategory).noquote() << "startWorker"
+                                         << "no worker";
+        return;
+    }
+    const QString taskId = workObject->getTaskId();
+    {
+        QMutexLocker locker(&m_mutex);
+        m_workers.insert(taskId, workObject);
+    }
+    workObject->moveToThread(&m_executorThread);
+
+    connect(workObject, &clsPollingQuestionWorker::on_taskCompleted, this, &T::handleTaskCompleted,
+            Qt::QueuedConnection);
+    connect(workObject, &clsPollingQuestionWorker::on_taskStatusChanged, this, &T::handleTaskStatusChanged,
+            Qt::QueuedConnection);
+    connect(workObject, &clsPollingQuestionWorker::on_questionCreated, this, &T::handleQuestionCreated,
+            Qt::QueuedConnection);
+    connect(workObject, &clsPollingQuestionWorker::on_quizStarted, this, &T::handleQuizStarted, Qt::QueuedConnection);
+    connect(this, &T::on_classSessionIdReceived, workObject, &clsPollingQuestionWorker::handleClassSessionIdReceived,
+            Qt::QueuedConnection);
+
+    QMetaObject::invokeMethod(workObject, &clsPollingQuestionWorker::handleRunTask, Qt::QueuedConnection);
+    qCDebug(qxCategory).noquote() << "Started" << taskId;
+}
+
+bool T::isRegistered(clsPollingQuestionWorker *workObject)
+{
+    // Compared by address only: a worker already deleted is never touched.
+    QMutexLocker locker(&m_mutex);
+    for (clsPollingQuestionWorker *worker : std::as_const(m_workers)) {
+        if (worker == workObject)
+            return true;
+    }
+    qCCritical(qxCategory).noquote() << "threadmgr: signal of a worker no longer registered";
+    return false;
+}
+
+void T::addDeletionCandidate(clsPollingQuestionWorker *workObject)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_deletionCandidates.append(workObject->getTaskId());
+    }
+    // Queued: runs once this relay (and every queued delivery it caused on
+    // this thread) is over.
+    QMetaObject::invokeMethod(this, &T::handleDeferredCleanup, Qt::QueuedConnection);
+}
+
+void T::handleTaskCompleted(clsPollingQuestionWorker *workObject)
+{
+    if (!isRegistered(workObject))
+        return;
+    if (workObject->isTaskSucceeded())
+        emit on_taskCompleted(workObject);
+    else
+        emit on_taskStatus(workObject, clsPollingQuestionWorker::WORKER_STATUS_FAILED);
+    addDeletionCandidate(workObject);
+}
+
+void T::handleTaskStatusChanged(clsPollingQuestionWorker *workObject, int newStatus)
+{
+    if (!isRegistered(workObject))
+        return;
+    qCDebug(qxCategory) << "threadmgr: task status:" << workObject << "value:" << newStatus;
+    qCDebug(qxCategory).noquote() << ".flush";
+    emit on_taskStatus(workObject, newStatus);
+    if (newStatus == clsPollingQuestionWorker::WORKER_STATUS_FAILED)
+        addDeletionCandidate(workObject);
+}
+
+void T::handleQuestionCreated(clsPollingQuestionWorker *workObject, clsQuestionV8 *question)
+{
+    if (!isRegistered(workObject))
+        return;
+    qCDebug(qxCategory) << "Received question:" << workObject << "#:" << workObject->getQuestionNumber()
+                        << "id:" << question->m_questionId << "activity:" << question->m_activityId
+                        << "session:" << question->m_sessionId;
+    emit on_questionCreated(question, workObject->getImageId());
+    // A poll worker's task ends with its question; the quiz worker reports
+    // its own end.
+    if (!workObject->isQuizWorker())
+        addDeletionCandidate(workObject);
+}
+
+void T::handleQuizStarted(clsPollingQuestionWorker *workObject)
+{
+    if (!isRegistered(workObject))
+        return;
+    emit on_quizStarted(workObject->getQuizType(), workObject->getQuizId(), workObject->getQuestionType(),
+                        workObject->getQuizName(), workObject->getNumberOfQuestions(),
+                        workObject->getPointsPerQuestion(), workObject->getPointsForCorrectResp(),
+                        workObject->getShareResults(), workObject->getAllQuestionsStarted(),
+                        workObject->getAllQuestionsResults(), false);
+}
+
+void T::handleClassSessionIdReceived(QString classSessionId)
+{
+    qCDebug(qxCategory).noquote() << "clsPollingQuestionThread"
+                                  << "handleClassSessionIdReceived" << classSessionId;
+    emit on_classSessionIdReceived(classSessionId);
+}
+
+void T::handleDeferredCleanup()
+{
+    QString taskId;
+    clsPollingQuestionWorker *worker = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_deletionCandidates.isEmpty())
+            return;
+        taskId = m_deletionCandidates.takeFirst();
+        const auto it = m_workers.find(taskId);
+        if (it == m_workers.end()) {
+            qCCritical(qxCategory).noquote() << "Cannot find deletion candidate" << taskId;
+            return;
+        }
+        worker = it.value();
+        m_workers.erase(it);
+    }
+    qCDebug(qxCategory).noquote() << "Deleting polling question worker" << taskId;
+    worker->deleteLater();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+// Complete types: receivers connect to the signals, which carry both.
+#include "api/clsPollingQuestionWorker.h"
+#include "api/clsQuestionV8.h"
+
+// Owns the executor thread on which the question workers of one class session
+// run, and relays the workers' signals to the GUI-side receivers. Lives on the
+// GUI thread; every slot runs there.
+class clsPollingQuestionThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit clsPollingQuestionThread(QObject *parent = nullptr);
+    ~clsPollingQuestionThread() override;
+
+    // Workers started here and not yet deleted.
+    int workerCount();
+
+signals:
+    void on_taskCompleted(clsPollingQuestionWorker *workObject);
+    void on_taskStatus(clsPollingQuestionWorker *workObject, int newStatus);
+    void on_questionCreated(clsQuestionV8 *question, QString imageId);
+    void on_classSessionIdReceived(QString classSessionId);
+    void on_quizStarted(int quizType, QString quizId, int questionType, QString quizName, int numberOfQuestions,
+                        double pointsPerQuestoin, double pointsForCorrectResp, bool isShareResults,
+                        QJsonArray allQuestionsStarted, QJsonArray allQuestionsResults, bool isResumed);
+
+public slots:
+    void startWorker(clsPollingQuestionWorker *workObject);
+    void handleClassSessionIdReceived(QString classSessionId);
+
+private slots:
+    void handleTaskCompleted(clsPollingQuestionWorker *workObject);
+    void handleTaskStatusChanged(clsPollingQuestionWorker *workObject, int newStatus);
+    void handleQuestionCreated(clsPollingQuestionWorker *workObject, clsQuestionV8 *question);
+    void handleQuizStarted(clsPollingQuestionWorker *workObject);
+    void handleDeferredCleanup();
+
+private:
+    // Whether the worker was started here and has not been deleted.
+    bool isRegistered(clsPollingQuestionWorker *workObject);
+    // Lists the worker for deletion and schedules one cleanup, which runs
+    // after the relay of the worker's final signal has returned.
+    void addDeletionCandidate(clsPollingQuestionWorker *workObject);
+
+    QThread m_executorThread;
+    QMap<QString, clsPollingQuestionWorker *> m_workers;
+    QStringList m_deletionCandidates;
+    QMutex m_mutex;
+};

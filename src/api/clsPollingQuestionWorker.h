@@ -1,0 +1,250 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QMetaType>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <initializer_list>
+#include <utility>
+
+#include "api/clsQuestionV8.h"
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+class QTimer;
+class clsScreenShotQueue;
+class clsUPixmap;
+class clsVellConnectionManager;
+
+// Creates one poll question in the cloud for the running class session: waits
+// for the class session's connection, creates the poll activity when the
+// class has none yet, then the question with the toolbar's screenshot. Runs
+// on the question executor thread (clsPollingQuestionThread) and never
+// blocks; failures are offered to the user through the toolbar's retry
+// dialog. The quiz start worker derives from this class.
+class clsPollingQuestionWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ACTIVITY_POLL_CREATE_TIMEOUT_SECONDS = 30;
+    static constexpr int QUESTION_CREATE_TIMEOUT_SECONDS = 40;
+    static constexpr int MAX_WAIT_QUESTION_IMAGE_TIMES = 20;
+    static constexpr int WAIT_QUESTION_IMAGE_MS = 15;
+    // A PUT of the screenshot gets the same bound as the question creation.
+    static constexpr int IMAGE_UPLOAD_TIMEOUT_SECONDS = 40;
+    // Interval of the connection checks.
+    static constexpr int WAIT_FOR_CONNECTION_INTERVAL_MS = 500;
+    static const QString NETWORK_INTERNAL_SERVER_ERROR;
+
+    // The only status a worker reports: the task ended without a question.
+    static constexpr int WORKER_STATUS_FAILED = 3;
+
+    explicit clsPollingQuestionWorker(QObject *parent = nullptr);
+    ~clsPollingQuestionWorker() override;
+
+    // Tests shorten the step time-outs and the connection check interval; set
+    // before the worker is started.
+    void setActivityPollCreateTimeoutMs(int ms);
+    void setQuestionCreateTimeoutMs(int ms);
+    void setImageUploadTimeoutMs(int ms);
+    void setWaitForConnectionIntervalMs(int ms);
+    int waitForConnectionIntervalMs() const { return m_waitForConnectionIntervalMs; }
+
+    // Saves the screenshot as "capture-<yyyyMMdd-HHmmss>-<nnn>.png" in the
+    // current folder; only called while file logging is on.
+    static bool dumpCapturedQuestionScreen(const clsUPixmap &pixmap, int questionNumber);
+
+signals:
+    void on_taskCompleted(clsPollingQuestionWorker *selfReference);
+    void on_questionCreated(clsPollingQuestionWorker *selfReference, clsQuestionV8 *question);
+    void on_taskStatusChanged(clsPollingQuestionWorker *selfReference, int newStatus);
+    void on_quizStarted(clsPollingQuestionWorker *selfReference);
+
+public slots:
+    // ---- Task parameters. Setters run on the GUI thread before the start.
+    virtual QString getTaskId();
+    virtual QString getQuestionId();
+    virtual QString getClassSectionId();
+    virtual void setClassSectionId(QString classSectionId);
+    virtual QString getCourseId();
+    virtual void setCourseId(QString courseId);
+    virtual int getQuestionNumber();
+    virtual void setQuestionNumber(int questionNumber);
+    virtual int getQuestionType();
+    virtual void setQuestionType(int questionType);
+    virtual bool getCountdownEnabled();
+    virtual void setCountdownEnabled(bool countdownEnabled);
+    virtual int getCountdownSeconds();
+    virtual void setCountdownSeconds(int countdownSeconds);
+    virtual bool isQuizWorker();
+    virtual int getQuizType();
+    virtual void setQuizType(int quizType);
+    virtual bool getAnonymous();
+    virtual void setAnonymous(bool anonymous);
+    virtual bool getConfidenceRating();
+    virtual void setConfidenceRating(bool confidenceRating);
+    virtual QString getImageId();
+    virtual void setImageId(QString imageId);
+    virtual clsScreenShotQueue *getScreenShotQueue();
+    virtual void setScreenShotQueue(clsScreenShotQueue *screenShotQueue);
+    virtual clsVellConnectionManager *getConnectionManager();
+    virtual void setConnectionManager(clsVellConnectionManager *connectionManager);
+    virtual QObject *getCourseSession();
+    virtual void setCourseSession(QObject *courseSession);
+    virtual bool isTaskSucceeded();
+    // The class session's connection state (read only, never written here)
+    // and the class section id it had when it handed the state over.
+    virtual void setConnectionState(std::atomic_int *connectionState, QString classSectionId);
+    virtual QString getPollActivityId();
+    virtual void setPollActivityId(QString pollActivityId);
+    virtual void setLatestActivityId(QString latestActivityId);
+    virtual double getLastPointsCorrectResponse();
+    virtual void setLastPointsCorrectResponse(double points);
+    virtual double getLastPointsAnyResponse();
+    virtual void setLastPointsAnyResponse(double points);
+    virtual QString getQuizId();
+    virtual void setQuizId(QString quizId);
+    virtual int getNumberOfQuestions();
+    virtual void setNumberOfQuestions(int numberOfQuestions);
+    virtual QString getQuizName();
+    virtual void setQuizName(QString quizName);
+    virtual double getPointsForCorrectResp();
+    virtual void setPointsForCorrectResp(double points);
+    virtual double getPointsPerQuestion();
+    virtual void setPointsPerQuestion(double points);
+    virtual bool getShareResults();
+    virtual void setShareResults(bool shareResults);
+    virtual QJsonArray getAllQuestionsStarted();
+    virtual QJsonArray getAllQuestionsResults();
+
+    // ---- Task steps, all on the executor thread.
+    virtual void handleRunTask();
+    virtual void handleWaitForConnection();
+    virtual void handleCreateActivityPoll();
+    virtual void handleCreateActivityPollAttempt();
+    virtual void handleCreateActivityPollRetry();
+    virtual void handleCreateActivityPollCompleted();
+    virtual void handleCreateActivityPollFailure(QNetworkReply::NetworkError networkError);
+    virtual void handleCreateActivityPollTimedout();
+    virtual void handleCreateQuestion();
+    virtual void handleCreateQuestionAttempt();
+    virtual void handleCreateQuestionRetry();
+    virtual void handleCreateQuestionCompleted();
+    virtual void handleCreateQuestionFailure(QNetworkReply::NetworkError networkError);
+    virtual void handleCreateQuestionTimedout();
+    virtual void handleUploadImage();
+    virtual void handleUploadImageAttempt();
+    virtual void handleUploadImageRetry();
+    virtual void handleImageUploadCompleted();
+    virtual void handleImageUploadFailure(QNetworkReply::NetworkError networkError);
+    virtual void handleWaitErrorCancelled();
+    virtual void handleWaitErrorHide();
+    virtual void handleClassSessionIdReceived(QString classSessionId);
+    virtual void handleImageUploadTimedout();
+
+protected:
+    // Dialog commands for the active toolbar's retry dialog: JSON text with
+    // the members in the order given.
+    static QString dialogCommand(std::initializer_list<std::pair<const char *, QString>> members);
+    static QString hideDialogCommand();
+    static QString waitTimeoutDialogCommand();
+    static QString stillWaitingDialogCommand();
+    static QString createFailedDialogCommand();
+    static QString uploadFailedDialogCommand();
+    // Hands a command to the active toolbar (no toolbar: logged, dropped).
+    void sendDialogCommand(const QString &command);
+
+    // The connection state read atomically; 0 when none was given.
+    int connectionState() const;
+    // Screenshots waiting in the queue, read under the queue's lock.
+    int queuedScreenShotCount() const;
+
+    // Debug lines of the request's headers; credential headers are left out.
+    static void logRequestHeaders(const QNetworkRequest *request);
+    // A JSON body as it may be logged: without the base64 attachment and
+    // without credentials.
+    static QString bodyForLog(const QByteArray &body);
+
+    // Detaches the creation reply from the step slots and, for a time-out,
+    // aborts it so the server sees the request end before any retry.
+    void releaseCreateReply(bool abort);
+    void releaseImageUploadReply(bool abort);
+    // Ends the task with WORKER_STATUS_FAILED (once).
+    void failTask();
+
+    // A request built by the REST core; null while not signed in.
+    QNetworkRequest *buildRawRequest(const QUrl &url, const QString &method, const QByteArray &body,
+                                     const QString &contentType, const QString &token);
+    // The login access token of the main window (empty without one).
+    static QString loginAccessToken();
+
+    // ---- Task parameters.
+    QString m_taskId;
+    QString m_classSectionId;
+    QString m_courseId;
+    int m_questionNumber = 0;
+    int m_questionType = 0;
+    bool m_countdownEnabled = false;
+    int m_countdownSeconds = 0;
+    bool m_isQuizWorker = false;
+    int m_quizType = 0;
+    QString m_quizId;
+    int m_numberOfQuestions = 1;
+    QString m_quizName;
+    double m_pointsForCorrectResp = 0;
+    double m_pointsPerQuestion = 0;
+    bool m_shareResults = false;
+    QJsonArray m_allQuestionsStarted;
+    QJsonArray m_allQuestionsResults;
+    bool m_anonymous = false;
+    bool m_confidenceRating = false;
+    QString m_imageId;
+    clsScreenShotQueue *m_screenShotQueue = nullptr;              // not owned
+    clsVellConnectionManager *m_connectionManager = nullptr;      // not owned
+    QObject *m_courseSession = nullptr;                           // not owned
+    bool m_taskSucceeded = false;
+    std::atomic_int *m_connectionState = nullptr;                 // not owned
+    QString m_lateArrivedClassSectionId;
+    QString m_pollActivityId;
+    QString m_latestActivityId;
+    double m_lastPointsCorrectResponse = 0;
+    double m_lastPointsAnyResponse = 0;
+
+    // ---- Working state.
+    clsQuestionV8 m_question;
+    QNetworkAccessManager *m_networkManager = nullptr;
+    QNetworkRequest *m_questionCreateRequest = nullptr; // owned
+    QNetworkRequest *m_imageUploadRequest = nullptr;    // owned
+    QNetworkReply *m_createQuestionReply = nullptr;
+    QNetworkReply *m_imageUploadReply = nullptr;
+    QByteArray m_questionJsonBody;
+    QByteArray m_imageUploadBody;
+    QByteArray m_quizJsonBody;
+    QTimer *m_activityPollCreateTimer = nullptr;
+    QTimer *m_questionCreateTimer = nullptr;
+    QTimer *m_imageUploadTimer = nullptr;
+    int m_createErrorCount = 0;
+    int m_waitQuestionImageTimes = 0;
+    int m_quizErrorCount = 0;
+    int m_imageUploadErrorCount = 0;
+    int m_waitForConnectionCount = 0;
+    int m_waitDialogShownAt = 0;
+    int m_waitDialogState = 0;
+    // Set by the user's cancel and by every other end of the task: no check
+    // or step runs afterwards.
+    bool m_taskCancelled = false;
+    bool m_taskFailed = false;
+    // The creation step in progress is the poll activity (else the question);
+    // a retry re-sends that step.
+    bool m_activityPollStepActive = false;
+    int m_waitForConnectionIntervalMs = WAIT_FOR_CONNECTION_INTERVAL_MS;
+    int m_createRetryCount = 0;
+    int m_uploadRetryCount = 0;
+};
+
+Q_DECLARE_METATYPE(clsPollingQuestionWorker *)

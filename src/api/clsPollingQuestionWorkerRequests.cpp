@@ -1,0 +1,659 @@
+// The network steps of the poll question worker: poll activity, question,
+// and the separate image upload.
+
+#include "api/clsPollingQuestionWorker.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+#include "api/clsQuestionTypes.h"
+#include "api/clsVellConnectionManager.h"
+#include "config/globalStdznApi.h"
+#include "util/IMainWindow.h"
+#include "util/clsScreenShotQueue.h"
+#include "util/clsUPixmap.h"
+#include "util/qxlog.h"
+
+using W = clsPollingQuestionWorker;
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+const QByteArray kContentTransferEncoding = QByteArrayLiteral("Content-Transfer-Encoding");
+const QString kImageJpeg = QStringLiteral("image/jpeg");
+
+QString errorName(QNetworkReply::NetworkError error)
+{
+    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return key ? QString::fromLatin1(key) : QString::number(static_cast<int>(error));
+}
+
+// The screenshot travels base64 inside the question body; the log gets
+// neither that nor any member named "attachment" at any depth.
+QJsonValue withoutAttachment(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        object.remove(clsQuestionV8::JSON_KEY_ATTACHMENT);
+        for (auto it = object.begin(); it != object.end(); ++it)
+            *it = withoutAttachment(*it);
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (int i = 0; i < array.size(); ++i)
+            array[i] = withoutAttachment(array.at(i));
+        return array;
+    }
+    return value;
+}
+
+QString headerNames(const QNetworkRequest *request)
+{
+    QStringList names;
+    for (const QByteArray &name : request->rawHeaderList())
+        names << QString::fromLatin1(name);
+    return names.join(QLatin1Char(','));
+}
+
+QString loggedUrl(const QUrl &url)
+{
+    return VCM::FilterOutSecurityInfo(url.toString());
+}
+
+QString loggedDoc(const QJsonDocument &doc)
+{
+    const QJsonDocument filtered = VCM::FilterOutSecurityInfo(doc);
+    if (filtered.isObject())
+        return QString::fromUtf8(
+            QJsonDocument(withoutAttachment(filtered.object()).toObject()).toJson(QJsonDocument::Compact));
+    if (filtered.isArray())
+        return QString::fromUtf8(
+            QJsonDocument(withoutAttachment(filtered.array()).toArray()).toJson(QJsonDocument::Compact));
+    return QStringLiteral("null");
+}
+
+void logErrorObject(const char *where, const QJsonDocument &doc)
+{
+    if (!doc.isObject() || !doc.object().value(QStringLiteral("error")).isObject())
+        return;
+    const QJsonObject error = doc.object().value(QStringLiteral("error")).toObject();
+    qCCritical(qxCategory).noquote() << where << "error:"
+                                     << VCM::FilterOutSecurityInfo(error.value(QStringLiteral("code")).toVariant().toString())
+                                     << VCM::FilterOutSecurityInfo(
+                                            error.value(QStringLiteral("description")).toVariant().toString());
+}
+
+} // namespace
+
+// ---- Shared helpers
+
+void W::logRequestHeaders(const QNetworkRequest *request)
+{
+    if (!request)
+        return;
+    for (const QByteArray &name : request->rawHeaderList()) {
+        const QString headerName = QString::fromLatin1(name);
+        if (headerName.compare(VCM::VELL_API_HEADER_NAME_AUTHORIZATION, Qt::CaseInsensitive) == 0
+            || VCM::isCredentialName(headerName))
+            continue;
+        qCDebug(qxCategory).noquote() << headerName + QStringLiteral(": ")
+                + VCM::FilterOutSecurityInfo(QString::fromLatin1(request->rawHeader(name)));
+    }
+}
+
+QString W::bodyForLog(const QByteArray &body)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return QStringLiteral("<%1 bytes, not JSON>").arg(body.size());
+    return loggedDoc(doc);
+}
+
+QString W::loginAccessToken()
+{
+    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
+}
+
+QNetworkRequest *W::buildRawRequest(const QUrl &url, const QString &method, const QByteArray &body,
+                                    const QString &contentType, const QString &token)
+{
+    if (!m_connectionManager)
+        return nullptr;
+    return m_connectionManager->handleRawRequest(url, method, body, true, contentType, token);
+}
+
+void W::releaseCreateReply(bool abort)
+{
+    QNetworkReply *reply = m_createQuestionReply;
+    if (!reply)
+        return;
+    m_createQuestionReply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    if (abort && reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+void W::releaseImageUploadReply(bool abort)
+{
+    QNetworkReply *reply = m_imageUploadReply;
+    if (!reply)
+        return;
+    m_imageUploadReply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    if (abort && reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+// ---- Poll activity
+
+void W::handleCreateActivityPoll()
+{
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    m_activityPollStepActive = true;
+
+    m_question.m_anonymous = m_anonymous;
+    m_question.m_enableConfidenceRating = m_confidenceRating;
+    m_question.m_questionNumber = m_questionNumber;
+    m_question.m_questionType = m_questionType;
+    m_question.m_classSessionId = m_classSectionId;
+
+    m_createErrorCount = 0;
+
+    const bool standardized = globalStdznApiReady;
+    const QJsonDocument jsonDoc = m_question.toStdznActivitiesPollActivityJsonDoc(
+        m_courseId, m_classSectionId, m_lastPointsCorrectResponse, m_lastPointsAnyResponse, standardized);
+    m_questionJsonBody = jsonDoc.toJson(QJsonDocument::Compact);
+    qCDebug(qxCategory).noquote() << "m_questionJsonBody=" << bodyForLog(m_questionJsonBody)
+                                  << ", jsonDoc=" << loggedDoc(jsonDoc);
+
+    const QString path = standardized
+        ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_POST, {{QStringLiteral(":courseid:"), m_courseId}})
+        : VCM::ACTIVITIES_V2_POST;
+    const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, true, standardized);
+    delete m_questionCreateRequest;
+    m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
+                                              VCM::MIME_APPLICATION_JSON,
+                                              standardized ? loginAccessToken() : QString());
+    if (!m_questionCreateRequest) {
+        // Not signed in: nothing can be sent, so the poll cannot start.
+        qCCritical(qxCategory).noquote() << "handleCreateActivityPoll"
+                                         << "no request (not signed in), task failed";
+        failTask();
+        return;
+    }
+    handleCreateActivityPollAttempt();
+}
+
+void W::handleCreateActivityPollAttempt()
+{
+    if (m_taskCancelled || m_taskFailed || !m_questionCreateRequest || !m_networkManager)
+        return;
+    const QUrl url = m_questionCreateRequest->url();
+    qCDebug(qxCategory).noquote() << "Attempting question create in thread" << QThread::currentThread() << "this:"
+                                  << this << "createreq:" << m_questionCreateRequest
+                                  << "json:" << bodyForLog(m_questionJsonBody) << "url:" << loggedUrl(url);
+    logRequestHeaders(m_questionCreateRequest);
+    qCDebug(qxCategory).noquote() << ".flush";
+    qCDebug(qxCategory).noquote() << "m_questionCreateRequest->url()=" << loggedUrl(url);
+
+    releaseCreateReply(true);
+    m_createQuestionReply =
+        m_networkManager->sendCustomRequest(*m_questionCreateRequest, QByteArrayLiteral("POST"), m_questionJsonBody);
+
+    if (m_activityPollCreateTimer->isActive())
+        m_activityPollCreateTimer->stop();
+    m_activityPollCreateTimer->start();
+
+    connect(m_createQuestionReply, &QNetworkReply::finished, this, &W::handleCreateActivityPollCompleted,
+            Qt::DirectConnection);
+    connect(m_createQuestionReply, &QNetworkReply::errorOccurred, this, &W::handleCreateActivityPollFailure,
+            Qt::DirectConnection);
+}
+
+void W::handleCreateActivityPollRetry()
+{
+    releaseCreateReply(false);
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    qCDebug(qxCategory).noquote() << "createQuestionRetry:" << ++m_createRetryCount;
+    sendDialogCommand(createFailedDialogCommand());
+}
+
+void W::handleCreateActivityPollCompleted()
+{
+    if (m_activityPollCreateTimer->isActive())
+        m_activityPollCreateTimer->stop();
+    QNetworkReply *reply = m_createQuestionReply;
+    if (!reply)
+        return;
+
+    const qint64 available = reply->bytesAvailable();
+    qCDebug(qxCategory).noquote() << "activity poll created, error count:" << m_createErrorCount
+                                  << "Data:" << available;
+    QByteArray body;
+    if (available > 0) {
+        body = reply->readAll();
+        qCDebug(qxCategory).noquote() << bodyForLog(body);
+    }
+    const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
+    qCDebug(qxCategory).noquote() << "handleCreateActivityPollCompleted"
+                                  << "m_createQuestionReply->url()=" << loggedUrl(reply->url())
+                                  << "jsonDoc=" << loggedDoc(jsonDoc);
+    logErrorObject("handleCreateActivityPollCompleted", jsonDoc);
+
+    if (m_createErrorCount > 0)
+        return;
+
+    reply->close();
+    releaseCreateReply(false);
+
+    const QString activityId = jsonDoc.object().value(QStringLiteral("activityId")).toString();
+    if (activityId.isEmpty()) {
+        // The request is kept, so the user's retry sends it again.
+        qCCritical(qxCategory).noquote() << "Create activity poll FAILED: no activityId in reply";
+        ++m_createErrorCount;
+        QTimer::singleShot(0, this, &W::handleCreateActivityPollRetry);
+        return;
+    }
+    delete m_questionCreateRequest;
+    m_questionCreateRequest = nullptr;
+
+    m_question.m_activityId = activityId;
+    m_pollActivityId = activityId;
+    m_latestActivityId = activityId;
+    m_question.m_sessionId = activityId;
+    qCDebug(qxCategory).noquote() << "questionId:" << m_question.m_questionId << "activityId:"
+                                  << m_question.m_activityId;
+    m_waitQuestionImageTimes = 0;
+    QTimer::singleShot(0, this, &W::handleCreateQuestion);
+}
+
+void W::handleCreateActivityPollFailure(QNetworkReply::NetworkError networkError)
+{
+    if (m_activityPollCreateTimer->isActive())
+        m_activityPollCreateTimer->stop();
+    qCCritical(qxCategory).noquote() << "Create question FAILED:" << errorName(networkError);
+    ++m_createErrorCount;
+    QTimer::singleShot(0, this, &W::handleCreateActivityPollRetry);
+}
+
+void W::handleCreateActivityPollTimedout()
+{
+    m_activityPollCreateTimer->stop();
+    qCCritical(qxCategory).noquote() << "Create activity poll FAILED: timed out";
+    ++m_createErrorCount;
+    // Ended before the dialog offers a retry, so a retry cannot make a second
+    // activity next to a late first one.
+    releaseCreateReply(true);
+    QTimer::singleShot(0, this, &W::handleCreateActivityPollRetry);
+}
+
+// ---- Question
+
+void W::handleCreateQuestion()
+{
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    m_activityPollStepActive = false;
+
+    m_question.m_activityId = m_pollActivityId;
+    m_question.m_anonymous = m_anonymous;
+    m_question.m_enableConfidenceRating = m_confidenceRating;
+    m_question.m_questionNumber = m_questionNumber;
+    m_question.m_questionType = m_questionType;
+    m_question.m_classSessionId = m_classSectionId;
+
+    m_createErrorCount = 0;
+
+    if (queuedScreenShotCount() == 0 && m_waitQuestionImageTimes < MAX_WAIT_QUESTION_IMAGE_TIMES) {
+        ++m_waitQuestionImageTimes;
+        qCDebug(qxCategory).noquote() << "clsPollingQuestionWorker::handleCreateQuestion() - m_waitQuestionImageTimes:"
+                                      << m_waitQuestionImageTimes;
+        QTimer::singleShot(WAIT_QUESTION_IMAGE_MS, Qt::PreciseTimer, this, &W::handleCreateQuestion);
+        return;
+    }
+
+    const clsUPixmap pixmap = m_screenShotQueue ? m_screenShotQueue->deQueue() : clsUPixmap();
+    if (bLogFileOn)
+        dumpCapturedQuestionScreen(pixmap, m_questionNumber);
+    if (pixmap.isNull()) {
+        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleCreateQuestion() - null screen shot, count:"
+                                         << queuedScreenShotCount();
+        failTask();
+        return;
+    }
+    if (pixmap.m_id != m_imageId)
+        qCWarning(qxCategory).noquote() << "handleWaitForConnection: unexpected screen shot id" << pixmap.m_id
+                                        << "mismatch with specified" << m_imageId;
+
+    m_imageUploadBody.clear();
+    {
+        QBuffer buffer(&m_imageUploadBody);
+        buffer.open(QIODevice::WriteOnly);
+        pixmap.save(&buffer, "JPG");
+    }
+    m_imageUploadErrorCount = 0;
+    qCDebug(qxCategory).noquote() << "m_imageUploadBody.length()=" << m_imageUploadBody.length();
+    if (m_imageUploadBody.isEmpty()) {
+        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleCreateQuestion() - screen shot not encoded";
+        failTask();
+        return;
+    }
+
+    const bool groupQuestion = clsQuestionTypes::isGroupQuestion(m_question.m_questionType);
+    const bool standardized = globalStdznApiReady || groupQuestion;
+    const QJsonDocument jsonDoc = groupQuestion
+        ? m_question.toActivitiesGroupQuestionJsonDoc(m_imageUploadBody)
+        : m_question.toStdznActivitiesQuestionJsonDoc(m_imageUploadBody, globalStdznApiReady);
+    m_questionJsonBody = jsonDoc.toJson(QJsonDocument::Compact);
+    qCDebug(qxCategory).noquote() << "questionBodyWithoutImage=" << bodyForLog(m_questionJsonBody);
+
+    const QString path =
+        VCM::fillPlaceholders(standardized ? VCM::ACTIVITIES_V2_STDZN_QUESTION_START_POST
+                                           : VCM::ACTIVITIES_V2_QUESTION_START_POST,
+                              {{QStringLiteral(":activityid:"), m_pollActivityId}});
+    const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, true, standardized);
+    delete m_questionCreateRequest;
+    m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
+                                              VCM::MIME_APPLICATION_JSON,
+                                              standardized ? loginAccessToken() : QString());
+    if (!m_questionCreateRequest) {
+        qCCritical(qxCategory).noquote() << "handleCreateQuestion" << "no request (not signed in), task failed";
+        failTask();
+        return;
+    }
+    qCDebug(qxCategory).noquote() << "Create a question along uploading image:" << headerNames(m_questionCreateRequest)
+                                  << m_questionCreateRequest->header(QNetworkRequest::ContentTypeHeader).toString()
+                                  << m_questionJsonBody.size();
+    qCDebug(qxCategory).noquote() << ".flush";
+    handleCreateQuestionAttempt();
+}
+
+void W::handleCreateQuestionAttempt()
+{
+    if (m_taskCancelled || m_taskFailed || !m_questionCreateRequest || !m_networkManager)
+        return;
+    const QUrl url = m_questionCreateRequest->url();
+    qCDebug(qxCategory).noquote() << "Attempting question create in thread" << QThread::currentThread() << "this:"
+                                  << this << "createreq:" << m_questionCreateRequest
+                                  << "json:" << bodyForLog(m_questionJsonBody) << "url:" << loggedUrl(url);
+    logRequestHeaders(m_questionCreateRequest);
+    qCDebug(qxCategory).noquote() << ".flush";
+    qCDebug(qxCategory).noquote() << "m_questionCreateRequest->url()=" << loggedUrl(url);
+
+    releaseCreateReply(true);
+    m_createQuestionReply =
+        m_networkManager->sendCustomRequest(*m_questionCreateRequest, QByteArrayLiteral("POST"), m_questionJsonBody);
+
+    if (m_questionCreateTimer->isActive())
+        m_questionCreateTimer->stop();
+    m_questionCreateTimer->start();
+
+    connect(m_createQuestionReply, &QNetworkReply::finished, this, &W::handleCreateQuestionCompleted,
+            Qt::DirectConnection);
+    connect(m_createQuestionReply, &QNetworkReply::errorOccurred, this, &W::handleCreateQuestionFailure,
+            Qt::DirectConnection);
+}
+
+void W::handleCreateQuestionRetry()
+{
+    releaseCreateReply(false);
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    qCDebug(qxCategory).noquote() << "createQuestionRetry:" << ++m_createRetryCount;
+    sendDialogCommand(createFailedDialogCommand());
+}
+
+void W::handleCreateQuestionCompleted()
+{
+    if (m_questionCreateTimer->isActive())
+        m_questionCreateTimer->stop();
+    QNetworkReply *reply = m_createQuestionReply;
+    if (!reply)
+        return;
+
+    const qint64 available = reply->bytesAvailable();
+    qCDebug(qxCategory).noquote() << "question created, error count:" << m_createErrorCount << "Data:" << available;
+    QByteArray body;
+    if (available > 0) {
+        body = reply->readAll();
+        qCDebug(qxCategory).noquote() << bodyForLog(body);
+    }
+    const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
+    qCDebug(qxCategory).noquote() << "jsonDoc=" << loggedDoc(jsonDoc);
+    logErrorObject("handleCreateQuestionCompleted", jsonDoc);
+
+    if (m_createErrorCount > 0)
+        return;
+
+    reply->close();
+    releaseCreateReply(false);
+
+    QJsonObject object = jsonDoc.object();
+    if (object.contains(QStringLiteral("question")))
+        object = object.value(QStringLiteral("question")).toObject();
+
+    QString activityId;
+    if (object.contains(QStringLiteral("questionId"))) {
+        m_question.m_questionId = object.value(QStringLiteral("questionId")).toString();
+        activityId = object.value(QStringLiteral("activityId")).toString();
+        m_question.m_activityId = activityId;
+        if (object.contains(QStringLiteral("name"))) {
+            m_question.m_questionName = object.value(QStringLiteral("name")).toString();
+            m_question.m_hasQuestionName = true;
+        } else {
+            m_question.m_hasQuestionName = false;
+        }
+    }
+    m_question.m_sessionId = activityId;
+    qCDebug(qxCategory).noquote() << "questionId:" << m_question.m_questionId << "activityId:"
+                                  << m_question.m_activityId;
+
+    m_waitQuestionImageTimes = 0;
+    if (!m_question.m_questionId.isEmpty()) {
+        delete m_questionCreateRequest;
+        m_questionCreateRequest = nullptr;
+        emit on_questionCreated(this, &m_question);
+        return;
+    }
+    // Without an id the question cannot be followed; the user may send the
+    // same request again or cancel the poll.
+    qCCritical(qxCategory).noquote() << "no question id yet:" << loggedDoc(jsonDoc);
+    ++m_createErrorCount;
+    QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
+}
+
+void W::handleCreateQuestionFailure(QNetworkReply::NetworkError networkError)
+{
+    if (m_questionCreateTimer->isActive())
+        m_questionCreateTimer->stop();
+    qCCritical(qxCategory).noquote() << "Create question FAILED:" << errorName(networkError);
+    ++m_createErrorCount;
+    QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
+}
+
+void W::handleCreateQuestionTimedout()
+{
+    m_questionCreateTimer->stop();
+    qCCritical(qxCategory).noquote() << "Create question FAILED: timed out";
+    ++m_createErrorCount;
+    // Ended before the dialog offers a retry, so a retry cannot make a second
+    // question next to a late first one.
+    releaseCreateReply(true);
+    QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
+}
+
+// ---- Separate image upload
+
+void W::handleUploadImage()
+{
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    if (queuedScreenShotCount() == 0 && m_waitQuestionImageTimes < MAX_WAIT_QUESTION_IMAGE_TIMES) {
+        ++m_waitQuestionImageTimes;
+        qCDebug(qxCategory).noquote() << "clsPollingQuestionWorker::handleUploadImage() - m_waitQuestionImageTimes:"
+                                      << m_waitQuestionImageTimes;
+        QTimer::singleShot(WAIT_QUESTION_IMAGE_MS, Qt::PreciseTimer, this, &W::handleUploadImage);
+        return;
+    }
+
+    const clsUPixmap pixmap = m_screenShotQueue ? m_screenShotQueue->deQueue() : clsUPixmap();
+    if (bLogFileOn)
+        dumpCapturedQuestionScreen(pixmap, m_questionNumber);
+    if (pixmap.isNull()) {
+        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleUploadImage() - null screen shot, count:"
+                                         << queuedScreenShotCount();
+        failTask();
+        return;
+    }
+    if (pixmap.m_id != m_imageId)
+        qCWarning(qxCategory).noquote() << "handleWaitForConnection: unexpected screen shot id" << pixmap.m_id
+                                        << "mismatch with specified" << m_imageId;
+
+    m_imageUploadBody.clear();
+    {
+        QBuffer buffer(&m_imageUploadBody);
+        buffer.open(QIODevice::WriteOnly);
+        pixmap.save(&buffer, "JPG");
+    }
+    m_imageUploadErrorCount = 0;
+    if (m_imageUploadBody.isEmpty()) {
+        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleUploadImage() - screen shot not encoded";
+        failTask();
+        return;
+    }
+
+    const QString path = VCM::fillPlaceholders(VCM::ATTACHMENT_API_STORE_QUESTION_ATTACHMENT_PUT,
+                                               {{QStringLiteral(":questionid:"), m_question.m_questionId},
+                                                {QStringLiteral(":attachmentid:"), m_imageId}});
+    const QUrl url = VCM::StdznVellAPIUrl(path, false, false);
+    delete m_imageUploadRequest;
+    m_imageUploadRequest = buildRawRequest(url, QStringLiteral("PUT"), m_imageUploadBody, kImageJpeg, QString());
+    if (!m_imageUploadRequest) {
+        qCCritical(qxCategory).noquote() << "handleUploadImage" << "no request (not signed in), task failed";
+        failTask();
+        return;
+    }
+    // The body is the picture itself, whatever content type the REST core
+    // gives its raw requests.
+    m_imageUploadRequest->setRawHeader(QByteArrayLiteral("Content-Type"), kImageJpeg.toLatin1());
+    qCDebug(qxCategory).noquote() << "m_imageUploadRequest->url()=" << loggedUrl(url);
+    qCDebug(qxCategory).noquote() << "upload image:" << headerNames(m_imageUploadRequest)
+                                  << m_imageUploadRequest->header(QNetworkRequest::ContentTypeHeader).toString()
+                                  << m_imageUploadBody.size();
+    if (!m_imageUploadRequest->hasRawHeader(kContentTransferEncoding)) {
+        qCDebug(qxCategory).noquote() << "Adding: cte binary";
+        m_imageUploadRequest->setRawHeader(kContentTransferEncoding, QByteArrayLiteral("binary"));
+    }
+    logRequestHeaders(m_imageUploadRequest);
+    qCDebug(qxCategory).noquote() << ".flush";
+    handleUploadImageAttempt();
+}
+
+void W::handleUploadImageAttempt()
+{
+    if (m_taskCancelled || m_taskFailed || !m_imageUploadRequest || !m_networkManager)
+        return;
+    qCDebug(qxCategory).noquote() << "Attempting image upload in thread" << QThread::currentThread() << "this:" << this
+                                  << "upload req:" << m_imageUploadRequest;
+    qCDebug(qxCategory).noquote() << ".flush";
+
+    releaseImageUploadReply(true);
+    m_imageUploadReply =
+        m_networkManager->sendCustomRequest(*m_imageUploadRequest, QByteArrayLiteral("PUT"), m_imageUploadBody);
+
+    if (m_imageUploadTimer->isActive())
+        m_imageUploadTimer->stop();
+    m_imageUploadTimer->start();
+
+    connect(m_imageUploadReply, &QNetworkReply::finished, this, &W::handleImageUploadCompleted, Qt::DirectConnection);
+    connect(m_imageUploadReply, &QNetworkReply::errorOccurred, this, &W::handleImageUploadFailure,
+            Qt::DirectConnection);
+}
+
+void W::handleUploadImageRetry()
+{
+    releaseImageUploadReply(false);
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    qCDebug(qxCategory).noquote() << "uploadImageRetry:" << ++m_uploadRetryCount;
+    sendDialogCommand(uploadFailedDialogCommand());
+}
+
+void W::handleImageUploadCompleted()
+{
+    if (m_imageUploadTimer->isActive())
+        m_imageUploadTimer->stop();
+    QNetworkReply *reply = m_imageUploadReply;
+    if (!reply)
+        return;
+    const qint64 available = reply->bytesAvailable();
+    qCDebug(qxCategory).noquote() << "handleImageUploadCompleted(): Image upload completed, error count:"
+                                  << m_imageUploadErrorCount << "Data:" << available;
+    if (available > 0)
+        qCDebug(qxCategory).noquote() << bodyForLog(reply->readAll());
+    if (m_imageUploadErrorCount > 0)
+        return;
+
+    reply->close();
+    releaseImageUploadReply(false);
+    delete m_imageUploadRequest;
+    m_imageUploadRequest = nullptr;
+    m_taskSucceeded = true;
+    qCDebug(qxCategory).noquote() << "clsPollingQuestionWorker exit with task complete";
+    qCDebug(qxCategory).noquote() << ".flush";
+    emit on_taskCompleted(this);
+}
+
+void W::handleImageUploadFailure(QNetworkReply::NetworkError networkError)
+{
+    if (m_imageUploadTimer->isActive())
+        m_imageUploadTimer->stop();
+    qCCritical(qxCategory).noquote() << "Image upload FAILED:" << errorName(networkError);
+    qCDebug(qxCategory).noquote() << "handleImageUploadFailure(): Image upload FAILED:" << errorName(networkError);
+    ++m_imageUploadErrorCount;
+    QTimer::singleShot(0, this, &W::handleUploadImageRetry);
+}
+
+void W::handleImageUploadTimedout()
+{
+    m_imageUploadTimer->stop();
+    qCCritical(qxCategory).noquote() << "Image upload FAILED: timed out";
+    ++m_imageUploadErrorCount;
+    releaseImageUploadReply(true);
+    QTimer::singleShot(0, this, &W::handleUploadImageRetry);
+}
+
+// ---- Screenshot copy for the log folder
+
+bool W::dumpCapturedQuestionScreen(const clsUPixmap &pixmap, int questionNumber)
+{
+    const QString fileName = QStringLiteral("capture-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        + QString::asprintf("-%03d.png", questionNumber);
+    if (pixmap.isNull()) {
+        qCWarning(qxCategory).noquote() << "Invalid image #" << 0
+                                        << QStringLiteral(", questionNumber=%1: ").arg(questionNumber);
+        return false;
+    }
+    if (pixmap.save(fileName, "PNG")) {
+        qCDebug(qxCategory).noquote() << "Saving=" << fileName << ", count=" << 1;
+        return true;
+    }
+    qCWarning(qxCategory).noquote() << "Failed to save";
+    return false;
+}

@@ -1,0 +1,561 @@
+// The road of one poll question: started through a question worker, or
+// adopted when another client (or the resumed class) runs it; stopped in the
+// cloud with a time-out and a retry dialog; and the poll activity ended with
+// the class.
+#include "api/clsVellCourseSession.h"
+
+#include "api/clsPollingQuestionThread.h"
+#include "api/clsPollingQuestionWorker.h"
+#include "api/clsQuestionV8.h"
+#include "api/clsVellConnectionManager.h"
+#include "api/clsVellCourseSettings.h"
+#include "config/globalStdznApi.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QMetaEnum>
+
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+QString networkErrorName(QNetworkReply::NetworkError code)
+{
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
+    return name ? QString::fromLatin1(name) : QString::number(int(code));
+}
+
+// {"ended": now in UTC, ISO 8601 with milliseconds and Z}: the older form's
+// end body of a question or an activity.
+QJsonObject endedNowBody()
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("ended"),
+                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
+    return body;
+}
+
+QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+QDialog *clsVellCourseSession::stopPollRetryDialog() const
+{
+    return m_dlgStopPollRetry.data();
+}
+
+// ---- Starting a poll question
+
+void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool countdownTimer, int timerValue,
+                                                      bool isAnonymous, bool isConfidence, int questionNumber,
+                                                      QString questionId)
+{
+    // 1.
+    m_pointsCorrectResponse = clsVellCourseSettings::g_lastPointsCorrectResponse;
+    m_pointsAnyResponse = clsVellCourseSettings::g_lastPointsAnyResponse;
+
+    // 2. A running activity is left as it is.
+    if (m_inProgress.load() != ACTIVITY_NONE) {
+        qCDebug(qxCategory).noquote() << "m_inProgress in NOT ACTIVITY_NONE. it is " << m_inProgress.load();
+    } else {
+        onHandleStartPolling(ACTIVITY_POLL);
+        if (m_sessionState.load() < 0) {
+            qCCritical(qxCategory).noquote() << "Critical error: cannot start polling question, socket open failed";
+            emit on_pollQuestionConfirm(false);
+            return;
+        }
+    }
+
+    // 3.
+    m_inProgressQuestionNumber = questionNumber;
+    m_inProgressQuestionType = questionType;
+    m_respondentCount = 0;
+    QPointer<clsVellCourseSession> self(this);
+    emit on_respondentCountReset(questionType);
+    if (!self)
+        return;
+
+    // 4.
+    auto *worker = new clsPollingQuestionWorker();
+    worker->setQuestionNumber(questionNumber);
+    worker->setQuestionType(questionType);
+    worker->setCountdownEnabled(countdownTimer);
+    worker->setCountdownSeconds(timerValue);
+    worker->setAnonymous(isAnonymous);
+    worker->setConfidenceRating(isConfidence);
+    worker->setImageId(questionId);
+
+    // 5. Later questions go into the class's poll activity.
+    if (questionNumber > 1) {
+        if (!m_pollActivityId.isEmpty() && m_pollActivityId != m_activityId)
+            m_activityId = m_pollActivityId;
+        worker->setLatestActivityId(m_activityId);
+        worker->setPollActivityId(m_pollActivityId);
+    }
+
+    // 6.
+    worker->setClassSectionId(m_classSessionId);
+    worker->setCourseId(m_courseId);
+    worker->setLastPointsCorrectResponse(m_pointsCorrectResponse);
+    worker->setLastPointsAnyResponse(m_pointsAnyResponse);
+    worker->setScreenShotQueue(m_screenShotQueue);
+    worker->setConnectionManager(connectionManager());
+    worker->setCourseSession(this);
+    worker->setConnectionState(&m_sessionState, m_classSessionId);
+
+    // 7.
+    if (m_pollingThread) {
+        m_pollingThread->startWorker(worker);
+        return;
+    }
+    qCCritical(qxCategory).noquote() << "Critical error: no polling thread, discarding worker object";
+    worker->deleteLater();
+    emit on_pollQuestionConfirm(false);
+}
+
+void clsVellCourseSession::handlePollingWorkerStatus(clsPollingQuestionWorker *worker, int workerStatus)
+{
+    // 1.
+    qCWarning(qxCategory).noquote() << "polling worker status for" << (worker ? worker->getTaskId() : QString())
+                                    << workerStatus;
+    // 2.
+    if (workerStatus != clsPollingQuestionWorker::WORKER_STATUS_FAILED)
+        return;
+    // 3.
+    qCCritical(qxCategory).noquote() << "Critical error: clsPollingQuestionWorker::WORKER_STATUS_FAILED";
+    if (m_inProgress.load() == ACTIVITY_POLL || m_inProgress.load() == ACTIVITY_QUIZ) {
+        m_inProgress = ACTIVITY_NONE;
+        m_inProgressQuestionType = 0;
+    }
+    if (worker && worker->isQuizWorker())
+        emit on_quizzingQuestionConfirm(false);
+    else
+        emit on_pollQuestionConfirm(false);
+}
+
+void clsVellCourseSession::handleCompletedPollingWorker(clsPollingQuestionWorker *worker)
+{
+    Q_UNUSED(worker);
+}
+
+void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QString imageId)
+{
+    if (!question) {
+        qCCritical(qxCategory).noquote() << "handleQuestionCreated"
+                                         << "no question";
+        return;
+    }
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleQuestionCreated"
+                                  << QString::fromUtf8(
+                                         VCM::FilterOutSecurityInfo(question->toJsonDoc()).toJson(QJsonDocument::Indented))
+                                  << imageId;
+
+    // 2.
+    m_questionNumber = question->m_questionNumber;
+    m_questionId = question->m_questionId;
+    m_questionType = question->m_questionType;
+
+    // 3.
+    QPointer<clsVellCourseSession> self(this);
+    const QString newActivityId = question->m_activityId;
+    const QString newSessionId = question->m_sessionId;
+    if (!newActivityId.isEmpty() && newActivityId != m_activityId) {
+        qCDebug(qxCategory).noquote() << "handleQuestionCreated"
+                                      << "new activityId:" << newActivityId << "was:" << m_activityId;
+        m_activityId = newActivityId;
+        emit on_gotActivityId(newActivityId);
+        if (!self)
+            return;
+    }
+
+    // 4.
+    m_activityId = newActivityId;
+    m_pollActivityId = m_activityId;
+    m_sessionId = newSessionId;
+    qCDebug(qxCategory).noquote() << "m_activityId=" << m_activityId << ", m_sessionId=" << m_sessionId;
+
+    // 5.
+    emit on_pollQuestionConfirm(true);
+    if (!self)
+        return;
+
+    // 6.
+    emit on_pollQuestionDataPreUpload(m_questionNumber, m_questionId, m_questionType, imageId);
+    if (!self)
+        return;
+    qCDebug(qxCategory).noquote() << "m_questionId=" << m_questionId << ", m_questionType=" << m_questionType;
+
+    // 7., 8.
+    m_meetingId = m_classSessionId;
+    emit on_startPollingQuestion(m_courseId, m_meetingId, m_activityId, m_attendanceId, m_questionId,
+                                 uint(m_questionType), m_sessionId);
+    if (!self)
+        return;
+
+    // 9.
+    startVoteCollection();
+}
+
+// ---- Adopting a poll that runs already
+
+void clsVellCourseSession::handlePollStartedForResumedSession(QString sessionId, int questionType, int questionNumber,
+                                                              QString questionId)
+{
+    // 1.
+    m_questionNumber = questionNumber;
+    m_questionId = questionId;
+    m_questionType = questionType;
+    m_sessionId = sessionId;
+    m_inProgress = ACTIVITY_POLL;
+    m_inProgressQuestionNumber = questionNumber;
+    m_inProgressQuestionType = questionType;
+
+    // 2. - 5.
+    adoptRunningPoll();
+}
+
+void clsVellCourseSession::handlePollStartedOnPusherEvent(QString sessionId, QString activityId, int questionType,
+                                                          int questionNumber, QString questionId)
+{
+    Q_UNUSED(sessionId);
+    m_questionNumber = questionNumber;
+    m_questionId = questionId;
+    m_questionType = questionType;
+    m_inProgress = ACTIVITY_POLL;
+    m_inProgressQuestionNumber = questionNumber;
+    m_inProgressQuestionType = questionType;
+    m_respondentCount = 0;
+    if (!activityId.isEmpty()) {
+        m_pollActivityId = activityId;
+        m_activityId = activityId;
+    }
+    adoptRunningPoll();
+}
+
+void clsVellCourseSession::adoptRunningPoll()
+{
+    // 2.
+    qCDebug(qxCategory).noquote() << "m_activityId=" << m_activityId << ", m_sessionId=" << m_sessionId;
+    qCDebug(qxCategory).noquote() << "m_questionNumber=" << m_questionNumber << ", m_questionId=" << m_questionId
+                                  << ", m_questionType=" << m_questionType;
+    // 3.
+    QPointer<clsVellCourseSession> self(this);
+    emit on_pollQuestionConfirm(true);
+    if (!self)
+        return;
+    qCDebug(qxCategory).noquote() << "m_questionId=" << m_questionId << ", m_questionType=" << m_questionType;
+    // 4.
+    m_meetingId = m_classSessionId;
+    emit on_startPollingQuestion(m_courseId, m_meetingId, m_activityId, m_attendanceId, m_questionId,
+                                 uint(m_questionType), m_sessionId);
+    if (!self)
+        return;
+    // 5.
+    startVoteCollection();
+}
+
+// ---- Stopping the question
+
+void clsVellCourseSession::handleStopPollingQuestion()
+{
+    // 1.
+    m_questionCloseRetryCount = 0;
+
+    if (m_inProgressQuestionType == 0) {
+        // 2.
+        qCWarning(qxCategory).noquote() << "Ending question #" << m_inProgressQuestionNumber
+                                        << "but no apparent question active";
+    } else if (m_activityId.isEmpty() || m_questionId.isEmpty()) {
+        // 3. Nothing to end in the cloud.
+        qCDebug(qxCategory).noquote() << "m_activityId or m_questionId is empty: m_activityId=" << m_activityId
+                                      << ", m_questionId=" << m_questionId;
+        if (m_questionCloseTimer.isActive())
+            m_questionCloseTimer.stop();
+        m_inProgress = ACTIVITY_NONE;
+        m_inProgressQuestionType = 0;
+        emit on_pollQuestionStopConfirm(true);
+        return;
+    } else {
+        // 4.
+        if (globalStdznApiReady) {
+            m_questionCloseJsonBody = QJsonObject();
+            qCDebug(qxCategory).noquote() << "jsonDoc=" << compact(m_questionCloseJsonBody);
+            qCDebug(qxCategory).noquote() << "requestBody=" << compact(m_questionCloseJsonBody);
+            const QUrl url = VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST),
+                                                             false, false, true);
+            clsVellConnectionManager *manager = connectionManager();
+            m_questionCloseRequest.reset(manager ? manager->handleRawRequest(url, QStringLiteral("POST"),
+                                                                              compact(m_questionCloseJsonBody).toUtf8(),
+                                                                              true, VCM::MIME_APPLICATION_JSON,
+                                                                              accessToken())
+                                                 : nullptr);
+            if (m_questionCloseRequest)
+                logRequest("handleStopPollingQuestion", "questionCloseRequest", *m_questionCloseRequest, false);
+        } else {
+            m_questionCloseRequest = std::make_unique<QNetworkRequest>(
+                VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_QUESTION_END_PATCH), false, false));
+            qCDebug(qxCategory).noquote() << "questionCloseRequest->url()="
+                                          << VCM::FilterOutSecurityInfo(m_questionCloseRequest->url().toString());
+            m_questionCloseJsonBody = endedNowBody();
+            const QByteArray body = compact(m_questionCloseJsonBody).toUtf8();
+            if (clsVellConnectionManager *manager = connectionManager())
+                manager->addVellHeadersTo(m_questionCloseRequest.get(), true, true, QStringLiteral("PATCH"),
+                                          body.size(), VCM::MIME_APPLICATION_JSON, QString(), 9);
+        }
+        // 5.
+        QPointer<clsVellCourseSession> self(this);
+        handleClosePollingQuestionAttempt();
+        if (!self)
+            return;
+    }
+
+    // 6.
+    emit on_pollQuestionStopRequested(m_questionId);
+}
+
+void clsVellCourseSession::handleClosePollingQuestionAttempt()
+{
+    // 1.
+    if (m_questionCloseRequest)
+        logRequest("handleClosePollingQuestionAttempt", "m_questionCloseRequest", *m_questionCloseRequest, false);
+    // 2.
+    releaseQuestionCloseReply();
+
+    // 3.
+    if (globalStdznApiReady) {
+        m_questionCloseJsonBody = QJsonObject();
+        qCDebug(qxCategory).noquote() << "jsonDoc=" << compact(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "requestBody=" << compact(m_questionCloseJsonBody);
+        if (m_questionCloseRequest) {
+            qCDebug(qxCategory).noquote() << "m_questionCloseRequest->url()="
+                                          << VCM::FilterOutSecurityInfo(m_questionCloseRequest->url().toString());
+            m_questionCloseReply = sendRequest(m_networkManager, *m_questionCloseRequest, QByteArrayLiteral("POST"),
+                                               compact(m_questionCloseJsonBody).toUtf8());
+        }
+    } else if (m_questionCloseRequest) {
+        qCDebug(qxCategory).noquote() << "m_questionCloseJsonBody=" << compact(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "jsonDoc=" << compact(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "requestBoby=" << compact(m_questionCloseJsonBody);
+        m_questionCloseReply = sendRequest(m_networkManager, *m_questionCloseRequest, QByteArrayLiteral("PATCH"),
+                                           compact(m_questionCloseJsonBody).toUtf8());
+    }
+
+    // 4.
+    if (m_questionCloseTimer.isActive())
+        m_questionCloseTimer.stop();
+    m_questionCloseTimer.start();
+
+    if (m_questionCloseReply) {
+        // 5.
+        connect(m_questionCloseReply.data(), &QNetworkReply::finished, this,
+                &clsVellCourseSession::handleCloseQuestionCompleted);
+        connect(m_questionCloseReply.data(), &QNetworkReply::errorOccurred, this,
+                &clsVellCourseSession::handleCloseQuestionFailure);
+        return;
+    }
+    // 6. Nothing was sent (the REST core is not signed in).
+    qCCritical(qxCategory).noquote() << "void clsVellCourseSession::handleClosePollingQuestionAttempt()"
+                                     << "m_questionCloseReply is NULL";
+    ++m_questionCloseRetryCount;
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
+}
+
+void clsVellCourseSession::handleCloseQuestionCompleted()
+{
+    // 1.
+    if (m_questionCloseTimer.isActive())
+        m_questionCloseTimer.stop();
+
+    // 2.
+    if (m_questionCloseReply) {
+        QByteArray body;
+        if (m_questionCloseReply->bytesAvailable() > 0) {
+            body = m_questionCloseReply->readAll();
+            qCDebug(qxCategory).noquote() << "handleCloseQuestionCompleted"
+                                          << " " << VCM::FilterOutSecurityInfo(body);
+        }
+        const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
+        qCDebug(qxCategory).noquote() << "handleCloseQuestionCompleted"
+                                      << "jsonDoc=" << VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact);
+        releaseQuestionCloseReply();
+    } else {
+        qCDebug(qxCategory).noquote() << "m_questionCloseReply is NULL";
+    }
+
+    // 3. A failure of this stop was counted: the retry dialog follows.
+    if (m_questionCloseRetryCount != 0) {
+        emit on_pollQuestionStopConfirm(false);
+        return;
+    }
+
+    // 4.
+    m_inProgress = ACTIVITY_NONE;
+    m_inProgressQuestionType = 0;
+    QPointer<clsVellCourseSession> self(this);
+    emit on_pollQuestionStopConfirm(true);
+    if (!self)
+        return;
+    emit on_pollQuestionSuccessfullyStopped(m_questionId);
+}
+
+void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError code)
+{
+    // 1.
+    if (m_questionCloseTimer.isActive())
+        m_questionCloseTimer.stop();
+
+    // 2.
+    const QByteArray body = m_questionCloseReply ? m_questionCloseReply->readAll() : QByteArray();
+    const QJsonDocument replyJsonDoc = QJsonDocument::fromJson(body);
+    qCDebug(qxCategory).noquote() << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
+                                  << "replyJsonDoc="
+                                  << VCM::FilterOutSecurityInfo(replyJsonDoc).toJson(QJsonDocument::Compact);
+
+    // 3., 4. Already ended in the cloud: the reply's finished completes the stop.
+    const QString message = replyJsonDoc.object().value(JSON_KEY_MESSAGE).toString();
+    if (message.contains(JSON_VALUE_QUESTION_IS_INACTIVE, Qt::CaseInsensitive)) {
+        qCDebug(qxCategory).noquote() << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
+                                      << message;
+        return;
+    }
+
+    // 5.
+    qCCritical(qxCategory).noquote() << "Question stop FAILED:" << networkErrorName(code);
+    ++m_questionCloseRetryCount;
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
+}
+
+void clsVellCourseSession::handleCloseQuestionTimedout()
+{
+    m_questionCloseTimer.stop();
+    qCCritical(qxCategory).noquote() << "Question stop FAILED: timed out";
+    ++m_questionCloseRetryCount;
+    QPointer<clsVellCourseSession> self(this);
+    emit on_pollQuestionStopConfirm(false);
+    if (!self)
+        return;
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
+}
+
+void clsVellCourseSession::handleCloseQuestionRetry()
+{
+    // 1.
+    releaseQuestionCloseReply();
+
+    // 2. One dialog, one wait at a time.
+    if (m_retryWaitRunning || (m_dlgStopPollRetry && m_dlgStopPollRetry->isVisible()))
+        return;
+    if (!m_dlgStopPollRetry) {
+        // Without a dialog nobody can choose Retry: the stop ends as a Cancel.
+        qCCritical(qxCategory).noquote() << "handleCloseQuestionRetry"
+                                         << "no retry dialog";
+        m_questionCloseRequest.reset();
+        return;
+    }
+
+    // 3. The wait runs a nested event loop: timers, replies and live events
+    // go on meanwhile, and this object may be deleted before it returns.
+    m_dlgStopPollRetry->show();
+    m_dlgStopPollRetry->raise();
+    QPointer<clsVellCourseSession> self(this);
+    QEventLoop *loop = m_retryEventLoop;
+    m_retryWaitRunning = true;
+    loop->exec();
+    if (!self) {
+        // The destructor left the loop to this frame.
+        delete loop;
+        return;
+    }
+    m_retryWaitRunning = false;
+
+    const int result = m_dlgStopPollRetry ? m_dlgStopPollRetry->result() : 0;
+    if (result > 0) {
+        // 4.
+        handleStopPollingQuestion();
+    } else {
+        // 5. The poll stays in progress. The user gave up this stop: a close
+        // time-out still pending must not bring the dialog back.
+        m_questionCloseRequest.reset();
+        if (m_questionCloseTimer.isActive())
+            m_questionCloseTimer.stop();
+    }
+}
+
+void clsVellCourseSession::handleDlgErrorRetryRetryClicked()
+{
+    m_retryEventLoop->exit(0);
+}
+
+void clsVellCourseSession::handleDlgErrorRetryCancelClicked()
+{
+    m_retryEventLoop->exit(0);
+}
+
+void clsVellCourseSession::releaseQuestionCloseReply()
+{
+    releaseReply(m_questionCloseReply);
+}
+
+void clsVellCourseSession::handlePollQuestionStopOnPusherEvent()
+{
+    qCDebug(qxCategory).noquote() << "void clsVellCourseSession::handlePollQuestionStopOnPusherEvent()";
+    m_inProgress = ACTIVITY_NONE;
+    m_inProgressQuestionType = 0;
+    QPointer<clsVellCourseSession> self(this);
+    emit on_pollQuestionStopConfirm(true);
+    if (!self)
+        return;
+    emit on_pollQuestionSuccessfullyStopped(m_questionId);
+}
+
+// ---- Ending the poll activity with the class
+
+void clsVellCourseSession::handleEndPollingActivity()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleEndPollingActivity";
+    // 2.
+    if (m_activityId.isEmpty())
+        return;
+    // 3.
+    if (!m_pollActivityId.isEmpty() && m_pollActivityId != m_activityId)
+        m_activityId = m_pollActivityId;
+    // 4.
+    qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << m_classSessionId;
+
+    // 5. The reply is left to the dispatcher, which knows it by its path.
+    if (globalStdznApiReady) {
+        const QByteArray requestBody("{}");
+        qCDebug(qxCategory).noquote() << "jsonObj=" << compact(QJsonObject());
+        qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
+        const QUrl url = VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST), false,
+                                                         false, true);
+        clsVellConnectionManager *manager = connectionManager();
+        std::unique_ptr<QNetworkRequest> activityStopRequest(
+            manager ? manager->handleRawRequest(url, QStringLiteral("POST"), requestBody, true,
+                                                VCM::MIME_APPLICATION_JSON, accessToken())
+                    : nullptr);
+        if (!activityStopRequest)
+            return;
+        logRequest("handleEndPollingActivity", "activityStopRequest", *activityStopRequest, false);
+        sendRequest(m_networkManager, *activityStopRequest, QByteArrayLiteral("POST"), requestBody);
+        return;
+    }
+
+    QNetworkRequest activityStopRequest(
+        VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH), false, false));
+    const QByteArray requestBody = compact(endedNowBody()).toUtf8();
+    qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
+    if (clsVellConnectionManager *manager = connectionManager())
+        manager->addVellHeadersTo(&activityStopRequest, true, true, QStringLiteral("PATCH"), requestBody.size(),
+                                  VCM::MIME_APPLICATION_JSON, QString(), 9);
+    logRequest("handleEndPollingActivity", "activityStopRequest", activityStopRequest, false);
+    QNetworkReply *reply = sendRequest(m_networkManager, activityStopRequest, QByteArrayLiteral("PATCH"), requestBody);
+    qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << boolText(reply->isFinished()) << "PATCH: "
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+}

@@ -1,0 +1,474 @@
+#include "api/clsVellCourseSession.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "config/globalStdznApi.h"
+#include "util/IRetryDialog.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QMetaEnum>
+
+using VCM = clsVellConnectionManager;
+
+// Quick-start quiz creation and the quiz stop.
+
+namespace {
+
+// The body a dispatcher read from a reply before the reply's own slot runs
+// (set by clsVellCourseSessionReplies.cpp), so that slot can still see it.
+const char *const kReadBodyProperty = "qxReadReplyBody";
+
+const QString kQuizActivityType = QStringLiteral("QUIZ");
+const QString kKeyActivityId = QStringLiteral("activityId");
+const QString kKeyClassSectionId = QStringLiteral("classSectionId");
+const QString kKeyCourseId = QStringLiteral("courseId");
+const QString kKeyStarted = QStringLiteral("started");
+const QString kKeyEnded = QStringLiteral("ended");
+const QString kKeyQuizSettings = QStringLiteral("quizSettings");
+const QString kKeyShareResults = QStringLiteral("shareResults");
+const QString kKeyError = QStringLiteral("error");
+
+QString networkErrorName(QNetworkReply::NetworkError error)
+{
+    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return key ? QString::fromLatin1(key) : QString::number(int(error));
+}
+
+QString scrubbedJson(const QJsonDocument &doc)
+{
+    return QString::fromUtf8(VCM::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+}
+
+// ISO 8601 in UTC with milliseconds, e.g. 2024-03-05T14:07:09.123Z.
+QString utcNowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+// The reply's body: what is still unread, else what a dispatcher read first.
+QByteArray takeReplyBody(QNetworkReply *reply)
+{
+    if (reply->bytesAvailable() > 0)
+        return reply->readAll();
+    return reply->property(kReadBodyProperty).toByteArray();
+}
+
+// The "error" object of a reply document, or an empty object.
+QJsonObject errorObjectOf(const QJsonDocument &doc)
+{
+    const QJsonValue error = doc.object().value(kKeyError);
+    return error.isObject() ? error.toObject() : QJsonObject();
+}
+
+QString errorText(const QJsonObject &error, const char *key)
+{
+    return error.value(QLatin1String(key)).toVariant().toString();
+}
+
+// A slot reached by a reply's signal: true when the signal came from a reply
+// other than the one in flight (an abandoned one), which must be ignored.
+bool fromOtherReply(QObject *sender, const QPointer<QNetworkReply> &current)
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender);
+    return reply && reply != current.data();
+}
+
+} // namespace
+
+// ---- Creation
+
+void clsVellCourseSession::handleCreateQuiz(int questionType, QString quizName, int numberOfQuestions,
+                                            double pointsForCorrectResp, double pointsPerQuestion, bool isShareResults)
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleCreateQuiz"
+                                  << QStringLiteral("questionType=%1, quizName=%2, numberOfQuestions=%3")
+                                         .arg(questionType)
+                                         .arg(quizName)
+                                         .arg(numberOfQuestions);
+    qCDebug(qxCategory).noquote() << QStringLiteral("pointsForCorrectResp=%1, pointsPerQuestion=%2, isShareResults=%3")
+                                         .arg(pointsForCorrectResp)
+                                         .arg(pointsPerQuestion)
+                                         .arg(boolText(isShareResults));
+
+    // 2. The question type stays the quiz's own (m_quizQuestionType).
+    m_numberOfQuestions = numberOfQuestions;
+    m_quizName = quizName;
+    m_pointsForCorrectResp = pointsForCorrectResp;
+    m_pointsPerQuestion = pointsPerQuestion;
+    m_isShareResults = isShareResults;
+
+    // 3.
+    if (m_inProgress != ACTIVITY_NONE) {
+        qCDebug(qxCategory).noquote() << "m_inProgress in NOT ACTIVITY_NONE. it is" << m_inProgress.load();
+    } else {
+        onHandleStartPolling(ACTIVITY_QUIZ);
+        if (m_sessionState.load() < 0) {
+            qCCritical(qxCategory).noquote() << "cannot start polling question, socket open failed";
+            emit on_quizzingQuestionConfirm(false);
+            return;
+        }
+    }
+
+    // 4.
+    m_initSubStage = INIT_SUB_CREATE_QUIZ;
+    m_inProgressQuestionNumber = 0;
+    m_inProgressQuestionType = 0;
+    m_respondentCount = 0;
+    emit on_respondentCountReset(0);
+
+    // 5. Kept as it is for every retry, the first "started" time included.
+    const bool standardized = globalStdznApiReady;
+    QJsonObject body{
+        {JSON_KEY_ACTIVITY_TYPE, kQuizActivityType},
+        {JSON_KEY_NUMBER_OF_QUESTIONS, numberOfQuestions},
+        {JSON_KEY_ACTIVITY_NAME, quizName},
+        {standardized ? JSON_KEY_MEETING_ID : kKeyClassSectionId, m_classSessionId},
+        {kKeyCourseId, m_courseId},
+        {kKeyStarted, utcNowText()},
+        {JSON_KEY_POINTS_PER_QUESTION, pointsPerQuestion},
+        {JSON_KEY_POINTS_FOR_CORRECT_ANSWER, pointsForCorrectResp},
+        {kKeyQuizSettings, QJsonObject{{kKeyShareResults, isShareResults}}},
+    };
+    m_createQuizJsonBody = body;
+
+    // 6.
+    handleCreateQuizAttempt();
+}
+
+void clsVellCourseSession::handleCreateQuizAttempt()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleCreateQuizAttempt";
+    m_createQuizRetryCount = 0;
+    m_initSubStage = INIT_SUB_CREATE_QUIZ;
+
+    // An attempt still out is dropped: its reply must not be read as this one's.
+    releaseReply(m_createQuizReply);
+    m_createQuizRequest.reset();
+
+    // 2.
+    const QJsonDocument jsonDoc(m_createQuizJsonBody);
+    const QByteArray requestBody = jsonDoc.toJson(QJsonDocument::Indented);
+    qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
+    qCDebug(qxCategory).noquote() << "requestBody=" << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
+
+    // 3.
+    const bool standardized = globalStdznApiReady;
+    const QString path = standardized ? fillPath(VCM::ACTIVITIES_V2_STDZN_POST) : VCM::ACTIVITIES_V2_POST;
+    const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, true, standardized);
+    if (clsVellConnectionManager *core = connectionManager()) {
+        m_createQuizRequest.reset(core->handleRawRequest(url, QStringLiteral("POST"), requestBody, true,
+                                                         VCM::MIME_APPLICATION_JSON,
+                                                         standardized ? accessToken() : QString()));
+    }
+    if (m_createQuizRequest) {
+        if (standardized)
+            logRequest("handleCreateQuizAttempt", "m_createQuizRequest", *m_createQuizRequest, false);
+        // The attempt has its own timer; no transfer time-out cuts it shorter.
+        m_createQuizReply = m_networkManager.sendCustomRequest(*m_createQuizRequest, "POST", requestBody);
+
+        // 4.
+        qCDebug(qxCategory).noquote() << "handleCreateQuizAttempt" << boolText(m_createQuizReply->isFinished())
+                                      << VCM::FilterOutSecurityInfo(m_createQuizRequest->url().toString())
+                                      << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
+    } else {
+        // Not signed in: nothing goes out, the time-out offers the retry.
+        qCWarning(qxCategory).noquote() << "handleCreateQuizAttempt" << "no request built, nothing sent";
+    }
+
+    // 5.
+    if (m_createQuizTimer.isActive())
+        m_createQuizTimer.stop();
+    m_createQuizTimer.start();
+    if (m_createQuizReply) {
+        connect(m_createQuizReply.data(), &QNetworkReply::finished, this,
+                &clsVellCourseSession::handleCreateActivityQuizCompleted);
+        connect(m_createQuizReply.data(), &QNetworkReply::errorOccurred, this,
+                &clsVellCourseSession::handleCreateQuizFailure);
+    }
+}
+
+void clsVellCourseSession::handleCreateActivityQuizCompleted()
+{
+    if (fromOtherReply(sender(), m_createQuizReply)) {
+        qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted" << "reply of an abandoned attempt, ignored";
+        return;
+    }
+
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted";
+    if (m_createQuizTimer.isActive())
+        m_createQuizTimer.stop();
+
+    if (!m_createQuizReply) {
+        // 2.
+        qCDebug(qxCategory).noquote() << "m_createQuizReply is NULL";
+    } else {
+        // 3.
+        const QByteArray body = takeReplyBody(m_createQuizReply);
+        qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted"
+                                      << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
+        const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
+        qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
+
+        // 4.
+        const QJsonObject error = errorObjectOf(jsonDoc);
+        if (!error.isEmpty()) {
+            qCCritical(qxCategory).noquote() << "handleCreateActivityQuizCompleted"
+                                             << "error:" << errorText(error, "code") << errorText(error, "description");
+        }
+
+        // 5.
+        const QNetworkReply::NetworkError code = m_createQuizReply->error();
+        releaseReply(m_createQuizReply);
+        m_createQuizRequest.reset();
+
+        // 6.
+        const QJsonValue activityId = jsonDoc.object().value(kKeyActivityId);
+        if (code == QNetworkReply::NoError && error.isEmpty() && !activityId.isUndefined()) {
+            m_quizId = activityId.toVariant().toString();
+            m_activityId = m_quizId;
+        }
+
+        // 7. The failure handler has queued the retry.
+        if (code != QNetworkReply::NoError)
+            return;
+
+        // The cloud refused the creation in the body: no quiz exists, so
+        // this is a failed attempt, not a created quiz.
+        if (!error.isEmpty()) {
+            qCCritical(qxCategory).noquote() << "Create quiz FAILED:" << errorText(error, "code");
+            ++m_createQuizRetryCount;
+            QTimer::singleShot(0, this, &clsVellCourseSession::handleCreateQuizRetry);
+            return;
+        }
+    }
+
+    // 8.
+    if (m_createQuizRetryCount != 0)
+        return;
+    emit on_createQuizCompleted(false);
+}
+
+void clsVellCourseSession::handleCreateQuizFailure(QNetworkReply::NetworkError code)
+{
+    if (fromOtherReply(sender(), m_createQuizReply))
+        return;
+    if (m_createQuizTimer.isActive())
+        m_createQuizTimer.stop();
+    qCCritical(qxCategory).noquote() << "Create quiz FAILED:" << networkErrorName(code);
+    ++m_createQuizRetryCount;
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleCreateQuizRetry);
+}
+
+void clsVellCourseSession::handleCreateQuizTimedout()
+{
+    m_createQuizTimer.stop();
+    qCCritical(qxCategory).noquote() << "Create quiz FAILED: timed out";
+    ++m_createQuizRetryCount;
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleCreateQuizRetry);
+}
+
+void clsVellCourseSession::handleCreateQuizRetry()
+{
+    // 1.
+    releaseReply(m_createQuizReply);
+    m_createQuizRequest.reset();
+
+    // 2. Modal: the dialog's own event loop runs until it is answered, and
+    // the session may be deleted meanwhile (the class ends, the toolbar goes).
+    QPointer<clsVellCourseSession> self(this);
+    QPointer<QDialog> dialog =
+        makeRetryDialog("dlgErrorRetry", tr("Create quiz failed"), tr("Could not create quiz on server"),
+                        tr("Failed to create quiz. If the network connection has been restored, try again."));
+    int result = QDialog::Rejected;
+    if (dialog) {
+        dialog->setModal(true);
+        result = dialog->exec();
+        delete dialog.data();
+    }
+    if (!self) {
+        qCDebug(qxCategory).noquote() << "handleCreateQuizRetry" << "class session gone while the dialog ran";
+        return;
+    }
+
+    // 3.
+    if (result == QDialog::Accepted) {
+        handleCreateQuizAttempt();
+        return;
+    }
+    m_inProgress = ACTIVITY_NONE;
+    emit on_createQuizCompleted(true);
+}
+
+// ---- Stop
+
+void clsVellCourseSession::handleStopQuizzingQuestion()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleStopQuizzingQuestion";
+    m_quizStopRetryCount = 0;
+
+    // 2.
+    if (m_inProgressQuestionType == 0)
+        return;
+
+    // 3.
+    const bool standardized = globalStdznApiReady;
+    m_quizStopJsonBody = standardized ? QJsonObject() : QJsonObject{{kKeyEnded, utcNowText()}};
+    const QJsonDocument jsonDoc(m_quizStopJsonBody);
+    const QByteArray requestBody = jsonDoc.toJson(QJsonDocument::Indented);
+    const QString method = standardized ? QStringLiteral("POST") : QStringLiteral("PATCH");
+
+    // 4. A stop still out is replaced: its late reply must not count.
+    releaseReply(m_quizStopReply);
+    m_quizStopRequest.reset();
+    const QString path =
+        fillPath(standardized ? VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST : VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH);
+    const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, true, standardized);
+    if (clsVellConnectionManager *core = connectionManager()) {
+        m_quizStopRequest.reset(core->handleRawRequest(url, method, requestBody, true, VCM::MIME_APPLICATION_JSON,
+                                                       standardized ? accessToken() : QString()));
+    }
+    if (!m_quizStopRequest) {
+        qCWarning(qxCategory).noquote() << "handleStopQuizzingQuestion" << "no request built, nothing sent";
+        return;
+    }
+
+    // 5.
+    qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
+    qCDebug(qxCategory).noquote() << "requestBody=" << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
+    if (standardized)
+        logRequest("handleStopQuizzingQuestion", "m_quizStopRequest", *m_quizStopRequest, false);
+    m_quizStopReply = m_otherNetworkManager.sendCustomRequest(*m_quizStopRequest, method.toLatin1(), requestBody);
+
+    // 6.
+    qCDebug(qxCategory).noquote() << "handleStopQuizzingQuestion" << boolText(m_quizStopReply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(m_quizStopRequest->url().toString())
+                                  << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
+    qCDebug(qxCategory).noquote() << ".flush";
+    if (m_quizStopTimer.isActive())
+        m_quizStopTimer.stop();
+    m_quizStopTimer.start();
+    connect(m_quizStopReply.data(), &QNetworkReply::finished, this, &clsVellCourseSession::handleStopQuizCompleted);
+    connect(m_quizStopReply.data(), &QNetworkReply::errorOccurred, this, &clsVellCourseSession::handleStopQuizFailure);
+}
+
+void clsVellCourseSession::handleStopQuizCompleted()
+{
+    if (fromOtherReply(sender(), m_quizStopReply)) {
+        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted" << "reply of an abandoned stop, ignored";
+        return;
+    }
+
+    // 1.
+    if (m_quizStopTimer.isActive())
+        m_quizStopTimer.stop();
+
+    // 2.
+    if (m_quizStopReply) {
+        const QByteArray body = takeReplyBody(m_quizStopReply);
+        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted" << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
+        const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
+        qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
+        const bool networkError = m_quizStopReply->error() != QNetworkReply::NoError;
+        releaseReply(m_quizStopReply);
+
+        // The cloud refused the stop in the body: the quiz still runs there.
+        const QJsonObject error = errorObjectOf(jsonDoc);
+        if (!networkError && !error.isEmpty()) {
+            qCCritical(qxCategory).noquote() << "Quiz stop FAILED:" << errorText(error, "code")
+                                             << errorText(error, "description");
+            ++m_quizStopRetryCount;
+            QTimer::singleShot(0, this, &clsVellCourseSession::handleStopQuizRetry);
+        }
+    } else {
+        qCDebug(qxCategory).noquote() << "m_quizStopReply is NULL";
+    }
+
+    // 3.
+    const bool stopped = m_quizStopRetryCount == 0;
+    if (stopped) {
+        m_inProgress = ACTIVITY_NONE;
+        m_inProgressQuestionType = 0;
+        emit on_quizQuestionStopRequested(m_quizId);
+    }
+
+    // 4.
+    emit on_quizStopConfirm(stopped);
+}
+
+void clsVellCourseSession::handleStopQuizFailure(QNetworkReply::NetworkError code)
+{
+    if (fromOtherReply(sender(), m_quizStopReply))
+        return;
+    if (m_quizStopTimer.isActive())
+        m_quizStopTimer.stop();
+    qCCritical(qxCategory).noquote() << "Quiz stop FAILED:" << networkErrorName(code);
+    ++m_quizStopRetryCount;
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleStopQuizRetry);
+}
+
+void clsVellCourseSession::handleStopQuizTimedout()
+{
+    m_quizStopTimer.stop();
+    qCCritical(qxCategory).noquote() << "Quiz stop FAILED: timed out";
+    ++m_quizStopRetryCount;
+    emit on_quizStopConfirm(false);
+    QTimer::singleShot(0, this, &clsVellCourseSession::handleStopQuizRetry);
+}
+
+void clsVellCourseSession::handleStopQuizRetry()
+{
+    // 1.
+    releaseReply(m_quizStopReply);
+    m_quizStopRequest.reset();
+
+    // 2.
+    if (!m_dlgStopQuizRetry) {
+        qCCritical(qxCategory).noquote() << "handleStopQuizRetry" << "no retry dialog";
+        return;
+    }
+    if (auto *texts = dynamic_cast<IRetryDialog *>(m_dlgStopQuizRetry.data())) {
+        texts->setTitle(tr("Stop quiz failed"));
+        texts->setContext(tr("Could not stop quiz on server"));
+        texts->setDetails(tr("Failed to stop quiz. If the network connection has been restored, try again."));
+    }
+
+    // 3. Not modal: the session goes on working while it is up.
+    if (m_dlgStopQuizRetry->isVisible())
+        return;
+    m_dlgStopQuizRetry->show();
+    m_dlgStopQuizRetry->raise();
+}
+
+void clsVellCourseSession::handleDlgErrorRetryStopQuizzingRetryClicked()
+{
+    handleStopQuizzingQuestion();
+}
+
+void clsVellCourseSession::handleDlgErrorRetryStopQuizzingCancelClicked()
+{
+    // The quiz stays running here until a retry or a live quiz end.
+    qCDebug(qxCategory).noquote() << "handleDlgErrorRetryStopQuizzingCancelClicked";
+}
+
+void clsVellCourseSession::handleQuizStopOnPusherEvent()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+
+    // 2. The request under way decides.
+    if (m_quizStopTimer.isActive()) {
+        qCDebug(qxCategory).noquote() << "Stop quiz request is in progress. Ignoring this quiz stop pusher event.";
+        return;
+    }
+
+    // 3.
+    m_inProgress = ACTIVITY_NONE;
+    m_inProgressQuestionType = 0;
+    emit on_quizQuestionStopRequested(m_quizId);
+    emit on_quizStopConfirm(true);
+}

@@ -1,0 +1,642 @@
+// Vote collection by polling: a loop on a thread of its own turns the
+// toolbar's answer-event counts into tally fetches; and the tallies and
+// confidence summaries fetched on demand on the GUI thread, with the two
+// emitters through which every tally reaches the rest of the system.
+#include "api/clsVellCourseSession.h"
+
+#include "api/clsQuestionTypes.h"
+#include "api/clsVellConnectionManager.h"
+#include "api/clsVellSocketJsonParser.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+#include <QMetaEnum>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <algorithm>
+
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+// Outcome codes of a fetch besides the network errors.
+constexpr int NET_SYNC_SUCCESS = -1;
+constexpr int NET_SYNC_TIMED_OUT = 701;
+
+QString networkErrorName(QNetworkReply::NetworkError code)
+{
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
+    return name ? QString::fromLatin1(name) : QString::number(int(code));
+}
+
+// The short-answer case-sensitivity feature of the main window; on in this
+// system.
+constexpr bool kSaCaseSensitivityFeature = true;
+
+// Question types whose repeated tallies are dropped: multiple choice,
+// numeric, short answer, group multiple choice and STEM.
+bool isCountedQuestionType(int questionType)
+{
+    switch (questionType) {
+    case clsQuestionTypes::POLL_QUESTION_MC:
+    case clsQuestionTypes::POLL_QUESTION_NUMERIC:
+    case clsQuestionTypes::POLL_QUESTION_SA:
+    case clsQuestionTypes::POLL_QUESTION_GROUP_MC:
+    case clsQuestionTypes::POLL_QUESTION_STEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString mapText(const Answers &answers)
+{
+    QStringList parts;
+    for (auto it = answers.constBegin(); it != answers.constEnd(); ++it)
+        parts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QString mapText(const ConfidenceRatings &ratings)
+{
+    QStringList parts;
+    for (auto it = ratings.constBegin(); it != ratings.constEnd(); ++it)
+        parts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+} // namespace
+
+// ---- One loop's state
+
+struct clsVellCourseSession::VoteCollectionRun
+{
+    std::atomic_bool stop{false};
+    int passIntervalMs = VOTE_COLLECTION_PASS_INTERVAL_MS;
+    int fetchTimeoutMs = VOTE_FETCH_TIMEOUT_MS;
+    // The loop's fetcher while the loop can wait; guarded by wakeMutex.
+    QMutex wakeMutex;
+    QObject *wakeContext = nullptr;
+    std::unique_ptr<QThread> thread;
+};
+
+// Lives on the loop's thread: its network manager, the fetch in flight and
+// the wait the loop is in. Only that thread touches it; other threads reach
+// it through queued calls (wake).
+class clsVellCourseSession::VoteFetcher : public QObject
+{
+public:
+    QNetworkAccessManager manager{this};
+    QEventLoop *wait = nullptr;
+    QPointer<QNetworkReply> reply;
+    bool stopped = false;
+    int fetchCount = 0;
+    int fetchTimeoutMs = VOTE_FETCH_TIMEOUT_MS;
+
+    // Outcome of the last fetch.
+    bool netSyncError = false;
+    int netSyncErrorCode = NET_SYNC_SUCCESS;
+    QString netSyncErrorString;
+    QString netSyncReplyText;
+
+    // Ends the fetch in flight and the wait; the loop then sees its stop flag.
+    void wake()
+    {
+        stopped = true;
+        if (reply)
+            reply->abort();
+        if (wait)
+            wait->quit();
+    }
+
+    // Runs the loop's event loop until `ms` has passed or wake() ends it.
+    void pause(int ms)
+    {
+        if (stopped)
+            return;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(ms);
+        wait = &loop;
+        loop.exec();
+        wait = nullptr;
+    }
+};
+
+// ---- Start and stop of an activity's polling state
+
+void clsVellCourseSession::onHandleStartPolling(int activity)
+{
+    // 1.
+    if (m_initStage != INIT_START_CLASS || m_sessionState.load() == -1)
+        _AssertSessionStarted();
+    else
+        qCDebug(qxCategory).noquote() << "Do not start another new class session again during starting a new class session";
+    // 2.
+    m_inProgress = activity;
+    m_inProgressQuestionNumber = 0;
+    m_inProgressQuestionType = 0;
+    // 3.
+    qCDebug(qxCategory).noquote() << "Course polling started, no question yet";
+}
+
+void clsVellCourseSession::onHandleStopPolling()
+{
+    m_inProgress = ACTIVITY_NONE;
+    qCDebug(qxCategory).noquote() << "onHandleStopPolling"
+                                  << "Course polling session stopped";
+}
+
+// ---- Loops: start, stop, join
+
+bool clsVellCourseSession::isCollectingVotes() const
+{
+    return m_voteCollectionThread && !m_voteCollectionThread->thread->isFinished();
+}
+
+void clsVellCourseSession::publishVoteTarget()
+{
+    QMutexLocker lock(&m_voteTargetMutex);
+    m_voteTarget.courseId = m_courseId;
+    m_voteTarget.activityId = m_activityId;
+    m_voteTarget.questionId = m_questionId;
+    m_voteTarget.questionType = m_questionType;
+    m_voteTarget.accessToken = accessToken();
+    m_voteTarget.connectionManager = connectionManager();
+}
+
+clsVellCourseSession::VoteTarget clsVellCourseSession::voteTarget() const
+{
+    QMutexLocker lock(&m_voteTargetMutex);
+    return m_voteTarget;
+}
+
+void clsVellCourseSession::startVoteCollection()
+{
+    reapVoteCollectionRuns();
+    publishVoteTarget();
+
+    // The running loop ends after its current pass; its thread is joined
+    // later, never left to outlive this object.
+    if (m_voteCollectionThread) {
+        stopVoteCollectionRun(*m_voteCollectionThread);
+        m_retiredVoteCollections.push_back(std::move(m_voteCollectionThread));
+    }
+
+    auto run = std::make_shared<VoteCollectionRun>();
+    run->passIntervalMs = m_votePassIntervalMs;
+    run->fetchTimeoutMs = m_voteFetchTimeoutMs;
+    VoteCollectionRun *raw = run.get();
+    run->thread.reset(QThread::create([this, raw] { collectVotesByPolling(*raw); }));
+    run->thread->setObjectName(QStringLiteral("voteCollection"));
+    m_voteCollectionThread = run;
+    run->thread->start();
+}
+
+void clsVellCourseSession::stopVoteCollectionRun(VoteCollectionRun &run)
+{
+    run.stop.store(true);
+    QMutexLocker lock(&run.wakeMutex);
+    if (run.wakeContext) {
+        auto *fetcher = static_cast<VoteFetcher *>(run.wakeContext);
+        QMetaObject::invokeMethod(fetcher, [fetcher] { fetcher->wake(); }, Qt::QueuedConnection);
+    }
+}
+
+void clsVellCourseSession::reapVoteCollectionRuns()
+{
+    auto &runs = m_retiredVoteCollections;
+    runs.erase(std::remove_if(runs.begin(), runs.end(),
+                              [](const std::shared_ptr<VoteCollectionRun> &run) {
+                                  if (!run->thread->isFinished())
+                                      return false;
+                                  run->thread->wait();
+                                  return true;
+                              }),
+               runs.end());
+}
+
+void clsVellCourseSession::stopAndJoinVoteCollection()
+{
+    if (m_voteCollectionThread) {
+        m_retiredVoteCollections.push_back(std::move(m_voteCollectionThread));
+        m_voteCollectionThread.reset();
+    }
+    for (const auto &run : m_retiredVoteCollections)
+        stopVoteCollectionRun(*run);
+    // A stopped loop ends its wait at once and makes no further pass; a new
+    // loop still queued on the mutex starts and ends at once.
+    for (const auto &run : m_retiredVoteCollections)
+        run->thread->wait();
+    m_retiredVoteCollections.clear();
+}
+
+// ---- The loop, on its own thread
+
+void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "collectVotesByPolling() entered";
+    // 2. A new loop waits for the previous one to end.
+    QMutexLocker collectionLock(&m_voteCollectionMutex);
+    if (run.stop.load()) {
+        qCDebug(qxCategory).noquote() << "collectVotesByPolling() done";
+        return;
+    }
+
+    // 3. Manager, timer and waits belong to this thread.
+    VoteFetcher fetcher;
+    fetcher.fetchTimeoutMs = run.fetchTimeoutMs;
+    {
+        QMutexLocker lock(&run.wakeMutex);
+        run.wakeContext = &fetcher;
+    }
+
+    // 4.
+    m_stopVoteCollection.store(false);
+    int remaining = VOTE_COLLECTION_FINAL_PASSES;
+    int groupsCycle = 4;
+    int joined = 1;
+    bool final = false;
+
+    // 5.
+    while (!run.stop.load() && remaining > 0) {
+        // 5.1
+        if (final) {
+            qCDebug(qxCategory).noquote() << "collectVotesByPolling"
+                                          << "Number of remaining fetch votes attempts:" << remaining;
+            --remaining;
+        }
+
+        // 5.2
+        bool netError = false;
+        bool pusherError = false;
+        bool quizzing = false;
+        QString quizQuestionId;
+        const int events = m_toolbar ? m_toolbar->getAnswerEventCount(netError, pusherError, quizzing, quizQuestionId)
+                                     : 0;
+
+        // 5.3 Groups count: on the first pass, then after participants joined.
+        if (joined <= 0 && m_toolbar) {
+            bool unusedA = false;
+            bool unusedB = false;
+            QString unusedId;
+            joined = m_toolbar->getParticipantJoinedEventCount(unusedA, unusedB, unusedId);
+        }
+        if (joined > 0 && groupsCycle == 4) {
+            if (m_toolbar && m_toolbar->updatePresentGroupsCount()) {
+                qCDebug(qxCategory).noquote()
+                    << QStringLiteral("collectVotesByPolling() participantJoinedEventCount=%1").arg(joined);
+                m_toolbar->clearParticipantJoinedEventCount();
+                joined = 0;
+                groupsCycle = 1;
+            } else {
+                groupsCycle = 4;
+            }
+        } else {
+            groupsCycle = groupsCycle <= 3 ? groupsCycle + 1 : 4;
+        }
+
+        // 5.4
+        const VoteTarget target = voteTarget();
+        const bool groupFinal = final && !quizzing && target.questionType == clsQuestionTypes::POLL_QUESTION_GROUP_MC;
+        if (groupFinal)
+            qCDebug(qxCategory).noquote() << "collectVotesByPolling"
+                                          << "isGroupQuestionType:"
+                                          << "true";
+
+        // 5.5 - 5.8
+        if (groupFinal || events > 0 || netError || pusherError) {
+            bool pollFetch = false;
+            bool quizFetch = false;
+            const char *quizLog = nullptr;
+            const char *emptyQuizLog = nullptr;
+            if (events > 0) {
+                m_toolbar->decrementAnswerEventCount();
+                if (quizzing) {
+                    quizFetch = true;
+                    quizLog = "Fetch server votes";
+                    emptyQuizLog = " Quiz questionId is empty";
+                } else {
+                    pollFetch = true;
+                }
+            } else if (!quizzing) {
+                pollFetch = true;
+            } else if (netError || pusherError) {
+                quizFetch = true;
+                quizLog = "isNetworkErrorDuringPolling - Fetch server votes";
+                emptyQuizLog = "isNetworkErrorDuringPolling - Quiz questionId is empty";
+            }
+
+            if (quizFetch) {
+                qCDebug(qxCategory).noquote() << quizLog << fetcher.fetchCount << "for a question=" << quizQuestionId;
+                if (!quizQuestionId.isEmpty())
+                    fetchVotes(fetcher, quizQuestionId, true);
+                else
+                    qCCritical(qxCategory).noquote() << emptyQuizLog;
+            } else if (pollFetch) {
+                // 5.7
+                qCDebug(qxCategory).noquote() << "Fetch server votes" << fetcher.fetchCount
+                                              << "for a question=" << target.questionId;
+                fetchVotes(fetcher, target.questionId, quizzing);
+                if (!fetcher.netSyncError && (netError || pusherError) && m_toolbar)
+                    m_toolbar->updateConfidenceRatingSummary(target.questionId);
+            }
+
+            // 5.8
+            if ((quizFetch || pollFetch) && netError && !fetcher.netSyncError && m_toolbar)
+                m_toolbar->clearNetworkErrorDuringPolling();
+        }
+
+        // 5.9 No pause after the last pass.
+        if (remaining > 0 && !run.stop.load())
+            fetcher.pause(run.passIntervalMs);
+
+        // 5.10
+        if (!final)
+            final = m_inProgress.load() == ACTIVITY_NONE;
+    }
+
+    // 6.
+    qCDebug(qxCategory).noquote() << "finished to fetch server votes";
+    m_stopVoteCollection.store(true);
+    {
+        QMutexLocker lock(&run.wakeMutex);
+        run.wakeContext = nullptr;
+    }
+    // The fetcher goes with this scope; its manager takes its replies along.
+
+    // 7.
+    qCDebug(qxCategory).noquote() << "collectVotesByPolling() done";
+}
+
+QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString questionId, bool quizzing)
+{
+    Q_UNUSED(quizzing);
+    // 1.
+    const QJsonDocument result;
+    // 2.
+    if (questionId.isEmpty() || fetcher.stopped)
+        return result;
+
+    // 3.
+    const VoteTarget target = voteTarget();
+    const QString path = VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
+                                               {{QStringLiteral(":courseid:"), target.courseId},
+                                                {QStringLiteral(":activityid:"), target.activityId},
+                                                {QStringLiteral(":questionid:"), questionId}});
+    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(path, false, false, true));
+    if (target.connectionManager)
+        target.connectionManager->addVellHeadersTo(&request, false, true, QStringLiteral("GET"), 0, QString(),
+                                                   target.accessToken, 9);
+    logRequest("fetchVotes", "getVotesRequest", request, false);
+
+    // 4.
+    QNetworkReply *reply = fetcher.manager.sendCustomRequest(request, QByteArrayLiteral("GET"));
+    fetcher.reply = reply;
+    ++fetcher.fetchCount;
+    qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished())
+                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+
+    QEventLoop wait;
+    const auto complete = [&fetcher, reply, &wait, this] {
+        if (fetcher.reply != reply)
+            return;
+        fetcher.netSyncError = true;
+        fetcher.netSyncErrorCode = NET_SYNC_SUCCESS;
+        fetcher.netSyncErrorString.clear();
+        if (reply->error() != QNetworkReply::NoError) {
+            fetcher.netSyncErrorCode = int(reply->error());
+            fetcher.netSyncErrorString = reply->errorString();
+            fetcher.netSyncReplyText = QString::fromUtf8(reply->readAll());
+            qCDebug(qxCategory).noquote()
+                << QStringLiteral("HttpCommunication::RequestFinished: errorCode=%1, errorStr=%2 at %3 %4")
+                       .arg(fetcher.netSyncErrorCode)
+                       .arg(fetcher.netSyncErrorString, QDate::currentDate().toString(Qt::TextDate),
+                            QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+            wait.quit();
+            return;
+        }
+        fetcher.netSyncError = false;
+        const QByteArray body = reply->readAll();
+        fetcher.netSyncReplyText = QString::fromUtf8(body);
+        wait.quit();
+        if (m_toolbar)
+            m_toolbar->addAnswerEventIntoQueue(QJsonDocument::fromJson(body), false, false);
+    };
+    // Only this fetch's reply ends this wait: the connection is made to it
+    // alone and goes with the wait.
+    connect(reply, &QNetworkReply::finished, &wait, complete);
+
+    // 5.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.setInterval(fetcher.fetchTimeoutMs);
+    connect(&timeout, &QTimer::timeout, &wait, [&fetcher, &wait] {
+        fetcher.netSyncError = true;
+        fetcher.netSyncErrorCode = NET_SYNC_TIMED_OUT;
+        fetcher.netSyncErrorString = QStringLiteral("Network connection timed out");
+        wait.quit();
+    });
+    timeout.start();
+
+    // 6. A reply that finished while it was sent has no signal left to wait for.
+    if (reply->isFinished()) {
+        complete();
+    } else if (!fetcher.stopped) {
+        fetcher.wait = &wait;
+        wait.exec();
+        fetcher.wait = nullptr;
+    }
+
+    // 8. A reply still open (time-out, stop) is aborted: nothing of it can
+    // reach a later fetch.
+    timeout.stop();
+    fetcher.reply = nullptr;
+    reply->disconnect(&wait);
+    if (!reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
+    return result;
+}
+
+// ---- Tally and confidence summary on demand (GUI thread)
+
+void clsVellCourseSession::sendVotesRequest(QString questionId)
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "sendVotesRequest";
+    // 2.
+    QNetworkRequest getVotesRequest(VCM::StdznActivityServiceAPIUrl(
+        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
+                 {{QStringLiteral(":questionid:"), questionId}}),
+        false, false, true));
+    addSignedHeaders(getVotesRequest, QStringLiteral("GET"), 0, QString(), true);
+    logRequest("sendVotesRequest", "getVotesRequest", getVotesRequest, false);
+    qCDebug(qxCategory).noquote() << "getVotesRequest.url=" << VCM::FilterOutSecurityInfo(getVotesRequest.url().toString());
+    // 3. Only the newest request's reply is read.
+    releaseReply(m_getVotesReply);
+    // 4.
+    m_getVotesReply = sendRequest(m_otherNetworkManager, getVotesRequest, QByteArrayLiteral("GET"));
+    connect(m_getVotesReply.data(), &QNetworkReply::finished, this, &clsVellCourseSession::handleVotesRequestFinished);
+    connect(m_getVotesReply.data(), &QNetworkReply::errorOccurred, this,
+            &clsVellCourseSession::handleVotesRequestError);
+}
+
+void clsVellCourseSession::handleVotesRequestFinished()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleVotesRequestFinished";
+    // 2.
+    if (!m_getVotesReply) {
+        qCDebug(qxCategory).noquote() << "m_getVotesReply is NULL";
+        return;
+    }
+    QNetworkReply *reply = m_getVotesReply;
+    if (reply->error() != QNetworkReply::NoError) {
+        // 3.
+        qCDebug(qxCategory).noquote() << "handleVotesRequestFinished"
+                                      << "m_getVotesReply->error()=" << networkErrorName(reply->error());
+    } else {
+        // 4.
+        const QByteArray body = reply->bytesAvailable() > 0 ? reply->readAll() : QByteArray();
+        const QJsonDocument votesJsonDoc = QJsonDocument::fromJson(body);
+        qCDebug(qxCategory).noquote() << "votesJsonDoc="
+                                      << VCM::FilterOutSecurityInfo(votesJsonDoc).toJson(QJsonDocument::Compact);
+        if (m_toolbar)
+            m_toolbar->addAnswerEventIntoQueue(votesJsonDoc, false, false);
+    }
+    // 5.
+    releaseReply(m_getVotesReply);
+}
+
+void clsVellCourseSession::handleVotesRequestError(QNetworkReply::NetworkError code)
+{
+    qCWarning(qxCategory).noquote() << "handleVotesRequestError" << networkErrorName(code);
+}
+
+void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString questionId)
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString)";
+    // 2.
+    QNetworkRequest getOneQuestionConfidenceRequest(VCM::StdznActivityServiceAPIUrl(
+        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_CONFIDENCE_GET,
+                 {{QStringLiteral(":questionid:"), questionId}}),
+        false, false, true));
+    addSignedHeaders(getOneQuestionConfidenceRequest, QStringLiteral("GET"), 0, QString(), true);
+    logRequest("sendConfidenceRatingSummaryRequest", "getOneQuestionConfidenceRequest",
+               getOneQuestionConfidenceRequest, false);
+    qCDebug(qxCategory).noquote() << "getOneQuestionConfidenceRequest.url="
+                                  << VCM::FilterOutSecurityInfo(getOneQuestionConfidenceRequest.url().toString());
+    // 3.
+    releaseReply(m_getOneQuestionConfidenceReply);
+    // 4.
+    m_getOneQuestionConfidenceReply =
+        sendRequest(m_otherNetworkManager, getOneQuestionConfidenceRequest, QByteArrayLiteral("GET"));
+    connect(m_getOneQuestionConfidenceReply.data(), &QNetworkReply::finished, this,
+            &clsVellCourseSession::handleConfidenceRatingSummaryRequestFinished);
+    connect(m_getOneQuestionConfidenceReply.data(), &QNetworkReply::errorOccurred, this,
+            &clsVellCourseSession::handleConfidenceRatingSummaryRequestError);
+}
+
+void clsVellCourseSession::handleConfidenceRatingSummaryRequestFinished()
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "handleConfidenceRatingSummaryRequestFinished";
+    QJsonDocument confidenceJsonDoc;
+    if (!m_getOneQuestionConfidenceReply) {
+        // 2.
+        qCDebug(qxCategory).noquote() << "m_getOneQuestionConfidenceReply is NULL";
+    } else if (m_getOneQuestionConfidenceReply->error() != QNetworkReply::NoError) {
+        // 3.
+        qCDebug(qxCategory).noquote() << "handleConfidenceRatingSummaryRequestFinished"
+                                      << "m_getOneQuestionConfidenceReply->error()="
+                                      << networkErrorName(m_getOneQuestionConfidenceReply->error());
+        releaseReply(m_getOneQuestionConfidenceReply);
+        return;
+    } else {
+        // 4.
+        QNetworkReply *reply = m_getOneQuestionConfidenceReply;
+        const QByteArray body = reply->bytesAvailable() > 0 ? reply->readAll() : QByteArray();
+        confidenceJsonDoc = QJsonDocument::fromJson(body);
+        qCDebug(qxCategory).noquote() << "confidenceJsonDoc="
+                                      << VCM::FilterOutSecurityInfo(confidenceJsonDoc).toJson(QJsonDocument::Compact);
+        releaseReply(m_getOneQuestionConfidenceReply);
+    }
+
+    // 5.
+    clsVellSocketJsonParser parser;
+    ConfidenceRatings ratings;
+    QString summaryQuestionId;
+    bool found = false;
+    const ConfidenceRatingSummaryBody body =
+        parser.confidenceRatingSummaryBody(m_questionType, ratings, summaryQuestionId, found, confidenceJsonDoc);
+    // 6. Kept under the running question, whichever question the summary names.
+    if (found) {
+        QPointer<clsVellCourseSession> self(this);
+        emit_on_confidenceRatingSummaryReceived(summaryQuestionId, body, ratings);
+        if (!self)
+            return;
+        m_confidenceRatingsByQuestion[m_questionId] = ratings;
+    }
+}
+
+void clsVellCourseSession::handleConfidenceRatingSummaryRequestError(QNetworkReply::NetworkError code)
+{
+    qCWarning(qxCategory).noquote() << "handleConfidenceRatingSummaryRequestError" << networkErrorName(code);
+}
+
+// ---- Emitters
+
+void clsVellCourseSession::emit_on_answersReceived(QString questionId, AnswerBody answerBody, Answers answers,
+                                                   Answers answersSecond, StringToStringMap resultIdMap)
+{
+    // 1.
+    qCDebug(qxCategory).noquote() << "questionId=" << questionId;
+    qCDebug(qxCategory).noquote() << "answerBody.count=" << answerBody.count;
+    qCDebug(qxCategory).noquote() << "answers=" << mapText(answers);
+
+    // 2.
+    if (isCountedQuestionType(m_questionType)) {
+        bool forced = false;
+        if (kSaCaseSensitivityFeature && m_questionType == clsQuestionTypes::POLL_QUESTION_SA
+            && m_answersRefreshRequested) {
+            m_answersRefreshRequested = false;
+            forced = true;
+        }
+        if (questionId == m_lastAnswersQuestionId && answers == m_lastAnswers && answersSecond == m_lastAnswersSecond
+            && !forced)
+            return;
+        m_lastAnswersQuestionId = questionId;
+        m_lastAnswers = answers;
+        m_lastAnswersSecond = answersSecond;
+        assignAnswerBody(m_lastAnswerBody, answerBody);
+    }
+    // 3. Other types are always reported.
+    qCDebug(qxCategory).noquote() << "emit on_answersReceived()";
+    emit on_answersReceived(questionId, answerBody, answers, answersSecond, resultIdMap);
+}
+
+void clsVellCourseSession::assignAnswerBody(AnswerBody &target, const AnswerBody &source)
+{
+    target.questionId = source.questionId;
+    target.userAnswers = source.userAnswers;
+    target.count = source.count;
+    target.questionAnswerBuckets = source.questionAnswerBuckets;
+    target.targetGradedAnswers = source.targetGradedAnswers;
+}
+
+void clsVellCourseSession::emit_on_confidenceRatingSummaryReceived(
+    QString confidenceQuestionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody,
+    ConfidenceRatings confidenceRatings)
+{
+    qCDebug(qxCategory).noquote() << "confidenceQuestionId=" << confidenceQuestionId;
+    qCDebug(qxCategory).noquote() << "confidenceRatings=" << mapText(confidenceRatings);
+    qCDebug(qxCategory).noquote() << "emit on_confidenceRatingSummaryReceived()";
+    emit on_confidenceRatingSummaryReceived(confidenceQuestionId, confidenceRatingSummaryBody, confidenceRatings);
+}

@@ -1,0 +1,3 @@
+#include "config/globalStdznApi.h"
+
+bool globalStdznApiReady = true;

@@ -1,0 +1,148 @@
+#pragma once
+// A signed-in class session against the loopback cloud, for the poll
+// lifecycle and vote collection: the rig, the GUI layer's retry dialogs, and
+// polls made in the cloud as another client would make them.
+
+#include "api/clsVellCourseSession.h"
+#include "support/CourseSessionRig.h"
+#include "support/testcloud/TestCloudActivities.h"
+#include "ui/clsRetryDialogForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pollsession {
+
+constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
+constexpr int kPassMs = 50;                         // vote-collection pass interval in these tests
+
+inline std::string s(const QString &text)
+{
+    return text.toStdString();
+}
+inline QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+class PollSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<clsVellCourseSession> &session : m_sessions)
+            delete session.data();
+        if (rig.toolbar)
+            rig.toolbar->setHook(QStringLiteral("getAnswerEventCount"), nullptr);
+        clsVellCourseSession::setRetryDialogFactory({});
+    }
+
+    clsVellCourseSession *newSession()
+    {
+        clsVellCourseSession *session = rig.createSession(false, false);
+        session->setVoteCollectionPassInterval(kPassMs);
+        m_sessions.append(session);
+        return session;
+    }
+
+    struct Poll
+    {
+        QString activityId;
+        QString questionId;
+    };
+
+    // A poll activity with one question in the cloud, as another client made it.
+    Poll addPollInCloud(const std::string &answerType = "SINGLE_ANSWER", const std::string &questionId = {})
+    {
+        testcloud::TestCloudActivities::Activity activity;
+        activity.activityType = "POLL";
+        activity.courseId = s(rig.courseId);
+        activity.started = true;
+        const std::string activityId = rig.activities.addActivity(activity);
+        testcloud::TestCloudActivities::Question question;
+        question.questionId = questionId;
+        question.activityId = activityId;
+        question.answerType = answerType;
+        const std::string id = rig.activities.addQuestion(question);
+        return {q(activityId), q(id)};
+    }
+
+    // The session adopts the poll as a live event announces it; vote
+    // collection starts.
+    static void adopt(clsVellCourseSession *session, const Poll &poll, int questionType = 1, int questionNumber = 1)
+    {
+        session->handlePollStartedOnPusherEvent(QString(), poll.activityId, questionType, questionNumber,
+                                                poll.questionId);
+    }
+
+    bool waitForLoopEnd(clsVellCourseSession *session) const
+    {
+        return QTest::qWaitFor([session] { return !session->isCollectingVotes(); }, kWaitMs);
+    }
+
+    CourseSessionRig rig;
+
+private:
+    QList<QPointer<clsVellCourseSession>> m_sessions;
+};
+
+// Answers the stop-poll dialog once it shows: Retry (the dialog's retry
+// handling, result 1) or its button (Close: result 0). Runs from the event
+// loop the dialog's wait spins.
+class DialogAnswer : public QObject
+{
+public:
+    enum Choice { Retry, Cancel };
+
+    DialogAnswer(QDialog *dialog, Choice choice, std::function<void()> beforeAnswer = {})
+        : m_dialog(dialog)
+        , m_choice(choice)
+        , m_beforeAnswer(std::move(beforeAnswer))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(10);
+    }
+
+    int shown() const { return m_shown; }
+
+private:
+    void poll()
+    {
+        if (!m_dialog || !m_dialog->isVisible())
+            return;
+        ++m_shown;
+        m_timer.stop();
+        if (m_beforeAnswer)
+            m_beforeAnswer();
+        if (!m_dialog)
+            return;
+        if (m_choice == Retry) {
+            QMetaObject::invokeMethod(m_dialog.data(), "on_btnRetryWait_clicked");
+        } else if (auto *button = m_dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))) {
+            button->click();
+        }
+    }
+
+    QPointer<QDialog> m_dialog;
+    Choice m_choice;
+    std::function<void()> m_beforeAnswer;
+    QTimer m_timer;
+    int m_shown = 0;
+};
+
+} // namespace pollsession

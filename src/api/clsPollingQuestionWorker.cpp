@@ -524,6 +524,11 @@ void W::handleWaitForConnection()
         return;
     }
 
+    keepWaitingForConnection();
+}
+
+void W::keepWaitingForConnection()
+{
     if (m_waitForConnectionCount % 120 == 0)
         qCDebug(qxCategory).noquote() << "Waiting for connection:" << m_waitForConnectionCount;
     const int checksBefore = m_waitForConnectionCount;
@@ -538,6 +543,7 @@ void W::handleWaitForConnection()
         m_waitDialogState = 2;
         sendDialogCommand(stillWaitingDialogCommand());
     }
+    // Through the virtual slot, so a subclass's own check runs next.
     QTimer::singleShot(m_waitForConnectionIntervalMs, Qt::PreciseTimer, this, &W::handleWaitForConnection);
 }
 

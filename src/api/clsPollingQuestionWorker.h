@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMetaType>
 #include <QNetworkReply>
 #include <QObject>
@@ -176,6 +177,27 @@ protected:
     void releaseImageUploadReply(bool abort);
     // Ends the task with WORKER_STATUS_FAILED (once).
     void failTask();
+
+    // One waiting check: the once-a-minute line, the wait dialog's show and
+    // re-show, and the next check in one tick.
+    void keepWaitingForConnection();
+    // Fills the question from the task; false once the task has ended.
+    bool beginCreateStep(bool activityStep);
+    // The creation steps (activity, question) share the one prepared request
+    // and reply; they differ in timer and slots.
+    void sendCreateStep(QTimer *timer, void (clsPollingQuestionWorker::*completed)(),
+                        void (clsPollingQuestionWorker::*failure)(QNetworkReply::NetworkError),
+                        const QByteArray &method = QByteArrayLiteral("POST"));
+    // Stops the timer and reads the reply of the step (false: none pending).
+    bool readCreateReply(QTimer *timer, const char *function, const char *created, QJsonDocument &jsonDoc);
+    // Counts a failed or timed-out step and queues its retry slot.
+    void countCreateFailure(QTimer *timer, const QString &failure, bool abortReply,
+                            void (clsPollingQuestionWorker::*retry)());
+    // The create-failed dialog, unless the task has ended.
+    void offerCreateRetry();
+    // Takes the queued screenshot into m_imageUploadBody as JPEG; false while
+    // it waits for a late one (`again` is rescheduled) or when the task failed.
+    bool takeScreenShotJpeg(const char *function, void (clsPollingQuestionWorker::*again)());
 
     // A request built by the REST core; null while not signed in.
     QNetworkRequest *buildRawRequest(const QUrl &url, const QString &method, const QByteArray &body,

@@ -159,12 +159,14 @@ void W::releaseImageUploadReply(bool abort)
 
 // ---- Poll activity
 
-void W::handleCreateActivityPoll()
+bool W::beginCreateStep(bool activityStep)
 {
     if (m_taskCancelled || m_taskFailed)
-        return;
-    m_activityPollStepActive = true;
+        return false;
+    m_activityPollStepActive = activityStep;
 
+    if (!activityStep)
+        m_question.m_activityId = m_pollActivityId;
     m_question.m_anonymous = m_anonymous;
     m_question.m_enableConfidenceRating = m_confidenceRating;
     m_question.m_questionNumber = m_questionNumber;
@@ -172,6 +174,13 @@ void W::handleCreateActivityPoll()
     m_question.m_classSessionId = m_classSectionId;
 
     m_createErrorCount = 0;
+    return true;
+}
+
+void W::handleCreateActivityPoll()
+{
+    if (!beginCreateStep(true))
+        return;
 
     const bool standardized = globalStdznApiReady;
     const QJsonDocument jsonDoc = m_question.toStdznActivitiesPollActivityJsonDoc(
@@ -198,7 +207,8 @@ void W::handleCreateActivityPoll()
     handleCreateActivityPollAttempt();
 }
 
-void W::handleCreateActivityPollAttempt()
+void W::sendCreateStep(QTimer *timer, void (W::*completed)(), void (W::*failure)(QNetworkReply::NetworkError),
+                       const QByteArray &method)
 {
     if (m_taskCancelled || m_taskFailed || !m_questionCreateRequest || !m_networkManager)
         return;
@@ -212,19 +222,18 @@ void W::handleCreateActivityPollAttempt()
 
     releaseCreateReply(true);
     m_createQuestionReply =
-        m_networkManager->sendCustomRequest(*m_questionCreateRequest, QByteArrayLiteral("POST"), m_questionJsonBody);
+        m_networkManager->sendCustomRequest(*m_questionCreateRequest, method, m_questionJsonBody);
 
-    if (m_activityPollCreateTimer->isActive())
-        m_activityPollCreateTimer->stop();
-    m_activityPollCreateTimer->start();
+    if (timer->isActive())
+        timer->stop();
+    timer->start();
 
-    connect(m_createQuestionReply, &QNetworkReply::finished, this, &W::handleCreateActivityPollCompleted,
-            Qt::DirectConnection);
-    connect(m_createQuestionReply, &QNetworkReply::errorOccurred, this, &W::handleCreateActivityPollFailure,
-            Qt::DirectConnection);
+    // Through the virtual slots, so a subclass's handlers take the reply.
+    connect(m_createQuestionReply, &QNetworkReply::finished, this, completed, Qt::DirectConnection);
+    connect(m_createQuestionReply, &QNetworkReply::errorOccurred, this, failure, Qt::DirectConnection);
 }
 
-void W::handleCreateActivityPollRetry()
+void W::offerCreateRetry()
 {
     releaseCreateReply(false);
     if (m_taskCancelled || m_taskFailed)
@@ -233,32 +242,61 @@ void W::handleCreateActivityPollRetry()
     sendDialogCommand(createFailedDialogCommand());
 }
 
-void W::handleCreateActivityPollCompleted()
+void W::countCreateFailure(QTimer *timer, const QString &failure, bool abortReply, void (W::*retry)())
 {
-    if (m_activityPollCreateTimer->isActive())
-        m_activityPollCreateTimer->stop();
+    timer->stop();
+    qCCritical(qxCategory).noquote() << failure;
+    ++m_createErrorCount;
+    // A timed-out request ends before the dialog offers a retry, so a retry
+    // cannot make a second activity or question next to a late first one.
+    if (abortReply)
+        releaseCreateReply(true);
+    QTimer::singleShot(0, this, retry);
+}
+
+bool W::readCreateReply(QTimer *timer, const char *function, const char *created, QJsonDocument &jsonDoc)
+{
+    if (timer->isActive())
+        timer->stop();
     QNetworkReply *reply = m_createQuestionReply;
     if (!reply)
-        return;
+        return false;
 
     const qint64 available = reply->bytesAvailable();
-    qCDebug(qxCategory).noquote() << "activity poll created, error count:" << m_createErrorCount
-                                  << "Data:" << available;
+    qCDebug(qxCategory).noquote() << created << "error count:" << m_createErrorCount << "Data:" << available;
     QByteArray body;
     if (available > 0) {
         body = reply->readAll();
         qCDebug(qxCategory).noquote() << bodyForLog(body);
     }
-    const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
-    qCDebug(qxCategory).noquote() << "handleCreateActivityPollCompleted"
-                                  << "m_createQuestionReply->url()=" << loggedUrl(reply->url())
+    jsonDoc = QJsonDocument::fromJson(body);
+    qCDebug(qxCategory).noquote() << function << "m_createQuestionReply->url()=" << loggedUrl(reply->url())
                                   << "jsonDoc=" << loggedDoc(jsonDoc);
-    logErrorObject("handleCreateActivityPollCompleted", jsonDoc);
+    logErrorObject(function, jsonDoc);
+    return true;
+}
 
+void W::handleCreateActivityPollAttempt()
+{
+    sendCreateStep(m_activityPollCreateTimer, &W::handleCreateActivityPollCompleted,
+                   &W::handleCreateActivityPollFailure);
+}
+
+void W::handleCreateActivityPollRetry()
+{
+    offerCreateRetry();
+}
+
+void W::handleCreateActivityPollCompleted()
+{
+    QJsonDocument jsonDoc;
+    if (!readCreateReply(m_activityPollCreateTimer, "handleCreateActivityPollCompleted", "activity poll created,",
+                         jsonDoc))
+        return;
     if (m_createErrorCount > 0)
         return;
 
-    reply->close();
+    m_createQuestionReply->close();
     releaseCreateReply(false);
 
     const QString activityId = jsonDoc.object().value(QStringLiteral("activityId")).toString();
@@ -284,57 +322,38 @@ void W::handleCreateActivityPollCompleted()
 
 void W::handleCreateActivityPollFailure(QNetworkReply::NetworkError networkError)
 {
-    if (m_activityPollCreateTimer->isActive())
-        m_activityPollCreateTimer->stop();
-    qCCritical(qxCategory).noquote() << "Create question FAILED:" << errorName(networkError);
-    ++m_createErrorCount;
-    QTimer::singleShot(0, this, &W::handleCreateActivityPollRetry);
+    countCreateFailure(m_activityPollCreateTimer, QStringLiteral("Create question FAILED: ") + errorName(networkError),
+                       false, &W::handleCreateActivityPollRetry);
 }
 
 void W::handleCreateActivityPollTimedout()
 {
-    m_activityPollCreateTimer->stop();
-    qCCritical(qxCategory).noquote() << "Create activity poll FAILED: timed out";
-    ++m_createErrorCount;
-    // Ended before the dialog offers a retry, so a retry cannot make a second
-    // activity next to a late first one.
-    releaseCreateReply(true);
-    QTimer::singleShot(0, this, &W::handleCreateActivityPollRetry);
+    countCreateFailure(m_activityPollCreateTimer, QStringLiteral("Create activity poll FAILED: timed out"), true,
+                       &W::handleCreateActivityPollRetry);
 }
 
 // ---- Question
 
-void W::handleCreateQuestion()
+bool W::takeScreenShotJpeg(const char *function, void (W::*again)())
 {
-    if (m_taskCancelled || m_taskFailed)
-        return;
-    m_activityPollStepActive = false;
-
-    m_question.m_activityId = m_pollActivityId;
-    m_question.m_anonymous = m_anonymous;
-    m_question.m_enableConfidenceRating = m_confidenceRating;
-    m_question.m_questionNumber = m_questionNumber;
-    m_question.m_questionType = m_questionType;
-    m_question.m_classSessionId = m_classSectionId;
-
-    m_createErrorCount = 0;
-
     if (queuedScreenShotCount() == 0 && m_waitQuestionImageTimes < MAX_WAIT_QUESTION_IMAGE_TIMES) {
         ++m_waitQuestionImageTimes;
-        qCDebug(qxCategory).noquote() << "clsPollingQuestionWorker::handleCreateQuestion() - m_waitQuestionImageTimes:"
+        qCDebug(qxCategory).noquote() << QStringLiteral("clsPollingQuestionWorker::%1() - m_waitQuestionImageTimes:")
+                                             .arg(QLatin1String(function))
                                       << m_waitQuestionImageTimes;
-        QTimer::singleShot(WAIT_QUESTION_IMAGE_MS, Qt::PreciseTimer, this, &W::handleCreateQuestion);
-        return;
+        QTimer::singleShot(WAIT_QUESTION_IMAGE_MS, Qt::PreciseTimer, this, again);
+        return false;
     }
 
     const clsUPixmap pixmap = m_screenShotQueue ? m_screenShotQueue->deQueue() : clsUPixmap();
     if (bLogFileOn)
         dumpCapturedQuestionScreen(pixmap, m_questionNumber);
     if (pixmap.isNull()) {
-        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleCreateQuestion() - null screen shot, count:"
+        qCCritical(qxCategory).noquote() << QStringLiteral("clsPollingQuestionWorker::%1() - null screen shot, count:")
+                                                .arg(QLatin1String(function))
                                          << queuedScreenShotCount();
         failTask();
-        return;
+        return false;
     }
     if (pixmap.m_id != m_imageId)
         qCWarning(qxCategory).noquote() << "handleWaitForConnection: unexpected screen shot id" << pixmap.m_id
@@ -349,10 +368,22 @@ void W::handleCreateQuestion()
     m_imageUploadErrorCount = 0;
     qCDebug(qxCategory).noquote() << "m_imageUploadBody.length()=" << m_imageUploadBody.length();
     if (m_imageUploadBody.isEmpty()) {
-        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleCreateQuestion() - screen shot not encoded";
+        qCCritical(qxCategory).noquote() << QStringLiteral("clsPollingQuestionWorker::%1() - screen shot not encoded")
+                                                .arg(QLatin1String(function));
         failTask();
-        return;
+        return false;
     }
+    return true;
+}
+
+
+void W::handleCreateQuestion()
+{
+    if (!beginCreateStep(false))
+        return;
+
+    if (!takeScreenShotJpeg("handleCreateQuestion", &W::handleCreateQuestion))
+        return;
 
     const bool groupQuestion = clsQuestionTypes::isGroupQuestion(m_question.m_questionType);
     const bool standardized = globalStdznApiReady || groupQuestion;
@@ -385,62 +416,23 @@ void W::handleCreateQuestion()
 
 void W::handleCreateQuestionAttempt()
 {
-    if (m_taskCancelled || m_taskFailed || !m_questionCreateRequest || !m_networkManager)
-        return;
-    const QUrl url = m_questionCreateRequest->url();
-    qCDebug(qxCategory).noquote() << "Attempting question create in thread" << QThread::currentThread() << "this:"
-                                  << this << "createreq:" << m_questionCreateRequest
-                                  << "json:" << bodyForLog(m_questionJsonBody) << "url:" << loggedUrl(url);
-    logRequestHeaders(m_questionCreateRequest);
-    qCDebug(qxCategory).noquote() << ".flush";
-    qCDebug(qxCategory).noquote() << "m_questionCreateRequest->url()=" << loggedUrl(url);
-
-    releaseCreateReply(true);
-    m_createQuestionReply =
-        m_networkManager->sendCustomRequest(*m_questionCreateRequest, QByteArrayLiteral("POST"), m_questionJsonBody);
-
-    if (m_questionCreateTimer->isActive())
-        m_questionCreateTimer->stop();
-    m_questionCreateTimer->start();
-
-    connect(m_createQuestionReply, &QNetworkReply::finished, this, &W::handleCreateQuestionCompleted,
-            Qt::DirectConnection);
-    connect(m_createQuestionReply, &QNetworkReply::errorOccurred, this, &W::handleCreateQuestionFailure,
-            Qt::DirectConnection);
+    sendCreateStep(m_questionCreateTimer, &W::handleCreateQuestionCompleted, &W::handleCreateQuestionFailure);
 }
 
 void W::handleCreateQuestionRetry()
 {
-    releaseCreateReply(false);
-    if (m_taskCancelled || m_taskFailed)
-        return;
-    qCDebug(qxCategory).noquote() << "createQuestionRetry:" << ++m_createRetryCount;
-    sendDialogCommand(createFailedDialogCommand());
+    offerCreateRetry();
 }
 
 void W::handleCreateQuestionCompleted()
 {
-    if (m_questionCreateTimer->isActive())
-        m_questionCreateTimer->stop();
-    QNetworkReply *reply = m_createQuestionReply;
-    if (!reply)
+    QJsonDocument jsonDoc;
+    if (!readCreateReply(m_questionCreateTimer, "handleCreateQuestionCompleted", "question created,", jsonDoc))
         return;
-
-    const qint64 available = reply->bytesAvailable();
-    qCDebug(qxCategory).noquote() << "question created, error count:" << m_createErrorCount << "Data:" << available;
-    QByteArray body;
-    if (available > 0) {
-        body = reply->readAll();
-        qCDebug(qxCategory).noquote() << bodyForLog(body);
-    }
-    const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
-    qCDebug(qxCategory).noquote() << "jsonDoc=" << loggedDoc(jsonDoc);
-    logErrorObject("handleCreateQuestionCompleted", jsonDoc);
-
     if (m_createErrorCount > 0)
         return;
 
-    reply->close();
+    m_createQuestionReply->close();
     releaseCreateReply(false);
 
     QJsonObject object = jsonDoc.object();
@@ -479,22 +471,14 @@ void W::handleCreateQuestionCompleted()
 
 void W::handleCreateQuestionFailure(QNetworkReply::NetworkError networkError)
 {
-    if (m_questionCreateTimer->isActive())
-        m_questionCreateTimer->stop();
-    qCCritical(qxCategory).noquote() << "Create question FAILED:" << errorName(networkError);
-    ++m_createErrorCount;
-    QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
+    countCreateFailure(m_questionCreateTimer, QStringLiteral("Create question FAILED: ") + errorName(networkError),
+                       false, &W::handleCreateQuestionRetry);
 }
 
 void W::handleCreateQuestionTimedout()
 {
-    m_questionCreateTimer->stop();
-    qCCritical(qxCategory).noquote() << "Create question FAILED: timed out";
-    ++m_createErrorCount;
-    // Ended before the dialog offers a retry, so a retry cannot make a second
-    // question next to a late first one.
-    releaseCreateReply(true);
-    QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
+    countCreateFailure(m_questionCreateTimer, QStringLiteral("Create question FAILED: timed out"), true,
+                       &W::handleCreateQuestionRetry);
 }
 
 // ---- Separate image upload
@@ -503,39 +487,8 @@ void W::handleUploadImage()
 {
     if (m_taskCancelled || m_taskFailed)
         return;
-    if (queuedScreenShotCount() == 0 && m_waitQuestionImageTimes < MAX_WAIT_QUESTION_IMAGE_TIMES) {
-        ++m_waitQuestionImageTimes;
-        qCDebug(qxCategory).noquote() << "clsPollingQuestionWorker::handleUploadImage() - m_waitQuestionImageTimes:"
-                                      << m_waitQuestionImageTimes;
-        QTimer::singleShot(WAIT_QUESTION_IMAGE_MS, Qt::PreciseTimer, this, &W::handleUploadImage);
+    if (!takeScreenShotJpeg("handleUploadImage", &W::handleUploadImage))
         return;
-    }
-
-    const clsUPixmap pixmap = m_screenShotQueue ? m_screenShotQueue->deQueue() : clsUPixmap();
-    if (bLogFileOn)
-        dumpCapturedQuestionScreen(pixmap, m_questionNumber);
-    if (pixmap.isNull()) {
-        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleUploadImage() - null screen shot, count:"
-                                         << queuedScreenShotCount();
-        failTask();
-        return;
-    }
-    if (pixmap.m_id != m_imageId)
-        qCWarning(qxCategory).noquote() << "handleWaitForConnection: unexpected screen shot id" << pixmap.m_id
-                                        << "mismatch with specified" << m_imageId;
-
-    m_imageUploadBody.clear();
-    {
-        QBuffer buffer(&m_imageUploadBody);
-        buffer.open(QIODevice::WriteOnly);
-        pixmap.save(&buffer, "JPG");
-    }
-    m_imageUploadErrorCount = 0;
-    if (m_imageUploadBody.isEmpty()) {
-        qCCritical(qxCategory).noquote() << "clsPollingQuestionWorker::handleUploadImage() - screen shot not encoded";
-        failTask();
-        return;
-    }
 
     const QString path = VCM::fillPlaceholders(VCM::ATTACHMENT_API_STORE_QUESTION_ATTACHMENT_PUT,
                                                {{QStringLiteral(":questionid:"), m_question.m_questionId},

@@ -186,20 +186,7 @@ void QW::handleWaitForConnection()
         return;
     }
 
-    if (ticksBefore % 120 == 0)
-        qCDebug(qxCategory).noquote() << "Waiting for connection:" << ticksBefore;
-    m_waitForConnectionCount = ticksBefore + 1;
-    if (m_waitDialogState == 0 && ticksBefore >= 29) {
-        qCDebug(qxCategory).noquote() << "Showing dialog @" << m_waitForConnectionCount;
-        m_waitDialogState = 2;
-        sendDialogCommand(waitTimeoutDialogCommand());
-    } else if (m_waitDialogState == 1 && m_waitForConnectionCount - m_waitDialogShownAt >= 60) {
-        qCDebug(qxCategory).noquote() << "Redisplaying dialog @" << m_waitForConnectionCount;
-        m_waitDialogShownAt = m_waitForConnectionCount;
-        m_waitDialogState = 2;
-        sendDialogCommand(stillWaitingDialogCommand());
-    }
-    QTimer::singleShot(m_waitForConnectionIntervalMs, Qt::PreciseTimer, this, &QW::handleWaitForConnection);
+    keepWaitingForConnection();
 }
 
 // ---- Quick start
@@ -531,24 +518,8 @@ void QW::handleCreateQuestion()
 
 void QW::handleCreateQuestionAttempt()
 {
-    if (stopped() || !m_questionCreateRequest || !m_networkManager)
-        return;
-    const QUrl url = m_questionCreateRequest->url();
-    qCDebug(qxCategory).noquote() << "Attempting question create in thread" << QThread::currentThread() << "this:"
-                                  << this << "createreq:" << m_questionCreateRequest
-                                  << "json:" << bodyForLog(m_questionJsonBody) << "url:" << loggedUrl(url);
-    logRequestHeaders(m_questionCreateRequest);
-    qCDebug(qxCategory).noquote() << ".flush";
-
-    releaseCreateReply(true);
-    m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, kPut, m_questionJsonBody);
-    if (m_questionCreateTimer->isActive())
-        m_questionCreateTimer->stop();
-    m_questionCreateTimer->start();
-    connect(m_createQuestionReply, &QNetworkReply::finished, this, &QW::handleCreateQuestionCompleted,
-            Qt::DirectConnection);
-    connect(m_createQuestionReply, &QNetworkReply::errorOccurred, this, &QW::handleCreateQuestionFailure,
-            Qt::DirectConnection);
+    sendCreateStep(m_questionCreateTimer, &clsPollingQuestionWorker::handleCreateQuestionCompleted,
+                   &clsPollingQuestionWorker::handleCreateQuestionFailure, kPut);
 }
 
 void QW::handleCreateQuestionCompleted()

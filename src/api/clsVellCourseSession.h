@@ -513,6 +513,11 @@ private:
     // Adopts the poll question already in the members: confirms, reports it
     // and starts vote collection.
     void adoptRunningPoll();
+    // The poll question that runs now, from a resume or a live event.
+    void setRunningPollQuestion(int questionType, int questionNumber, const QString &questionId);
+    // Announces the running question to the toolbar, then starts collecting
+    // its votes (unless a receiver deleted the session).
+    void announcePollAndCollectVotes();
 
     // ---- Members, in order of declaration.
     QString m_courseId;

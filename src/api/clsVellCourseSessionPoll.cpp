@@ -190,15 +190,8 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
         return;
     qCDebug(qxCategory).noquote() << "m_questionId=" << m_questionId << ", m_questionType=" << m_questionType;
 
-    // 7., 8.
-    m_meetingId = m_classSessionId;
-    emit on_startPollingQuestion(m_courseId, m_meetingId, m_activityId, m_attendanceId, m_questionId,
-                                 uint(m_questionType), m_sessionId);
-    if (!self)
-        return;
-
-    // 9.
-    startVoteCollection();
+    // 7. - 9.
+    announcePollAndCollectVotes();
 }
 
 // ---- Adopting a poll that runs already
@@ -207,13 +200,8 @@ void clsVellCourseSession::handlePollStartedForResumedSession(QString sessionId,
                                                               QString questionId)
 {
     // 1.
-    m_questionNumber = questionNumber;
-    m_questionId = questionId;
-    m_questionType = questionType;
+    setRunningPollQuestion(questionType, questionNumber, questionId);
     m_sessionId = sessionId;
-    m_inProgress = ACTIVITY_POLL;
-    m_inProgressQuestionNumber = questionNumber;
-    m_inProgressQuestionType = questionType;
 
     // 2. - 5.
     adoptRunningPoll();
@@ -223,18 +211,23 @@ void clsVellCourseSession::handlePollStartedOnPusherEvent(QString sessionId, QSt
                                                           int questionNumber, QString questionId)
 {
     Q_UNUSED(sessionId);
-    m_questionNumber = questionNumber;
-    m_questionId = questionId;
-    m_questionType = questionType;
-    m_inProgress = ACTIVITY_POLL;
-    m_inProgressQuestionNumber = questionNumber;
-    m_inProgressQuestionType = questionType;
+    setRunningPollQuestion(questionType, questionNumber, questionId);
     m_respondentCount = 0;
     if (!activityId.isEmpty()) {
         m_pollActivityId = activityId;
         m_activityId = activityId;
     }
     adoptRunningPoll();
+}
+
+void clsVellCourseSession::setRunningPollQuestion(int questionType, int questionNumber, const QString &questionId)
+{
+    m_questionNumber = questionNumber;
+    m_questionId = questionId;
+    m_questionType = questionType;
+    m_inProgress = ACTIVITY_POLL;
+    m_inProgressQuestionNumber = questionNumber;
+    m_inProgressQuestionType = questionType;
 }
 
 void clsVellCourseSession::adoptRunningPoll()
@@ -249,13 +242,18 @@ void clsVellCourseSession::adoptRunningPoll()
     if (!self)
         return;
     qCDebug(qxCategory).noquote() << "m_questionId=" << m_questionId << ", m_questionType=" << m_questionType;
-    // 4.
+    // 4., 5.
+    announcePollAndCollectVotes();
+}
+
+void clsVellCourseSession::announcePollAndCollectVotes()
+{
+    QPointer<clsVellCourseSession> self(this);
     m_meetingId = m_classSessionId;
     emit on_startPollingQuestion(m_courseId, m_meetingId, m_activityId, m_attendanceId, m_questionId,
                                  uint(m_questionType), m_sessionId);
     if (!self)
         return;
-    // 5.
     startVoteCollection();
 }
 

@@ -325,12 +325,17 @@ AnswerBody readQuestion(const QJsonObject &question, const RemoteVoteMap *votes,
 
 } // namespace
 
-AnswerBody clsVellSocketJsonParser::answerBodyForActivityService(
-    QJsonObject question, Answers &answers, Answers &answersSecond, StringToStringMap &resultIdMap,
-    QStringList &correctAnswerData, QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
-    QJsonArray &correctLocationsArray, QStringList &bestCorrectAnswerResponse, bool &bestCorrectAnswerOther)
+namespace {
+
+// Both activity-service readers: every output starts cleared, then the
+// question is read, with the remote votes for a remote-only course.
+AnswerBody readActivityQuestion(const QJsonObject &question, const RemoteVoteMap *remoteVotesByQuestion,
+                                const char *function, Answers &answers, Answers &answersSecond,
+                                StringToStringMap &resultIdMap, QStringList &correctAnswerData,
+                                QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
+                                QJsonArray &correctLocationsArray, QStringList &bestCorrectAnswerResponse,
+                                bool &bestCorrectAnswerOther)
 {
-    // 1-2.
     AnswerBody body;
     correctAnswerOther = false;
     bestCorrectAnswerOther = false;
@@ -345,7 +350,19 @@ AnswerBody clsVellSocketJsonParser::answerBodyForActivityService(
                 correctLocationsArray,
                 UniqueList(bestCorrectAnswerResponse),
                 bestCorrectAnswerOther};
-    return readQuestion(question, nullptr, Q_FUNC_INFO, out);
+    return readQuestion(question, remoteVotesByQuestion, function, out);
+}
+
+} // namespace
+
+AnswerBody clsVellSocketJsonParser::answerBodyForActivityService(
+    QJsonObject question, Answers &answers, Answers &answersSecond, StringToStringMap &resultIdMap,
+    QStringList &correctAnswerData, QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
+    QJsonArray &correctLocationsArray, QStringList &bestCorrectAnswerResponse, bool &bestCorrectAnswerOther)
+{
+    return readActivityQuestion(question, nullptr, Q_FUNC_INFO, answers, answersSecond, resultIdMap,
+                                correctAnswerData, correctAnswerOtherResponse, correctAnswerOther,
+                                correctLocationsArray, bestCorrectAnswerResponse, bestCorrectAnswerOther);
 }
 
 AnswerBody clsVellSocketJsonParser::answerBodyForActivityServiceForRemoteOnlyCourse(
@@ -354,21 +371,9 @@ AnswerBody clsVellSocketJsonParser::answerBodyForActivityServiceForRemoteOnlyCou
     QJsonArray &correctLocationsArray, QStringList &bestCorrectAnswerResponse, bool &bestCorrectAnswerOther,
     const RemoteVoteMap &remoteVotesByQuestion)
 {
-    AnswerBody body;
-    correctAnswerOther = false;
-    bestCorrectAnswerOther = false;
-    Outputs out{answerKindOf(question),
-                body,
-                answers,
-                answersSecond,
-                resultIdMap,
-                UniqueList(correctAnswerData),
-                UniqueList(correctAnswerOtherResponse),
-                correctAnswerOther,
-                correctLocationsArray,
-                UniqueList(bestCorrectAnswerResponse),
-                bestCorrectAnswerOther};
-    return readQuestion(question, &remoteVotesByQuestion, Q_FUNC_INFO, out);
+    return readActivityQuestion(question, &remoteVotesByQuestion, Q_FUNC_INFO, answers, answersSecond, resultIdMap,
+                                correctAnswerData, correctAnswerOtherResponse, correctAnswerOther,
+                                correctLocationsArray, bestCorrectAnswerResponse, bestCorrectAnswerOther);
 }
 
 AnswerBody clsVellSocketJsonParser::answerBodyForPreAuthoredQuiz(QJsonObject question, Answers &answers,

@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudActivities.h"
+#include "support/testcloud/TestCloudJson.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -39,31 +40,6 @@ namespace {
 using Handler = TestCloudRouter::Handler;
 
 const char *const QUIZ_TYPE_QUICK_START = "QUICK_START";
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string compact(const QJsonDocument &doc)
-{
-    return doc.toJson(QJsonDocument::Compact).toStdString();
-}
-
-std::string compact(const QJsonObject &object)
-{
-    return compact(QJsonDocument(object));
-}
-
-std::string compact(const QJsonArray &array)
-{
-    return compact(QJsonDocument(array));
-}
-
-TestCloudReply refuse(int status, const std::string &code, const std::string &description)
-{
-    return TestCloudReply::json(status, TestCloudMeeting::errorDocument(code, description));
-}
 
 TestCloudReply badBody(const std::string &description)
 {

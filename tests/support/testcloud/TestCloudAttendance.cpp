@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudAttendance.h"
+#include "support/testcloud/TestCloudJson.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -31,16 +32,6 @@ struct TestCloudAttendance::State
 };
 
 namespace {
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string compact(const QJsonDocument &doc)
-{
-    return doc.toJson(QJsonDocument::Compact).toStdString();
-}
 
 // The members of a well-formed switch patch: a JSON object of one or both
 // requirement switches, each a boolean. False, with `why`, for anything else.

@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudJson.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -27,21 +28,6 @@ struct TestCloudCourse::State
 };
 
 namespace {
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string compact(const QJsonDocument &doc)
-{
-    return doc.toJson(QJsonDocument::Compact).toStdString();
-}
-
-TestCloudReply refuse(int status, const std::string &code, const std::string &description)
-{
-    return TestCloudReply::json(status, TestCloudMeeting::errorDocument(code, description));
-}
 
 QJsonArray words(const std::vector<std::string> &list)
 {

@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudMeeting.h"
+#include "support/testcloud/TestCloudJson.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -62,21 +63,6 @@ struct TestCloudMeeting::State
 
 namespace {
 
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string compact(const QJsonDocument &doc)
-{
-    return doc.toJson(QJsonDocument::Compact).toStdString();
-}
-
-TestCloudReply refuse(int status, const std::string &code, const std::string &description)
-{
-    return TestCloudReply::json(status, TestCloudMeeting::errorDocument(code, description));
-}
-
 QJsonArray arrayOf(const std::string &json)
 {
     return QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
@@ -126,6 +112,11 @@ std::optional<TestCloudReply> checkSignedDate(const TestCloudRequest &request)
 }
 
 } // namespace
+
+TestCloudReply refuse(int status, const std::string &code, const std::string &description)
+{
+    return TestCloudReply::json(status, TestCloudMeeting::errorDocument(code, description));
+}
 
 TestCloudMeeting::TestCloudMeeting(const std::string &courseId)
     : m_state(std::make_shared<State>())

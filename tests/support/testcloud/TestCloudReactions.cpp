@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudReactions.h"
+#include "support/testcloud/TestCloudJson.h"
 
 #include "support/testcloud/TestCloudMeeting.h"
 
@@ -31,21 +32,6 @@ struct TestCloudReactions::State
 };
 
 namespace {
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string compact(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
-
-TestCloudReply refuse(int status, const std::string &code, const std::string &description)
-{
-    return TestCloudReply::json(status, TestCloudMeeting::errorDocument(code, description));
-}
 
 // What every reactions route checks beyond the bearer token and client tag.
 std::optional<TestCloudReply> checkInstructorRequest(const TestCloudRequest &request)

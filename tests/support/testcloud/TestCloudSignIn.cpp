@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudSignIn.h"
+#include "support/testcloud/TestCloudJson.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -18,11 +19,6 @@ const char *const TestCloudSignIn::KEY_SECRET = "seckey";
 const char *const TestCloudSignIn::KEY_WEB_TOKEN = "token";
 
 namespace {
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 TestCloudReply jsonReply(const QJsonObject &object)
 {

@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudUpdate.h"
+#include "support/testcloud/TestCloudJson.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -36,11 +37,6 @@ namespace {
 const std::regex UUID_FORM("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
 const QStringList OPERATING_SYSTEMS{QStringLiteral("MAC_OS"), QStringLiteral("WINDOWS"), QStringLiteral("WEB")};
 const QStringList CHECK_TYPES{QStringLiteral("MANUAL"), QStringLiteral("LAUNCH")};
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 // The version the client reports; empty with `why` set when the body is not
 // a well-formed check.

@@ -1,0 +1,38 @@
+#pragma once
+// Small JSON helpers the test cloud's services share.
+
+#include "support/testcloud/TestCloudReply.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <string>
+
+namespace testcloud {
+
+inline QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+inline std::string compact(const QJsonDocument &doc)
+{
+    return doc.toJson(QJsonDocument::Compact).toStdString();
+}
+
+inline std::string compact(const QJsonObject &object)
+{
+    return compact(QJsonDocument(object));
+}
+
+inline std::string compact(const QJsonArray &array)
+{
+    return compact(QJsonDocument(array));
+}
+
+// A refusal carrying the cloud's error document.
+TestCloudReply refuse(int status, const std::string &code, const std::string &description);
+
+} // namespace testcloud

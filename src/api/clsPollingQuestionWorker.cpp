@@ -49,6 +49,9 @@ QString commandText(std::initializer_list<std::pair<const char *, QString>> memb
 W::clsPollingQuestionWorker(QObject *parent)
     : QObject(parent)
     , m_taskId(clsUuid::createUuid())
+    // Read here, on the GUI thread where the main window writes it; the
+    // requests are built on the executor thread.
+    , m_accessToken(loginAccessToken())
 {
     m_activityPollCreateTimer = new QTimer(this);
     m_activityPollCreateTimer->setSingleShot(true);

@@ -207,6 +207,8 @@ protected:
 
     // ---- Task parameters.
     QString m_taskId;
+    // The login access token, taken when the task is made.
+    QString m_accessToken;
     QString m_classSectionId;
     QString m_courseId;
     int m_questionNumber = 0;

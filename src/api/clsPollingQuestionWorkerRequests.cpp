@@ -196,7 +196,7 @@ void W::handleCreateActivityPoll()
     delete m_questionCreateRequest;
     m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
                                               VCM::MIME_APPLICATION_JSON,
-                                              standardized ? loginAccessToken() : QString());
+                                              standardized ? m_accessToken : QString());
     if (!m_questionCreateRequest) {
         // Not signed in: nothing can be sent, so the poll cannot start.
         qCCritical(qxCategory).noquote() << "handleCreateActivityPoll"
@@ -401,7 +401,7 @@ void W::handleCreateQuestion()
     delete m_questionCreateRequest;
     m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
                                               VCM::MIME_APPLICATION_JSON,
-                                              standardized ? loginAccessToken() : QString());
+                                              standardized ? m_accessToken : QString());
     if (!m_questionCreateRequest) {
         qCCritical(qxCategory).noquote() << "handleCreateQuestion" << "no request (not signed in), task failed";
         failTask();

@@ -63,8 +63,6 @@ QString errorMemberText(const QJsonObject &error, const char *key)
 
 QW::clsQuizzingQuestionWorker(QObject *parent)
     : clsPollingQuestionWorker(parent)
-    // Read here, on the GUI thread, where the main window writes it.
-    , m_accessToken(loginAccessToken())
 {
     m_isQuizWorker = true;
 }

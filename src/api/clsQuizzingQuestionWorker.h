@@ -86,6 +86,5 @@ private:
     // A request that could not be built: nothing is sent, the task fails.
     void failUnbuiltRequest(const char *stepName);
 
-    QString m_accessToken;
     QuizStep m_quizStep = QuizStep::None;
 };

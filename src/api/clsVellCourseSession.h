@@ -214,6 +214,10 @@ public:
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     void setResumeRestoreDelay(int ms) { m_resumeRestoreDelayMs = ms; }
     void setQuestionCloseTimeout(int ms) { m_questionCloseTimer.setInterval(ms); }
+    void setCreateQuizTimeout(int ms) { m_createQuizTimer.setInterval(ms); }
+    void setQuizStopTimeout(int ms) { m_quizStopTimer.setInterval(ms); }
+    // Puts the start chain back into one of its stages.
+    void setInitStageForTest(int stage) { m_initStage = stage; }
     // Read by a loop when it starts.
     void setVoteCollectionPassInterval(int ms) { m_votePassIntervalMs = ms; }
     void setVoteFetchTimeout(int ms) { m_voteFetchTimeoutMs = ms; }

@@ -211,8 +211,14 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         return;
     }
 
+    // A quiz-creation reply belongs to the running class, whatever stage the
+    // start chain is in: it neither stops that stage's timer nor is read as
+    // that stage's reply.
+    const bool isCreateQuizReply = m_createQuizReply && requestReply == m_createQuizReply.data();
+
     // 1., 2.
-    m_networkRequestTimer.stop();
+    if (!isCreateQuizReply)
+        m_networkRequestTimer.stop();
     qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion" << requestReply->bytesAvailable()
                                   << boolText(requestReply->isReadable()) << errorName(requestReply->error());
     // 3.
@@ -480,7 +486,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         queue(&clsVellCourseSession::handleContinueStartSession);
     };
 
-    switch (m_initStage) {
+    switch (isCreateQuizReply ? INIT_COMPLETED : m_initStage) {
     case INIT_START_CLASS:
         startClass();
         break;

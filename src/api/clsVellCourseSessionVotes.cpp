@@ -31,9 +31,10 @@ QString networkErrorName(QNetworkReply::NetworkError code)
     return name ? QString::fromLatin1(name) : QString::number(int(code));
 }
 
-// The short-answer case-sensitivity feature of the main window; on in this
-// system.
-constexpr bool kSaCaseSensitivityFeature = true;
+bool saCaseSensitivityFeature()
+{
+    return IMainWindow::g_singleton && IMainWindow::g_singleton->getSaCaseSensitivityFeatureFlag();
+}
 
 // Question types whose repeated tallies are dropped: multiple choice,
 // numeric, short answer, group multiple choice and STEM.
@@ -604,7 +605,7 @@ void clsVellCourseSession::emit_on_answersReceived(QString questionId, AnswerBod
     // 2.
     if (isCountedQuestionType(m_questionType)) {
         bool forced = false;
-        if (kSaCaseSensitivityFeature && m_questionType == clsQuestionTypes::POLL_QUESTION_SA
+        if (saCaseSensitivityFeature() && m_questionType == clsQuestionTypes::POLL_QUESTION_SA
             && m_answersRefreshRequested) {
             m_answersRefreshRequested = false;
             forced = true;

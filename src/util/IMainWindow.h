@@ -54,6 +54,8 @@ public:
     virtual QString getCurrentPusherCluster() const;
     // Course-channel authorisation goes to the meeting service; always true.
     virtual bool getPusherFailoverFeatureFlag() const { return true; }
+    // Short answers may be compared case-sensitively; always true.
+    virtual bool getSaCaseSensitivityFeatureFlag() const { return true; }
 
     // Live-channel fallbacks per server family; all empty, so the live channel
     // depends on the cloud's answer.

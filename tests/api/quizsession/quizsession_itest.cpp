@@ -380,11 +380,10 @@ TEST_F(QuizSession, RetryAfterTimeOutSendsTheSameBytes)
 
     QSignalSpy created(session.get(), &clsVellCourseSession::on_createQuizCompleted);
     LogCapture log(LogCapture::Typed);
+    ModalDialogAnswerer answerer({true});
+    session->setCreateQuizTimeout(300);
     session->handleCreateQuiz(1, QStringLiteral("Quiz"), 5, 1, 2, true);
     ASSERT_TRUE(rig.cloud.waitForRequest("POST", kCreateStdzn).has_value());
-
-    ModalDialogAnswerer answerer({true});
-    ASSERT_TRUE(QMetaObject::invokeMethod(session.get(), "handleCreateQuizTimedout"));
     ASSERT_TRUE(created.wait(kWaitMs));
     QTest::qWait(0);
 
@@ -422,6 +421,28 @@ TEST_F(QuizSession, OnlyTheCreationRepliesOwnReplyIsReadAsTheQuiz)
     EXPECT_EQ(created.size(), 0);
     rig.cloud.clearScripts("POST", kCreateStdzn);
     delete session;
+}
+
+TEST_F(QuizSession, CreationReplyDuringAResumeStageIsReadAsTheQuiz)
+{
+    std::unique_ptr<clsVellCourseSession> session(rig.createSession(false));
+    ASSERT_TRUE(runClass(session.get()));
+    rig.cloud.setReply("POST", kCreateStdzn, TestCloudReply::json(200, R"({"activityId":"quiz-r"})"));
+    rig.cloud.setFault("POST", kCreateStdzn, TestCloudFault::delayed(std::chrono::milliseconds(300)));
+    QSignalSpy created(session.get(), &clsVellCourseSession::on_createQuizCompleted);
+    session->handleCreateQuiz(1, QStringLiteral("Quiz"), 1, 1, 1, false);
+    // The start chain waits for its last resume reply meanwhile.
+    session->setInitStageForTest(clsVellCourseSession::INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES);
+    ASSERT_TRUE(created.wait(kWaitMs));
+    QTest::qWait(0);
+
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_FALSE(created[0][0].toBool()) << "created, not failed";
+    EXPECT_EQ(session->quizId(), QStringLiteral("quiz-r"));
+    EXPECT_EQ(session->inProgress(), clsVellCourseSession::ACTIVITY_QUIZ);
+    EXPECT_EQ(session->initStage(), clsVellCourseSession::INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES)
+        << "the creation reply is not the resume stage's reply";
+    rig.cloud.clearScripts("POST", kCreateStdzn);
 }
 
 TEST_F(QuizSession, SessionDeletedWhileTheCreationDialogRuns)

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTest>
 
 using testcloud::TestCloud;
 using testcloud::TestCloudFault;
@@ -279,15 +280,28 @@ TEST_F(TestCloudEngine, StopEndsStalledAndDelayedExchangesAndCanStartAgain)
     QNetworkReply *delayed = nam.get(QNetworkRequest(url(QStringLiteral("/probe/2"))));
     QSignalSpy stalledDone(stalled, &QNetworkReply::finished);
     QSignalSpy delayedDone(delayed, &QNetworkReply::finished);
+    QSignalSpy stalledHeaders(stalled, &QNetworkReply::metaDataChanged);
+    QSignalSpy delayedHeaders(delayed, &QNetworkReply::metaDataChanged);
     ASSERT_TRUE(cloud.waitForRequest([](const auto &r) { return r.sequence == 2; }).has_value());
+    // The stall is in its body (whichever request drew it) before the stop;
+    // a stop before any byte would let the client re-send the request.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stalledHeaders.count() + delayedHeaders.count() > 0; }, IO_WAIT_MS));
 
     cloud.stop();
     EXPECT_FALSE(cloud.isRunning());
     EXPECT_EQ(cloud.openConnections(), 0u);
     EXPECT_TRUE(stalledDone.count() > 0 || stalledDone.wait(IO_WAIT_MS));
     EXPECT_TRUE(delayedDone.count() > 0 || delayedDone.wait(IO_WAIT_MS));
-    EXPECT_NE(stalled->error(), QNetworkReply::NoError);
-    EXPECT_NE(delayed->error(), QNetworkReply::NoError);
+    // Qt sometimes ends a reply whose connection closed inside the announced
+    // body without an error; it is still cut short.
+    const auto endedIncomplete = [](QNetworkReply *reply) {
+        const QByteArray body = reply->readAll();
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        return reply->error() != QNetworkReply::NoError
+            || (announced.isValid() && body.size() < announced.toLongLong());
+    };
+    EXPECT_TRUE(endedIncomplete(stalled));
+    EXPECT_TRUE(endedIncomplete(delayed));
     delete stalled;
     delete delayed;
 

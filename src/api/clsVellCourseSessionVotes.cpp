@@ -10,12 +10,16 @@
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QMetaEnum>
 #include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 using VCM = clsVellConnectionManager;
 
@@ -72,6 +76,39 @@ QString mapText(const ConfidenceRatings &ratings)
 
 // ---- One loop's state
 
+namespace {
+
+// A loop's thread. Its end is also published through an atomic flag: Qt's
+// own join is invisible to the thread sanitizer, which would otherwise take
+// everything the joined loop touched for a race.
+class VoteCollectionThread : public QThread
+{
+public:
+    explicit VoteCollectionThread(std::function<void()> body)
+        : m_body(std::move(body))
+    {
+    }
+
+    void join()
+    {
+        wait();
+        (void)m_done.load(std::memory_order_acquire);
+    }
+
+protected:
+    void run() override
+    {
+        m_body();
+        m_done.store(true, std::memory_order_release);
+    }
+
+private:
+    std::function<void()> m_body;
+    std::atomic_bool m_done{false};
+};
+
+} // namespace
+
 struct clsVellCourseSession::VoteCollectionRun
 {
     std::atomic_bool stop{false};
@@ -80,7 +117,7 @@ struct clsVellCourseSession::VoteCollectionRun
     // The loop's fetcher while the loop can wait; guarded by wakeMutex.
     QMutex wakeMutex;
     QObject *wakeContext = nullptr;
-    std::unique_ptr<QThread> thread;
+    std::unique_ptr<VoteCollectionThread> thread;
 };
 
 // Lives on the loop's thread: its network manager, the fetch in flight and
@@ -111,6 +148,13 @@ public:
         if (wait)
             wait->quit();
     }
+
+protected:
+    // A posted plain event is the wake-up call from another thread; its
+    // contents are never read here.
+    void customEvent(QEvent *) override { wake(); }
+
+public:
 
     // Runs the loop's event loop until `ms` has passed or wake() ends it.
     void pause(int ms)
@@ -192,7 +236,7 @@ void clsVellCourseSession::startVoteCollection()
     run->passIntervalMs = m_votePassIntervalMs;
     run->fetchTimeoutMs = m_voteFetchTimeoutMs;
     VoteCollectionRun *raw = run.get();
-    run->thread.reset(QThread::create([this, raw] { collectVotesByPolling(*raw); }));
+    run->thread = std::make_unique<VoteCollectionThread>([this, raw] { collectVotesByPolling(*raw); });
     run->thread->setObjectName(QStringLiteral("voteCollection"));
     m_voteCollectionThread = run;
     run->thread->start();
@@ -203,8 +247,7 @@ void clsVellCourseSession::stopVoteCollectionRun(VoteCollectionRun &run)
     run.stop.store(true);
     QMutexLocker lock(&run.wakeMutex);
     if (run.wakeContext) {
-        auto *fetcher = static_cast<VoteFetcher *>(run.wakeContext);
-        QMetaObject::invokeMethod(fetcher, [fetcher] { fetcher->wake(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(run.wakeContext, new QEvent(QEvent::User));
     }
 }
 
@@ -215,7 +258,7 @@ void clsVellCourseSession::reapVoteCollectionRuns()
                               [](const std::shared_ptr<VoteCollectionRun> &run) {
                                   if (!run->thread->isFinished())
                                       return false;
-                                  run->thread->wait();
+                                  run->thread->join();
                                   return true;
                               }),
                runs.end());
@@ -232,7 +275,7 @@ void clsVellCourseSession::stopAndJoinVoteCollection()
     // A stopped loop ends its wait at once and makes no further pass; a new
     // loop still queued on the mutex starts and ends at once.
     for (const auto &run : m_retiredVoteCollections)
-        run->thread->wait();
+        run->thread->join();
     m_retiredVoteCollections.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "config/clsLiveChannelSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "config/QuorixVariables.h"
+#include "data/clsQuestionGradeSynchronizer.h"
 #include "implementations/StyleSheet.h"
 #include "ui/clsQmlErrorDialog.h"
 #include "ui/clsRetryDialogForm.h"
@@ -212,6 +213,7 @@ int main(int argc, char *argv[])
     // The class session shows these when an attendance switch fails.
     clsVellCourseSession::setSwitchErrorDialogFactory(&clsQmlErrorDialog::createSwitchErrorDialog);
     clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+    clsQuestionGradeSynchronizer::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
 
     auto *identity = new QuorixVariables(&app);
     QCoreApplication::setOrganizationName(identity->OrganizationName);

@@ -64,6 +64,7 @@ bool CourseSessionRig::start(bool tls)
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     sessionSocket.install(cloud);
     activities.install(cloud.router(), cloud.auth());
+    results.install(cloud.router(), cloud.auth());
     if (!cloud.start()) {
         m_lastError = "test cloud did not start: " + cloud.lastError();
         return false;

@@ -15,6 +15,7 @@
 #include "support/TestToolbar.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudActivities.h"
+#include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 
 #include <memory>
@@ -51,6 +52,8 @@ public:
     // questions view and confidence routes; reinstall this one with it as the
     // fallback to serve both: activities.install(cloud.router(), cloud.auth(), meetings).
     testcloud::TestCloudActivities activities;
+    // The results of the questions' answers (grading), installed by start().
+    testcloud::TestCloudResults results;
     QuorixVariables variables;
     std::unique_ptr<clsVellConnectionManager> core;
     FakeMainWindow mainWindow;

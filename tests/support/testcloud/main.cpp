@@ -25,6 +25,7 @@
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudPusher.h"
 #include "support/testcloud/TestCloudReactions.h"
+#include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
 
@@ -244,6 +245,9 @@ int main(int argc, char **argv)
     // activities it did not create are reported by the meeting service.
     testcloud::TestCloudActivities activities;
     activities.install(cloud.router(), cloud.auth(), meetings);
+    // Grading: results of the questions' answers.
+    testcloud::TestCloudResults results;
+    results.install(cloud.router(), cloud.auth());
     testcloud::TestCloudCourse courses(meetings);
     courses.install(cloud.router(), cloud.auth());
     testcloud::TestCloudAttendance attendance;

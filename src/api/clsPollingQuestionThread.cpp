@@ -8,6 +8,19 @@
 #include "util/qxlog.h"
 
 using T = clsPollingQuestionThread;
+using W = clsPollingQuestionWorker;
+
+void T::ExecutorThread::run()
+{
+    exec();
+    W::fromExecutor().publish();
+}
+
+bool T::event(QEvent *event)
+{
+    W::fromExecutor().take();
+    return QObject::event(event);
+}
 
 T::clsPollingQuestionThread(QObject *parent)
     : QObject(parent)
@@ -24,6 +37,7 @@ T::~clsPollingQuestionThread()
     // runs as the thread finishes, on that thread.
     {
         QMutexLocker locker(&m_mutex);
+        W::toExecutor().publish();
         for (clsPollingQuestionWorker *worker : std::as_const(m_workers))
             worker->deleteLater();
         m_workers.clear();
@@ -32,6 +46,7 @@ T::~clsPollingQuestionThread()
     m_executorThread.quit();
     qCDebug(qxCategory).noquote() << "Waiting for executor thread to quit...";
     m_executorThread.wait();
+    W::fromExecutor().take();
     qCDebug(qxCategory).noquote() << "Executor thread destroyed";
 }
 
@@ -67,7 +82,10 @@ void T::startWorker(clsPollingQuestionWorker *workObject)
     connect(this, &T::on_classSessionIdReceived, workObject, &clsPollingQuestionWorker::handleClassSessionIdReceived,
             Qt::QueuedConnection);
 
-    QMetaObject::invokeMethod(workObject, &clsPollingQuestionWorker::handleRunTask, Qt::QueuedConnection);
+    // By name: the call is then posted without a slot object of ours, whose
+    // hand-over the thread sanitizer could not see.
+    W::toExecutor().publish();
+    QMetaObject::invokeMethod(workObject, "handleRunTask", Qt::QueuedConnection);
     qCDebug(qxCategory).noquote() << "Started" << taskId;
 }
 
@@ -145,6 +163,7 @@ void T::handleClassSessionIdReceived(QString classSessionId)
 {
     qCDebug(qxCategory).noquote() << "clsPollingQuestionThread"
                                   << "handleClassSessionIdReceived" << classSessionId;
+    W::toExecutor().publish();
     emit on_classSessionIdReceived(classSessionId);
 }
 
@@ -166,5 +185,6 @@ void T::handleDeferredCleanup()
         m_workers.erase(it);
     }
     qCDebug(qxCategory).noquote() << "Deleting polling question worker" << taskId;
+    W::toExecutor().publish();
     worker->deleteLater();
 }

@@ -46,14 +46,26 @@ private slots:
     void handleQuizStarted(clsPollingQuestionWorker *workObject);
     void handleDeferredCleanup();
 
+protected:
+    // Relayed worker signals arrive as events: each follows a hand-over from
+    // the executor thread.
+    bool event(QEvent *event) override;
+
 private:
+    // The executor thread; its end is handed over to the thread that waits.
+    class ExecutorThread : public QThread
+    {
+    protected:
+        void run() override;
+    };
+
     // Whether the worker was started here and has not been deleted.
     bool isRegistered(clsPollingQuestionWorker *workObject);
     // Lists the worker for deletion and schedules one cleanup, which runs
     // after the relay of the worker's final signal has returned.
     void addDeletionCandidate(clsPollingQuestionWorker *workObject);
 
-    QThread m_executorThread;
+    ExecutorThread m_executorThread;
     QMap<QString, clsPollingQuestionWorker *> m_workers;
     QStringList m_deletionCandidates;
     QMutex m_mutex;

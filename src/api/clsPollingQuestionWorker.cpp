@@ -385,7 +385,26 @@ void W::failTask()
     if (m_taskFailed)
         return;
     m_taskFailed = true;
+    fromExecutor().publish();
     emit on_taskStatusChanged(this, WORKER_STATUS_FAILED);
+}
+
+clsThreadHandOff &W::toExecutor()
+{
+    static clsThreadHandOff handOff;
+    return handOff;
+}
+
+clsThreadHandOff &W::fromExecutor()
+{
+    static clsThreadHandOff handOff;
+    return handOff;
+}
+
+bool W::event(QEvent *event)
+{
+    toExecutor().take();
+    return QObject::event(event);
 }
 
 QString W::dialogCommand(std::initializer_list<std::pair<const char *, QString>> members)

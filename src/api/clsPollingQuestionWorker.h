@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "api/clsQuestionV8.h"
+#include "util/clsThreadHandOff.h"
 
 class QNetworkAccessManager;
 class QNetworkRequest;
@@ -59,6 +60,11 @@ public:
     // Saves the screenshot as "capture-<yyyyMMdd-HHmmss>-<nnn>.png" in the
     // current folder; only called while file logging is on.
     static bool dumpCapturedQuestionScreen(const clsUPixmap &pixmap, int questionNumber);
+
+    // Hand-overs between the GUI thread and the executor thread, in each
+    // direction, shown to the thread sanitizer (see clsThreadHandOff).
+    static clsThreadHandOff &toExecutor();
+    static clsThreadHandOff &fromExecutor();
 
 signals:
     void on_taskCompleted(clsPollingQuestionWorker *selfReference);
@@ -149,6 +155,9 @@ public slots:
     virtual void handleImageUploadTimedout();
 
 protected:
+    // Every event the worker takes (queued calls, deferred deletion) follows
+    // a hand-over from the thread that posted it.
+    bool event(QEvent *event) override;
     // Dialog commands for the active toolbar's retry dialog: JSON text with
     // the members in the order given.
     static QString dialogCommand(std::initializer_list<std::pair<const char *, QString>> members);

@@ -459,6 +459,7 @@ void W::handleCreateQuestionCompleted()
     if (!m_question.m_questionId.isEmpty()) {
         delete m_questionCreateRequest;
         m_questionCreateRequest = nullptr;
+        fromExecutor().publish();
         emit on_questionCreated(this, &m_question);
         return;
     }
@@ -569,6 +570,7 @@ void W::handleImageUploadCompleted()
     m_taskSucceeded = true;
     qCDebug(qxCategory).noquote() << "clsPollingQuestionWorker exit with task complete";
     qCDebug(qxCategory).noquote() << ".flush";
+    fromExecutor().publish();
     emit on_taskCompleted(this);
 }
 

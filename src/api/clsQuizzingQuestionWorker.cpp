@@ -371,6 +371,7 @@ void QW::handleStartQuizCompleted()
     qCDebug(qxCategory).noquote() << "data=" << loggedArray(m_allQuestionsStarted);
     releaseFinishedRequest();
     m_quizStep = QuizStep::None;
+    fromExecutor().publish();
     emit on_quizStarted(this);
     qCDebug(qxCategory).noquote() << "handleStartQuizCompleted"
                                   << "timeStamp=" << QDateTime::currentDateTime().toString(
@@ -412,6 +413,7 @@ void QW::handleStartPreAuthoredQuizStep2Completed()
     qCDebug(qxCategory).noquote() << "data=" << loggedArray(m_allQuestionsResults);
     releaseFinishedRequest();
     m_quizStep = QuizStep::None;
+    fromExecutor().publish();
     emit on_quizStarted(this);
 }
 
@@ -552,6 +554,7 @@ void QW::handleCreateQuestionCompleted()
     m_question.m_activityId = object.value(clsQuestionV8::JSON_ACTIVITY_ID).toString();
     m_question.m_sessionId = m_question.m_activityId;
     if (!m_question.m_questionId.isEmpty()) {
+        fromExecutor().publish();
         emit on_questionCreated(this, &m_question);
         QTimer::singleShot(0, this, &QW::handleUploadImage);
     } else {

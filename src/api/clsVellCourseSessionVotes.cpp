@@ -8,6 +8,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellSocketJsonParser.h"
 #include "util/IMainWindow.h"
+#include "util/clsThreadHandOff.h"
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
@@ -78,9 +79,9 @@ QString mapText(const ConfidenceRatings &ratings)
 
 namespace {
 
-// A loop's thread. Its end is also published through an atomic flag: Qt's
-// own join is invisible to the thread sanitizer, which would otherwise take
-// everything the joined loop touched for a race.
+// A loop's thread. Its end is handed over to the joining thread (see
+// clsThreadHandOff), or the thread sanitizer would take everything the joined
+// loop touched for a race.
 class VoteCollectionThread : public QThread
 {
 public:
@@ -92,19 +93,19 @@ public:
     void join()
     {
         wait();
-        (void)m_done.load(std::memory_order_acquire);
+        m_end.take();
     }
 
 protected:
     void run() override
     {
         m_body();
-        m_done.store(true, std::memory_order_release);
+        m_end.publish();
     }
 
 private:
     std::function<void()> m_body;
-    std::atomic_bool m_done{false};
+    clsThreadHandOff m_end;
 };
 
 } // namespace

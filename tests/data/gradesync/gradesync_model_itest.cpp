@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <map>
 
 using namespace gradesync;
@@ -63,6 +64,7 @@ TEST_F(GradeModelSyncTest, QuickChangesArriveOnThePacingSchedule)
     // Generous bounds: timers may fire a little early or late on a loaded machine.
     const long long second = msBetween(arrived["a"], arrived["b"]);
     const long long third = msBetween(arrived["a"], arrived["c"]);
+    std::cout << "pacing: second create " << second << " ms and third " << third << " ms after the first\n";
     EXPECT_GE(second, 1500);
     EXPECT_LE(second, 8000);
     EXPECT_GE(third, 1500);

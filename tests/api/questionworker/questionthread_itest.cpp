@@ -64,10 +64,27 @@ public:
         idThread = QThread::currentThread();
     }
 
-    void emitStatus(int status) { emit on_taskStatusChanged(this, status); }
-    void emitCompleted() { emit on_taskCompleted(this); }
-    void emitQuestionCreated() { emit on_questionCreated(this, &m_question); }
-    void emitQuizStarted() { emit on_quizStarted(this); }
+    // As the real workers do, each report follows a hand-over to the GUI thread.
+    void emitStatus(int status)
+    {
+        fromExecutor().publish();
+        emit on_taskStatusChanged(this, status);
+    }
+    void emitCompleted()
+    {
+        fromExecutor().publish();
+        emit on_taskCompleted(this);
+    }
+    void emitQuestionCreated()
+    {
+        fromExecutor().publish();
+        emit on_questionCreated(this, &m_question);
+    }
+    void emitQuizStarted()
+    {
+        fromExecutor().publish();
+        emit on_quizStarted(this);
+    }
 
     std::function<void(ScriptedWorker *)> script;
     std::atomic<int> runs{0};

@@ -155,9 +155,10 @@ protected:
     }
     bool waitForCommands(int count) { return rig.toolbar->waitForCalls(QStringLiteral("handleRetryDialog"), count, kWaitMs); }
 
-    static void press(clsPollingQuestionWorker *worker, void (clsPollingQuestionWorker::*button)())
+    static void press(clsPollingQuestionWorker *worker, const char *button)
     {
         // The dialog's buttons reach the worker queued, on its thread.
+        clsPollingQuestionWorker::toExecutor().publish();
         QMetaObject::invokeMethod(worker, button, Qt::QueuedConnection);
     }
 
@@ -280,7 +281,7 @@ TEST_F(QuestionWorkerCloudTest, ServerErrorOffersRetryThatSendsTheSameBytesAgain
     EXPECT_EQ(created.count(), 0);
     EXPECT_EQ(rig.activities.activityCreations(), 0); // question 2 goes to the known activity
 
-    press(worker, &clsPollingQuestionWorker::handleWaitErrorHide);
+    press(worker, "handleWaitErrorHide");
     ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
     const auto questions = rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST);
     ASSERT_EQ(questions.size(), 2u);
@@ -307,7 +308,7 @@ TEST_F(QuestionWorkerCloudTest, FailedActivityOfAFirstQuestionIsRetriedAsActivit
     ASSERT_TRUE(waitForCommands(1));
     EXPECT_TRUE(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).empty());
 
-    press(worker, &clsPollingQuestionWorker::handleWaitErrorHide);
+    press(worker, "handleWaitErrorHide");
     ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
     const auto activities = rig.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST);
     ASSERT_EQ(activities.size(), 2u);
@@ -340,7 +341,7 @@ TEST_F(QuestionWorkerCloudTest, TimedOutQuestionIsAbortedBeforeTheRetryIsOffered
     EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
     EXPECT_EQ(created.count(), 0);
 
-    press(worker, &clsPollingQuestionWorker::handleWaitErrorHide);
+    press(worker, "handleWaitErrorHide");
     ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
     const auto questions = rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST);
     ASSERT_EQ(questions.size(), 2u);
@@ -363,7 +364,7 @@ TEST_F(QuestionWorkerCloudTest, ReplyWithoutActivityIdIsAFailedStep)
     EXPECT_TRUE(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).empty());
     EXPECT_EQ(created.count(), 0);
 
-    press(worker, &clsPollingQuestionWorker::handleWaitErrorHide);
+    press(worker, "handleWaitErrorHide");
     ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
     const auto activities = rig.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST);
     ASSERT_EQ(activities.size(), 2u);
@@ -388,7 +389,7 @@ TEST_F(QuestionWorkerCloudTest, ReplyWithoutQuestionIdIsAFailedStepTheUserCanCan
     EXPECT_TRUE(log.anyContains(QStringLiteral("no question id yet:")));
     EXPECT_EQ(created.count(), 0);
 
-    press(worker, &clsPollingQuestionWorker::handleWaitErrorCancelled);
+    press(worker, "handleWaitErrorCancelled");
     ASSERT_TRUE(waitUntil([&] { return status.count() == 1; }));
     EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
     ASSERT_TRUE(waitForCommands(2));
@@ -500,7 +501,7 @@ TEST_F(QuestionWorkerCloudTest, StalledImageUploadTimesOutToItsFailureDialog)
     ASSERT_TRUE(waitUntil([&] { return rig.cloud.openConnections() <= idleConnections; }));
     EXPECT_EQ(completed.count(), 0);
 
-    press(worker, &clsPollingQuestionWorker::handleWaitErrorHide);
+    press(worker, "handleWaitErrorHide");
     ASSERT_TRUE(waitUntil([&] { return completed.count() == 1; }));
     const auto uploads = rig.cloud.requests("PUT", TestCloudActivities::ATTACHMENT_PUT);
     ASSERT_EQ(uploads.size(), 2u);

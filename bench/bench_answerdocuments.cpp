@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include "QtBenchmarkMain.h"
 
 namespace {
 
@@ -187,15 +188,4 @@ BENCHMARK(BM_ActivityServiceReader)->ArgName("answers")->Arg(5)->Arg(200)->Arg(2
 BENCHMARK(BM_RemoteOnlyVotes)->ArgName("remotes")->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoteOnlyVoteInFullClass)->ArgName("remotes")->Arg(500)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    // The readers' debug lines are not what is measured here.
-    QLoggingCategory::setFilterRules(QStringLiteral("qxCategory.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QX_QT_BENCHMARK_MAIN()

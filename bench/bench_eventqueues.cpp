@@ -22,6 +22,7 @@
 #include <chrono>
 #include <thread>
 #include <vector>
+#include "QtBenchmarkMain.h"
 
 namespace {
 
@@ -113,15 +114,4 @@ void BM_HandOver(benchmark::State &state)
 
 BENCHMARK(BM_HandOver)->ArgName("producers")->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    // The debug lines of every append are not what is measured here.
-    QLoggingCategory::setFilterRules(QStringLiteral("qxCategory.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QX_QT_BENCHMARK_MAIN()

@@ -37,6 +37,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "QtBenchmarkMain.h"
 
 namespace {
 
@@ -247,14 +248,4 @@ BENCHMARK(BM_AnswerBurst)->ArgName("tls")->Arg(0)->Arg(1)->Iterations(5)->UseRea
 BENCHMARK(BM_ClientDispatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qxCategory.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QX_QT_BENCHMARK_MAIN()

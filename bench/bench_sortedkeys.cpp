@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 
 #include <memory>
+#include "QtBenchmarkMain.h"
 
 namespace {
 
@@ -70,15 +71,4 @@ BENCHMARK(BM_SortedAnswerKeys)
     ->ArgsProduct({{100, 1000, 10000}, {0, 1, 2, 3, 4, 5, 6}})
     ->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    // The sort's debug lines are not what is measured here.
-    QLoggingCategory::setFilterRules(QStringLiteral("qxCategory.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QX_QT_BENCHMARK_MAIN()

@@ -180,13 +180,21 @@ struct TestCloudResults::State
 
     // ---- Route handlers (the caller holds the mutex).
 
-    TestCloudReply create(const TestCloudRequest &request)
+    // A dated request whose body is a JSON object; otherwise the refusal.
+    std::optional<TestCloudReply> readDatedObject(const TestCloudRequest &request, QJsonObject &body)
     {
         if (auto refusal = checkDate(request))
-            return *refusal;
-        QJsonObject body;
+            return refusal;
         if (!parseObject(request.body, body))
             return badBody("body is not a JSON object");
+        return std::nullopt;
+    }
+
+    TestCloudReply create(const TestCloudRequest &request)
+    {
+        QJsonObject body;
+        if (auto refusal = readDatedObject(request, body))
+            return *refusal;
         for (const auto &key : {std::make_pair("activityId", QJsonValue::String),
                                 std::make_pair("questionId", QJsonValue::String),
                                 std::make_pair("correct", QJsonValue::Bool),
@@ -225,11 +233,9 @@ struct TestCloudResults::State
 
     TestCloudReply update(const TestCloudRequest &request)
     {
-        if (auto refusal = checkDate(request))
-            return *refusal;
         QJsonObject body;
-        if (!parseObject(request.body, body))
-            return badBody("body is not a JSON object");
+        if (auto refusal = readDatedObject(request, body))
+            return *refusal;
         for (const auto &key : {std::make_pair("correct", QJsonValue::Bool),
                                 std::make_pair("instructorAnswer", QJsonValue::Bool)}) {
             if (auto fault = wrongType(body, key.first, key.second, true))
@@ -261,11 +267,9 @@ struct TestCloudResults::State
 
     TestCloudReply batch(const TestCloudRequest &request)
     {
-        if (auto refusal = checkDate(request))
-            return *refusal;
         QJsonObject body;
-        if (!parseObject(request.body, body))
-            return badBody("body is not a JSON object");
+        if (auto refusal = readDatedObject(request, body))
+            return *refusal;
         if (auto fault = wrongType(body, "results", QJsonValue::Array, true))
             return badBody(*fault);
         const QJsonArray entries = body.value("results").toArray();

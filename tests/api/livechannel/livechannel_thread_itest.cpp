@@ -255,7 +255,11 @@ TEST(LiveChannelThread, DestroyingTheObjectEndsAPendingAuthorisationAndJoinsTheT
     ASSERT_TRUE(waitForLine(log, QStringLiteral("pusherChannelAuthRequest->url()=")));
 
     rig.classInfo.reset(); // returns once the thread has ended
-    EXPECT_EQ(linesContaining(log, QStringLiteral("wait ended by a stop request")), 1);
+    // The stop ends the wait, or, when it comes just before the wait begins,
+    // keeps the wait from running at all.
+    EXPECT_EQ(linesContaining(log, QStringLiteral("wait ended by a stop request"))
+                  + linesContaining(log, QStringLiteral("exec() returned -1")),
+              1);
     EXPECT_EQ(linesContaining(log, kThreadEnded), 1);
 }
 

@@ -318,9 +318,14 @@ TEST_F(QuestionWorkerTest, CancelDuringTheWaitHidesFailsAndStartsNothingLater)
 {
     state = 0;
     auto worker = makeWorker();
-    worker->afterCheck = [](ProbeWorker *w) {
-        if (w->m_waitForConnectionCount == 35)
+    // The user presses Cancel once; a tick already queued may still call
+    // this hook at the same count.
+    bool pressed = false;
+    worker->afterCheck = [&pressed](ProbeWorker *w) {
+        if (w->m_waitForConnectionCount == 35 && !pressed) {
+            pressed = true;
             w->handleWaitErrorCancelled();
+        }
     };
     QSignalSpy status(worker.get(), &clsPollingQuestionWorker::on_taskStatusChanged);
     worker->handleRunTask();

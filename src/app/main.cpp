@@ -10,6 +10,8 @@
 #include "config/QuorixVariables.h"
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "implementations/StyleSheet.h"
+#include "platforms/FocusFrameManager.h"
+#include "platforms/PMNotifier.h"
 #include "ui/clsQmlErrorDialog.h"
 #include "ui/clsRetryDialogForm.h"
 #include "ui/clsVellSplash.h"
@@ -219,6 +221,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(identity->OrganizationName);
 
     // Steps 14-21: long-lived services.
+    ReadFeatureFlags featureFlagReader(identity);
     clsNetworkErrorManager networkErrorManager;
     const bool debugWindowPersisted = VellDebugOutput::WasPersisted();
     if (debugWindowPersisted) {
@@ -239,6 +242,8 @@ int main(int argc, char *argv[])
         }
         qCInfo(qxCategory) << "Started with argc" << argc << "argv[1]" << option;
     }
+    qDebug() << "macOS platformInitApp";
+    PMNotifier::getInstance()->platformInitApp();
 
     // Steps 22-27: splash, diagnostics and windows.
     const QPixmap splashImage(QStringLiteral(":/resources/images/splash_screen.png"));
@@ -292,5 +297,8 @@ int main(int argc, char *argv[])
     qCDebug(qxCategory) << "sslLibraryBuildVersionString()=" << QSslSocket::sslLibraryBuildVersionString();
     qCDebug(qxCategory) << "sslLibraryVersionString()=" << QSslSocket::sslLibraryVersionString();
 
-    return app.exec();
+    FocusFrameManager::initialize();
+    const int exitCode = app.exec();
+    FocusFrameManager::cleanup();
+    return exitCode;
 }

@@ -1,6 +1,12 @@
 #include "platforms/PMNotifier.h"
 
+#include "platforms/ApplicationActivation.h"
+#include "platforms/CocoaAppNapController.h"
+
 #include <QMutexLocker>
+#include <QWidget>
+
+CocoaAppNapController *PMNotifier::appNapController = nullptr;
 
 PMNotifier *PMNotifier::getInstance()
 {
@@ -23,6 +29,7 @@ int PMNotifier::showLevel(WId windowId) const
 void PMNotifier::setBecomesKeyOnlyIfNeeded(WId windowId)
 {
     QMutexLocker lock(&m_levelsMutex);
+    m_levels.insert(windowId, FLOATING_LEVEL);
     m_keyOnlyIfNeeded.insert(windowId);
 }
 
@@ -30,4 +37,41 @@ bool PMNotifier::becomesKeyOnlyIfNeeded(WId windowId) const
 {
     QMutexLocker lock(&m_levelsMutex);
     return m_keyOnlyIfNeeded.contains(windowId);
+}
+
+PMNotifier::~PMNotifier()
+{
+    delete appNapController;
+    appNapController = nullptr;
+}
+
+void PMNotifier::platformInitApp()
+{
+    activateApplication();
+    if (!appNapController)
+        appNapController = new CocoaAppNapController(true);
+}
+
+void PMNotifier::_orderFrontRegardless(WId windowId)
+{
+    raisePopupLevel(windowId, 0);
+    if (QWidget *view = QWidget::find(windowId))
+        view->window()->raise();
+}
+
+void PMNotifier::makePanelKeyWithoutActivating(WId windowId)
+{
+    if (windowId == 0)
+        return;
+    QWidget *view = QWidget::find(windowId);
+    if (!view)
+        return;
+    // A Linux window system gives the keyboard only to an active window, so
+    // the window is activated; the guards keep it from taking focus it could
+    // not take on its own.
+    QWidget *window = view->window();
+    if (!window->isVisible() || window->isActiveWindow()
+        || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    window->activateWindow();
 }

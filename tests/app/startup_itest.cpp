@@ -111,6 +111,12 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     EXPECT_TRUE(firstLog.contains(QStringLiteral("Started with argc 3 argv[1] \"foo\"")));
     EXPECT_TRUE(firstLog.contains(QStringLiteral("System Informations---------------------------")));
     EXPECT_TRUE(firstLog.contains(QStringLiteral("qInstallMessageHandler(myMessageOutputHandler) is done")));
+    // The application is brought forward before the splash and the diagnostics.
+    const qsizetype initApp = firstLog.indexOf(QStringLiteral("macOS platformInitApp"));
+    EXPECT_GE(initApp, 0);
+    EXPECT_LT(initApp, firstLog.indexOf(QStringLiteral("System Informations")));
+    // The focus frame manager exists once the event loop is about to run.
+    EXPECT_TRUE(waitForLog(QStringLiteral("FocusFrameManager initialized"), &first)) << log().toStdString();
 
     QProcess second;
     start(second, {});

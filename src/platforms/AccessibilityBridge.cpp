@@ -1,0 +1,140 @@
+#include "platforms/AccessibilityBridge.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "util/globalAccessibility.h"
+
+namespace {
+
+QuorixCycleKeyCallback s_forwardCallback = nullptr;
+QuorixCycleKeyCallback s_backwardCallback = nullptr;
+
+// Control with the grave-accent key (also as "~" or the ISO section key),
+// Alt and Meta not held; Shift and the keypad flag do not matter.
+bool isCycleKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held != Qt::ControlModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+    case Qt::Key_section:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Watches every key press of the application from its event filter. The
+// shortcut-override query that precedes a key press is accepted and stopped
+// too, so no shortcut bound to the same key fires; the callback runs only on
+// the key press itself, which is stopped at its first receiver (the window
+// before the focus widget), so it runs once per press.
+class CycleKeyMonitor : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (!isCycleKey(keyEvent) || !globalAccessibility)
+            return QObject::eventFilter(watched, event);
+
+        event->accept();
+        if (type == QEvent::KeyPress) {
+            const QuorixCycleKeyCallback callback =
+                keyEvent->modifiers().testFlag(Qt::ShiftModifier) ? s_backwardCallback : s_forwardCallback;
+            // The callback may uninstall (delete) this monitor: nothing of it
+            // is touched afterwards.
+            if (callback)
+                callback();
+        }
+        return true;
+    }
+};
+
+QPointer<CycleKeyMonitor> s_monitor;
+
+} // namespace
+
+// Qt's accessibility bridge already tells the screen reader about focus
+// changes from the QAccessible::Focus events the helper posts; there is no
+// native element to notify besides.
+void quorix_mac_sync_voiceover_focus(QWidget *previous, QWidget *current)
+{
+    Q_UNUSED(previous);
+    Q_UNUSED(current);
+}
+
+void quorix_mac_post_focus_changed_for_widget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    // See quorix_mac_sync_voiceover_focus: nothing native to notify.
+}
+
+void quorix_mac_post_announcement(QWidget *widget, const char *utf8Text)
+{
+    Q_UNUSED(widget);
+    if (!utf8Text || !*utf8Text)
+        return;
+    // No native announcement channel besides Qt's own accessibility events.
+}
+
+QWidget *quorix_mac_key_window_widget()
+{
+    return QApplication::activeWindow();
+}
+
+void quorix_mac_install_cycle_key_monitor(QuorixCycleKeyCallback forward, QuorixCycleKeyCallback backward)
+{
+    s_forwardCallback = forward;
+    s_backwardCallback = backward;
+    if (s_monitor)
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return; // no events to watch before the application object exists
+    s_monitor = new CycleKeyMonitor(app);
+    app->installEventFilter(s_monitor);
+}
+
+void quorix_mac_uninstall_cycle_key_monitor()
+{
+    if (CycleKeyMonitor *monitor = s_monitor.data()) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(monitor);
+        delete monitor;
+    }
+    s_monitor = nullptr;
+    s_forwardCallback = nullptr;
+    s_backwardCallback = nullptr;
+}
+
+// Linux windows carry no accessibility element or role of their own: the
+// screen reader sees the widgets' accessible interfaces only.
+void hideFromVoiceOver(WId viewId)
+{
+    if (viewId == 0)
+        return;
+}
+
+void overrideAccessibilityRoleForSettingsList(WId viewId)
+{
+    if (viewId == 0)
+        return;
+}
+
+void overrideAccessibilityRoleForCustomList(WId viewId)
+{
+    if (viewId == 0)
+        return;
+}

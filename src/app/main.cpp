@@ -9,6 +9,7 @@
 #include "featureflags/ReadFeatureFlags.h"
 #include "config/QuorixVariables.h"
 #include "data/clsQuestionGradeSynchronizer.h"
+#include "implementations/ActionList.h"
 #include "implementations/StyleSheet.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
@@ -220,7 +221,10 @@ int main(int argc, char *argv[])
     auto *identity = new QuorixVariables(&app);
     QCoreApplication::setOrganizationName(identity->OrganizationName);
 
-    // Steps 14-21: long-lived services.
+    // Steps 14-21: long-lived services. The action table is handed to the
+    // updater and the main window once they exist; it lives until the end.
+    auto *actionList = new ActionList(identity);
+    Q_UNUSED(actionList)
     ReadFeatureFlags featureFlagReader(identity);
     clsNetworkErrorManager networkErrorManager;
     const bool debugWindowPersisted = VellDebugOutput::WasPersisted();

@@ -76,17 +76,15 @@ void quorix_mac_sync_voiceover_focus(QWidget *previous, QWidget *current)
 
 void quorix_mac_post_focus_changed_for_widget(QWidget *widget)
 {
-    if (!widget)
-        return;
     // See quorix_mac_sync_voiceover_focus: nothing native to notify.
+    Q_UNUSED(widget);
 }
 
 void quorix_mac_post_announcement(QWidget *widget, const char *utf8Text)
 {
-    Q_UNUSED(widget);
-    if (!utf8Text || !*utf8Text)
-        return;
     // No native announcement channel besides Qt's own accessibility events.
+    Q_UNUSED(widget);
+    Q_UNUSED(utf8Text);
 }
 
 QWidget *quorix_mac_key_window_widget()
@@ -123,18 +121,15 @@ void quorix_mac_uninstall_cycle_key_monitor()
 // screen reader sees the widgets' accessible interfaces only.
 void hideFromVoiceOver(WId viewId)
 {
-    if (viewId == 0)
-        return;
+    Q_UNUSED(viewId);
 }
 
 void overrideAccessibilityRoleForSettingsList(WId viewId)
 {
-    if (viewId == 0)
-        return;
+    Q_UNUSED(viewId);
 }
 
 void overrideAccessibilityRoleForCustomList(WId viewId)
 {
-    if (viewId == 0)
-        return;
+    Q_UNUSED(viewId);
 }

@@ -4,6 +4,7 @@
 #include "util/qxlog.h"
 
 #include <QJsonValue>
+#include <QJsonArray>
 
 #include <cmath>
 #include <limits>

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>

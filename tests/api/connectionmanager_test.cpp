@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QSysInfo>
+#include <QJsonObject>
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "config/QuorixVariables.h"
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSvgRenderer>
+#include <QJsonArray>
 
 #include <memory>
 #include <vector>

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileOpenEvent>
 #include <QStringList>
+#include <QCoreApplication>
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 

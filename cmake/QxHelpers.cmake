@@ -57,6 +57,7 @@ function(qx_add_test_suites folder)
         endif()
         add_executable(${exe} ${srcs})
         target_link_libraries(${exe} PRIVATE qx_testsupport ${ARG_LIBS})
+        target_compile_options(${exe} PRIVATE ${QX_TEST_SANITIZE_OPTIONS})
         # Where tests find the repository's own files (not via __FILE__, which
         # ccache may make relative).
         target_compile_definitions(${exe} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

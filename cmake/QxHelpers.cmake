@@ -9,6 +9,12 @@
 
 set(QX_PCH_HEADER ${PROJECT_SOURCE_DIR}/src/pch.h)
 
+function(qx_precompile target)
+    if(QX_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} PRIVATE ${QX_PCH_HEADER})
+    endif()
+endfunction()
+
 function(qx_add_layer_library name)
     cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
     set(sources)
@@ -31,9 +37,7 @@ function(qx_add_layer_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    if(QX_PRECOMPILED_HEADERS)
-        target_precompile_headers(${name} PRIVATE ${QX_PCH_HEADER})
-    endif()
+    qx_precompile(${name})
 endfunction()
 
 function(qx_add_test_suites folder)
@@ -61,9 +65,7 @@ function(qx_add_test_suites folder)
         # Where tests find the repository's own files (not via __FILE__, which
         # ccache may make relative).
         target_compile_definitions(${exe} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-        if(QX_PRECOMPILED_HEADERS)
-            target_precompile_headers(${exe} PRIVATE ${QX_PCH_HEADER})
-        endif()
+        qx_precompile(${exe})
         add_test(NAME ${exe} COMMAND ${exe})
         set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
     endforeach()

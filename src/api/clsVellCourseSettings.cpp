@@ -3,8 +3,8 @@
 #include "api/clsVellLogScrubber.h"
 #include "util/qxlog.h"
 
-#include <QJsonValue>
 #include <QJsonArray>
+#include <QJsonValue>
 
 #include <cmath>
 #include <limits>

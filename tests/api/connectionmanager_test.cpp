@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QSysInfo>
 #include <QJsonObject>
+#include <QSysInfo>
 
 #include <utility>
 #include <vector>

@@ -1,7 +1,8 @@
 #include "config/QuorixVariables.h"
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 TEST(QuorixVariables, DerivedTextsFollowTheirParts)
 {

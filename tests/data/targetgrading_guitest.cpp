@@ -10,11 +10,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSvgRenderer>
-#include <QJsonArray>
 
 #include <memory>
 #include <vector>

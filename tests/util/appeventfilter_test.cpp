@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileOpenEvent>
 #include <QStringList>
-#include <QCoreApplication>
 
 namespace {
 

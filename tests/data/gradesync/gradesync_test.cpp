@@ -9,11 +9,11 @@
 #include "support/TestToolbar.h"
 #include "ui/clsRetryDialogForm.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <gtest/gtest.h>
 

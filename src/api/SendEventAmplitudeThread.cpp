@@ -2,6 +2,7 @@
 
 #include "api/clsEventLoop.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -23,11 +24,6 @@ namespace {
 // The meeting-events service's header set (full set, bearer token).
 constexpr int AMPLITUDE_API_SERVICE_TYPE = 8;
 constexpr int TYPE_DESKTOP_TIMER_SHOWN = 0;
-
-QString currentThreadHex()
-{
-    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
-}
 
 } // namespace
 

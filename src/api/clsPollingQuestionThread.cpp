@@ -7,22 +7,22 @@
 #include "api/clsQuestionV8.h"
 #include "util/qxlog.h"
 
-using T = clsPollingQuestionThread;
+using Thread = clsPollingQuestionThread;
 using W = clsPollingQuestionWorker;
 
-void T::ExecutorThread::run()
+void Thread::ExecutorThread::run()
 {
     exec();
     W::fromExecutor().publish();
 }
 
-bool T::event(QEvent *event)
+bool Thread::event(QEvent *event)
 {
     W::fromExecutor().take();
     return QObject::event(event);
 }
 
-T::clsPollingQuestionThread(QObject *parent)
+Thread::clsPollingQuestionThread(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<clsPollingQuestionWorker *>();
@@ -31,7 +31,7 @@ T::clsPollingQuestionThread(QObject *parent)
     m_executorThread.start(QThread::InheritPriority);
 }
 
-T::~clsPollingQuestionThread()
+Thread::~clsPollingQuestionThread()
 {
     // Workers still registered go with their thread: their deferred deletion
     // runs as the thread finishes, on that thread.
@@ -50,13 +50,13 @@ T::~clsPollingQuestionThread()
     qCDebug(qxCategory).noquote() << "Executor thread destroyed";
 }
 
-int T::workerCount()
+int Thread::workerCount()
 {
     QMutexLocker locker(&m_mutex);
     return static_cast<int>(m_workers.size());
 }
 
-void T::startWorker(clsPollingQuestionWorker *workObject)
+void Thread::startWorker(clsPollingQuestionWorker *workObject)
 {
     qCDebug(qxCategory).noquote() << "startWorker"
                                   << "Starting worker object";
@@ -72,14 +72,14 @@ void T::startWorker(clsPollingQuestionWorker *workObject)
     }
     workObject->moveToThread(&m_executorThread);
 
-    connect(workObject, &clsPollingQuestionWorker::on_taskCompleted, this, &T::handleTaskCompleted,
+    connect(workObject, &clsPollingQuestionWorker::on_taskCompleted, this, &Thread::handleTaskCompleted,
             Qt::QueuedConnection);
-    connect(workObject, &clsPollingQuestionWorker::on_taskStatusChanged, this, &T::handleTaskStatusChanged,
+    connect(workObject, &clsPollingQuestionWorker::on_taskStatusChanged, this, &Thread::handleTaskStatusChanged,
             Qt::QueuedConnection);
-    connect(workObject, &clsPollingQuestionWorker::on_questionCreated, this, &T::handleQuestionCreated,
+    connect(workObject, &clsPollingQuestionWorker::on_questionCreated, this, &Thread::handleQuestionCreated,
             Qt::QueuedConnection);
-    connect(workObject, &clsPollingQuestionWorker::on_quizStarted, this, &T::handleQuizStarted, Qt::QueuedConnection);
-    connect(this, &T::on_classSessionIdReceived, workObject, &clsPollingQuestionWorker::handleClassSessionIdReceived,
+    connect(workObject, &clsPollingQuestionWorker::on_quizStarted, this, &Thread::handleQuizStarted, Qt::QueuedConnection);
+    connect(this, &Thread::on_classSessionIdReceived, workObject, &clsPollingQuestionWorker::handleClassSessionIdReceived,
             Qt::QueuedConnection);
 
     // By name: the call is then posted without a slot object of ours, whose
@@ -89,7 +89,7 @@ void T::startWorker(clsPollingQuestionWorker *workObject)
     qCDebug(qxCategory).noquote() << "Started" << taskId;
 }
 
-bool T::isRegistered(clsPollingQuestionWorker *workObject)
+bool Thread::isRegistered(clsPollingQuestionWorker *workObject)
 {
     // Compared by address only: a worker already deleted is never touched.
     QMutexLocker locker(&m_mutex);
@@ -101,7 +101,7 @@ bool T::isRegistered(clsPollingQuestionWorker *workObject)
     return false;
 }
 
-void T::addDeletionCandidate(clsPollingQuestionWorker *workObject)
+void Thread::addDeletionCandidate(clsPollingQuestionWorker *workObject)
 {
     {
         QMutexLocker locker(&m_mutex);
@@ -109,10 +109,10 @@ void T::addDeletionCandidate(clsPollingQuestionWorker *workObject)
     }
     // Queued: runs once this relay (and every queued delivery it caused on
     // this thread) is over.
-    QMetaObject::invokeMethod(this, &T::handleDeferredCleanup, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Thread::handleDeferredCleanup, Qt::QueuedConnection);
 }
 
-void T::handleTaskCompleted(clsPollingQuestionWorker *workObject)
+void Thread::handleTaskCompleted(clsPollingQuestionWorker *workObject)
 {
     if (!isRegistered(workObject))
         return;
@@ -123,7 +123,7 @@ void T::handleTaskCompleted(clsPollingQuestionWorker *workObject)
     addDeletionCandidate(workObject);
 }
 
-void T::handleTaskStatusChanged(clsPollingQuestionWorker *workObject, int newStatus)
+void Thread::handleTaskStatusChanged(clsPollingQuestionWorker *workObject, int newStatus)
 {
     if (!isRegistered(workObject))
         return;
@@ -134,7 +134,7 @@ void T::handleTaskStatusChanged(clsPollingQuestionWorker *workObject, int newSta
         addDeletionCandidate(workObject);
 }
 
-void T::handleQuestionCreated(clsPollingQuestionWorker *workObject, clsQuestionV8 *question)
+void Thread::handleQuestionCreated(clsPollingQuestionWorker *workObject, clsQuestionV8 *question)
 {
     if (!isRegistered(workObject))
         return;
@@ -148,7 +148,7 @@ void T::handleQuestionCreated(clsPollingQuestionWorker *workObject, clsQuestionV
         addDeletionCandidate(workObject);
 }
 
-void T::handleQuizStarted(clsPollingQuestionWorker *workObject)
+void Thread::handleQuizStarted(clsPollingQuestionWorker *workObject)
 {
     if (!isRegistered(workObject))
         return;
@@ -159,7 +159,7 @@ void T::handleQuizStarted(clsPollingQuestionWorker *workObject)
                         workObject->getAllQuestionsResults(), false);
 }
 
-void T::handleClassSessionIdReceived(QString classSessionId)
+void Thread::handleClassSessionIdReceived(QString classSessionId)
 {
     qCDebug(qxCategory).noquote() << "clsPollingQuestionThread"
                                   << "handleClassSessionIdReceived" << classSessionId;
@@ -167,7 +167,7 @@ void T::handleClassSessionIdReceived(QString classSessionId)
     emit on_classSessionIdReceived(classSessionId);
 }
 
-void T::handleDeferredCleanup()
+void Thread::handleDeferredCleanup()
 {
     QString taskId;
     clsPollingQuestionWorker *worker = nullptr;

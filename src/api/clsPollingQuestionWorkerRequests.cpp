@@ -17,6 +17,7 @@
 
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/IMainWindow.h"
 #include "util/clsScreenShotQueue.h"
@@ -30,12 +31,6 @@ namespace {
 
 const QByteArray kContentTransferEncoding = QByteArrayLiteral("Content-Transfer-Encoding");
 const QString kImageJpeg = QStringLiteral("image/jpeg");
-
-QString errorName(QNetworkReply::NetworkError error)
-{
-    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key ? QString::fromLatin1(key) : QString::number(static_cast<int>(error));
-}
 
 // The screenshot travels base64 inside the question body; the log gets
 // neither that nor any member named "attachment" at any depth.
@@ -65,12 +60,7 @@ QString headerNames(const QNetworkRequest *request)
     return names.join(QLatin1Char(','));
 }
 
-QString loggedUrl(const QUrl &url)
-{
-    return VCM::FilterOutSecurityInfo(url.toString());
-}
-
-QString loggedDoc(const QJsonDocument &doc)
+QString loggedDocWithoutAttachment(const QJsonDocument &doc)
 {
     const QJsonDocument filtered = VCM::FilterOutSecurityInfo(doc);
     if (filtered.isObject())
@@ -117,7 +107,7 @@ QString W::bodyForLog(const QByteArray &body)
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return QStringLiteral("<%1 bytes, not JSON>").arg(body.size());
-    return loggedDoc(doc);
+    return loggedDocWithoutAttachment(doc);
 }
 
 QString W::loginAccessToken()
@@ -187,7 +177,7 @@ void W::handleCreateActivityPoll()
         m_courseId, m_classSectionId, m_lastPointsCorrectResponse, m_lastPointsAnyResponse, standardized);
     m_questionJsonBody = jsonDoc.toJson(QJsonDocument::Compact);
     qCDebug(qxCategory).noquote() << "m_questionJsonBody=" << bodyForLog(m_questionJsonBody)
-                                  << ", jsonDoc=" << loggedDoc(jsonDoc);
+                                  << ", jsonDoc=" << loggedDocWithoutAttachment(jsonDoc);
 
     const QString path = standardized
         ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_POST, {{QStringLiteral(":courseid:"), m_courseId}})
@@ -215,10 +205,10 @@ void W::sendCreateStep(QTimer *timer, void (W::*completed)(), void (W::*failure)
     const QUrl url = m_questionCreateRequest->url();
     qCDebug(qxCategory).noquote() << "Attempting question create in thread" << QThread::currentThread() << "this:"
                                   << this << "createreq:" << m_questionCreateRequest
-                                  << "json:" << bodyForLog(m_questionJsonBody) << "url:" << loggedUrl(url);
+                                  << "json:" << bodyForLog(m_questionJsonBody) << "url:" << scrubbedUrl(url);
     logRequestHeaders(m_questionCreateRequest);
     qCDebug(qxCategory).noquote() << ".flush";
-    qCDebug(qxCategory).noquote() << "m_questionCreateRequest->url()=" << loggedUrl(url);
+    qCDebug(qxCategory).noquote() << "m_questionCreateRequest->url()=" << scrubbedUrl(url);
 
     releaseCreateReply(true);
     m_createQuestionReply =
@@ -270,8 +260,8 @@ bool W::readCreateReply(QTimer *timer, const char *function, const char *created
         qCDebug(qxCategory).noquote() << bodyForLog(body);
     }
     jsonDoc = QJsonDocument::fromJson(body);
-    qCDebug(qxCategory).noquote() << function << "m_createQuestionReply->url()=" << loggedUrl(reply->url())
-                                  << "jsonDoc=" << loggedDoc(jsonDoc);
+    qCDebug(qxCategory).noquote() << function << "m_createQuestionReply->url()=" << scrubbedUrl(reply->url())
+                                  << "jsonDoc=" << loggedDocWithoutAttachment(jsonDoc);
     logErrorObject(function, jsonDoc);
     return true;
 }
@@ -322,7 +312,7 @@ void W::handleCreateActivityPollCompleted()
 
 void W::handleCreateActivityPollFailure(QNetworkReply::NetworkError networkError)
 {
-    countCreateFailure(m_activityPollCreateTimer, QStringLiteral("Create question FAILED: ") + errorName(networkError),
+    countCreateFailure(m_activityPollCreateTimer, QStringLiteral("Create question FAILED: ") + networkErrorName(networkError),
                        false, &W::handleCreateActivityPollRetry);
 }
 
@@ -465,14 +455,14 @@ void W::handleCreateQuestionCompleted()
     }
     // Without an id the question cannot be followed; the user may send the
     // same request again or cancel the poll.
-    qCCritical(qxCategory).noquote() << "no question id yet:" << loggedDoc(jsonDoc);
+    qCCritical(qxCategory).noquote() << "no question id yet:" << loggedDocWithoutAttachment(jsonDoc);
     ++m_createErrorCount;
     QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
 }
 
 void W::handleCreateQuestionFailure(QNetworkReply::NetworkError networkError)
 {
-    countCreateFailure(m_questionCreateTimer, QStringLiteral("Create question FAILED: ") + errorName(networkError),
+    countCreateFailure(m_questionCreateTimer, QStringLiteral("Create question FAILED: ") + networkErrorName(networkError),
                        false, &W::handleCreateQuestionRetry);
 }
 
@@ -505,7 +495,7 @@ void W::handleUploadImage()
     // The body is the picture itself, whatever content type the REST core
     // gives its raw requests.
     m_imageUploadRequest->setRawHeader(QByteArrayLiteral("Content-Type"), kImageJpeg.toLatin1());
-    qCDebug(qxCategory).noquote() << "m_imageUploadRequest->url()=" << loggedUrl(url);
+    qCDebug(qxCategory).noquote() << "m_imageUploadRequest->url()=" << scrubbedUrl(url);
     qCDebug(qxCategory).noquote() << "upload image:" << headerNames(m_imageUploadRequest)
                                   << m_imageUploadRequest->header(QNetworkRequest::ContentTypeHeader).toString()
                                   << m_imageUploadBody.size();
@@ -578,8 +568,8 @@ void W::handleImageUploadFailure(QNetworkReply::NetworkError networkError)
 {
     if (m_imageUploadTimer->isActive())
         m_imageUploadTimer->stop();
-    qCCritical(qxCategory).noquote() << "Image upload FAILED:" << errorName(networkError);
-    qCDebug(qxCategory).noquote() << "handleImageUploadFailure(): Image upload FAILED:" << errorName(networkError);
+    qCCritical(qxCategory).noquote() << "Image upload FAILED:" << networkErrorName(networkError);
+    qCDebug(qxCategory).noquote() << "handleImageUploadFailure(): Image upload FAILED:" << networkErrorName(networkError);
     ++m_imageUploadErrorCount;
     QTimer::singleShot(0, this, &W::handleUploadImageRetry);
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/qxlog.h"
 
@@ -24,24 +25,13 @@ namespace {
 
 const QString kActivityIdTemplateField = QStringLiteral(":activityid:");
 const QString kErrorKey = QStringLiteral("error");
-const QByteArray kPost = QByteArrayLiteral("POST");
-const QByteArray kGet = QByteArrayLiteral("GET");
+const QByteArray kPostVerb = QByteArrayLiteral("POST");
+const QByteArray kGetVerb = QByteArrayLiteral("GET");
 const QByteArray kPut = QByteArrayLiteral("PUT");
 
 // Process-wide counters, only written to the log.
 std::atomic_int g_createQuizRetryCount{0};
 std::atomic_int g_createQuestionRetryCount{0};
-
-QString errorName(QNetworkReply::NetworkError error)
-{
-    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key ? QString::fromLatin1(key) : QString::number(static_cast<int>(error));
-}
-
-QString loggedUrl(const QUrl &url)
-{
-    return VCM::FilterOutSecurityInfo(url.toString());
-}
 
 QString loggedDoc(const QJsonDocument &doc)
 {
@@ -212,7 +202,7 @@ void QW::handleStartQuiz()
 
     delete m_questionCreateRequest;
     m_questionCreateRequest =
-        buildRawRequest(url, QString::fromLatin1(kPost), m_quizJsonBody, VCM::MIME_APPLICATION_JSON, token);
+        buildRawRequest(url, QString::fromLatin1(kPostVerb), m_quizJsonBody, VCM::MIME_APPLICATION_JSON, token);
     if (!m_questionCreateRequest) {
         failUnbuiltRequest("handleStartQuiz");
         return;
@@ -228,12 +218,12 @@ void QW::handleStartQuizAttempt()
     qCDebug(qxCategory).noquote() << "handleStartQuizAttempt";
     qCDebug(qxCategory).noquote() << "Attempting start quiz in thread" << QThread::currentThread() << "this:" << this
                                   << "createreq:" << m_questionCreateRequest << "json:" << bodyForLog(m_quizJsonBody)
-                                  << "url:" << loggedUrl(url);
+                                  << "url:" << scrubbedUrl(url);
     logRequestHeaders(m_questionCreateRequest);
     qCDebug(qxCategory).noquote() << ".flush";
 
     releaseCreateReply(true);
-    m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, kPost, m_quizJsonBody);
+    m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, kPostVerb, m_quizJsonBody);
 
     if (m_questionCreateTimer->isActive())
         m_questionCreateTimer->stop();
@@ -257,7 +247,7 @@ bool QW::buildPreAuthoredRequest(const QString &pathTemplate)
     const QUrl url =
         VCM::StdznActivityServiceAPIUrl(fillActivityPath(pathTemplate, m_pollActivityId), false, false, true);
     m_questionCreateRequest = new QNetworkRequest(url);
-    m_connectionManager->addVellHeadersTo(m_questionCreateRequest, false, true, QString::fromLatin1(kGet), 0,
+    m_connectionManager->addVellHeadersTo(m_questionCreateRequest, false, true, QString::fromLatin1(kGetVerb), 0,
                                           QString(), m_accessToken, 9);
     logRequestHeaders(m_questionCreateRequest);
     qCDebug(qxCategory).noquote() << ".flush";
@@ -272,9 +262,9 @@ void QW::sendPreAuthoredRequest()
     const char *stepName = step1 ? "handleStartPreAuthoredQuizStep1" : "handleStartPreAuthoredQuizStep2";
 
     releaseCreateReply(true);
-    m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, kGet);
+    m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, kGetVerb);
     qCDebug(qxCategory).noquote() << stepName << (m_createQuestionReply->isFinished() ? "true" : "false")
-                                  << loggedUrl(m_questionCreateRequest->url());
+                                  << scrubbedUrl(m_questionCreateRequest->url());
 
     if (m_questionCreateTimer->isActive())
         m_questionCreateTimer->stop();
@@ -439,7 +429,7 @@ void QW::handleStartQuizFailure(QNetworkReply::NetworkError networkError)
         return;
     if (m_questionCreateTimer->isActive())
         m_questionCreateTimer->stop();
-    qCCritical(qxCategory).noquote() << "Start quiz FAILED:" << errorName(networkError);
+    qCCritical(qxCategory).noquote() << "Start quiz FAILED:" << networkErrorName(networkError);
     countFailedAttempt();
 }
 
@@ -567,7 +557,7 @@ void QW::handleCreateQuestionFailure(QNetworkReply::NetworkError networkError)
 {
     if (m_questionCreateTimer->isActive())
         m_questionCreateTimer->stop();
-    qCCritical(qxCategory).noquote() << "Create question FAILED:" << errorName(networkError);
+    qCCritical(qxCategory).noquote() << "Create question FAILED:" << networkErrorName(networkError);
     ++m_createErrorCount;
     QTimer::singleShot(0, this, &QW::handleCreateQuestionRetry);
 }

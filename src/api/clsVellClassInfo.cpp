@@ -69,17 +69,12 @@ QList<QString> clsVellClassInfo::m_reactionsPusherEventList;
 
 namespace {
 
-const QString kGet = QStringLiteral("GET");
+const QString kGetMethod = QStringLiteral("GET");
 
 // Kinds of request the time-out timer guards.
 constexpr qint32 TIMED_NONE = 0;
 constexpr qint32 TIMED_COURSE_STATUS = 2;
 constexpr qint32 TIMED_USER_PROFILE = 3;
-
-QString mainWindowToken()
-{
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
-}
 
 // "Bearer" + token, "Accept", then the REST core's client tag.
 void setBearerHeaders(QNetworkRequest &request, clsVellConnectionManager *manager, const QString &token,
@@ -87,13 +82,13 @@ void setBearerHeaders(QNetworkRequest &request, clsVellConnectionManager *manage
 {
     request.setRawHeader(VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8(), QByteArray("Bearer ") + token.toUtf8());
     request.setRawHeader("Accept", VCM::MIME_APPLICATION_JSON.toUtf8());
-    manager->addVellHeadersTo(&request, false, false, kGet, 0, QString(), token, serviceType);
+    manager->addVellHeadersTo(&request, false, false, kGetMethod, 0, QString(), token, serviceType);
 }
 
 // The signed form of the signed-in user, done by the REST core.
 void setSignedHeaders(QNetworkRequest &request, clsVellConnectionManager *manager)
 {
-    manager->addVellHeadersTo(&request, false, true, kGet, 0, VCM::MIME_APPLICATION_JSON, QString(), 9);
+    manager->addVellHeadersTo(&request, false, true, kGetMethod, 0, VCM::MIME_APPLICATION_JSON, QString(), 9);
 }
 
 // A URL as it goes on the wire, ids percent-encoded.
@@ -123,7 +118,7 @@ QString forLog(const QJsonDocument &document)
 }
 
 // A credential as the log may show it: whether there was one, not what.
-QString masked(const QString &secret)
+QString starred(const QString &secret)
 {
     return secret.isEmpty() ? QString() : QStringLiteral("****");
 }
@@ -137,7 +132,7 @@ QString clusterReplyForLog(const QByteArray &body)
         return VCM::FilterOutSecurityInfo(body);
     QJsonObject object = document.object();
     if (object.contains(clsVellClassInfo::JSON_KEY_KEY))
-        object.insert(clsVellClassInfo::JSON_KEY_KEY, masked(object.value(clsVellClassInfo::JSON_KEY_KEY).toString()));
+        object.insert(clsVellClassInfo::JSON_KEY_KEY, starred(object.value(clsVellClassInfo::JSON_KEY_KEY).toString()));
     return forLog(QJsonDocument(object));
 }
 
@@ -335,7 +330,7 @@ bool clsVellClassInfo::handleRequestUserProfile(QString courseId, QString userId
     QNetworkRequest request(VCM::StdznVellAPIUrl(VCM::PROFILE_API_RETRIEVE_USER_PROFILE_GET, false, false));
     setSignedHeaders(request, manager);
     logRequest("handleRequestUserProfile", request);
-    QNetworkReply *reply = m_userProfileManager->sendCustomRequest(request, kGet.toLatin1());
+    QNetworkReply *reply = m_userProfileManager->sendCustomRequest(request, kGetMethod.toLatin1());
     connect(reply, &QNetworkReply::errorOccurred, this, &clsVellClassInfo::handleUserProfileFailure);
 
     m_timedRequestType = TIMED_USER_PROFILE;
@@ -368,7 +363,7 @@ bool clsVellClassInfo::handleRequestCourseConfigurations(QString courseId)
     setBearerHeaders(request, manager, refreshAccessToken(), 0);
     logRequest("handleRequestCourseConfigurations", request);
     request.setTransferTimeout(VCM::HTTP_REQ_TIMEOUT_VALUE);
-    QNetworkReply *reply = m_classInfoManager->sendCustomRequest(request, kGet.toLatin1());
+    QNetworkReply *reply = m_classInfoManager->sendCustomRequest(request, kGetMethod.toLatin1());
     connect(reply, &QNetworkReply::errorOccurred, this, &clsVellClassInfo::handleConfigFailure);
     return true;
 }
@@ -396,9 +391,9 @@ bool clsVellClassInfo::handleRequestCourseStatus(QString courseId)
                                                {{QStringLiteral(":courseid:"), courseId}});
     QNetworkRequest request(VCM::MeetingServiceAPIUrl(path, false, true));
     // The main window's current token; m_accessToken is not refreshed here.
-    setBearerHeaders(request, manager, mainWindowToken(), 1);
+    setBearerHeaders(request, manager, ClassInfoLive::mainWindowToken(), 1);
     logRequest("handleRequestCourseStatus", request);
-    m_classStatusManager->sendCustomRequest(request, kGet.toLatin1());
+    m_classStatusManager->sendCustomRequest(request, kGetMethod.toLatin1());
 
     m_timedRequestType = TIMED_COURSE_STATUS;
     m_networkTimer->stop();
@@ -422,7 +417,7 @@ void clsVellClassInfo::handleRequestGroupsCount(QString courseId)
     setBearerHeaders(request, manager, refreshAccessToken(), 0);
     logRequest("handleRequestGroupsCount", request);
     request.setTransferTimeout(VCM::HTTP_REQ_TIMEOUT_VALUE);
-    m_groupsCountManager->sendCustomRequest(request, kGet.toLatin1());
+    m_groupsCountManager->sendCustomRequest(request, kGetMethod.toLatin1());
 }
 
 void clsVellClassInfo::handleGroupsStateUpdateToActive(QString courseId)
@@ -457,7 +452,7 @@ void clsVellClassInfo::handleRequestExcludeList(QString activityId)
     QNetworkRequest request(VCM::StdznVellAPIUrl(path, false, false));
     setSignedHeaders(request, manager);
     request.setTransferTimeout(VCM::HTTP_REQ_TIMEOUT_VALUE);
-    m_excludeWordsManager->sendCustomRequest(request, kGet.toLatin1());
+    m_excludeWordsManager->sendCustomRequest(request, kGetMethod.toLatin1());
 }
 
 bool clsVellClassInfo::handleRequestPusherCluster()
@@ -478,13 +473,13 @@ bool clsVellClassInfo::handleRequestPusherCluster()
     setBearerHeaders(request, manager, refreshAccessToken(), 2);
     logRequest("handleRequestPusherCluster", request);
     request.setTransferTimeout(VCM::HTTP_REQ_TIMEOUT_VALUE);
-    m_pusherClusterManager->sendCustomRequest(request, kGet.toLatin1());
+    m_pusherClusterManager->sendCustomRequest(request, kGetMethod.toLatin1());
     return true;
 }
 
 QString clsVellClassInfo::refreshAccessToken()
 {
-    const QString token = mainWindowToken();
+    const QString token = ClassInfoLive::mainWindowToken();
     std::lock_guard<std::mutex> lock(ClassInfoLive::stateMutex());
     m_accessToken = token;
     return token;
@@ -692,7 +687,7 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
         ClassInfoLive::globalPusherKey = key.toStdString();
         ClassInfoLive::globalPusherCluster = cluster.toStdString();
     }
-    qCDebug(qxCategory).noquote() << "handlePusherClusterComplete" << "key=" << masked(key) << "cluster=" << cluster;
+    qCDebug(qxCategory).noquote() << "handlePusherClusterComplete" << "key=" << starred(key) << "cluster=" << cluster;
     // Last: the live-channel thread reads the values once it sees the flag.
     m_isPusherClusterReceived = true;
     reply->deleteLater();

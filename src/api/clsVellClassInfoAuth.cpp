@@ -62,11 +62,6 @@ QByteArray formValue(const QString &value)
     return QUrl::toPercentEncoding(value);
 }
 
-QString mainWindowToken()
-{
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
-}
-
 void logRequest(const char *function, const QNetworkRequest &request, const QByteArray &body)
 {
     qCDebug(qxCategory).noquote() << function << "pusherChannelAuthRequest->url()="
@@ -358,4 +353,9 @@ void clsVellClassInfo::handleNonSharedPusherChannelAuthSSLErrors(QNetworkReply *
         texts << error.errorString();
     qCDebug(qxCategory).noquote() << "handleNonSharedPusherChannelAuthSSLErrors"
                                   << "error=" << texts.join(QStringLiteral(", "));
+}
+
+QString ClassInfoLive::mainWindowToken()
+{
+    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
 }

@@ -4,6 +4,7 @@
 
 #include "api/clsEventLoop.h"
 #include "api/clsVellClassInfoLiveState.h"
+#include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
@@ -192,11 +193,6 @@ void traceToStdout(const QString &line)
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
-}
-
-QString currentThreadHex()
-{
-    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
 }
 
 void stopIoService(const QString &context)

@@ -61,11 +61,11 @@ QString masked(const QString &secret);
 QString masked(const std::string &secret);
 
 
+// The main window's web sign-in token, or an empty text before there is one.
+QString mainWindowToken();
+
 // One trace line (a line feed is added) to standard output.
 void traceToStdout(const QString &line);
-
-// The current thread's identity in hexadecimal.
-QString currentThreadHex();
 
 // Stops the current I/O service when it exists and is not stopped; an
 // exception is logged (debug) after `context`.

@@ -5,6 +5,7 @@
 
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/postGatedCall.h"
@@ -28,11 +29,6 @@ namespace {
 // "reactionsOn" for the same meeting must not bind it twice, or every
 // reactions event would reach the toolbar twice. Live-channel thread only.
 std::set<std::string> s_boundReactionsChannels;
-
-QString fromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/postGatedCall.h"
@@ -25,11 +26,6 @@ namespace {
 
 using ToolbarCall = std::function<void(IMainToolbarWindow *, const QJsonDocument &)>;
 using ProcessOperation = void (IMainToolbarWindow::*)(QJsonDocument, bool);
-
-QString fromUtf8(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string toUtf8(const QString &text)
 {

@@ -1,5 +1,6 @@
 #include "api/clsVellConnectionManager.h"
 
+#include "api/globalLogText.h"
 #include "config/QuorixVariables.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
@@ -363,12 +364,6 @@ QByteArray local8(const QString &text)
 QByteArray hexToBytes(const QString &text)
 {
     return QByteArray::fromHex(QString(text).remove(QLatin1Char('-')).toUtf8());
-}
-
-QString networkErrorName(QNetworkReply::NetworkError error)
-{
-    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key ? QString::fromLatin1(key) : QString::number(int(error));
 }
 
 // Where a successful reply of a login state goes, and the state it leads to.

@@ -19,7 +19,6 @@ using VCM = clsVellConnectionManager;
 
 namespace {
 
-const QByteArray kContentTypeHeader = QByteArrayLiteral("Content-Type");
 const QByteArray kContentTypeValue = QByteArrayLiteral("application/json; charset=UTF-8");
 const QString kClientIdPlaceholder = QStringLiteral(":clientid:");
 const QString kTimedOutText = QStringLiteral("Network connection timed out");
@@ -180,7 +179,7 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
     const QString path = fillPlaceholders(STDZN_UPDATE_API_RETRIEVE_SOFTWARE_UPDATE_INFO_POST,
                                           {{kClientIdPlaceholder, STDZN_DESKTOP_CLIENT_ID}});
     QNetworkRequest updateRequest(StdznVellAPIUrl(path, false, false));
-    updateRequest.setRawHeader(kContentTypeHeader, kContentTypeValue);
+    updateRequest.setRawHeader(QByteArrayLiteral("Content-Type"), kContentTypeValue);
 
     const QString loggedUrl = maskClientId(updateRequest.url().toString());
     qCDebug(qxCategory).noquote() << "updateRequest.url()=" << loggedUrl;

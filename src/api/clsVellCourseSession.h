@@ -93,6 +93,10 @@ public:
     // Passes the loop still makes once the activity has ended.
     static constexpr int VOTE_COLLECTION_FINAL_PASSES = 2;
 
+    // Reply property: the body a dispatcher read from a reply whose own slot
+    // runs next (quiz creation, quiz stop), so that slot can still see it.
+    static constexpr char READ_BODY_PROPERTY[] = "qxReadReplyBody";
+
     // JSON keys and values read by the reply handlers.
     static const QString JSON_KEY_ID;
     static const QString JSON_KEY__ID;

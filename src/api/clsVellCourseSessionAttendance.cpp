@@ -1,6 +1,7 @@
 #include "api/clsVellCourseSession.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/qxlog.h"
 
 #include <QDialog>
@@ -11,11 +12,6 @@
 using VCM = clsVellConnectionManager;
 
 namespace {
-
-QString errorName(QNetworkReply::NetworkError error)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
-}
 
 // What differs between the location and the Bluetooth switch.
 struct AttendanceSwitch
@@ -70,7 +66,7 @@ void finishSwitch(clsVellCourseSession *session, QObject *sender, const Attendan
 void failSwitch(clsVellCourseSession *session, const AttendanceSwitch &kind, QNetworkReply::NetworkError error,
                 SwitchSignal complete, const char *okSlot)
 {
-    qCWarning(qxCategory).noquote() << kind.errorSlotName << errorName(error);
+    qCWarning(qxCategory).noquote() << kind.errorSlotName << networkErrorName(error);
     const auto &factory = switchErrorDialogFactory();
     QDialog *dialog = factory ? factory(kind.dialogClass) : nullptr;
     if (dialog) {
@@ -122,7 +118,7 @@ void clsVellCourseSession::handleRequestAttendanceId()
 
 void clsVellCourseSession::handleRequestAttendanceIdError(QNetworkReply::NetworkError error)
 {
-    qCCritical(qxCategory).noquote() << "handleRequestAttendanceIdError" << errorName(error);
+    qCCritical(qxCategory).noquote() << "handleRequestAttendanceIdError" << networkErrorName(error);
 }
 
 void clsVellCourseSession::handleRequestAttendanceIdFinished()
@@ -322,7 +318,7 @@ void clsVellCourseSession::sendParticipantsRequest(QString meetingId)
 
 void clsVellCourseSession::handleParticipantsRequestError(QNetworkReply::NetworkError error)
 {
-    qCCritical(qxCategory).noquote() << "handleParticipantsRequestError" << errorName(error);
+    qCCritical(qxCategory).noquote() << "handleParticipantsRequestError" << networkErrorName(error);
 }
 
 void clsVellCourseSession::handleParticipantsRequestFinished()
@@ -388,7 +384,7 @@ void clsVellCourseSession::handleRequestPresentGroupsCount()
 
 void clsVellCourseSession::handlePresentGroupsCountRequestError(QNetworkReply::NetworkError error)
 {
-    qCCritical(qxCategory).noquote() << "Get present groups count failed:  " + errorName(error);
+    qCCritical(qxCategory).noquote() << "Get present groups count failed:  " + networkErrorName(error);
 }
 
 void clsVellCourseSession::handlePresentGroupsCountRequestFinished()

@@ -9,6 +9,7 @@
 #include "api/clsQuestionV8.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSettings.h"
+#include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/qxlog.h"
 
@@ -20,12 +21,6 @@ using VCM = clsVellConnectionManager;
 
 namespace {
 
-QString networkErrorName(QNetworkReply::NetworkError code)
-{
-    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
-    return name ? QString::fromLatin1(name) : QString::number(int(code));
-}
-
 // {"ended": now in UTC, ISO 8601 with milliseconds and Z}: the older form's
 // end body of a question or an activity.
 QJsonObject endedNowBody()
@@ -34,11 +29,6 @@ QJsonObject endedNowBody()
     body.insert(QStringLiteral("ended"),
                 QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
     return body;
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -282,13 +272,13 @@ void clsVellCourseSession::handleStopPollingQuestion()
         // 4.
         if (globalStdznApiReady) {
             m_questionCloseJsonBody = QJsonObject();
-            qCDebug(qxCategory).noquote() << "jsonDoc=" << compact(m_questionCloseJsonBody);
-            qCDebug(qxCategory).noquote() << "requestBody=" << compact(m_questionCloseJsonBody);
+            qCDebug(qxCategory).noquote() << "jsonDoc=" << compactJson(m_questionCloseJsonBody);
+            qCDebug(qxCategory).noquote() << "requestBody=" << compactJson(m_questionCloseJsonBody);
             const QUrl url = VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST),
                                                              false, false, true);
             clsVellConnectionManager *manager = connectionManager();
             m_questionCloseRequest.reset(manager ? manager->handleRawRequest(url, QStringLiteral("POST"),
-                                                                              compact(m_questionCloseJsonBody).toUtf8(),
+                                                                              compactJson(m_questionCloseJsonBody).toUtf8(),
                                                                               true, VCM::MIME_APPLICATION_JSON,
                                                                               accessToken())
                                                  : nullptr);
@@ -300,7 +290,7 @@ void clsVellCourseSession::handleStopPollingQuestion()
             qCDebug(qxCategory).noquote() << "questionCloseRequest->url()="
                                           << VCM::FilterOutSecurityInfo(m_questionCloseRequest->url().toString());
             m_questionCloseJsonBody = endedNowBody();
-            const QByteArray body = compact(m_questionCloseJsonBody).toUtf8();
+            const QByteArray body = compactJson(m_questionCloseJsonBody).toUtf8();
             if (clsVellConnectionManager *manager = connectionManager())
                 manager->addVellHeadersTo(m_questionCloseRequest.get(), true, true, QStringLiteral("PATCH"),
                                           body.size(), VCM::MIME_APPLICATION_JSON, QString(), 9);
@@ -327,20 +317,20 @@ void clsVellCourseSession::handleClosePollingQuestionAttempt()
     // 3.
     if (globalStdznApiReady) {
         m_questionCloseJsonBody = QJsonObject();
-        qCDebug(qxCategory).noquote() << "jsonDoc=" << compact(m_questionCloseJsonBody);
-        qCDebug(qxCategory).noquote() << "requestBody=" << compact(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "jsonDoc=" << compactJson(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "requestBody=" << compactJson(m_questionCloseJsonBody);
         if (m_questionCloseRequest) {
             qCDebug(qxCategory).noquote() << "m_questionCloseRequest->url()="
                                           << VCM::FilterOutSecurityInfo(m_questionCloseRequest->url().toString());
             m_questionCloseReply = sendRequest(m_networkManager, *m_questionCloseRequest, QByteArrayLiteral("POST"),
-                                               compact(m_questionCloseJsonBody).toUtf8());
+                                               compactJson(m_questionCloseJsonBody).toUtf8());
         }
     } else if (m_questionCloseRequest) {
-        qCDebug(qxCategory).noquote() << "m_questionCloseJsonBody=" << compact(m_questionCloseJsonBody);
-        qCDebug(qxCategory).noquote() << "jsonDoc=" << compact(m_questionCloseJsonBody);
-        qCDebug(qxCategory).noquote() << "requestBoby=" << compact(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "m_questionCloseJsonBody=" << compactJson(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "jsonDoc=" << compactJson(m_questionCloseJsonBody);
+        qCDebug(qxCategory).noquote() << "requestBoby=" << compactJson(m_questionCloseJsonBody);
         m_questionCloseReply = sendRequest(m_networkManager, *m_questionCloseRequest, QByteArrayLiteral("PATCH"),
-                                           compact(m_questionCloseJsonBody).toUtf8());
+                                           compactJson(m_questionCloseJsonBody).toUtf8());
     }
 
     // 4.
@@ -529,7 +519,7 @@ void clsVellCourseSession::handleEndPollingActivity()
     // 5. The reply is left to the dispatcher, which knows it by its path.
     if (globalStdznApiReady) {
         const QByteArray requestBody("{}");
-        qCDebug(qxCategory).noquote() << "jsonObj=" << compact(QJsonObject());
+        qCDebug(qxCategory).noquote() << "jsonObj=" << compactJson(QJsonObject());
         qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
         const QUrl url = VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST), false,
                                                          false, true);
@@ -547,7 +537,7 @@ void clsVellCourseSession::handleEndPollingActivity()
 
     QNetworkRequest activityStopRequest(
         VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH), false, false));
-    const QByteArray requestBody = compact(endedNowBody()).toUtf8();
+    const QByteArray requestBody = compactJson(endedNowBody()).toUtf8();
     qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
     if (clsVellConnectionManager *manager = connectionManager())
         manager->addVellHeadersTo(&activityStopRequest, true, true, QStringLiteral("PATCH"), requestBody.size(),

@@ -1,6 +1,7 @@
 #include "api/clsVellCourseSession.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
@@ -15,10 +16,6 @@ using VCM = clsVellConnectionManager;
 
 namespace {
 
-// The body a dispatcher read from a reply before the reply's own slot runs
-// (set by clsVellCourseSessionReplies.cpp), so that slot can still see it.
-const char *const kReadBodyProperty = "qxReadReplyBody";
-
 const QString kQuizActivityType = QStringLiteral("QUIZ");
 const QString kKeyActivityId = QStringLiteral("activityId");
 const QString kKeyClassSectionId = QStringLiteral("classSectionId");
@@ -28,17 +25,6 @@ const QString kKeyEnded = QStringLiteral("ended");
 const QString kKeyQuizSettings = QStringLiteral("quizSettings");
 const QString kKeyShareResults = QStringLiteral("shareResults");
 const QString kKeyError = QStringLiteral("error");
-
-QString networkErrorName(QNetworkReply::NetworkError error)
-{
-    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key ? QString::fromLatin1(key) : QString::number(int(error));
-}
-
-QString scrubbedJson(const QJsonDocument &doc)
-{
-    return QString::fromUtf8(VCM::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
-}
 
 // ISO 8601 in UTC with milliseconds, e.g. 2024-03-05T14:07:09.123Z.
 QString utcNowText()
@@ -51,7 +37,7 @@ QByteArray takeReplyBody(QNetworkReply *reply)
 {
     if (reply->bytesAvailable() > 0)
         return reply->readAll();
-    return reply->property(kReadBodyProperty).toByteArray();
+    return reply->property(clsVellCourseSession::READ_BODY_PROPERTY).toByteArray();
 }
 
 // The "error" object of a reply document, or an empty object.

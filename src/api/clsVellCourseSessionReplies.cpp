@@ -1,6 +1,7 @@
 #include "api/clsVellCourseSession.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/Decision.h"
 #include "util/qxlog.h"
 
@@ -18,21 +19,6 @@ namespace {
 // and not one of the others still answering on the same manager (the
 // end-activity request goes out just before it).
 const char *const kEndMeetingReplyProperty = "qxEndMeetingReply";
-
-// The body read here from a reply whose own slot runs next (quiz creation,
-// quiz stop): that slot reads it from this property (clsVellCourseSessionQuiz.cpp).
-const char *const kReadBodyProperty = "qxReadReplyBody";
-
-QString networkErrorName(QNetworkReply::NetworkError error)
-{
-    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key ? QString::fromLatin1(key) : QString::number(int(error));
-}
-
-QString scrubbedJson(const QJsonDocument &doc)
-{
-    return QString::fromUtf8(VCM::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
-}
 
 // The last "/"-separated section of an endpoint template.
 QString lastSection(const QString &endpointTemplate)
@@ -81,7 +67,7 @@ void clsVellCourseSession::handleCompletedStageReply(QNetworkReply *requestReply
     // reply that arrives while the sub-stage is set.
     const bool isCreateQuizReply = m_createQuizReply && requestReply == m_createQuizReply.data();
     if (isCreateQuizReply)
-        requestReply->setProperty(kReadBodyProperty, body);
+        requestReply->setProperty(READ_BODY_PROPERTY, body);
     // The sub-stage stays set on a failure: the next attempt's reply is read as its reply.
     if (isError)
         return;
@@ -149,7 +135,7 @@ void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *re
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote() << "replyBody=" << scrubbedJson(jsonDoc);
     if (m_quizStopReply && requestReply == m_quizStopReply.data())
-        requestReply->setProperty(kReadBodyProperty, body);
+        requestReply->setProperty(READ_BODY_PROPERTY, body);
     // Nobody else owns a reply that ends here; a slot of its own (the quiz
     // stop) still runs before the deferred delete.
     requestReply->deleteLater();

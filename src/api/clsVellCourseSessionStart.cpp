@@ -1,6 +1,7 @@
 #include "api/clsVellCourseSession.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -14,12 +15,6 @@ namespace {
 // Marks the replies of the start-up chain, so a new start-up request can find
 // one still pending on the manager and drop it.
 const char kStartupReplyProperty[] = "qxStartupReply";
-
-QString errorName(QNetworkReply::NetworkError error)
-{
-    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key ? QString::fromLatin1(key) : QString::number(int(error));
-}
 
 QString scrubbed(const QJsonDocument &doc)
 {
@@ -167,7 +162,7 @@ void clsVellCourseSession::failClassStart(QNetworkReply *requestReply)
 {
     qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
                                      << "Critical error: empty response, class not started"
-                                     << errorName(requestReply->error());
+                                     << networkErrorName(requestReply->error());
     if (IMainToolbarWindow *toolbar = currentToolbar())
         toolbar->handleFatalError(tr("Fatal Error"),
                                   tr("Unexpected response from server attempting to start class. Returning to "
@@ -220,7 +215,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     if (!isCreateQuizReply)
         m_networkRequestTimer.stop();
     qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion" << requestReply->bytesAvailable()
-                                  << boolText(requestReply->isReadable()) << errorName(requestReply->error());
+                                  << boolText(requestReply->isReadable()) << networkErrorName(requestReply->error());
     // 3.
     const QByteArray body = requestReply->readAll();
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
@@ -260,7 +255,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     // 7.
     if (requestReply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
-                                         << "error code:" << errorName(requestReply->error());
+                                         << "error code:" << networkErrorName(requestReply->error());
         isError = true;
         if (isEndQuestion) {
             const QString message = jsonDoc.object().value(JSON_KEY_MESSAGE).toString();

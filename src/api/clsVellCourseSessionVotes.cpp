@@ -7,6 +7,7 @@
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellSocketJsonParser.h"
+#include "api/globalLogText.h"
 #include "util/IMainWindow.h"
 #include "util/clsThreadHandOff.h"
 #include "util/qxlog.h"
@@ -29,12 +30,6 @@ namespace {
 // Outcome codes of a fetch besides the network errors.
 constexpr int NET_SYNC_SUCCESS = -1;
 constexpr int NET_SYNC_TIMED_OUT = 701;
-
-QString networkErrorName(QNetworkReply::NetworkError code)
-{
-    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
-    return name ? QString::fromLatin1(name) : QString::number(int(code));
-}
 
 bool saCaseSensitivityFeature()
 {

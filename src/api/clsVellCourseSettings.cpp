@@ -121,18 +121,18 @@ QString trueFalse(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString compact(const QJsonDocument &document)
+QString scrubbedText(const QJsonDocument &document)
 {
     return QString::fromUtf8(clsVellLogScrubber::FilterOutSecurityInfo(document).toJson(QJsonDocument::Compact));
 }
 
 // A JSON value as compact text for the log, scrubbed of credentials.
-QString compact(const QJsonValue &value)
+QString scrubbedText(const QJsonValue &value)
 {
     if (value.isObject())
-        return compact(QJsonDocument(value.toObject()));
+        return scrubbedText(QJsonDocument(value.toObject()));
     if (value.isArray())
-        return compact(QJsonDocument(value.toArray()));
+        return scrubbedText(QJsonDocument(value.toArray()));
     if (value.isString())
         return clsVellLogScrubber::FilterOutSecurityInfo(value.toString());
     if (value.isBool())
@@ -142,7 +142,7 @@ QString compact(const QJsonValue &value)
     return value.isNull() ? QStringLiteral("null") : QStringLiteral("undefined");
 }
 
-const bool g_registered = [] {
+const bool g_courseSettingsRegistered = [] {
     qRegisterMetaType<clsVellCourseSettings>("clsVellCourseSettings");
     return true;
 }();
@@ -153,7 +153,7 @@ clsVellCourseSettings::clsVellCourseSettings(QObject *parent)
     : QObject(parent),
       m_pollingCaptureSetting(QStringLiteral("ASK"))
 {
-    Q_UNUSED(g_registered);
+    Q_UNUSED(g_courseSettingsRegistered);
 }
 
 clsVellCourseSettings::~clsVellCourseSettings() = default;
@@ -190,7 +190,7 @@ void clsVellCourseSettings::handleCourseInfoResponse(int courseInfoAPIVersion,
     const QJsonDocument document = retrieveCourseInfoResponse ? *retrieveCourseInfoResponse : QJsonDocument();
     m_apiVersion = 4;
     qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "Got valid course info:"
-                                  << compact(document);
+                                  << scrubbedText(document);
 
     // 3. Every caller passes the standardized form, the only one there is.
     if (!isApiStdzn)
@@ -210,8 +210,8 @@ void clsVellCourseSettings::readPollSettings(const QJsonObject &reply)
     const QJsonValue pollValue = reply.value(POLL_SETTINGS);
     if (!pollValue.isObject())
         qCCritical(qxCategory).noquote() << "handleCourseInfoResponse" << "Settings is empty or non-object:"
-                                         << compact(pollValue);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "pollSettings=" << compact(pollValue);
+                                         << scrubbedText(pollValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "pollSettings=" << scrubbedText(pollValue);
     const QJsonObject poll = pollValue.toObject();
 
     m_pollingAnswerPoints = readNumber(poll, POLL_SETTINGS_ANSWER_POINTS);
@@ -255,8 +255,8 @@ void clsVellCourseSettings::readDeviceSettings(const QJsonObject &reply)
     const QJsonValue deviceValue = reply.value(DEVICE_SETTINGS);
     if (!deviceValue.isObject())
         qCCritical(qxCategory).noquote() << "handleCourseInfoResponse" << "deviceSettings is empty or non-object:"
-                                         << compact(deviceValue);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "deviceSettings=" << compact(deviceValue);
+                                         << scrubbedText(deviceValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "deviceSettings=" << scrubbedText(deviceValue);
     const QJsonObject device = deviceValue.toObject();
 
     m_baseFrequencyCode1 = readString(device, DEVICE_SETTINGS_BASE_STATION_FREQUENCY1);
@@ -297,7 +297,7 @@ void clsVellCourseSettings::readCourseDetails(const QJsonObject &reply)
 void clsVellCourseSettings::readQuizSettings(const QJsonObject &reply)
 {
     const QJsonValue quizValue = reply.value(QUIZ_SETTINGS);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "quizSettings=" << compact(quizValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "quizSettings=" << scrubbedText(quizValue);
     if (!quizValue.isObject())
         return;
     const QJsonObject quiz = quizValue.toObject();
@@ -326,7 +326,7 @@ void clsVellCourseSettings::readQuizSettings(const QJsonObject &reply)
 void clsVellCourseSettings::readAttendanceSettings(const QJsonObject &reply)
 {
     const QJsonValue attendanceValue = reply.value(ATTENDANCE_SETTINGS);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "attendanceSettings=" << compact(attendanceValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "attendanceSettings=" << scrubbedText(attendanceValue);
     if (!attendanceValue.isObject())
         return;
     const QJsonObject attendance = attendanceValue.toObject();
@@ -338,7 +338,7 @@ void clsVellCourseSettings::readAttendanceSettings(const QJsonObject &reply)
 
     qCDebug(qxCategory).noquote() << "m_attendanceSettings_requireLocation="
                                   << trueFalse(m_attendanceSettings_requireLocation);
-    qCDebug(qxCategory).noquote() << "m_attendanceSettings_geo=" << compact(QJsonValue(m_attendanceSettings_geo));
+    qCDebug(qxCategory).noquote() << "m_attendanceSettings_geo=" << scrubbedText(QJsonValue(m_attendanceSettings_geo));
     qCDebug(qxCategory).noquote() << "m_attendanceSettings_geo.isEmpty()="
                                   << trueFalse(m_attendanceSettings_geo.isEmpty());
     qCDebug(qxCategory).noquote() << "m_attendanceSettings_enabled=" << trueFalse(m_attendanceSettings_enabled);

@@ -11,9 +11,6 @@
 namespace {
 // Enough for any 32-bit decimal with a line end; a bigger file is not ours.
 constexpr qint64 MaxKeyFileSize = 64;
-constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions OthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 } // namespace
 
 const QString SettingsKeyFile::FileName = QStringLiteral("settings.key");

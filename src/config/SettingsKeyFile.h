@@ -3,12 +3,18 @@
 // the user can read. Created with a fresh random key on first use, read back on
 // every later run, so stored secrets stay readable on this computer only.
 
+#include <QFileDevice>
 #include <QString>
 
 class SettingsKeyFile
 {
 public:
     static const QString FileName;
+
+    // Files holding secrets are kept to these bits; any of the others is reset.
+    static constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    static constexpr QFileDevice::Permissions OthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
     explicit SettingsKeyFile(QString path = defaultPath());
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions OthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
 const QString UserIdPlaceholder = QStringLiteral(":userid:");
 
 // The store holds encrypted secrets: only the user may read it. Created empty
@@ -27,13 +23,13 @@ void makeOwnerOnly(const QString &path)
     QFile file(path);
     if (!file.exists()) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly) && !file.exists()) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, SettingsKeyFile::OwnerOnly) && !file.exists()) {
             qWarning() << "Cannot create the settings file" << path << file.errorString();
             return;
         }
         file.close();
     }
-    if ((file.permissions() & OthersAndGroup) && !file.setPermissions(OwnerOnly))
+    if ((file.permissions() & SettingsKeyFile::OthersAndGroup) && !file.setPermissions(SettingsKeyFile::OwnerOnly))
         qWarning() << "Cannot make the settings file private" << path << file.errorString();
 }
 

@@ -13,7 +13,7 @@ const QString KEY_EXCLUDE_MAP = QStringLiteral("excludeMap");
 const QString KEY_OFFENSIVE = QStringLiteral("OFFENSIVE");
 const QString KEY_COMMON = QStringLiteral("COMMON");
 
-const bool g_registered = [] {
+const bool g_excludedWordMapRegistered = [] {
     qRegisterMetaType<const clsExcludedWordMap *>("const clsExcludedWordMap*");
     return true;
 }();
@@ -23,7 +23,7 @@ const bool g_registered = [] {
 clsExcludedWordMap::clsExcludedWordMap(QObject *parent)
     : QObject(parent)
 {
-    Q_UNUSED(g_registered);
+    Q_UNUSED(g_excludedWordMapRegistered);
 }
 
 bool clsExcludedWordMap::parseFromJson(QByteArray data)

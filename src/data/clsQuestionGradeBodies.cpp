@@ -2,6 +2,7 @@
 
 #include "api/clsQuestionV8.h"
 #include "api/clsVellCourseSettings.h"
+#include "api/globalLogText.h"
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "data/clsVellTargetGradingArea.h"
 #include "util/AnswerBody.h"
@@ -62,11 +63,6 @@ QJsonArray firstOf(const QStringList &list)
     if (!list.isEmpty())
         array.append(list.first());
     return array;
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -194,8 +190,8 @@ QJsonDocument clsQuestionGrade::getGradingOnCreateResult(QString activityId, QSt
         result.insert(clsQuestionV8::JSON_KEY_BEST, best);
     }
 
-    qDebug().noquote() << "root=" << compact(summaryObject(bestResponse, false));
-    qDebug().noquote() << "rootCreateResult=" << compact(result);
+    qDebug().noquote() << "root=" << compactJson(summaryObject(bestResponse, false));
+    qDebug().noquote() << "rootCreateResult=" << compactJson(result);
     m_prevCorrectCount = m_currentCorrectCount;
     return QJsonDocument(result);
 }
@@ -234,8 +230,8 @@ QJsonDocument clsQuestionGrade::getGradingOnUpdateResult(QString activityId, QSt
         result.insert(clsQuestionV8::JSON_KEY_BEST, best);
     }
 
-    qDebug().noquote() << "root=" << compact(summaryObject(bestResponse, true));
-    qDebug().noquote() << "rootUpdateResult=" << compact(result);
+    qDebug().noquote() << "root=" << compactJson(summaryObject(bestResponse, true));
+    qDebug().noquote() << "rootUpdateResult=" << compactJson(result);
     m_prevCorrectCount = m_currentCorrectCount;
     return QJsonDocument(result);
 }

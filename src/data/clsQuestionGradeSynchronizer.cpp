@@ -29,7 +29,7 @@ namespace {
 const char *const kRetryDialogClass = "dlgErrorRetryOnTop";
 const int kActivityServiceType = 9;
 
-clsQuestionGradeSynchronizer::RetryDialogFactory &retryDialogFactory()
+clsQuestionGradeSynchronizer::RetryDialogFactory &gradeRetryDialogFactory()
 {
     static clsQuestionGradeSynchronizer::RetryDialogFactory factory;
     return factory;
@@ -99,7 +99,7 @@ bool isEmptyTargetBody(const QJsonObject &body)
 
 void clsQuestionGradeSynchronizer::setRetryDialogFactory(RetryDialogFactory factory)
 {
-    retryDialogFactory() = std::move(factory);
+    gradeRetryDialogFactory() = std::move(factory);
 }
 
 void clsQuestionGradeSynchronizer::setTransferTimeoutMs(int ms)
@@ -154,10 +154,10 @@ clsQuestionGradeSynchronizer::clsQuestionGradeSynchronizer(clsQuestionGrade *gra
 
 void clsQuestionGradeSynchronizer::createRetryDialog()
 {
-    if (!retryDialogFactory())
+    if (!gradeRetryDialogFactory())
         return;
     IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
-    m_retryDialog = retryDialogFactory()(kRetryDialogClass, toolbar);
+    m_retryDialog = gradeRetryDialogFactory()(kRetryDialogClass, toolbar);
     if (!m_retryDialog)
         return;
     if (auto *texts = dynamic_cast<IRetryDialog *>(m_retryDialog.data())) {

@@ -25,7 +25,7 @@ const QString clsWordDuruvInput::JSON_KEY_SIZE = QStringLiteral("size");
 
 namespace {
 
-const bool g_registered = [] {
+const bool g_wordInputRegistered = [] {
     qRegisterMetaType<clsWordDuruvInput>("clsWordDuruvInput");
     return true;
 }();
@@ -35,7 +35,7 @@ const bool g_registered = [] {
 clsWordDuruvInput::clsWordDuruvInput(QObject *parent)
     : QObject(parent)
 {
-    Q_UNUSED(g_registered);
+    Q_UNUSED(g_wordInputRegistered);
 }
 
 clsWordDuruvInput::clsWordDuruvInput(const clsWordDuruvInput &other)

@@ -12,11 +12,6 @@
 #include "platforms/PMNotifier.h"
 #include "util/qxlog.h"
 
-namespace {
-// Modal level: above the class toolbar, below prompts and retry dialogs.
-const int POPUP_LEVEL_OFFSET = 0;
-} // namespace
-
 clsQmlErrorDialog::clsQmlErrorDialog(const QString &qmlSource, const QString &contextPropertyName)
     : QDialog(nullptr)
 {

@@ -32,6 +32,8 @@ protected:
     clsQmlErrorDialog(const QString &qmlSource, const QString &contextPropertyName);
 
 private:
+    // Modal level: above the class toolbar, below prompts and retry dialogs.
+    static constexpr int POPUP_LEVEL_OFFSET = 0;
     QVBoxLayout *m_layout = nullptr;
     QQuickWidget *m_quickWidget = nullptr;
 };

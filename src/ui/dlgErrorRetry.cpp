@@ -1,9 +1,5 @@
 #include "ui/dlgErrorRetry.h"
 
-namespace {
-const int POPUP_LEVEL_OFFSET = 0;
-} // namespace
-
 dlgErrorRetry::dlgErrorRetry(QWidget *parent)
     : clsRetryDialogForm(parent)
 {

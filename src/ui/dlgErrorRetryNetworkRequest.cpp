@@ -1,9 +1,5 @@
 #include "ui/dlgErrorRetryNetworkRequest.h"
 
-namespace {
-const int POPUP_LEVEL_OFFSET = 2;
-} // namespace
-
 dlgErrorRetryNetworkRequest::dlgErrorRetryNetworkRequest(QWidget *parent)
     : clsRetryDialogForm(parent)
 {

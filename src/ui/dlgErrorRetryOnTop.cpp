@@ -9,7 +9,6 @@
 #include "implementations/clsFontStyles.h"
 
 namespace {
-const int POPUP_LEVEL_OFFSET = 2;
 const qreal FRAME_CORNER_RADIUS = 6;
 } // namespace
 

@@ -14,4 +14,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Offset of this dialog's popup level from the class toolbar's.
+    static constexpr int POPUP_LEVEL_OFFSET = 2;
 };

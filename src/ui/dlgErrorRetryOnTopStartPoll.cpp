@@ -1,9 +1,5 @@
 #include "ui/dlgErrorRetryOnTopStartPoll.h"
 
-namespace {
-const int POPUP_LEVEL_OFFSET = 2;
-} // namespace
-
 dlgErrorRetryOnTopStartPoll::dlgErrorRetryOnTopStartPoll(QWidget *parent)
     : clsRetryDialogForm(parent)
 {

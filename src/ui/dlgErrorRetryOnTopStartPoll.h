@@ -13,4 +13,8 @@ public:
 public slots:
     // Escape and close requests count as Cancel.
     void reject() override;
+
+private:
+    // Offset of this dialog's popup level from the class toolbar's.
+    static constexpr int POPUP_LEVEL_OFFSET = 2;
 };

@@ -4,10 +4,6 @@
 
 #include "implementations/clsFontStyles.h"
 
-namespace {
-const int POPUP_LEVEL_OFFSET = 2;
-} // namespace
-
 dlgErrorRetryOnTopStopPoll::dlgErrorRetryOnTopStopPoll(QWidget *parent)
     : clsRetryDialogForm(parent)
 {

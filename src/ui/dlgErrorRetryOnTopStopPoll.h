@@ -10,4 +10,8 @@ class dlgErrorRetryOnTopStopPoll : public clsRetryDialogForm
 
 public:
     explicit dlgErrorRetryOnTopStopPoll(QWidget *parent = nullptr);
+
+private:
+    // Offset of this dialog's popup level from the class toolbar's.
+    static constexpr int POPUP_LEVEL_OFFSET = 2;
 };

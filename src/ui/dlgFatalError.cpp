@@ -6,10 +6,6 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/PMNotifier.h"
 
-namespace {
-const int POPUP_LEVEL_OFFSET = 2;
-} // namespace
-
 dlgFatalError::dlgFatalError(QWidget *parent)
     : QDialog(parent)
 {

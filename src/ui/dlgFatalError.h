@@ -25,6 +25,8 @@ private slots:
     void on_btnOK_clicked();
 
 private:
+    // Offset of this dialog's popup level from the class toolbar's.
+    static constexpr int POPUP_LEVEL_OFFSET = 2;
     void setupForm();
 
     QLabel *m_lblHeader = nullptr;

@@ -9,7 +9,9 @@
 #include "config/QuorixVariables.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
 #include "support/TestToolbar.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudAnalytics.h"
 
@@ -35,13 +37,7 @@ using testcloud::TestCloudFault;
 using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 
-constexpr int kWaitMs = 20000;        // only bounds a hang
 constexpr int kShortTimeoutMs = 300; // stands in for the 30 s transfer time-out
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 class AnalyticsSenders : public ::testing::Test
 {

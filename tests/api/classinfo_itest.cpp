@@ -8,7 +8,9 @@
 #include "api/clsVellConnectionManager.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
 #include "support/TestToolbar.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudMeeting.h"
 
@@ -38,15 +40,8 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 using namespace std::chrono_literals;
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
-
 const char *const PROFILE_GET = "/pelvar/v4/profile";
 const char *const CLUSTER_GET = "/v1/settings/pusher-cluster-primary/value";
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
 
 QString compact(const QJsonDocument &document)
 {

@@ -6,6 +6,8 @@
 #include "config/QuorixVariables.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudSignIn.h"
 
@@ -30,13 +32,6 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 using testcloud::TestCloudSignIn;
 using namespace std::chrono_literals;
-
-constexpr int kWaitMs = 20000; // only bounds a hang
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 // Replies the REST core has taken from its manager (handled or dropped).
 int repliesSeen(const LogCapture &log)
@@ -260,7 +255,7 @@ TEST_F(ConnectionManagerCloud, TheCloudRefusesAWrongSecretKeyOrApiKey)
 // Where the machine waits when the reply arrives.
 enum class From { LoginToken, AutoLogin, Profile, Async };
 
-struct ReplyCase
+struct SignInReplyCase
 {
     const char *name;
     From from;
@@ -283,7 +278,7 @@ const char *const kAsyncAutologinPath = "/vell/lti/v1/account/autologintoken/abc
 TEST_F(ConnectionManagerCloud, ReplyTransitions)
 {
     const auto json = [](const char *body) { return TestCloudReply::json(200, body); };
-    const std::vector<ReplyCase> cases = {
+    const std::vector<SignInReplyCase> cases = {
         {"0/1 -> 2: user id read, auto-login sent", From::LoginToken, {}, {}, false, false, false, 1,
          VCM::STATE_ATTEMPT_AUTOLOGIN, {}, {"gotUserId"}},
         {"1 -> 2 -> -1: no userId", From::LoginToken, json(R"({"user":"x"})"), {}, false, false, false, 1,
@@ -326,7 +321,7 @@ TEST_F(ConnectionManagerCloud, ReplyTransitions)
          VCM::STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN, {}, {}},
     };
 
-    for (const ReplyCase &c : cases) {
+    for (const SignInReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         Rig &rig = newRig();
         if (c.shortTimeout)

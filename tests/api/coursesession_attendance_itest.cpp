@@ -9,6 +9,8 @@
 #include "ui/LocationErrorDialog.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudAttendance.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
@@ -44,7 +46,6 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 using namespace std::chrono_literals;
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
 constexpr int kShortTransferMs = 300;               // stands in for the 30 s transfer time-out
 
 // The meeting routes serve it; most tests here script it.
@@ -52,11 +53,6 @@ const char *const ATTENDANCES_GET = testcloud::TestCloudMeeting::ATTENDANCES_GET
 
 const QString MEETING_ID = QStringLiteral("7d1e5c2a-0000-4000-8000-00000000m001");
 const QString ATTENDANCE_ID = QStringLiteral("9a7b3c1d-0000-4000-8000-00000000a001");
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
 
 class CourseSessionAttendance : public ::testing::Test
 {

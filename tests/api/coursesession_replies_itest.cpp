@@ -7,7 +7,9 @@
 #include "api/clsVellCourseSession.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
 #include "support/TestToolbar.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "util/Decision.h"
@@ -38,17 +40,11 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 using testcloud::TestCloudSessionSocket;
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
 
 const char *const kStartMeeting = "/v1/courses/:courseid/start-meeting";
 const char *const kEndMeeting = "/v1/meetings/:meetingid/end-meeting";
 const char *const kRoster = "/pelvar/v3/course/attendance/info/*";
 const char *const kAttendanceIds = "/v1/meetings/:meetingid/attendances";
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 QJsonDocument parse(const std::string &text)
 {

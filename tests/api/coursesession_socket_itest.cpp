@@ -7,6 +7,8 @@
 #include "api/clsVellCourseSession.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +27,10 @@ using VCM = clsVellConnectionManager;
 using testcloud::TestCloudRequest;
 using testcloud::TestCloudSessionSocket;
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
-constexpr int kLongHeartbeatMs = 600000;          // no tick of its own during a test
+constexpr int kLongHeartbeatMs = 600000; // no tick of its own during a test
 constexpr int kShortHeartbeatMs = 200;
 
 const std::string kJoinRoute = TestCloudSessionSocket::JOIN_PATH;
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
 
 // Signals of one session, with the session state each was emitted in.
 struct SessionSignals

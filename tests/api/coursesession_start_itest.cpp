@@ -9,6 +9,8 @@
 #include "api/clsVellCourseSession.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudMeeting.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,6 @@ using testcloud::TestCloudMeeting;
 using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
 constexpr std::chrono::milliseconds kWait{kWaitMs};
 // After a step that must lead nowhere, this long is given to anything that
 // would wrongly follow it (a queued step, its request).
@@ -47,16 +48,6 @@ constexpr int kSettleMs = 400;
 
 const char kFatalHeader[] = "Fatal Error";
 const char kFatalBody[] = "Unexpected response from server attempting to start class. Returning to course list";
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
 
 QJsonArray arrayOf(const char *json)
 {

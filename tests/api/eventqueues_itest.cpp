@@ -10,6 +10,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,7 @@ constexpr int kHangGuardMs = 180000;
 
 bool spinUntil(const std::function<bool()> &done)
 {
-    QElapsedTimer guard;
-    guard.start();
-    while (!done()) {
-        if (guard.elapsed() > kHangGuardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return waitUntil(done, kHangGuardMs);
 }
 
 bool onGuiThread()

@@ -2,6 +2,7 @@
 #include "config/clsLiveChannelSettings.h"
 #include "config/clsVellServerEnvironment.h"
 #include "util/IMainWindow.h"
+#include "support/LogCapture.h"
 #include "support/testcloud/TestCloud.h"
 
 #include <gtest/gtest.h>
@@ -20,42 +21,6 @@ namespace {
 
 using Env = clsVellServerEnvironment;
 using Reader = clsApplicationJSONConfigSettings;
-
-// Every message of any category while alive, as "<type>|<text>".
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    const QStringList &lines() const { return m_lines; }
-    bool contains(QtMsgType type, const QString &text) const
-    {
-        const QString prefix = QString::number(type) + QLatin1Char('|');
-        for (const QString &l : m_lines) {
-            if (l.startsWith(prefix) && l.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
-    {
-        if (s_lines)
-            s_lines->append(QString::number(type) + QLatin1Char('|') + msg);
-    }
-    static inline QStringList *s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The statics the reader writes, in one order for the table below.
 enum UrlSlot { Web, Api, Gateway, Remote, Course, Authproxy, Activity, Wordcloud, EventLog, Amplitude, SlotCount };

@@ -7,6 +7,7 @@
 #include "data/clsQuestionResults.h"
 #include "data/clsVellTargetGradingArea.h"
 #include "support/CourseSessionRig.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000; // only bounds a hang
 using Kind = testcloud::TestCloudResults::Kind;
 
 class TargetUploadTest : public ::testing::Test

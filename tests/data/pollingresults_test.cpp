@@ -5,6 +5,7 @@
 #include "data/clsPollingResults.h"
 #include "data/clsQuestionResults.h"
 #include "data/clsVellTargetGradingArea.h"
+#include "support/DeferredDeletes.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,6 @@ TargetAnswerLocation location(double x, double y, bool correct = false)
     l.y = y;
     l.answerCorrect = correct;
     return l;
-}
-
-void flushDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class PollingResultsTest : public ::testing::Test

@@ -5,6 +5,7 @@
 #include "data/clsPollingResults.h"
 #include "data/clsQuestionResults.h"
 #include "data/clsVellTargetGradingArea.h"
+#include "support/DeferredDeletes.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
 #include "util/qxlog.h"
@@ -41,14 +42,6 @@ StringToStringMap ids(std::initializer_list<std::pair<const char *, const char *
     for (const auto &p : pairs)
         map.insert(QString::fromUtf8(p.first), QString::fromUtf8(p.second));
     return map;
-}
-
-// Deleted stores are released through the event loop; a store releases its
-// areas the same way, hence two rounds.
-void flushDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Records destroyed by any test of this program leave their stores to the

@@ -2,6 +2,7 @@
 #include "platforms/FocusFrameManager.h"
 #include "util/globalAccessibility.h"
 
+#include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,6 @@ protected:
         QWidget::focusInEvent(event);
     }
 };
-
-::testing::AssertionResult activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        return ::testing::AssertionFailure() << "window did not become active";
-    return ::testing::AssertionSuccess();
-}
 
 // The accessibility mode and the last-interaction flag are process-wide.
 class AccessibilityHelperTest : public ::testing::Test

@@ -1,6 +1,7 @@
 #include "platforms/FocusFrameManager.h"
 #include "util/globalAccessibility.h"
 
+#include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
 
@@ -33,15 +34,6 @@ struct Panel
     std::unique_ptr<QWidget> window;
     KeyProbe *probe = nullptr;
 };
-
-::testing::AssertionResult activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        return ::testing::AssertionFailure() << qPrintable(window->objectName()) << " did not become active";
-    return ::testing::AssertionSuccess();
-}
 
 // Every test starts with a fresh manager, accessibility mode on and the last
 // interaction set to the mouse; both switches are process-wide.

@@ -1,4 +1,5 @@
 #include "support/CourseSessionRig.h"
+#include "support/QtText.h"
 
 #include <QFile>
 #include <QNetworkProxy>
@@ -9,11 +10,6 @@
 namespace {
 
 using VCM = clsVellConnectionManager;
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "config/QuorixVariables.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestToolbar.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudResults.h"
@@ -24,7 +25,7 @@
 class CourseSessionRig
 {
 public:
-    static constexpr int kWaitMs = 20000; // only bounds a hang
+    static constexpr int kWaitMs = ::kWaitMs;
 
     CourseSessionRig();
     ~CourseSessionRig();

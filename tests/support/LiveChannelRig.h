@@ -22,7 +22,7 @@
 class LiveChannelRig
 {
 public:
-    static constexpr int kWaitMs = 20000; // only bounds a hang
+    static constexpr int kWaitMs = ::kWaitMs;
 
     LiveChannelRig();
     ~LiveChannelRig();

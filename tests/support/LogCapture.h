@@ -2,6 +2,7 @@
 // Collects the messages logged while it lives, then puts the previous message
 // handler back. Typed captures prefix each line with its level ("warning x").
 
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
@@ -17,7 +18,7 @@ public:
     explicit LogCapture(Form form = Plain)
     {
         QMutexLocker lock(&mutex());
-        lines_().clear();
+        messages().clear();
         form_() = form;
         m_previous = qInstallMessageHandler(&LogCapture::handler);
     }
@@ -28,7 +29,10 @@ public:
     QStringList lines() const
     {
         QMutexLocker lock(&mutex());
-        return lines_();
+        QStringList out;
+        for (const Message &m : messages())
+            out << m.line;
+        return out;
     }
     bool has(const char *line) const { return lines().contains(QString::fromUtf8(line)); }
     bool anyContains(const QString &text) const
@@ -40,27 +44,42 @@ public:
         }
         return false;
     }
+    // A captured message of that type holding the text, whatever the form.
+    bool contains(QtMsgType type, const QString &text) const
+    {
+        QMutexLocker lock(&mutex());
+        for (const Message &m : messages()) {
+            if (m.type == type && m.text.contains(text))
+                return true;
+        }
+        return false;
+    }
 
 private:
+    struct Message
+    {
+        QtMsgType type;
+        QString text;
+        QString line; // as the form shows it
+    };
+
     static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
     {
         static const char *const names[] = {"debug", "warning", "critical", "fatal", "info"};
         QMutexLocker lock(&mutex());
         if (form_() == Warnings && type != QtWarningMsg)
             return;
-        if (form_() == Typed)
-            lines_() << QString::fromLatin1(names[type]) + QLatin1Char(' ') + msg;
-        else
-            lines_() << msg;
+        const QString line = form_() == Typed ? QString::fromLatin1(names[type]) + QLatin1Char(' ') + msg : msg;
+        messages() << Message{type, msg, line};
     }
     static QMutex &mutex()
     {
         static QMutex m;
         return m;
     }
-    static QStringList &lines_()
+    static QList<Message> &messages()
     {
-        static QStringList l;
+        static QList<Message> l;
         return l;
     }
     static Form &form_()

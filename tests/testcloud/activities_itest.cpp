@@ -1,6 +1,7 @@
 // The activity service of the loopback cloud, driven with requests written
 // here from the wire format alone (paths, the bearer and signed forms).
 
+#include "support/QtText.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudMeeting.h"
@@ -110,16 +111,6 @@ void addClientHeaders(QNetworkRequest &request, const Rig &rig, const QByteArray
                          bearer ? "Bearer " + rig.bearerToken.toUtf8()
                                 : signedAuthorization(QString::fromLatin1(verb), contentType, body.size(), date,
                                                       rig.userId, rig.secretKey));
-}
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
 }
 
 QByteArray jpeg(const QColor &colour = QColor(200, 40, 90))

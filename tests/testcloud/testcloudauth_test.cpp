@@ -1,3 +1,4 @@
+#include "support/QtText.h"
 #include "support/testcloud/TestCloudAuth.h"
 #include "testcloud_testutil.h"
 
@@ -17,11 +18,6 @@ namespace {
 std::string s(const QByteArray &bytes)
 {
     return bytes.toStdString();
-}
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
 }
 
 // The profile request as the desktop client sends it: a GET carrying "{}",

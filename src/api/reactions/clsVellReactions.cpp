@@ -2,6 +2,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/globalJsonKey.h"
+#include "api/globalLogText.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -21,12 +22,6 @@ const QByteArray kPost = QByteArrayLiteral("POST");
 const QByteArray kGet = QByteArrayLiteral("GET");
 const QByteArray kEmptyBody = QByteArrayLiteral("{}");
 
-QString networkErrorName(QNetworkReply::NetworkError error)
-{
-    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return key ? QString::fromLatin1(key) : QString::number(int(error));
-}
-
 clsVellConnectionManager *connectionManager()
 {
     return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
@@ -43,7 +38,7 @@ QString instructorId()
     return manager ? manager->userId() : QString();
 }
 
-QByteArray compact(const QJsonObject &object)
+QByteArray compactBytes(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -128,7 +123,7 @@ void clsVellReactions::turnReactionsOnOff(bool turnOn, bool endMeeting)
     body.insert(globalJsonKey::JSON_KEY_MEETING_ID, m_meetingId);
     body.insert(QStringLiteral("instructorId"), instructorId());
     sendCall("turnReactionsOnOff", turnOn ? VCM::REACTIONS_TURN_ON_POST : VCM::REACTIONS_TURN_OFF_POST, kPost,
-             compact(body), m_switchTransferTimeoutMs, m_reactionsRequest, m_reactionsReply,
+             compactBytes(body), m_switchTransferTimeoutMs, m_reactionsRequest, m_reactionsReply,
              &clsVellReactions::handleReactionsRequestFinished, &clsVellReactions::handleReactionsRequestError);
 }
 
@@ -136,7 +131,7 @@ void clsVellReactions::clearReactions()
 {
     QJsonObject body;
     body.insert(globalJsonKey::JSON_KEY_MEETING_ID, m_meetingId);
-    sendCall("clearReactions", VCM::REACTIONS_CLEAR_POST, kPost, compact(body), m_switchTransferTimeoutMs,
+    sendCall("clearReactions", VCM::REACTIONS_CLEAR_POST, kPost, compactBytes(body), m_switchTransferTimeoutMs,
              m_clearReactionsRequest, m_clearReactionsReply, &clsVellReactions::handleClearReactionsRequestFinished,
              &clsVellReactions::handleClearReactionsRequestError);
 }

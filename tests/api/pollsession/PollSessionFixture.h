@@ -5,6 +5,8 @@
 
 #include "api/clsVellCourseSession.h"
 #include "support/CourseSessionRig.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudActivities.h"
 #include "ui/clsRetryDialogForm.h"
 
@@ -22,17 +24,7 @@
 
 namespace pollsession {
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
 constexpr int kPassMs = 50;                         // vote-collection pass interval in these tests
-
-inline std::string s(const QString &text)
-{
-    return text.toStdString();
-}
-inline QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 class PollSessionTest : public ::testing::Test
 {

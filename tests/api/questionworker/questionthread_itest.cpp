@@ -17,22 +17,9 @@
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionV8.h"
 #include "support/LogCapture.h"
+#include "support/TestWait.h"
 
 namespace {
-
-constexpr int kWaitMs = 20000; // only bounds a hang
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Set on the thread that deletes the object (QPointer is not for that).
 std::shared_ptr<std::atomic_bool> watchDestroyed(QObject *object)

@@ -25,6 +25,8 @@
 #include "config/globalStdznApi.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 
@@ -35,25 +37,7 @@ using testcloud::TestCloudRequest;
 
 namespace {
 
-constexpr int kWaitMs = 20000; // only bounds a hang
 constexpr int kShortTimeoutMs = 300;
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 QJsonObject bodyObject(const TestCloudRequest &request)
 {

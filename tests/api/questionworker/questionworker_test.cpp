@@ -27,24 +27,11 @@
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
+#include "support/TestWait.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 
 namespace {
-
-constexpr int kWaitMs = 20000; // only bounds a hang
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Opens the working state and stands in for the creation steps, which need
 // a cloud; each check of the wait can be followed.

@@ -8,7 +8,9 @@
 #include "config/globalStdznApi.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
 #include "support/TestToolbar.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "ui/clsRetryDialogForm.h"
 #include "util/clsScreenShotQueue.h"
@@ -43,8 +45,6 @@ using testcloud::TestCloudFault;
 using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
-
 const char *const kStartMeeting = "/v1/courses/:courseid/start-meeting";
 const char *const kAttendanceIds = "/v1/meetings/:meetingid/attendances";
 const char *const kRoster = "/pelvar/v3/course/attendance/info/*";
@@ -53,11 +53,6 @@ const char *const kCreate = "/v2/activities";
 const char *const kEndActivity = "/v2/activities/:activityid/end-activity";
 const char *const kActivity = "/v2/activities/:activityid";
 const char *const kMeetingId = "meet-1";
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 // "2024-03-05T14:07:09.123Z"
 const QRegularExpression kIsoUtcMs(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"));

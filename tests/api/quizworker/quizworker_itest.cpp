@@ -11,6 +11,8 @@
 #include "config/globalStdznApi.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudActivities.h"
 #include "util/clsScreenShotQueue.h"
 
@@ -43,7 +45,6 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 using VCM = clsVellConnectionManager;
 
-constexpr int kWaitMs = CourseSessionRig::kWaitMs; // only bounds a hang
 // After a step that must lead nowhere, this long is given to anything that
 // would wrongly follow it.
 constexpr int kSettleMs = 400;
@@ -60,11 +61,6 @@ const QString kStartQuizFailed =
 const QString kHide = QStringLiteral("{\"cmd\":\"hide\"}");
 
 const char kErrorDocument[] = R"({"error":{"code":"QUIZ_NOT_STARTED","description":"activity is closed"}})";
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 QJsonDocument parsed(const std::string &body)
 {

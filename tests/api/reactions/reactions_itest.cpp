@@ -9,6 +9,8 @@
 #include "config/QuorixVariables.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudReactions.h"
 
@@ -37,23 +39,12 @@ using testcloud::TestCloudReactions;
 using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 
-constexpr int kWaitMs = 20000; // only bounds a hang
 constexpr std::chrono::milliseconds kWait{kWaitMs};
 // Transfer time-out of the stall tests; the stalled reply never moves again,
 // so a short one cannot fire early.
 constexpr int kShortTimeoutMs = 400;
 
 const QString kMeeting = QStringLiteral("7d5c2a40-1111-4abc-8def-00000000a001");
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
 
 QJsonObject bodyOf(const TestCloudRequest &request)
 {

@@ -81,18 +81,18 @@ struct VoteStep
     RemoteVoteMap votesAfter;
 };
 
-struct RemoteOnlyCase
+struct RemoteOnlyCourseCase
 {
     const char *name;
     std::vector<VoteStep> steps;
 };
 
-void PrintTo(const RemoteOnlyCase &c, std::ostream *os)
+void PrintTo(const RemoteOnlyCourseCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class RemoteOnlyCourseReader : public ::testing::TestWithParam<RemoteOnlyCase>
+class RemoteOnlyCourseReader : public ::testing::TestWithParam<RemoteOnlyCourseCase>
 {};
 
 TEST_P(RemoteOnlyCourseReader, RecordsLatestVotesAndTalliesThem)
@@ -116,7 +116,7 @@ TEST_P(RemoteOnlyCourseReader, RecordsLatestVotesAndTalliesThem)
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RemoteOnlyCourseReader,
     ::testing::Values(
-        RemoteOnlyCase{
+        RemoteOnlyCourseCase{
             "SameRemoteTwiceKeepsSecondVote",
             {{1,
               R"({"questionId":"q1","remoteEvents":[
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"remoteEventType":"BUTTON_INPUT_EVENT","remoteIdentifier":"r1","value":"B","questionId":"q1"}]})",
               ActivityOutputs().id("q1").count(1).buckets({{"B", 1}}).tally({{"b", 1}}),
               {{"q1", {{"r1", "B"}}}}}}},
-        RemoteOnlyCase{
+        RemoteOnlyCourseCase{
             "VotesAccumulateAcrossEventsOfMultipleAnswer",
             {{6,
               R"({"remoteEvents":[{"remoteEventType":"BUTTON_INPUT_EVENT","remoteIdentifier":"r1","value":"a",
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .comboBuckets({{"A", 1}, {"AB", 1}, {"B", 1}})
                   .tallySecond({{"a", 1}, {"ab", 1}, {"b", 1}}),
               {{"q1", {{"r1", "A"}, {"r2", "AB"}, {"r3", "B"}}}}}}},
-        RemoteOnlyCase{
+        RemoteOnlyCourseCase{
             "TwoQuestionsInOneDocument",
             {{3,
               R"({"remoteEvents":[
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"remoteEventType":"TEXT_INPUT_EVENT","remoteIdentifier":"r2","value":"Bern","questionId":"q2"}]})",
               ActivityOutputs().id("q2").count(2).buckets({{"Bern", 2}}).tally({{"Bern", 2}}),
               {{"q1", {{"r1", "Oslo"}}}, {"q2", {{"r1", "Bern"}, {"r2", "Bern"}}}}}}},
-        RemoteOnlyCase{
+        RemoteOnlyCourseCase{
             "UnknownKindRecordsVoteWithoutAnswerType",
             {{7,
               R"({"questionId":"q1","answerType":"X","remoteEvents":[
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"remoteEventType":"KNOB_EVENT","remoteIdentifier":"r1","value":" c ","questionId":"q1"}]})",
               ActivityOutputs().id("q1").count(1).buckets({{" c ", 1}}).tally({{" c ", 1}}),
               {{"q1", {{"r1", " c "}}}}}}},
-        RemoteOnlyCase{
+        RemoteOnlyCourseCase{
             "SkippedAndUnrecordedEvents",
             {{4,
               R"({"questionId":"q1","remoteEvents":[
@@ -194,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"remoteEventType":"BUTTON_INPUT_EVENT","remoteIdentifier":"r2","value":"C"},
                    "not an event"]})",
               ActivityOutputs().id("q1"), {}}}},
-        RemoteOnlyCase{"NoRemoteEvents",
-                       {{1, R"({"questionId":"q1","remoteEvents":[]})", false, "", 0, "", nullptr, ActivityOutputs(),
-                         {}},
-                        {1, R"({"questionId":"q1"})", false, "", 0, "", nullptr, ActivityOutputs(), {}},
-                        {1, R"([{"remoteEvents":[{"remoteEventType":"BUTTON_INPUT_EVENT"}]}])", false, "", 0, "",
-                         nullptr, ActivityOutputs(), {}}}}),
-    [](const ::testing::TestParamInfo<RemoteOnlyCase> &info) { return std::string(info.param.name); });
+        RemoteOnlyCourseCase{"NoRemoteEvents",
+                             {{1, R"({"questionId":"q1","remoteEvents":[]})", false, "", 0, "", nullptr,
+                               ActivityOutputs(), {}},
+                              {1, R"({"questionId":"q1"})", false, "", 0, "", nullptr, ActivityOutputs(), {}},
+                              {1, R"([{"remoteEvents":[{"remoteEventType":"BUTTON_INPUT_EVENT"}]}])", false, "", 0, "",
+                               nullptr, ActivityOutputs(), {}}}}),
+    [](const ::testing::TestParamInfo<RemoteOnlyCourseCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "data/clsQuestionResults.h"
 #include "support/CourseSessionRig.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudJson.h"
 #include "ui/clsRetryDialogForm.h"
 
@@ -25,8 +26,6 @@
 #include <memory>
 
 namespace gradesync {
-
-constexpr int kWaitMs = 20000; // only bounds a hang
 
 using Kind = testcloud::TestCloudResults::Kind;
 

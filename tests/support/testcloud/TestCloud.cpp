@@ -14,10 +14,10 @@
 
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudSignIn.h"
+#include "support/testcloud/TestCloudWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 
 #include <array>
 #include <atomic>
@@ -50,7 +50,6 @@ namespace {
 
 constexpr std::uint64_t BODY_LIMIT = 64u * 1024 * 1024; // question images go up as request bodies
 constexpr std::uint32_t HEADER_LIMIT = 64u * 1024;
-constexpr std::chrono::milliseconds PUMP_SLICE{5};
 
 // What goes out on the wire for one request.
 struct Outcome
@@ -1194,8 +1193,7 @@ TestCloud::waitForRequest(const std::function<bool(const TestCloudRequest &)> &p
                           std::chrono::milliseconds timeout) const
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    QCoreApplication *app = QCoreApplication::instance();
-    const bool pumpEvents = app && QThread::currentThread() == app->thread();
+    const bool pumpEvents = waitPumpsEvents();
     std::size_t scanned = 0;
     for (;;) {
         // The predicate runs without the lock: it may call back into the cloud.

@@ -1,5 +1,6 @@
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudJson.h"
+#include "support/testcloud/TestCloudRequestChecks.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -41,23 +42,6 @@ using Handler = TestCloudRouter::Handler;
 
 const char *const QUIZ_TYPE_QUICK_START = "QUICK_START";
 
-TestCloudReply badBody(const std::string &description)
-{
-    return refuse(400, "BAD_REQUEST", description);
-}
-
-// Ids reach the path percent-encoded.
-std::string decoded(const std::string &text)
-{
-    return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
-}
-
-std::string param(const TestCloudRequest &request, const char *name)
-{
-    const auto found = request.params.find(name);
-    return found == request.params.end() ? std::string() : decoded(found->second);
-}
-
 std::string queryValue(const TestCloudRequest &request, const char *name)
 {
     return decoded(request.queryItem(name));
@@ -66,14 +50,6 @@ std::string queryValue(const TestCloudRequest &request, const char *name)
 bool bearerForm(const TestCloudRequest &request)
 {
     return request.header("Authorization").rfind("Bearer ", 0) == 0;
-}
-
-// Every request of this service is signed: it carries the date it was signed at.
-std::optional<TestCloudReply> checkDate(const TestCloudRequest &request)
-{
-    if (!request.hasHeader("Date") || !TestCloudAuth::parseDate(request.header("Date")))
-        return refuse(400, "BAD_DATE", "Date missing or malformed");
-    return std::nullopt;
 }
 
 // UTC, ISO 8601 with milliseconds: 2024-03-05T14:07:09.123Z.
@@ -88,16 +64,6 @@ bool isUtcTime(const QJsonValue &value)
 std::string nowUtc()
 {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")).toStdString();
-}
-
-bool parseObject(const std::string &body, QJsonObject &object)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    object = doc.object();
-    return true;
 }
 
 // The keys a body must hold, each of its JSON type; a description of the first fault.

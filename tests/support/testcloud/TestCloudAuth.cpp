@@ -142,7 +142,7 @@ std::string hmacSha1(const std::string &key, const std::string &data)
     return std::string(reinterpret_cast<const char *>(out), outLen);
 }
 
-TestCloudAuth::Verdict refuse(int status, std::string reason)
+TestCloudAuth::Verdict refusedVerdict(int status, std::string reason)
 {
     TestCloudAuth::Verdict v;
     v.status = status;
@@ -357,25 +357,25 @@ bool TestCloudAuth::clientTagAcceptable(const std::string &tag) const
 TestCloudAuth::Verdict TestCloudAuth::checkApiKey(const std::string &authorization) const
 {
     if (!startsWith(authorization, API_KEY_PREFIX))
-        return refuse(401, "not an API-key authorization");
+        return refusedVerdict(401, "not an API-key authorization");
     // The key's own trailing blank may be lost as optional white space of the header.
     const std::string sent = trimmed(authorization.substr(sizeof(API_KEY_PREFIX) - 1));
     if (!isApiKeyForm(sent + ' '))
-        return refuse(401, "malformed API key");
+        return refusedVerdict(401, "malformed API key");
     if (sent != trimmed(apiKey()))
-        return refuse(401, "unknown API key");
+        return refusedVerdict(401, "unknown API key");
     return pass(ApiKey);
 }
 
 TestCloudAuth::Verdict TestCloudAuth::checkBearer(const std::string &authorization) const
 {
     if (!startsWith(authorization, BEARER_PREFIX))
-        return refuse(401, "not a bearer authorization");
+        return refusedVerdict(401, "not a bearer authorization");
     const std::string token = trimmed(authorization.substr(sizeof(BEARER_PREFIX) - 1));
     std::lock_guard lock(m_mutex);
     const auto it = m_bearerTokens.find(token);
     if (token.empty() || it == m_bearerTokens.end())
-        return refuse(401, "unknown bearer token");
+        return refusedVerdict(401, "unknown bearer token");
     return pass(Bearer, it->second);
 }
 
@@ -383,22 +383,22 @@ TestCloudAuth::Verdict TestCloudAuth::checkSigned(const TestCloudRequest &reques
 {
     const std::string authorization = request.header("Authorization");
     if (!startsWith(authorization, SIGNED_PREFIX))
-        return refuse(401, "not a signed authorization");
+        return refusedVerdict(401, "not a signed authorization");
     const std::string credential = trimmed(authorization.substr(sizeof(SIGNED_PREFIX) - 1));
     const auto colon = credential.find(':');
     if (colon == std::string::npos)
-        return refuse(401, "malformed signed authorization");
+        return refusedVerdict(401, "malformed signed authorization");
     const auto userIdBytes = base64Decode(credential.substr(0, colon));
     const auto signature = base64Decode(credential.substr(colon + 1));
     if (!userIdBytes || !signature || signature->size() != 20)
-        return refuse(401, "malformed signed authorization");
+        return refusedVerdict(401, "malformed signed authorization");
 
     if (!request.hasHeader("Date"))
-        return refuse(401, "signed request without Date");
+        return refusedVerdict(401, "signed request without Date");
     const std::string date = request.header("Date");
     const auto when = parseDate(date);
     if (!when)
-        return refuse(401, "malformed Date");
+        return refusedVerdict(401, "malformed Date");
 
     std::string secretKey;
     std::string userId;
@@ -407,7 +407,7 @@ TestCloudAuth::Verdict TestCloudAuth::checkSigned(const TestCloudRequest &reques
         std::lock_guard lock(m_mutex);
         const Account *account = findByUserIdBytes(*userIdBytes);
         if (!account)
-            return refuse(401, "unknown user");
+            return refusedVerdict(401, "unknown user");
         secretKey = account->secretKey;
         userId = account->userId;
         maxSkew = m_maxClockSkew;
@@ -415,7 +415,7 @@ TestCloudAuth::Verdict TestCloudAuth::checkSigned(const TestCloudRequest &reques
     if (maxSkew.count() > 0) {
         const auto skew = std::chrono::abs(std::chrono::system_clock::now() - *when);
         if (skew > maxSkew)
-            return refuse(401, "Date too far from the server's clock");
+            return refusedVerdict(401, "Date too far from the server's clock");
     }
 
     const std::size_t length = request.body.size();
@@ -423,7 +423,7 @@ TestCloudAuth::Verdict TestCloudAuth::checkSigned(const TestCloudRequest &reques
         + (length ? std::to_string(length) : std::string()) + "," + date;
     const std::string expected = hmacSha1(hexBytes(secretKey), toSign);
     if (expected.size() != signature->size() || CRYPTO_memcmp(expected.data(), signature->data(), expected.size()) != 0)
-        return refuse(401, "signature mismatch");
+        return refusedVerdict(401, "signature mismatch");
     return pass(Signed, userId);
 }
 
@@ -431,15 +431,15 @@ TestCloudAuth::Verdict TestCloudAuth::check(const TestCloudRequest &request, con
 {
     if (policy.clientTag) {
         if (!request.hasHeader("Client-Tag"))
-            return refuse(400, "Client-Tag missing");
+            return refusedVerdict(400, "Client-Tag missing");
         if (!clientTagAcceptable(request.header("Client-Tag")))
-            return refuse(400, "Client-Tag malformed");
+            return refusedVerdict(400, "Client-Tag malformed");
     }
 
     Verdict verdict;
     if (policy.schemes != NoAuth) {
         if (!request.hasHeader("Authorization"))
-            return refuse(401, "Authorization missing");
+            return refusedVerdict(401, "Authorization missing");
         const std::string authorization = request.header("Authorization");
         if (startsWith(authorization, API_KEY_PREFIX) && (policy.schemes & ApiKey))
             verdict = checkApiKey(authorization);
@@ -448,7 +448,7 @@ TestCloudAuth::Verdict TestCloudAuth::check(const TestCloudRequest &request, con
         else if (startsWith(authorization, BEARER_PREFIX) && (policy.schemes & Bearer))
             verdict = checkBearer(authorization);
         else
-            return refuse(401, "authorization form not accepted here");
+            return refusedVerdict(401, "authorization form not accepted here");
         if (!verdict.ok())
             return verdict;
     }
@@ -459,14 +459,14 @@ TestCloudAuth::Verdict TestCloudAuth::check(const TestCloudRequest &request, con
         const bool accepted = std::any_of(policy.contentTypes.begin(), policy.contentTypes.end(),
                                           [&](const std::string &t) { return lower(t) == media; });
         if (!accepted)
-            return refuse(415, "content type not accepted: " + contentType);
+            return refusedVerdict(415, "content type not accepted: " + contentType);
         const bool json = media == "application/json"
             || (media.size() > 5 && media.compare(media.size() - 5, 5, "+json") == 0);
         if (json && !request.body.empty()) {
             QJsonParseError error;
             QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);
             if (error.error != QJsonParseError::NoError)
-                return refuse(400, "body is not JSON");
+                return refusedVerdict(400, "body is not JSON");
         }
     }
     return verdict;

@@ -3,9 +3,11 @@
 
 #include "support/testcloud/TestCloudReply.h"
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QString>
 
 #include <string>
@@ -34,5 +36,20 @@ inline std::string compact(const QJsonArray &array)
 
 // A refusal carrying the cloud's error document.
 TestCloudReply refuse(int status, const std::string &code, const std::string &description);
+
+inline TestCloudReply badBody(const std::string &description)
+{
+    return refuse(400, "BAD_REQUEST", description);
+}
+
+inline bool parseObject(const std::string &body, QJsonObject &object)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    object = doc.object();
+    return true;
+}
 
 } // namespace testcloud

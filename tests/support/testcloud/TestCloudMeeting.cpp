@@ -1,5 +1,6 @@
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudJson.h"
+#include "support/testcloud/TestCloudRequestChecks.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -100,14 +101,6 @@ std::optional<TestCloudReply> checkQuery(const TestCloudRequest &request,
                           std::string("query item ") + item.first + " must be " + item.second + ", got \""
                               + request.queryItem(item.first) + "\"");
     }
-    return std::nullopt;
-}
-
-// The signed form with a bearer token also carries the date it was signed at.
-std::optional<TestCloudReply> checkSignedDate(const TestCloudRequest &request)
-{
-    if (!request.hasHeader("Date") || !TestCloudAuth::parseDate(request.header("Date")))
-        return refuse(400, "BAD_DATE", "Date missing or malformed");
     return std::nullopt;
 }
 
@@ -219,7 +212,7 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
         [state](const TestCloudRequest &request) {
             if (auto refusal = checkQuery(request, {{"expandChild", "activities"}, {"active", "1"}}))
                 return *refusal;
-            if (auto refusal = checkSignedDate(request))
+            if (auto refusal = checkDate(request))
                 return *refusal;
             const std::string &courseId = request.params.at("courseid");
             std::lock_guard lock(state->mutex);
@@ -250,7 +243,7 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
         [state](const TestCloudRequest &request) {
             if (auto refusal = checkQuery(request, {{"active", "1"}, {"sort", "-started"}}))
                 return *refusal;
-            if (auto refusal = checkSignedDate(request))
+            if (auto refusal = checkDate(request))
                 return *refusal;
             const std::string &courseId = request.params.at("courseid");
             std::lock_guard lock(state->mutex);
@@ -272,7 +265,7 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
     router.addRoute(
         "GET", QUESTIONS_VIEW_GET,
         [state](const TestCloudRequest &request) {
-            if (auto refusal = checkSignedDate(request))
+            if (auto refusal = checkDate(request))
                 return *refusal;
             std::lock_guard lock(state->mutex);
             std::string courseId;
@@ -289,7 +282,7 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
     router.addRoute(
         "GET", CONFIDENCES_GET,
         [state](const TestCloudRequest &request) {
-            if (auto refusal = checkSignedDate(request))
+            if (auto refusal = checkDate(request))
                 return *refusal;
             std::lock_guard lock(state->mutex);
             const Activity *activity = state->activityById(request.params.at("activityid"));

@@ -1,4 +1,5 @@
 #include "support/testcloud/TestCloudPusher.h"
+#include "support/testcloud/TestCloudWait.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMessageAuthenticationCode>
-#include <QThread>
 
 #include <openssl/crypto.h>
 
@@ -43,7 +43,6 @@ constexpr std::uint16_t ERROR_PROTOCOL = 4007;
 constexpr int AUTH_ERROR_STATUS = 401;
 // The trigger API refuses signatures whose timestamp is further off than this.
 constexpr std::chrono::seconds TRIGGER_CLOCK_SKEW{600};
-constexpr std::chrono::milliseconds PUMP_SLICE{5};
 
 const char FORM_CONTENT_TYPE[] = "application/x-www-form-urlencoded";
 const std::regex SOCKET_ID_FORM(R"(^[0-9]+\.[0-9]+$)");
@@ -218,8 +217,7 @@ struct TestCloudPusher::State
     bool waitFor(Condition condition, std::chrono::milliseconds timeout) const
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
-        QCoreApplication *app = QCoreApplication::instance();
-        const bool pumpEvents = app && QThread::currentThread() == app->thread();
+        const bool pumpEvents = waitPumpsEvents();
         for (;;) {
             {
                 std::unique_lock lock(mutex);

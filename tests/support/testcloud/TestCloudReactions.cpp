@@ -1,5 +1,6 @@
 #include "support/testcloud/TestCloudReactions.h"
 #include "support/testcloud/TestCloudJson.h"
+#include "support/testcloud/TestCloudRequestChecks.h"
 
 #include "support/testcloud/TestCloudMeeting.h"
 
@@ -38,9 +39,7 @@ std::optional<TestCloudReply> checkInstructorRequest(const TestCloudRequest &req
 {
     if (request.header("Course-Role-Type") != "INSTRUCTOR")
         return refuse(403, "ROLE_REQUIRED", "Course-Role-Type must be INSTRUCTOR");
-    if (!request.hasHeader("Date") || !TestCloudAuth::parseDate(request.header("Date")))
-        return refuse(400, "BAD_DATE", "Date missing or malformed");
-    return std::nullopt;
+    return checkDate(request);
 }
 
 // The JSON object of a POST body; a refusal when it is none.

@@ -1,5 +1,6 @@
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudJson.h"
+#include "support/testcloud/TestCloudRequestChecks.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -24,39 +25,6 @@ const char *const TestCloudResults::UPDATE_RESULT_PATCH =
 const char *const TestCloudResults::REMOVE_INSTRUCTOR_ANSWER_POST = "/v2/results/:resultid/remove-instructor-answer";
 
 namespace {
-
-TestCloudReply badBody(const std::string &description)
-{
-    return refuse(400, "BAD_REQUEST", description);
-}
-
-std::string decoded(const std::string &text)
-{
-    return QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)).toStdString();
-}
-
-std::string param(const TestCloudRequest &request, const char *name)
-{
-    const auto found = request.params.find(name);
-    return found == request.params.end() ? std::string() : decoded(found->second);
-}
-
-std::optional<TestCloudReply> checkDate(const TestCloudRequest &request)
-{
-    if (!request.hasHeader("Date") || !TestCloudAuth::parseDate(request.header("Date")))
-        return refuse(400, "BAD_DATE", "Date missing or malformed");
-    return std::nullopt;
-}
-
-bool parseObject(const std::string &body, QJsonObject &object)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    object = doc.object();
-    return true;
-}
 
 // A key that, when present, must be of the type; a description of the fault.
 std::optional<std::string> wrongType(const QJsonObject &object, const char *key, QJsonValue::Type type,

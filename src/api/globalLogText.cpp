@@ -1,0 +1,40 @@
+#include "api/globalLogText.h"
+
+#include "api/clsVellLogScrubber.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QThread>
+#include <QUrl>
+
+QString networkErrorName(QNetworkReply::NetworkError error)
+{
+    const char *key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return key ? QString::fromLatin1(key) : QString::number(int(error));
+}
+
+QString compactJson(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString scrubbedJson(const QJsonDocument &doc)
+{
+    return QString::fromUtf8(clsVellLogScrubber::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+}
+
+QString scrubbedUrl(const QUrl &url)
+{
+    return clsVellLogScrubber::FilterOutSecurityInfo(url.toString());
+}
+
+QString fromUtf8(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString currentThreadHex()
+{
+    return QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Texts that network and thread code builds for requests and log lines.
+
+#include <QNetworkReply>
+#include <QString>
+
+#include <string>
+
+class QJsonDocument;
+class QJsonObject;
+class QUrl;
+
+// The error's enum key ("ContentNotFoundError"), or its number when it has none.
+QString networkErrorName(QNetworkReply::NetworkError error);
+
+// The object as compact JSON, as it is (for request bodies).
+QString compactJson(const QJsonObject &object);
+
+// The document as compact JSON with every credential removed.
+QString scrubbedJson(const QJsonDocument &doc);
+
+// The URL's text with credential values emptied.
+QString scrubbedUrl(const QUrl &url);
+
+// A library's UTF-8 string as text.
+QString fromUtf8(const std::string &text);
+
+// The calling thread's identity in hexadecimal.
+QString currentThreadHex();

@@ -190,7 +190,9 @@ int main(int argc, char *argv[])
     if (argc >= 1)
         qCDebug(qxCategory) << "exePath=" << argv[0];
     if (argc >= 2) {
-        qCDebug(qxCategory) << QStringLiteral("argv[1]=%1").arg(QString::fromLocal8Bit(argv[1]));
+        // The first argument can be a launch URL that carries a login token.
+        qCDebug(qxCategory) << QStringLiteral("argv[1]=%1")
+                                   .arg(clsAppEventFilter::argumentForLog(QString::fromLocal8Bit(argv[1])));
         firstOptionPresent = true;
     }
 
@@ -244,7 +246,7 @@ int main(int argc, char *argv[])
             QCoreApplication::quit();
             return 0;
         }
-        qCInfo(qxCategory) << "Started with argc" << argc << "argv[1]" << option;
+        qCInfo(qxCategory) << "Started with argc" << argc << "argv[1]" << clsAppEventFilter::argumentForLog(option);
     }
     qDebug() << "macOS platformInitApp";
     PMNotifier::getInstance()->platformInitApp();

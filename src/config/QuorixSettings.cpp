@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <climits>
 #include <iterator>
@@ -1056,6 +1057,8 @@ void QuorixSettings::linking()
     const QRegExp numOrPerc = rx(QStringLiteral("(num|perc)"));
     const QRegExp zeroToFour = rx(QStringLiteral("[0-4]"));
     const QRegExp digits = rx(QStringLiteral("\\d+"));
+    // Positions may be negative (a screen left of or above the primary one) and must read back.
+    const QRegExp position = rx(QStringLiteral("-?\\d+"));
     const QRegExp welcome = rx(QStringLiteral("[") + QRegExp::escape(QStringLiteral("0-9A-Z +=?_-"))
                                + QStringLiteral("]{0,8}"));
     const QRegExp numSort = rx(QStringLiteral("(SortByPopular|SortInNumeric)"));
@@ -1097,12 +1100,12 @@ void QuorixSettings::linking()
         {KeyBaseAlpha, SESSION_SETTING_QUORIX_BASEDISPLAY_ALPHA, &numOrPerc},
         {KeyBaseAlpha2, SESSION_SETTING_QUORIX_BASEDISPLAY_ALPHA_SEC, &zeroToTwo},
         {KeyBaseAlpha1, SESSION_SETTING_QUORIX_BASEDISPLAY_ALPHA_TOP, &zeroToFour},
-        {KeyCommandBarTop, WIDGET_QUORIX_TOP, &digits},
-        {KeyCommandBarLeft, WIDGET_QUORIX_LEFT, &digits},
+        {KeyCommandBarTop, WIDGET_QUORIX_TOP, &position},
+        {KeyCommandBarLeft, WIDGET_QUORIX_LEFT, &position},
         {KeyGraphWidth, WIDGET_CHART_WIDTH, &digits},
         {KeyGraphHeight, WIDGET_CHART_HEIGHT, &digits},
-        {KeyGraphTop, WIDGET_CHART_TOP, &digits},
-        {KeyGraphLeft, WIDGET_CHART_LEFT, &digits},
+        {KeyGraphTop, WIDGET_CHART_TOP, &position},
+        {KeyGraphLeft, WIDGET_CHART_LEFT, &position},
         {KeyWelcomeMessage, GENERAL_SETTING_WELCOME, &welcome},
         {KeyResultsNum, WIDGET_BARCHART_TYPE, &resultsNum},
         {KeyNumSig, WIDGET_BARCHART_BARDETAIL, &numSig},
@@ -1391,15 +1394,24 @@ bool QuorixSettings::savePersistence(QString const &coursePath)
         return false;
     }
 
-    QFile file(settingsFilePath(coursePath));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // Written beside the old file and renamed over it, so a crash or a full disk mid-write
+    // leaves the previous settings in place instead of an empty or cut-off file.
+    QSaveFile file(settingsFilePath(coursePath));
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     const QByteArray bytes = exportCSVconfigFile().toUtf8();
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written)
+    // commit() does not report a failed flush of the buffered text, so flush first and check.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         qCDebug(qxCategory) << "course settings not fully written:" << file.errorString();
-    return written;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCDebug(qxCategory) << "course settings not fully written:" << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 void QuorixSettings::saveToDisk()

@@ -45,7 +45,26 @@ QString SettingsKeyFile::loadOrCreate() const
             qDebug() << "Created the settings key file" << m_path;
         // Another process may have won the race to create it; read what is there.
     }
-    return readExisting();
+    const QString text = readExisting();
+    if (text.isNull() || isUsableKeyText(text))
+        return text;
+
+    // An empty or garbled file (a write cut short by a crash, an edit) would
+    // otherwise derive key 0, which anyone can guess. Secrets stored under it
+    // read as empty afterwards, as after any key change; the next ones stay
+    // private.
+    qWarning() << "The settings key file is damaged; a new key replaces it:" << m_path;
+    if (!QFile::remove(m_path))
+        return QString();
+    createNew(newKeyText());
+    const QString fresh = readExisting();
+    return isUsableKeyText(fresh) ? fresh : QString();
+}
+
+bool SettingsKeyFile::isUsableKeyText(const QString &text)
+{
+    bool ok = false;
+    return text.toUInt(&ok, 10) != 0 && ok;
 }
 
 QString SettingsKeyFile::readExisting() const
@@ -59,7 +78,7 @@ QString SettingsKeyFile::readExisting() const
     if (file.permissions() & OthersAndGroup)
         file.setPermissions(OwnerOnly);
     const QString text = QString::fromLatin1(file.read(MaxKeyFileSize).trimmed());
-    // An empty but readable file still yields a non-null text: it derives key 0.
+    // Non-null even when empty: the file was readable.
     return text.isNull() ? QStringLiteral("") : text;
 }
 

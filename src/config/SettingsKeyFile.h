@@ -24,12 +24,15 @@ public:
     QString path() const { return m_path; }
 
     // The stored key text, creating the file (mode 0600) with a fresh key when
-    // it does not exist. A null text when the file can be neither read nor
-    // created.
+    // it does not exist and replacing it when its text is not a usable key.
+    // A null text when no usable key can be read or created.
     QString loadOrCreate() const;
 
     // A random decimal key text that fits in 32 bits unsigned and is never 0.
     static QString newKeyText();
+    // Whether the text is a key this file could have been given: a decimal
+    // that fits in 32 bits unsigned and is not 0.
+    static bool isUsableKeyText(const QString &text);
 
 private:
     QString readExisting() const;

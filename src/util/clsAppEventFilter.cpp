@@ -17,6 +17,12 @@ QString clsAppEventFilter::urlForLog(const QUrl &url)
     return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
+QString clsAppEventFilter::argumentForLog(const QString &argument)
+{
+    // Without a ":" there is no scheme, so the text cannot be a launch URL.
+    return argument.contains(QLatin1Char(':')) ? urlForLog(QUrl(argument)) : argument;
+}
+
 bool clsAppEventFilter::eventFilter(QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched);

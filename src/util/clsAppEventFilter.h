@@ -25,6 +25,9 @@ public:
     // A launch URL's path carries a login token: only scheme and authority
     // (without user info) may reach a log.
     static QString urlForLog(const QUrl &url);
+    // A program argument can be a launch URL: one that could carry a scheme is
+    // shown as urlForLog shows it, anything else as it is.
+    static QString argumentForLog(const QString &argument);
 
 public slots:
     int resendNotifications();

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <limits>
+
 clsLoggerLoggly *clsLoggerLoggly::g_singleton = nullptr;
 QString clsLoggerLoggly::LOGGLY_ENDPOINT;
 const QString clsLoggerLoggly::LOGGLY_CONTENT_TYPE = QStringLiteral("application/json");
@@ -186,15 +188,14 @@ void clsLoggerLoggly::debugHandler(QtMsgType type, const QMessageLogContext &con
 
 void clsLoggerLoggly::_debugHandlerPrivate(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    if (!m_shipping)
-        return;
-
-    // 1.
+    // 1. Every message that reaches the shipper counts, sent or not.
     QJsonArray tags;
     {
         QMutexLocker lock(&m_stateMutex);
         const qint32 before = m_messageCount;
-        ++m_messageCount;
+        // Saturates, so a long-running process never wraps round and ships again.
+        if (m_messageCount < std::numeric_limits<qint32>::max())
+            ++m_messageCount;
         if (before >= MAX_MESSAGES) {
             lock.unlock();
             appendToLocalCopy(QByteArrayLiteral("Maximum messages exceeded"));
@@ -202,6 +203,9 @@ void clsLoggerLoggly::_debugHandlerPrivate(QtMsgType type, const QMessageLogCont
         }
         tags = m_tags;
     }
+    // Without a complete configuration nothing leaves the computer.
+    if (!m_shipping)
+        return;
 
     // 2.
     QJsonObject record{

@@ -94,9 +94,11 @@ TEST_F(StagedApp, InstallLauncherOptionExitsWithZeroBeforeAnyWindow)
 
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral(" started a debug message logging...")));
-    EXPECT_TRUE(text.contains(QStringLiteral("installLauncher")));
+    // The launcher hook runs before the option is looked at.
+    const qsizetype hook = text.indexOf(QStringLiteral("installLauncher no action for this OS, exe"));
+    EXPECT_GE(hook, 0);
+    EXPECT_LT(hook, text.indexOf(QStringLiteral("\"--install-launcher\" - exiting")));
     EXPECT_TRUE(text.contains(QStringLiteral("Critical: ")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\"--install-launcher\" - exiting")));
     EXPECT_FALSE(text.contains(QStringLiteral("System Informations")));
     EXPECT_FALSE(text.contains(QStringLiteral("Starting")));
 }
@@ -104,11 +106,16 @@ TEST_F(StagedApp, InstallLauncherOptionExitsWithZeroBeforeAnyWindow)
 TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockOut)
 {
     QProcess first;
-    // The launcher option is recognised only as the first option.
-    start(first, {QStringLiteral("foo"), QStringLiteral("--install-launcher")});
+    // The launcher option is recognised only as the first option; a launch URL
+    // there shows its scheme and authority only, never its token.
+    const QString token = QStringLiteral("Zx9LaunchTok");
+    start(first, {QStringLiteral("vell2://login/%1/startclass/c77").arg(token), QStringLiteral("--install-launcher")});
     ASSERT_TRUE(waitForLog(QStringLiteral("Starting"), &first)) << log().toStdString();
     const QString firstLog = log();
-    EXPECT_TRUE(firstLog.contains(QStringLiteral("Started with argc 3 argv[1] \"foo\"")));
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("Started with argc 3 argv[1] \"vell2://login\"")))
+        << firstLog.toStdString();
+    EXPECT_FALSE(firstLog.contains(token));
+    EXPECT_FALSE(firstLog.contains(QStringLiteral("c77")));
     EXPECT_TRUE(firstLog.contains(QStringLiteral("System Informations---------------------------")));
     EXPECT_TRUE(firstLog.contains(QStringLiteral("qInstallMessageHandler(myMessageOutputHandler) is done")));
     // The application is brought forward before the splash and the diagnostics.
@@ -127,6 +134,9 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     // A copy that dies without cleaning up leaves its segment behind; the next
     // start must not take it for a running copy.
     stop(first);
+    const QString firstEarly = QString::fromLocal8Bit(first.readAllStandardError());
+    EXPECT_TRUE(firstEarly.contains(QStringLiteral("argv[1]=vell2://login"))) << firstEarly.toStdString();
+    EXPECT_FALSE(firstEarly.contains(token)) << firstEarly.toStdString();
     QFile::remove(logPath());
     QFile marker(logPath());
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
@@ -135,7 +145,13 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     start(third, {});
     EXPECT_TRUE(waitForLog(QStringLiteral("Starting"), &third)) << log().toStdString();
     EXPECT_FALSE(log().contains(QStringLiteral("already running")));
+    EXPECT_FALSE(log().contains(QStringLiteral("Started with")));
     stop(third);
+    // Only the program path: its count and path are logged, no option.
+    const QString thirdEarly = QString::fromLocal8Bit(third.readAllStandardError());
+    EXPECT_TRUE(thirdEarly.contains(QStringLiteral("argc=1"))) << thirdEarly.toStdString();
+    EXPECT_TRUE(thirdEarly.contains(QStringLiteral("exePath= ") + m_exe)) << thirdEarly.toStdString();
+    EXPECT_FALSE(thirdEarly.contains(QStringLiteral("argv[1]")));
 }
 
 } // namespace

@@ -183,15 +183,33 @@ TEST_F(ClsSettingsTest, KeyTextDerivesA32BitKeyOrZero)
 
 TEST_F(ClsSettingsTest, ValueWrittenUnderAnotherKeyTextReadsEmptyAndStays)
 {
+    QString stored;
     {
         clsSettings settings;
-        settings.setValue(key("token"), QStringLiteral("token-value"), true);
+        // The 16-bit checksum lets a wrong key pass about once in 65,536
+        // random first bytes: write again until key 99 rejects the text.
+        SimpleCrypt wrongKey(99ULL);
+        for (int attempt = 0; attempt < 8 && (stored.isEmpty() || !wrongKey.decryptToString(stored).isEmpty()); ++attempt) {
+            settings.setValue(key("token"), QStringLiteral("token-value"), true);
+            stored = settings.getValue(key("token"));
+        }
+        ASSERT_TRUE(wrongKey.decryptToString(stored).isEmpty());
     }
     clsSettings::ENCRYPT_DECRYPT_KEY = QStringLiteral("99");
     clsSettings other;
-    // Hash-free checksum: a wrong key matches by chance about once in 65,536.
-    EXPECT_NE(other.getValue(key("token"), true), QStringLiteral("token-value"));
-    EXPECT_FALSE(other.getValue(key("token")).isEmpty());
+    LogCapture warnings(LogCapture::Warnings);
+    EXPECT_EQ(other.getValue(key("token"), true), QString());
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('|')).toStdString();
+    // Not removed: the same cipher text is still there.
+    EXPECT_EQ(other.getValue(key("token")), stored);
+}
+
+TEST_F(ClsSettingsTest, ConstructionLogsTheStoreFileName)
+{
+    LogCapture log(LogCapture::Typed);
+    clsSettings settings;
+    EXPECT_TRUE(log.has(qPrintable(QStringLiteral("debug m_settings->fileName()= \"%1\"").arg(userStoreFileName()))))
+        << log.lines().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ClsSettingsTest, SettingsFileIsPrivateToTheUser)
@@ -270,6 +288,34 @@ TEST(SettingsKeyFile, LooseFileIsTightenedAndItsTextKept)
 
     EXPECT_EQ(SettingsKeyFile(path).loadOrCreate(), QStringLiteral("123456"));
     EXPECT_EQ(modeOf(path), OwnerReadWrite);
+    QFile::remove(path);
+}
+
+// A damaged file would derive key 0, which anyone can guess: it is replaced
+// by a fresh private key instead.
+TEST(SettingsKeyFile, DamagedFileIsReplacedWithAFreshKey)
+{
+    const QString path = QFileInfo(SettingsKeyFile::defaultPath()).absolutePath() + QStringLiteral("/damaged.key");
+    const QByteArray contents[] = {"", "\n", "0", "00\n", "abc", "12ab", "4294967296", "-1"};
+    for (const QByteArray &content : contents) {
+        SCOPED_TRACE(content.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        QFile::setPermissions(path, OwnerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+        LogCapture warnings(LogCapture::Warnings);
+        const QString text = SettingsKeyFile(path).loadOrCreate();
+        EXPECT_TRUE(SettingsKeyFile::isUsableKeyText(text)) << text.toStdString();
+        EXPECT_TRUE(warnings.anyContains(QStringLiteral("The settings key file is damaged")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLatin1(file.readAll().trimmed()), text);
+        file.close();
+        EXPECT_EQ(modeOf(path), OwnerReadWrite);
+        // The next run keeps the new key.
+        EXPECT_EQ(SettingsKeyFile(path).loadOrCreate(), text);
+    }
     QFile::remove(path);
 }
 

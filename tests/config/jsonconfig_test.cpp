@@ -134,6 +134,8 @@ TEST(JsonConfig, FileContentDecidesSelectionsUrlsAndFlag)
          false, true, "", 4, 4, false, {}, QtDebugMsg, nullptr},
         {"flag as JSON boolean changes nothing", File, R"({"usePreAccountRevampUrls": true})", false, true, "", 4,
          4, false, {}, QtDebugMsg, nullptr},
+        {"flag as JSON boolean keeps a flag that was set", File, R"({"usePreAccountRevampUrls": true})", true, true,
+         "", 4, 4, true, {}, QtDebugMsg, nullptr},
         {"flag as \"TRUE\" sets it", File, R"({"usePreAccountRevampUrls": "TRUE"})", false, true, "", 4, 4, true, {},
          QtDebugMsg, "applyTestConfigSettings usePreAccountRevampUrls: true"},
         {"flag as \"yes\" clears it", File, R"({"usePreAccountRevampUrls": "yes"})", true, true, "", 4, 4, false, {},

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <csignal>
 
 #include <functional>
 #include <ostream>
@@ -210,6 +212,56 @@ TEST_F(QuorixSettingsTest, NewStoreHoldsItsDefaultsAndNoCourse)
     EXPECT_EQ(s.exportCSVGlobalConfigFile(), "\"BaseFirmwareVersion\",\"0\"\n");
 }
 
+TEST_F(QuorixSettingsTest, NewStoreGettersReadTheDefaultsAndTheDumpIsWritten)
+{
+    MessageCapture messages;
+    QuorixSettings s(&variables, nullptr);
+
+    const QMap<QString, QVariant> expected = {
+        {"getTimerTime", 0u}, {"getInstructorRemoteId", QString()}, {"getFrequency1", QChar('A')},
+        {"getFrequency2", QChar('A')}, {"getFreqAlert", 0u}, {"getSessionPoints", false},
+        {"getMaxPoints", 1.0f}, {"getParticipationScore", 1.0f}, {"getPerformanceParticipation", 0.0f},
+        {"getPerformanceScore", 1.0f}, {"getParticipationRequirement", 1u},
+        {"getParticipationRequirementSett", 2u}, {"getMcBaseDisplay", 0u}, {"getMcDetail", 2u},
+        {"getNumBaseDisplay", false}, {"getNumBaseDisplayIdx", 0u}, {"getNumSec", 2u}, {"getNumSecIdx", 0u},
+        {"getNumTop", 2u}, {"getNumTopIdx", 1u}, {"getAlphaBaseDisplay", false}, {"getAlphaBaseDisplayIdx", 0u},
+        {"getAlphaSec", 2u}, {"getAlphaSecIdx", 0u}, {"getAlphaTop", 2u}, {"getAlphaTopIdx", 1u},
+        {"getToolBarTop", 100}, {"getToolBarLeft", 200}, {"getBarChartWidth", 700}, {"getBarChartHeight", 400},
+        {"getBarChartTop", 0}, {"getBarChartLeft", 0}, {"getToolBarSize", true}, {"getChartColor", true},
+        {"getWelcome", QString()}, {"getChartType", true}, {"getNumericPrecision", 8u}, {"getNumBins", 5u},
+        {"getShowMeanAndStd", false}, {"getAlphaPrecision", 16u}, {"getChartShowRegisteredRemoteOnly", false},
+        {"getNumSort", 0u}, {"isNumSortByPopular", true}, {"isNumSortInNumeric", false}, {"getLMSType", 0u},
+        {"getLMSWebAddress", QString()}, {"getLMSOnlyRegistered", false}, {"getLMSAdminWizardIndex", 0u},
+        {"getLMSRegStudentsDetails", 3}, {"getLMSRegSeconds", 30}, {"getLMSRegStudentsDrop", false},
+        {"getCourseId", QString()}, {"getUploadZeroAsZero", false}, {"getUploadAbsentAsZero", false},
+        {"getSkipNationalRegistrationSync", false}, {"getBaseFirmwareVersion", 0u}, {"getLanguage", QString()},
+        {"getShowLanguageSelection", false}, {"getPreventAppNap", true}, {"getNetworkCheckDuringPolling", false},
+        {"getIgnoreRegSslError", false}, {"getLongAnswerPolling", false}, {"getMcPollingOnly", false},
+        {"getMobileTab", false}, {"getCheckFreqInUse", false}, {"getSelfPacedProgressAlertShow", false},
+        {"getCourseName", QString()}, {"getCurrentCoursePath", QString()}, {"getDefaultGridNumber", 0u},
+        {"getScanFrequenciesTimeOut", 3u},
+    };
+    const auto got = snapshot(s);
+    EXPECT_EQ(got.keys(), expected.keys());
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        EXPECT_EQ(got.value(it.key()), it.value()) << qPrintable(it.key());
+
+    // The dump of the construction, in order. Linking runs after it, so the
+    // private values it puts there are not listed yet.
+    const QStringList dumpLines = {
+        "****** Settings dump ******************", "#### PUBLIC ####", "SESSIONNAME: " + s.getSessionName(),
+        "#### PRIVATE ####", "***************************************",
+    };
+    const QString log = messages.all();
+    qsizetype from = 0;
+    for (const QString &line : dumpLines) {
+        const qsizetype at = log.indexOf(line, from);
+        EXPECT_GE(at, from) << "missing or out of order: " << qPrintable(line);
+        from = qMax(from, at);
+    }
+    EXPECT_FALSE(log.contains(QuorixSettings::BASE_LCDSCREEN_DEFAULTPERIODUPDATE));
+}
+
 TEST_F(QuorixSettingsTest, DefaultExportIs51LinesInKeyOrder)
 {
     CourseFolder course(false);
@@ -303,6 +355,88 @@ TEST_F(QuorixSettingsTest, DefaultsRoundTripThroughTheCourseFile)
     EXPECT_EQ(messages.count("Validation KO"), 4) << qPrintable(messages.all());
 
     const auto before = snapshot(written);
+    const auto after = snapshot(read);
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key());
+    EXPECT_EQ(withoutSessionName(read.exportCSVconfigFile()), withoutSessionName(written.exportCSVconfigFile()));
+}
+
+TEST_F(QuorixSettingsTest, EverySavedSettingReadsBackIntoAFreshStore)
+{
+    CourseFolder course;
+    QuorixSettings written(&variables, nullptr);
+    written.setCurrentCoursePath(course.path());
+    written.setTimerTime(75u);
+    written.setInstructorRemoteId("ab12cd34");
+    written.setFrequencies('c', 'd');
+    written.setFreqAlert(3);
+    written.setSessionPoints(true);
+    written.setMaxPoints(2.5f);
+    written.setParticipationScore(0.25f);
+    written.setPerformanceParticipation(0.5f);
+    written.setPerformanceScore(3.75f);
+    written.setChartColor(false);
+    written.setParticipationRequirement(4);
+    written.setMcBaseDisplay(2);
+    written.setMcDetail(10);
+    written.setNumBaseDisplayIdx(1);
+    written.setNumSecVal(5);
+    written.setNumTopVal(4);
+    written.setAlphaBaseDisplayIdx(1);
+    written.setAlphaSecVal(10);
+    written.setAlphaTopVal(5);
+    written.setToolBarTop(11);
+    written.setToolBarLeft(-1500);
+    written.setBarChartWidth(800);
+    written.setBarChartHeight(500);
+    written.setBarChartTop(-13);
+    written.setBarChartLeft(14);
+    written.setWelcome("HI 2 ALL");
+    written.setChartType(false);
+    written.setNumericPrecision(5);
+    written.setNumBins(7);
+    written.setShowMeanAndStd(true);
+    written.setAlphaPrecision(10);
+    written.setLMSWebAddress(QString::fromUtf8("https://lms.example/cours\xc3\xa9"));
+    written.setLMSOnlyRegistered(true);
+    written.setLMSAdminWizardIndex(3);
+    written.setLMSRegFlags(1);
+    written.setLMSRegSeconds(45);
+    written.setLMSRegStudentsDrop(true);
+    written.setToolBarSize(false);
+    written.setLanguage("Portuguese");
+    written.setShowLanguageSelection(true);
+    written.setPreventAppNap(false, true);
+    written.setIgnoreRegSslError(true);
+    written.setLongAnswerPolling(true);
+    written.setCourseId(QString::fromUtf8("K\xc3\xbcrs-1"));
+    written.setChartShowRegisteredRemoteOnly(true);
+    written.setNumSort(1);
+    written.setUploadZeroAsZero(true);
+    written.setUploadAbsentAsZero(true);
+    written.setSkipNationalRegistrationSync(true);
+    ASSERT_TRUE(written.savePersistence(course.path()));
+
+    // Every getter of a file setting must have left its default, or reading
+    // it back would prove nothing.
+    const QStringList notInTheFile = {
+        "getLMSType", "getNetworkCheckDuringPolling", "getSelfPacedProgressAlertShow", "getBaseFirmwareVersion",
+        "getMcPollingOnly", "getMobileTab", "getCheckFreqInUse", "getCourseName", "getCurrentCoursePath",
+        "getDefaultGridNumber", "getScanFrequenciesTimeOut",
+    };
+    const auto defaults = snapshot(QuorixSettings(&variables, nullptr));
+    const auto before = snapshot(written);
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (!notInTheFile.contains(it.key())) {
+            EXPECT_NE(it.value(), defaults.value(it.key())) << "still at its default: " << qPrintable(it.key());
+        }
+    }
+
+    QuorixSettings read(&variables, nullptr);
+    MessageCapture messages;
+    read.setCurrentCoursePath(course.path());
+    EXPECT_FALSE(messages.contains("Validation KO")) << qPrintable(messages.all());
+    EXPECT_FALSE(messages.contains("line not matched"));
     const auto after = snapshot(read);
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key());
@@ -620,12 +754,54 @@ TEST_F(QuorixSettingsTest, SavingNeedsACoursePathAndAnExistingSessionDataFolder)
     EXPECT_TRUE(course.readConfig().contains(R"("CommandBarTop","42")"));
 }
 
+TEST_F(QuorixSettingsTest, FailedSaveLeavesThePreviousFileWhole)
+{
+    CourseFolder course;
+    QuorixSettings s(&variables, nullptr);
+    s.setCurrentCoursePath(course.path());
+    s.setToolBarTop(42);
+    ASSERT_TRUE(s.savePersistence(course.path()));
+    const QString saved = course.readConfig();
+
+    // A file-size limit below the settings text makes the write fail part-way, as a full disk would.
+    s.setToolBarTop(43);
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    MessageCapture messages;
+    const bool result = s.savePersistence(course.path());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(messages.contains("course settings not fully written:")) << qPrintable(messages.all());
+    EXPECT_EQ(course.readConfig(), saved);
+    EXPECT_EQ(QDir(course.path() + "/SessionData").entryList(QDir::Files), QStringList{"config.csv"});
+}
+
 TEST_F(QuorixSettingsTest, UnreadableFileReportsFalseWithoutSignal)
 {
     QuorixSettings s(&variables, nullptr);
     QSignalSpy updated(&s, &QuorixSettings::settingsUpdatedSignal);
     QFile missing(QDir::tempPath() + "/qx-no-such-config.csv");
     EXPECT_FALSE(s.loadConfig(missing));
+    EXPECT_EQ(updated.count(), 0);
+
+    // A settings file that exists but cannot be read: the course is taken,
+    // nothing is read and the current values stay (no defaults either).
+    CourseFolder course;
+    ASSERT_TRUE(QDir().mkpath(course.configPath()));
+    s.setToolBarLeft(9);
+    MessageCapture messages;
+    s.setCurrentCoursePath(course.path());
+    EXPECT_TRUE(messages.contains("Configuration file found!"));
+    EXPECT_FALSE(messages.contains("END PARSING CONFIG.CSV FILE"));
+    EXPECT_EQ(s.getCurrentCoursePath(), course.path());
+    EXPECT_EQ(s.getCourseName(), "Course101");
+    EXPECT_EQ(s.getToolBarLeft(), 9);
     EXPECT_EQ(updated.count(), 0);
 }
 
@@ -685,7 +861,8 @@ TEST_F(QuorixSettingsTest, ValidationRules)
         {S::KeyLanguage, "Portuguese", true},
         {S::KeyLanguage, "english", false},
         {S::KeyCommandBarSize, "small", true},
-        {S::KeyGraphTop, "-5", false},
+        {S::KeyGraphTop, "-5", true},
+        {S::KeyGraphTop, "--5", false}, {S::KeyCommandBarLeft, "-1920", true}, {S::KeyGraphWidth, "-5", false},
         {S::KeyResultsNumSort, "SortByPopular", true}, {S::KeyResultsNumSort, "sortbypopular", false},
     };
     QuorixSettings s(&variables, nullptr);
@@ -819,4 +996,22 @@ TEST_F(QuorixSettingsTest, GeometryOnlyUnderItsFourNames)
     s.setGeometry("widget/other/geometry", QByteArray("x"));
     EXPECT_FALSE(s.isSet("widget/other/geometry"));
     EXPECT_TRUE(s.getGeometry("widget/other/geometry").isEmpty());
+}
+
+TEST_F(QuorixSettingsTest, SignalSlotsPassTheirArgumentsOn)
+{
+    QuorixSettings s(&variables, nullptr);
+    QSignalSpy updated(&s, &QuorixSettings::settingsUpdatedSignal);
+    QSignalSpy reset(&s, &QuorixSettings::resetLocationSignal);
+    QSignalSpy renamed(&s, &QuorixSettings::onCourseNameEditedSignal);
+
+    s.settingsUpdated(false, true);
+    s.emitSignalToMoveToolBar();
+    s.emitCourseNameEditedSignal("Physics 2");
+
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated.at(0), (QVariantList{false, true}));
+    EXPECT_EQ(reset.count(), 1);
+    ASSERT_EQ(renamed.count(), 1);
+    EXPECT_EQ(renamed.at(0).at(0).toString(), "Physics 2");
 }

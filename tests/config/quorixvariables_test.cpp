@@ -22,3 +22,33 @@ TEST(QuorixVariables, DerivedTextsFollowTheirParts)
     // The organisation identifier names the settings store: one lower-case word.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]+$")).match(v.OrganizationIdentifier).hasMatch());
 }
+
+// Texts other programs and addresses depend on: the updater's bundle name, the
+// update-descriptor address parts, the About box and splash texts.
+TEST(QuorixVariables, FixedTextsOfThisBuild)
+{
+    const QuorixVariables v;
+    const struct {
+        const char *name;
+        QString actual;
+        QString expected;
+    } cases[] = {
+        {"ApplicationFolderName", v.ApplicationFolderName, QStringLiteral("quorix-cloud")},
+        {"ApplicationBundleName", v.ApplicationBundleName, QStringLiteral("Quorix Duruv.app")},
+        {"ApplicationReserved1", v.ApplicationReserved1, QString()},
+        {"ApplicationReserved2", v.ApplicationReserved2, QString()},
+        {"VersionMajor", v.VersionMajor, QStringLiteral("8")},
+        {"VersionMajorMinor", v.VersionMajorMinor, QStringLiteral("8.1")},
+        {"VersionNumber", v.VersionNumber, QStringLiteral("8.1.0")},
+        {"BuildDate", v.BuildDate, QStringLiteral("Mon Jun 22 14:55:31 2026")},
+        {"ReleaseYear", v.ReleaseYear, QStringLiteral("2026")},
+        {"BuildNumber", v.BuildNumber, QStringLiteral("17")},
+        {"QtVersion", v.QtVersion, QStringLiteral("6.8.4")},
+        {"Environment", v.Environment, QStringLiteral("PROD")},
+        {"PlatformShortName", v.PlatformShortName, QStringLiteral("mac")},
+        {"PlatformName", v.PlatformName, QStringLiteral("Macintosh")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.name;
+    EXPECT_FALSE(v.OrganizationName.isEmpty());
+}

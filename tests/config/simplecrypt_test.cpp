@@ -214,6 +214,8 @@ const ModeCase ModeCases[] = {
     {"short_hash", "token-123", SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionHash, 0x04},
     {"long_hash", LongRepetitive, SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionHash, 0x05},
     {"short_none", "token-123", SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionNone, 0x00},
+    // The 3-byte form: version, flags 0, the chained random byte.
+    {"empty_none", "", SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionNone, 0x00},
     {"short_always", "ab", SimpleCrypt::CompressionAlways, SimpleCrypt::ProtectionChecksum, 0x03},
     {"long_never", LongRepetitive, SimpleCrypt::CompressionNever, SimpleCrypt::ProtectionChecksum, 0x02},
     {"long_always_none", LongRepetitive, SimpleCrypt::CompressionAlways, SimpleCrypt::ProtectionNone, 0x01},
@@ -279,6 +281,38 @@ TEST(SimpleCrypt, DecryptsWhatTheIndependentSideWrites)
                 EXPECT_EQ(crypt.lastError(), SimpleCrypt::ErrorNoError);
             }
         }
+    }
+}
+
+TEST(SimpleCryptReference, EmptyValueWithoutIntegrityIsTheThreeByteForm)
+{
+    EXPECT_EQ(ref::encrypt(0x0123456789ABCDEFULL, "", false, ref::None, 0x5A).size(), 3u);
+}
+
+// With both flags set the checksum is the one checked; the digest flag is then
+// ignored, so a block holding a digest fails and one holding a checksum passes.
+TEST(SimpleCrypt, ChecksumFlagIsTestedBeforeTheHashFlag)
+{
+    const uint64_t key = 0x0F0E0D0C0B0A0908ULL;
+    const struct {
+        const char *name;
+        ref::Integrity written;
+        bool compress;
+        bool readable;
+    } cases[] = {
+        {"checksum_block", ref::Checksum, false, true},
+        {"checksum_block_compressed", ref::Checksum, true, true},
+        {"hash_block", ref::Hash, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = c.compress ? LongRepetitive : "secret-key-value";
+        ref::Bytes cipher = ref::encrypt(key, plain, c.compress, c.written, 0x3C);
+        cipher[1] = char(cipher[1] | 0x06); // the flags byte is not chained
+        SimpleCrypt crypt(static_cast<unsigned long long>(key));
+        const QByteArray plainOut = crypt.decryptToByteArray(qb(cipher));
+        EXPECT_EQ(rb(plainOut), c.readable ? plain : std::string());
+        EXPECT_EQ(crypt.lastError(), c.readable ? SimpleCrypt::ErrorNoError : SimpleCrypt::ErrorIntegrityFailed);
     }
 }
 

@@ -177,21 +177,32 @@ TEST(AppEventFilter, NoLogLineCarriesTheLaunchToken)
     EXPECT_TRUE(capture.anyContains(QStringLiteral("vell2://login")));
 }
 
-TEST(AppEventFilter, UrlForLogKeepsSchemeAndAuthorityOnly)
+TEST(AppEventFilter, LoggedFormsKeepSchemeAndAuthorityOnly)
 {
+    // Each input as a URL and as a program argument; an argument without a
+    // scheme cannot be a launch URL and is shown whole.
     const struct
     {
-        const char *url;
-        const char *logged;
+        const char *input;
+        const char *asUrl;
+        const char *asArgument;
     } rows[] = {
-        {"vell2://login/tok/startclass/c1", "vell2://login"},
-        {"vell2://user:secret@login:8443/tok?x=1#y", "vell2://login:8443"},
-        {"vell2:tok/startclass", "vell2:"},
-        {"https://example.test/path/with/tok", "https://example.test"},
-        {"", ""},
+        {"vell2://login/Zx9Tok/startclass/c1", "vell2://login", "vell2://login"},
+        {"VELL2://login/Zx9Tok/startclass/c1", "vell2://login", "vell2://login"},
+        {"vell2://user:secret@login:8443/tok?x=1#y", "vell2://login:8443", "vell2://login:8443"},
+        {"vell2:Zx9Tok/startclass/c1", "vell2:", "vell2:"},
+        {"https://example.test/path/with/tok", "https://example.test", "https://example.test"},
+        {" vell2://login/Zx9Tok/startclass/c1", "", ""},
+        {"vell2://lo gin/Zx9Tok/startclass/c1", "", ""},
+        {"--install-launcher", "", "--install-launcher"},
+        {"/Users/me/deck.pptx", "", "/Users/me/deck.pptx"},
+        {"", "", ""},
     };
-    for (const auto &r : rows)
-        EXPECT_EQ(clsAppEventFilter::urlForLog(QUrl(QString::fromUtf8(r.url))), QString::fromUtf8(r.logged)) << r.url;
+    for (const auto &r : rows) {
+        const QString input = QString::fromUtf8(r.input);
+        EXPECT_EQ(clsAppEventFilter::urlForLog(QUrl(input)), QString::fromUtf8(r.asUrl)) << r.input;
+        EXPECT_EQ(clsAppEventFilter::argumentForLog(input), QString::fromUtf8(r.asArgument)) << r.input;
+    }
 }
 
 TEST(URLLaunchSchemeUpdater, RegistersNothingAndNamesTheExecutable)

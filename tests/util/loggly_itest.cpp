@@ -418,7 +418,8 @@ TEST_F(LogShipping, IncompleteConfigurationSendsNothingAtAll)
 
         sendCritical(QStringLiteral("must stay here"));
         sendCritical(QStringLiteral("must stay here too"));
-        EXPECT_EQ(shipper.messageCount(), 0) << r.name;
+        // Counted towards the cap all the same; only the sending is off.
+        EXPECT_EQ(shipper.messageCount(), 2) << r.name;
         EXPECT_EQ(countRecords(localCopyLines(copyName)), 0) << r.name;
         EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("remote log shipping off")).size(), 1) << r.name;
         for (const QString &l : LogCapture::lines())

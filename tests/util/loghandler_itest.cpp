@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -78,6 +80,33 @@ TEST_F(LogHandlerFixture, EightThreadsWriteEveryLineOnceAndWhole)
         }
     }
     EXPECT_EQ(missingOrRepeated, 0);
+
+    // Each writer's lines carry its own thread id and keep its order.
+    static const QRegularExpression writerText(QStringLiteral("^writer (\\d+) line (\\d+) "));
+    QHash<int, QString> threadOfWriter;
+    QHash<int, int> lastLineOfWriter;
+    int outOfOrder = 0;
+    int wrongThread = 0;
+    for (const QString &line : fileLog) {
+        const auto m = logLinePattern().match(line);
+        const auto w = writerText.match(m.captured(3));
+        ASSERT_TRUE(w.hasMatch()) << line.toStdString();
+        const int writer = w.captured(1).toInt();
+        const int index = w.captured(2).toInt();
+        if (!threadOfWriter.contains(writer))
+            threadOfWriter.insert(writer, m.captured(7));
+        if (m.captured(7) != threadOfWriter.value(writer))
+            ++wrongThread;
+        if (index <= lastLineOfWriter.value(writer, -1))
+            ++outOfOrder;
+        lastLineOfWriter.insert(writer, index);
+    }
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(wrongThread, 0);
+    const QList<QString> ids = threadOfWriter.values();
+    EXPECT_EQ(QSet<QString>(ids.cbegin(), ids.cend()).size(), kThreads);
+    EXPECT_FALSE(ids.contains(qxtest::currentThreadHex()));
+
     // Both files are written under one lock, so they hold the same lines in the same order.
     EXPECT_EQ(readLines(dlgDebugLogging::m_userDebugLogFile.fileName()), fileLog);
 }

@@ -15,9 +15,10 @@ TEST(Orientation, NamesEveryOrientation)
         {Qt::LandscapeOrientation, "Landscape"},
         {Qt::InvertedPortraitOrientation, "Inverted portrait"},
         {Qt::InvertedLandscapeOrientation, "Inverted landscape"},
+        {static_cast<Qt::ScreenOrientation>(0x10), "Unknown"},
     };
     for (const auto &r : rows)
-        EXPECT_EQ(Orientation(r.o), QString::fromLatin1(r.name));
+        EXPECT_EQ(Orientation(r.o), QString::fromLatin1(r.name)) << r.name;
 }
 
 TEST(Clock, IsUtcMillisecondsSinceEpoch)

@@ -518,10 +518,20 @@ TEST_F(DebugWindowTest, ChosenFileThatCannotOpenIsStillStored)
     const QString log = path("nowhere/x.log");
     VDO *w = make();
     w->setFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return log; });
+    auto *label = child<QLabel>(w, "lblLogging");
     LogCapture cap(LogCapture::Typed);
-    emit child<QLabel>(w, "lblLogging")->linkActivated(QStringLiteral("logtofile"));
+    emit label->linkActivated(QStringLiteral("logtofile"));
     EXPECT_TRUE(cap.has(qPrintable(QStringLiteral("warning Failed to append to ") + log)));
     EXPECT_EQ(QSettings().value(VDO::SETTINGS_LOGFILE).toString(), log);
+    EXPECT_FALSE(w->handleFlushLog());
+
+    const QString closedText =
+        QStringLiteral("<a href=\"logtofile\">Start logging</a> to file or <a href=\"resumefile\">resume logging</a> "
+                       "to %1 <a href=\"retry\" title=\"Retry failed network connection\">retry</a> ")
+            .arg(log);
+    EXPECT_EQ(label->text(), closedText);
+    emit label->linkActivated(QStringLiteral("resumefile"));
+    EXPECT_EQ(label->text(), closedText + QStringLiteral("Failed to resume logging to ") + log);
     EXPECT_FALSE(w->handleFlushLog());
 }
 
@@ -735,7 +745,11 @@ TEST_F(DebugWindowTest, LinesFromFourThreadsArriveOnceOnTheGuiThread)
 
     QtMessageHandler previous = qInstallMessageHandler(nullptr);
     qInstallMessageHandler(previous);
+    ASSERT_FALSE(VDO::s_handlerConnected);
     VDO::SetGlobalDebugHandler();
+    EXPECT_TRUE(VDO::s_handlerConnected);
+    // Now the process handler: the second of its two lines went through it.
+    EXPECT_EQ(qInstallMessageHandler(&VDO::_GlobalDebugHandler), &VDO::_GlobalDebugHandler);
 
     constexpr int kThreads = 4;
     constexpr int kLines = 250;
@@ -789,6 +803,7 @@ TEST_F(DebugWindowTest, LinesFromFourThreadsArriveOnceOnTheGuiThread)
         }
     }
     EXPECT_EQ(changesOffGui, 0);
+    EXPECT_TRUE(readFile(log).contains(QStringLiteral(" default\tGlobal handler installed\n")));
 
     VDO::DestroyGlobalInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,11 +1,10 @@
 // Cost of preparing one signed cloud request: the URL, the header set and the
 // HMAC signature over method, content type, length and date.
+#include "QtBenchmarkMain.h"
+
 #include "api/clsVellConnectionManager.h"
 #include "config/QuorixVariables.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 #include <QNetworkRequest>
 
 namespace {
@@ -14,16 +13,15 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char arg0[] = "bench_signedrequest";
-        static char *argv[] = {arg0, nullptr};
-        if (!QCoreApplication::instance())
-            app = new QCoreApplication(argc, argv);
+        // Local environment on a loopback port nobody serves: the profile
+        // request that signing in queues can reach no outside host.
+        clsVellConnectionManager::BRANCH_SELECTION = 0;
+        clsVellConnectionManager::g_apiUrl = QStringLiteral("http://127.0.0.1:9");
         manager = new clsVellConnectionManager(&variables);
-        // Signed in from saved values; nothing is sent without a completion request.
-        manager->advanceToAuthState(QStringLiteral("u-2f6c1d"), QStringLiteral("c2VjcmV0LWtleS1mb3ItYmVuY2g="));
+        // Credentials in the cloud's UUID form, as the signature decodes them.
+        manager->advanceToAuthState(QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427"),
+                                    QStringLiteral("6fa459ea-ee8a-3ca4-894e-db77e160355e"));
     }
-    QCoreApplication *app = nullptr;
     QuorixVariables variables;
     clsVellConnectionManager *manager = nullptr;
 };
@@ -63,4 +61,4 @@ BENCHMARK(BM_SignedGetHeaders);
 
 } // namespace
 
-BENCHMARK_MAIN();
+QX_QT_BENCHMARK_MAIN()

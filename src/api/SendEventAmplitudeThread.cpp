@@ -100,7 +100,7 @@ void SendEventAmplitudeThread::postRequest()
     m_networkAccessManager = new QNetworkAccessManager();
     m_request = new QNetworkRequest(url);
     m_request->setTransferTimeout(m_transferTimeoutMs);
-    qCDebug(qxCategory).noquote() << "Amplitude event url:" << VCM::FilterOutSecurityInfo(url.toString());
+    qCDebug(qxCategory).noquote() << "Amplitude event url:" << scrubbedUrl(url);
     qCDebug(qxCategory).noquote() << "requestbody=" << VCM::FilterOutSecurityInfo(requestBody);
     qCDebug(qxCategory).noquote() << "requestDoc=" << VCM::FilterOutSecurityInfo(requestDoc);
 

@@ -1,6 +1,7 @@
 #include "api/SendEventBeaconThread.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
@@ -87,7 +88,7 @@ bool SendEventBeaconThread::postRequest()
         return false; // not signed in far enough: the beacon is dropped
     request->setTransferTimeout(m_transferTimeoutMs);
 
-    qCDebug(qxCategory).noquote() << "event beacon url:" << VCM::FilterOutSecurityInfo(url.toString());
+    qCDebug(qxCategory).noquote() << "event beacon url:" << scrubbedUrl(url);
     for (const QByteArray &name : request->rawHeaderList()) {
         const QString headerName = QString::fromLatin1(name);
         // A credential header is listed by name only: its value is the bearer token or the signature.

@@ -157,6 +157,8 @@ void Thread::handleQuizStarted(clsPollingQuestionWorker *workObject)
                         workObject->getPointsPerQuestion(), workObject->getPointsForCorrectResp(),
                         workObject->getShareResults(), workObject->getAllQuestionsStarted(),
                         workObject->getAllQuestionsResults(), false);
+    // A quiz worker stays idle once its quiz is announced: that is its end.
+    addDeletionCandidate(workObject);
 }
 
 void Thread::handleClassSessionIdReceived(QString classSessionId)

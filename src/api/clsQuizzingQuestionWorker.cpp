@@ -87,9 +87,8 @@ QJsonDocument QW::quickStartBatchJsonDoc(int numberOfQuestions, bool anonymous, 
 
 QString QW::fillActivityPath(const QString &pathTemplate, const QString &activityId)
 {
-    // An id is one path segment whatever it holds.
-    QString path = pathTemplate;
-    return path.replace(kActivityIdTemplateField, QString::fromLatin1(QUrl::toPercentEncoding(activityId)));
+    // An id is one path segment whatever it holds, a dot segment included.
+    return VCM::fillPlaceholders(pathTemplate, {{kActivityIdTemplateField, activityId}});
 }
 
 QString QW::startQuizFailedDialogCommand()

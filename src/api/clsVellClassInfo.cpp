@@ -14,6 +14,7 @@
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <limits>
@@ -158,6 +159,21 @@ qint32 readDecimalCount(const QByteArray &body)
     bool ok = false;
     const qulonglong value = text.toULongLong(&ok);
     return ok && value <= qulonglong(std::numeric_limits<qint32>::max()) ? qint32(value) : 0;
+}
+
+// The key becomes part of the live channel's request target and the cluster
+// part of its host name, both unescaped: a reply may only give characters
+// those carry as they are.
+bool isWellFormedLiveChannelKey(const QString &key)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._~-]+")));
+    return pattern.match(key).hasMatch();
+}
+
+bool isWellFormedLiveChannelCluster(const QString &cluster)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9.-]+")));
+    return pattern.match(cluster).hasMatch();
 }
 
 // The toolbars ask the course kind of the class information they hold.
@@ -670,6 +686,11 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
             cluster = clusterValue.isString() ? clusterValue.toString() : QString();
             if (key.isEmpty() || cluster.isEmpty()) {
                 qCCritical(qxCategory).noquote() << "handlePusherClusterComplete" << "either key or cluster is empty";
+                key.clear();
+                cluster.clear();
+            } else if (!isWellFormedLiveChannelKey(key) || !isWellFormedLiveChannelCluster(cluster)) {
+                qCCritical(qxCategory).noquote() << "handlePusherClusterComplete"
+                                                 << "key or cluster is not well-formed";
                 key.clear();
                 cluster.clear();
             }

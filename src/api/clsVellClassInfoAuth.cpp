@@ -6,6 +6,7 @@
 #include "api/clsEventLoop.h"
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/IMainWindow.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
@@ -65,7 +66,7 @@ QByteArray formValue(const QString &value)
 void logRequest(const char *function, const QNetworkRequest &request, const QByteArray &body)
 {
     qCDebug(qxCategory).noquote() << function << "pusherChannelAuthRequest->url()="
-                                  << VCM::FilterOutSecurityInfo(request.url().toString());
+                                  << scrubbedUrl(request.url());
     qCDebug(qxCategory).noquote() << function << "requestBody=" << VCM::FilterOutSecurityInfo(body);
     const QList<QByteArray> names = request.rawHeaderList();
     for (const QByteArray &name : names) {
@@ -93,8 +94,10 @@ QString postAndWait(const char *function, clsVellClassInfo *object, QNetworkAcce
     {
         // Registered before sending, so a stop cannot slip in between.
         std::lock_guard<std::mutex> lock(s_authMutex);
-        if (clsVellClassInfo::m_stopPusherThread)
+        if (clsVellClassInfo::m_stopPusherThread) {
+            qCDebug(qxCategory).noquote() << function << "not sent: the live channel is stopping";
             return QString();
+        }
         id = ++s_lastAuthId;
         s_authWait = AuthWait{id, loop, false, false};
     }
@@ -116,7 +119,7 @@ QString postAndWait(const char *function, clsVellClassInfo *object, QNetworkAcce
         });
     });
     qCDebug(qxCategory).noquote() << function << (reply->isFinished() ? "true" : "false")
-                                  << VCM::FilterOutSecurityInfo(request.url().toString());
+                                  << scrubbedUrl(request.url());
 
     const int limitMs = channelAuthTimeoutMs();
     QTimer limit;

@@ -459,6 +459,11 @@ void VCM::setCredentials(const QString &userId, const QString &secretKey)
     m_secretKey = secretKey;
 }
 
+bool VCM::stillAt(int state, quint64 generation) const
+{
+    return m_state.load() == state && generation == m_signInGeneration;
+}
+
 void VCM::setClock(Clock clock)
 {
     m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); });
@@ -502,7 +507,7 @@ void VCM::addVellHeaders(bool withContent, bool withSecretKey, QString method, u
 
 bool VCM::asyncWebRequest(QUrl url, QString requestMethod)
 {
-    const QString loggedUrl = FilterOutSecurityInfo(url.toString());
+    const QString loggedUrl = scrubbedUrl(url);
     if (m_state.load() <= STATE_AUTOLOGIN_REPLY_RECEIVED) {
         qCCritical(qxCategory).noquote() << "Ignoring asyncWebRequest" << loggedUrl << "; state" << m_state.load();
         return false;
@@ -535,7 +540,7 @@ QNetworkRequest *VCM::handleRawRequest(QUrl url, QString requestMethod, QByteArr
                                        QString contentType, QString token)
 {
     const int state = m_state.load();
-    const QString loggedUrl = FilterOutSecurityInfo(url.toString());
+    const QString loggedUrl = scrubbedUrl(url);
     if (state <= STATE_AUTOLOGIN_REPLY_RECEIVED) {
         qCCritical(qxCategory).noquote() << "ignoring handleRawRequest" << loggedUrl;
         return nullptr;
@@ -575,7 +580,7 @@ void VCM::onReplyFinished(QNetworkReply *reply)
                                   << (failed ? "false" : "true");
     if (!autologinUrl)
         qCDebug(qxCategory).noquote() << "onReplyFinished"
-                                      << "Reply finished,  url:" << FilterOutSecurityInfo(m_replyUrl);
+                                      << "Reply finished,  url:" << scrubbedUrl(QUrl(m_replyUrl));
 
     // 3.
     if (failed) {
@@ -583,7 +588,7 @@ void VCM::onReplyFinished(QNetworkReply *reply)
                 + " error:" + networkErrorName(reply->error());
         if (!autologinUrl)
             qCWarning(qxCategory).noquote() << QStringLiteral("clsVellConnectionManager::") + "onReplyFinished"
-                    + " url:" + FilterOutSecurityInfo(m_replyUrl) + " contents:" + FilterOutSecurityInfo(body);
+                    + " url:" + scrubbedUrl(QUrl(m_replyUrl)) + " contents:" + FilterOutSecurityInfo(body);
     }
 
     // 4., 5.
@@ -637,7 +642,7 @@ void VCM::completeAsyncRequest(const QByteArray &body, bool autologinUrl)
     autologinTokenPath.remove(QStringLiteral(":token:"), Qt::CaseSensitive);
     if (!autologinUrl)
         qCDebug(qxCategory).noquote() << "ltiAccountAutologinTokenUrl=" + autologinTokenPath
-                + ", reply->url().toString()=" + FilterOutSecurityInfo(m_replyUrl);
+                + ", reply->url().toString()=" + scrubbedUrl(QUrl(m_replyUrl));
 
     // 2.
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -694,7 +699,7 @@ void VCM::onReplyReadyRead()
 
 void VCM::onReplyRedirect(QUrl url)
 {
-    qCDebug(qxCategory).noquote() << "Reply redirect:" << FilterOutSecurityInfo(url.toString());
+    qCDebug(qxCategory).noquote() << "Reply redirect:" << scrubbedUrl(url);
 }
 
 // ---------------------------------------------------------------------------
@@ -780,7 +785,7 @@ int VCM::advanceToAuthState(QString pUserId, QString pSecretKey, QUrl pPostCompl
 
     // 4.
     const QString method = pRequestMethod.isEmpty() ? QStringLiteral("GET") : pRequestMethod;
-    const QString loggedUrl = FilterOutSecurityInfo(pPostCompletionRequest.toString());
+    const QString loggedUrl = scrubbedUrl(pPostCompletionRequest);
     if (asyncWebRequest(pPostCompletionRequest, method)) {
         qCDebug(qxCategory).noquote() << "advanceToAuthState" << "sent post-completion request:" << loggedUrl
                                       << "method:" << pRequestMethod << "new state:" << m_state.load();
@@ -877,8 +882,8 @@ bool VCM::readUserId()
     qCInfo(qxCategory).noquote() << "userId:" << id;
     const quint64 generation = m_signInGeneration;
     emit gotUserId(id);
-    if (generation != m_signInGeneration)
-        return false; // a listener abandoned this sign-in
+    if (!stillAt(STATE_USERID_RECEIVED, generation))
+        return false;
     changeState(STATE_ATTEMPT_AUTOLOGIN);
     return true;
 }
@@ -892,7 +897,7 @@ void VCM::sendAutologinRequest()
     track(m_manager->post(*m_netRequest, document));
     qCDebug(qxCategory).noquote() << "runState"
                                   << "m_manager->post(*m_netRequest, m_replyJson->toJson()) Req sent:"
-                                  << FilterOutSecurityInfo(url.toString());
+                                  << scrubbedUrl(url);
 }
 
 bool VCM::readSecretKey()
@@ -930,7 +935,7 @@ bool VCM::readSecretKey()
     // 6.
     const quint64 generation = m_signInGeneration;
     emit gotSecretKey(key);
-    if (generation != m_signInGeneration)
+    if (!stillAt(STATE_AUTOLOGIN_REPLY_RECEIVED, generation))
         return false;
     changeState(STATE_SECRET_KEY_RECEIVED);
     return true;
@@ -944,7 +949,7 @@ void VCM::sendUserProfileRequest()
     track(m_manager->sendCustomRequest(*m_netRequest, QByteArrayLiteral("GET"), kEmptyJson));
     qCDebug(qxCategory).noquote() << "runState"
                                   << "m_manager->sendCustomRequest( *m_netRequest, \"GET\", emptyJSON ) Req sent:"
-                                  << FilterOutSecurityInfo(url.toString());
+                                  << scrubbedUrl(url);
 }
 
 bool VCM::announceUserProfile()
@@ -956,12 +961,17 @@ bool VCM::announceUserProfile()
     }
     const QJsonDocument profile = *m_userProfile;
     const quint64 generation = m_signInGeneration;
-    if (IMainWindow::g_singleton)
+    if (IMainWindow::g_singleton) {
+        // Its update check waits in a nested event loop, where a reset or a
+        // second run of this state may happen: then there is nothing to announce.
         IMainWindow::g_singleton->checkAndShowOptionalUpdateNotificationAfterLogin(profile);
+        if (!stillAt(STATE_RECEIVED_USER_PROFILE, generation))
+            return false;
+    }
     qCDebug(qxCategory).noquote() << "Profile:"
                                   << QString::fromUtf8(FilterOutSecurityInfo(profile).toJson(QJsonDocument::Compact));
     emit on_receivedUserProfile(userId(), profile);
-    if (generation != m_signInGeneration)
+    if (!stillAt(STATE_RECEIVED_USER_PROFILE, generation))
         return false;
     qCInfo(qxCategory).noquote() << "Completed user authentication for"
                                  << profile.object().value(QStringLiteral("email")).toString();
@@ -974,7 +984,7 @@ void VCM::sendPostAuthRequest()
     if (m_postAuthRequestUrl.isEmpty())
         return;
     qCDebug(qxCategory).noquote() << "Starting post-auth request" << m_postAuthRequestMethod
-                                  << FilterOutSecurityInfo(m_postAuthRequestUrl.toString());
+                                  << scrubbedUrl(m_postAuthRequestUrl);
     const QUrl url = m_postAuthRequestUrl;
     m_postAuthRequestUrl.clear();
     asyncWebRequest(url, m_postAuthRequestMethod);

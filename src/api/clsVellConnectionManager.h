@@ -273,6 +273,10 @@ private:
     void sendUserProfileRequest();
     bool announceUserProfile();
     void sendPostAuthRequest();
+    // After a signal or a call into the main window: true when the machine is
+    // still in `state` of the same sign-in. A listener may reset it, or run it
+    // again from a nested event loop; then this run must not move it on.
+    bool stillAt(int state, quint64 generation) const;
     void setCredentials(const QString &userId, const QString &secretKey);
     QString secretKeyCopy() const;
 

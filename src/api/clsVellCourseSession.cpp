@@ -2,6 +2,7 @@
 
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/IMainWindow.h"
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
@@ -106,7 +107,8 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
       m_questionCloseTimer(this),
       m_quizStopTimer(this),
       m_webSocket(QString(), QWebSocketProtocol::Version13, nullptr),
-      m_heartbeatTimer(this)
+      m_heartbeatTimer(this),
+      m_socketOpenTimer(this)
 {
     registerSignalTypes();
 
@@ -132,6 +134,8 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
     m_quizStopTimer.setInterval(QUIZ_STOP_TIMEOUT_MS);
     m_heartbeatTimer.setInterval(HEARTBEAT_INTERVAL_MS);
     m_networkRequestTimer.setInterval(NETWORK_REQUEST_TIMEOUT_MS);
+    m_socketOpenTimer.setInterval(SOCKET_OPEN_TIMEOUT_MS);
+    m_socketOpenTimer.setSingleShot(true);
 
     connect(&m_webSocket, &QWebSocket::binaryMessageReceived, this,
             &clsVellCourseSession::onHandleBinaryMessageReceived);
@@ -152,6 +156,7 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
             &clsVellCourseSession::handleNetworkRequestCompletion);
     connect(&m_networkRequestTimer, &QTimer::timeout, this, &clsVellCourseSession::handleNetworkRequestTimedout);
     connect(&m_heartbeatTimer, &QTimer::timeout, this, &clsVellCourseSession::handleHeartbeat);
+    connect(&m_socketOpenTimer, &QTimer::timeout, this, &clsVellCourseSession::handleSocketOpenTimedout);
     connect(this, &clsVellCourseSession::on_sessionStartStop, this, &clsVellCourseSession::handleStartStopSession);
     connect(&m_otherNetworkManager, &QNetworkAccessManager::finished, this,
             &clsVellCourseSession::handleOtherNetworkRequestCompletion);
@@ -191,6 +196,11 @@ clsVellCourseSession::~clsVellCourseSession()
 {
     // No vote-collection loop outlives the object.
     stopAndJoinVoteCollection();
+    // Question workers read this object's state from their own thread, so their
+    // thread ends before any member goes, one already handed to deleteLater too.
+    const auto questionThreads = findChildren<clsPollingQuestionThread *>(Qt::FindDirectChildrenOnly);
+    m_pollingThread = nullptr;
+    qDeleteAll(questionThreads);
     // A retry wait still running keeps its event loop: it deletes it once
     // its exec() has returned.
     if (m_retryWaitRunning && m_retryEventLoop) {
@@ -206,6 +216,7 @@ clsVellCourseSession::~clsVellCourseSession()
         delete m_dlgStopQuizRetry.data();
     }
     m_heartbeatTimer.stop();
+    m_socketOpenTimer.stop();
     m_webSocket.disconnect(this);
     m_networkManager.disconnect(this);
     m_otherNetworkManager.disconnect(this);
@@ -380,7 +391,7 @@ void clsVellCourseSession::logRequest(const char *operation, const char *request
     if (!qxCategory().isDebugEnabled())
         return;
     qCDebug(qxCategory).noquote() << operation << QStringLiteral("%1->url()=").arg(QLatin1String(requestName))
-                                  << VCM::FilterOutSecurityInfo(request.url().toString());
+                                  << scrubbedUrl(request.url());
     const QByteArray authorization = VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8();
     for (const QByteArray &name : request.rawHeaderList()) {
         if (name.compare(authorization, Qt::CaseInsensitive) == 0)

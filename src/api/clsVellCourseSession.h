@@ -82,6 +82,9 @@ public:
     // Transfer time-out of every request that has no timer of its own, so no
     // reply is awaited forever; it ends in the request's failure path.
     static constexpr int TRANSFER_TIMEOUT_MS = 30000;
+    // The socket's opening handshake gets as long: Qt's client socket waits
+    // for an unanswered upgrade forever.
+    static constexpr int SOCKET_OPEN_TIMEOUT_MS = TRANSFER_TIMEOUT_MS;
     // Delay of the desktop-timer and reactions restore of a resumed class.
     static constexpr int RESUME_RESTORE_DELAY_MS = 1000;
     // The toolbar schedules handleDeferredCleanup this long after letting go.
@@ -205,6 +208,8 @@ public:
     bool isCollectingVotes() const;
     int presentGroupsCount() const { return m_presentGroupscount; }
     bool isHeartbeatActive() const { return m_heartbeatTimer.isActive(); }
+    // The socket's opening handshake is under way and timed.
+    bool isSocketOpenTimed() const { return m_socketOpenTimer.isActive(); }
     qint64 pingCount() const { return m_pingCount; }
     qint64 pongCount() const { return m_pongCount; }
     int socketErrorCount() const { return m_socketErrorCount; }
@@ -216,6 +221,7 @@ public:
     void setNetworkRequestTimeout(int ms) { m_networkRequestTimer.setInterval(ms); }
     void setHeartbeatInterval(int ms) { m_heartbeatTimer.setInterval(ms); }
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    void setSocketOpenTimeout(int ms) { m_socketOpenTimer.setInterval(ms); }
     void setResumeRestoreDelay(int ms) { m_resumeRestoreDelayMs = ms; }
     void setQuestionCloseTimeout(int ms) { m_questionCloseTimer.setInterval(ms); }
     void setCreateQuizTimeout(int ms) { m_createQuizTimer.setInterval(ms); }
@@ -483,6 +489,9 @@ private:
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).
     void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);
+    // An opening handshake still unanswered after SOCKET_OPEN_TIMEOUT_MS
+    // fails as a socket error, so the toolbar reopens as after any other.
+    void handleSocketOpenTimedout();
 
     // ---- Vote collection (clsVellCourseSessionVotes.cpp).
     // One loop's own state: its thread, stop flag and the object through
@@ -563,6 +572,7 @@ private:
     QWebSocket m_webSocket;
     QNetworkAccessManager m_networkManager;
     QTimer m_heartbeatTimer;
+    QTimer m_socketOpenTimer;
     int m_socketErrorCount = 0;
     QNetworkAccessManager m_otherNetworkManager;
     QNetworkAccessManager m_auxNetworkManager;

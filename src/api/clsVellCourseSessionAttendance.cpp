@@ -129,7 +129,7 @@ void clsVellCourseSession::handleRequestAttendanceIdFinished()
         return;
     }
     qCDebug(qxCategory).noquote() << "m_getAttendancesReply->url(): "
-                                  << VCM::FilterOutSecurityInfo(m_getAttendancesReply->url().toString());
+                                  << scrubbedUrl(m_getAttendancesReply->url());
 
     const bool failed = m_getAttendancesReply->error() != QNetworkReply::NoError;
     const QByteArray body = m_getAttendancesReply->readAll();
@@ -195,7 +195,7 @@ void clsVellCourseSession::sendAttendanceRosterRequest()
         false, false);
     QNetworkRequest request(url);
     addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), false);
-    qCDebug(qxCategory).noquote() << "attendanceRosterRequest.url=" << VCM::FilterOutSecurityInfo(url.toString());
+    qCDebug(qxCategory).noquote() << "attendanceRosterRequest.url=" << scrubbedUrl(url);
     logRequest("sendAttendanceRosterRequest", "attendanceRosterRequest", request, false);
     // The stage dispatcher reads and releases the reply.
     sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
@@ -228,7 +228,7 @@ void clsVellCourseSession::setAttendanceLocation(bool requireLocation)
     connect(reply, &QNetworkReply::finished, this, &clsVellCourseSession::handleGeolocationSuspendRequestFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &clsVellCourseSession::handleGeolocationSuspendRequestError);
     qCDebug(qxCategory).noquote() << "setAttendanceLocation"
-                                  << "reply->url()=" + VCM::FilterOutSecurityInfo(reply->url().toString())
+                                  << "reply->url()=" + scrubbedUrl(reply->url())
                                   << "body=" + VCM::FilterOutSecurityInfo(QString::fromLocal8Bit(body));
 }
 
@@ -260,7 +260,7 @@ void clsVellCourseSession::setAttendanceBluetooth(bool bluetoothRequired)
     connect(reply, &QNetworkReply::errorOccurred, this,
             &clsVellCourseSession::handleBleAttendanceSuspendRequestError);
     qCDebug(qxCategory).noquote() << "setAttendanceBluetooth"
-                                  << "reply->url()=" + VCM::FilterOutSecurityInfo(reply->url().toString())
+                                  << "reply->url()=" + scrubbedUrl(reply->url())
                                   << "body=" + VCM::FilterOutSecurityInfo(QString::fromLocal8Bit(body));
 }
 
@@ -329,7 +329,7 @@ void clsVellCourseSession::handleParticipantsRequestFinished()
         return;
     }
     qCDebug(qxCategory).noquote() << "m_getParticipantsReply->url(): "
-                                  << VCM::FilterOutSecurityInfo(m_getParticipantsReply->url().toString());
+                                  << scrubbedUrl(m_getParticipantsReply->url());
 
     const bool failed = m_getParticipantsReply->error() != QNetworkReply::NoError;
     const QByteArray body = m_getParticipantsReply->readAll();
@@ -395,7 +395,7 @@ void clsVellCourseSession::handlePresentGroupsCountRequestFinished()
         return;
     }
     qCDebug(qxCategory).noquote() << "m_presentGroupsCountReply->url(): "
-                                  << VCM::FilterOutSecurityInfo(m_presentGroupsCountReply->url().toString());
+                                  << scrubbedUrl(m_presentGroupsCountReply->url());
 
     const bool failed = m_presentGroupsCountReply->error() != QNetworkReply::NoError;
     const QByteArray body = m_presentGroupsCountReply->readAll();

@@ -288,7 +288,7 @@ void clsVellCourseSession::handleStopPollingQuestion()
             m_questionCloseRequest = std::make_unique<QNetworkRequest>(
                 VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_QUESTION_END_PATCH), false, false));
             qCDebug(qxCategory).noquote() << "questionCloseRequest->url()="
-                                          << VCM::FilterOutSecurityInfo(m_questionCloseRequest->url().toString());
+                                          << scrubbedUrl(m_questionCloseRequest->url());
             m_questionCloseJsonBody = endedNowBody();
             const QByteArray body = compactJson(m_questionCloseJsonBody).toUtf8();
             if (clsVellConnectionManager *manager = connectionManager())
@@ -321,7 +321,7 @@ void clsVellCourseSession::handleClosePollingQuestionAttempt()
         qCDebug(qxCategory).noquote() << "requestBody=" << compactJson(m_questionCloseJsonBody);
         if (m_questionCloseRequest) {
             qCDebug(qxCategory).noquote() << "m_questionCloseRequest->url()="
-                                          << VCM::FilterOutSecurityInfo(m_questionCloseRequest->url().toString());
+                                          << scrubbedUrl(m_questionCloseRequest->url());
             m_questionCloseReply = sendRequest(m_networkManager, *m_questionCloseRequest, QByteArrayLiteral("POST"),
                                                compactJson(m_questionCloseJsonBody).toUtf8());
         }
@@ -545,5 +545,5 @@ void clsVellCourseSession::handleEndPollingActivity()
     logRequest("handleEndPollingActivity", "activityStopRequest", activityStopRequest, false);
     QNetworkReply *reply = sendRequest(m_networkManager, activityStopRequest, QByteArrayLiteral("PATCH"), requestBody);
     qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << boolText(reply->isFinished()) << "PATCH: "
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+                                  << scrubbedUrl(reply->url());
 }

@@ -157,7 +157,7 @@ void clsVellCourseSession::handleCreateQuizAttempt()
 
         // 4.
         qCDebug(qxCategory).noquote() << "handleCreateQuizAttempt" << boolText(m_createQuizReply->isFinished())
-                                      << VCM::FilterOutSecurityInfo(m_createQuizRequest->url().toString())
+                                      << scrubbedUrl(m_createQuizRequest->url())
                                       << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
     } else {
         // Not signed in: nothing goes out, the time-out offers the retry.
@@ -332,7 +332,7 @@ void clsVellCourseSession::handleStopQuizzingQuestion()
 
     // 6.
     qCDebug(qxCategory).noquote() << "handleStopQuizzingQuestion" << boolText(m_quizStopReply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(m_quizStopRequest->url().toString())
+                                  << scrubbedUrl(m_quizStopRequest->url())
                                   << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
     qCDebug(qxCategory).noquote() << ".flush";
     if (m_quizStopTimer.isActive())

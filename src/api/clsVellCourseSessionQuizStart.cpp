@@ -3,6 +3,7 @@
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsQuizzingQuestionWorker.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "util/qxlog.h"
 
 #include <QJsonValue>
@@ -193,5 +194,5 @@ void clsVellCourseSession::handleGetActivityAllQuestionsForQuizzing()
     // The other-requests dispatcher reads the reply and releases it.
     QNetworkReply *reply = sendRequest(m_otherNetworkManager, request, QByteArrayLiteral("GET"));
     qCDebug(qxCategory).noquote() << "handleGetActivityAllQuestionsForQuizzing" << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+                                  << scrubbedUrl(reply->url());
 }

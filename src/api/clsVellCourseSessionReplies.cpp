@@ -213,7 +213,7 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
 
     logRequest("handleEndClassUnifiedSession", "classStopRequest", classStopRequest, true);
     qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession" << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+                                  << scrubbedUrl(reply->url());
 
     // The main window holds back quitting for a moment after a class end.
     if (m_toolbar)
@@ -228,7 +228,7 @@ void clsVellCourseSession::handleEndClassStageReply(QNetworkReply *requestReply,
         // before, a late roster) is not the class end.
         qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion"
                                       << "not the end-meeting reply, ignored:"
-                                      << VCM::FilterOutSecurityInfo(requestReply->url().toString());
+                                      << scrubbedUrl(requestReply->url());
         return;
     }
 

@@ -6,6 +6,7 @@
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellSocketJsonParser.h"
+#include "api/globalLogText.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -43,16 +44,18 @@ void clsVellCourseSession::handleContinueStartSession()
     QNetworkRequest request(VCM::VellAPIWSSUrl(fillPath(VCM::ACTIVITY_FACILITATOR_SESSION_JOIN_WSGET)));
     addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), false);
     qCDebug(qxCategory).noquote() << "handleContinueStartSession"
-                                  << "open:" << VCM::FilterOutSecurityInfo(request.url().toString());
+                                  << "open:" << scrubbedUrl(request.url());
 
     // 3. Certificate errors are not ignored: the handshake fails on them.
     m_sessionState.store(0);
     m_webSocket.open(request);
+    m_socketOpenTimer.start();
     qCDebug(qxCategory).noquote() << "handleContinueStartSession"
                                   << " websocket's state=" << m_webSocket.state();
 
     // 4. Normally still connecting; onHandleSocketConnected does this then.
     if (m_sessionState.load() == 0 && m_webSocket.isValid()) {
+        m_socketOpenTimer.stop();
         m_sessionState.store(1);
         m_socketErrorCount = 0;
         QPointer<clsVellCourseSession> self(this);
@@ -106,6 +109,7 @@ void clsVellCourseSession::onHandleSocketConnected()
     // 1.
     qCDebug(qxCategory).noquote() << "onHandleSocketConnected"
                                   << "socket connected";
+    m_socketOpenTimer.stop();
     // 2.
     if (!m_webSocket.isValid() || m_sessionState.load() >= 1)
         return;
@@ -139,6 +143,7 @@ void clsVellCourseSession::onHandleSocketDisconnected()
     qCDebug(qxCategory).noquote() << "onHandleSocketDisconnected"
                                   << "socket disconnected, state=" << m_sessionState.load() << "error count:"
                                   << m_socketErrorCount;
+    m_socketOpenTimer.stop();
     m_sessionState.store(0);
     QPointer<clsVellCourseSession> self(this);
     emit on_sessionStartStop(0);
@@ -175,6 +180,21 @@ void clsVellCourseSession::handleSocketErrorCommon(const char *slotName, QAbstra
                                      << m_socketErrorCount;
     ++m_socketErrorCount;
     emit on_socketDisconnectError();
+}
+
+void clsVellCourseSession::handleSocketOpenTimedout()
+{
+    // Connected, or already failed: nothing is pending.
+    if (m_webSocket.isValid() || m_webSocket.state() == QAbstractSocket::UnconnectedState)
+        return;
+    qCCritical(qxCategory).noquote() << "handleSocketOpenTimedout"
+                                     << "socket handshake timed out after" << m_socketOpenTimer.interval() << "ms";
+    // Reported like any socket error, then the disconnection follows.
+    QPointer<clsVellCourseSession> self(this);
+    handleSocketErrorCommon("handleSocketOpenTimedout", QAbstractSocket::SocketTimeoutError);
+    if (!self)
+        return;
+    m_webSocket.abort();
 }
 
 void clsVellCourseSession::onHandleSocketSSLErrors(const QList<QSslError> &errors)

@@ -39,7 +39,7 @@ void dropPendingStartupReplies(QNetworkAccessManager &manager)
     for (QNetworkReply *reply : replies) {
         if (reply->property(kStartupReplyProperty).toBool() && !reply->isFinished()) {
             qCWarning(qxCategory).noquote() << "dropping pending start-up reply"
-                                            << VCM::FilterOutSecurityInfo(reply->url().toString());
+                                            << scrubbedUrl(reply->url());
             reply->disconnect();
             reply->close();
             reply->deleteLater();
@@ -84,7 +84,7 @@ void clsVellCourseSession::handleBeginClassUnifiedSession()
     restartNetworkRequestTimer();
 
     qCDebug(qxCategory).noquote() << "handleBeginClassUnifiedSession" << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString()) << "requestBody=" << "";
+                                  << scrubbedUrl(reply->url()) << "requestBody=" << "";
     qCDebug(qxCategory).noquote() << ".flush";
 }
 
@@ -99,7 +99,7 @@ void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QStr
     QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
     reply->setProperty(kStartupReplyProperty, true);
     qCDebug(qxCategory).noquote() << function << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+                                  << scrubbedUrl(reply->url());
 }
 
 void clsVellCourseSession::handleSendClassActivityStatusRequest()
@@ -201,7 +201,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     if (m_startTimedOut && (m_initStage == INIT_START_CLASS || m_initStage == INIT_RESUME_CLASS)) {
         qCWarning(qxCategory).noquote() << "handleNetworkRequestCompletion"
                                         << "late reply after the start timed out, ignored; stage:" << m_initStage
-                                        << VCM::FilterOutSecurityInfo(requestReply->url().toString());
+                                        << scrubbedUrl(requestReply->url());
         releaseReply(reply);
         return;
     }
@@ -222,7 +222,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     // 4.
     qCDebug(qxCategory).noquote() << "m_initStage: " << m_initStage;
     qCDebug(qxCategory).noquote() << "requestReply->url()="
-                                  << VCM::FilterOutSecurityInfo(requestReply->url().toString());
+                                  << scrubbedUrl(requestReply->url());
     qCDebug(qxCategory).noquote() << "replyBody=" << scrubbed(jsonDoc);
 
     // 5.

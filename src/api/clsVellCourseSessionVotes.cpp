@@ -440,7 +440,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
     fetcher.reply = reply;
     ++fetcher.fetchCount;
     qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished())
-                                  << VCM::FilterOutSecurityInfo(reply->url().toString());
+                                  << scrubbedUrl(reply->url());
 
     QEventLoop wait;
     const auto complete = [&fetcher, reply, &wait, this] {
@@ -517,7 +517,7 @@ void clsVellCourseSession::sendVotesRequest(QString questionId)
         false, false, true));
     addSignedHeaders(getVotesRequest, QStringLiteral("GET"), 0, QString(), true);
     logRequest("sendVotesRequest", "getVotesRequest", getVotesRequest, false);
-    qCDebug(qxCategory).noquote() << "getVotesRequest.url=" << VCM::FilterOutSecurityInfo(getVotesRequest.url().toString());
+    qCDebug(qxCategory).noquote() << "getVotesRequest.url=" << scrubbedUrl(getVotesRequest.url());
     // 3. Only the newest request's reply is read.
     releaseReply(m_getVotesReply);
     // 4.
@@ -572,7 +572,7 @@ void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString questionId
     logRequest("sendConfidenceRatingSummaryRequest", "getOneQuestionConfidenceRequest",
                getOneQuestionConfidenceRequest, false);
     qCDebug(qxCategory).noquote() << "getOneQuestionConfidenceRequest.url="
-                                  << VCM::FilterOutSecurityInfo(getOneQuestionConfidenceRequest.url().toString());
+                                  << scrubbedUrl(getOneQuestionConfidenceRequest.url());
     // 3.
     releaseReply(m_getOneQuestionConfidenceReply);
     // 4.

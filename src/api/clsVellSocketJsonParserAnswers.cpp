@@ -51,8 +51,8 @@ const TypeAndAnswerType kQuestionTypeOfAnswerType[] = {
 const QChar kRemoteOptions[] = {u'A', u'B', u'C', u'D', u'E'};
 
 // Bucket shape: every bucket of "questionAnswerBuckets", in key order.
-void readAnswerBuckets(const QJsonObject &bucketsObject, int questionType, bool countsBuckets, Answers &answers,
-                       AnswerBody &body)
+void readQuestionAnswerBuckets(const QJsonObject &bucketsObject, int questionType, bool countsBuckets,
+                               Answers &answers, AnswerBody &body)
 {
     const bool lower = questionType == clsQuestionTypes::POLL_QUESTION_MC;
     for (auto it = bucketsObject.constBegin(); it != bucketsObject.constEnd(); ++it) {
@@ -110,7 +110,7 @@ bool lastQuestionOf(const QJsonObject &root, QJsonObject &question)
 }
 
 // JSON from the cloud is logged only in its scrubbed form.
-QString loggable(const QJsonObject &object)
+QString loggableQuestion(const QJsonObject &object)
 {
     return QString::fromUtf8(
         clsVellLogScrubber::FilterOutSecurityInfo(QJsonDocument(object)).toJson(QJsonDocument::Compact));
@@ -123,7 +123,7 @@ AnswerBody clsVellSocketJsonParser::answerBody(const QJsonObject &question, int 
     AnswerBody body;
     const QJsonValue buckets = question.value(QuestionAnswerBuckets);
     if (buckets.isObject())
-        readAnswerBuckets(buckets.toObject(), questionType, true, answers, body);
+        readQuestionAnswerBuckets(buckets.toObject(), questionType, true, answers, body);
     return body;
 }
 
@@ -168,7 +168,7 @@ AnswerBody clsVellSocketJsonParser::answerBody(int questionType, Answers &answer
 
     const QJsonValue buckets = body.value(QuestionAnswerBuckets);
     if (buckets.isObject())
-        readAnswerBuckets(buckets.toObject(), questionType, false, answers, currentAnswerBody);
+        readQuestionAnswerBuckets(buckets.toObject(), questionType, false, answers, currentAnswerBody);
     return currentAnswerBody;
 }
 
@@ -330,7 +330,7 @@ AnswerBody clsVellSocketJsonParser::answerBodyForRemoteOnlyCourse(int questionTy
     qCDebug(qxCategory) << Q_FUNC_INFO << "answers=" << answers << ", answersSecond=" << answersSecond
                         << ", answerCount=" << answerCount << ", resultIdMap=" << resultIdMap;
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questionType=" << questionType << ", answerType=" << workingAnswerType
-                                  << ", questionsObj=" << loggable(question);
+                                  << ", questionsObj=" << loggableQuestion(question);
     return currentAnswerBody;
 }
 

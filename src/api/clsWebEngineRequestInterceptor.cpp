@@ -1,6 +1,7 @@
 #include "api/clsWebEngineRequestInterceptor.h"
 
 #include "api/clsVellLogScrubber.h"
+#include "api/globalLogText.h"
 
 #include <QDebug>
 #include <QWebEngineUrlRequestInfo>
@@ -15,7 +16,7 @@ QString clsWebEngineRequestInterceptor::describeRequest(int navigationType, cons
 {
     return QStringLiteral("info navtype: %1 method: %2 url: %3")
         .arg(QString::number(navigationType), QString::fromLatin1(method),
-             clsVellLogScrubber::FilterOutSecurityInfo(url.toString()));
+             scrubbedUrl(url));
 }
 
 void clsWebEngineRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)

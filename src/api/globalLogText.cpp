@@ -26,7 +26,9 @@ QString scrubbedJson(const QJsonDocument &doc)
 
 QString scrubbedUrl(const QUrl &url)
 {
-    return clsVellLogScrubber::FilterOutSecurityInfo(url.toString());
+    // Fully encoded: the pretty form decodes "%20" and other spaces, and a
+    // blank inside a credential would end its value early, leaving the rest.
+    return clsVellLogScrubber::FilterOutSecurityInfo(url.toString(QUrl::FullyEncoded));
 }
 
 QString fromUtf8(const std::string &text)

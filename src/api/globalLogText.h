@@ -19,7 +19,9 @@ QString compactJson(const QJsonObject &object);
 // The document as compact JSON with every credential removed.
 QString scrubbedJson(const QJsonDocument &doc);
 
-// The URL's text with credential values emptied.
+// The URL's text as sent (fully encoded) with credential values emptied. Log
+// URLs through this, not through url.toString(), whose decoded blanks end a
+// credential value early.
 QString scrubbedUrl(const QUrl &url);
 
 // A library's UTF-8 string as text.

@@ -8,6 +8,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -95,8 +96,14 @@ QString sortKeyFor(int sort, bool numeric, const KeySource &source)
         return QString::asprintf("%d %09lld", source.rank, static_cast<long long>(source.arrival));
     case clsQuestionGrade::SORT_RESPONSE_ASCENDING:
     case clsQuestionGrade::SORT_RESPONSE_DESCENDING:
-        if (numeric)
-            return QString::asprintf("%15.8g", source.label.toDouble());
+        if (numeric) {
+            // A label reading as nan is not a number either: it sorts as 0,
+            // and no nan reaches the numeric comparison.
+            double value = source.label.toDouble();
+            if (std::isnan(value))
+                value = 0.0;
+            return QString::asprintf("%15.8g", value);
+        }
         return source.label;
     case clsQuestionGrade::SORT_COUNT_DESCENDING:
         return QString::asprintf("%08ld", static_cast<long>(source.count)) + QString::asprintf(" %12lld", 0LL);

@@ -2,6 +2,7 @@
 
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "data/clsQuestionGrade.h"
 #include "data/clsQuestionResults.h"
 #include "util/IMainToolbarWindow.h"
@@ -39,6 +40,17 @@ int &transferTimeout()
 {
     static int ms = VCM::HTTP_REQ_TIMEOUT_VALUE;
     return ms;
+}
+
+// What may be logged of a body or URL: credentials scrubbed out.
+QString gradeSyncForLog(const QByteArray &bytes)
+{
+    return VCM::FilterOutSecurityInfo(bytes);
+}
+
+QString gradeSyncForLog(const QString &text)
+{
+    return VCM::FilterOutSecurityInfo(text);
 }
 
 QString retryTitle()
@@ -367,11 +379,13 @@ void clsQuestionGradeSynchronizer::submit(bool quiz)
     }
 
     if (quiz) {
-        qCDebug(qxCategory) << "submitQuizNetworkRequest" << "m_payload=" << m_payload << m_lastContentType;
+        qCDebug(qxCategory) << "submitQuizNetworkRequest" << "m_payload=" << gradeSyncForLog(m_payload)
+                            << m_lastContentType;
         qCDebug(qxCategory) << "submitQuizNetworkRequest" << "grade update:"
                             << (m_lastReply && m_lastReply->isRunning());
     } else {
-        qCDebug(qxCategory) << "submitNetworkRequest" << "m_payload=" << m_payload << m_lastContentType;
+        qCDebug(qxCategory) << "submitNetworkRequest" << "m_payload=" << gradeSyncForLog(m_payload)
+                            << m_lastContentType;
     }
     if (!sent)
         qCDebug(qxCategory) << "submitNetworkRequest" << "nothing to send, serial:" << m_serialNumber;
@@ -395,9 +409,10 @@ void clsQuestionGradeSynchronizer::sendRequest(Method method, const QString &pat
         qCWarning(qxCategory) << "submitNetworkRequest" << "no connection manager, request sent without cloud headers";
     }
 
-    qCDebug(qxCategory).noquote() << verb + QStringLiteral(" gradeUpdateRequest->url()=") << url.toString();
+    qCDebug(qxCategory).noquote() << verb + QStringLiteral(" gradeUpdateRequest->url()=")
+                                  << scrubbedUrl(url);
     for (const QByteArray &name : request.rawHeaderList()) {
-        if (name.compare("Authorization", Qt::CaseInsensitive) == 0)
+        if (VCM::isCredentialName(QString::fromLatin1(name)))
             continue;
         qCDebug(qxCategory) << "header" << name << request.rawHeader(name);
     }
@@ -420,8 +435,8 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
     if (networkReply->error() != QNetworkReply::NoError) {
         const char *errorName = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkReply->error());
         qCCritical(qxCategory) << "handleCompletion" << " Error Code:" << (errorName ? errorName : "unknown")
-                               << " Error String: " << networkReply->errorString();
-        qCDebug(qxCategory) << "payload was: " << m_payload;
+                               << " Error String: " << gradeSyncForLog(networkReply->errorString());
+        qCDebug(qxCategory) << "payload was: " << gradeSyncForLog(m_payload);
         m_status = SYNC_STATUS_FAILED;
         networkReply->close();
         if (m_released) {
@@ -437,8 +452,8 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
 
     const QByteArray body = networkReply->readAll();
     networkReply->close();
-    qCDebug(qxCategory) << "networkReply->url()=" << networkReply->url().toString();
-    qCDebug(qxCategory) << "reply(networkReply->readAll())=" << body;
+    qCDebug(qxCategory) << "networkReply->url()=" << scrubbedUrl(networkReply->url());
+    qCDebug(qxCategory) << "reply(networkReply->readAll())=" << gradeSyncForLog(body);
 
     const QString removeTemplate = VCM::RESULTS_V2_REMOVE_INSTRUCTOR_ANSWER;
     const QString removeInstructorAnswerUrl = removeTemplate.mid(removeTemplate.lastIndexOf(QLatin1Char('/')) + 1);
@@ -456,7 +471,7 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
 
     writeBackResultId(body);
 
-    qCDebug(qxCategory) << "handleCompletion" << "ok:" << body;
+    qCDebug(qxCategory) << "handleCompletion" << "ok:" << gradeSyncForLog(body);
     m_status = SYNC_STATUS_SUCCEEDED;
     emit on_syncStatus(m_referenceIndex, this);
     deleteIfReleasedAndIdle();

@@ -50,6 +50,9 @@ clsQuestionResults::clsQuestionResults(const clsUPixmap &image, int questionNumb
 clsQuestionResults::~clsQuestionResults()
 {
     if (m_pollingResults) {
+        // Grading changes still waiting for their paced start need this
+        // record's ids: send them now rather than when the store goes later.
+        m_pollingResults->m_grade.startWaitingSyncsNow();
         // Uploads still running must not report to this record once it is gone.
         if (m_pollingResults->m_grade.m_statusReceiver == this)
             m_pollingResults->m_grade.m_statusReceiver = nullptr;

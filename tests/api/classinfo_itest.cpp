@@ -449,6 +449,12 @@ TEST_F(ClassInfoRequests, KeyAndClusterReplyOrTheMainWindowsFallbackIsHandedOver
         {"missing key", TestCloudReply::json(200, R"({"cluster":"eu7"})"), {}, false,
          "either key or cluster is empty"},
         {"not JSON", TestCloudReply::json(200, "key=x"), {}, false, "either key or cluster is empty"},
+        // Both go unescaped into the live channel's handshake.
+        {"key with request-target characters", body("k/../x?y=1\\r\\nX-Injected: 1", "eu7"), {}, false,
+         "key or cluster is not well-formed"},
+        {"cluster with host-name breakers", body(key, "eu7/x:1@evil.example#"), {}, false,
+         "key or cluster is not well-formed"},
+        {"cluster with a NUL", body(key, "eu7\\u0000x"), {}, false, "key or cluster is not well-formed"},
         {"empty body", TestCloudReply::json(200, ""), {}, false, "Empty reply from Pusher cluster query"},
         {"network error", {}, TestCloudFault::withStatus(500, "{}"), false,
          "Pusher cluster request failed due to network error: "},

@@ -382,6 +382,128 @@ TEST_F(ConnectionManagerCloud, ReplyTransitions)
     }
 }
 
+// The main window's call in state 7 runs an update check in a nested event
+// loop. Whatever moved the machine meanwhile stands; the run that made the
+// call neither announces the profile nor moves the machine again.
+TEST_F(ConnectionManagerCloud, AMachineMovedDuringTheProfileCallIsNotMovedAgain)
+{
+    struct Case
+    {
+        const char *name;
+        bool reset; // otherwise a new login token runs state 7 again inside the call
+        int state;
+        QStringList events;
+        std::size_t postAuthRequests;
+        int replies;
+        int mainWindowCalls;
+    };
+    const std::vector<Case> cases = {
+        {"reset during the call", true, VCM::STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN, {}, 0, 1, 1},
+        {"state 7 run again during the call", false, VCM::STATE_AUTHENTICATED, {"profile", "async"}, 1, 2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig &rig = newRig();
+        bool acted = false;
+        m_mainWindow.annotate = [&]() -> QString {
+            if (!acted) {
+                acted = true;
+                if (c.reset)
+                    rig.manager->resetAuthStateToLoggedOut();
+                else
+                    rig.manager->onLoginTokenChanged(QStringLiteral("another"));
+            }
+            return QString();
+        };
+        rig.manager->setPostAuthAsyncRequest(createAutologinTokenUrl(), QStringLiteral("POST"));
+        LogCapture log;
+        rig.manager->advanceToAuthState(q(rig.ada.userId), q(rig.ada.secretKey));
+        const bool settled = QTest::qWaitFor([&] { return repliesSeen(log) >= c.replies; }, kWaitMs);
+        m_mainWindow.annotate = nullptr;
+        ASSERT_TRUE(settled);
+
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(m_mainWindow.count(QStringLiteral("checkAndShowOptionalUpdateNotificationAfterLogin")),
+                  c.mainWindowCalls);
+        EXPECT_EQ(rig.manager->state(), c.state);
+        EXPECT_TRUE(rig.manager->stateStack().isEmpty());
+        EXPECT_EQ(rig.eventNames(), c.events);
+        EXPECT_EQ(rig.cloud.requests("POST", TestCloudSignIn::CREATE_AUTOLOGIN_TOKEN_POST).size(), c.postAuthRequests);
+    }
+}
+
+TEST_F(ConnectionManagerCloud, AsynchronousReplyBodiesAreLoggedCutAndTheAutologinExchangeNotAtAll)
+{
+    Rig &rig = newRig();
+    ASSERT_TRUE(rig.signInAutomatically());
+    // A JSON object of exactly `size` bytes whose letters show where a cut fell.
+    const auto bodyOf = [](std::size_t size) {
+        std::string body = R"({"note":")";
+        const std::size_t fill = size - body.size() - 2;
+        for (std::size_t i = 0; i < fill; ++i)
+            body += char('a' + i % 26);
+        return body + R"("})";
+    };
+    const std::string path = "/pelvar/v1/echo";
+
+    for (const std::size_t size : {std::size_t(60), std::size_t(79), std::size_t(85), std::size_t(200)}) {
+        SCOPED_TRACE(size);
+        const std::string body = bodyOf(size);
+        ASSERT_EQ(body.size(), size);
+        rig.cloud.setReply("GET", path, TestCloudReply::json(200, body));
+        rig.events.clear();
+        LogCapture log;
+        ASSERT_TRUE(rig.manager->asyncWebRequest(QUrl(q(rig.cloud.baseUrl() + path))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.events.isEmpty(); }, kWaitMs));
+        const QString logged = q(body.size() > 79 ? body.substr(0, 90) + "..." : body);
+        EXPECT_TRUE(log.anyContains(QStringLiteral(" bytes: %1 ").arg(size) + logged));
+        if (size <= 79) {
+            EXPECT_FALSE(log.anyContains(logged + "..."));
+        }
+    }
+
+    // A reply from a URL of the auto-login exchange: announced, but neither
+    // its URL nor its body is written about the reply.
+    const std::string marker = "kept-out-of-the-log-7f3a";
+    rig.cloud.setReply("GET", kAsyncAutologinPath,
+                       TestCloudReply::json(200, R"({"token":"t1","note":")" + marker + R"("})"));
+    rig.events.clear();
+    LogCapture log;
+    ASSERT_TRUE(rig.manager->asyncWebRequest(QUrl(q(rig.cloud.baseUrl() + kAsyncAutologinPath))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.events.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(rig.eventNames(), QStringList{"async"});
+    EXPECT_EQ(rig.manager->state(), VCM::STATE_AUTHENTICATED);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Reply finished, length:")));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("State pop to 8")));
+    EXPECT_FALSE(log.anyContains(q(marker)));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("Reply finished,  url:")));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("reply->url().toString()=")));
+    EXPECT_FALSE(log.anyContains(QStringLiteral(" bytes:")));
+}
+
+TEST_F(ConnectionManagerCloud, TheErrorStateRefusesRequestsUntilANewLoginToken)
+{
+    Rig &rig = newRig();
+    rig.cloud.queueReply("GET", TestCloudSignIn::AUTOLOGIN_TOKEN_GET, TestCloudReply::json(200, R"({"user":"x"})"));
+    rig.manager->onLoginTokenChanged(q(rig.ada.loginToken));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager->state() == VCM::STATE_ERROR; }, kWaitMs));
+
+    LogCapture log(LogCapture::Typed);
+    const QUrl url = createAutologinTokenUrl();
+    EXPECT_FALSE(rig.manager->asyncWebRequest(url, QStringLiteral("POST")));
+    EXPECT_EQ(rig.manager->handleRawRequest(url, QStringLiteral("POST"), "{}", true, VCM::MIME_APPLICATION_JSON),
+              nullptr);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("critical Ignoring asyncWebRequest")));
+    EXPECT_EQ(rig.manager->state(), VCM::STATE_ERROR);
+
+    // The same token again leaves the error state and runs the whole exchange.
+    rig.manager->onLoginTokenChanged(q(rig.ada.loginToken));
+    EXPECT_EQ(rig.manager->state(), VCM::STATE_LOGIN_TOKEN_RECEIVED);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager->state() == VCM::STATE_AUTHENTICATED; }, kWaitMs));
+    EXPECT_EQ(rig.cloud.requests("GET", TestCloudSignIn::AUTOLOGIN_TOKEN_GET).size(), 2u);
+    EXPECT_EQ(rig.eventNames(), QStringList({"gotUserId", "gotSecretKey", "profile"}));
+}
+
 TEST_F(ConnectionManagerCloud, NewLoginTokensRestartTheExchangeOnlyWhenTheyDiffer)
 {
     Rig &rig = newRig();

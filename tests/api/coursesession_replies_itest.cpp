@@ -404,4 +404,53 @@ TEST_F(CourseSessionReplies, OtherRepliesAreReadOrLeftToTheirOwnSlots)
     delete session;
 }
 
+// The questions of a running quiz asked for again after a reconnection: only
+// a "/questions/view" reply with its questions under "data" is passed on.
+TEST_F(CourseSessionReplies, QuizQuestionsAfterAReconnectionArePassedOnFromData)
+{
+    struct Case
+    {
+        const char *name;
+        std::string body;
+        bool emitted;
+    };
+    const std::string questionsJson = R"([{"questionId":"q1","questionType":2},{"questionId":"q2"}])";
+    const std::vector<Case> cases = {
+        {"questions under data", R"({"data":{"questions":)" + questionsJson + "}}", true},
+        {"questions at the top level", R"({"questions":)" + questionsJson + "}", false},
+        {"data that is no object", R"({"data":[{"questions":[]}]})", false},
+        {"questions that are no array", R"({"data":{"questions":{"q1":1}}})", false},
+    };
+
+    auto *session = new ProbeSession(rig.toolbar.get(), rig.userId, rig.courseId, false, false);
+    ASSERT_TRUE(runClass(session)) << "the class did not reach the running stage";
+    // A quiz question runs (resumed: no worker is started, nothing is sent).
+    session->handleStartQuizzingQuestion(2, false, 0, false, false, 1, QStringLiteral("q1"), 2, true);
+    ASSERT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_QUIZ));
+    ASSERT_EQ(session->inProgressQuestionType(), 2);
+
+    QSignalSpy questions(session, &clsVellCourseSession::on_activityAllQuestionsReceivedForQuizzingAfterReconnection);
+    const std::string path = "/v2/reporting/courses/c1/activities/a1/questions/view";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.clear();
+        rig.cloud.setReply("GET", path, TestCloudReply::json(200, c.body));
+        QPointer<QNetworkReply> reply = finishedReply(path);
+        ASSERT_TRUE(reply && reply->isFinished());
+        session->handleOtherNetworkRequestCompletion(reply);
+        if (!c.emitted) {
+            EXPECT_EQ(questions.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0][0].toString(), session->activityId());
+        EXPECT_EQ(questions[0][1].toInt(), 3);
+        EXPECT_TRUE(questions[0][2].value<QJsonObject>().isEmpty());
+        EXPECT_EQ(questions[0][3].toString(), session->classSessionId());
+        EXPECT_FALSE(session->classSessionId().isEmpty());
+        EXPECT_EQ(questions[0][4].value<QJsonArray>(), parse(questionsJson).array());
+    }
+    delete session;
+}
+
 } // namespace

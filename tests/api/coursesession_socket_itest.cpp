@@ -3,6 +3,7 @@
 // heartbeat and its pongs, drops, closes and socket errors, TLS without a
 // trusted CA, binary session messages, and the reopening.
 
+#include "api/clsPollingQuestionThread.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
 #include "support/CourseSessionRig.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <chrono>
@@ -208,6 +211,69 @@ TEST_F(CourseSessionSocketTest, RefusedHandshakeIsASocketErrorAndNoStart)
         rig.cloud.auth().setExpectedClientTag(s(VCM::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER));
         rig.core->setClock([] { return QDateTime::currentDateTimeUtc(); });
     }
+}
+
+// A server that takes the connection and never answers the upgrade: the
+// handshake ends as a socket error after its time-out, so the toolbar can
+// reopen; a handshake that is answered is not cut by that time-out.
+TEST_F(CourseSessionSocketTest, UnansweredHandshakeTimesOutAsASocketError)
+{
+    ASSERT_TRUE(startRig(false));
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QList<QTcpSocket *> taken;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection())
+            taken.append(socket); // read nothing, write nothing
+    });
+    const QString cloudUrl = VCM::g_apiUrl;
+
+    clsVellCourseSession *session = nullptr;
+    std::unique_ptr<SessionSignals> spies;
+    QStringList order;
+    // Plain: the upgrade goes unanswered; TLS: already the TLS handshake does.
+    for (const char *scheme : {"http", "https"}) {
+        SCOPED_TRACE(scheme);
+        taken.clear();
+        VCM::g_apiUrl = QStringLiteral("%1://127.0.0.1:%2").arg(QLatin1String(scheme)).arg(silent.serverPort());
+        session = newSession(false, false);
+        session->setSocketOpenTimeout(300);
+        session->setHeartbeatInterval(kLongHeartbeatMs);
+        spies = std::make_unique<SessionSignals>(session);
+        order.clear();
+        QObject::connect(session, &clsVellCourseSession::on_socketDisconnectError, &spies->context,
+                         [&] { order << QStringLiteral("error"); });
+        QObject::connect(session, &clsVellCourseSession::on_sessionStartStop, &spies->context,
+                         [&](int value) { order << QStringLiteral("startStop(%1)").arg(value); });
+        LogCapture log(LogCapture::Typed);
+        session->attemptReopenSocket();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spies->startStopValues().contains(0); }, kWaitMs))
+            << "the unanswered handshake never ended";
+        EXPECT_EQ(taken.size(), 1);
+        EXPECT_EQ(order, (QStringList{QStringLiteral("error"), QStringLiteral("startStop(0)")}));
+        EXPECT_EQ(session->socketErrorCount(), 1);
+        EXPECT_EQ(session->sessionState(), 0);
+        EXPECT_EQ(session->webSocket().state(), QAbstractSocket::UnconnectedState);
+        EXPECT_TRUE(log.anyContains(QStringLiteral("critical handleSocketOpenTimedout socket handshake timed out")));
+        EXPECT_TRUE(log.anyContains(QStringLiteral("socket error: QAbstractSocket::SocketTimeoutError")));
+    }
+    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("setNetworkErrorDuringPolling")), 2);
+
+    EXPECT_FALSE(session->isSocketOpenTimed());
+
+    // Reopened against the cloud, which answers: the connection ends the
+    // time-out, so it can never cut a working socket.
+    VCM::g_apiUrl = cloudUrl;
+    session->setSocketOpenTimeout(kWaitMs);
+    order.clear();
+    session->attemptReopenSocket();
+    ASSERT_TRUE(spies->waitForStartStop(1));
+    EXPECT_FALSE(session->isSocketOpenTimed());
+    EXPECT_EQ(order, QStringList{QStringLiteral("startStop(1)")});
+    EXPECT_EQ(session->sessionState(), 1);
+    EXPECT_TRUE(session->webSocket().isValid());
+    EXPECT_EQ(sessionSocket.connectedClients(), 1u);
 }
 
 // What follows a connection, by kind of course.
@@ -549,9 +615,16 @@ TEST_F(CourseSessionSocketTest, ReopeningOpensTheSameSocketAgainWithoutANewMeeti
     const std::size_t pingsBefore = sessionSocket.pingCount();
 
     spies->startStop.clear();
+    const QPointer<clsPollingQuestionThread> pollingThread = session->pollingThread();
+    ASSERT_TRUE(pollingThread) << "the first opening creates the question workers' thread";
+    LogCapture reopenLog(LogCapture::Typed);
     session->attemptReopenSocket();
     ASSERT_TRUE(spies->waitForStartStop(1));
     EXPECT_EQ(handshakes().size(), 2u);
+    // The same thread object, kept with its connections.
+    EXPECT_EQ(session->pollingThread(), pollingThread.data());
+    EXPECT_TRUE(reopenLog.has(
+        "warning handleContinueStartSession reconnect, keeping polling thread object and connections"));
     EXPECT_EQ(session->sessionState(), 1);
     EXPECT_EQ(session->initStage(), int(clsVellCourseSession::INIT_COMPLETED));
     EXPECT_EQ(session->meetingId(), QStringLiteral("meeting-9"));

@@ -406,6 +406,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, CourseSessionResume,
                                            ResumeCase{"TwoOpenAttendances", ResumeCase::None, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Resume replies of other shapes: a class-sections body that is no array opens
+// the socket at once (the restore steps still follow); a confidences body is
+// passed on as an array unless it is an object with members, and the socket
+// opens either way.
+TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
+{
+    struct Case
+    {
+        const char *name;
+        const char *route;
+        TestCloudReply reply;
+        bool reachesConfidences;  // stages 4 to 6 are asked for
+        int confidenceSignals;
+    };
+    const std::vector<Case> cases = {
+        {"sections not an array", TestCloudMeeting::CLASS_SECTIONS_GET,
+         TestCloudReply::json(200, R"({"sections":[{"activities":[{"_id":"a"}]}]})"), false, 0},
+        {"confidences an object with members", TestCloudMeeting::CONFIDENCES_GET,
+         TestCloudReply::json(200, R"({"confidences":[{"questionId":"q-1"}]})"), true, 0},
+        {"confidences an empty object", TestCloudMeeting::CONFIDENCES_GET, TestCloudReply::json(200, "{}"), true, 1},
+        {"confidences not JSON", TestCloudMeeting::CONFIDENCES_GET, TestCloudReply::text(200, "not json"), true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.cloud.clearRequests();
+        rig.mainWindow.calls.clear();
+        log = SignalLog();
+        const std::string meetingId = meetings.startMeeting(s(rig.courseId));
+        meetings.setOpenAttendances(meetingId, 1);
+        TestCloudMeeting::Activity poll;
+        poll.activityType = "POLL";
+        const std::string activityId = meetings.setRunningActivity(s(rig.courseId), poll);
+        rig.cloud.queueReply("GET", c.route, c.reply);
+
+        std::unique_ptr<clsVellCourseSession> session(
+            newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId)));
+        session->handleStartCourseSession();
+        const auto handshake = waitForSocketHandshake();
+        ASSERT_TRUE(handshake) << "the socket was not opened";
+
+        std::vector<std::string> expected{"GET " + path(TestCloudMeeting::ATTENDANCES_GET, meetingId) + "?ended=null",
+                                          "GET " + path(TestCloudMeeting::CLASS_SECTIONS_GET)
+                                              + "?expandChild=activities&active=1"};
+        if (c.reachesConfidences) {
+            expected.push_back("GET " + path(TestCloudMeeting::ACTIVITIES_GET) + "?active=1&sort=-started");
+            expected.push_back("GET " + path(TestCloudMeeting::QUESTIONS_VIEW_GET, activityId));
+            expected.push_back("GET " + path(TestCloudMeeting::CONFIDENCES_GET, activityId));
+        }
+        expected.push_back("GET " + joinPath());
+        EXPECT_EQ(requestsUpTo(handshake->sequence), expected);
+        EXPECT_EQ(log.confidences.size(), c.confidenceSignals);
+        if (!log.confidences.isEmpty()) {
+            EXPECT_TRUE(log.confidences[0].items.isEmpty());
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return rig.mainWindow.count(QStringLiteral("handleResumeDesktopTimer")) == 1; }, kWaitMs));
+        EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("handleFatalError")), 0);
+    }
+}
+
 // A start-up request sent again while its reply is pending drops that reply:
 // arriving late, it would be read by whatever stage the chain has reached.
 TEST_F(CourseSessionStart, RepeatedStageRequestDropsThePendingReply)

@@ -17,6 +17,15 @@ namespace {
 
 using VCM = clsVellConnectionManager;
 
+// Taken before main runs and before any test changes them; all are
+// constant-initialised, so reading them here is safe.
+const int g_envIndexAtStart = VCM::BRANCH_SELECTION;
+const int g_envWindowIndexAtStart = IMainWindow::BRANCH_SELECTION;
+const bool g_envOlderHostsAtStart = VCM::g_usePreAccountRevampUrls;
+const QString g_envConfiguredAtStart = VCM::g_apiUrl + VCM::g_gatewayUrl + VCM::g_authproxyUrl
+    + VCM::g_activityServiceUrl + VCM::g_wordcloudUrl + VCM::g_eventLogUrl + VCM::g_eventAmplitudeUrl
+    + VCM::g_courseServiceUrl + VCM::g_remoteServiceUrl;
+
 // The statics as at process start.
 class Environments : public ::testing::Test
 {
@@ -132,6 +141,14 @@ QString readFile(const QString &path)
 }
 
 } // namespace
+
+TEST(EnvironmentDefaults, ProcessStartsInProductionWithNothingConfigured)
+{
+    EXPECT_EQ(g_envIndexAtStart, 4);
+    EXPECT_EQ(g_envWindowIndexAtStart, 4);
+    EXPECT_FALSE(g_envOlderHostsAtStart);
+    EXPECT_TRUE(g_envConfiguredAtStart.isEmpty()) << qPrintable(g_envConfiguredAtStart);
+}
 
 TEST_F(Environments, IndexAndFlagPickTheFamilyMember)
 {

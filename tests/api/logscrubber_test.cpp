@@ -1,11 +1,13 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellSocketJsonParser.h"
+#include "api/globalLogText.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QString>
+#include <QUrl>
 
 #include <string>
 
@@ -110,6 +112,25 @@ TEST(LogScrubber, BytesThatAreNotUtf8AreDecodedWithReplacements)
 {
     const QByteArray bytes("\xff\xfe?token=t\xc3\x28&k=v");
     EXPECT_EQ(VCM::FilterOutSecurityInfo(bytes), QStringLiteral("\uFFFD\uFFFD?token=&k=v"));
+}
+
+TEST(LogScrubber, LoggedUrlsKeepEncodedBlanksInsideTheirValues)
+{
+    // A decoded blank would end the value early and leave the rest of the
+    // credential in the log.
+    const struct
+    {
+        const char *url;
+        const char *logged;
+    } rows[] = {
+        {"https://h.example/p?Authorization=PLVR%20u-17%3As1g&x=1", "https://h.example/p?Authorization=&x=1"},
+        {"https://h.example/p?token=abc%20def%C2%A0ghi%E2%80%83jkl&x=1", "https://h.example/p?token=&x=1"},
+        {"https://h.example/#/home?autologintoken=t1%20t2&v=1", "https://h.example/#/home?autologintoken=&v=1"},
+        {"wss://ann:p%20w%C2%A0d@h.example/app", "wss://ann:@h.example/app"},
+        {"https://h.example/a%20b?q=%C3%A9", "https://h.example/a%20b?q=%C3%A9"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(scrubbedUrl(QUrl(QString::fromUtf8(r.url))).toStdString(), r.logged) << r.url;
 }
 
 TEST(LogScrubber, CredentialNames)

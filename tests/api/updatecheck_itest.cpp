@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -268,6 +269,36 @@ TEST_F(UpdateCheck, SecondCallWhileWaitingFailsWithoutSending)
     // Idle again afterwards.
     EXPECT_EQ(check(), 4);
     EXPECT_EQ(checks().size(), 2u);
+}
+
+// The wait can end without an answer (the application quitting ends every
+// running loop): the check fails instead of reading the previous check's body.
+TEST_F(UpdateCheck, WaitEndedFromOutsideFailsWithoutReadingTheEarlierBody)
+{
+    update.setRelease(release("8.2.0", "SUPPORTED"));
+    ASSERT_EQ(check(), 4);
+
+    auto *waitLoop = manager->findChild<QEventLoop *>();
+    ASSERT_NE(waitLoop, nullptr);
+    cloud.queueFault("POST", kRoute, TestCloudFault::delayed(5000ms));
+    // Ended once the server holds the request, so the reply is in flight.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, waitLoop, [&] {
+        if (checks().size() == 2)
+            waitLoop->quit();
+    });
+    poll.start();
+    QSignalSpy failed(manager.get(), &VCM::on_updateResponseFailed);
+    EXPECT_EQ(check(), -1);
+    poll.stop();
+    EXPECT_EQ(failed.count(), 0) << "ended by the quit, not by the time-out";
+    EXPECT_EQ(manager->updateInfo().version, QStringLiteral("8.2.0")) << "nothing was read";
+
+    // Idle again, and only the new answer counts.
+    update.setRelease(release("8.1.0", "NOT_SUPPORTED"));
+    EXPECT_EQ(check(), 0);
+    EXPECT_EQ(manager->updateInfo().supportState, QStringLiteral("NOT_SUPPORTED"));
 }
 
 TEST_F(UpdateCheck, RunningVersionWithFewerThanThreePartsSendsNothing)

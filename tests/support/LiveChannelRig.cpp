@@ -2,6 +2,7 @@
 
 #include "config/clsLiveChannelSettings.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -100,6 +101,18 @@ std::vector<std::string> LiveChannelRig::subscribeFramesFor(const std::string &c
             frames.push_back(frame);
     }
     return frames;
+}
+
+bool LiveChannelRig::passMarker()
+{
+    TestToolbar &bar = *base.toolbar;
+    const QString marker = QStringLiteral("processMeetingStartedEvent");
+    const int before = bar.callCount(marker);
+    if (pusher.trigger(courseChannel(), "MEETING_STARTED", "{}") != 1)
+        return false;
+    const bool through = bar.waitForCalls(marker, before + 1, kWaitMs);
+    QCoreApplication::sendPostedEvents();
+    return through;
 }
 
 void LiveChannelRig::endLiveChannel()

@@ -47,6 +47,11 @@ public:
     // The subscribe frames the clients sent for channel, in order.
     std::vector<std::string> subscribeFramesFor(const std::string &channel) const;
 
+    // Sends a marker event on the course channel and waits until it reached
+    // the toolbar: every event sent before it has then been handled, and what
+    // those handed to this thread has been delivered.
+    bool passMarker();
+
     // Stops the live channel the way a closing toolbar does.
     void endLiveChannel();
 

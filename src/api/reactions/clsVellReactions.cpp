@@ -98,7 +98,6 @@ void clsVellReactions::turnReactionsOnOff(bool turnOn, bool endMeeting)
     // 1.
     qCDebug(qxCategory).noquote() << QStringLiteral("turnReactionsOnOff turnOn=%1, endMeeting=%2")
                                          .arg(turnOn ? "true" : "false", endMeeting ? "true" : "false");
-    m_endingMeeting = endMeeting;
 
     // 2. The end of the class always switches off.
     if (!endMeeting) {
@@ -116,7 +115,10 @@ void clsVellReactions::turnReactionsOnOff(bool turnOn, bool endMeeting)
         }
     }
 
-    // 3., 4. sendCall lets the earlier reply go before it sends.
+    // 3., 4. sendCall lets the earlier reply go before it sends. The flag
+    // belongs to the switch sent: a refused call leaves that of the switch in
+    // flight, so a failed switch-off at the end of the class still counts as done.
+    m_endingMeeting = endMeeting;
     m_switchInProgress = true;
     m_requestedOn = turnOn;
     QJsonObject body;
@@ -326,7 +328,7 @@ void clsVellReactions::sendCall(const char *operation, const QString &path, cons
 
     const QString loggedBody = VCM::FilterOutSecurityInfo(body);
     qCDebug(qxCategory).noquote() << operation << "body:" << loggedBody;
-    qCDebug(qxCategory).noquote() << operation << "url:" << VCM::FilterOutSecurityInfo(request->url().toString())
+    qCDebug(qxCategory).noquote() << operation << "url:" << scrubbedUrl(request->url())
                                   << "body:" << loggedBody;
 
     reply = m_networkAccessManager->sendCustomRequest(*request, method, body);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -21,19 +20,6 @@ const QString kReactionsSubscribed = QStringLiteral("processReactionsChannelSubs
 std::string reactionsChannel(const std::string &meetingId)
 {
     return "private-reactions-" + meetingId;
-}
-
-// Once the marker event has reached the toolbar, every event sent before it
-// has been handled, and what those handed to this thread has been delivered.
-bool passMarker(LiveChannelRig &rig)
-{
-    const int before = rig.toolbar().callCount(QStringLiteral("processMeetingStartedEvent"));
-    if (rig.pusher.trigger(rig.courseChannel(), "MEETING_STARTED", "{}") != 1)
-        return false;
-    const bool through = rig.toolbar().waitForCalls(QStringLiteral("processMeetingStartedEvent"), before + 1,
-                                                    LiveChannelRig::kWaitMs);
-    QCoreApplication::sendPostedEvents();
-    return through;
 }
 
 // Frames the client sent before this call have reached the cloud once the
@@ -74,7 +60,7 @@ TEST(LiveChannelReactions, AuthorisationIsRetriedThreeTimesBeforeTheChannelIsGiv
         LogCapture log;
         rig.pusher.refuseAuth(c.refusals);
         ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m1"})"), 1u);
-        ASSERT_TRUE(passMarker(rig));
+        ASSERT_TRUE(rig.passMarker());
         ASSERT_TRUE(flushClientFrames(rig));
 
         EXPECT_EQ(rig.pusher.authRequests() - before, c.requests);
@@ -115,7 +101,7 @@ TEST(LiveChannelReactions, HeldBackCountEventsReplayOnlyTheLastOnResumeAndNoneAf
                                          R"({"emojiCounts":{"like":)" + std::to_string(i) + "}}"),
                       1u);
         }
-        ASSERT_TRUE(passMarker(rig));
+        ASSERT_TRUE(rig.passMarker());
         EXPECT_EQ(rig.toolbar().callCount(kReactionsEvent), 0);
 
         if (reset)

@@ -2,10 +2,13 @@
 // a new socket id, subscriptions, and the routing of each class event to its
 // toolbar operation.
 #include "support/LiveChannelRig.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 
@@ -222,6 +225,80 @@ TEST(LiveChannelRouting, EventsWithoutARouteReachNoToolbarOperation)
             rig.toolbar().waitForCalls(QStringLiteral("processMeetingStartedEvent"), 1, LiveChannelRig::kWaitMs));
         EXPECT_EQ(rig.toolbar().callNames(), QStringList{QStringLiteral("processMeetingStartedEvent")});
     }
+}
+
+TEST(LiveChannelRouting, ReactionsChannelWaitsForAMeetingIdAndTheToolsMenuSetting)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.toolbar().setResult(QStringLiteral("isToolsMenuReactionSettingOn"), true);
+    LogCapture log;
+    // A class started without a meeting id, reactions on.
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+    const QRegularExpression noMeeting(QStringLiteral(".*isReactionsOn=1, meetingId="));
+    EXPECT_TRUE(log.lines().indexOf(noMeeting) >= 0) << log.lines().join(QLatin1Char('\n')).toStdString();
+    const std::size_t classAuths = rig.pusher.authRequests();
+    EXPECT_EQ(classAuths, 2u);
+
+    const struct
+    {
+        bool settingOn;
+        bool subscribed;
+    } steps[] = {{false, false}, {true, true}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.settingOn ? "setting on" : "setting off");
+        rig.toolbar().setResult(QStringLiteral("isToolsMenuReactionSettingOn"), step.settingOn);
+        ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "reactionsOn", R"({"meetingId":"m9"})"), 1u);
+        ASSERT_TRUE(rig.passMarker());
+        EXPECT_EQ(rig.pusher.authRequests() - classAuths, step.subscribed ? 1u : 0u);
+        if (step.subscribed)
+            EXPECT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed("private-reactions-m9"); }));
+        else
+            EXPECT_TRUE(rig.subscribeFramesFor("private-reactions-m9").empty());
+    }
+}
+
+TEST(LiveChannelRouting, EveryPongClearsTheErrorFlagAndReportsTheRoundTripToTheLastPing)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct
+    {
+        const char *name;
+        qint64 pingAt;
+        bool known; // a round trip can be told
+    } cases[] = {
+        {"no ping ever", 0, false},
+        {"ping newer than the pong", now + 3600 * 1000, false},
+        {"earlier ping", now - 5000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clsVellClassInfo::m_wakePingSentAtMs = c.pingAt;
+        clsVellClassInfo::m_isWaitingForWakePong = true;
+        rig.toolbar().clearCalls();
+        LogCapture log;
+        ASSERT_EQ(rig.pusher.sendRaw(R"({"event":"pusher:pong","data":"{}"})"), 1u);
+        ASSERT_TRUE(rig.toolbar().waitForCalls(QStringLiteral("clearPusherError"), 1, LiveChannelRig::kWaitMs));
+        EXPECT_EQ(rig.toolbar().callsTo(QStringLiteral("clearPusherError")).at(0).thread, QThread::currentThread());
+        EXPECT_FALSE(clsVellClassInfo::m_isWaitingForWakePong);
+        EXPECT_GE(clsVellClassInfo::m_lastPusherPongAtMs.load(), now);
+
+        const QRegularExpression line(QStringLiteral("Pusher wake health: received pong\\..*roundTripMs=\\s*(-?\\d+)$"));
+        const int at = log.lines().indexOf(line);
+        ASSERT_GE(at, 0);
+        const qint64 roundTrip = line.match(log.lines().at(at)).captured(1).toLongLong();
+        if (c.known)
+            EXPECT_GE(roundTrip, 5000);
+        else
+            EXPECT_EQ(roundTrip, -1);
+    }
+    clsVellClassInfo::m_wakePingSentAtMs = 0;
 }
 
 } // namespace

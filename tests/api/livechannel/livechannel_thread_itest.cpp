@@ -255,11 +255,18 @@ TEST(LiveChannelThread, DestroyingTheObjectEndsAPendingAuthorisationAndJoinsTheT
     ASSERT_TRUE(waitForLine(log, QStringLiteral("pusherChannelAuthRequest->url()=")));
 
     rig.classInfo.reset(); // returns once the thread has ended
-    // The stop ends the wait, or, when it comes just before the wait begins,
-    // keeps the wait from running at all.
-    EXPECT_EQ(linesContaining(log, QStringLiteral("wait ended by a stop request"))
-                  + linesContaining(log, QStringLiteral("exec() returned -1")),
-              1);
+    // The stop ends the course channel's wait, or, when it comes just before
+    // the request is sent, keeps it from being sent at all.
+    const QStringList lines = log.lines();
+    const auto courseAuthEnded = [](const QString &line) {
+        return line.contains(QStringLiteral("handlePusherChannelAuthRequest"))
+            && (line.contains(QStringLiteral("wait ended by a stop request"))
+                || line.contains(QStringLiteral("not sent: the live channel is stopping")));
+    };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), courseAuthEnded), 1);
+    // Nothing more is asked of the cloud once the stop came: at most the
+    // course channel's request.
+    EXPECT_LE(rig.base.cloud.requests("POST", TestCloudPusher::MEETING_AUTH_PATH).size(), 1u);
     EXPECT_EQ(linesContaining(log, kThreadEnded), 1);
 }
 

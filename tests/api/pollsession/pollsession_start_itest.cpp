@@ -4,8 +4,10 @@
 // run already.
 
 #include "PollSessionFixture.h"
+#include "api/clsPollingQuestionThread.h"
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionV8.h"
+#include "support/LogCapture.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "util/clsScreenShotQueue.h"
 
@@ -150,6 +152,74 @@ TEST_F(PollSessionStart, WorkerCreatesTheQuestionAndTheSessionAdoptsIt)
     ASSERT_EQ(rig.activities.questionIds(s(activityId)).size(), 2u);
     EXPECT_EQ(spies.count(QStringLiteral("activity ")), 0) << "the activity did not change";
     EXPECT_EQ(session->questionId(), q(rig.activities.questionIds(s(activityId)).back()));
+}
+
+// Workers on the question thread read the session's state: the thread must be
+// gone before the session's members are, also when a stop already let it go.
+TEST_F(PollSessionStart, DeletingTheSessionEndsItsQuestionThreadFirst)
+{
+    for (const bool stoppedFirst : {false, true}) {
+        SCOPED_TRACE(stoppedFirst ? "thread already let go by a stop" : "running class");
+        clsVellCourseSession *session = startedSession();
+        // No screenshot comes: the worker keeps waiting on its thread.
+        session->handleStartPollingQuestion(1, false, 0, false, true, 1, QStringLiteral("img-never"));
+        const QPointer<clsPollingQuestionThread> thread = session->pollingThread();
+        ASSERT_TRUE(thread);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thread->workerCount() == 1; }, kWaitMs));
+        if (stoppedFirst) {
+            session->setUserId(QStringLiteral("another-instructor")); // stops the class
+            ASSERT_EQ(session->pollingThread(), nullptr);
+            ASSERT_TRUE(thread) << "deleted later, not yet";
+        }
+
+        QStringList order;
+        QObject::connect(thread.data(), &QObject::destroyed, [&order] { order << QStringLiteral("thread"); });
+        QObject::connect(session, &QObject::destroyed, [&order] { order << QStringLiteral("session"); });
+        delete session;
+        EXPECT_EQ(s(order.join(QLatin1Char(','))), "thread,session");
+        EXPECT_FALSE(thread);
+    }
+}
+
+// A poll question asked for while a quiz runs: the quiz stays the activity in
+// progress, the question still goes to the worker, and a later question goes
+// into the class's poll activity rather than the quiz's.
+TEST_F(PollSessionStart, LaterQuestionDuringAQuizGoesIntoThePollActivity)
+{
+    clsVellCourseSession *session = startedSession();
+    ASSERT_FALSE(HasFailure());
+    StartSignals spies(session);
+    queueScreenShot(QStringLiteral("img-1"));
+    session->handleStartPollingQuestion(1, false, 0, false, false, 1, QStringLiteral("img-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spies.count(QStringLiteral("start ")) == 1; }, kWaitMs));
+    const QString pollActivityId = session->pollActivityId();
+    ASSERT_FALSE(pollActivityId.isEmpty());
+    session->handlePollQuestionStopOnPusherEvent();
+
+    // A quick-start quiz is created: the quiz activity becomes the current one.
+    QSignalSpy quizCreated(session, &clsVellCourseSession::on_createQuizCompleted);
+    session->handleCreateQuiz(1, QStringLiteral("Quiz"), 2, 1.0, 1.0, false);
+    ASSERT_TRUE(quizCreated.wait(kWaitMs));
+    ASSERT_FALSE(quizCreated.at(0).at(0).toBool());
+    const QString quizActivityId = session->activityId();
+    ASSERT_NE(quizActivityId, pollActivityId);
+    ASSERT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_QUIZ));
+
+    LogCapture log;
+    spies.events.clear();
+    queueScreenShot(QStringLiteral("img-2"));
+    session->handleStartPollingQuestion(1, false, 0, false, false, 2, QStringLiteral("img-2"));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("m_inProgress in NOT ACTIVITY_NONE. it is  2")));
+    EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_QUIZ));
+    EXPECT_EQ(session->activityId(), pollActivityId) << "the poll activity is taken back before the worker goes";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spies.count(QStringLiteral("start ")) == 1; }, kWaitMs))
+        << spies.events.join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(rig.activities.questionIds(s(pollActivityId)).size(), 2u);
+    EXPECT_TRUE(rig.activities.questionIds(s(quizActivityId)).empty());
+    EXPECT_EQ(rig.activities.activityIds().size(), 2u) << "no new poll activity";
+    EXPECT_EQ(session->activityId(), pollActivityId);
+    EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_QUIZ)) << "the quiz still runs";
 }
 
 TEST_F(PollSessionStart, WithoutAQuestionThreadTheStartFails)

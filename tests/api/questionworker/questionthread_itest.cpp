@@ -43,6 +43,7 @@ public:
         ++runs;
         if (script)
             script(this);
+        scriptDone = true;
     }
     void handleClassSessionIdReceived(QString classSessionId) override
     {
@@ -75,6 +76,7 @@ public:
 
     std::function<void(ScriptedWorker *)> script;
     std::atomic<int> runs{0};
+    std::atomic_bool scriptDone{false};
     std::atomic<QThread *> runThread{nullptr};
     std::atomic<QThread *> idThread{nullptr};
     QString receivedId;
@@ -192,6 +194,7 @@ TEST_F(QuestionThreadTest, QuizStartedCarriesTheQuizValuesAndIsNeverResumed)
     QSignalSpy started(&thread, &clsPollingQuestionThread::on_quizStarted);
     QSignalSpy created(&thread, &clsPollingQuestionThread::on_questionCreated);
     ScriptedWorker *worker = newWorker([](ScriptedWorker *w) { w->emitQuizStarted(); });
+    const auto gone = watchDestroyed(worker);
     worker->m_isQuizWorker = true;
     worker->setQuizType(1);
     worker->setQuizId(QStringLiteral("quiz-1"));
@@ -216,7 +219,10 @@ TEST_F(QuestionThreadTest, QuizStartedCarriesTheQuizValuesAndIsNeverResumed)
     EXPECT_TRUE(args.at(8).toJsonArray().isEmpty());
     EXPECT_TRUE(args.at(9).toJsonArray().isEmpty());
     EXPECT_FALSE(args.at(10).toBool());
-    EXPECT_EQ(thread.workerCount(), 1); // a started quiz is not the worker's end
+    // The announcement is the quiz worker's end: it goes once relayed.
+    ASSERT_TRUE(waitUntil([&] { return gone->load(); }));
+    EXPECT_EQ(thread.workerCount(), 0);
+    EXPECT_EQ(created.count(), 0);
 }
 
 TEST_F(QuestionThreadTest, AWorkerListedTwiceIsDeletedOnceAndTheSecondEntryIsReported)
@@ -230,6 +236,14 @@ TEST_F(QuestionThreadTest, AWorkerListedTwiceIsDeletedOnceAndTheSecondEntryIsRep
     QObject::connect(worker, &QObject::destroyed, [&] { ++destroyed; });
     LogCapture log;
     thread.startWorker(worker);
+    // Both reports are queued before this thread relays the first, as when
+    // the worker sends them back to back; otherwise the first cleanup may
+    // come between them and the late report is dropped as unregistered.
+    QElapsedTimer waited;
+    waited.start();
+    while (!worker->scriptDone.load() && waited.elapsed() < kWaitMs)
+        QThread::yieldCurrentThread();
+    ASSERT_TRUE(worker->scriptDone.load());
     ASSERT_TRUE(waitUntil([&] { return destroyed.load() == 1 && log.anyContains("Cannot find deletion candidate"); }));
     EXPECT_EQ(status.count(), 2); // the failed status, then the unsuccessful completion
     int reports = 0;

@@ -162,6 +162,7 @@ protected:
     void start(clsQuizzingQuestionWorker *w)
     {
         worker = w;
+        workerAddress = reinterpret_cast<quintptr>(w);
         thread->startWorker(w);
     }
 
@@ -181,7 +182,7 @@ protected:
     {
         QStringList commands;
         for (const TestToolbar::Call &call : rig.toolbar->callsTo(QStringLiteral("handleRetryDialog"))) {
-            EXPECT_EQ(call.args.value(0).value<quintptr>(), reinterpret_cast<quintptr>(worker.data()));
+            EXPECT_EQ(call.args.value(0).value<quintptr>(), workerAddress);
             commands << call.args.value(1).toString();
         }
         return commands;
@@ -209,7 +210,10 @@ protected:
     std::unique_ptr<clsPollingQuestionThread> thread;
     std::unique_ptr<QSignalSpy> started;
     std::unique_ptr<QSignalSpy> status;
+    // Pressed buttons reach it while it runs; an announced quiz's worker is
+    // deleted, so the commands it sent are matched by its address.
     QPointer<clsQuizzingQuestionWorker> worker;
+    quintptr workerAddress = 0;
     int m_requestTimeoutMs = 40000;
 
 private:
@@ -288,6 +292,8 @@ TEST_F(QuizWorkerTest, QuickStartStandardizedPostsTheBatchAndAnnouncesTheStarted
     EXPECT_EQ(status->count(), 0);
     EXPECT_TRUE(dialogCommands().isEmpty());
     EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("handleRetryDialog")), 0);
+    // Announced, the worker has nothing left to do: it is not kept for the class.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread->workerCount() == 0; }, kWaitMs));
 }
 
 TEST_F(QuizWorkerTest, QuickStartOlderFormIsSignedAndWrapsEachQuestion)
@@ -394,33 +400,45 @@ TEST_F(QuizWorkerTest, PreAuthoredReadsQuestionsThenResultsAndAnnouncesBoth)
     EXPECT_EQ(status->count(), 0);
 }
 
-// An id is one path segment whatever characters it holds.
+// An id is one path segment whatever characters it holds: reserved
+// characters are encoded, and a dot segment names no other resource.
 TEST_F(QuizWorkerTest, ActivityIdGoesIntoEveryPathPercentEncoded)
 {
-    for (int quizType : {0, 1}) {
-        SCOPED_TRACE(quizType);
-        rig.cloud.clearRequests();
-        // The cloud knows no such activity; it answers as if it did.
-        if (quizType == 0) {
-            rig.cloud.queueReply("POST", kBatchRoute, TestCloudReply::json(200, "[]"));
-        } else {
-            rig.cloud.queueReply("GET", kQuestionsRoute, TestCloudReply::json(200, "[]"));
-            rig.cloud.queueReply("GET", kResultsRoute, TestCloudReply::json(200, "[]"));
-        }
-        WorkerSetup setup;
-        setup.quizType = quizType;
-        setup.activityId = QStringLiteral("quiz/1 x?y#z");
-        const int before = started->count();
-        start(makeWorker(setup));
-        ASSERT_TRUE(waitStarted(before + 1));
+    const struct
+    {
+        const char *activityId;
+        const char *segment;
+    } ids[] = {
+        {"quiz/1 x?y#z", "quiz%2F1%20x%3Fy%23z"},
+        {"..", "%252E%252E"},
+        {".", "%252E"},
+    };
+    for (const auto &id : ids) {
+        for (int quizType : {0, 1}) {
+            SCOPED_TRACE(std::string(id.activityId) + " quiz type " + std::to_string(quizType));
+            rig.cloud.clearRequests();
+            // The cloud knows no such activity; it answers as if it did.
+            if (quizType == 0) {
+                rig.cloud.queueReply("POST", kBatchRoute, TestCloudReply::json(200, "[]"));
+            } else {
+                rig.cloud.queueReply("GET", kQuestionsRoute, TestCloudReply::json(200, "[]"));
+                rig.cloud.queueReply("GET", kResultsRoute, TestCloudReply::json(200, "[]"));
+            }
+            WorkerSetup setup;
+            setup.quizType = quizType;
+            setup.activityId = QString::fromUtf8(id.activityId);
+            const int before = started->count();
+            start(makeWorker(setup));
+            ASSERT_TRUE(waitStarted(before + 1));
 
-        const std::vector<TestCloudRequest> requests = quizRequests();
-        ASSERT_EQ(requests.size(), quizType == 0 ? 1u : 2u);
-        const std::string encoded = "/v2/activities/quiz%2F1%20x%3Fy%23z/questions";
-        EXPECT_EQ(requests.at(0).path, encoded + (quizType == 0 ? "/batch" : ""));
-        EXPECT_TRUE(requests.at(0).query.empty());
-        if (quizType == 1) {
-            EXPECT_EQ(requests.at(1).path, encoded + "/results");
+            const std::vector<TestCloudRequest> requests = quizRequests();
+            ASSERT_EQ(requests.size(), quizType == 0 ? 1u : 2u);
+            const std::string encoded = "/v2/activities/" + std::string(id.segment) + "/questions";
+            EXPECT_EQ(requests.at(0).path, encoded + (quizType == 0 ? "/batch" : ""));
+            EXPECT_TRUE(requests.at(0).query.empty());
+            if (quizType == 1) {
+                EXPECT_EQ(requests.at(1).path, encoded + "/results");
+            }
         }
     }
 }

@@ -314,14 +314,34 @@ TEST_F(Reactions, EndOfClassReportsAFailedOrStalledSwitchOffAsDone)
         {"stalled body", TestCloudFault::stalledBody()},
         {"no reply at all", TestCloudFault::delayed(kWait)},
     };
+    QSignalSpy switched(client.get(), &clsVellReactions::on_reactionsStateSwitchRequestComplete);
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        cloud.setFault("POST", TestCloudReactions::TURN_OFF_POST, c.fault);
-        EXPECT_EQ(switchAndWait(false, true), std::make_pair(false, true));
-        // The cloud did not confirm: the known state stays on.
-        EXPECT_EQ(client->reactionsState(), 1);
-        EXPECT_FALSE(client->isSwitchInProgress());
+        // The instructor may still use the reactions item while the class
+        // ends: that call is refused and changes nothing of the switch-off.
+        for (const bool toggledMeanwhile : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (toggledMeanwhile ? ", toggled meanwhile" : ""));
+            cloud.setFault("POST", TestCloudReactions::TURN_OFF_POST, c.fault);
+            LogCapture capture(LogCapture::Typed);
+            switched.clear();
+            client->turnReactionsOnOff(false, true);
+            if (toggledMeanwhile) {
+                client->turnReactionsOnOff(true, false);
+                EXPECT_TRUE(
+                    capture.has("debug Reactions API handling is in-progress. Not attempting another one."));
+            }
+            ASSERT_TRUE(switched.wait(kWaitMs));
+            ASSERT_EQ(switched.count(), 1);
+            EXPECT_FALSE(switched.at(0).at(0).toBool());
+            EXPECT_TRUE(switched.at(0).at(1).toBool()) << "a failed switch-off while the class ends counts as done";
+            // The cloud did not confirm: the known state stays on.
+            EXPECT_EQ(client->reactionsState(), 1);
+            EXPECT_FALSE(client->isSwitchInProgress());
+        }
     }
+    // Only the switch-offs went out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cloud.requests("POST", TestCloudReactions::TURN_OFF_POST).size() == 6u; }, kWaitMs));
+    EXPECT_EQ(cloud.requests("POST", TestCloudReactions::TURN_ON_POST).size(), 1u);
 }
 
 TEST_F(Reactions, EndOfClassStartedByAListenerIsNotCutShort)

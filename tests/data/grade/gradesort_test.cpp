@@ -133,6 +133,14 @@ TEST(GradeSort, AnswerKeysComeBackInTheOrderOfEachSortValue)
          singles({"k100", "k10", "k9", "kx"})},
         {"3: the same labels as text on a short-answer question", QT::POLL_QUESTION_SA, G::SORT_RESPONSE_ASCENDING,
          false, numbers, {}, {}, singles({"k10", "k100", "k9", "kx"})},
+        {"3: a label reading as nan sorts as 0, infinities at the ends", QT::POLL_QUESTION_NUMERIC,
+         G::SORT_RESPONSE_ASCENDING, false,
+         {{"k2", "2", 1, 1}, {"kn", "nan", 1, 2}, {"km", "-1", 1, 3}, {"k0", "0", 1, 4}, {"ki", "inf", 1, 5},
+          {"kj", "-inf", 1, 6}, {"kx", "x", 1, 7}, {"kN", "NaN", 1, 8}, {"k1", "1", 1, 9}},
+         {}, {}, {{"kj"}, {"km"}, {"kn", "k0", "kx", "kN"}, {"k1"}, {"k2"}, {"ki"}}},
+        {"4: a label reading as nan sorts as 0, descending", QT::POLL_QUESTION_NUMERIC, G::SORT_RESPONSE_DESCENDING,
+         false, {{"k2", "2", 1, 1}, {"kn", "nan", 1, 2}, {"km", "-1", 1, 3}, {"kN", "NaN", 1, 4}},
+         {}, {}, {{"k2"}, {"kn", "kN"}, {"km"}}},
         {"3: numbers equal to eight significant digits tie", QT::POLL_QUESTION_NUMERIC, G::SORT_RESPONSE_ASCENDING,
          false, {{"p", "1.00000001", 1, 1}, {"q", "1.00000002", 1, 2}, {"r", "0.5", 1, 3}}, {}, {}, {{"r"}, {"p", "q"}}},
         {"5: largest count first, ties reverse lower-case", QT::POLL_QUESTION_SA, G::SORT_COUNT_DESCENDING, false,
@@ -157,6 +165,36 @@ TEST(GradeSort, AnswerKeysComeBackInTheOrderOfEachSortValue)
         const QStringList keys = rig.grade().getSortedAnswerKeys(
             static_cast<G::SORT_t>(c.sort), c.caseAware, static_cast<QT::POLL_QUESTION_TYPE>(c.type));
         EXPECT_TRUE(matchesGroups(keys, c.expected));
+    }
+}
+
+// Students' numeric answers reading as nan must not break the sort's
+// ordering (many keys, so the sort partitions rather than inserts).
+TEST(GradeSort, ManyNanLabelsSortAsZeroAmongNumbers)
+{
+    std::vector<Bucket> buckets;
+    QStringList numbers;
+    for (int i = 0; i < 60; ++i) {
+        const QString key = QString::asprintf("k%02d", i);
+        const bool nan = i % 3 == 0;
+        buckets.push_back({key, nan ? QStringLiteral("nan") : QString::number(30 - i), 1, i});
+    }
+    SortRig rig(buckets);
+    for (int sort : {G::SORT_RESPONSE_ASCENDING, G::SORT_RESPONSE_DESCENDING}) {
+        SCOPED_TRACE(sort);
+        const QStringList keys =
+            rig.grade().getSortedAnswerKeys(static_cast<G::SORT_t>(sort), false, QT::POLL_QUESTION_NUMERIC);
+        ASSERT_EQ(keys.size(), 60);
+        double previous = sort == G::SORT_RESPONSE_ASCENDING ? -1e9 : 1e9;
+        for (const QString &key : keys) {
+            const int i = key.mid(1).toInt();
+            const double value = i % 3 == 0 ? 0.0 : 30.0 - i;
+            if (sort == G::SORT_RESPONSE_ASCENDING)
+                EXPECT_LE(previous, value) << key.toStdString();
+            else
+                EXPECT_GE(previous, value) << key.toStdString();
+            previous = value;
+        }
     }
 }
 

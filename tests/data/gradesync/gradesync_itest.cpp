@@ -473,6 +473,25 @@ TEST_F(GradeSyncTest, AuthorizationIsSentButNotLogged)
     EXPECT_FALSE(log.anyContains(rig.bearerToken));
 }
 
+// Logged reply bodies pass the scrubber: a credential the cloud echoes in a
+// reply stays out of the log, the rest of the reply is still logged.
+TEST_F(GradeSyncTest, LoggedRepliesAreScrubbed)
+{
+    const QString secret = QStringLiteral("reply-secret-0123456789abcdef");
+    rig.cloud.queueReply("POST", TestCloudResults::CREATE_RESULT_POST,
+                         TestCloudReply::json(200, R"({"resultId":"r1","answer":"f","accessToken":")"
+                                                       + secret.toStdString() + R"("})"));
+    LogCapture log;
+    clsQuestionGradeSynchronizer *sync = makeSync({"F"}, {true});
+    sync->start();
+    ASSERT_TRUE(waitForReports(1));
+
+    EXPECT_TRUE(log.anyContains(QStringLiteral("reply(networkReply->readAll())=")));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("r1")));
+    EXPECT_FALSE(log.anyContains(secret)) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(question->getResultIdOnAnswer(QStringLiteral("f")), "r1");
+}
+
 // The results service checks the bearer token: a refused request takes the
 // failure path like any other error status.
 TEST_F(GradeSyncTest, RefusedCredentialsTakeFailurePath)

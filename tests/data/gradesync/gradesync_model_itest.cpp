@@ -2,6 +2,7 @@
 // cloud by the synchronizers the grade creates.
 
 #include "data/gradesync/GradeSyncFixture.h"
+#include "data/clsPollingResults.h"
 #include "support/TestToolbar.h"
 
 #include <QSignalSpy>
@@ -26,12 +27,22 @@ protected:
         grade->sync(question.get(), answers, corrects, QString(), false, false, false, false, false);
     }
 
-    QList<QPointer<clsQuestionGradeSynchronizer>> uploads() const
+    QList<QPointer<clsQuestionGradeSynchronizer>> uploads() const { return uploadsOf(*grade); }
+
+    static QList<QPointer<clsQuestionGradeSynchronizer>> uploadsOf(const clsQuestionGrade &of)
     {
         QList<QPointer<clsQuestionGradeSynchronizer>> list;
-        for (clsQuestionGradeSynchronizer *upload : grade->m_synchronizers)
+        for (clsQuestionGradeSynchronizer *upload : of.m_synchronizers)
             list.append(upload);
         return list;
+    }
+
+    // Every upload of the list has deleted itself.
+    static bool waitUntilAllGone(const QList<QPointer<clsQuestionGradeSynchronizer>> &list)
+    {
+        return QTest::qWaitFor(
+            [&] { return std::all_of(list.begin(), list.end(), [](const auto &upload) { return upload.isNull(); }); },
+            kWaitMs);
     }
 };
 
@@ -208,13 +219,39 @@ TEST_F(GradeModelSyncTest, WaitingUploadsOutliveTheGrade)
 
     grade.reset();
     ASSERT_TRUE(waitForReceived(Kind::Create, 3));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::all_of(list.begin(), list.end(), [](const auto &upload) { return upload.isNull(); }); },
-        kWaitMs));
+    ASSERT_TRUE(waitUntilAllGone(list));
     for (const auto &create : rig.results.received(Kind::Create))
         EXPECT_EQ(create.status, 200) << create.body;
     // Their replies were still written back to the question.
     EXPECT_EQ(question->getResultIdOnAnswer(QStringLiteral("c")).isEmpty(), false);
+}
+
+// The question record closed while its grade still holds paced uploads: they
+// go out while the record can still give them their ids, and finish after
+// the record and its store have gone.
+TEST_F(GradeModelSyncTest, ClosingTheQuestionSendsItsWaitingUploads)
+{
+    clsQuestionGrade &ownGrade = question->m_pollingResults->m_grade;
+    question->syncGradeInfo({"A"}, {true}, QString(), false, false, false, false);
+    question->syncGradeInfo({"B"}, {true}, QString(), false, false, false, false);
+    question->syncGradeInfo({"C"}, {false}, QString(), false, false, false, false);
+    const QList<QPointer<clsQuestionGradeSynchronizer>> list = uploadsOf(ownGrade);
+    ASSERT_EQ(list.size(), 3);
+    ASSERT_EQ(ownGrade.waitingSyncCount(), 2);
+
+    question.reset();
+    ASSERT_TRUE(waitForReceived(Kind::Create, 3));
+    ASSERT_TRUE(waitUntilAllGone(list));
+    QStringList answers;
+    for (const auto &create : rig.results.received(Kind::Create)) {
+        EXPECT_EQ(create.status, 200) << create.body;
+        const QJsonObject body = jsonObject(create.body);
+        EXPECT_EQ(body.value("activityId").toString(), "act-1");
+        EXPECT_EQ(body.value("questionId").toString(), "q-1");
+        answers << body.value("answer").toString();
+    }
+    answers.sort();
+    EXPECT_EQ(answers, QStringList({"a", "b", "c"}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "api/clsPollingQuestionThread.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QMutexLocker>
 
@@ -13,6 +15,9 @@ using W = clsPollingQuestionWorker;
 void Thread::ExecutorThread::run()
 {
     exec();
+    // Workers let go at the end are deleted here, as the thread's own finish
+    // would, so that their deletion comes before the hand-over back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     W::fromExecutor().publish();
 }
 

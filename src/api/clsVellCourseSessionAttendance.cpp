@@ -71,6 +71,8 @@ void failSwitch(clsVellCourseSession *session, const AttendanceSwitch &kind, QNe
     QDialog *dialog = factory ? factory(kind.dialogClass) : nullptr;
     if (dialog) {
         QObject::connect(dialog, SIGNAL(on_OkayClicked()), session, okSlot);
+        // The dialog has no parent: it goes on OK even when the session went first.
+        QObject::connect(dialog, SIGNAL(on_OkayClicked()), dialog, SLOT(deleteLater()));
         if (IMainToolbarWindow *toolbar = classToolbar())
             toolbar->hide();
         dialog->show();

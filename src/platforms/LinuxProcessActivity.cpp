@@ -33,7 +33,7 @@ std::optional<IProcessActivity::Token> LinuxProcessActivity::beginActivity(quint
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(SERVICE), QLatin1String(path),
                                                            QLatin1String(INTERFACE), QStringLiteral("Inhibit"));
         call << QCoreApplication::applicationName() << reason;
-        const QDBusReply<uint> reply = m_bus.call(call, QDBus::Block, CALL_TIMEOUT_MS);
+        const QDBusReply<uint> reply = m_bus.call(call, QDBus::Block, m_callTimeoutMs);
         if (reply.isValid()) {
             const Token cookie = reply.value();
             m_paths.insert(cookie, QLatin1String(path));
@@ -60,7 +60,7 @@ void LinuxProcessActivity::endActivity(Token token)
                                                        QStringLiteral("UnInhibit"));
     call << uint(token);
     m_paths.erase(it);
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, CALL_TIMEOUT_MS);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, m_callTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
         qCDebug(qxCategory) << "Screen saver UnInhibit failed:" << reply.errorName() << reply.errorMessage();
 }

@@ -21,6 +21,9 @@ public:
 
     explicit LinuxProcessActivity(const QDBusConnection &bus);
 
+    // How long one bus call may wait for the screen saver's answer.
+    void setCallTimeoutMs(int ms) { m_callTimeoutMs = ms; }
+
     QString operatingSystemVersionString() const override;
     std::optional<Token> beginActivity(quint64 options, const QString &reason) override;
     void endActivity(Token token) override;
@@ -29,6 +32,7 @@ private:
     void reportUnavailable(const QString &why);
 
     QDBusConnection m_bus;
+    int m_callTimeoutMs = CALL_TIMEOUT_MS;
     // The object path each held cookie was given on.
     QHash<Token, QString> m_paths;
     bool m_unavailableReported = false;

@@ -16,6 +16,9 @@ PMNotifier *PMNotifier::getInstance()
 
 void PMNotifier::raisePopupLevel(WId windowId, int offset)
 {
+    // A null id names no window: nothing to change, nothing for showLevel.
+    if (windowId == 0)
+        return;
     QMutexLocker lock(&m_levelsMutex);
     m_levels.insert(windowId, POPUP_BASE_LEVEL + offset);
 }
@@ -28,6 +31,8 @@ int PMNotifier::showLevel(WId windowId) const
 
 void PMNotifier::setBecomesKeyOnlyIfNeeded(WId windowId)
 {
+    if (windowId == 0)
+        return;
     QMutexLocker lock(&m_levelsMutex);
     m_levels.insert(windowId, FLOATING_LEVEL);
     m_keyOnlyIfNeeded.insert(windowId);

@@ -48,8 +48,23 @@ void clsQmlErrorDialog::handleOkayClicked()
     // A receiver may delete the dialog outright instead of through the event loop.
     QPointer<clsQmlErrorDialog> self(this);
     emit on_OkayClicked();
+    if (!self)
+        return;
+    m_closingAfterOkay = true;
+    close();
     if (self)
-        close();
+        m_closingAfterOkay = false;
+}
+
+void clsQmlErrorDialog::reject()
+{
+    if (!m_closingAfterOkay) {
+        QPointer<clsQmlErrorDialog> self(this);
+        emit on_OkayClicked();
+        if (!self)
+            return;
+    }
+    QDialog::reject();
 }
 
 QDialog *clsQmlErrorDialog::createSwitchErrorDialog(const char *dialogClass)

@@ -28,6 +28,11 @@ public:
 signals:
     void on_OkayClicked();
 
+public slots:
+    // Escape and close requests answer the dialog as OK does: its creator
+    // brings the hidden class toolbar back only on that answer.
+    void reject() override;
+
 protected:
     clsQmlErrorDialog(const QString &qmlSource, const QString &contextPropertyName);
 
@@ -36,4 +41,6 @@ private:
     static constexpr int POPUP_LEVEL_OFFSET = 0;
     QVBoxLayout *m_layout = nullptr;
     QQuickWidget *m_quickWidget = nullptr;
+    // Set while OK closes the dialog, so the close is not answered twice.
+    bool m_closingAfterOkay = false;
 };

@@ -417,6 +417,31 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
     }
 }
 
+TEST_F(CourseSessionAttendance, ErrorDialogGoesOnOkAfterTheSessionWent)
+{
+    clsVellCourseSession::setSwitchErrorDialogFactory(&clsQmlErrorDialog::createSwitchErrorDialog);
+    struct FactoryReset
+    {
+        ~FactoryReset() { clsVellCourseSession::setSwitchErrorDialogFactory(nullptr); }
+    } factoryReset;
+    rig.cloud.queueFault("PATCH", TestCloudAttendance::ATTENDANCE_PATCH, TestCloudFault::withStatus(500));
+    const SwitchKind &kind = switchKinds().front();
+    clsVellCourseSession *session = makeSession();
+    session->setAttendanceId(ATTENDANCE_ID);
+    QSignalSpy complete(session, kind.complete);
+    kind.set(session, true);
+    ASSERT_TRUE(complete.wait(kWaitMs));
+
+    QPointer<clsQmlErrorDialog> dialog;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<clsQmlErrorDialog *>(w); candidate && candidate->isVisible())
+            dialog = candidate;
+    ASSERT_TRUE(dialog);
+    delete session;
+    dialog->handleOkayClicked();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, kWaitMs));
+}
+
 // ---- Participants
 
 TEST_F(CourseSessionAttendance, ParticipantsGoToTheToolbarOnlyAsANonEmptyList)

@@ -2,6 +2,7 @@
 
 #include "config/QuorixVariables.h"
 #include "implementations/MenuNoFocus.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -135,11 +136,13 @@ TEST_F(ActionListTest, MenuShortcutsHideAndComeBackOnlyForTheMenuEntries)
     EXPECT_EQ(settings->shortcut(), settingsKeys);
 
     table.createMenu();
+    LogCapture log;
     table.hideToolbarMenuShortcuts();
     EXPECT_TRUE(settings->shortcut().isEmpty());
     EXPECT_EQ(quit->shortcut(), quitKeys); // not a toolbar menu entry
     table.showToolbarMenuShortcuts();
     EXPECT_EQ(settings->shortcut(), settingsKeys);
+    EXPECT_EQ(log.lines(), (QStringList{"hideToolbarMenuShortcuts()", "showToolbarMenuShortcuts()"}));
     // Saved shortcuts stay: a second show changes nothing, a second hide works.
     table.showToolbarMenuShortcuts();
     EXPECT_EQ(settings->shortcut(), settingsKeys);

@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -189,6 +190,32 @@ TEST_F(AccessibilityHelperTest, EmptyDescriptionsLeaveEarlierTextsAlone)
 
     AccessibilityHelper::setAccessibleText(nullptr, QStringLiteral("x"), QStringLiteral("y"));
     AccessibilityHelper::setupAccessibility(nullptr, QStringLiteral("x"), QStringLiteral("y"));
+}
+
+TEST_F(AccessibilityHelperTest, SetupReplacesTheNameEvenWithAnEmptyOneAndLogsIt)
+{
+    QWidget widget;
+    widget.setAccessibleName(QStringLiteral("old"));
+    widget.setAccessibleDescription(QStringLiteral("kept"));
+
+    LogCapture log;
+    AccessibilityHelper::setupAccessibility(&widget, QString(), QString());
+    EXPECT_EQ(widget.accessibleName(), QString());
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("kept"));
+    EXPECT_EQ(widget.property("accessibleRole").toString(), QStringLiteral("button"));
+
+    AccessibilityHelper::setupAccessibility(&widget, QStringLiteral("Timer"), QStringLiteral("Starts the timer"));
+
+    const QString platform = QSysInfo::productType();
+    EXPECT_EQ(log.lines(),
+              QStringList({QStringLiteral("Accessibility setup for: \"\" Description: \"\" on platform: \"%1\"")
+                               .arg(platform),
+                           QStringLiteral("Accessibility setup for: \"Timer\" Description: \"Starts the timer\" on "
+                                          "platform: \"%1\"")
+                               .arg(platform)}));
+    EXPECT_EQ(widget.accessibleName(), QStringLiteral("Timer"));
+    EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("Starts the timer"));
+    EXPECT_EQ(widget.property("accessibleHelp").toString(), QStringLiteral("Starts the timer"));
 }
 
 TEST_F(AccessibilityHelperTest, AnnouncementIsLoggedAndEmptyOneDropped)

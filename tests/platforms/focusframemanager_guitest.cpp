@@ -223,15 +223,37 @@ TEST_F(FocusFrameCycleTest, CycleKeyMovesFocusBetweenVisibleRegisteredWindows)
     }
 }
 
-TEST_F(FocusFrameCycleTest, CycleLogsFromToAndTarget)
+TEST_F(FocusFrameCycleTest, CycleLogsFromToAndTargetStartingFromTheFocusOrTheActiveWindow)
 {
-    ASSERT_TRUE(activate(window("A")));
-    LogCapture log;
-    manager->cycleToNextRegisteredWindow(false);
-    EXPECT_TRUE(log.has("FocusFrameManager::cycleToNextRegisteredWindow: reverse= false from= \"A\" to= \"B\" "
-                        "target= \"b\""))
-        << log.lines().join(QLatin1Char('\n')).toStdString();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window("B"), 10000);
+    // A registered window with nothing focusable: active, but no focus widget.
+    QWidget bare;
+    bare.setObjectName(QStringLiteral("Bare"));
+    bare.resize(120, 60);
+    manager->registerWindow(&bare);
+
+    const struct
+    {
+        QWidget *from;
+        bool reverse;
+        const char *line;
+        const char *to;
+    } cases[] = {
+        {window("A"), false,
+         "FocusFrameManager::cycleToNextRegisteredWindow: reverse= false from= \"A\" to= \"B\" target= \"b\"", "B"},
+        {&bare, true,
+         "FocusFrameManager::cycleToNextRegisteredWindow: reverse= true from= \"Bare\" to= \"C\" target= \"c\"", "C"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(activate(c.from));
+        ASSERT_EQ(QApplication::focusWidget() == nullptr, c.from == &bare);
+
+        LogCapture log;
+        manager->cycleToNextRegisteredWindow(c.reverse);
+        EXPECT_TRUE(log.has(c.line)) << log.lines().join(QLatin1Char('\n')).toStdString();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window(c.to), 10000);
+        EXPECT_EQ(QApplication::focusWidget(), probe(c.to));
+    }
 }
 
 TEST_F(FocusFrameCycleTest, CycleDoesNothingWhenThereIsNowhereToGoOrTheModeIsOff)
@@ -338,20 +360,34 @@ TEST_F(FocusFrameManagerTest, FindsRegisteredParentAndFocusTarget)
 TEST_F(FocusFrameManagerTest, FocusChangesRefreshRegisteredToolbarsInAccessibilityModeOnly)
 {
     TestToolbar toolbar;
+    TestToolbar earlier;
+    manager->registerWindow(&earlier);
     manager->registerWindow(&toolbar);
+    QStringList refreshOrder;
+    earlier.setHook(QStringLiteral("updateFocusFrame"), [&](const TestToolbar::Call &) { refreshOrder << "earlier"; });
+    toolbar.setHook(QStringLiteral("updateFocusFrame"), [&](const TestToolbar::Call &) { refreshOrder << "toolbar"; });
     Panel panel(QStringLiteral("P"));
     auto *other = new KeyProbe(QStringLiteral("other"), panel.window.get());
     ASSERT_TRUE(activate(panel.window.get()));
 
     toolbar.clearCalls();
+    refreshOrder.clear();
     other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(updateFrameCalls(toolbar), 1);
+    EXPECT_EQ(refreshOrder, QStringList({"earlier", "toolbar"}));
     panel.probe->setFocus(Qt::PopupFocusReason);
     EXPECT_EQ(updateFrameCalls(toolbar), 2);
 
+    // Focus going nowhere refreshes nothing.
+    panel.probe->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(updateFrameCalls(toolbar), 2);
+
+    // Mode off: no refresh, but the reason is still recorded.
     globalAccessibility = false;
     other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(updateFrameCalls(toolbar), 2);
+    EXPECT_EQ(FocusFrameManager::getLastFocusReason(other), Qt::TabFocusReason);
 }
 
 TEST_F(FocusFrameManagerTest, SavedFocusIsRestoredOnceAndOnlyWhileUsable)

@@ -131,6 +131,21 @@ TEST_F(PMNotifierTest, LevelsFollowTheLadder)
     ASSERT_EQ(notifier->showLevel(toolbar->winId()), 101);
     notifier->_orderFrontRegardless(toolbar->winId());
     EXPECT_EQ(notifier->showLevel(toolbar->winId()), 1001);
+
+    for (const int offset : {0, 3}) {
+        notifier->raisePopupLevel(id, offset);
+        EXPECT_EQ(notifier->showLevel(id), 1001 + offset);
+    }
+}
+
+TEST_F(PMNotifierTest, NullWindowIdChangesNothing)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    notifier->setBecomesKeyOnlyIfNeeded(0);
+    notifier->raisePopupLevel(0, 2);
+    notifier->_orderFrontRegardless(0);
+    EXPECT_EQ(notifier->showLevel(0), PMNotifier::NORMAL_LEVEL);
+    EXPECT_FALSE(notifier->becomesKeyOnlyIfNeeded(0));
 }
 
 TEST_F(PMNotifierTest, MakePanelKeyOnlyForAShownWindowThatTakesFocus)

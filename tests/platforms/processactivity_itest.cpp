@@ -33,12 +33,22 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_calls;
     }
+    // true: Inhibit is recorded and never answered, like a hung screen saver.
+    void setStalled(bool stalled)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stalled = stalled;
+    }
 
 public slots:
     uint Inhibit(const QString &application, const QString &reason)
     {
         QMutexLocker lock(&m_mutex);
         m_calls << QStringLiteral("%1 Inhibit %2 %3").arg(message().path(), application, reason);
+        if (m_stalled) {
+            setDelayedReply(true);
+            return 0;
+        }
         return m_nextCookie++;
     }
     void UnInhibit(uint cookie)
@@ -51,6 +61,7 @@ private:
     mutable QMutex m_mutex;
     QStringList m_calls;
     uint m_nextCookie = 7001;
+    bool m_stalled = false;
 };
 
 // A private bus, a connection for the code under test and, on demand, the
@@ -162,6 +173,22 @@ TEST_F(ScreenSaverBus, WithoutTheServiceNothingIsHeldAndItIsLoggedOnce)
     for (const QString &line : log.lines())
         reports += line.startsWith(QStringLiteral("Idle display sleep cannot be held:")) ? 1 : 0;
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(ScreenSaverBus, AHungScreenSaverTimesOutAndNothingIsHeld)
+{
+    const QString path = QStringLiteral("/org/freedesktop/ScreenSaver");
+    publishFake(path);
+    m_fake->setStalled(true);
+    LinuxProcessActivity activity(m_client);
+    activity.setCallTimeoutMs(200);
+    LogCapture log;
+
+    EXPECT_EQ(activity.beginActivity(kAppNapOptions, QStringLiteral("Good reason")), std::nullopt);
+    // A time-out is no missing object: the other path is not asked.
+    EXPECT_EQ(m_fake->calls(),
+              QStringList({path + QStringLiteral(" Inhibit %1 Good reason").arg(QCoreApplication::applicationName())}));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Idle display sleep cannot be held:")));
 }
 
 TEST(LinuxProcessActivity, WithoutABusNothingIsHeld)

@@ -151,6 +151,46 @@ TEST_P(AttendanceErrorDialogs, SurvivesDeleteLaterFromTheOkHandler)
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 10000));
 }
 
+// The class toolbar is hidden while the dialog shows and comes back only
+// through on_OkayClicked: every way of dismissing the dialog must answer it,
+// exactly once.
+TEST_P(AttendanceErrorDialogs, EveryDismissalAnswersOnce)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(clsQmlErrorDialog &)> dismiss;
+    } ways[] = {
+        {"Escape in the view", [](clsQmlErrorDialog &d) { QTest::keyClick(d.quickWidget(), Qt::Key_Escape); }},
+        {"Escape on the dialog", [](clsQmlErrorDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close request", [](clsQmlErrorDialog &d) { d.close(); }},
+        {"OK", [](clsQmlErrorDialog &d) { d.handleOkayClicked(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        std::unique_ptr<clsQmlErrorDialog> dialog(GetParam().create());
+        QSignalSpy okay(dialog.get(), &clsQmlErrorDialog::on_OkayClicked);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        way.dismiss(*dialog);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(okay.count(), 1);
+    }
+}
+
+// A creator may delete the dialog outright when it is answered by Escape.
+TEST_P(AttendanceErrorDialogs, SurvivesDeletionFromTheHandlerOnEscape)
+{
+    QPointer<clsQmlErrorDialog> dialog(GetParam().create());
+    QObject::connect(dialog.data(), &clsQmlErrorDialog::on_OkayClicked, dialog.data(),
+                     [&] { delete dialog.data(); });
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+    dialog->reject();
+    EXPECT_TRUE(dialog.isNull());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, AttendanceErrorDialogs, ::testing::ValuesIn(rows),
                          [](const ::testing::TestParamInfo<DialogRow> &info) { return std::string(info.param.name); });
 

@@ -164,16 +164,11 @@ qint32 readDecimalCount(const QByteArray &body)
 // The key becomes part of the live channel's request target and the cluster
 // part of its host name, both unescaped: a reply may only give characters
 // those carry as they are.
-bool isWellFormedLiveChannelKey(const QString &key)
+bool isWellFormedLiveChannelKeyAndCluster(const QString &key, const QString &cluster)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._~-]+")));
-    return pattern.match(key).hasMatch();
-}
-
-bool isWellFormedLiveChannelCluster(const QString &cluster)
-{
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9.-]+")));
-    return pattern.match(cluster).hasMatch();
+    static const QRegularExpression keyPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._~-]+")));
+    static const QRegularExpression clusterPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9.-]+")));
+    return keyPattern.match(key).hasMatch() && clusterPattern.match(cluster).hasMatch();
 }
 
 // The toolbars ask the course kind of the class information they hold.
@@ -688,7 +683,7 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
                 qCCritical(qxCategory).noquote() << "handlePusherClusterComplete" << "either key or cluster is empty";
                 key.clear();
                 cluster.clear();
-            } else if (!isWellFormedLiveChannelKey(key) || !isWellFormedLiveChannelCluster(cluster)) {
+            } else if (!isWellFormedLiveChannelKeyAndCluster(key, cluster)) {
                 qCCritical(qxCategory).noquote() << "handlePusherClusterComplete"
                                                  << "key or cluster is not well-formed";
                 key.clear();

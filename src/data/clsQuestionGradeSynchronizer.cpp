@@ -42,17 +42,6 @@ int &transferTimeout()
     return ms;
 }
 
-// What may be logged of a body or URL: credentials scrubbed out.
-QString gradeSyncForLog(const QByteArray &bytes)
-{
-    return VCM::FilterOutSecurityInfo(bytes);
-}
-
-QString gradeSyncForLog(const QString &text)
-{
-    return VCM::FilterOutSecurityInfo(text);
-}
-
 QString retryTitle()
 {
     return QStringLiteral("Unable to Save Your Grading Changes");
@@ -379,12 +368,12 @@ void clsQuestionGradeSynchronizer::submit(bool quiz)
     }
 
     if (quiz) {
-        qCDebug(qxCategory) << "submitQuizNetworkRequest" << "m_payload=" << gradeSyncForLog(m_payload)
+        qCDebug(qxCategory) << "submitQuizNetworkRequest" << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload)
                             << m_lastContentType;
         qCDebug(qxCategory) << "submitQuizNetworkRequest" << "grade update:"
                             << (m_lastReply && m_lastReply->isRunning());
     } else {
-        qCDebug(qxCategory) << "submitNetworkRequest" << "m_payload=" << gradeSyncForLog(m_payload)
+        qCDebug(qxCategory) << "submitNetworkRequest" << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload)
                             << m_lastContentType;
     }
     if (!sent)
@@ -435,8 +424,8 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
     if (networkReply->error() != QNetworkReply::NoError) {
         const char *errorName = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkReply->error());
         qCCritical(qxCategory) << "handleCompletion" << " Error Code:" << (errorName ? errorName : "unknown")
-                               << " Error String: " << gradeSyncForLog(networkReply->errorString());
-        qCDebug(qxCategory) << "payload was: " << gradeSyncForLog(m_payload);
+                               << " Error String: " << VCM::FilterOutSecurityInfo(networkReply->errorString());
+        qCDebug(qxCategory) << "payload was: " << VCM::FilterOutSecurityInfo(m_payload);
         m_status = SYNC_STATUS_FAILED;
         networkReply->close();
         if (m_released) {
@@ -453,7 +442,7 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
     const QByteArray body = networkReply->readAll();
     networkReply->close();
     qCDebug(qxCategory) << "networkReply->url()=" << scrubbedUrl(networkReply->url());
-    qCDebug(qxCategory) << "reply(networkReply->readAll())=" << gradeSyncForLog(body);
+    qCDebug(qxCategory) << "reply(networkReply->readAll())=" << VCM::FilterOutSecurityInfo(body);
 
     const QString removeTemplate = VCM::RESULTS_V2_REMOVE_INSTRUCTOR_ANSWER;
     const QString removeInstructorAnswerUrl = removeTemplate.mid(removeTemplate.lastIndexOf(QLatin1Char('/')) + 1);
@@ -471,7 +460,7 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
 
     writeBackResultId(body);
 
-    qCDebug(qxCategory) << "handleCompletion" << "ok:" << gradeSyncForLog(body);
+    qCDebug(qxCategory) << "handleCompletion" << "ok:" << VCM::FilterOutSecurityInfo(body);
     m_status = SYNC_STATUS_SUCCEEDED;
     emit on_syncStatus(m_referenceIndex, this);
     deleteIfReleasedAndIdle();

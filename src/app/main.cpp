@@ -3,6 +3,11 @@
 
 #include "api/clsVellCourseSession.h"
 #include "api/clsVellEndpointTable.h"
+#include "capturecode/CaptureController.h"
+#include "checkforupdate/NoConnection.h"
+#include "checkforupdate/UpdateDownloadManager.h"
+#include "checkforupdate/UpdaterGUI.h"
+#include "checkforupdate/UpdaterMac.h"
 #include "config/AppSettings.h"
 #include "config/clsDeploymentSettings.h"
 #include "config/clsLiveChannelSettings.h"
@@ -50,6 +55,8 @@ namespace {
 
 const char *const kInstallLauncherOption = "--install-launcher";
 const int kDebugWindowShowDelayMs = 100;
+// The clean-up of an installed update runs this long after start-up.
+const int kPostInstallationDelayMs = 500;
 
 QString sizeText(const QSize &s)
 {
@@ -172,6 +179,31 @@ void showInstanceMessage(clsVellSplash &splash, const QString &text)
     QMessageBox::information(nullptr, QString(), text, QMessageBox::Ok);
 }
 
+// Sets the single-instance guard; false, with the exit code, when this copy
+// must end.
+bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVellSplash &splash, int &exitCode)
+{
+    removeStaleInstanceSegment(key);
+    instanceGuard.setKey(key);
+    if (instanceGuard.attach(QSharedMemory::ReadOnly)) {
+        const QString text = QObject::tr("Quorix Duruv is already running. \nOnly one instance of Quorix Duruv can run at a time.");
+        qCDebug(qxCategory) << Q_FUNC_INFO << text;
+        showInstanceMessage(splash, text);
+        exitCode = 0;
+        return false;
+    }
+    if (!instanceGuard.create(1, QSharedMemory::ReadWrite)) {
+        qCDebug(qxCategory) << Q_FUNC_INFO
+                            << QStringLiteral("Shared memory error: sharedMemoryErrorString=%1, sharedMemoryError=%2")
+                                   .arg(instanceGuard.errorString())
+                                   .arg(static_cast<int>(instanceGuard.error()));
+        showInstanceMessage(splash, QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
+        exitCode = -2;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -223,10 +255,14 @@ int main(int argc, char *argv[])
     auto *identity = new QuorixVariables(&app);
     QCoreApplication::setOrganizationName(identity->OrganizationName);
 
-    // Steps 14-21: long-lived services. The action table is handed to the
-    // updater and the main window once they exist; it lives until the end.
+    int exitCode = 0;
+
+    // Steps 14-21: long-lived services. The action table, the installer and
+    // the update windows live until the end.
     auto *actionList = new ActionList(identity);
-    Q_UNUSED(actionList)
+    auto *updaterModel = new UpdaterMac(actionList, identity);
+    const bool updateToFinish = updaterModel->updating();
+    qCDebug(qxCategory) << "updaterModel->updating()=" << (updateToFinish ? "true" : "false");
     ReadFeatureFlags featureFlagReader(identity);
     clsNetworkErrorManager networkErrorManager;
     const bool debugWindowPersisted = VellDebugOutput::WasPersisted();
@@ -263,30 +299,29 @@ int main(int argc, char *argv[])
     qCDebug(qxCategory) << "qInstallMessageHandler(myMessageOutputHandler) is done";
 
     auto *styleSheet = new StyleSheet();
-    Q_UNUSED(styleSheet)
+    auto *noConnection = new NoConnection(&splash, styleSheet, nullptr);
+    Q_UNUSED(noConnection)
+    qCDebug(qxCategory) << "new NoConnection() is done";
     auto *appSettings = new AppSettings(identity->OrganizationIdentifier, identity->ApplicationFolderName, nullptr);
     qCDebug(qxCategory) << "appSettings->fileName()=" << appSettings->fileName();
+    auto *downloadManager = new UpdateDownloadManager(updaterModel, identity, nullptr);
+    auto *updaterWindow = new UpdaterGUI(nullptr, &splash, updaterModel, downloadManager, identity, actionList,
+                                         appSettings, nullptr);
+    Q_UNUSED(updaterWindow)
+    qCDebug(qxCategory) << "new UpdaterGUI() is done";
 
     splash.displaySplash();
     QCoreApplication::processEvents();
 
-    // Step 31: one running copy per version.
+    // Step 31: one running copy per version, unless this start finishes an
+    // update (the old copy is quitting while the new one starts).
     QSharedMemory instanceGuard;
-    removeStaleInstanceSegment(identity->VersionNumber);
-    instanceGuard.setKey(identity->VersionNumber);
-    if (instanceGuard.attach(QSharedMemory::ReadOnly)) {
-        const QString text = QObject::tr("Quorix Duruv is already running. \nOnly one instance of Quorix Duruv can run at a time.");
-        qCDebug(qxCategory) << Q_FUNC_INFO << text;
-        showInstanceMessage(splash, text);
-        return 0;
-    }
-    if (!instanceGuard.create(1, QSharedMemory::ReadWrite)) {
-        qCDebug(qxCategory) << Q_FUNC_INFO
-                            << QStringLiteral("Shared memory error: sharedMemoryErrorString=%1, sharedMemoryError=%2")
-                                   .arg(instanceGuard.errorString())
-                                   .arg(static_cast<int>(instanceGuard.error()));
-        showInstanceMessage(splash, QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
-        return -2;
+    if (updateToFinish) {
+        updaterModel->registerCallbackPostInstall(nullptr);
+        qCDebug(qxCategory) << "QTimer::singleShot(500, updaterModel, SLOT(postInstallation()))";
+        QTimer::singleShot(kPostInstallationDelayMs, Qt::PreciseTimer, updaterModel, &IUpdater::postInstallation);
+    } else if (!guardSingleInstance(instanceGuard, identity->VersionNumber, splash, exitCode)) {
+        return exitCode;
     }
 
     // Steps 32-36: running.
@@ -299,12 +334,17 @@ int main(int argc, char *argv[])
     qCDebug(qxCategory) << "pid:" << QCoreApplication::applicationPid();
     qInfo() << "Starting" << QGuiApplication::applicationDisplayName() << " pid:" << QCoreApplication::applicationPid();
 
+    // The window-capture controller reads the window list once now; it is
+    // handed the main window, which is null until that window exists.
+    auto *captureController = new CaptureController(IMainWindow::g_singleton, workingFolderAbs);
+    captureController->updateWindowList();
+
     QSslSocket tlsSocket;
     qCDebug(qxCategory) << "sslLibraryBuildVersionString()=" << QSslSocket::sslLibraryBuildVersionString();
     qCDebug(qxCategory) << "sslLibraryVersionString()=" << QSslSocket::sslLibraryVersionString();
 
     FocusFrameManager::initialize();
-    const int exitCode = app.exec();
+    exitCode = app.exec();
     FocusFrameManager::cleanup();
     return exitCode;
 }

@@ -3,6 +3,8 @@
 #include "platforms/ApplicationActivation.h"
 #include "platforms/CocoaAppNapController.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QWidget>
 
@@ -79,4 +81,16 @@ void PMNotifier::makePanelKeyWithoutActivating(WId windowId)
         || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     window->activateWindow();
+}
+
+bool PMNotifier::platformMoveToTrash(QString path)
+{
+    const QFileInfo source(path);
+    if (path.isEmpty() || (!source.exists() && !source.isSymLink()))
+        return false;
+    QString pathInTrash;
+    if (!QFile::moveToTrash(path, &pathInTrash))
+        return false;
+    const QFileInfo trashed(pathInTrash);
+    return !pathInTrash.isEmpty() && (trashed.exists() || trashed.isSymLink());
 }

@@ -54,6 +54,10 @@ public:
     void setBecomesKeyOnlyIfNeeded(WId windowId);
     bool becomesKeyOnlyIfNeeded(WId windowId) const;
 
+    // Moves the file or folder to the desktop's trash; true only when it is
+    // in the trash now (false for a path that does not exist).
+    bool platformMoveToTrash(QString path);
+
 signals:
     void systemSleep();
     void systemWake();

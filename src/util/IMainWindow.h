@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QString>
 
+class IController;
 class IMainToolbarWindow;
 class clsVellConnectionManager;
 
@@ -57,6 +58,28 @@ public:
     // Short answers may be compared case-sensitively; always true.
     virtual bool getSaCaseSensitivityFeatureFlag() const { return true; }
 
+    // Software update. The window's own show (which also settles the
+    // no-connection window) and hide.
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    // Start-up steps the update windows run once the update question is settled.
+    virtual void mainWindowInit() = 0;
+    virtual void postUpdateInClassActivitiesInit() = 0;
+    // Whether postUpdateInClassActivitiesInit has run its body.
+    virtual bool isInClassActivitiesInitDone() const = 0;
+    // Loads the web application's first page again (no-connection window).
+    virtual void loadWebViewWithInitialUrl() = 0;
+    // Ends the application (the no-connection window was closed).
+    virtual void handleCloseApplication() = 0;
+    // The hidden developer settings' update-test values as last stored; the
+    // defaults stand while that dialog does not exist.
+    struct UpdateTestValues {
+        bool testUpdates = false;
+        bool isRequired = false;
+        QString updateVersion;
+    };
+    virtual UpdateTestValues updateTestValues() const { return {}; }
+
     // Live-channel fallbacks per server family; all empty, so the live channel
     // depends on the cloud's answer.
     static const QString PUSHER_KEY_DEV;
@@ -68,6 +91,14 @@ public:
     clsVellConnectionManager *m_connectionManager = nullptr;
     // The web application's access token as last read from the page.
     QString m_webLoginAccessToken;
+    // The base controller, created at start-up and handed to the window.
+    IController *m_controller = nullptr;
+    // Result of the last update check (the REST core's codes).
+    int m_updateState = 0;
+    // An update window is up.
+    bool m_updaterShowing = false;
+    // The launch update check could not reach the update service.
+    bool m_updateCheckFailed = false;
     // The class toolbar and the event toolbar once they exist (not owned).
     IMainToolbarWindow *m_mainToolbar = nullptr;
     IMainToolbarWindow *m_eventToolbar = nullptr;

@@ -122,6 +122,9 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     const qsizetype initApp = firstLog.indexOf(QStringLiteral("macOS platformInitApp"));
     EXPECT_GE(initApp, 0);
     EXPECT_LT(initApp, firstLog.indexOf(QStringLiteral("System Informations")));
+    // The window list is read once after the start-up log line.
+    EXPECT_TRUE(waitForLog(QStringLiteral("count="), &first)) << log().toStdString();
+    EXPECT_LT(log().indexOf(QStringLiteral("Starting")), log().indexOf(QStringLiteral("count=")));
     // The focus frame manager exists once the event loop is about to run.
     EXPECT_TRUE(waitForLog(QStringLiteral("FocusFrameManager initialized"), &first)) << log().toStdString();
 
@@ -152,6 +155,60 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     EXPECT_TRUE(thirdEarly.contains(QStringLiteral("argc=1"))) << thirdEarly.toStdString();
     EXPECT_TRUE(thirdEarly.contains(QStringLiteral("exePath= ") + m_exe)) << thirdEarly.toStdString();
     EXPECT_FALSE(thirdEarly.contains(QStringLiteral("argv[1]")));
+}
+
+TEST_F(StagedApp, AStartThatFindsTheUpdateFlagCleansUpAndSkipsTheInstanceCheck)
+{
+    // A copy of this version is already running.
+    QProcess running;
+    start(running, {});
+    ASSERT_TRUE(waitForLog(QStringLiteral("Starting"), &running)) << log().toStdString();
+
+    // What an installed update leaves for the new instance.
+    const QString w = m_root.path();
+    const auto write = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x\n") == 2;
+    };
+    ASSERT_TRUE(QDir().mkpath(w + QStringLiteral("/Archive/newVersion")));
+    ASSERT_TRUE(QDir().mkpath(w + QStringLiteral("/Archive/Version_8.0.0_b9")));
+    ASSERT_TRUE(write(w + QStringLiteral("/Archive/newVersion/deleteAfter")));
+    ASSERT_TRUE(write(w + QStringLiteral("/Archive/Version_8.0.0_b9/kept.txt")));
+    ASSERT_TRUE(write(w + QStringLiteral("/updateFlag")));
+    ASSERT_TRUE(write(w + QStringLiteral("/update-quorix-cloud-8.1.0-mac.tar.gz")));
+    ASSERT_TRUE(write(w + QStringLiteral("/notes.zip")));
+    QFile::remove(logPath());
+    QFile marker(logPath());
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    QProcess updated;
+    start(updated, {});
+    ASSERT_TRUE(waitForLog(QStringLiteral("IUpdater::postInstallation() done"), &updated)) << log().toStdString();
+    const QString text = log();
+    EXPECT_TRUE(text.contains(QStringLiteral("updaterModel->updating()= true"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("QTimer::singleShot(500, updaterModel, SLOT(postInstallation()))")));
+    EXPECT_FALSE(text.contains(QStringLiteral("already running")));
+    // The services of the update windows exist before the splash shows.
+    EXPECT_LT(text.indexOf(QStringLiteral("new NoConnection() is done")),
+              text.indexOf(QStringLiteral("new UpdaterGUI() is done")));
+    EXPECT_FALSE(QFile::exists(w + QStringLiteral("/updateFlag")));
+    EXPECT_FALSE(QFile::exists(w + QStringLiteral("/update-quorix-cloud-8.1.0-mac.tar.gz")));
+    EXPECT_TRUE(QFile::exists(w + QStringLiteral("/notes.zip")));
+    // The archive, with the replaced version in it, went to the trash.
+    EXPECT_FALSE(QFile::exists(w + QStringLiteral("/Archive")));
+    const QString trash = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Trash/files");
+    bool archived = false;
+    for (const QString &name : QDir(trash).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        archived = archived
+                   || (name.startsWith(QStringLiteral("Archive"))
+                       && QFile::exists(trash + QLatin1Char('/') + name + QStringLiteral("/Version_8.0.0_b9/kept.txt"))
+                       && !QFile::exists(trash + QLatin1Char('/') + name + QStringLiteral("/newVersion")));
+    }
+    EXPECT_TRUE(archived) << trash.toStdString();
+    EXPECT_TRUE(updated.state() == QProcess::Running);
+    stop(updated);
+    stop(running);
 }
 
 } // namespace

@@ -29,6 +29,18 @@ public:
     QString getCurrentPusherCluster() const override { return pusherCluster; }
     bool getPusherFailoverFeatureFlag() const override { return pusherFailover; }
     void handleResumeDesktopTimer() override { record(QStringLiteral("handleResumeDesktopTimer")); }
+    void show() override { record(QStringLiteral("show")); }
+    void hide() override { record(QStringLiteral("hide")); }
+    void mainWindowInit() override { record(QStringLiteral("mainWindowInit")); }
+    void postUpdateInClassActivitiesInit() override
+    {
+        inClassInitDone = true;
+        record(QStringLiteral("postUpdateInClassActivitiesInit"));
+    }
+    bool isInClassActivitiesInitDone() const override { return inClassInitDone; }
+    void loadWebViewWithInitialUrl() override { record(QStringLiteral("loadWebViewWithInitialUrl")); }
+    void handleCloseApplication() override { record(QStringLiteral("handleCloseApplication")); }
+    UpdateTestValues updateTestValues() const override { return testValues; }
 
     int count(const QString &prefix) const
     {
@@ -42,6 +54,8 @@ public:
     QString pusherKey;
     QString pusherCluster;
     bool pusherFailover = true;
+    bool inClassInitDone = false;
+    UpdateTestValues testValues;
     IMainToolbarWindow *toolbar = nullptr;
     QJsonDocument lastProfile;
     QStringList calls;

@@ -1,0 +1,143 @@
+#include "checkforupdate/NoConnection.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+
+#include "api/clsVellConnectionManager.h"
+#include "implementations/IDesignStyle.h"
+#include "ui/clsVellSplash.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+NoConnection::NoConnection(clsVellSplash *splash, IDesignStyle *designStyle, QWidget *parent)
+    : QWidget(parent)
+    , m_splash(splash)
+    , m_designStyle(designStyle)
+{
+    setupForm();
+    // Only the close button stays.
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+
+    if (m_designStyle)
+        setStyleSheet(m_designStyle->getNoConnectionStyleSheet());
+
+    const QPixmap background = QPixmap(QStringLiteral(":/resources/images/noconnection_bg.png"))
+                                   .scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPalette pal = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setBrush(group, QPalette::Window, QBrush(background));
+    setPalette(pal);
+
+    m_icon->setPixmap(QPixmap(QStringLiteral(":/resources/images/noconnection.png")));
+    m_icon->setScaledContents(true);
+
+    connect(m_tryAgainButton, &QPushButton::clicked, this, &NoConnection::handleTryAgainClicked);
+}
+
+NoConnection::~NoConnection() = default;
+
+void NoConnection::setupForm()
+{
+    setObjectName(QStringLiteral("NoConnection"));
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    setWindowTitle(tr("Quorix Duruv"));
+
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("icon"));
+    m_icon->setGeometry(213, 61, 115, 81);
+    m_icon->setText(tr("icon"));
+
+    m_couldntLabel = new QLabel(this);
+    m_couldntLabel->setObjectName(QStringLiteral("couldntLabel"));
+    m_couldntLabel->setGeometry(114, 170, 320, 34);
+    QFont normal = m_couldntLabel->font();
+    normal.setWeight(QFont::Normal);
+    m_couldntLabel->setFont(normal);
+    m_couldntLabel->setAlignment(Qt::AlignCenter);
+    m_couldntLabel->setText(tr("Couldn't connect to Quorix"));
+
+    m_pleaseLabel = new QLabel(this);
+    m_pleaseLabel->setObjectName(QStringLiteral("pleaseLabel"));
+    m_pleaseLabel->setGeometry(134, 203, 278, 19);
+    m_pleaseLabel->setAlignment(Qt::AlignCenter);
+    m_pleaseLabel->setText(tr("Please check your internet connection"));
+
+    m_tryAgainButton = new QPushButton(this);
+    m_tryAgainButton->setObjectName(QStringLiteral("tryAgainPushButton"));
+    m_tryAgainButton->setGeometry(224, 240, 100, 36);
+    m_tryAgainButton->setText(tr("Try Again"));
+}
+
+void NoConnection::showUI(IMainWindow *mainWindow, QuorixVariables *variables, AppSettings *appSettings,
+                          bool isUpdateCheck, bool isWebView)
+{
+    qCDebug(qxCategory) << "NoConnection::showUI size=" << size();
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    if (m_splash)
+        m_splash->finish(this);
+    m_mainWindow = mainWindow;
+    m_variables = variables;
+    m_appSettings = appSettings;
+    m_isUpdateCheck = isUpdateCheck;
+    m_isWebView = isWebView;
+    show();
+}
+
+void NoConnection::enableTryAgainButton()
+{
+    m_tryAgainButton->setEnabled(true);
+}
+
+void NoConnection::sendClosedSignal()
+{
+    emit on_closed();
+}
+
+void NoConnection::handleTryAgainClicked()
+{
+    if (m_isWebView) {
+        m_tryAgainButton->setEnabled(false);
+        if (m_mainWindow)
+            m_mainWindow->loadWebViewWithInitialUrl();
+        return;
+    }
+    if (!m_isUpdateCheck)
+        return;
+    // Without the main window's REST core there is nothing to retry with.
+    if (!m_mainWindow || !m_mainWindow->m_connectionManager) {
+        qCDebug(qxCategory) << "NoConnection: no connection manager for the update check";
+        return;
+    }
+
+    m_tryAgainButton->setEnabled(false);
+    const IMainWindow::UpdateTestValues test = m_mainWindow->updateTestValues();
+    QString caption;
+    QString description;
+    const int result = m_mainWindow->m_connectionManager->handleRequestUpdateInfo(
+        m_variables, m_appSettings, test.testUpdates, test.isRequired, test.updateVersion, caption, description,
+        false);
+    if (result == -1) {
+        m_tryAgainButton->setEnabled(true);
+        qCDebug(qxCategory) << "There is still connection error with software update server";
+        return;
+    }
+    m_mainWindow->m_updateState = result;
+    sendClosedSignal();
+    hide();
+}
+
+void NoConnection::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (m_mainWindow)
+        m_mainWindow->handleCloseApplication();
+}

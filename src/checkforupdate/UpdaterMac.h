@@ -1,0 +1,45 @@
+#pragma once
+// The installer of this system: the steps of the base installer that touch
+// the application bundle (unpacking the package, moving the running bundle
+// aside, moving the new one in, starting it) and the move to the trash.
+
+#include "checkforupdate/IUpdater.h"
+
+#include <QString>
+
+class UpdaterMac : public IUpdater
+{
+    Q_OBJECT
+public:
+    // Longest wait for tar to start.
+    static constexpr int TAR_START_TIMEOUT_MS = 30000;
+    // Longest wait for tar to unpack the package (13 min 20 s).
+    static constexpr int TAR_FINISH_TIMEOUT_MS = 800000;
+
+    UpdaterMac(ActionList *actionList, QuorixVariables *variables);
+
+    bool moveToTrash(QString path) override;
+    bool unzip() override;
+    bool renameOld_quorix() override;
+    bool rollback_renameOld_quorix() override;
+    bool renameNew_quorix() override;
+    bool rollback_renameNew_quorix() override;
+    bool launchNewInstance() override;
+    using IUpdater::unzip;
+
+    // Moves a file, or a folder entry by entry, to the target path.
+    static bool renameRecursively(QString srcFilePath, QString tgtFilePath);
+
+    void setTarStartTimeoutMs(int ms) { m_tarStartTimeoutMs = ms; }
+    void setTarFinishTimeoutMs(int ms) { m_tarFinishTimeoutMs = ms; }
+
+private:
+    // Step 7 of the unpacking: the new bundle is signed as a whole, and by
+    // the key the running bundle carries.
+    bool checkNewBundleSignature();
+    static bool macMoveBundle(const QString &step, const QString &source, const QString &target);
+
+    QString m_bundleName;
+    int m_tarStartTimeoutMs = TAR_START_TIMEOUT_MS;
+    int m_tarFinishTimeoutMs = TAR_FINISH_TIMEOUT_MS;
+};

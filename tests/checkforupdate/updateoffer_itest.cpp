@@ -1,0 +1,197 @@
+#include "checkforupdate/UpdateDownloadManager.h"
+#include "config/QuorixVariables.h"
+#include "support/DeferredDeletes.h"
+#include "support/LogCapture.h"
+#include "support/TestWait.h"
+#include "support/UpdateOfferRecorders.h"
+#include "support/testcloud/TestCloud.h"
+#include "util/IMainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using testcloud::TestCloud;
+using testcloud::TestCloudFault;
+using testcloud::TestCloudReply;
+
+const std::string kDownloadPath = "/artifactory/app-downloads/update-quorix-cloud-8.2.0-mac.tar.gz";
+const QString kDownloadPackage = QStringLiteral("update-quorix-cloud-8.2.0-mac.tar.gz");
+// Binary, with a NUL inside, so a text round trip would show.
+const std::string kDownloadBody("PK\x03\x04\x00\x01quorix-package\xff\xfe", 22);
+
+const TestCloudReply kDownloadPackageReply{200, "application/octet-stream", kDownloadBody, {}};
+
+QByteArray downloadFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class UpdateDownload : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previousFolder = QDir::currentPath();
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(cloud.start()) << cloud.lastError();
+        updater = std::make_unique<UpdateOfferRecordingUpdater>(nullptr, &variables);
+        downloader = std::make_unique<UpdateDownloadManager>(updater.get(), &variables);
+        folderAfterConstruction = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        updater->setPackageName(kDownloadPackage);
+    }
+
+    void TearDown() override
+    {
+        QSslConfiguration::setDefaultConfiguration(previousSsl);
+        downloader.reset();
+        updater.reset();
+        flushDeferredDeletes();
+        cloud.stop();
+        QDir::setCurrent(previousFolder);
+    }
+
+    void start(const std::string &base)
+    {
+        downloader->setTarget(QString::fromStdString(base + kDownloadPath));
+        downloader->setTargetDirectory(QString::fromStdString(base + "/artifactory/app-downloads/"));
+        downloader->startDownloadUpdate();
+    }
+
+    void trustTestCa()
+    {
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(TestCloud::caCertificatePath())));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+
+    // The download fails with the error named: clean-up once, no package, no installer.
+    void expectFailedDownload(const std::string &base, const LogCapture &log, const char *errorName)
+    {
+        start(base);
+        ASSERT_TRUE(waitUntil([this] { return updater->cleanups > 0; }));
+        flushDeferredDeletes();
+        EXPECT_EQ(updater->cleanups, 1);
+        EXPECT_EQ(updater->runs, 0);
+        EXPECT_FALSE(QFile::exists(packagePath()));
+        EXPECT_TRUE(log.anyContains(QStringLiteral("error in download: ") + QLatin1String(errorName)))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+
+    QString packagePath() const { return folder.filePath(kDownloadPackage); }
+
+    QString previousFolder;
+    QString folderAfterConstruction;
+    QTemporaryDir folder;
+    QSslConfiguration previousSsl = QSslConfiguration::defaultConfiguration();
+    TestCloud cloud;
+    QuorixVariables variables;
+    std::unique_ptr<UpdateOfferRecordingUpdater> updater;
+    std::unique_ptr<UpdateDownloadManager> downloader;
+};
+
+TEST_F(UpdateDownload, WritesThePackageIntoTheWorkingFolderThenRunsTheInstaller)
+{
+    EXPECT_EQ(folderAfterConstruction, workingFolderFromAppDir(QCoreApplication::applicationDirPath()));
+    // An earlier, longer file of that name is replaced, not overwritten in part.
+    {
+        QFile stale(packagePath());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(200, 'x'));
+    }
+    cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    LogCapture log;
+
+    start(cloud.baseUrl());
+    ASSERT_TRUE(waitUntil([this] { return updater->runs > 0; }));
+
+    const auto requests = cloud.requests("GET", kDownloadPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, kDownloadPath);
+    EXPECT_EQ(requests[0].header("User-Agent"), "Quorix Duruv 8.1.0");
+    const QByteArray expected = QByteArray::fromStdString(kDownloadBody);
+    EXPECT_EQ(updater->packageAtRun, expected);
+    EXPECT_EQ(downloadFileBytes(packagePath()), expected);
+    EXPECT_EQ(updater->runs, 1);
+    EXPECT_EQ(updater->cleanups, 0);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("userAgentHeaderValue= Quorix Duruv 8.1.0")));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("packageName= ") + kDownloadPackage));
+}
+
+TEST_F(UpdateDownload, FailedDownloadCleansUpAndNeverInstalls)
+{
+    const struct
+    {
+        const char *name;
+        bool tls;
+        bool drop;
+        TestCloudReply reply;
+        const char *errorName;
+    } rows[] = {
+        {"http 404", false, false, TestCloudReply::text(404, "no such package"), "ContentNotFoundError"},
+        {"dropped connection", false, true, kDownloadPackageReply, "RemoteHostClosedError"},
+        {"test CA not trusted", true, false, kDownloadPackageReply, "SslHandshakeFailedError"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud.clearScripts("GET", kDownloadPath);
+        if (row.drop)
+            cloud.setFault("GET", kDownloadPath, TestCloudFault::dropConnection());
+        else
+            cloud.setReply("GET", kDownloadPath, row.reply);
+        updater->cleanups = 0;
+        LogCapture log;
+        expectFailedDownload(row.tls ? cloud.tlsBaseUrl() : cloud.baseUrl(), log, row.errorName);
+    }
+}
+
+TEST_F(UpdateDownload, TrustedTlsDownloadSucceedsAndNeverFollowsARedirectToHttp)
+{
+    // The TLS route of the table above with the CA trusted: the failure there
+    // is the missing trust.
+    trustTestCa();
+    cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    start(cloud.tlsBaseUrl());
+    ASSERT_TRUE(waitUntil([this] { return updater->runs > 0 || updater->cleanups > 0; }));
+    EXPECT_EQ(updater->runs, 1);
+    EXPECT_EQ(updater->cleanups, 0);
+    EXPECT_EQ(downloadFileBytes(packagePath()), QByteArray::fromStdString(kDownloadBody));
+
+    ASSERT_TRUE(QFile::remove(packagePath()));
+    updater->runs = 0;
+    cloud.setReply("GET", "/plain/package", kDownloadPackageReply);
+    cloud.setReply("GET", kDownloadPath, TestCloudReply{302, "", "", {{"Location", cloud.baseUrl() + "/plain/package"}}});
+    LogCapture log;
+    expectFailedDownload(cloud.tlsBaseUrl(), log, "InsecureRedirectError");
+    EXPECT_TRUE(cloud.requests("GET", "/plain/package").empty());
+}
+
+TEST_F(UpdateDownload, AbortEndsARunningDownloadOnce)
+{
+    cloud.setFault("GET", kDownloadPath, TestCloudFault::stalledBody());
+    LogCapture log;
+    start(cloud.baseUrl());
+    ASSERT_TRUE(cloud.waitForRequest("GET", kDownloadPath).has_value());
+
+    downloader->abortDownload();
+    downloader->abortDownload();
+    flushDeferredDeletes();
+    EXPECT_EQ(log.lines().count(QStringLiteral("Abort download, reply exists")), 1);
+    EXPECT_EQ(updater->cleanups, 1);
+    EXPECT_EQ(updater->runs, 0);
+    EXPECT_FALSE(QFile::exists(packagePath()));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "config/QuorixVariables.h"
 #include "support/LogCapture.h"
+#include "support/UpdateCheckAim.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudUpdate.h"
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +54,7 @@ protected:
     {
         update.install(cloud.router(), cloud.auth());
         ASSERT_TRUE(cloud.start()) << cloud.lastError();
-        VCM::BRANCH_SELECTION = 0;
-        VCM::g_apiUrl = QString::fromStdString(cloud.baseUrl());
-        VCM::g_authproxyUrl.clear();
-        VCM::STDZN_DESKTOP_CLIENT_ID = QString::fromStdString(kClientId);
+        aim.emplace(cloud.baseUrl(), kClientId);
         variables.versionString = QStringLiteral("8.1.0");
         manager = std::make_unique<VCM>(&variables);
         manager->setUpdateCheckTimeout(kGenerousTimeoutMs);
@@ -65,9 +64,7 @@ protected:
     {
         manager.reset();
         cloud.stop();
-        VCM::BRANCH_SELECTION = 4;
-        VCM::g_apiUrl.clear();
-        VCM::STDZN_DESKTOP_CLIENT_ID.clear();
+        aim.reset();
     }
 
     int check(bool isTestUpdate = false, const QString &updateVersion = QString(), bool fromMenu = false)
@@ -79,6 +76,7 @@ protected:
     std::vector<testcloud::TestCloudRequest> checks() const { return cloud.requests("POST", kRoute); }
 
     TestCloud cloud;
+    std::optional<UpdateCheckAim> aim;
     TestCloudUpdate update{kClientId};
     QuorixVariables variables;
     std::unique_ptr<VCM> manager;

@@ -3,6 +3,7 @@
 #include "config/AppSettings.h"
 #include "config/QuorixVariables.h"
 #include "implementations/ActionList.h"
+#include "support/UpdateCheckAim.h"
 #include "support/FakeController.h"
 #include "support/FakeMainWindow.h"
 #include "support/UpdateOfferRecorders.h"
@@ -27,6 +28,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -50,10 +52,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         update.install(cloud.router(), cloud.auth());
         ASSERT_TRUE(cloud.start()) << cloud.lastError();
-        VCM::BRANCH_SELECTION = 0;
-        VCM::g_apiUrl = QString::fromStdString(cloud.baseUrl());
-        VCM::g_authproxyUrl.clear();
-        VCM::STDZN_DESKTOP_CLIENT_ID = QString::fromStdString(kOfferClientId);
+        aim.emplace(cloud.baseUrl(), kOfferClientId);
         connection = std::make_unique<VCM>(&variables);
         connection->setUpdateCheckTimeout(20000);
 
@@ -79,9 +78,7 @@ protected:
         updater.reset();
         connection.reset();
         cloud.stop();
-        VCM::BRANCH_SELECTION = 4;
-        VCM::g_apiUrl.clear();
-        VCM::STDZN_DESKTOP_CLIENT_ID.clear();
+        aim.reset();
         settings.clear();
         QDir::setCurrent(previousFolder);
     }
@@ -149,6 +146,7 @@ protected:
     QString previousFolder;
     QTemporaryDir folder;
     testcloud::TestCloud cloud;
+    std::optional<UpdateCheckAim> aim;
     testcloud::TestCloudUpdate update{kOfferClientId};
     QuorixVariables variables;
     std::unique_ptr<VCM> connection;

@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
+#include "support/UpdateCheckAim.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudUpdate.h"
 #include "ui/clsVellSplash.h"
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,17 +144,9 @@ class NoConnectionTryAgain : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_savedBranch = clsVellConnectionManager::BRANCH_SELECTION;
-        m_savedApiUrl = clsVellConnectionManager::g_apiUrl;
-        m_savedProxyUrl = clsVellConnectionManager::g_authproxyUrl;
-        m_savedClientId = clsVellConnectionManager::STDZN_DESKTOP_CLIENT_ID;
-
         update.install(cloud.router(), cloud.auth());
         ASSERT_TRUE(cloud.start()) << cloud.lastError();
-        clsVellConnectionManager::BRANCH_SELECTION = 0;
-        clsVellConnectionManager::g_apiUrl = q(cloud.baseUrl());
-        clsVellConnectionManager::g_authproxyUrl.clear();
-        clsVellConnectionManager::STDZN_DESKTOP_CLIENT_ID = q(kWClientId);
+        aim.emplace(cloud.baseUrl(), kWClientId);
         manager = std::make_unique<clsVellConnectionManager>(&variables);
         manager->setUpdateCheckTimeout(kWaitMs);
         mainWindow.m_connectionManager = manager.get();
@@ -166,10 +160,7 @@ protected:
         window.hide();
         manager.reset();
         cloud.stop();
-        clsVellConnectionManager::BRANCH_SELECTION = m_savedBranch;
-        clsVellConnectionManager::g_apiUrl = m_savedApiUrl;
-        clsVellConnectionManager::g_authproxyUrl = m_savedProxyUrl;
-        clsVellConnectionManager::STDZN_DESKTOP_CLIENT_ID = m_savedClientId;
+        aim.reset();
     }
 
     std::vector<testcloud::TestCloudRequest> checks() const { return cloud.requests("POST", kWUpdateRoute); }
@@ -181,12 +172,7 @@ protected:
     FakeMainWindow mainWindow;
     NoConnection window{nullptr, nullptr};
     QPushButton *button = nullptr;
-
-private:
-    int m_savedBranch = 0;
-    QString m_savedApiUrl;
-    QString m_savedProxyUrl;
-    QString m_savedClientId;
+    std::optional<UpdateCheckAim> aim;
 };
 
 TEST_F(NoConnectionTryAgain, UpdateCheckModeStaysWhileUnreachableAndClosesOnAnAnswer)

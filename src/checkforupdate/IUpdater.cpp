@@ -546,7 +546,9 @@ void IUpdater::postInstallation()
     qCDebug(qxCategory) << "parentDir.exists(archiveFolderName)=" << workingDir().exists(archiveFolderName);
     if (workingDir().exists(archiveFolderName)) {
         QDir archiveDir(workingDir().absoluteFilePath(archiveFolderName));
-        const QStringList subDirs = archiveDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        // A link is no folder of ours: emptying through it would delete what
+        // it points to. It goes to the trash with the archive, as a link.
+        const QStringList subDirs = archiveDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         for (const QString &name : subDirs) {
             QDir subDir(archiveDir.absoluteFilePath(name));
             if (!subDir.exists(deleteAfterFileName))

@@ -82,14 +82,16 @@ void NoConnection::showUI(IMainWindow *mainWindow, QuorixVariables *variables, A
 {
     qCDebug(qxCategory) << "NoConnection::showUI size=" << size();
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (m_splash)
-        m_splash->finish(this);
     m_mainWindow = mainWindow;
     m_variables = variables;
     m_appSettings = appSettings;
     m_isUpdateCheck = isUpdateCheck;
     m_isWebView = isWebView;
     show();
+    // The splash waits for this window to be exposed; asked before the show,
+    // it would close after a second with nothing on screen in its place.
+    if (m_splash)
+        m_splash->finish(this);
 }
 
 void NoConnection::enableTryAgainButton()

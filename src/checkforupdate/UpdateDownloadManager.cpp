@@ -102,13 +102,15 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
     if (!m_downloadActive || !data || data != m_reply)
         return;
     const QString packageName = m_updater ? m_updater->getPackageName() : QString();
-    qCDebug(qxCategory).noquote() << "packageName=" << packageName;
+    // The name is the package address's last segment, a signed query included.
+    const QString nameForLog = clsVellLogScrubber::FilterOutSecurityInfo(packageName);
+    qCDebug(qxCategory).noquote() << "packageName=" << nameForLog;
     if (packageName.isEmpty())
         return;
 
     QFile package(m_workingFolder.filePath(packageName));
     if (!package.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCDebug(qxCategory).noquote() << "cannot create" << package.fileName() << package.errorString();
+        qCDebug(qxCategory).noquote() << "cannot create" << nameForLog << package.errorString();
         return;
     }
     const QByteArray body = data->readAll();
@@ -116,7 +118,7 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
     package.close();
     if (!written) {
         // A short package would only fail inside the installer.
-        qCDebug(qxCategory).noquote() << "cannot write" << package.fileName() << package.errorString();
+        qCDebug(qxCategory).noquote() << "cannot write" << nameForLog << package.errorString();
         package.remove();
         return;
     }

@@ -325,7 +325,16 @@ void UpdaterGUI::reStartUpdateProcess() {}
 void UpdaterGUI::handleDownloadClicked(bool bClicked)
 {
     Q_UNUSED(bClicked)
-    QDesktopServices::openUrl(QUrl(m_updateInfo.downloadURL, QUrl::TolerantMode));
+    // The address comes from the update service: only a web page goes to the
+    // desktop, never a local file or another program's scheme.
+    const QUrl page(m_updateInfo.downloadURL, QUrl::TolerantMode);
+    const bool webPage = page.isValid() && !page.host().isEmpty()
+                         && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"));
+    if (webPage)
+        QDesktopServices::openUrl(page);
+    else
+        qCDebug(qxCategory).noquote() << "Download page is not a web address, not opened:"
+                                      << clsVellConnectionManager::FilterOutSecurityInfo(m_updateInfo.downloadURL);
     triggerQuit();
 }
 

@@ -1,5 +1,7 @@
 #include "checkforupdate/UpdaterMac.h"
 
+#include "api/clsVellLogScrubber.h"
+
 #include "config/QuorixVariables.h"
 #include "platforms/IAppLauncher.h"
 #include "platforms/ICodeSignature.h"
@@ -64,9 +66,11 @@ bool UpdaterMac::unzip()
     qCDebug(qxCategory) << "Unzip package: Mac specifics";
     const QString target = QStringLiteral("./") + archiveFolderName + QLatin1Char('/') + newVersionFolderName;
     const QStringList arguments{QStringLiteral("-xzvf"), packageName, QStringLiteral("-C"), target};
-    const QString unzipCmd = arguments.join(QLatin1Char(' '));
+    // The name comes from the download address, which may carry a signed query.
+    const QString unzipCmd = clsVellLogScrubber::FilterOutSecurityInfo(arguments.join(QLatin1Char(' ')));
     if (!isPlainPackageName(packageName)) {
-        qCDebug(qxCategory).noquote() << "Package name refused, not unpacked:" << packageName;
+        qCDebug(qxCategory).noquote() << "Package name refused, not unpacked:"
+                                      << clsVellLogScrubber::FilterOutSecurityInfo(packageName);
         return false;
     }
 

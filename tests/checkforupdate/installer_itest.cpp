@@ -6,6 +6,7 @@
 #include "support/BundleSigner.h"
 #include "support/InstallerMacRig.h"
 #include "support/InstallerProbe.h"
+#include "support/LogCapture.h"
 #include "support/RecordingAppLauncher.h"
 #include "support/TestWait.h"
 
@@ -88,9 +89,12 @@ TEST_F(InstallerMacTest, TarThatCannotStartHangsCrashesOrFailsIsHandled)
         QString packageName;
         bool unzipped;
         QString logLine; // empty: no tar line
+        // Short only where tar is meant to overrun it; a tar that ends must
+        // have all the time it needs on a loaded machine.
+        int finishTimeoutMs = UpdaterMac::TAR_FINISH_TIMEOUT_MS;
     } cases[] = {
         {"no tar", {}, package, false, unzipLine("!tarProcess.waitForStarted()=true")},
-        {"tar hangs", "exec /bin/sleep 60\n", package, false, unzipLine("!tarProcess.waitForFinished()=true")},
+        {"tar hangs", "exec /bin/sleep 60\n", package, false, unzipLine("!tarProcess.waitForFinished()=true"), 1000},
         {"tar crashes", "kill -SEGV $$\n", package, false, unzipLine("tarProcess.exitStatus=false")},
         // The exit code is not what decides: the unpacked bundle is.
         {"tar unpacks and exits with an error code",
@@ -111,7 +115,7 @@ TEST_F(InstallerMacTest, TarThatCannotStartHangsCrashesOrFailsIsHandled)
         }
         ASSERT_TRUE(updater->prepareFolders());
         updater->setPackageName(c.packageName);
-        updater->setTarFinishTimeoutMs(1000);
+        updater->setTarFinishTimeoutMs(c.finishTimeoutMs);
         const InstallerPathGuard path(c.script.isEmpty() ? bin.path().toUtf8()
                                                          : bin.path().toUtf8() + ":/usr/bin:/bin");
 
@@ -135,6 +139,27 @@ TEST_F(InstallerMacTest, TarGetsExactlyTheUnpackArguments)
     EXPECT_FALSE(updater->unzip());
     EXPECT_EQ(BundleSigner::readFile(W + "/tar-args.txt"),
               "-xzvf\n" + package.toUtf8() + "\n-C\n./Archive/newVersion\n");
+}
+
+TEST_F(InstallerMacTest, ASignedQueryInThePackageNameStaysOutOfTheLogs)
+{
+    // The name is the download address's last segment, query included.
+    const QString signedName = package + QStringLiteral("?token=Zq7SignedTok");
+    makePackage();
+    ASSERT_TRUE(QFile::rename(W + "/" + package, W + "/" + signedName));
+    updater->setPackageName(signedName);
+    ASSERT_TRUE(updater->prepareFolders());
+    LogCapture capture;
+    EXPECT_TRUE(updater->unzip());
+    const QStringList tarLines = workspace.updateLogMatching("UpdaterMac::unzip()--tarProcess");
+    ASSERT_EQ(tarLines.size(), 1);
+    EXPECT_FALSE(tarLines.first().contains("Zq7SignedTok")) << tarLines.first().toStdString();
+    EXPECT_FALSE(capture.anyContains("Zq7SignedTok"));
+
+    updater->setPackageName("-" + signedName);
+    EXPECT_FALSE(updater->unzip());
+    EXPECT_TRUE(capture.anyContains("Package name refused"));
+    EXPECT_FALSE(capture.anyContains("Zq7SignedTok"));
 }
 
 TEST_F(InstallerMacTest, MovesTheBundlesAndMovesThemBack)

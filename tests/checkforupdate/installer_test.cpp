@@ -184,6 +184,10 @@ TEST_F(InstallerTest, PostInstallationCleansUpAndTrashesTheArchive)
     installerTouch(W + "/Archive/Version_8.0.0_b3/deleteAfter");
     installerTouch(W + "/Archive/newVersion/deleteAfter");
     installerTouch(W + "/Archive/newVersion/Quorix Duruv.app/y");
+    // A marked folder reached through a link is not the archive's to delete.
+    installerTouch(W + "/outside/deleteAfter");
+    installerTouch(W + "/outside/keep.txt");
+    ASSERT_TRUE(QFile::link(W + "/outside", W + "/Archive/linked"));
     const QStringList packages{"update-quorix-cloud-5-latest-mac.tar.gz", "Update-Quorix-Duruv.zip", "notes.zip",
                                "update-quorix-cloud-6.zip", "update-quorix-cloud-7.txt"};
     for (const QString &name : packages)
@@ -195,8 +199,9 @@ TEST_F(InstallerTest, PostInstallationCleansUpAndTrashesTheArchive)
 
     updater->postInstallation();
 
-    EXPECT_EQ(QDir(W + "/Archive").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{"Version_8.1.0_b17"});
+    EXPECT_EQ(QDir(W + "/Archive").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Version_8.1.0_b17", "linked"}));
+    EXPECT_TRUE(workspace->exists("outside/keep.txt"));
     EXPECT_EQ(updater->trashed, QStringList{W + "/Archive"});
     EXPECT_EQ(QDir(W).entryList(QDir::Files, QDir::Name).join(" "),
               "Update-Quorix-Duruv.zip notes.zip update-quorix-cloud-7.txt");

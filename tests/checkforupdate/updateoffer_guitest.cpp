@@ -40,6 +40,8 @@ const std::string kOfferClientId = "6a1d3c2e-0b4f-4e8a-9d7c-2f5e1a3b4c6d";
 const QString kOfferRemindKey = QStringLiteral("remindVersion8.2.0");
 const QString kOfferSkipKey = QStringLiteral("skipVersion8.2.0");
 const std::string kOfferWebPage = "https://www.quorix.example/download";
+// Schemes whose opening a test records instead of the desktop.
+const char *const kOfferRecordedSchemes[] = {"https", "file", "quorix-probe"};
 const std::string kOfferGoodPackageUrl =
     "https://downloads.quorix.example/downloads/update-quorix-cloud-8.2.0-mac.tar.gz";
 
@@ -72,7 +74,8 @@ protected:
 
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        for (const char *scheme : kOfferRecordedSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         window.reset();
         downloader.reset();
         updater.reset();
@@ -93,7 +96,7 @@ protected:
     // Runs the update check against the cloud's release 8.2.0 and shows the
     // offer for its result, as the check's callers do.
     void offer(const char *supportState, int expectedCode, bool afterStartup,
-               const std::string &packageUrl = kOfferGoodPackageUrl)
+               const std::string &packageUrl = kOfferGoodPackageUrl, const std::string &webPage = kOfferWebPage)
     {
         testcloud::TestCloudUpdate::Release release;
         release.version = "8.2.0";
@@ -103,7 +106,7 @@ protected:
         release.description = std::string("Description ") + supportState;
         release.releaseNotesUrl = std::string("data:text/html,notes%20") + supportState;
         release.macDownloadUrl = packageUrl;
-        release.webDownloadUrl = kOfferWebPage;
+        release.webDownloadUrl = webPage;
         release.updateCheckTypes = {"LAUNCH"};
         update.setRelease(release);
         QString caption;
@@ -420,15 +423,31 @@ TEST_F(UpdateOfferWindow, FolderThatCannotBeWrittenOffersTheDownloadPage)
 
     QStringList events;
     UpdateOfferUrlRecorder browser(&events);
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openUrl");
+    for (const char *scheme : kOfferRecordedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "openUrl");
     QObject::connect(quitAction(), &QAction::triggered, &browser, [&events] { events << QStringLiteral("quit"); });
 
     QPushButton *download = button("downloadButton");
     EXPECT_EQ(download->text(), QStringLiteral("Download Now"));
-    offer("SUPPORTED", 4, true);
-    download->click();
-    EXPECT_EQ(events, QStringList({QStringLiteral("open ") + QString::fromStdString(kOfferWebPage),
-                                   QStringLiteral("quit")}));
+    const QString quit = QStringLiteral("quit");
+    const struct
+    {
+        std::string page;
+        QStringList events;
+    } rows[] = {
+        {kOfferWebPage, {QStringLiteral("open ") + QString::fromStdString(kOfferWebPage), quit}},
+        // Only a web page is handed to the desktop; the choice still quits.
+        {"file:///usr/bin/xterm", {quit}},
+        {"quorix-probe://run", {quit}},
+        {"", {quit}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.page);
+        events.clear();
+        offer("SUPPORTED", 4, true, kOfferGoodPackageUrl, row.page);
+        download->click();
+        EXPECT_EQ(events, row.events);
+    }
     EXPECT_EQ(downloader->starts, 0);
     EXPECT_TRUE(updater->getPackageName().isEmpty());
 }

@@ -130,6 +130,41 @@ TEST_F(UpdateDownload, WritesThePackageIntoTheWorkingFolderThenRunsTheInstaller)
     EXPECT_TRUE(log.anyContains(QStringLiteral("packageName= ") + kDownloadPackage));
 }
 
+TEST_F(UpdateDownload, SignedPackageAddressKeepsItsSignatureOutOfTheLog)
+{
+    // The package name is the address's last segment, its query included.
+    const QString signedName = kDownloadPackage + QStringLiteral("?token=pkg-s3cr3t");
+    updater->setPackageName(signedName);
+    cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    LogCapture log;
+
+    downloader->setTarget(QString::fromStdString(cloud.baseUrl() + kDownloadPath) + QStringLiteral("?token=pkg-s3cr3t"));
+    downloader->startDownloadUpdate();
+    ASSERT_TRUE(waitUntil([this] { return updater->runs > 0; }));
+
+    EXPECT_EQ(downloadFileBytes(folder.filePath(signedName)), QByteArray::fromStdString(kDownloadBody));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("packageName= ") + kDownloadPackage));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("pkg-s3cr3t"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(UpdateDownload, PackageThatCannotBeCreatedNeverInstalls)
+{
+    // A removed current folder takes no new file, whoever runs the test.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("gone")));
+    ASSERT_TRUE(QDir::setCurrent(folder.filePath(QStringLiteral("gone"))));
+    ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("gone")));
+    cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    LogCapture log;
+
+    start(cloud.baseUrl());
+    ASSERT_TRUE(waitUntil([&log] { return log.anyContains(QStringLiteral("packageName=")); }));
+    flushDeferredDeletes();
+    EXPECT_EQ(updater->runs, 0);
+    EXPECT_EQ(updater->cleanups, 0);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("cannot create"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(UpdateDownload, FailedDownloadCleansUpAndNeverInstalls)
 {
     const struct

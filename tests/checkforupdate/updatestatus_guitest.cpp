@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -48,6 +49,28 @@ public slots:
 };
 
 namespace {
+
+// Notes, when the watched widget is closed, whether `other` was visible then.
+class UpdateStatusCloseProbe : public QObject
+{
+public:
+    explicit UpdateStatusCloseProbe(const QWidget *other)
+        : m_other(other)
+    {
+    }
+    std::vector<bool> otherVisibleAtClose;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            otherVisibleAtClose.push_back(m_other->isVisible());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget *m_other;
+};
 
 using testcloud::TestCloud;
 using testcloud::TestCloudFault;
@@ -126,12 +149,16 @@ TEST(NoConnectionForm, ShowingFinishesTheSplashAndClosingQuitsTheApplication)
     splash.show();
     NoConnection window(&splash, nullptr);
     FakeMainWindow mainWindow;
+    UpdateStatusCloseProbe probe(&window);
+    splash.installEventFilter(&probe);
 
     window.resize(100, 100);
     window.showUI(&mainWindow, &variables, nullptr, true, false);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.size(), QSize(540, 337));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !splash.isVisible(); }, kWaitMs));
+    // The splash gives way to the window, never to an empty screen.
+    EXPECT_EQ(probe.otherVisibleAtClose, std::vector<bool>{true});
 
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());

@@ -24,6 +24,10 @@ public:
         : updater(std::make_unique<MacInstallerProbe>(&actions, &variables))
     {
         ready = workspace.enter();
+        // Without its own folder the rig would work in the folder the
+        // installer moved to; it does nothing there.
+        if (!ready)
+            return;
         W = workspace.path();
         workspace.createUpdateLog();
         exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();

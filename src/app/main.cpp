@@ -15,6 +15,7 @@
 #include "config/QuorixVariables.h"
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "implementations/ActionList.h"
+#include "implementations/Controller.h"
 #include "implementations/StyleSheet.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
@@ -304,6 +305,10 @@ int main(int argc, char *argv[])
     qCDebug(qxCategory) << "new NoConnection() is done";
     auto *appSettings = new AppSettings(identity->OrganizationIdentifier, identity->ApplicationFolderName, nullptr);
     qCDebug(qxCategory) << "appSettings->fileName()=" << appSettings->fileName();
+    // The base controller registers the gateway's callbacks and the global
+    // key combinations now; the main window hands it the base later.
+    auto *controller = new Controller(actionList, nullptr);
+    Q_UNUSED(controller)
     auto *downloadManager = new UpdateDownloadManager(updaterModel, identity, nullptr);
     auto *updaterWindow = new UpdaterGUI(nullptr, &splash, updaterModel, downloadManager, identity, actionList,
                                          appSettings, nullptr);

@@ -17,6 +17,7 @@ const QString clsDeploymentSettings::KEY_AUTH_APIKEY = QStringLiteral("cloud/aut
 const QString clsDeploymentSettings::KEY_WORDCLOUD_APIKEY = QStringLiteral("cloud/wordcloudApiKey");
 const QString clsDeploymentSettings::KEY_UPDATE_APIKEY = QStringLiteral("cloud/updateApiKey");
 const QString clsDeploymentSettings::KEY_DESKTOP_CLIENT_ID = QStringLiteral("cloud/desktopClientId");
+const QString clsDeploymentSettings::KEY_CLICKER_UPLOAD_TOKEN = QStringLiteral("cloud/clickerUploadToken");
 const QString clsDeploymentSettings::KEY_ROLLOUT_KEY_QA = QStringLiteral("featureFlags/rolloutKeyQA");
 const QString clsDeploymentSettings::KEY_ROLLOUT_KEY_DEV = QStringLiteral("featureFlags/rolloutKeyDEV");
 const QString clsDeploymentSettings::KEY_ROLLOUT_KEY_BETA = QStringLiteral("featureFlags/rolloutKeyBETA");
@@ -71,6 +72,8 @@ bool clsDeploymentSettings::isWellFormed(const QString &key, const QString &valu
         return matches("^[0-9A-F]{29} $", value);
     if (key == KEY_WORDCLOUD_APIKEY || key == KEY_UPDATE_APIKEY)
         return matches("^[A-Za-z0-9]{32}$", value);
+    if (key == KEY_CLICKER_UPLOAD_TOKEN)
+        return matches("^[A-Za-z0-9]{15}$", value);
     if (key == KEY_DESKTOP_CLIENT_ID || key == KEY_ROLLOUT_KEY_QA || key == KEY_ROLLOUT_KEY_DEV
         || key == KEY_ROLLOUT_KEY_BETA || key == KEY_ROLLOUT_KEY_PROD)
         return matches("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$", value);
@@ -103,6 +106,7 @@ bool clsDeploymentSettings::load(const QString &filePath)
     }
     QHash<QString, QString> read;
     for (const QString &key : {KEY_AUTH_APIKEY, KEY_WORDCLOUD_APIKEY, KEY_UPDATE_APIKEY, KEY_DESKTOP_CLIENT_ID,
+                               KEY_CLICKER_UPLOAD_TOKEN,
                                KEY_ROLLOUT_KEY_QA, KEY_ROLLOUT_KEY_DEV, KEY_ROLLOUT_KEY_BETA, KEY_ROLLOUT_KEY_PROD,
                                KEY_FLAG_SERVICE_URL, clsLiveChannelSettings::KEY_DOMAIN, clsLiveChannelSettings::KEY_PORT,
                                clsLiveChannelSettings::KEY_TLS, clsLiveChannelSettings::KEY_CONNECT_ADDRESS}) {

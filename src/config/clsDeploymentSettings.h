@@ -20,6 +20,9 @@ public:
     static const QString KEY_UPDATE_APIKEY;
     // Desktop client id: lower-case UUID (8-4-4-4-12).
     static const QString KEY_DESKTOP_CLIENT_ID;
+    // The token the clicker-session endpoint knows the base-station gateway
+    // by: 15 letters and digits.
+    static const QString KEY_CLICKER_UPLOAD_TOKEN;
     // Feature-flag environment keys (lower-case UUIDs), one per server set.
     static const QString KEY_ROLLOUT_KEY_QA;
     static const QString KEY_ROLLOUT_KEY_DEV;

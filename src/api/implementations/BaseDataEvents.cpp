@@ -1,6 +1,6 @@
 #include "api/implementations/BaseDataEvents.h"
 
-void BaseDataEvents::notifyDataEvent()
+void BaseDataEvents::inputReportReceived()
 {
     std::lock_guard<std::mutex> lock(dataEventsMutex);
     dataEventsCondition.notify_one();

@@ -7,5 +7,5 @@ class BaseDataEvents : public IBaseDataEvents
 public:
     BaseDataEvents() = default;
 
-    void notifyDataEvent() override;
+    void inputReportReceived() override;
 };

@@ -11,7 +11,7 @@ public:
     virtual ~IBaseDataEvents() = default;
 
     // Takes the mutex, notifies one waiter, releases the mutex.
-    virtual void notifyDataEvent() = 0;
+    virtual void inputReportReceived() = 0;
 
     std::mutex dataEventsMutex;
     std::condition_variable dataEventsCondition;

@@ -48,7 +48,7 @@ void InboundEventQueue::append(const QByteArray &webSocketBinaryMessage, const Q
     qCDebug(qxCategory) << "in RawDataQueue size:" << size;
     // The append is visible before the notification, and the listener tests
     // the queue under the wake-up mutex, so no wake-up can be missed.
-    m_dataEvents->notifyDataEvent();
+    m_dataEvents->inputReportReceived();
 }
 
 void InboundEventQueue::listenWait(const std::function<void()> &drain)

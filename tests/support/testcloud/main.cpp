@@ -2,11 +2,12 @@
 // application against it by hand or from the run script.
 //
 //   quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]
-//                    [--flag-key UUID]... [--flag NAME=true|false]...
+//                    [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...
 //
 // Ports default to 0 (any free port). --api-key, --client-id and --flag-key
 // take the deployment values the application is given, so the cloud accepts
-// what the application sends: the update check must name the --client-id
+// what the application sends: --clicker-token is the gateway's upload token
+// (15 letters and digits) the clicker-session endpoint accepts, the update check must name the --client-id
 // (any client id without it), each --flag-key is an environment key the flag
 // service knows, and every known key answers the --flag values. The chosen
 // ports, the service addresses, the live channel's app id, key, cluster and
@@ -19,6 +20,7 @@
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudAnalytics.h"
 #include "support/testcloud/TestCloudAttendance.h"
+#include "support/testcloud/TestCloudClicker.h"
 #include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudFlags.h"
 #include "support/testcloud/TestCloudLogCollection.h"
@@ -49,9 +51,10 @@
 namespace {
 
 const char USAGE[] = "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]\n"
-                     "                        [--flag-key UUID]... [--flag NAME=true|false]...\n";
+                     "                        [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...\n";
 
 const std::regex UUID_FORM("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+const std::regex CLICKER_TOKEN_FORM("^[A-Za-z0-9]{15}$");
 const std::regex FLAG_SETTING("^([A-Za-z0-9_]+)=(true|false)$");
 
 struct Options
@@ -60,6 +63,7 @@ struct Options
     std::uint16_t tlsPort = 0;
     std::string apiKey;
     std::string clientId;
+    std::string clickerToken;
     std::vector<std::string> flagKeys;
     std::map<std::string, bool> flags;
 };
@@ -94,6 +98,8 @@ bool parseOptions(int argc, char **argv, Options &options)
             options.apiKey = value; // its form is checked where it is set
         else if (arg == "--client-id" && std::regex_match(value, UUID_FORM))
             options.clientId = value;
+        else if (arg == "--clicker-token" && std::regex_match(value, CLICKER_TOKEN_FORM))
+            options.clickerToken = value;
         else if (arg == "--flag-key" && std::regex_match(value, UUID_FORM))
             options.flagKeys.push_back(value);
         else if (arg == "--flag" && std::regex_match(value, flag, FLAG_SETTING))
@@ -256,6 +262,11 @@ int main(int argc, char **argv)
     sessionSocket.install(cloud);
     testcloud::TestCloudReactions reactions;
     reactions.install(cloud);
+    // Clicker votes the desktop's base station gateway uploads.
+    testcloud::TestCloudClicker clicker;
+    if (!options.clickerToken.empty())
+        clicker.setUploadToken(options.clickerToken);
+    clicker.install(cloud.router(), cloud.auth());
 
     // The live channel: Pusher protocol, its channel authorisation, key and
     // cluster, and the HTTP trigger API.

@@ -1,0 +1,4 @@
+#pragma once
+// The data-arrival signal's implementation, shared with the cloud parsers.
+
+#include "api/implementations/BaseDataEvents.h"

@@ -1,0 +1,8 @@
+#pragma once
+// The identity of a USB device.
+
+class IDeviceID
+{
+public:
+    virtual ~IDeviceID() = default;
+};

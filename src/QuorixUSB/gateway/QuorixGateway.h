@@ -1,0 +1,73 @@
+#pragma once
+
+// The flat gateway between the application and one USB base station.
+// Process-wide state, no object: the base controller calls these from the
+// GUI thread; answers come back through the four registered callbacks.
+
+#include <QMap>
+#include <QString>
+
+#include <cstddef>
+
+typedef void (*API_ErrorCallback)(const char* text);
+typedef void (*API_InstructorCallback)(int keyCode, QString keyName);
+typedef void (*API_FrequencyCallback)(int code);
+typedef void (*API_ClickerMessageCallback)(const char* text);
+
+// Frequency results delivered through the frequency callback.
+enum API_FrequencyResult {
+    API_FREQUENCY_CLEAR = 1000,
+    API_FREQUENCY_BUSY = 1001,
+    API_FREQUENCY_NO_STATION = 1002,
+    API_FREQUENCY_NOT_IDLE = 1003,
+    API_FREQUENCY_REFUSED = 1004,
+};
+
+// Callback registration; null unregisters.
+void API_registerError(API_ErrorCallback callback);
+void API_registerInstructorCallback(API_InstructorCallback callback);
+void API_registerFrequencyCallback(API_FrequencyCallback callback);
+void API_registerClickerMessageCallback(API_ClickerMessageCallback callback);
+
+// Life cycle and base discovery.
+void API_init();
+void API_cleanup();
+bool API_isGatewayConnected();
+bool API_isUSBBaseUsedByAnotherApplication();
+
+// Session.
+void API_sessionStart(int sessiontype, const char* sessionID, const char* sessionOther, const char* freq,
+                      const char* serverURL, const char* remoteServiceUrl, const char* accessToken,
+                      const char* remoteID, const char* clientType, const char* clientTag, bool flag1, bool flag2);
+void API_sessionStop();
+
+// Polls and quizzes.
+void API_pollStart(const char* courseId, const char* meetingId, const char* activityId, const char* attendanceId,
+                   const char* questionId, unsigned short questionType, const char* sessionId,
+                   bool useRemoteEventsApi);
+void API_pollStop();
+void API_quizStart(int quizType, const char* courseId, const char* meetingId, const char* activityId,
+                   const char* attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
+                   const char* sessionId, QMap<int, QString>* quizQuestionMap, bool useRemoteEventsApi);
+void API_quizStop();
+
+// Room code.
+void API_setFrequency(const char* freq);
+void API_getFrequency(char* buffer, size_t size);
+void API_checkFrequency(const char* freq);
+
+// Display and texts.
+void API_setDisplay(const char* line1, const char* line2);
+void API_getDisplay(char* buffer, size_t size);
+void API_setWelcomeMessage(const char* text);
+void API_setDisplayMode(int mode);
+void API_getFirmwareVersion(char* buffer, size_t size);
+
+// Count and status lines of the base display.
+void API_pollingUpdateDisplayMultipleChoice(int count, const char* time, short a, short b, short c, short d,
+                                            short e);
+void API_pollingUpdateDisplayShortAnswer(int count, const char* time, const char* answer, short votes);
+void API_pollingUpdateDisplayNumeric(int count, const char* time, const char* answer, short votes);
+void API_pollingUpdateDisplayTarget(int count, const char* time);
+void API_pollingUpdateDisplayStem(int count, const char* time);
+void API_quizzingUpdateDisplay(int quizType, int count, const char* time);

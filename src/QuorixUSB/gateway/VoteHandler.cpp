@@ -1,0 +1,453 @@
+#include "QuorixUSB/gateway/VoteHandler.h"
+
+#include "QuorixUSB/gateway/QuorixGatewayLog.h"
+#include "api/clsVellConnectionManager.h"
+#include "api/clsVellEndpointTable.h"
+#include "api/clsVellLogScrubber.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sys/types.h>
+
+namespace {
+
+using Scrubber = clsVellLogScrubber;
+
+// Pause before the wait loop is run again when it reported that it was busy.
+constexpr unsigned long kVoteHandlerBusyLoopPauseMs = 2000;
+
+const QByteArray kVoteHandlerJsonType = QByteArrayLiteral("application/json");
+
+// The text body as it may be shown: the upload token's member is cut out,
+// from "authToken" up to the next comma.
+QString voteHandlerWithoutAuthToken(QString text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("authToken"));
+    if (start < 0)
+        return text;
+    const qsizetype comma = text.indexOf(QLatin1Char(','), start);
+    text.remove(start, comma < 0 ? text.size() - start : comma - start);
+    return text;
+}
+
+} // namespace
+
+std::atomic<int> VoteHandler::_debugLevel{0};
+
+VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
+                         const char *remoteServiceUrl, const char *accessToken,
+                         ClickerMessageCallback clickerMessageCallback, const char *clientType, const char *clientTag,
+                         bool flag1, bool flag2)
+    : m_sessionType(sessionType)
+    , m_sessionId(sessionId)
+    , sessionOther(sessionOther)
+    , serverURL(serverURL)
+    , remoteServiceUrl(remoteServiceUrl)
+    , accessToken(accessToken)
+    , m_clickerMessageCallback(clickerMessageCallback)
+    , clientType(clientType)
+    , clientTag(clientTag)
+    , m_flag1(flag1)
+    , m_flag2(flag2)
+{
+    initURI();
+    // The gateway forgets the uploader at shutdown; it goes once its thread has.
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+VoteHandler::~VoteHandler()
+{
+    // Normally gone only after its thread finished; a direct delete still
+    // lets the thread post what it holds first.
+    if (isRunning()) {
+        shutdown();
+        wait();
+    }
+}
+
+void VoteHandler::setDebugLevel(int level)
+{
+    _debugLevel.store(level);
+}
+
+int VoteHandler::debugLevel()
+{
+    return _debugLevel.load();
+}
+
+void VoteHandler::initURI()
+{
+    const QString server = QString::fromUtf8(serverURL);
+    const QString &path = clsVellEndpointTable::CLICKER_API_SEND_VOTE_POST;
+    const bool complete = server.contains(QLatin1String("localhost")) || server.contains(QLatin1String("https://"))
+                          || server.contains(QLatin1String("http://"));
+    m_uploadUrl = QUrl(complete ? server + path : QStringLiteral("https://") + server + path);
+}
+
+void VoteHandler::start()
+{
+    QMutexLocker lock(&m_sessionLock);
+    QThread::start(QThread::InheritPriority);
+}
+
+void VoteHandler::shutdown()
+{
+    // The stop is recorded before the wake, so a thread that wakes always
+    // sees it and never waits out another interval.
+    {
+        QMutexLocker lock(&m_sessionLock);
+        m_stopRequests.fetch_add(1);
+    }
+    QMutexLocker lock(&m_queueLock);
+    m_queueCondition.wakeAll();
+}
+
+void VoteHandler::setQuestionInfo(const char *courseIdText, const char *meetingIdText, const char *activityIdText,
+                                  const char *attendanceIdText, const char *questionIdText,
+                                  const QMap<int, QString> &questionMap, const char *sessionIdText,
+                                  bool remoteEventsApi)
+{
+    QMutexLocker lock(&m_sessionLock);
+    courseId = QByteArray(courseIdText);
+    meetingId = QByteArray(meetingIdText);
+    activityId = QByteArray(activityIdText);
+    attendanceId = QByteArray(attendanceIdText);
+    questionId = QByteArray(questionIdText);
+    quizQuestionMap = questionMap;
+    m_sessionId = QByteArray(sessionIdText);
+    useRemoteEventsApi = remoteEventsApi;
+}
+
+void VoteHandler::setSessionType(int type)
+{
+    QMutexLocker lock(&m_sessionLock);
+    m_sessionType = type;
+}
+
+void VoteHandler::setSessionTypeAndId(int type, const char *sessionIdText)
+{
+    QMutexLocker lock(&m_sessionLock);
+    m_sessionType = type;
+    m_sessionId = QByteArray(sessionIdText);
+}
+
+int VoteHandler::sessionType() const
+{
+    QMutexLocker lock(&m_sessionLock);
+    return m_sessionType;
+}
+
+QByteArray VoteHandler::sessionId() const
+{
+    QMutexLocker lock(&m_sessionLock);
+    return m_sessionId;
+}
+
+void VoteHandler::queueStationEvent(const QuorixEventData &event, quint16 questionType)
+{
+    // The node is made before the lock is taken; the append itself is a splice.
+    VoteHandlerEventList node;
+    node.push_back(VoteHandlerQueueNode{event, questionType});
+    QMutexLocker lock(&m_queueLock);
+    m_queue.splice(m_queue.end(), node);
+    ++m_queueCount;
+    if (m_queueCount >= m_wakeThreshold)
+        m_queueCondition.wakeAll();
+}
+
+void VoteHandler::wakeQueue()
+{
+    QMutexLocker lock(&m_queueLock);
+    m_queueCondition.wakeAll();
+}
+
+int VoteHandler::queuedCount() const
+{
+    QMutexLocker lock(&m_queueLock);
+    return m_queueCount;
+}
+
+void VoteHandler::setWaitInterval(double seconds)
+{
+    m_minInterval = m_interval = m_maxInterval = seconds;
+}
+
+void VoteHandler::run()
+{
+    // 1. Network objects live in this thread; their signals are handled here
+    // too, so an upload never waits for the application's thread.
+    m_manager = std::make_unique<QNetworkAccessManager>();
+    m_waitLoop = std::make_unique<QEventLoop>();
+    m_requestTimer = std::make_unique<QTimer>();
+    m_requestTimer->setSingleShot(true);
+    connect(m_manager.get(), &QNetworkAccessManager::finished, this, &VoteHandler::requestFinished,
+            Qt::DirectConnection);
+    connect(m_manager.get(), &QNetworkAccessManager::sslErrors, this, &VoteHandler::ignoreSslError,
+            Qt::DirectConnection);
+    connect(m_requestTimer.get(), &QTimer::timeout, this, &VoteHandler::timeouted, Qt::DirectConnection);
+
+    VoteHandlerEventList pending;
+    for (;;) {
+        // 2. Ends only on an empty collection after a stop request, so what
+        // arrived while the last batch was posted still goes out.
+        VoteHandlerEventList taken;
+        if (!collect(taken)) {
+            if (stopRequested())
+                break;
+            continue;
+        }
+        // 3., 4.
+        const qsizetype takenCount = qsizetype(taken.size());
+        adaptInterval(int(takenCount));
+        std::printf("sending %zd votes\n", ssize_t(takenCount));
+        std::fflush(stdout);
+        const quint16 questionType = taken.back().questionType;
+        pending.splice(pending.end(), taken);
+
+        // 5.
+        const ClickerUploadBody::Context context = copySessionContext(questionType);
+        if (context.sessionId.isEmpty())
+            qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
+        while (!pending.empty())
+            server_SendClickerMessages(pending, context);
+    }
+
+    m_requestTimer.reset();
+    m_waitLoop.reset();
+    m_manager.reset();
+}
+
+bool VoteHandler::collect(VoteHandlerEventList &taken)
+{
+    QMutexLocker lock(&m_queueLock);
+    if (m_queueCount < m_wakeThreshold && !stopRequested())
+        m_queueCondition.wait(&m_queueLock, QDeadlineTimer(qint64(std::llround(m_interval * 1000.0))));
+    taken.swap(m_queue);
+    m_queueCount = 0;
+    return !taken.empty();
+}
+
+void VoteHandler::adaptInterval(int takenCount)
+{
+    const double ratio = double(takenCount) / double(m_wakeThreshold);
+    const double factor = std::clamp(ratio, 0.9, 5.0);
+    if (ratio > 1.05)
+        m_interval = std::min(m_maxInterval, factor * m_interval);
+    else if (ratio < 0.95)
+        m_interval = std::max(m_minInterval, factor * m_interval);
+}
+
+ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType) const
+{
+    ClickerUploadBody::Context context;
+    context.sessionOther = sessionOther;
+    context.questionType = questionType;
+    QMutexLocker lock(&m_sessionLock);
+    context.courseId = courseId;
+    context.meetingId = meetingId;
+    context.activityId = activityId;
+    context.attendanceId = attendanceId;
+    context.questionId = questionId;
+    context.quizQuestionMap = quizQuestionMap;
+    context.sessionId = m_sessionId;
+    context.sessionType = m_sessionType;
+    return context;
+}
+
+void VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context)
+{
+    // 1.
+    const QString host = m_uploadUrl.host();
+    const int port = m_uploadUrl.port(443);
+    const QString path = m_uploadUrl.path();
+    // 2.
+    const int count = int(std::min<size_t>(pending.size(), size_t(m_batchLimit)));
+    // 3.
+    const std::pair<const QByteArray *, const char *> ids[] = {
+        {&context.courseId, "courseId is empty"},
+        {&context.meetingId, "meetingId is empty"},
+        {&context.activityId, "activityId is empty"},
+        {&context.attendanceId, "attendanceId is empty"},
+    };
+    for (const auto &[id, warning] : ids) {
+        if (id->isEmpty())
+            qCWarning(qxCategory).noquote() << "server_SendClickerMessages" << warning;
+    }
+    // 4.
+    const ClickerUploadBody bodies = takeUploadBodies(pending, count, context);
+    // 5.
+    qCDebug(qxCategory).noquote() << "server_SendClickerMessages"
+                                  << "remoteBatchJsonBody="
+                                  << Scrubber::FilterOutSecurityInfo(
+                                         QJsonDocument(bodies.jsonBody).toJson(QJsonDocument::Compact));
+    // 6. The receiver gets the body the way the log would show it.
+    if (m_clickerMessageCallback && _debugLevel.load() > 1)
+        m_clickerMessageCallback(voteHandlerWithoutAuthToken(bodies.textBody).toUtf8().constData());
+    // 7.
+    int status = 0;
+    SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType);
+}
+
+QString VoteHandler::SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
+                                     const QJsonObject &jsonBody, int &status, quint16 questionType)
+{
+    // 1.
+    const QString logText = QStringLiteral("- GATEWAY %1:%2%3 SendJsonMessage - %4, questionTypeId=%5")
+                                .arg(host, QString::number(port), path,
+                                     Scrubber::FilterOutSecurityInfo(voteHandlerWithoutAuthToken(textBody)),
+                                     QString::number(questionType));
+    // 2.
+    const QByteArray textBytes = textBody.toUtf8();
+    QNetworkRequest textRequest(m_uploadUrl);
+    textRequest.setHeader(QNetworkRequest::ContentLengthHeader, textBytes.size());
+    textRequest.setHeader(QNetworkRequest::ContentTypeHeader, kVoteHandlerJsonType);
+    // 3.
+    const QJsonDocument jsonDocument(jsonBody);
+    const QByteArray jsonBytes = jsonDocument.toJson(QJsonDocument::Indented);
+    QNetworkRequest jsonRequest(QUrl(QString::fromUtf8(remoteServiceUrl)));
+    jsonRequest.setHeader(QNetworkRequest::ContentLengthHeader, jsonBytes.size());
+    jsonRequest.setHeader(QNetworkRequest::ContentTypeHeader, kVoteHandlerJsonType);
+    const QByteArray authorization = clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1();
+    jsonRequest.setRawHeader(authorization, QByteArrayLiteral("Bearer ") + accessToken);
+    if (IMainWindow *mainWindow = IMainWindow::g_singleton; mainWindow && mainWindow->m_connectionManager) {
+        mainWindow->m_connectionManager->addCommonHeadersToNewApiService(
+            &jsonRequest, true, false, QStringLiteral("POST"), static_cast<unsigned long>(jsonBytes.size()),
+            QString::fromLatin1(kVoteHandlerJsonType));
+    }
+    if (qxCategory().isDebugEnabled()) {
+        qCDebug(qxCategory).noquote() << "requestJsonDoc="
+                                      << Scrubber::FilterOutSecurityInfo(jsonDocument).toJson(QJsonDocument::Compact);
+        for (const QByteArray &name : jsonRequest.rawHeaderList()) {
+            if (name.compare(authorization, Qt::CaseInsensitive) == 0 || Scrubber::isCredentialName(
+                    QString::fromLatin1(name)))
+                continue;
+            qCDebug(qxCategory).noquote() << name << jsonRequest.rawHeader(name);
+        }
+    }
+
+    // 4.
+    for (int attempt = 1; attempt <= SEND_ATTEMPTS; ++attempt) {
+        if (sendOnce(textRequest, textBytes, jsonRequest, jsonBytes, logText)) {
+            status = 200;
+            if (questionType == 1)
+                handToToolbar(jsonBody);
+            return m_response;
+        }
+        const QString errMsg = QStringLiteral("%1 %2 %3").arg(path, QString::number(m_errorCode), m_errorText);
+        qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
+        logMessage(errMsg.toUtf8().constData());
+    }
+    // 5. The batch is dropped.
+    status = 0;
+    return QString();
+}
+
+bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray &textBytes,
+                           const QNetworkRequest &jsonRequest, const QByteArray &jsonBytes, const QString &logText)
+{
+    // 4.1
+    qCDebug(qxCategory).noquote() << logText;
+    bool remoteEvents = false;
+    {
+        QMutexLocker lock(&m_sessionLock);
+        remoteEvents = useRemoteEventsApi;
+    }
+    m_error = true;
+    m_errorCode = -1;
+    m_errorText.clear();
+    m_response.clear();
+
+    // 4.2
+    QNetworkReply *reply = nullptr;
+    if (remoteEvents) {
+        reply = m_replyJson = m_manager->sendCustomRequest(jsonRequest, QByteArrayLiteral("POST"), jsonBytes);
+        qCDebug(qxCategory).noquote() << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
+                                      << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())
+                                      << Scrubber::FilterOutSecurityInfo(QJsonDocument::fromJson(jsonBytes))
+                                             .toJson(QJsonDocument::Compact);
+    } else {
+        reply = m_replyText = m_manager->post(textRequest, textBytes);
+    }
+
+    // 4.3
+    m_requestTimer->start(m_requestTimeoutMs);
+    if (m_waitLoop->exec() == -1) {
+        qCWarning(qxCategory).noquote() << "QEventLoop::exec: instance has already called exec()";
+        m_waitLoop->quit();
+        QThread::msleep(kVoteHandlerBusyLoopPauseMs);
+        m_waitLoop->exec();
+    }
+    // 4.4
+    m_requestTimer->stop();
+
+    // A reply that has not finished (time-out) is abandoned, so that it cannot
+    // end the wait of a later attempt.
+    m_replyText = nullptr;
+    m_replyJson = nullptr;
+    if (!reply->isFinished())
+        reply->abort();
+    delete reply;
+    return !m_error;
+}
+
+void VoteHandler::handToToolbar(const QJsonObject &jsonBody) const
+{
+    IMainWindow *mainWindow = IMainWindow::g_singleton;
+    IMainToolbarWindow *toolbar = mainWindow ? mainWindow->getToolbar() : nullptr;
+    if (toolbar)
+        toolbar->addAnswerEventIntoQueue(QJsonDocument(jsonBody), false, true);
+}
+
+void VoteHandler::requestFinished(QNetworkReply *reply)
+{
+    if (!reply || (reply != m_replyText && reply != m_replyJson))
+        return; // abandoned after a time-out
+    qCDebug(qxCategory).noquote() << "requestFinished";
+    m_error = true;
+    m_errorCode = -1;
+    m_errorText.clear();
+    if (reply->error() != QNetworkReply::NoError) {
+        m_errorCode = int(reply->error());
+        m_errorText = reply->errorString();
+        m_response = QString::fromUtf8(reply->readAll());
+        m_waitLoop->quit();
+        qCCritical(qxCategory).noquote()
+            << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3")
+                   .arg(QString::number(m_errorCode), Scrubber::FilterOutSecurityInfo(m_errorText),
+                        Scrubber::FilterOutSecurityInfo(m_response));
+        return;
+    }
+    m_error = false;
+    m_response = QString::fromUtf8(reply->readAll());
+    m_waitLoop->quit();
+    qCDebug(qxCategory).noquote()
+        << QStringLiteral("QNetworkReply::NoError - _response=%1").arg(Scrubber::FilterOutSecurityInfo(m_response));
+}
+
+void VoteHandler::timeouted()
+{
+    m_error = true;
+    m_errorCode = 701;
+    m_errorText = QStringLiteral("Network connection timed out");
+    m_waitLoop->quit();
+    qCCritical(qxCategory).noquote() << "_errCode=701, _errStr=Network connection timed out";
+}
+
+void VoteHandler::ignoreSslError(QNetworkReply *, const QList<QSslError> &error)
+{
+    // Certificates are checked as usual: the reply fails and requestFinished
+    // reports it.
+    for (const QSslError &sslError : error)
+        qCWarning(qxCategory).noquote() << "ignoreSslError" << sslError.errorString();
+}

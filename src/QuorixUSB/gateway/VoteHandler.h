@@ -1,0 +1,181 @@
+#pragma once
+
+#include "QuorixUSB/gateway/ClickerUploadBody.h"
+#include "QuorixUSB/gateway/GatewayThread.h"
+#include "QuorixUSB/station/quorix_station.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+#include <QString>
+#include <QUrl>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+class QEventLoop;
+class QNetworkAccessManager;
+class QTimer;
+
+// One station event waiting for upload, with the question type it was
+// queued under.
+struct VoteHandlerQueueNode
+{
+    QuorixEventData event;
+    quint16 questionType = 0;
+};
+using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
+
+// The per-session uploader of clicker answers: the station callback queues
+// student events from the reader thread; this thread collects them at most
+// every 0.1 s (at once when 2000 are waiting) and posts them in batches of
+// at most 2000, as the text body to the clicker-session endpoint or as the
+// remote-events JSON body with the instructor's bearer token. Multiple-choice
+// batches also go to the active toolbar as local clicker votes.
+//
+// Created and started by the gateway on the application's thread; after
+// shutdown it posts what it still holds, then deletes itself once its thread
+// has finished.
+class VoteHandler : public GatewayThread
+{
+    Q_OBJECT
+
+public:
+    using ClickerMessageCallback = void (*)(const char *text);
+
+    static constexpr int HTTP_REQ_TIMEOUT_VALUE = 30000; // ms per attempt
+    static constexpr int SEND_ATTEMPTS = 3;
+    static constexpr int WAKE_THRESHOLD = 2000;
+    static constexpr int BATCH_LIMIT = 2000;
+    static constexpr double WAIT_INTERVAL_SECONDS = 0.1;
+
+    VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
+                const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
+                const char *clientType, const char *clientTag, bool flag1, bool flag2);
+    ~VoteHandler() override;
+
+    static void setDebugLevel(int level);
+    static int debugLevel();
+
+    // Starts the thread, with the caller's priority.
+    void start();
+    // Wakes the thread and asks it to end once it has posted what it holds;
+    // does not wait.
+    void shutdown();
+    bool stopRequested() const { return m_stopRequests.load() != 0; }
+
+    // The context of the running poll or quiz.
+    void setQuestionInfo(const char *courseId, const char *meetingId, const char *activityId,
+                         const char *attendanceId, const char *questionId, const QMap<int, QString> &quizQuestionMap,
+                         const char *sessionId, bool useRemoteEventsApi);
+    // Session type and id, under the session lock.
+    void setSessionType(int sessionType);
+    void setSessionTypeAndId(int sessionType, const char *sessionId);
+    int sessionType() const;
+    QByteArray sessionId() const;
+
+    // From the station's reader thread: copies the event into the queue and
+    // wakes the thread once WAKE_THRESHOLD events wait.
+    void queueStationEvent(const QuorixEventData &event, quint16 questionType);
+    // Wakes the thread so that it posts what is queued at once.
+    void wakeQueue();
+    int queuedCount() const;
+
+    QUrl uploadUrl() const { return m_uploadUrl; }
+
+    // Tests shorten the intervals; set before start().
+    void setWaitInterval(double seconds);
+    void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
+
+    // Upload bodies of one event.
+    static QString toJSON(const QuorixEventData &event, const QString &questionId);
+    static QJsonObject toRemoteEventJson(const QuorixEventData &event, const QString &questionId,
+                                         const QMap<int, QString> &quizQuestionMap = {});
+    static QJsonObject convertToOtherEvent(int eventNumber, const QString &eventTime, const QString &questionId,
+                                           const QString &remoteIdentifier, const QString &value);
+    static QString convertVoteOnButtonInputEvent(const QString &keyText);
+    // Both bodies of the first `count` pending events, which are removed.
+    static ClickerUploadBody takeUploadBodies(VoteHandlerEventList &pending, int count,
+                                              const ClickerUploadBody::Context &context);
+
+protected:
+    void run() override;
+
+protected slots:
+    void requestFinished(QNetworkReply *reply);
+    void ignoreSslError(QNetworkReply *reply, const QList<QSslError> &error);
+    void timeouted();
+
+private:
+    void initURI();
+    // Step 2 of run: swaps the queue out; false when it was empty.
+    bool collect(VoteHandlerEventList &taken);
+    void adaptInterval(int takenCount);
+    ClickerUploadBody::Context copySessionContext(quint16 questionType) const;
+    void server_SendClickerMessages(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context);
+    QString SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
+                            const QJsonObject &jsonBody, int &status, quint16 questionType);
+    // One attempt: sends, waits for the outcome; true on success.
+    bool sendOnce(const QNetworkRequest &textRequest, const QByteArray &textBytes, const QNetworkRequest &jsonRequest,
+                  const QByteArray &jsonBytes, const QString &logText);
+    void handToToolbar(const QJsonObject &jsonBody) const;
+
+    static std::atomic<int> _debugLevel;
+
+    std::atomic<int> m_stopRequests{0};
+
+    // Guarded by m_sessionLock.
+    QByteArray courseId;
+    QByteArray meetingId;
+    QByteArray activityId;
+    QByteArray attendanceId;
+    QByteArray questionId;
+    QMap<int, QString> quizQuestionMap;
+    mutable QMutex m_sessionLock;
+    int m_sessionType;
+    QByteArray m_sessionId;
+    bool useRemoteEventsApi = false;
+
+    const QByteArray sessionOther;
+    const QByteArray serverURL;
+    const QByteArray remoteServiceUrl;
+    const QByteArray accessToken;
+    const ClickerMessageCallback m_clickerMessageCallback;
+    const QByteArray clientType;
+    const QByteArray clientTag;
+    const bool m_flag1;
+    const bool m_flag2;
+    QUrl m_uploadUrl;
+
+    // Uploader thread only.
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<QEventLoop> m_waitLoop;
+    std::unique_ptr<QTimer> m_requestTimer;
+    QNetworkReply *m_replyText = nullptr;
+    QNetworkReply *m_replyJson = nullptr;
+    QString m_response;
+    bool m_error = false;
+    int m_errorCode = 0;
+    QString m_errorText;
+    int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
+
+    // Guarded by m_queueLock.
+    mutable QMutex m_queueLock;
+    QWaitCondition m_queueCondition;
+    VoteHandlerEventList m_queue;
+    int m_queueCount = 0;
+
+    const int m_wakeThreshold = WAKE_THRESHOLD;
+    const int m_batchLimit = BATCH_LIMIT;
+    double m_minInterval = WAIT_INTERVAL_SECONDS;
+    double m_interval = WAIT_INTERVAL_SECONDS;
+    double m_maxInterval = WAIT_INTERVAL_SECONDS;
+};

@@ -1,0 +1,7 @@
+#include "implementations/BaseDataEventsQt.h"
+
+BaseDataEventsQt::BaseDataEventsQt() = default;
+
+void BaseDataEventsQt::inputReportReceived()
+{
+}

@@ -1,0 +1,6 @@
+#include "implementations/BaseDataEventsQtSignals.h"
+
+BaseDataEventsQtSignals::BaseDataEventsQtSignals(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "implementations/BaseManagementQtSignals.h"
+
+BaseManagementQtSignals::BaseManagementQtSignals(QObject *parent)
+    : QObject(parent)
+{
+}

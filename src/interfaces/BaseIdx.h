@@ -1,0 +1,4 @@
+#pragma once
+// Index of a base station.
+
+using BaseIdx = int;

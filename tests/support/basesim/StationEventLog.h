@@ -1,0 +1,62 @@
+#pragma once
+// Records what a station hands to its callback, for tests:
+//
+//     basesim::StationEventLog log;
+//     quorix_station_open(&basesim::StationEventLog::callback, &log, &handle, sim.descriptor());
+//     ASSERT_TRUE(log.waitFor(QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY));
+//
+// The callback runs on the station's reader thread; the rest on any thread.
+
+#include "QuorixUSB/station/quorix_station.h"
+#include "support/TestWait.h"
+
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace basesim {
+
+class StationEventLog
+{
+public:
+    static void callback(void *user, QuorixStationHandle_ *, const QuorixEventData *event)
+    {
+        auto *log = static_cast<StationEventLog *>(user);
+        std::lock_guard<std::mutex> lock(log->m_mutex);
+        log->m_events.push_back(*event);
+        log->m_threads.push_back(std::this_thread::get_id());
+    }
+
+    std::vector<QuorixEventData> events() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::vector<QuorixEventData> ofType(int32_t type) const
+    {
+        std::vector<QuorixEventData> found;
+        for (const auto &event : events())
+            if (event.event_type == type)
+                found.push_back(event);
+        return found;
+    }
+    // The thread each event came on, in order.
+    std::vector<std::thread::id> threads() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads;
+    }
+    // Runs this thread's Qt events until `count` events of the type arrived.
+    bool waitFor(int32_t type, size_t count = 1, int timeoutMs = kWaitMs) const
+    {
+        return waitUntil([&] { return ofType(type).size() >= count; }, timeoutMs);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<QuorixEventData> m_events;
+    std::vector<std::thread::id> m_threads;
+};
+
+} // namespace basesim

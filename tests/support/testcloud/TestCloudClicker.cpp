@@ -1,0 +1,160 @@
+#include "support/testcloud/TestCloudClicker.h"
+
+#include "support/testcloud/TestCloudJson.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <mutex>
+#include <set>
+
+namespace testcloud {
+
+const char *const TestCloudClicker::CLICKER_SESSION_PROCESS_POST = "/pelvar/v1/clicker/session/process";
+const char *const TestCloudClicker::REMOTE_BATCH_POST = "/v1/remote-batch";
+const char *const TestCloudClicker::DEFAULT_UPLOAD_TOKEN = "Qx7cLk24Vt9RmB3";
+
+struct TestCloudClicker::State
+{
+    mutable std::mutex mutex;
+    std::string uploadToken = DEFAULT_UPLOAD_TOKEN;
+    std::vector<TestCloudRequest> uploads;
+    std::vector<TestCloudRequest> remoteBatches;
+};
+
+namespace {
+
+bool clickerAllStrings(const QJsonObject &object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        if (!object.value(QLatin1String(key)).isString())
+            return false;
+    }
+    return true;
+}
+
+// The text body's events: {"eventType", "eventTimestamp", "eventDataMessages": [{"label","value"}...]}.
+bool clickerGatewayEventsWellFormed(const QJsonValue &events)
+{
+    if (!events.isArray())
+        return false;
+    for (const QJsonValue &value : events.toArray()) {
+        const QJsonObject event = value.toObject();
+        if (!clickerAllStrings(event, {"eventType", "eventTimestamp"}) || !event.value("eventDataMessages").isArray())
+            return false;
+        for (const QJsonValue &message : event.value("eventDataMessages").toArray()) {
+            const QJsonObject pair = message.toObject();
+            if (!message.isObject() || (!pair.isEmpty() && !clickerAllStrings(pair, {"label", "value"})))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool clickerRemoteEventsWellFormed(const QJsonValue &events)
+{
+    static const std::set<QString> kinds{"LOGIN_EVENT", "BUTTON_INPUT_EVENT", "TEXT_INPUT_EVENT", "OTHER_EVENT"};
+    if (!events.isArray())
+        return false;
+    for (const QJsonValue &value : events.toArray()) {
+        if (!value.isObject())
+            return false;
+        const QJsonObject event = value.toObject();
+        if (event.isEmpty())
+            continue; // an event kind the uploader does not convert
+        if (!kinds.count(event.value("remoteEventType").toString()) || !event.value("eventTime").isString())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TestCloudClicker::TestCloudClicker()
+    : m_state(std::make_shared<State>())
+{
+}
+
+void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) const
+{
+    const std::shared_ptr<State> state = m_state;
+    auth.addIssuedSecret(uploadToken());
+
+    TestCloudAuth::Policy textPolicy;
+    textPolicy.contentTypes = {"application/json"}; // also refuses a body that is not JSON
+    router.addRoute(
+        "POST", CLICKER_SESSION_PROCESS_POST,
+        [state](const TestCloudRequest &request) {
+            QJsonObject body;
+            if (!parseObject(request.body, body))
+                return badBody("body must be a JSON object");
+            std::lock_guard lock(state->mutex);
+            if (body.value("authToken").toString().toStdString() != state->uploadToken)
+                return refuse(401, "UNAUTHORIZED", "unknown upload token");
+            if (!clickerAllStrings(body, {"sessionId", "sessionOther", "sessionType"}))
+                return badBody("sessionId, sessionOther and sessionType must be texts");
+            if (body.contains("questionId") != body.contains("questionTypeId")
+                || (body.contains("questionId") && !clickerAllStrings(body, {"questionId", "questionTypeId"})))
+                return badBody("questionId and questionTypeId come together, as texts");
+            if (!clickerGatewayEventsWellFormed(body.value("gatewayEvents")))
+                return badBody("gatewayEvents malformed");
+            state->uploads.push_back(request);
+            QJsonObject reply;
+            reply.insert("status", "processed");
+            reply.insert("events", body.value("gatewayEvents").toArray().size());
+            return TestCloudReply::json(200, compact(reply));
+        },
+        textPolicy);
+
+    router.addRoute(
+        "POST", REMOTE_BATCH_POST,
+        [state](const TestCloudRequest &request) {
+            QJsonObject body;
+            if (!parseObject(request.body, body))
+                return badBody("body must be a JSON object");
+            if (!clickerAllStrings(body, {"courseId", "meetingId", "activityId", "attendanceId"}))
+                return badBody("courseId, meetingId, activityId and attendanceId must be texts");
+            if (!clickerRemoteEventsWellFormed(body.value("remoteEvents")))
+                return badBody("remoteEvents malformed");
+            std::lock_guard lock(state->mutex);
+            state->remoteBatches.push_back(request);
+            QJsonObject reply;
+            reply.insert("accepted", body.value("remoteEvents").toArray().size());
+            return TestCloudReply::json(200, compact(reply));
+        },
+        {TestCloudAuth::Bearer, true, {"application/json"}});
+}
+
+void TestCloudClicker::setUploadToken(const std::string &token)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->uploadToken = token;
+}
+
+std::string TestCloudClicker::uploadToken() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->uploadToken;
+}
+
+std::vector<TestCloudRequest> TestCloudClicker::uploads() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->uploads;
+}
+
+std::vector<TestCloudRequest> TestCloudClicker::remoteBatches() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->remoteBatches;
+}
+
+void TestCloudClicker::clear()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->uploads.clear();
+    m_state->remoteBatches.clear();
+}
+
+} // namespace testcloud

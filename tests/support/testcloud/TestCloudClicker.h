@@ -1,0 +1,60 @@
+#pragma once
+// The two services the vote uploader posts clicker batches to:
+//
+// - POST /pelvar/v1/clicker/session/process: the older text body. No
+//   "Authorization" header; the body's "authToken" must be the gateway's
+//   upload token. The body must be a JSON object with the session members and
+//   a "gatewayEvents" array whose events carry "eventType", "eventTimestamp"
+//   and an "eventDataMessages" array; "questionId" and "questionTypeId" come
+//   together or not at all.
+// - POST /v1/remote-batch: the remote-events JSON body, with a bearer token
+//   this cloud issued and the desktop client's tag. The body names the course,
+//   meeting, activity and attendance and carries a "remoteEvents" array; each
+//   event that is not empty has a known "remoteEventType" and an "eventTime".
+//
+//     testcloud::TestCloudClicker clicker;
+//     clicker.install(cloud.router(), cloud.auth());
+//     ... QTRY_COMPARE(clicker.uploads().size(), 1) ...
+//
+// Both answer 200 with a small JSON document; what they took is kept, in
+// arrival order (all requests, refused ones too, are in the cloud's own
+// record). Copies share one state, as do the installed routes. Thread-safe.
+
+#include "support/testcloud/TestCloudAuth.h"
+#include "support/testcloud/TestCloudRequest.h"
+#include "support/testcloud/TestCloudRouter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testcloud {
+
+class TestCloudClicker
+{
+public:
+    static const char *const CLICKER_SESSION_PROCESS_POST; // "/pelvar/v1/clicker/session/process"
+    static const char *const REMOTE_BATCH_POST;            // "/v1/remote-batch"
+    // The upload token the cloud knows the desktop gateway by.
+    static const char *const DEFAULT_UPLOAD_TOKEN;
+
+    TestCloudClicker();
+
+    // Registers the upload token as a secret of this cloud, so the log scan
+    // looks for it.
+    void install(TestCloudRouter &router, TestCloudAuth &auth) const;
+
+    void setUploadToken(const std::string &token);
+    std::string uploadToken() const;
+
+    // Batches each service accepted.
+    std::vector<TestCloudRequest> uploads() const;
+    std::vector<TestCloudRequest> remoteBatches() const;
+    void clear();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace testcloud

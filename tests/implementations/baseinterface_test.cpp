@@ -4,6 +4,7 @@
 #include "implementations/BaseManagementEventsQt.h"
 #include "implementations/QuorixInterface.h"
 
+#include "support/TestWait.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,7 @@ TEST(BaseManagementEventsQt, EventsFromAWorkerThreadReachGuiReceiversOnTheGuiThr
     worker.join();
     // Queued: nothing ran during the calls.
     EXPECT_TRUE(threads.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(threads.size(), 2, 20000);
+    ASSERT_TRUE(waitUntil([&] { return threads.size() == 2; })) << threads.size();
     EXPECT_EQ(threads.at(0), QThread::currentThread());
     EXPECT_EQ(threads.at(1), QThread::currentThread());
 }

@@ -2,6 +2,7 @@
 #include "platforms/FocusFrameManager.h"
 #include "util/globalAccessibility.h"
 
+#include "support/TestWait.h"
 #include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 
@@ -289,6 +290,6 @@ TEST_F(AccessibilityHelperTest, FloatingPanelIsActivatedOnlyInAccessibilityModeA
     ASSERT_TRUE(activate(&home));
     AccessibilityHelper::activateFloatingPanel(target, homeProbe, Qt::ShortcutFocusReason);
     EXPECT_TRUE(FocusFrameManager::wasLastInteractionKeyboard());
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &panel, 10000);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &panel; }));
     EXPECT_EQ(QApplication::focusWidget(), target);
 }

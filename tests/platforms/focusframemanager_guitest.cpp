@@ -1,6 +1,7 @@
 #include "platforms/FocusFrameManager.h"
 #include "util/globalAccessibility.h"
 
+#include "support/TestWait.h"
 #include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
@@ -218,7 +219,7 @@ TEST_F(FocusFrameCycleTest, CycleKeyMovesFocusBetweenVisibleRegisteredWindows)
 
         EXPECT_TRUE(FocusFrameManager::wasLastInteractionKeyboard());
         EXPECT_TRUE(probe(c.from)->keys.isEmpty()) << "the cycle key reached the widget";
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window(c.to), 10000);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window(c.to); }));
         EXPECT_EQ(QApplication::focusWidget(), probe(c.to));
     }
 }
@@ -251,7 +252,7 @@ TEST_F(FocusFrameCycleTest, CycleLogsFromToAndTargetStartingFromTheFocusOrTheAct
         LogCapture log;
         manager->cycleToNextRegisteredWindow(c.reverse);
         EXPECT_TRUE(log.has(c.line)) << log.lines().join(QLatin1Char('\n')).toStdString();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window(c.to), 10000);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window(c.to); }));
         EXPECT_EQ(QApplication::focusWidget(), probe(c.to));
     }
 }

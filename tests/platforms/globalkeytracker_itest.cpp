@@ -2,6 +2,7 @@
 // server's XTEST extension.
 #include "platforms/GlobalKeyComboSignals.h"
 #include "platforms/GlobalKeyPressEventTrackerLinux.h"
+#include "platforms/X11KeyEventPoster.h"
 
 #include "support/LogCapture.h"
 #include "support/WindowListDisplay.h"
@@ -11,9 +12,6 @@
 #include <QSignalSpy>
 
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
-
-#include <sys/uio.h>
 
 #include <cstdlib>
 #include <memory>
@@ -29,27 +27,6 @@ constexpr quint32 KEYTEST_ALT_L = 0xffe9;
 constexpr quint32 KEYTEST_CAPS_LOCK = 0xffe5;
 constexpr int KEYTEST_WAIT_MS = 20000;
 
-// The XTEST FakeInput request, sent without the extension's library.
-xcb_extension_t keyTestXTest = {"XTEST", 0};
-constexpr uint8_t KEYTEST_FAKE_INPUT = 2;
-
-struct KeyTestFakeInput
-{
-    uint8_t majorOpcode;
-    uint8_t minorOpcode;
-    uint16_t length;
-    uint8_t type;
-    uint8_t detail;
-    uint8_t pad0[2];
-    uint32_t time;
-    uint32_t root;
-    uint8_t pad1[8];
-    int16_t rootX;
-    int16_t rootY;
-    uint8_t pad2[7];
-    uint8_t deviceid;
-};
-static_assert(sizeof(KeyTestFakeInput) == 36);
 
 // A second client of the display that presses keys as if typed.
 class KeyTestTypist
@@ -63,13 +40,7 @@ public:
     KeyTestTypist(const KeyTestTypist &) = delete;
     KeyTestTypist &operator=(const KeyTestTypist &) = delete;
 
-    bool hasXTest()
-    {
-        if (xcb_connection_has_error(m_connection))
-            return false;
-        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(m_connection, &keyTestXTest);
-        return ext && ext->present;
-    }
+    bool hasXTest() { return X11KeyEventPoster::hasXTest(m_connection); }
     xcb_connection_t *connection() const { return m_connection; }
 
     quint8 keycode(quint32 keysym)
@@ -115,19 +86,7 @@ public:
     }
 
 private:
-    void fake(uint8_t type, quint8 keycode)
-    {
-        KeyTestFakeInput request{};
-        request.type = type;
-        request.detail = keycode;
-        struct iovec parts[4];
-        parts[2].iov_base = &request;
-        parts[2].iov_len = sizeof request;
-        parts[3].iov_base = nullptr;
-        parts[3].iov_len = 0;
-        const xcb_protocol_request_t protocol = {2, &keyTestXTest, KEYTEST_FAKE_INPUT, 1};
-        xcb_send_request(m_connection, 0, parts + 2, &protocol);
-    }
+    void fake(uint8_t type, quint8 keycode) { X11KeyEventPoster::sendFakeKeyEvent(m_connection, keycode, type == XCB_KEY_PRESS); }
 
     xcb_connection_t *m_connection;
 };

@@ -21,7 +21,7 @@ void DeviceReader::readDevice()
     bool timedOut = false;
     // With the gateway behind the protocol this pauses for the time-out and
     // then tells whether the gateway still holds a base.
-    if (!m_protocol->readDeviceTimeOut(nullptr, kReadReportBytes, nullptr, &timedOut, kReadTimeOutMs)
+    if (!m_protocol->readDeviceTimeOut(nullptr, kReadReportBytes, nullptr, &timedOut, m_readTimeOutMs.load())
         && !m_stopRequested.load())
         m_manager->baseDisconnected();
 }

@@ -20,9 +20,12 @@ public:
     // Makes the next and the current step return without reading; the
     // product never calls it.
     void stop() { m_stopRequested.store(true); }
+    // How long one step waits on the base.
+    void setReadTimeOutMs(int ms) { m_readTimeOutMs.store(ms); }
 
 private:
     IProtocol *m_protocol;        // not owned
     IBaseManagement *m_manager;   // not owned
     std::atomic<bool> m_stopRequested{false};
+    std::atomic<int> m_readTimeOutMs{kReadTimeOutMs};
 };

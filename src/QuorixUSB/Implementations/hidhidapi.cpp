@@ -20,15 +20,6 @@ namespace {
 constexpr int32_t kHidQuizzingType = 2;
 
 // One configuration entry carrying a text value.
-QuorixConfigParam hidConfigEntry(const char *name, const std::string &value)
-{
-    QuorixConfigParam entry{};
-    snprintf(entry.name, sizeof entry.name, "%s", name);
-    snprintf(entry.value, sizeof entry.value, "%s", value.c_str());
-    entry.value_state = QUORIX_CONFIG_VALUE_STATE_SET;
-    return entry;
-}
-
 void hidLogReturned(const char *call, bool ok)
 {
     qCDebug(qxCategory).noquote() << QString("%1 returned %2").arg(QString::fromLatin1(call)).arg(ok ? 1 : 0);
@@ -273,7 +264,7 @@ bool HIDHIDAPI::quorixBaseSetFrequencies(unsigned char letter1, unsigned char le
 {
     if (!m_station)
         return false;
-    QuorixConfigParam entry = hidConfigEntry(
+    QuorixConfigParam entry = quorix_config_param_set(
         QuorixConfigParamConsts[QUORIX_CONFIG_ROOMCODE], std::string{static_cast<char>(letter1), static_cast<char>(letter2)});
     quorixBaseExitLogin();
     // Only the write decides: leaving login alone does not set a room code.
@@ -304,7 +295,7 @@ bool HIDHIDAPI::quorixBaseSetWelcomeMessageForRemote(const std::string &text)
 {
     if (!m_station)
         return true;
-    QuorixConfigParam entry = hidConfigEntry(QuorixConfigParamConsts[QUORIX_CONFIG_WELCOME], text);
+    QuorixConfigParam entry = quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_WELCOME], text);
     const bool ok = storeStatus(quorix_config_set(m_station, &entry, 1));
     hidLogReturned("quorixBaseSetWelcomeMessageForRemote(): quorix_config_set()", ok);
     return true;
@@ -314,7 +305,7 @@ bool HIDHIDAPI::quorixBaseGetWelcomeMessageForRemote(std::string &text)
 {
     if (!m_station)
         return false;
-    QuorixConfigParam entry = hidConfigEntry(QuorixConfigParamConsts[QUORIX_CONFIG_WELCOME], "");
+    QuorixConfigParam entry = quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_WELCOME], "");
     const bool ok = storeStatus(quorix_config_get(m_station, &entry, 1));
     hidLogReturned("quorixBaseGetWelcomeMessageForRemote(): quorix_config_get()", ok);
     text.assign(entry.value, strnlen(entry.value, sizeof entry.value));
@@ -327,7 +318,7 @@ bool HIDHIDAPI::quorixBaseSetFrontDisplay(const std::string &text, unsigned int 
         return false;
     if (lineNumber != 1 && lineNumber != 2)
         return false;
-    QuorixConfigParam entry = hidConfigEntry(
+    QuorixConfigParam entry = quorix_config_param_set(
         QuorixConfigParamConsts[lineNumber == 1 ? QUORIX_CONFIG_LINE1 : QUORIX_CONFIG_LINE2], text);
     return storeStatus(quorix_config_set(m_station, &entry, 1));
 }
@@ -336,8 +327,8 @@ bool HIDHIDAPI::quorixBaseSetFrontDisplay(const std::string &line1, const std::s
 {
     if (!m_station)
         return false;
-    QuorixConfigParam entries[2] = {hidConfigEntry(QuorixConfigParamConsts[QUORIX_CONFIG_LINE1], line1),
-                                    hidConfigEntry(QuorixConfigParamConsts[QUORIX_CONFIG_LINE2], line2)};
+    QuorixConfigParam entries[2] = {quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_LINE1], line1),
+                                    quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_LINE2], line2)};
     const bool ok = storeStatus(quorix_config_set(m_station, entries, 2));
     hidLogReturned("quorixBaseSetFrontDisplay(): quorix_config_set()", ok);
     return ok;
@@ -347,8 +338,8 @@ bool HIDHIDAPI::quorixBaseGetFrontDisplay(std::string &line1, std::string &line2
 {
     if (!m_station)
         return false;
-    QuorixConfigParam entries[2] = {hidConfigEntry(QuorixConfigParamConsts[QUORIX_CONFIG_LINE1], ""),
-                                    hidConfigEntry(QuorixConfigParamConsts[QUORIX_CONFIG_LINE2], "")};
+    QuorixConfigParam entries[2] = {quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_LINE1], ""),
+                                    quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_LINE2], "")};
     const bool ok = storeStatus(quorix_config_get(m_station, entries, 2));
     hidLogReturned("quorixBaseGetFrontDisplay(): quorix_config_get()", ok);
     line1.assign(entries[0].value, strnlen(entries[0].value, sizeof entries[0].value));
@@ -383,8 +374,8 @@ bool HIDHIDAPI::quorixBaseSetInstructorRemoteId(const std::string &text, unsigne
         return true;
     // The station has no instructor-id entry; the text goes where the
     // welcome operation writes.
-    QuorixConfigParam entry = hidConfigEntry(QuorixConfigParamConsts[QUORIX_CONFIG_WELCOME],
-                                             text.substr(0, std::min<size_t>(length, text.size())));
+    QuorixConfigParam entry = quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_WELCOME],
+                                                      text.substr(0, std::min<size_t>(length, text.size())));
     const bool ok = storeStatus(quorix_config_set(m_station, &entry, 1));
     hidLogReturned("quorixBaseSetInstructorRemoteId(): quorix_config_set()", ok);
     return true;

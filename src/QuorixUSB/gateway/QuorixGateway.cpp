@@ -95,15 +95,6 @@ void quorixCopyTruncated(char* buffer, size_t size, const std::string& text)
     buffer[length] = '\0';
 }
 
-QuorixConfigParam quorixConfigEntry(const char* name, const std::string& value)
-{
-    QuorixConfigParam entry{};
-    snprintf(entry.name, sizeof entry.name, "%s", name);
-    snprintf(entry.value, sizeof entry.value, "%s", value.c_str());
-    entry.value_state = QUORIX_CONFIG_VALUE_STATE_SET;
-    return entry;
-}
-
 // Display and welcome values are cut to 16 characters.
 std::string quorixDisplayValue(const char* text)
 {
@@ -270,7 +261,7 @@ void quorixWriteRoomCode(const char* step)
 {
     if (!g_stationOpen)
         return;
-    QuorixConfigParam entry = quorixConfigEntry("roomcode", g_frequency);
+    QuorixConfigParam entry = quorix_config_param_set("roomcode", g_frequency);
     logStatus(step, quorix_config_set(g_station, &entry, 1));
 }
 
@@ -591,7 +582,7 @@ void API_getFrequency(char* buffer, size_t size)
         return;
     if (!g_stationOpen)
         return;
-    QuorixConfigParam entry = quorixConfigEntry("roomcode", "");
+    QuorixConfigParam entry = quorix_config_param_set("roomcode", "");
     if (logStatus("API_getFrequency", quorix_config_get(g_station, &entry, 1)))
         quorixCopyTruncated(buffer, size, entry.value);
     else
@@ -636,9 +627,9 @@ void API_setDisplay(const char* line1, const char* line2)
     QuorixConfigParam entries[2];
     int count = 0;
     if (*line1)
-        entries[count++] = quorixConfigEntry("line1", quorixDisplayValue(line1));
+        entries[count++] = quorix_config_param_set("line1", quorixDisplayValue(line1));
     if (*line2)
-        entries[count++] = quorixConfigEntry("line2", quorixDisplayValue(line2));
+        entries[count++] = quorix_config_param_set("line2", quorixDisplayValue(line2));
     if (count > 0)
         logStatus("API_setDisplay", quorix_config_set(g_station, entries, count));
 }
@@ -650,7 +641,7 @@ void API_getDisplay(char* buffer, size_t size)
         return;
     if (!g_stationOpen)
         return;
-    QuorixConfigParam entries[2] = {quorixConfigEntry("line1", ""), quorixConfigEntry("line2", "")};
+    QuorixConfigParam entries[2] = {quorix_config_param_set("line1", ""), quorix_config_param_set("line2", "")};
     if (!logStatus("API_getDisplay", quorix_config_get(g_station, entries, 2)))
         return;
     quorixCopyTruncated(buffer, size, std::string(entries[0].value) + "\n" + entries[1].value);
@@ -663,7 +654,7 @@ void API_setWelcomeMessage(const char* text)
         return;
     if (!g_stationOpen || !*text)
         return;
-    QuorixConfigParam entry = quorixConfigEntry("welcome", quorixDisplayValue(text));
+    QuorixConfigParam entry = quorix_config_param_set("welcome", quorixDisplayValue(text));
     logStatus("API_setWelcomeMessage", quorix_config_set(g_station, &entry, 1));
 }
 

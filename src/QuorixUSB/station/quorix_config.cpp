@@ -8,6 +8,7 @@
 #include "QuorixUSB/station/quorix_station_internal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -653,4 +654,13 @@ quorix_status quorix_station_fw_rev_get(QuorixStationHandle_ *handle, QuorixFirm
     if (result != QUORIX_CMD_OK)
         std::memset(revision->revision, 0, sizeof revision->revision);
     return quorix_status_from_cmd(result);
+}
+
+QuorixConfigParam quorix_config_param_set(const char *name, const std::string &value)
+{
+    QuorixConfigParam entry{};
+    snprintf(entry.name, sizeof entry.name, "%s", name);
+    snprintf(entry.value, sizeof entry.value, "%s", value.c_str());
+    entry.value_state = QUORIX_CONFIG_VALUE_STATE_SET;
+    return entry;
 }

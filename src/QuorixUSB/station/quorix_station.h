@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // Station kinds
@@ -208,6 +209,8 @@ quorix_status quorix_station_check_frequency(QuorixStationHandle_ *handle, uint1
 
 quorix_status quorix_config_get(QuorixStationHandle_ *handle, QuorixConfigParam *entries, int count);
 quorix_status quorix_config_set(QuorixStationHandle_ *handle, QuorixConfigParam *entries, int count);
+// An entry that sets `name` to `value` (both cut to their fields).
+QuorixConfigParam quorix_config_param_set(const char *name, const std::string &value);
 
 quorix_status quorix_state_enter_login(QuorixStationHandle_ *handle, const quorix_remote_id *instructor);
 quorix_status quorix_state_exit_login(QuorixStationHandle_ *handle);

@@ -14,7 +14,7 @@
 //
 //     testcloud::TestCloudClicker clicker;
 //     clicker.install(cloud.router(), cloud.auth());
-//     ... QTRY_COMPARE(clicker.uploads().size(), 1) ...
+//     ... waitUntil([&] { return clicker.uploads().size() == 1; }) ...
 //
 // Both answer 200 with a small JSON document; what they took is kept, in
 // arrival order (all requests, refused ones too, are in the cloud's own

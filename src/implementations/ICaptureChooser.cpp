@@ -1,0 +1,3 @@
+#include "implementations/ICaptureChooser.h"
+
+ICaptureChooser::~ICaptureChooser() = default;

@@ -1,0 +1,6 @@
+#include "implementations/VoteEventsQtSignals.h"
+
+VoteEventsQtSignals::VoteEventsQtSignals(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+// A base station's question number.
+
+using BaseQuestionNumber = int;

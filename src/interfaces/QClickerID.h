@@ -1,0 +1,6 @@
+#pragma once
+// A clicker remote identifier as text.
+
+#include <QString>
+
+using QClickerID = QString;

@@ -1,0 +1,6 @@
+#pragma once
+// An answer text.
+
+#include <QString>
+
+using QVoteAnswer = QString;

@@ -1,0 +1,4 @@
+#pragma once
+// Number of a vote session.
+
+using VoteSessionID = unsigned int;

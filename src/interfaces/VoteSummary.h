@@ -1,0 +1,7 @@
+#pragma once
+// Votes per counted answer.
+
+#include <QMap>
+#include <QString>
+
+using VoteSummary = QMap<QString, int>;

@@ -2,14 +2,17 @@
 
 #include "platforms/LinuxSerialPortDiscovery.h"
 
+#include <atomic>
+
 namespace {
-ISerialPortDiscovery *g_installedSerialPortDiscovery = nullptr;
+// Read on the threads that enumerate bases.
+std::atomic<ISerialPortDiscovery *> g_installedSerialPortDiscovery{nullptr};
 } // namespace
 
 ISerialPortDiscovery *ISerialPortDiscovery::instance()
 {
-    if (g_installedSerialPortDiscovery)
-        return g_installedSerialPortDiscovery;
+    if (ISerialPortDiscovery *installed = g_installedSerialPortDiscovery.load())
+        return installed;
     static LinuxSerialPortDiscovery linuxDiscovery;
     return &linuxDiscovery;
 }

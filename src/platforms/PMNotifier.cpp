@@ -25,18 +25,146 @@ void PMNotifier::raisePopupLevel(WId windowId, int offset)
     m_levels.insert(windowId, POPUP_BASE_LEVEL + offset);
 }
 
+void PMNotifier::setWindowLevel(WId windowId, int level)
+{
+    if (windowId == 0)
+        return;
+    QMutexLocker lock(&m_levelsMutex);
+    m_levels.insert(windowId, level);
+}
+
 int PMNotifier::showLevel(WId windowId) const
 {
     QMutexLocker lock(&m_levelsMutex);
     return m_levels.value(windowId, NORMAL_LEVEL);
 }
 
+namespace {
+
+QWidget *pmNotifierWindowOf(WId windowId)
+{
+    QWidget *view = windowId ? QWidget::find(windowId) : nullptr;
+    return view ? view->window() : nullptr;
+}
+
+} // namespace
+
+unsigned PMNotifier::styleMask(WId windowId) const
+{
+    const QWidget *window = pmNotifierWindowOf(windowId);
+    if (!window)
+        return 0;
+    const Qt::WindowFlags flags = window->windowFlags();
+    unsigned mask = 0;
+    if (flags.testFlag(Qt::FramelessWindowHint)) {
+        QMutexLocker lock(&m_levelsMutex);
+        mask |= m_untitledButtons.value(window->internalWinId(), 0);
+    } else {
+        if (flags.testFlag(Qt::WindowTitleHint))
+            mask |= STYLE_TITLED;
+        if (flags.testFlag(Qt::WindowCloseButtonHint))
+            mask |= STYLE_CLOSABLE;
+        if (flags.testFlag(Qt::WindowMinimizeButtonHint))
+            mask |= STYLE_MINIATURIZABLE;
+    }
+    if (window->minimumSize() != window->maximumSize())
+        mask |= STYLE_RESIZABLE;
+    if ((flags & Qt::WindowType_Mask) == Qt::Tool)
+        mask |= STYLE_UTILITY;
+    if (window->testAttribute(Qt::WA_ShowWithoutActivating))
+        mask |= STYLE_NONACTIVATING;
+    return mask;
+}
+
+void PMNotifier::setStyleMask(WId windowId, unsigned mask)
+{
+    QWidget *window = pmNotifierWindowOf(windowId);
+    if (!window)
+        return;
+
+    Qt::WindowFlags flags = window->windowFlags();
+    Qt::WindowType type = Qt::WindowType(int(flags & Qt::WindowType_Mask));
+    if (mask & STYLE_UTILITY)
+        type = Qt::Tool;
+    else if (type == Qt::Tool)
+        type = Qt::Window;
+    const Qt::WindowFlags buttons = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                                    | Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint;
+    // With the customize hint Qt keeps exactly the buttons asked for
+    // instead of adding its default ones.
+    flags &= ~(Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | buttons);
+    flags |= type | Qt::CustomizeWindowHint;
+    const unsigned buttonBits = mask & (STYLE_CLOSABLE | STYLE_MINIATURIZABLE);
+    if (mask & STYLE_TITLED) {
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (mask & STYLE_CLOSABLE)
+            flags |= Qt::WindowCloseButtonHint;
+        if (mask & STYLE_MINIATURIZABLE)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (mask & STYLE_RESIZABLE)
+            flags |= Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint;
+    } else {
+        // Any button brings a title bar back in Qt, and a window without
+        // one shows no buttons: they are kept here until it gets one again.
+        flags |= Qt::FramelessWindowHint;
+    }
+    setWindowFlagsInPlace(window, flags);
+    const WId id = window->winId();
+    {
+        QMutexLocker lock(&m_levelsMutex);
+        if ((mask & STYLE_TITLED) || buttonBits == 0)
+            m_untitledButtons.remove(id);
+        else
+            m_untitledButtons.insert(id, buttonBits);
+    }
+
+    // X11 window managers offer resizing unless the minimum and maximum
+    // sizes are equal.
+    const bool resizable = window->minimumSize() != window->maximumSize();
+    if ((mask & STYLE_RESIZABLE) && !resizable) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else if (!(mask & STYLE_RESIZABLE) && resizable) {
+        window->setFixedSize(window->size());
+    }
+
+    window->setAttribute(Qt::WA_ShowWithoutActivating, (mask & STYLE_NONACTIVATING) != 0);
+}
+
+void PMNotifier::setWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags)
+{
+    if (!window || flags == window->windowFlags())
+        return;
+    const WId before = window->internalWinId();
+    // Qt hides a window whose flags change and lets go of its native one
+    // until asked again.
+    const bool shown = window->isVisible();
+    window->setWindowFlags(flags);
+    const WId after = window->winId();
+    if (shown)
+        window->show();
+    if (before == 0 || before == after)
+        return;
+    QMutexLocker lock(&m_levelsMutex);
+    if (m_levels.contains(before))
+        m_levels.insert(after, m_levels.take(before));
+    if (m_keyOnlyIfNeeded.remove(before))
+        m_keyOnlyIfNeeded.insert(after);
+    if (m_untitledButtons.contains(before))
+        m_untitledButtons.insert(after, m_untitledButtons.take(before));
+}
+
 void PMNotifier::setBecomesKeyOnlyIfNeeded(WId windowId)
+{
+    setWindowLevel(windowId, FLOATING_LEVEL);
+    markBecomesKeyOnlyIfNeeded(windowId);
+}
+
+void PMNotifier::markBecomesKeyOnlyIfNeeded(WId windowId)
 {
     if (windowId == 0)
         return;
     QMutexLocker lock(&m_levelsMutex);
-    m_levels.insert(windowId, FLOATING_LEVEL);
     m_keyOnlyIfNeeded.insert(windowId);
 }
 

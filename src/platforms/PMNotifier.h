@@ -24,6 +24,14 @@ public:
     // Level a window has before anyone set one.
     static constexpr int NORMAL_LEVEL = 0;
 
+    // Style-mask bits, read from and written to the window's Qt shape.
+    static constexpr unsigned STYLE_TITLED = 0x01;
+    static constexpr unsigned STYLE_CLOSABLE = 0x02;
+    static constexpr unsigned STYLE_MINIATURIZABLE = 0x04;
+    static constexpr unsigned STYLE_RESIZABLE = 0x08;
+    static constexpr unsigned STYLE_UTILITY = 0x10;
+    static constexpr unsigned STYLE_NONACTIVATING = 0x80;
+
     // Created by platformInitApp, kept until exit.
     static CocoaAppNapController *appNapController;
 
@@ -45,14 +53,37 @@ public:
 
     // Sets the window's level to 1001 plus offset.
     void raisePopupLevel(WId windowId, int offset);
+    // Sets the window's level as it is.
+    void setWindowLevel(WId windowId, int level);
     // The window's current level.
     int showLevel(WId windowId) const;
+
+    // The style mask of the window holding the view: titled (a title bar,
+    // not frameless), closable, miniaturizable (their title-bar buttons, or
+    // for a window without one, the bits it was given last),
+    // resizable (its minimum and maximum sizes differ), utility (a tool
+    // window), non-activating (shown without being activated). 0 for an id
+    // without a window.
+    unsigned styleMask(WId windowId) const;
+    // Reshapes the window to the mask through the same window flags, size
+    // limits and attribute; a shown window is shown again after its flags
+    // changed. Bits other than the six above have no Qt equivalent and are
+    // not kept.
+    void setStyleMask(WId windowId, unsigned mask);
     // The window takes the keyboard focus only when a control in it needs
     // it (clicking it does not activate it otherwise) and floats at
     // FLOATING_LEVEL. Linux window systems have no such window property; the
     // request is kept per window.
     void setBecomesKeyOnlyIfNeeded(WId windowId);
     bool becomesKeyOnlyIfNeeded(WId windowId) const;
+    // The keyboard request of setBecomesKeyOnlyIfNeeded alone; the level
+    // stays as it is.
+    void markBecomesKeyOnlyIfNeeded(WId windowId);
+
+    // Gives the window new flags the way a style change does on a native
+    // window: a shown window stays shown, and its native window and the
+    // level and key request kept for it stay.
+    void setWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags);
 
     // Moves the file or folder to the desktop's trash; true only when it is
     // in the trash now (false for a path that does not exist).
@@ -69,4 +100,6 @@ private:
     mutable QMutex m_levelsMutex;
     QHash<WId, int> m_levels;
     QSet<WId> m_keyOnlyIfNeeded;
+    // Closable and miniaturizable bits of windows without a title bar.
+    QHash<WId, unsigned> m_untitledButtons;
 };

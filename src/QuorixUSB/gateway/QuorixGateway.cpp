@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 std::atomic<API_ErrorCallback> g_error_callback{nullptr};
 std::atomic<API_InstructorCallback> g_instructorCallback{nullptr};
@@ -26,12 +27,27 @@ std::atomic<bool> g_modeActive{false};
 namespace {
 
 // Taken by the uploader replacement, session stop and clean-up.
-std::timed_mutex g_gatewayMutex;
+std::mutex g_gatewayMutex;
 // One API_ operation at a time: the GUI thread and the USB layer's connect
 // thread both call in. Recursive, because callbacks may call back in.
-std::recursive_timed_mutex g_gatewayOperationMutex;
+std::recursive_mutex g_gatewayOperationMutex;
 // How long API_cleanup waits for the gateway before it gives up.
 constexpr int QUORIX_CLEANUP_LOCK_WAIT_MS = 2000;
+
+// Takes the lock within the wait, trying every millisecond. Plain locks
+// polled rather than timed ones: the thread sanitizer cannot follow the
+// timed lock calls and would report every later unlock.
+template<typename Mutex>
+std::unique_lock<Mutex> quorixLockWithin(Mutex& mutex, std::chrono::milliseconds wait)
+{
+    std::unique_lock<Mutex> lock(mutex, std::try_to_lock);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!lock.owns_lock() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.try_lock();
+    }
+    return lock;
+}
 
 VoteHandler* g_voteHandler = nullptr;
 QuorixStationInfo* g_stationList = nullptr;
@@ -57,7 +73,7 @@ struct QuorixGatewaySessionTexts
 };
 QuorixGatewaySessionTexts g_sessionTexts;
 
-using QuorixOperationLock = std::lock_guard<std::recursive_timed_mutex>;
+using QuorixOperationLock = std::lock_guard<std::recursive_mutex>;
 
 const char* quorixTextOrEmpty(const char* text)
 {
@@ -356,10 +372,10 @@ void API_init()
 void API_cleanup()
 {
     const auto wait = std::chrono::milliseconds(QUORIX_CLEANUP_LOCK_WAIT_MS);
-    std::unique_lock<std::recursive_timed_mutex> operation(g_gatewayOperationMutex, wait);
+    std::unique_lock<std::recursive_mutex> operation = quorixLockWithin(g_gatewayOperationMutex, wait);
     if (!operation.owns_lock())
         return;
-    std::unique_lock<std::timed_mutex> lock(g_gatewayMutex, wait);
+    std::unique_lock<std::mutex> lock = quorixLockWithin(g_gatewayMutex, wait);
     if (!lock.owns_lock()) {
         qCWarning(qxCategory) << "API_cleanup" << "gateway busy, nothing done";
         return;
@@ -442,7 +458,7 @@ void API_sessionStart(int sessiontype, const char* sessionID, const char* sessio
         quorixEnumerate();
 
     {
-        std::lock_guard<std::timed_mutex> gateway(g_gatewayMutex);
+        std::lock_guard<std::mutex> gateway(g_gatewayMutex);
         quorixShutdownUploader();
         g_voteHandler = new VoteHandler(sessiontype, sessionID, sessionOther, serverURL,
                                         g_sessionTexts.remoteServiceUrl.c_str(), g_sessionTexts.accessToken.c_str(),
@@ -464,7 +480,7 @@ void API_sessionStop()
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (!g_sessionActive)
         return;
-    std::lock_guard<std::timed_mutex> gateway(g_gatewayMutex);
+    std::lock_guard<std::mutex> gateway(g_gatewayMutex);
     quorixShutdownUploader();
     g_sessionActive = false;
     g_modeActive = false;

@@ -16,7 +16,8 @@ namespace {
 constexpr int kHidPumpReadTimeoutMs = 100;
 constexpr size_t kHidPumpReportBytes = 64;
 
-QuorixHidDeviceProvider *g_installedHidProvider = nullptr;
+// Read on the threads that enumerate and open bases.
+std::atomic<QuorixHidDeviceProvider *> g_installedHidProvider{nullptr};
 
 // hidapi needs one initialisation per process before any other call.
 bool ensureHidapiInitialised()
@@ -102,8 +103,8 @@ std::unique_ptr<QuorixHidDevice> QuorixHidapiProvider::openFirst(uint16_t vendor
 
 QuorixHidDeviceProvider *quorix_hid_provider()
 {
-    if (g_installedHidProvider)
-        return g_installedHidProvider;
+    if (QuorixHidDeviceProvider *installed = g_installedHidProvider.load())
+        return installed;
     static QuorixHidapiProvider hidapiProvider;
     return &hidapiProvider;
 }

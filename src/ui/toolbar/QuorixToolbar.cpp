@@ -5,7 +5,7 @@
 #include "implementations/VoteEventsQtSignals.h"
 #include "interfaces/IVoteEvents.h"
 #include "interfaces/IVoteSessionStack.h"
-#include "platforms/PMNotifier.h"
+#include "platforms/CocoaAlwaysOnTop.h"
 #include "util/qxlog.h"
 
 #include <QApplication>
@@ -67,17 +67,17 @@ QuorixToolbar::QuorixToolbar(QApplication * /*application*/, IVoteSessionStack *
     // 2. A frameless dialog above other windows.
     qCDebug(qxCategory) << "alwwwwwwww";
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // The native window is created next, and its alpha channel only when it
+    // is created.
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Floating, borderless, non-activating, key only when needed.
+    CocoaAlwaysOnTop(this, 3);
 
     // 3.
     qCDebug(qxCategory) << "pos()=" << pos() << "originalPosition=" << originalPosition;
 
     // 4.
     setObjectName(QStringLiteral("QuorixToolbarGUI"));
-    setAttribute(Qt::WA_TranslucentBackground);
-    // The floating level and taking the keyboard only when needed; the
-    // native window exists from here on.
-    PMNotifier::getInstance()->setBecomesKeyOnlyIfNeeded(winId());
 
     // 5. and 6.
     setupWindow();

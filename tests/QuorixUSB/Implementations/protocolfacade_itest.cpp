@@ -3,6 +3,7 @@
 #include "QuorixUSB/Implementations/protocolquorix.h"
 #include "QuorixUSB/Implementations/sleeperboost.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
+#include "support/BaseTestDoubles.h"
 #include "support/TestWait.h"
 #include "support/basesim/BaseSim.h"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,21 +18,6 @@ using basesim::BaseKind;
 using basesim::BaseSim;
 
 namespace {
-
-std::mutex g_protocolFacadeFrequencyMutex;
-std::vector<int> g_protocolFacadeFrequencyCodes;
-
-void protocolFacadeFrequencyCallback(int code)
-{
-    std::lock_guard<std::mutex> guard(g_protocolFacadeFrequencyMutex);
-    g_protocolFacadeFrequencyCodes.push_back(code);
-}
-
-std::vector<int> protocolFacadeFrequencyCodes()
-{
-    std::lock_guard<std::mutex> guard(g_protocolFacadeFrequencyMutex);
-    return g_protocolFacadeFrequencyCodes;
-}
 
 size_t protocolFacadeCount(const std::vector<std::string> &meanings, const std::string &prefix)
 {
@@ -46,17 +31,11 @@ protected:
     void SetUp() override
     {
         API_init();
-        {
-            std::lock_guard<std::mutex> guard(g_protocolFacadeFrequencyMutex);
-            g_protocolFacadeFrequencyCodes.clear();
-        }
-        API_registerFrequencyCallback(&protocolFacadeFrequencyCallback);
         sleeper.setPause(SleeperBoost::PauseKind::Mid, {1, 'm'});
     }
     void TearDown() override
     {
         API_cleanup();
-        API_registerFrequencyCallback(nullptr);
         sim.reset();
     }
     BaseSim &plugIn(BaseKind kind)
@@ -66,6 +45,7 @@ protected:
         return *sim;
     }
 
+    GatewayFrequencyCodes frequencyCodes;
     SleeperBoost sleeper;
     ProtocolQuorix protocol{&sleeper, nullptr, nullptr};
     std::unique_ptr<BaseSim> sim;
@@ -94,8 +74,8 @@ TEST_F(ProtocolFacadeGateway, FrequencyCheckAndRoomCodeReachTheBase)
     // The check opens the base through the gateway; its result comes back
     // through the frequency callback.
     ASSERT_TRUE(protocol.soundFrequencies('C', 'A', 30));
-    ASSERT_TRUE(waitUntil([] { return !protocolFacadeFrequencyCodes().empty(); }));
-    EXPECT_EQ(protocolFacadeFrequencyCodes(), std::vector<int>{API_FREQUENCY_BUSY});
+    ASSERT_TRUE(waitUntil([&] { return !frequencyCodes.codes().empty(); }));
+    EXPECT_EQ(frequencyCodes.codes(), std::vector<int>{API_FREQUENCY_BUSY});
     EXPECT_EQ(protocolFacadeCount(base.meanings(), "listen CA"), 1u);
 
     ASSERT_TRUE(protocol.setFrequencies('B', 'D', true));

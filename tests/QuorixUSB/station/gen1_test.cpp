@@ -9,15 +9,16 @@
 
 #include "QuorixUSB/station/StationFakeHid.h"
 #include "support/TestWait.h"
+#include "support/basesim/BaseSimCodec.h"
+#include "support/basesim/StationEventLog.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,14 +60,6 @@ Gen1Bytes gen1Output(const Gen1Bytes &request)
     return out;
 }
 
-std::string gen1RemoteText(uint32_t remoteId)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", remoteId & 0xFF, (remoteId >> 8) & 0xFF,
-                  (remoteId >> 16) & 0xFF, remoteId >> 24);
-    return buf;
-}
-
 // One event as a short line, so tables can list what must arrive.
 std::string gen1Describe(const QuorixEventData &ev)
 {
@@ -85,16 +78,16 @@ std::string gen1Describe(const QuorixEventData &ev)
     case QUORIX_EVENT_TYPE_ERROR:
         return "error " + std::to_string(d.error.error_type) + " len " + std::to_string(d.error.error_data_len);
     case QUORIX_EVENT_TYPE_INSTRUCTOR_VIRT_KEY:
-        return "instructor " + gen1RemoteText(d.instructor_virt_key.remote_id) + " key "
+        return "instructor " + basesim::eventRemoteHex(d.instructor_virt_key.remote_id) + " key "
             + std::to_string(d.instructor_virt_key.virt_key);
     case QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY:
-        return "student " + gen1RemoteText(d.student_virt_key.remote_id) + " key "
+        return "student " + basesim::eventRemoteHex(d.student_virt_key.remote_id) + " key "
             + std::to_string(d.student_virt_key.virt_key);
     case QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING:
-        return "student " + gen1RemoteText(d.student_vote_string.remote_id) + " text '"
+        return "student " + basesim::eventRemoteHex(d.student_vote_string.remote_id) + " text '"
             + d.student_vote_string.vote_string + "'";
     case QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING:
-        return "student " + gen1RemoteText(d.student_quiz_answer_string.remote_id) + " quiz "
+        return "student " + basesim::eventRemoteHex(d.student_quiz_answer_string.remote_id) + " quiz "
             + std::to_string(d.student_quiz_answer_string.quiz_id) + " question "
             + std::to_string(d.student_quiz_answer_string.quiz_question_num) + " text '"
             + d.student_quiz_answer_string.quiz_answer_string + "'";
@@ -123,24 +116,16 @@ Gen1Bytes gen1Key(const Gen1Bytes &id, int key, uint8_t voteSeq)
     return gen1Record(uint8_t(0x81 + key), id, {}, voteSeq);
 }
 
-// Alphanumeric bytes of a text (table A), NUL-padded to `width`.
+// Alphanumeric bytes of a text, NUL-padded to `width`.
 Gen1Bytes gen1Alnum(const std::string &text, size_t width)
 {
-    Gen1Bytes out;
-    for (char c : text) {
-        if (c == ' ')
-            out.push_back(1);
-        else if (c >= 'A' && c <= 'Z')
-            out.push_back(uint8_t(3 + c - 'A'));
-        else if (c >= '0' && c <= '9')
-            out.push_back(uint8_t(34 + c - '0'));
-        else if (c == '-')
-            out.push_back(31);
-        else
-            ADD_FAILURE() << "no alphanumeric code for " << c;
+    std::optional<Gen1Bytes> out = basesim::encodeGen1Alnum(text);
+    if (!out) {
+        ADD_FAILURE() << "no alphanumeric codes for " << text;
+        return Gen1Bytes(width, 0);
     }
-    out.resize(width, 0);
-    return out;
+    out->resize(width, 0);
+    return *out;
 }
 
 Gen1Bytes gen1Votes(uint8_t seq, const std::vector<Gen1Bytes> &records)
@@ -161,8 +146,8 @@ protected:
     {
         m_base->responder = [this](const FakeReport &written) { return m_answers(written); };
         quorix_transport_set_gen1_pacing_ms(0);
-        m_handle.callback = &Gen1Test::record;
-        m_handle.user = this;
+        m_handle.callback = &basesim::StationEventLog::callback;
+        m_handle.user = &m_log;
     }
 
     void TearDown() override
@@ -173,6 +158,7 @@ protected:
         }
         quorix_transport_set_gen1_pacing_ms(QUORIX_GEN1_PACING_MS);
         quorix_transport_set_command_wait_ms(QUORIX_COMMAND_WAIT_MS);
+        expectOwnHandle();
     }
 
     int open(const char *path = nullptr)
@@ -188,18 +174,12 @@ protected:
         ASSERT_EQ(open(), QUORIX_CMD_OK);
     }
 
-    static void record(void *user, QuorixStationHandle_ *handle, const QuorixEventData *event)
+    std::vector<QuorixEventData> events() const { return m_log.events(); }
+    // Every event so far came with this test's handle.
+    void expectOwnHandle() const
     {
-        auto *self = static_cast<Gen1Test *>(user);
-        EXPECT_EQ(handle, &self->m_handle);
-        std::lock_guard<std::mutex> lock(self->m_eventsMutex);
-        self->m_events.push_back(*event);
-    }
-
-    std::vector<QuorixEventData> events()
-    {
-        std::lock_guard<std::mutex> lock(m_eventsMutex);
-        return m_events;
+        for (QuorixStationHandle_ *handle : m_log.handles())
+            EXPECT_EQ(handle, &m_handle);
     }
 
     std::vector<std::string> described()
@@ -212,8 +192,8 @@ protected:
 
     void clearEvents()
     {
-        std::lock_guard<std::mutex> lock(m_eventsMutex);
-        m_events.clear();
+        expectOwnHandle();
+        m_log.clear();
     }
 
     // Hands a report to the decoder as the reader thread would.
@@ -237,8 +217,7 @@ protected:
     Gen1Answers m_answers;
     QuorixStationHandle_ m_handle;
     quorix2_api *m_api = nullptr;
-    std::mutex m_eventsMutex;
-    std::vector<QuorixEventData> m_events;
+    basesim::StationEventLog m_log;
 };
 
 // ---- Commands ------------------------------------------------------------------

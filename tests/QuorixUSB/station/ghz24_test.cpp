@@ -9,6 +9,9 @@
 #include "platforms/ISerialPortDiscovery.h"
 
 #include "StationFakeHid.h"
+#include "support/TestWait.h"
+#include "support/basesim/BaseSimCodec.h"
+#include "support/basesim/StationEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -36,34 +39,16 @@ namespace ghz24test {
 using Bytes = std::vector<uint8_t>;
 using UnitResponder = std::function<std::vector<Bytes>(const Bytes &unit)>;
 
-constexpr auto kGenerous = std::chrono::seconds(20);
+using basesim::StationEventLog;
 
-// Waits for a condition that must come true; only a hang reaches the limit.
-bool eventually(const std::function<bool()> &condition)
+std::string hex(const Bytes &bytes)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return basesim::hexBytes(bytes);
 }
 
 std::string hex(const uint8_t *data, size_t len)
 {
-    std::string out;
-    char byte[4];
-    for (size_t i = 0; i < len; ++i) {
-        std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", data[i]);
-        out += byte;
-    }
-    return out;
-}
-
-std::string hex(const Bytes &bytes)
-{
-    return hex(bytes.data(), bytes.size());
+    return hex(Bytes(data, data + len));
 }
 
 Bytes frame(const Bytes &unit)
@@ -194,7 +179,7 @@ public:
     // True once the driver has read everything written to it so far.
     bool waitDrained()
     {
-        return eventually([this] {
+        return waitUntil([this] {
             int pending = 0;
             return ::ioctl(m_peek, TIOCINQ, &pending) == 0 && pending == 0;
         });
@@ -316,19 +301,16 @@ private:
 std::string describe(const QuorixEventData &e)
 {
     char text[400];
-    auto idText = [](uint32_t id) {
-        char s[9];
-        std::snprintf(s, sizeof s, "%02X%02X%02X%02X", id & 0xFF, (id >> 8) & 0xFF, (id >> 16) & 0xFF, id >> 24);
-        return std::string(s);
-    };
     switch (e.event_type) {
     case QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY:
-        std::snprintf(text, sizeof text, "student %s key %d", idText(e.data.student_virt_key.remote_id).c_str(),
+        std::snprintf(text, sizeof text, "student %s key %d",
+                      basesim::eventRemoteHex(e.data.student_virt_key.remote_id).c_str(),
                       e.data.student_virt_key.virt_key);
         break;
     case QUORIX_EVENT_TYPE_INSTRUCTOR_VIRT_KEY:
         std::snprintf(text, sizeof text, "instructor %s key %d",
-                      idText(e.data.instructor_virt_key.remote_id).c_str(), e.data.instructor_virt_key.virt_key);
+                      basesim::eventRemoteHex(e.data.instructor_virt_key.remote_id).c_str(),
+                      e.data.instructor_virt_key.virt_key);
         break;
     case QUORIX_EVENT_TYPE_VOTE_LOSS_DETECTED:
         std::snprintf(text, sizeof text, "loss %u after %u", e.data.vote_loss_detected.current_seqnum,
@@ -351,41 +333,14 @@ std::string describe(const QuorixEventData &e)
     return text;
 }
 
-class EventLog
+// The logged events, one line each.
+std::vector<std::string> lines(const StationEventLog &log)
 {
-public:
-    static void onEvent(void *user, QuorixStationHandle_ *, const QuorixEventData *event)
-    {
-        auto *log = static_cast<EventLog *>(user);
-        std::lock_guard<std::mutex> guard(log->m_mutex);
-        log->m_events.push_back(*event);
-    }
-    std::vector<QuorixEventData> events()
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_events;
-    }
-    std::vector<std::string> lines()
-    {
-        std::vector<std::string> out;
-        for (const QuorixEventData &e : events())
-            out.push_back(describe(e));
-        return out;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_events.clear();
-    }
-    bool waitForCount(size_t count)
-    {
-        return eventually([&] { return events().size() >= count; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<QuorixEventData> m_events;
-};
+    std::vector<std::string> out;
+    for (const QuorixEventData &e : log.events())
+        out.push_back(describe(e));
+    return out;
+}
 
 // An unsolicited frame no base sends: its error event marks that everything
 // injected before it has been decoded.
@@ -408,7 +363,7 @@ public:
 };
 
 // A command object on a simulated base of either transport, its events going
-// to an EventLog through the station's forwarder.
+// to a StationEventLog through the station's forwarder.
 class Session
 {
 public:
@@ -422,7 +377,7 @@ public:
             m_hid = std::make_unique<HidBase>();
             m_api = quorix24ghz_api_create_hid();
         }
-        m_handle.callback = &EventLog::onEvent;
+        m_handle.callback = &StationEventLog::callback;
         m_handle.user = &m_log;
     }
     ~Session()
@@ -442,7 +397,7 @@ public:
     PtyBase &pty() { return *m_pty; }
     HidBase &hid() { return *m_hid; }
     quorix24ghz_api *api() { return m_api; }
-    EventLog &log() { return m_log; }
+    StationEventLog &log() { return m_log; }
 
     // The events decoded from everything injected so far (the log is
     // emptied).
@@ -450,8 +405,8 @@ public:
     {
         base().injectUnit(kSentinel);
         std::vector<std::string> lines;
-        const bool seen = eventually([&] {
-            lines = m_log.lines();
+        const bool seen = waitUntil([&] {
+            lines = ghz24test::lines(m_log);
             return !lines.empty() && lines.back() == kSentinelLine;
         });
         m_log.clear();
@@ -475,7 +430,7 @@ private:
     std::unique_ptr<PtyBase> m_pty;
     std::unique_ptr<HidBase> m_hid;
     QuorixStationHandle_ m_handle;
-    EventLog m_log;
+    StationEventLog m_log;
     quorix24ghz_api *m_api = nullptr;
 };
 
@@ -857,11 +812,11 @@ TEST_P(Ghz24ApiTest, UnpluggedBaseReportsDisconnectionAndCommandsFail)
     else
         session->hid().state().unplug();
     ASSERT_TRUE(session->log().waitForCount(1));
-    EXPECT_EQ(session->log().lines(), (std::vector<std::string>{"disconnected"}));
+    EXPECT_EQ(lines(session->log()), (std::vector<std::string>{"disconnected"}));
     EXPECT_FALSE(quorix24ghz_api_is_connected(session->api()));
     EXPECT_EQ(quorix24ghz_api_base_state_set(session->api(), QUORIX24GHZ_BASE_STATE_LOGIN), QUORIX_CMD_IO);
     quorix24ghz_api_close(session->api());
-    EXPECT_EQ(session->log().lines(), (std::vector<std::string>{"disconnected"}));
+    EXPECT_EQ(lines(session->log()), (std::vector<std::string>{"disconnected"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTransports, Ghz24ApiTest, ::testing::Values(Wire::Serial, Wire::Hid), wireName);
@@ -956,7 +911,7 @@ TEST(Ghz24SerialFramingTest, StalledFrameTimesOutAndTheStreamResynchronises)
         ASSERT_EQ(session.open(), QUORIX_CMD_OK);
         session.pty().writeRaw({0x02, 0x12, 0x02});
         ASSERT_TRUE(session.log().waitForCount(1));
-        EXPECT_EQ(session.log().lines(), (std::vector<std::string>{"error 4 [12 02]"}));
+        EXPECT_EQ(lines(session.log()), (std::vector<std::string>{"error 4 [12 02]"}));
         session.log().clear();
         session.pty().writeRaw({0x41, 0x02, 0x20, 0x05, 0x41, 0x01, 0x02, 0x03, 0x07, 0x0A});
         EXPECT_EQ(session.settle(), (std::vector<std::string>{"student 01020300 key 1"}));
@@ -984,7 +939,7 @@ TEST(Ghz24SerialFramingTest, FramingErrorsNeedAForwarder)
                                         nullptr));
     EXPECT_TRUE(quorix24ghz_serial_is_connected(serial));
     pty.writeRaw({0x02, 0x10, 0x01, 0x00, 0x55, 0x02, 0x7E, 0x00, 0x0A});
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitUntil([&] {
         std::lock_guard<std::mutex> guard(units.mutex);
         return !units.seen.empty();
     }));

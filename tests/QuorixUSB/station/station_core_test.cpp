@@ -9,6 +9,7 @@
 #include "QuorixUSB/station/quorix_transport.h"
 #include "platforms/LinuxSerialPortDiscovery.h"
 #include "support/TestWait.h"
+#include "support/basesim/StationEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -123,25 +123,7 @@ bool lockFreeForOtherProcess(const std::string &lockPath)
     return probe.locked();
 }
 
-// Station events received, with the user data and handle they came with.
-struct StationEventLog {
-    std::mutex mutex;
-    std::vector<QuorixEventData> events;
-    std::vector<QuorixStationHandle_ *> handles;
-
-    static void callback(void *user, QuorixStationHandle_ *handle, const QuorixEventData *event)
-    {
-        auto *self = static_cast<StationEventLog *>(user);
-        std::lock_guard<std::mutex> guard(self->mutex);
-        self->events.push_back(*event);
-        self->handles.push_back(handle);
-    }
-    size_t count()
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        return events.size();
-    }
-};
+using basesim::StationEventLog;
 
 // A first-generation base that acknowledges every command; the status and
 // fixed-frequency reads answer with settable bytes.
@@ -499,10 +481,10 @@ TEST_F(StationTest, LostBaseSendsOneDisconnectionAndLaterOperationsFailWithIo)
     ASSERT_TRUE(quorix_station_is_connected(handle));
 
     device->unplug();
-    ASSERT_TRUE(waitUntil([&] { return m_log.count() >= 1; }));
-    ASSERT_EQ(m_log.count(), 1u);
-    EXPECT_EQ(m_log.events[0].event_type, QUORIX_EVENT_TYPE_BASE_STATION_DISCONNECTED);
-    EXPECT_EQ(m_log.handles[0], handle);
+    ASSERT_TRUE(m_log.waitForCount(1));
+    ASSERT_EQ(m_log.events().size(), 1u);
+    EXPECT_EQ(m_log.events()[0].event_type, QUORIX_EVENT_TYPE_BASE_STATION_DISCONNECTED);
+    EXPECT_EQ(m_log.handles()[0], handle);
     EXPECT_FALSE(quorix_station_is_connected(handle));
 
     QuorixConfigParam entries[] = {configEntry("welcome", "", 0)};
@@ -512,7 +494,7 @@ TEST_F(StationTest, LostBaseSendsOneDisconnectionAndLaterOperationsFailWithIo)
     EXPECT_EQ(quorix_station_fw_rev_get(handle, &revision).err, QUORIX_ERR_IO);
     EXPECT_EQ(quorix_station_check_frequency(handle, 'A' | ('B' << 8)).err, QUORIX_ERR_IO);
     closeStation(handle);
-    EXPECT_EQ(m_log.count(), 1u);
+    EXPECT_EQ(m_log.events().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,9 +4,7 @@
 #include "util/qxlog.h"
 
 #include <QLocale>
-#include <QReadLocker>
 #include <QStringList>
-#include <QWriteLocker>
 
 #include <boost/accumulators/accumulators.hpp>
 #include <boost/accumulators/statistics/count.hpp>
@@ -18,6 +16,8 @@
 #include <boost/accumulators/statistics/variance.hpp>
 
 #include <cmath>
+#include <mutex>
+#include <shared_mutex>
 
 namespace bacc = boost::accumulators;
 
@@ -175,7 +175,7 @@ void HistogramData::logSummary() const
 
 void HistogramData::recomputeHistogramFromSratch()
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     recomputeHistogramFromSratchUnlocked();
 }
 
@@ -185,7 +185,7 @@ void HistogramData::changeBinNumber(int binNumber)
         qCDebug(qxCategory) << "HistogramData bin number refused:" << binNumber;
         return;
     }
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_binNumber = binNumber;
     recomputeHistogramFromSratchUnlocked();
 }
@@ -202,7 +202,7 @@ void HistogramData::setHistoToBeRecomputed()
 
 int HistogramData::getTotalVotes()
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     if (m_toBeRecomputed)
         recomputeHistogramFromSratchUnlocked();
     return m_totalCount;
@@ -210,7 +210,7 @@ int HistogramData::getTotalVotes()
 
 int HistogramData::getVisualizedTotalVotes()
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     if (m_toBeRecomputed)
         recomputeHistogramFromSratchUnlocked();
     return m_shownCount;
@@ -218,7 +218,7 @@ int HistogramData::getVisualizedTotalVotes()
 
 VoteSummary HistogramData::getVisualizedDataSource()
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     if (m_toBeRecomputed)
         recomputeHistogramFromSratchUnlocked();
     qCDebug(qxCategory) << "totalVotesByResponse" << m_totalVotesByResponse;
@@ -254,7 +254,7 @@ QString HistogramData::getHistogramDataJSON(unsigned int totalVotes)
     QStringList entries;
     QStringList items;
     {
-        QWriteLocker locker(&m_lock);
+        std::unique_lock<std::shared_mutex> locker(m_lock);
         recomputeHistogramFromSratchUnlocked();
         const bool showStat = m_settings && m_settings->getShowMeanAndStd();
         QStringList quotedLabels;

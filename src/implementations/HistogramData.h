@@ -6,10 +6,11 @@
 #include "interfaces/VoteSummary.h"
 
 #include <QList>
-#include <QReadWriteLock>
 #include <QString>
 
 #include <atomic>
+
+#include <shared_mutex>
 
 class QuorixSettings;
 
@@ -64,7 +65,7 @@ private:
     VoteMap *m_votes;
     QuorixSettings *m_settings;
     int m_binNumber;
-    QReadWriteLock m_lock;
+    std::shared_mutex m_lock; // standard, so the thread sanitizer sees it
     double m_min = 0;
     double m_max = 0;
     double m_mean = 0;

@@ -8,11 +8,11 @@
 #include "util/qxlog.h"
 
 #include <QByteArray>
-#include <QReadLocker>
-#include <QWriteLocker>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <shared_mutex>
 
 namespace {
 const QString kTallyRegisteredKey = QStringLiteral("Registered");
@@ -95,7 +95,7 @@ TotalAnswers::~TotalAnswers()
 
 void TotalAnswers::createDefaultContainer()
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     for (const QString &choice : kTallyDefaultChoices) {
         m_answerCounts.insert(choice, 0);
         m_registeredAnswerCounts.insert(choice, 0);
@@ -141,7 +141,7 @@ void TotalAnswers::addAnswer(IVoteElement *vote, int questionCount, int)
         value = RichQClickerAnswer::QuorixtoDouble(answerText, &accepted);
     QString usedAnswer;
     {
-        QReadLocker locker(&m_lock);
+        std::shared_lock<std::shared_mutex> locker(m_lock);
         usedAnswer = usedAnswerFor(mode, answerText, value);
     }
     // Asked before the lock: the look-up reaches the session stack.
@@ -150,7 +150,7 @@ void TotalAnswers::addAnswer(IVoteElement *vote, int questionCount, int)
     {
         // Replacing the earlier answer and counting the new one happen under
         // one lock, so no reader sees the remote counted twice or not at all.
-        QWriteLocker locker(&m_lock);
+        std::unique_lock<std::shared_mutex> locker(m_lock);
         VoteMap &records = mode == IVoteConstants::AN_QUIZ ? m_questionAnswerRecords[questionNumber] : m_answerRecords;
         // A rejected vote still takes the earlier answer back.
         if (RichQClickerAnswer *previous = records.take(clickerId)) {
@@ -180,7 +180,7 @@ void TotalAnswers::addAnswer(const QClickerID &clickerId, const QVoteAnswer &use
                              int questionCount, int)
 {
     const bool registered = m_session->isRegisteredRemote(clickerId);
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     countAnswerUnlocked(clickerId, usedAnswer, registered, questionNumber, questionCount);
 }
 
@@ -188,7 +188,7 @@ void TotalAnswers::removeAnswer(const QString &clickerId, const QString &usedAns
                                 int questionNumber, int questionCount)
 {
     const bool registered = m_session->isRegisteredRemote(clickerId);
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     uncountAnswerUnlocked(usedAnswer, registered, dropEmpty, questionNumber, questionCount);
 }
 
@@ -267,7 +267,7 @@ void TotalAnswers::uncountAnswerUnlocked(const QString &usedAnswer, bool registe
 
 void TotalAnswers::insertAnswers(QString answer, unsigned int count, int, int)
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_answerCounts[answer] = static_cast<int>(count);
     m_totalVotes += static_cast<int>(count);
 }
@@ -278,7 +278,7 @@ unsigned int TotalAnswers::getPrecision() const
     if (mode == IVoteConstants::MC)
         return kMultipleChoicePrecision;
     const bool notHisto = m_session->isChartTypeNotHisto();
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     if (mode == IVoteConstants::NU)
         return notHisto ? m_numericPrecision : m_binCount;
     return m_alphaPrecision;
@@ -288,7 +288,7 @@ void TotalAnswers::setPrecision(unsigned int precision)
 {
     const IVoteConstants::VoteMode mode = m_session->getVoteMode();
     const bool notHisto = m_session->isChartTypeNotHisto();
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     if (mode != IVoteConstants::NU)
         m_alphaPrecision = precision;
     else if (notHisto)
@@ -306,7 +306,7 @@ void TotalAnswers::changePrecision(const int &precision, int questionNumber, int
 
     // The whole recount holds the write lock: it rewrites the records that
     // readers of getUsedAnswer look at.
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_answerCounts.clear();
     m_registeredAnswerCounts.clear();
     m_totalVotes = 0;
@@ -330,7 +330,7 @@ QString TotalAnswers::studentInputToShowableAnswer(const double &value, const QS
 {
     unsigned int precision;
     {
-        QReadLocker locker(&m_lock);
+        std::shared_lock<std::shared_mutex> locker(m_lock);
         precision = m_numericPrecision;
     }
     return showableNumericAnswer(value, rawText, precision);
@@ -369,13 +369,13 @@ QString TotalAnswers::showableNumericAnswer(double value, const QString &rawText
 void TotalAnswers::setCorrectAnswer(const QVoteAnswer &answer)
 {
     qCDebug(qxCategory) << "setCorrectAnswer" << answer << answer.trimmed();
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_correctAnswers.insert(answer.trimmed());
 }
 
 void TotalAnswers::unSetCorrectAnswer(const QString &answer)
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_correctAnswers.remove(answer);
 }
 
@@ -384,78 +384,78 @@ void TotalAnswers::unSetCorrectAnswer(const QString &answer)
 int TotalAnswers::getTotalNumberOfVotes()
 {
     if (isNumericHistogram()) {
-        QWriteLocker locker(&m_lock);
+        std::unique_lock<std::shared_mutex> locker(m_lock);
         return m_histogram->getTotalVotes();
     }
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return m_totalVotes;
 }
 
 unsigned int TotalAnswers::getTotalNumberOfVotesRegistered() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return m_totalRegisteredVotes;
 }
 
 int TotalAnswers::getVisualizedTotalVotes()
 {
     if (isNumericHistogram()) {
-        QWriteLocker locker(&m_lock);
+        std::unique_lock<std::shared_mutex> locker(m_lock);
         return m_histogram->getVisualizedTotalVotes();
     }
     const bool registeredOnly = isRegisteredOnly();
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return registeredOnly ? static_cast<int>(m_totalRegisteredVotes) : m_totalVotes;
 }
 
 int TotalAnswers::getVisualizedTotalVotes(int questionNumber)
 {
     if (isNumericHistogram()) {
-        QWriteLocker locker(&m_lock);
+        std::unique_lock<std::shared_mutex> locker(m_lock);
         return m_histogram->getVisualizedTotalVotes();
     }
     const bool registeredOnly = isRegisteredOnly();
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return registeredOnly ? m_questionRegisteredVoteCounts.value(static_cast<unsigned int>(questionNumber))
                           : m_questionVoteCounts.value(questionNumber);
 }
 
 VoteSummary TotalAnswers::getTotalDataSource() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return m_answerCounts;
 }
 
 VoteSummary TotalAnswers::getVisualizedDataSource(VoteMap &records)
 {
     if (m_session->getVoteMode() == IVoteConstants::MC) {
-        QReadLocker locker(&m_lock);
+        std::shared_lock<std::shared_mutex> locker(m_lock);
         records = m_answerRecords;
     }
     if (isNumericHistogram()) {
-        QWriteLocker locker(&m_lock);
+        std::unique_lock<std::shared_mutex> locker(m_lock);
         return m_histogram->getVisualizedDataSource();
     }
     const bool registeredOnly = isRegisteredOnly();
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return registeredOnly ? m_registeredAnswerCounts : m_answerCounts;
 }
 
 VoteSummary TotalAnswers::getVisualizedDataSource(int questionNumber)
 {
     if (isNumericHistogram()) {
-        QWriteLocker locker(&m_lock);
+        std::unique_lock<std::shared_mutex> locker(m_lock);
         return m_histogram->getVisualizedDataSource();
     }
     const bool registeredOnly = isRegisteredOnly();
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return registeredOnly ? m_questionRegisteredAnswerCounts.value(questionNumber)
                           : m_questionAnswerCounts.value(questionNumber);
 }
 
 QString TotalAnswers::getHistogramDataJSON(unsigned int totalVotes)
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     return m_histogram->getHistogramDataJSON(totalVotes);
 }
 
@@ -476,20 +476,20 @@ QString TotalAnswers::mostVotedResponseUnlocked() const
 
 QString TotalAnswers::getMostVotedResponse() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return mostVotedResponseUnlocked();
 }
 
 int TotalAnswers::getMaxValue() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     const QString best = mostVotedResponseUnlocked();
     return best.isEmpty() ? 0 : m_answerCounts.value(best);
 }
 
 QString TotalAnswers::recordAnswer(const QString &clickerId, std::optional<int> questionNumber, bool previous) const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     const VoteMap *records = &m_answerRecords;
     if (questionNumber) {
         const auto question = m_questionAnswerRecords.constFind(*questionNumber);
@@ -527,7 +527,7 @@ bool TotalAnswers::getQuizProgress(const QString &clickerId, QuizProgress &progr
 {
     progress.clickerId = QString();
     progress.percentComplete = 0;
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     const auto stored = m_quizProgress.constFind(clickerId);
     if (stored != m_quizProgress.constEnd())
         progress = stored.value();
@@ -551,7 +551,7 @@ const HistogramData *TotalAnswers::refHistogramDataConst() const
 
 void TotalAnswers::inspect() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     qCDebug(qxCategory) << "TotalAnswers::inspect() ---------";
     for (auto it = m_answerCounts.constBegin(); it != m_answerCounts.constEnd(); ++it)
         qCDebug(qxCategory) << "key " << it.key() << " value " << it.value();

@@ -11,11 +11,11 @@
 #include "interfaces/VoteSummary.h"
 
 #include <QMap>
-#include <QReadWriteLock>
 #include <QSet>
 #include <QString>
 
 #include <optional>
+#include <shared_mutex>
 
 class HistogramData;
 class IVoteElement;
@@ -106,7 +106,7 @@ private:
     QMap<int, int> m_questionVoteCounts;
     unsigned int m_totalRegisteredVotes = 0;
     QMap<unsigned int, int> m_questionRegisteredVoteCounts;
-    mutable QReadWriteLock m_lock;
+    mutable std::shared_mutex m_lock; // standard, so the thread sanitizer sees it
     VoteMap m_answerRecords;
     QMap<int, VoteMap> m_questionAnswerRecords;
     IVoteSession *m_session;

@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
@@ -400,7 +399,7 @@ void VoteSessionStack::setCurrentQBaseSessionID(const QString &json, const BaseI
     const QJsonObject top = QJsonDocument::fromJson(json.toUtf8()).object();
     const QJsonValue id = top.value(QStringLiteral("id"));
     if (!id.isUndefined() && !id.isNull()) {
-        QMutexLocker lock(&m_usageMutex);
+        std::unique_lock<std::mutex> lock(m_usageMutex);
         m_sessionUuid = QUuid::fromString(id.toVariant().toString());
     }
     if (m_callback)
@@ -415,7 +414,7 @@ QString VoteSessionStack::getCurrentQBaseSessionID(const BaseIdx &idx) const
 void VoteSessionStack::clearSessionUuid()
 {
     {
-        QMutexLocker lock(&m_usageMutex);
+        std::unique_lock<std::mutex> lock(m_usageMutex);
         m_sessionUuid = QUuid();
     }
     if (m_callback)
@@ -424,7 +423,7 @@ void VoteSessionStack::clearSessionUuid()
 
 QUuid VoteSessionStack::getSessionUuid()
 {
-    QMutexLocker lock(&m_usageMutex);
+    std::unique_lock<std::mutex> lock(m_usageMutex);
     return m_sessionUuid;
 }
 
@@ -433,7 +432,7 @@ QUuid VoteSessionStack::getSessionUuid()
 
 void VoteSessionStack::registerUsage()
 {
-    QMutexLocker lock(&m_usageMutex);
+    std::unique_lock<std::mutex> lock(m_usageMutex);
     ++registerUsageCnt;
     qCDebug(qxCategory) << "++registerUsageCnt = " << registerUsageCnt;
 }
@@ -442,7 +441,7 @@ void VoteSessionStack::unregisterUsage()
 {
     int count = 0;
     {
-        QMutexLocker lock(&m_usageMutex);
+        std::unique_lock<std::mutex> lock(m_usageMutex);
         // An unmatched release would leave every later waitUnusage waiting.
         if (registerUsageCnt == 0) {
             qCDebug(qxCategory) << "unregisterUsage without registerUsage, registerUsageCnt = 0";
@@ -452,23 +451,23 @@ void VoteSessionStack::unregisterUsage()
     }
     qCDebug(qxCategory) << "--registerUsageCnt = " << count;
     if (count == 0)
-        m_usageCondition.wakeAll();
+        m_usageCondition.notify_all();
 }
 
 int VoteSessionStack::getRegisterUsageCnt()
 {
-    QMutexLocker lock(&m_usageMutex);
+    std::unique_lock<std::mutex> lock(m_usageMutex);
     return registerUsageCnt;
 }
 
 void VoteSessionStack::waitUnusage()
 {
     for (int round = 0; round < kVoteSessionStackWaitRounds; ++round) {
-        QMutexLocker lock(&m_usageMutex);
+        std::unique_lock<std::mutex> lock(m_usageMutex);
         while (registerUsageCnt != 0) {
             qCDebug(qxCategory) << "waiting condition in VoteSessionStack until usage release, registerUsageCnt ="
                                 << registerUsageCnt;
-            m_usageCondition.wait(&m_usageMutex);
+            m_usageCondition.wait(lock);
             qCDebug(qxCategory) << "waiting in VoteSessionStack is over, registerUsageCnt =" << registerUsageCnt;
         }
     }

@@ -7,10 +7,11 @@
 #include "interfaces/IVoteSessionStack.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QUuid>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 class CaptureBaseCodeModel;
 class IVoteEvents;
@@ -101,6 +102,7 @@ private:
     RemoteIDWatcher *m_remoteIdWatcher;   // owned
     QMap<int, QString> m_currentBaseSessionIds;
     int registerUsageCnt = 0;
-    QMutex m_usageMutex;
-    QWaitCondition m_usageCondition;
+    // Standard primitives, so the thread sanitizer sees the waits.
+    std::mutex m_usageMutex;
+    std::condition_variable m_usageCondition;
 };

@@ -5,6 +5,7 @@
 #include "implementations/Controller.h"
 
 #include "QuorixUSB/gateway/QuorixGateway.h"
+#include "QuorixUSB/gateway/VoteHandler.h"
 #include "config/QuorixVariables.h"
 #include "implementations/ActionList.h"
 #include "support/LogCapture.h"
@@ -66,6 +67,8 @@ protected:
     {
         API_sessionStop();
         API_cleanup();
+        // An uploader drains after its stop; none may outlive the test's objects.
+        EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
         sim.reset();
     }
 

@@ -8,6 +8,8 @@
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -16,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sys/types.h>
@@ -44,6 +47,7 @@ QString voteHandlerWithoutAuthToken(QString text)
 } // namespace
 
 std::atomic<int> VoteHandler::_debugLevel{0};
+std::atomic<int> VoteHandler::s_liveUploaders{0};
 
 VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                          const char *remoteServiceUrl, const char *accessToken,
@@ -64,6 +68,9 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
     initURI();
     // The gateway forgets the uploader at shutdown; it goes once its thread has.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+    s_liveUploaders.fetch_add(1);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &VoteHandler::finishBeforeQuit);
 }
 
 VoteHandler::~VoteHandler()
@@ -74,6 +81,12 @@ VoteHandler::~VoteHandler()
         shutdown();
         wait();
     }
+    s_liveUploaders.fetch_sub(1);
+}
+
+int VoteHandler::liveUploaders()
+{
+    return s_liveUploaders.load();
 }
 
 void VoteHandler::setDebugLevel(int level)
@@ -101,6 +114,15 @@ void VoteHandler::start()
     QThread::start(QThread::InheritPriority);
 }
 
+void VoteHandler::finishBeforeQuit()
+{
+    if (!isRunning())
+        return;
+    shutdown();
+    if (!wait(QDeadlineTimer(m_quitWaitMs)))
+        qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
+}
+
 void VoteHandler::shutdown()
 {
     // The stop is recorded before the wake, so a thread that wakes always
@@ -109,8 +131,8 @@ void VoteHandler::shutdown()
         QMutexLocker lock(&m_sessionLock);
         m_stopRequests.fetch_add(1);
     }
-    QMutexLocker lock(&m_queueLock);
-    m_queueCondition.wakeAll();
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    m_queueCondition.notify_all();
 }
 
 void VoteHandler::setQuestionInfo(const char *courseIdText, const char *meetingIdText, const char *activityIdText,
@@ -159,22 +181,22 @@ void VoteHandler::queueStationEvent(const QuorixEventData &event, quint16 questi
     // The node is made before the lock is taken; the append itself is a splice.
     VoteHandlerEventList node;
     node.push_back(VoteHandlerQueueNode{event, questionType});
-    QMutexLocker lock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_queueLock);
     m_queue.splice(m_queue.end(), node);
     ++m_queueCount;
     if (m_queueCount >= m_wakeThreshold)
-        m_queueCondition.wakeAll();
+        m_queueCondition.notify_all();
 }
 
 void VoteHandler::wakeQueue()
 {
-    QMutexLocker lock(&m_queueLock);
-    m_queueCondition.wakeAll();
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    m_queueCondition.notify_all();
 }
 
 int VoteHandler::queuedCount() const
 {
-    QMutexLocker lock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_queueLock);
     return m_queueCount;
 }
 
@@ -230,9 +252,9 @@ void VoteHandler::run()
 
 bool VoteHandler::collect(VoteHandlerEventList &taken)
 {
-    QMutexLocker lock(&m_queueLock);
+    std::unique_lock<std::mutex> lock(m_queueLock);
     if (m_queueCount < m_wakeThreshold && !stopRequested())
-        m_queueCondition.wait(&m_queueLock, QDeadlineTimer(qint64(std::llround(m_interval * 1000.0))));
+        m_queueCondition.wait_for(lock, std::chrono::milliseconds(std::llround(m_interval * 1000.0)));
     taken.swap(m_queue);
     m_queueCount = 0;
     return !taken.empty();

@@ -14,12 +14,13 @@
 #include <QSslError>
 #include <QString>
 #include <QUrl>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 
 class QEventLoop;
 class QNetworkAccessManager;
@@ -56,11 +57,16 @@ public:
     static constexpr int WAKE_THRESHOLD = 2000;
     static constexpr int BATCH_LIMIT = 2000;
     static constexpr double WAIT_INTERVAL_SECONDS = 0.1;
+    // How long quitting the application waits for the last batch.
+    static constexpr int QUIT_WAIT_MS = 5000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
                 const char *clientType, const char *clientTag, bool flag1, bool flag2);
     ~VoteHandler() override;
+
+    // Uploaders not yet deleted, including those still draining after a stop.
+    static int liveUploaders();
 
     static void setDebugLevel(int level);
     static int debugLevel();
@@ -94,6 +100,7 @@ public:
     // Tests shorten the intervals; set before start().
     void setWaitInterval(double seconds);
     void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
+    void setQuitWait(int ms) { m_quitWaitMs = ms; }
 
     // Upload bodies of one event.
     static QString toJSON(const QuorixEventData &event, const QString &questionId);
@@ -110,6 +117,9 @@ protected:
     void run() override;
 
 protected slots:
+    // The application is quitting: what the uploader holds is sent, within a
+    // bound, before the process tears Qt down under its thread.
+    void finishBeforeQuit();
     void requestFinished(QNetworkReply *reply);
     void ignoreSslError(QNetworkReply *reply, const QList<QSslError> &error);
     void timeouted();
@@ -129,6 +139,7 @@ private:
     void handToToolbar(const QJsonObject &jsonBody) const;
 
     static std::atomic<int> _debugLevel;
+    static std::atomic<int> s_liveUploaders;
 
     std::atomic<int> m_stopRequests{0};
 
@@ -151,6 +162,7 @@ private:
     const ClickerMessageCallback m_clickerMessageCallback;
     const QByteArray clientType;
     const QByteArray clientTag;
+    int m_quitWaitMs = QUIT_WAIT_MS;
     const bool m_flag1;
     const bool m_flag2;
     QUrl m_uploadUrl;
@@ -168,8 +180,9 @@ private:
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
 
     // Guarded by m_queueLock.
-    mutable QMutex m_queueLock;
-    QWaitCondition m_queueCondition;
+    // Standard primitives, so the thread sanitizer sees the waits.
+    mutable std::mutex m_queueLock;
+    std::condition_variable m_queueCondition;
     VoteHandlerEventList m_queue;
     int m_queueCount = 0;
 

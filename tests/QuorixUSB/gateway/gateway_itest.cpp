@@ -210,11 +210,20 @@ protected:
     {
         API_sessionStop();
         API_cleanup();
+        sim.reset();
+        // A session whose base was lost leaves its uploader running until the
+        // next session start replaces it; a session started and stopped
+        // without a base ends it.
+        if (VoteHandler::liveUploaders() != 0) {
+            startSession();
+            API_sessionStop();
+        }
+        // An uploader drains after its stop; none may outlive the test's objects.
+        EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
         API_registerError(nullptr);
         API_registerFrequencyCallback(nullptr);
         API_registerInstructorCallback(nullptr);
         API_registerClickerMessageCallback(nullptr);
-        sim.reset();
     }
 
     BaseSim& plugIn(BaseKind kind)

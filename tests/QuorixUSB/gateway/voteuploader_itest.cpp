@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QStringList>
 
 #include <chrono>
@@ -225,6 +226,26 @@ TEST_F(VoteUploader, ShutdownPostsWhatTheReaderThreadQueued)
     ASSERT_EQ(stamps.size(), 40u);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(stamps[size_t(i)], i);
+}
+
+// Quitting the application while an uploader still holds votes: they are
+// sent before the application's event loop hands back, not lost with the
+// process.
+TEST_F(VoteUploader, QuittingTheApplicationSendsWhatIsHeld)
+{
+    VoteHandler *handler = newHandler(accessToken);
+    handler->setWaitInterval(600.0); // only the quit wakes it
+    handler->setQuitWait(kWaitMs);
+    handler->start();
+    for (int i = 0; i < 5; ++i)
+        handler->queueStationEvent(voteString("C", kRemote + uint32_t(i), i), 0);
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    EXPECT_EQ(uploadedTimestamps(clicker.uploads()).size(), 5u); // sent before exec returned
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
 }
 
 // A batch whose three attempts fail is reported three times through the

@@ -534,7 +534,9 @@ TEST_F(SerialTransportTest, FramingErrorsCarryTheCollectedBytes)
                   c.errorBytes)
             << c.name;
     }
-    ASSERT_EQ(m_recorder.unitCount(), 1u) << "the frame after the overflow is decoded";
+    // The frame after the overflow follows its error event on the reader thread.
+    ASSERT_TRUE(waitUntil([&] { return m_recorder.unitCount() >= 1; })) << "the frame after the overflow is decoded";
+    ASSERT_EQ(m_recorder.unitCount(), 1u);
     EXPECT_EQ(m_recorder.units[0], (FakeReport{0x52, 0x01, 0x00}));
 }
 

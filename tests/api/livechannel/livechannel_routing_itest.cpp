@@ -1,6 +1,7 @@
 // Live channel against the test cloud's Pusher side: channel authorisation on
 // a new socket id, subscriptions, and the routing of each class event to its
 // toolbar operation.
+#include "support/TestWait.h"
 #include "support/LiveChannelRig.h"
 #include "support/LogCapture.h"
 
@@ -290,8 +291,9 @@ TEST(LiveChannelRouting, EveryPongClearsTheErrorFlagAndReportsTheRoundTripToTheL
         EXPECT_GE(clsVellClassInfo::m_lastPusherPongAtMs.load(), now);
 
         const QRegularExpression line(QStringLiteral("Pusher wake health: received pong\\..*roundTripMs=\\s*(-?\\d+)$"));
+        // The clear is queued before the line is written on the channel's thread.
+        ASSERT_TRUE(waitUntil([&] { return log.lines().indexOf(line) >= 0; }));
         const int at = log.lines().indexOf(line);
-        ASSERT_GE(at, 0);
         const qint64 roundTrip = line.match(log.lines().at(at)).captured(1).toLongLong();
         if (c.known)
             EXPECT_GE(roundTrip, 5000);

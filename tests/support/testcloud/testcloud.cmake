@@ -1,6 +1,6 @@
-# The loopback test cloud: its sources are part of qx_testsupport (they sit
-# under tests/support/); this adds what they need, the test CA made at build
-# time and the quorix-testcloud executable.
+# The loopback test cloud: its sources make the qx_testcloud library; this adds
+# what they need, the test CA made at build time and the quorix-testcloud
+# executable.
 
 find_package(Threads REQUIRED)
 find_program(QX_OPENSSL_EXECUTABLE openssl)
@@ -47,12 +47,12 @@ add_custom_command(
     VERBATIM)
 add_custom_target(qx_testcloud_ca DEPENDS ${QX_TESTCLOUD_CA_CERT} ${QX_TESTCLOUD_SERVER_CERT})
 
-add_dependencies(qx_testsupport qx_testcloud_ca)
-target_link_libraries(qx_testsupport PUBLIC Boost::system OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
-target_compile_definitions(qx_testsupport PUBLIC
+add_dependencies(qx_testcloud qx_testcloud_ca)
+target_link_libraries(qx_testcloud PUBLIC Boost::system OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_compile_definitions(qx_testcloud PUBLIC
     QX_TESTCLOUD_CA_CERT="${QX_TESTCLOUD_CA_CERT}"
     QX_TESTCLOUD_SERVER_CERT="${QX_TESTCLOUD_SERVER_CERT}"
     QX_TESTCLOUD_SERVER_KEY="${QX_TESTCLOUD_SERVER_KEY}")
 
 add_executable(quorix-testcloud ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(quorix-testcloud PRIVATE qx_testsupport)
+target_link_libraries(quorix-testcloud PRIVATE qx_testcloud)

@@ -1,0 +1,3 @@
+#include "ui/clsAnimationData.h"
+
+clsAnimationData::~clsAnimationData() = default;

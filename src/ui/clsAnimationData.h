@@ -1,0 +1,19 @@
+#pragma once
+// Per-frame values of a frame animation, calculated once before the frames
+// are rendered.
+
+#include <QObject>
+
+class clsAnimationData : public QObject
+{
+    Q_OBJECT
+public:
+    ~clsAnimationData() override;
+
+public slots:
+    // Fills the tables for framesPerCycle frames per cycle over a cycle of
+    // durationSeconds; two cycles are kept.
+    virtual bool preCalculate(int framesPerCycle, float durationSeconds) = 0;
+    // Frames per cycle given to the last preCalculate; 0 before.
+    virtual int framesPerCycle() const = 0;
+};

@@ -1,0 +1,3 @@
+#include "ui/clsAnimationRender.h"
+
+clsAnimationRender::~clsAnimationRender() = default;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPoint>
+#include <QThread>
+
+#include <atomic>
+
+// Reports the global mouse-pointer position at a fixed pace, whichever
+// application the pointer is over, from a thread of its own. Receivers on
+// the GUI thread get the positions through a queued connection.
+class clsMouseTracker : public QThread
+{
+    Q_OBJECT
+
+public:
+    static constexpr int POLL_INTERVAL_MS = 500;
+
+    clsMouseTracker();
+
+    // For tests; takes effect from the next pause.
+    void setPollInterval(int ms) { m_pollIntervalMs = ms; }
+    int pollInterval() const { return m_pollIntervalMs; }
+
+    // The owner's stop: asks the loop to end and deletes the tracker once
+    // its thread has finished (at once when it is not running).
+    void stopAndDeleteLater();
+
+signals:
+    void emitCursorUpdate(QPoint pVarCursorPosition);
+
+protected:
+    void run() override;
+
+private:
+    std::atomic<int> m_pollIntervalMs{POLL_INTERVAL_MS};
+};

@@ -1,0 +1,77 @@
+#include "ui/clsMouseTracker.h"
+#include "support/DeferredDeletes.h"
+#include "support/TestWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+TEST(MouseTracker, ReportsThePointerOnTheReceiversThreadUntilStopped)
+{
+    QCursor::setPos(QPoint(123, 45));
+    ASSERT_EQ(QCursor::pos(), QPoint(123, 45));
+
+    auto *tracker = new clsMouseTracker;
+    tracker->setPollInterval(20);
+    QObject receiver;
+    QList<QPoint> positions;
+    QList<QThread *> threads;
+    QObject::connect(tracker, &clsMouseTracker::emitCursorUpdate, &receiver, [&](QPoint p) {
+        positions << p;
+        threads << QThread::currentThread();
+    });
+    std::atomic<bool> finished{false};
+    QObject::connect(tracker, &QThread::finished, tracker, [&] { finished = true; }, Qt::DirectConnection);
+    QPointer<clsMouseTracker> alive(tracker);
+
+    tracker->start(QThread::InheritPriority);
+    ASSERT_TRUE(waitUntil([&] { return positions.size() >= 3; }));
+    for (int i = 0; i < positions.size(); ++i) {
+        EXPECT_EQ(positions.at(i), QPoint(123, 45));
+        EXPECT_EQ(threads.at(i), QThread::currentThread());
+    }
+
+    QCursor::setPos(QPoint(7, 8));
+    ASSERT_TRUE(waitUntil([&] { return positions.last() == QPoint(7, 8); }));
+
+    tracker->stopAndDeleteLater();
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));
+    EXPECT_TRUE(finished);
+}
+
+TEST(MouseTracker, StopWhileSleepingEndsTheThreadBeforeTheTrackerGoes)
+{
+    auto *tracker = new clsMouseTracker; // the real pace: stopped during its first pause
+    std::atomic<int> reports{0};
+    QObject::connect(tracker, &clsMouseTracker::emitCursorUpdate, tracker, [&] { ++reports; }, Qt::DirectConnection);
+    std::atomic<bool> finished{false};
+    bool finishedBeforeDeletion = false;
+    QObject::connect(tracker, &QThread::finished, tracker, [&] { finished = true; }, Qt::DirectConnection);
+    QObject::connect(tracker, &QObject::destroyed, [&] { finishedBeforeDeletion = finished; });
+    QPointer<clsMouseTracker> alive(tracker);
+
+    tracker->start();
+    ASSERT_TRUE(waitUntil([&] { return reports >= 1; }));
+    tracker->stopAndDeleteLater();
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));
+    EXPECT_TRUE(finishedBeforeDeletion);
+}
+
+TEST(MouseTracker, ATrackerNeverStartedIsStillDeleted)
+{
+    QPointer<clsMouseTracker> alive(new clsMouseTracker);
+    alive->stopAndDeleteLater();
+    flushDeferredDeletes();
+    EXPECT_TRUE(alive.isNull());
+}
+
+} // namespace

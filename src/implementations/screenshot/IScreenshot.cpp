@@ -1,0 +1,3 @@
+#include "implementations/screenshot/IScreenshot.h"
+
+IScreenshot::~IScreenshot() = default;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QPixmap;
+class QScreen;
+class QWidget;
+
+// The one service that turns a screen into a picture; shared by both
+// toolbars, the capture chooser and the vote engine's state machine.
+class IScreenshot : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The kind of a saved picture: 0 a question, 2 a demographics question,
+    // anything else a chart.
+    enum ShotType { QuestionShot = 0, ChartShot = 1, DemographicsShot = 2 };
+    Q_ENUM(ShotType)
+
+    using QObject::QObject;
+    ~IScreenshot() override;
+
+public slots:
+    // A grab of the whole screen the window lies on; true in every case, a
+    // failed grab leaves a null picture.
+    virtual bool takeScreenshot(QWidget *window, QPixmap &screenshotPicture) = 0;
+    // Grabs the window's screen and saves it from the stored values on a
+    // thread of its own.
+    virtual void takeScreenshotOnStartFromStoredData(QWidget *window) = 0;
+    // A grab of the whole screen; false, picture untouched, for a null screen.
+    virtual bool takeScreenShotOfScreen(QScreen *screen, QPixmap &screenshotPicture) = 0;
+};

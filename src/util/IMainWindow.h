@@ -57,6 +57,8 @@ public:
     virtual bool getPusherFailoverFeatureFlag() const { return true; }
     // Short answers may be compared case-sensitively; always true.
     virtual bool getSaCaseSensitivityFeatureFlag() const { return true; }
+    // LaTeX answer labels may be typeset; always true.
+    virtual bool getStemSupportFeatureFlag() const { return true; }
     // The word cloud asks the activity service for the question's image; always true.
     virtual bool getV2WordDuruvFeatureFlag() const { return true; }
     // Events end with the attendee-feedback choice; always true.

@@ -27,6 +27,7 @@
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudPusher.h"
 #include "support/testcloud/TestCloudReactions.h"
+#include "support/testcloud/TestCloudWordCloud.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
@@ -262,6 +263,8 @@ int main(int argc, char **argv)
     sessionSocket.install(cloud);
     testcloud::TestCloudReactions reactions;
     reactions.install(cloud);
+    testcloud::TestCloudWordCloud wordCloud;
+    wordCloud.install(cloud);
     // Clicker votes the desktop's base station gateway uploads.
     testcloud::TestCloudClicker clicker;
     if (!options.clickerToken.empty())

@@ -1,0 +1,957 @@
+#include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
+
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/clsVellBarChartBarSupport.h"
+#include "util/globalAccessibility.h"
+#include "util/qxlog.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaEnum>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
+
+int clsVellBarChartHorizontalBar::MARGIN_LEFT = 20;
+const QString clsVellBarChartHorizontalBar::TEXT_OTHER = QStringLiteral("Other");
+const QString clsVellBarChartHorizontalBar::LATEX_STRING_TOBE_REPLACED = QStringLiteral("latexstring");
+const QString clsVellBarChartHorizontalBar::ADD_IMAGE_PATH =
+    QStringLiteral(":/resources/themes/common/images/enabled/quiz-answer-add.svg");
+const QString clsVellBarChartHorizontalBar::LATEX_HTML_TEMPLATE = QStringLiteral(
+    "<!DOCTYPE html>\n"
+    "<html lang=\"en\">\n"
+    "<head>\n"
+    "<title>Latex Render</title>\n"
+    "<link rel=\"stylesheet\" href=\"qrc:/latex/katex/katex.min.css\">\n"
+    "<script src=\"qrc:/latex/katex/katex.min.js\"></script>\n"
+    "<!-- <script src=\"qrc:/latex/katex/contrib/auto-render.min.js\"></script> -->\n"
+    "<style>\n"
+    "/* .katex { font-size: 1.1em; } */\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n"
+    "<span id=\"mykatex1\">...</span>\n"
+    "<script>katex.render(\"latexstring\", document.getElementById(\"mykatex1\"));</script>\n"
+    "</body>\n"
+    "</html>\n");
+
+namespace {
+
+using HBarHost = IVellBarChartHost;
+
+const QString kHBarTimeFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz");
+const QString kHBarLatexSizeScript = QStringLiteral(":/latex/scripts/findLatexRenderSize.js");
+const QString kHBarWebChannelScript = QStringLiteral(":/qtwebchannel/qwebchannel.js");
+// Pages are given a base in the application's resources: a page without one
+// has no origin, and the engine then refuses it the KaTeX fonts.
+const QUrl kHBarLatexBaseUrl(QStringLiteral("qrc:/latex/html/"));
+// Rows the chart keeps outside its visible window sit above 0 or below this.
+constexpr int kHBarViewportLimitY = 10000;
+
+QString hbarNow()
+{
+    return QDateTime::currentDateTime().toString(kHBarTimeFormat);
+}
+
+// The fill of a row's bar; an invalid colour keeps the track brush.
+QString hbarFillKey(int responseType, clsVellBarData::GRADESELECTION_t selection)
+{
+    switch (responseType) {
+    case HBarHost::RESPONSE_UNGRADED:
+    case HBarHost::RESPONSE_GRADED:
+        switch (selection) {
+        case clsVellBarData::SELECTION_UNGRADED: return QStringLiteral("barchart/ungraded");
+        case clsVellBarData::SELECTION_CORRECT: return QStringLiteral("barchart/graded/correct");
+        case clsVellBarData::SELECTION_INCORRECT: return QStringLiteral("barchart/graded/incorrect");
+        case clsVellBarData::SELECTION_NEUTRAL: return QStringLiteral("barchart/anon");
+        case clsVellBarData::SELECTION_PARTIALLY_CORRECT: return QStringLiteral("barchart/graded/partially/correct");
+        }
+        return QString();
+    case HBarHost::RESPONSE_ANONYMOUS: return QStringLiteral("barchart/anon");
+    case HBarHost::RESPONSE_CONFIDENCE: return QStringLiteral("barchart/confidence/rating");
+    default: return QString();
+    }
+}
+
+QString hbarReadResource(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    return *ok ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QSvgRenderer *hbarThemeRenderer(const char *key)
+{
+    return new QSvgRenderer(clsVellBarChartBarSupport::themeResource(QString::fromLatin1(key)));
+}
+
+bool hbarIsTabReason(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
+} // namespace
+
+clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool latexEnabled)
+    : QWidget(parent)
+    , m_accessibilityForm(globalAccessibility)
+    , m_hoverBrush(Qt::transparent, Qt::SolidPattern)
+    , m_countFont(QStringLiteral("Open Sans"), 17, 400)
+    , m_labelFont(QStringLiteral("Open Sans"), 17, 600)
+    , m_percentFont(QStringLiteral("Open Sans"), 17, 400, true)
+    , m_percentPen(QColor(0x61, 0x63, 0x66))
+    , m_marginLeft(MARGIN_LEFT)
+    , m_bestBadgeRect(166, 12, HBarHost::SIZE_BEST_BADGE_WIDTH, HBarHost::SIZE_BEST_BADGE_HEIGHT)
+    , m_inPlaceEdit(this)
+    , m_latexEnabled(latexEnabled)
+{
+    if (m_latexEnabled)
+        setUpLatexView();
+
+    setAttribute(Qt::WA_MouseTracking);
+    setAttribute(Qt::WA_Hover);
+    m_hoverBrush.setColor(clsVellBarChartBarSupport::themeColor(QStringLiteral("barchart/hover/horizontal")));
+    m_checkRenderer = hbarThemeRenderer("images/correct-answer-check");
+
+    setUpStars();
+    setUpInPlaceEdit();
+
+    if (m_accessibilityForm) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    setAccessibleName(QStringLiteral("Answer Bar"));
+    setAccessibleDescription(QString());
+
+    m_expandEnabledRenderer = hbarThemeRenderer("images/accordion_expand_enabled");
+    m_expandDisabledRenderer = hbarThemeRenderer("images/accordion_expand_disabled");
+    m_collapseRenderer = hbarThemeRenderer("images/accordion_collapse");
+
+    setUpLatexPictureArea();
+    setUpAnswerKeyControls();
+}
+
+clsVellBarChartHorizontalBar::~clsVellBarChartHorizontalBar()
+{
+    for (QSvgRenderer *renderer : {m_checkRenderer, m_expandEnabledRenderer, m_expandDisabledRenderer,
+                                   m_collapseRenderer, m_starFilledRenderer, m_starEmptyRenderer, m_addRenderer,
+                                   m_editRenderer, m_deleteRenderer}) {
+        if (renderer)
+            renderer->deleteLater();
+    }
+    if (m_webEngineView) {
+        // The engine may still deliver to the page while this event runs.
+        disconnect(m_webEngineView, nullptr, this, nullptr);
+        m_webChannel->deregisterObject(this);
+        m_webEngineView->page()->deleteLater();
+        m_webEngineView->deleteLater();
+        m_webChannel->deleteLater();
+    }
+    m_latexAnswerLable->deleteLater();
+    m_latexScrollArea->deleteLater();
+}
+
+void clsVellBarChartHorizontalBar::setUpLatexView()
+{
+    m_webEngineView = new QWebEngineView();
+    m_webEngineView->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_webEngineView->setAttribute(Qt::WA_DontShowOnScreen);
+    m_webChannel = new QWebChannel();
+    m_webChannel->registerObject(QStringLiteral("callback"), this);
+    m_webEngineView->page()->setWebChannel(m_webChannel, QWebEngineScript::MainWorld);
+    connect(m_webEngineView, &QWebEngineView::loadStarted, this,
+            &clsVellBarChartHorizontalBar::handleWebEngineViewLoadStarted);
+    connect(m_webEngineView, &QWebEngineView::loadFinished, this,
+            &clsVellBarChartHorizontalBar::handleWebEngineViewLoadFinished);
+    connect(m_webEngineView, &QWebEngineView::renderProcessTerminated, this,
+            &clsVellBarChartHorizontalBar::handleWebEngineViewRenderProcessTerminated);
+}
+
+clsSvgActionButton *clsVellBarChartHorizontalBar::makeAccessibleButton(const QString &imagePath, const QString &name,
+                                                                       const QString &description)
+{
+    auto *button = new clsSvgActionButton(this, imagePath);
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(description);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->hide();
+    button->installEventFilter(this);
+    return button;
+}
+
+void clsVellBarChartHorizontalBar::setUpStars()
+{
+    if (!m_accessibilityForm) {
+        m_starFilledRenderer = hbarThemeRenderer("images/star-filled");
+        m_starEmptyRenderer = hbarThemeRenderer("images/star-empty");
+        return;
+    }
+    m_starFilledButton = makeAccessibleButton(
+        clsVellBarChartBarSupport::themeResource(QStringLiteral("images/star-filled")),
+        tr("Preferred answer, selected"), tr("This answer is marked as the preferred correct answer"));
+    m_starEmptyButton =
+        makeAccessibleButton(clsVellBarChartBarSupport::themeResource(QStringLiteral("images/star-empty")),
+                             tr("Preferred answer, not selected"), tr("Click to mark this as the preferred correct answer"));
+    connect(m_starFilledButton, &QAbstractButton::clicked, this, [this] {
+        qCDebug(qxCategory) << "Best badge (filled star) clicked";
+        emit on_toggleBest(this);
+    });
+    connect(m_starEmptyButton, &QAbstractButton::clicked, this, [this] {
+        qCDebug(qxCategory) << "Best badge (empty star) clicked";
+        emit on_toggleBest(this);
+    });
+}
+
+void clsVellBarChartHorizontalBar::setUpInPlaceEdit()
+{
+    m_inPlaceEdit.setMaxLength(140);
+    m_inPlaceEdit.setPlaceholderText(TEXT_OTHER);
+    connect(&m_inPlaceEdit, &clsVellInPlaceTextEdit::on_cancelled, this,
+            &clsVellBarChartHorizontalBar::handleInPlaceCancelled);
+    connect(&m_inPlaceEdit, &clsVellInPlaceTextEdit::on_completed, this,
+            &clsVellBarChartHorizontalBar::handleInPlaceCompleted);
+    connect(&m_inPlaceEdit, &clsVellInPlaceTextEdit::on_lostFocus, this,
+            &clsVellBarChartHorizontalBar::handleInPlaceCompleted);
+}
+
+void clsVellBarChartHorizontalBar::setUpLatexPictureArea()
+{
+    m_latexAnswerLable = new QLabel(this);
+    m_latexAnswerLable->setStyleSheet(QStringLiteral("QLabel {border: 0; padding: 0; margin: 0;}"));
+    m_latexScrollArea = new QScrollArea(this);
+    m_latexScrollArea->setWidget(m_latexAnswerLable);
+    m_latexScrollArea->setWidgetResizable(false);
+    m_latexScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (m_accessibilityForm)
+        m_latexScrollArea->setFocusPolicy(Qt::NoFocus);
+    if (m_latexEnabled) {
+        m_latexScrollArea->setStyleSheet(QStringLiteral(
+            "QScrollArea { background-color:transparent;border: 1px solid #D8D8D8}"
+            "QScrollBar:horizontal {background-color: transparent;height: 14px}"
+            "QScrollBar:handle:horizontal {background-color: #7d7d7d;margin-top: 2px;margin-bottom: 2px;"
+            "border-radius: 4px;}"
+            "QScrollBar:handle:horizontal:hover {background-color: #000000;border-radius: 4px;}"
+            "QScrollBar:add-line:horizontal, QScrollBar:sub-line:horizontal {border: none;background: none;}"));
+        m_latexScrollArea->show();
+    } else {
+        m_latexScrollArea->setStyleSheet(QStringLiteral("QScrollArea {background-color:transparent;}"));
+        m_latexScrollArea->hide();
+    }
+}
+
+void clsVellBarChartHorizontalBar::setUpAnswerKeyControls()
+{
+    if (!m_accessibilityForm) {
+        m_addRenderer = new QSvgRenderer(ADD_IMAGE_PATH);
+        m_editRenderer = hbarThemeRenderer("images/enabled/poll-answer-edit");
+        m_deleteRenderer = hbarThemeRenderer("images/enabled/poll-answer-delete");
+        return;
+    }
+    m_addButton = makeAccessibleButton(ADD_IMAGE_PATH, QStringLiteral("Add Correct Answer"), QString());
+    m_editButton =
+        makeAccessibleButton(clsVellBarChartBarSupport::themeResource(QStringLiteral("images/enabled/poll-answer-edit")),
+                             QStringLiteral("Edit Correct Answer"), QString());
+    m_deleteButton = makeAccessibleButton(
+        clsVellBarChartBarSupport::themeResource(QStringLiteral("images/enabled/poll-answer-delete")),
+        QStringLiteral("Delete Correct Answer"), QString());
+    connect(m_addButton, &QAbstractButton::clicked, this, [this] {
+        qCDebug(qxCategory) << "Add correct answer button clicked on other bar";
+        emit on_addCorrectAnswerButtonClicked();
+    });
+    connect(m_editButton, &QAbstractButton::clicked, this, [this] {
+        qCDebug(qxCategory) << "Edit correct answer button clicked on other bar";
+        emitEditClicked();
+    });
+    connect(m_deleteButton, &QAbstractButton::clicked, this, [this] {
+        qCDebug(qxCategory) << "Delete correct answer button clicked on other bar";
+        emit on_deleteCorrectAnswerButtonClicked(this);
+    });
+}
+
+void clsVellBarChartHorizontalBar::emitEditClicked()
+{
+    QString label = m_data ? m_data->getLabel() : QString();
+    emit on_editCorrectAnswerButtonClicked(label);
+}
+
+// ---- Operations shared with the vertical bar
+
+clsVellBarData::GRADESELECTION_t clsVellBarChartHorizontalBar::getDataSelection() const
+{
+    return clsVellBarChartBarSupport::selectionOf(m_data);
+}
+
+void clsVellBarChartHorizontalBar::setResponseType(IVellBarChartHost::RESPONSE_t type)
+{
+    if (type == m_responseType)
+        return;
+    m_responseType = type;
+    update();
+}
+
+void clsVellBarChartHorizontalBar::handleHoverVisibility(bool hoverVisible)
+{
+    m_hoverVisible = hoverVisible;
+    if (m_hovered)
+        update();
+}
+
+void clsVellBarChartHorizontalBar::setHoverState(bool hovered)
+{
+    clsVellBarChartBarSupport::sendHoverEvent(this, hovered);
+}
+
+void clsVellBarChartHorizontalBar::emitOnClick()
+{
+    emit on_click(this);
+}
+
+void clsVellBarChartHorizontalBar::setupFocusPolicy()
+{
+    clsVellBarChartBarSupport::applyFocusPolicy(this);
+}
+
+void clsVellBarChartHorizontalBar::finishEditing(bool unused)
+{
+    Q_UNUSED(unused);
+    m_inPlaceEdit.finishEditing();
+}
+
+// ---- Geometry
+
+void clsVellBarChartHorizontalBar::calculateLayout(QSize size)
+{
+    const int w = size.width();
+    m_barWidth = w - (MARGIN_LEFT + HBarHost::MARGIN_HRIGHT);
+    const int gradeIndent = (m_data && m_data->m_selection != clsVellBarData::SELECTION_UNGRADED)
+        ? -(MARGIN_POST_CORRECT + HBarHost::SIZE_BEST_BADGE_WIDTH)
+        : 0;
+    m_percentX = m_barWidth + m_marginLeft - HBarHost::SIZE_COUNTPCT_BOX_WIDTH + gradeIndent;
+    m_countX = m_percentX - (HBarHost::MARGIN_POST_COUNT + HBarHost::SIZE_COUNT_BOX_WIDTH);
+    m_bestBadgeRect.moveTo(w - (HBarHost::MARGIN_HRIGHT + HBarHost::SIZE_BEST_BADGE_WIDTH),
+                           HBarHost::MARGIN_HTOP_CORRECT_BADGE);
+}
+
+void clsVellBarChartHorizontalBar::resizeEvent(QResizeEvent *e)
+{
+    calculateLayout(e->size());
+    QWidget::resizeEvent(e);
+}
+
+int clsVellBarChartHorizontalBar::requiredHeight(int width)
+{
+    const QFontMetrics metrics(m_labelFont);
+    if (width <= 0)
+        width = m_countX - m_marginLeft;
+    QString text = QStringLiteral("Test");
+    if (m_data && m_data->m_isLatex) {
+        if (!m_pixmap.isNull())
+            return m_latexScrollArea->height() + 50;
+    } else if (m_data) {
+        text = m_data->getLabel().isEmpty() ? TEXT_OTHER : m_data->getLabel();
+    }
+    const QRect box(0, 0, width, 4 * HBarHost::SIZE_BAR_HLEGEND_HEIGHT);
+    const int wrapped = metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text).height();
+    const int anywhere =
+        metrics.boundingRect(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, text).height();
+    return std::max(wrapped, anywhere) + 50;
+}
+
+// ---- Painting
+
+bool clsVellBarChartHorizontalBar::isPollOther() const
+{
+    return m_data && m_data->isOther() && !m_data->m_isQuiz;
+}
+
+void clsVellBarChartHorizontalBar::paintEvent(QPaintEvent *e)
+{
+    Q_UNUSED(e);
+    QPainter painter(this);
+
+    if (m_data && m_data->isOther())
+        m_latexScrollArea->hide();
+
+    if (m_hovered && m_hoverVisible && !(m_data && m_data->isOther())) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_hoverBrush);
+        painter.drawRect(rect());
+    }
+    painter.setPen(Qt::black);
+    if (!m_data)
+        return;
+
+    const int s = clsVellBarChartBarSupport::scaledFontSize(m_labelFont.pointSize());
+    m_countFont = QFont(QStringLiteral("Open Sans"), s, 600);
+    m_percentFont = QFont(QStringLiteral("Open Sans"), s, 400, true);
+    m_labelFont = QFont(QStringLiteral("Open Sans"), s, 600);
+
+    if (m_data->m_selection == clsVellBarData::SELECTION_CORRECT && m_showCorrectBadge) {
+        m_checkRenderer->render(&painter, QRectF(HBarHost::MARGIN_HLEFT, HBarHost::MARGIN_HTOP_CORRECT_BADGE,
+                                                 HBarHost::SIZE_BEST_BADGE_WIDTH, HBarHost::SIZE_BEST_BADGE_HEIGHT));
+    }
+
+    const int indent =
+        m_responseType == HBarHost::RESPONSE_GRADED ? HBarHost::SIZE_BEST_BADGE_WIDTH + MARGIN_POST_CORRECT : 0;
+    painter.setPen(Qt::black);
+
+    int textIndent = indent;
+    int topOffset = 0;
+    if (isPollOther()) {
+        textIndent = indent + 6;
+        topOffset = HBarHost::MARGIN_HTOP;
+        if (m_data->getLabel().isEmpty()) {
+            m_addButtonShown = true;
+            const QRect add(m_marginLeft + textIndent, (height() - HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_HEIGHT) / 2,
+                            HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_WIDTH,
+                            HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_HEIGHT);
+            if (m_accessibilityForm) {
+                m_addButton->setRect(add);
+                m_addButton->setGeometry(add);
+                m_addButton->show();
+                m_editButton->hide();
+                m_deleteButton->hide();
+                setupButtonTabOrder();
+            } else {
+                m_addRect = add;
+                m_addRenderer->render(&painter, QRectF(add));
+            }
+        } else {
+            m_addButtonShown = false;
+            if (m_accessibilityForm)
+                m_addButton->hide();
+        }
+    }
+
+    const int labelHeight = paintLabel(painter, indent, textIndent, topOffset);
+
+    if (!isPollOther())
+        paintCountAndPercent(painter, indent);
+    if (isPollOther() && !m_data->getLabel().isEmpty())
+        paintAnswerKeyControls(painter, indent);
+    paintStar(painter);
+    if (!isPollOther())
+        paintTrack(painter, indent, labelHeight);
+
+    QPen separator(clsVellBarChartBarSupport::themeColor(QStringLiteral("barchart/horizontal/pen")));
+    separator.setWidth(HBarHost::HBAR_SEPARATOR_WIDTH);
+    painter.setPen(separator);
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+int clsVellBarChartHorizontalBar::paintLabel(QPainter &painter, int indent, int textIndent, int topOffset)
+{
+    if (isPollOther() && !m_hoverVisible)
+        return 0;
+    if (m_data->isOther() && m_latexScrollArea->isVisible())
+        m_latexScrollArea->hide();
+
+    painter.setFont(m_labelFont);
+    painter.setPen(Qt::black);
+    const QString label = m_data->getLabel();
+    const int textWidth = width() - 2 * indent - HBarHost::MARGIN_HRIGHT - MARGIN_LEFT - HBarHost::SIZE_COUNTPCT_BOX_WIDTH
+        - HBarHost::SIZE_COUNT_BOX_WIDTH - HBarHost::MARGIN_POST_COUNT;
+    const int textHeight =
+        height() - (HBarHost::MARGIN_HTOP + HBarHost::SIZE_BAR_HEIGHT + HBarHost::MARGIN_SUB_HORIZONTAL_BAR);
+    const int y = HBarHost::MARGIN_HTOP + topOffset;
+    const int wordWrap = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    const int anywhere = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere;
+
+    const QRect measured = painter.boundingRect(QRect(m_marginLeft, y, textWidth, textHeight), wordWrap, label);
+    const bool latex = !m_data->isOther() && m_latexEnabled && clsVellBarChartBarSupport::stemSupportEnabled();
+
+    int flags = wordWrap;
+    if (measured.width() > textWidth) {
+        // A word longer than a line: break it anywhere, and no accordion icon.
+        flags = anywhere;
+    } else if (m_isAccordion) {
+        const QRect icon(m_marginLeft + textIndent, topOffset + HBarHost::MARGIN_HTOP_ACCORDION_BADGE,
+                         HBarHost::SIZE_ACCORDION_WIDTH, HBarHost::SIZE_ACCORDION_HEIGHT);
+        QSvgRenderer *renderer = !m_data->m_accordionClosed ? m_collapseRenderer
+            : m_data->m_count <= 0                          ? m_expandDisabledRenderer
+                                                            : m_expandEnabledRenderer;
+        renderer->render(&painter, QRectF(icon));
+        textIndent += HBarHost::SIZE_ACCORDION_WIDTH + MARGIN_POST_ACCORDION;
+    }
+    const int x = m_marginLeft + textIndent;
+    const QRect second = painter.boundingRect(QRect(x, y, textWidth, textHeight), flags, label);
+    const int boxHeight = std::max(second.height(), textHeight);
+    if (latex)
+        return paintLatexLabel(x, y, textWidth, boxHeight);
+
+    QRect drawn;
+    painter.drawText(QRect(x, y, textWidth, boxHeight), flags, label, &drawn);
+    return drawn.height();
+}
+
+void clsVellBarChartHorizontalBar::paintCountAndPercent(QPainter &painter, int indent)
+{
+    const int percent = clsVellBarChartBarSupport::percentOf(m_data);
+    m_percentX = m_marginLeft + m_barWidth - HBarHost::SIZE_COUNTPCT_BOX_WIDTH - indent;
+    m_countX = m_percentX - (HBarHost::MARGIN_POST_COUNT + HBarHost::SIZE_COUNT_BOX_WIDTH);
+
+    const int align = Qt::AlignRight | Qt::AlignVCenter;
+    const QString percentText = QString::asprintf("(%d%%)", percent);
+    painter.setFont(m_percentFont);
+    painter.setPen(m_percentPen);
+    const QRect percentMeasured = painter.boundingRect(
+        QRect(m_percentX, HBarHost::MARGIN_HTOP, HBarHost::SIZE_COUNTPCT_BOX_WIDTH, HBarHost::SIZE_COUNT_BOX_HEIGHT),
+        align, percentText);
+    const int boxHeight = std::max(HBarHost::SIZE_COUNT_BOX_HEIGHT, percentMeasured.height());
+    painter.drawText(QRect(m_percentX, HBarHost::MARGIN_HTOP,
+                           std::max(HBarHost::SIZE_COUNTPCT_BOX_WIDTH, percentMeasured.width()), boxHeight),
+                     align, percentText);
+
+    // The count's box ends a fixed gap before the percentage and grows leftwards.
+    const QString countText = QString::asprintf("%d", m_data->m_count);
+    painter.setFont(m_countFont);
+    painter.setPen(Qt::black);
+    const int x = m_percentX + HBarHost::SIZE_COUNTPCT_BOX_WIDTH - percentMeasured.width() - HBarHost::MARGIN_POST_COUNT
+        - HBarHost::SIZE_COUNT_BOX_WIDTH;
+    const int countWidth =
+        painter.boundingRect(QRect(x, HBarHost::MARGIN_HTOP, HBarHost::SIZE_COUNT_BOX_WIDTH, boxHeight), align, countText)
+            .width();
+    painter.drawText(QRect(x - std::max(0, countWidth - HBarHost::SIZE_COUNT_BOX_WIDTH), HBarHost::MARGIN_HTOP,
+                           std::max(HBarHost::SIZE_COUNT_BOX_WIDTH, countWidth), boxHeight),
+                     align, countText);
+}
+
+void clsVellBarChartHorizontalBar::paintAnswerKeyControls(QPainter &painter, int indent)
+{
+    const int y = (height() - HBarHost::SIZE_DELETE_BUTTION_ON_OTHER_HEIGHT) / 2;
+    const QRect del(m_marginLeft + m_barWidth - indent - HBarHost::SIZE_DELETE_BUTTION_ON_OTHER_WIDTH, y,
+                    HBarHost::SIZE_DELETE_BUTTION_ON_OTHER_WIDTH, HBarHost::SIZE_DELETE_BUTTION_ON_OTHER_HEIGHT);
+    const QRect edit(del.x() - (HBarHost::MARGIN_POST_EDIT_BUTTON + HBarHost::SIZE_EDIT_BUTTION_ON_OTHER_WIDTH), y,
+                     HBarHost::SIZE_EDIT_BUTTION_ON_OTHER_WIDTH, HBarHost::SIZE_EDIT_BUTTION_ON_OTHER_HEIGHT);
+    if (m_accessibilityForm) {
+        m_deleteButton->setRect(del);
+        m_deleteButton->setGeometry(del);
+        m_editButton->setRect(edit);
+        m_editButton->setGeometry(edit);
+        m_deleteButton->show();
+        m_editButton->show();
+        setupButtonTabOrder();
+        return;
+    }
+    m_deleteRect = del;
+    m_editRect = edit;
+    m_editRenderer->render(&painter, QRectF(edit));
+    m_deleteRenderer->render(&painter, QRectF(del));
+}
+
+void clsVellBarChartHorizontalBar::paintStar(QPainter &painter)
+{
+    const clsVellBarData::PREFERRED_t preferred = m_data->getPreferred();
+    if (!m_accessibilityForm) {
+        if (preferred == clsVellBarData::PREFERRED_NOT)
+            m_starEmptyRenderer->render(&painter, QRectF(m_bestBadgeRect));
+        else if (preferred == clsVellBarData::PREFERRED_YES)
+            m_starFilledRenderer->render(&painter, QRectF(m_bestBadgeRect));
+        return;
+    }
+    if (preferred == clsVellBarData::PREFERRED_NA) {
+        for (clsSvgActionButton *star : {m_starFilledButton, m_starEmptyButton}) {
+            if (star->hasFocus())
+                setFocus(Qt::TabFocusReason);
+            star->hide();
+        }
+        return;
+    }
+    clsSvgActionButton *shown = preferred == clsVellBarData::PREFERRED_YES ? m_starFilledButton : m_starEmptyButton;
+    clsSvgActionButton *hidden = shown == m_starFilledButton ? m_starEmptyButton : m_starFilledButton;
+    shown->setRect(m_bestBadgeRect);
+    shown->setGeometry(m_bestBadgeRect);
+    shown->show();
+    if (hidden->hasFocus())
+        shown->setFocus(Qt::TabFocusReason);
+    hidden->hide();
+    setupButtonTabOrder();
+}
+
+void clsVellBarChartHorizontalBar::paintTrack(QPainter &painter, int indent, int labelHeight)
+{
+    const int available = m_barWidth - 2 * indent;
+    const int fill = clsVellBarChartBarSupport::lengthFor(clsVellBarChartBarSupport::percentOf(m_data), available);
+    const int r = HBarHost::BAR_CORNER_RADIUS;
+    const int barY = HBarHost::MARGIN_HTOP + labelHeight + HBarHost::MARGIN_SUB_BAR_LEGEND;
+    const QBrush track(clsVellBarChartBarSupport::themeColor(QStringLiteral("barchart/horizontal/brush")));
+    painter.setPen(clsVellBarChartBarSupport::themeColor(QStringLiteral("barchart/horizontal/pen")));
+    painter.setBrush(track);
+    painter.drawRoundedRect(QRect(m_marginLeft + indent, barY, available, HBarHost::SIZE_BAR_HEIGHT), r, r);
+
+    if (fill <= 0)
+        return;
+    const QString key = hbarFillKey(m_responseType, m_data->m_selection);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(key.isEmpty() ? track : QBrush(clsVellBarChartBarSupport::themeColor(key)));
+    painter.drawRoundedRect(QRect(m_marginLeft + indent, barY, fill, HBarHost::SIZE_BAR_HEIGHT), r, r);
+}
+
+// ---- Input
+
+bool clsVellBarChartHorizontalBar::event(QEvent *e)
+{
+    if (clsVellBarChartBarSupport::handleHoverEvent(this, e, m_hovered, m_hoverVisible,
+                                                   [this] { emit on_hovering(this); }))
+        return true;
+    switch (e->type()) {
+    case QEvent::MouseButtonRelease: {
+        if (!m_hoverVisible)
+            break;
+        const QPoint pos = static_cast<QMouseEvent *>(e)->position().toPoint();
+        if (!m_accessibilityForm && m_data && m_data->getPreferred() != clsVellBarData::PREFERRED_NA
+            && m_bestBadgeRect.contains(pos)) {
+            qCDebug(qxCategory) << "event" << "best" << m_data->getLabel();
+            emit on_toggleBest(this);
+            break;
+        }
+        if (m_data && m_data->isOther()) {
+            if (m_accessibilityForm) {
+                qCDebug(qxCategory) << "globalAccessibility ON : Clicked outside all buttons of other bar. Ignoring";
+            } else if (m_addButtonShown && m_addRect.contains(pos)) {
+                qCDebug(qxCategory) << "Add correct answer button clicked on other bar";
+                emit on_addCorrectAnswerButtonClicked();
+            } else if (!m_addButtonShown && m_editRect.contains(pos)) {
+                qCDebug(qxCategory) << "Edit correct answer button clicked on other bar";
+                emitEditClicked();
+            } else if (!m_addButtonShown && m_deleteRect.contains(pos)) {
+                qCDebug(qxCategory) << "Delete correct answer button clicked on other bar";
+                emit on_deleteCorrectAnswerButtonClicked(this);
+            } else {
+                qCDebug(qxCategory) << "Clicked outside all buttons of other bar. Ignoring";
+            }
+            return true;
+        }
+        emit on_click(this);
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (m_hoverVisible && m_data && m_data->isOther())
+            qCDebug(qxCategory) << "other dbl click";
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void clsVellBarChartHorizontalBar::keyPressEvent(QKeyEvent *e)
+{
+    qCDebug(qxCategory) << "clsVellBarChartHorizontalBar::keyPressEvent key:" << e->key();
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        // The chart moves its highlight.
+        if (parentWidget())
+            QCoreApplication::sendEvent(parentWidget(), e);
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if ((!m_data || !m_data->isOther() || m_data->isCorrect()) && m_hoverVisible)
+            emit on_click(this);
+        e->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+bool clsVellBarChartHorizontalBar::isOffViewport() const
+{
+    return y() < 0 || y() > kHBarViewportLimitY;
+}
+
+void clsVellBarChartHorizontalBar::askChartToScroll(const char *logText)
+{
+    auto *chart = dynamic_cast<IVellBarChartHost *>(parentWidget());
+    if (!chart)
+        return;
+    chart->scrollToBar(this);
+    qCDebug(qxCategory) << logText << y() << ")";
+}
+
+void clsVellBarChartHorizontalBar::focusInEvent(QFocusEvent *e)
+{
+    qCDebug(qxCategory).noquote() << "clsVellBarChartHorizontalBar::focusInEvent. Reason: "
+                                  << clsVellBarChartBarSupport::focusReasonName(e->reason());
+    if (isOffViewport() && hbarIsTabReason(e->reason()))
+        askChartToScroll("Requested scroll to make bar visible (was at y=");
+    if (m_data) {
+        const QString name = clsVellBarChartBarSupport::accessibleName(m_data, !isPollOther());
+        setAccessibleName(name);
+        qCDebug(qxCategory).noquote() << "Updated horizontal bar accessible name:" << name;
+    }
+    QWidget::focusInEvent(e);
+    if (clsVellBarChartBarSupport::reportFocusToScreenReader(this))
+        qCDebug(qxCategory) << "clsVellBarChartHorizontalBar sent Focus event";
+}
+
+void clsVellBarChartHorizontalBar::focusOutEvent(QFocusEvent *e)
+{
+    qCDebug(qxCategory) << "clsVellBarChartHorizontalBar::focusOutEvent";
+    QWidget::focusOutEvent(e);
+}
+
+bool clsVellBarChartHorizontalBar::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn && globalAccessibility && isOffViewport()
+        && hbarIsTabReason(static_cast<QFocusEvent *>(e)->reason())) {
+        askChartToScroll("Child button focused - scrolled bar into view (was at y=");
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void clsVellBarChartHorizontalBar::setupButtonTabOrder()
+{
+    if (!m_accessibilityForm)
+        return;
+    QWidget *last = this;
+    if (m_addButtonShown) {
+        if (m_addButton->isVisible()) {
+            setTabOrder(this, m_addButton);
+            last = m_addButton;
+        }
+    } else if (m_editButton->isVisible() && m_deleteButton->isVisible()) {
+        setTabOrder(this, m_editButton);
+        setTabOrder(m_editButton, m_deleteButton);
+        last = m_deleteButton;
+    }
+    if (m_starFilledButton->isVisible()) {
+        setTabOrder(last, m_starFilledButton);
+        qCDebug(qxCategory) << "Tab order: added Best badge (filled star) button after answer editing buttons";
+    } else if (m_starEmptyButton->isVisible()) {
+        setTabOrder(last, m_starEmptyButton);
+    }
+}
+
+// ---- Best answer and in-place editing
+
+void clsVellBarChartHorizontalBar::handleBestClicked()
+{
+    if (!m_data || !m_data->isCorrect())
+        return;
+    if (m_data->getPreferred() == clsVellBarData::PREFERRED_YES) {
+        qCWarning(qxCategory) << "handleBestClicked" << "cannot make this item un-preferred";
+        return;
+    }
+    m_data->setPreferred(clsVellBarData::PREFERRED_YES);
+    emit on_preferredChanged(m_data);
+    update();
+}
+
+void clsVellBarChartHorizontalBar::handleInPlaceCancelled()
+{
+    qCDebug(qxCategory) << "handleInPlaceCancelled";
+    m_inPlaceEdit.hide();
+}
+
+void clsVellBarChartHorizontalBar::handleInPlaceCompleted()
+{
+    const QString text = m_inPlaceEdit.toPlainText();
+    qCDebug(qxCategory) << "handleInPlaceCompleted" << text;
+    if (m_data) {
+        // The placeholder word typed on the other bar means no answer.
+        m_data->m_label = (m_data->isOther() && text == TEXT_OTHER) ? QString() : text;
+        emit on_editTextChanged(m_data);
+        update();
+    } else {
+        qCCritical(qxCategory) << "handleInPlaceCompleted" << "unexpected null";
+    }
+    m_inPlaceEdit.hide();
+}
+
+// ---- LaTeX labels
+
+QString clsVellBarChartHorizontalBar::latexPageFor(const QString &label) const
+{
+    QString html = LATEX_HTML_TEMPLATE;
+    html.replace(LATEX_STRING_TOBE_REPLACED, escape(label));
+    return html;
+}
+
+int clsVellBarChartHorizontalBar::paintLatexLabel(int x, int y, int textWidth, int boxHeight)
+{
+    if (m_data->getLabel() != m_lastLatexLabel) {
+        m_lastLatexLabel = m_data->getLabel();
+        const QString html = latexPageFor(m_lastLatexLabel);
+        m_webEngineView->resize(640, 500);
+        qCDebug(qxCategory).noquote() << "paintEvent" << "calling m_webEngineView->setHtml(html) at" << hbarNow();
+        m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
+        if (!m_webEngineView->isVisible())
+            m_webEngineView->show();
+    }
+    if (isNewPixmapCaptured() && !m_pixmap.isNull()) {
+        qCDebug(qxCategory).noquote() << "paintEvent" << "calling m_latexAnswerLable->setPixmap(m_pixmap) at"
+                                      << hbarNow();
+        const QSizeF size = m_pixmap.deviceIndependentSize();
+        m_latexAnswerLable->setFixedSize(static_cast<int>(std::lround(size.width())),
+                                         static_cast<int>(std::lround(size.height())));
+        m_latexAnswerLable->adjustSize();
+        m_latexAnswerLable->setPixmap(m_pixmap);
+    }
+    if (m_pixmap.isNull())
+        return boxHeight;
+    int pictureHeight = m_latexAnswerLable->height();
+    if (m_latexAnswerLable->width() > textWidth)
+        pictureHeight += m_latexScrollArea->horizontalScrollBar()->height();
+    m_latexScrollArea->setGeometry(x, y, textWidth, pictureHeight);
+    return pictureHeight;
+}
+
+QString clsVellBarChartHorizontalBar::escape(QString text)
+{
+    qCDebug(qxCategory).noquote() << "escape" << "input=" << text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        // Every "<" is written as an escape, so that neither "</script" nor
+        // "<!--" in an answer can change how the page's script element ends.
+        case '<': out += QLatin1String("\\u003C"); break;
+        default: out += c;
+        }
+    }
+    qCDebug(qxCategory).noquote() << "escape" << "output=" << out;
+    return out;
+}
+
+void clsVellBarChartHorizontalBar::renderHtml(QString html)
+{
+    if (html.isEmpty() || !m_webEngineView)
+        return;
+    qCDebug(qxCategory).noquote() << "renderHtml" << "m_webEngineView->setHtml(html)" << hbarNow();
+    m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
+    if (!m_webEngineView->isVisible())
+        m_webEngineView->show();
+}
+
+void clsVellBarChartHorizontalBar::handleUpdateWebView()
+{
+    if (m_lastLatexLabel.isEmpty() || !m_webEngineView)
+        return;
+    const QString html = latexPageFor(m_lastLatexLabel);
+    qCDebug(qxCategory).noquote() << "handleUpdateWebView" << "calling m_webEngineView->setHtml(html) at" << hbarNow();
+    m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
+}
+
+bool clsVellBarChartHorizontalBar::isNewPixmapCaptured()
+{
+    const bool captured = m_newPixmapCaptured;
+    m_newPixmapCaptured = false;
+    return captured;
+}
+
+void clsVellBarChartHorizontalBar::handleWebEngineViewLoadStarted()
+{
+    qCDebug(qxCategory).noquote() << "handleWebEngineViewLoadStarted" << hbarNow();
+}
+
+void clsVellBarChartHorizontalBar::handleWebEngineViewLoadFinished(bool ok)
+{
+    qCDebug(qxCategory).noquote() << "handleWebEngineViewLoadFinished" << hbarNow();
+    if (!ok)
+        return;
+    qCDebug(qxCategory) << "ok ";
+    bool readable = false;
+    const QString channelScript = hbarReadResource(kHBarWebChannelScript, &readable);
+    if (!readable) {
+        qCWarning(qxCategory) << "handleWebEngineViewLoadFinished" << "cannot read" << kHBarWebChannelScript;
+        return;
+    }
+    QWebEnginePage *page = m_webEngineView->page();
+    page->runJavaScript(channelScript, [](const QVariant &) {
+        qCDebug(qxCategory).noquote() << "qtwebchannel.js loaded" << hbarNow();
+    });
+    page->runJavaScript(QStringLiteral("new QWebChannel(qt.webChannelTransport, function (channel) {"
+                                       " channel.objects.callback.renderingDone(); });"));
+}
+
+void clsVellBarChartHorizontalBar::renderingDone()
+{
+    qCDebug(qxCategory).noquote() << "renderingDone" << hbarNow() << " Rendering seems Done.";
+    m_latexElementWidth = 0;
+    bool readable = false;
+    const QString sizeScript = hbarReadResource(kHBarLatexSizeScript, &readable);
+    if (!readable || !m_webEngineView) {
+        qCWarning(qxCategory) << "renderingDone" << "cannot read" << kHBarLatexSizeScript;
+        return;
+    }
+    QPointer<clsVellBarChartHorizontalBar> self(this);
+    m_webEngineView->page()->runJavaScript(sizeScript, [self](const QVariant &result) {
+        if (self)
+            self->findLatexRenderSizeJavaScriptCallback(result);
+    });
+}
+
+void clsVellBarChartHorizontalBar::findLatexRenderSizeJavaScriptCallback(const QVariant &result)
+{
+    qCDebug(qxCategory) << "findLatexRenderSizeJavaScriptCallback" << hbarNow() << "result=" << result;
+    const QVariantList size = result.toList();
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = size.size() == 2 ? size.at(0).toInt(&widthOk) : 0;
+    const int height = size.size() == 2 ? size.at(1).toInt(&heightOk) : 0;
+    if (!widthOk || !heightOk) {
+        // The script always answers two numbers; anything else leaves the picture as it is.
+        qCWarning(qxCategory) << "findLatexRenderSizeJavaScriptCallback" << "unexpected result" << result;
+        return;
+    }
+    m_latexElementWidth = width;
+    m_latexElementHeight = height;
+    qCDebug(qxCategory) << "view size=" << m_webEngineView->size()
+                        << "contents size=" << m_webEngineView->page()->contentsSize()
+                        << "element width=" << m_latexElementWidth << "element height=" << m_latexElementHeight
+                        << "geometry before=" << m_webEngineView->geometry();
+    m_webEngineView->setGeometry(0, 0, m_latexElementWidth + 20, m_latexElementHeight + 20);
+    qCDebug(qxCategory) << "geometry after=" << m_webEngineView->geometry();
+    QTimer::singleShot(m_latexGrabDelayMs, this, &clsVellBarChartHorizontalBar::handleGenerateWebEngineViewImage);
+}
+
+void clsVellBarChartHorizontalBar::handleGenerateWebEngineViewImage()
+{
+    qCDebug(qxCategory).noquote() << "handleGenerateWebEngineViewImage" << hbarNow();
+    qCDebug(qxCategory) << "view size=" << m_webEngineView->size()
+                        << "contents size=" << m_webEngineView->page()->contentsSize()
+                        << "element size=" << QSize(m_latexElementWidth, m_latexElementHeight);
+    m_newPixmapCaptured = true;
+    m_pixmap = m_webEngineView->grab();
+    qCDebug(qxCategory) << "m_pixmap.size after grabbing=" << m_pixmap.size();
+    qCDebug(qxCategory) << "m_pixmap.deviceIndependentSize after grabbing=" << m_pixmap.deviceIndependentSize();
+    update();
+}
+
+void clsVellBarChartHorizontalBar::handleWebEngineViewRenderProcessTerminated(
+    QWebEnginePage::RenderProcessTerminationStatus terminationStatus, int exitCode)
+{
+    const char *status = QMetaEnum::fromType<QWebEnginePage::RenderProcessTerminationStatus>().valueToKey(
+        terminationStatus);
+    qCWarning(qxCategory).noquote() << "handleWebEngineViewRenderProcessTerminated" << hbarNow()
+                                    << "terminationStatus=" << (status ? status : "unknown")
+                                    << "exitCode=" << exitCode;
+}

@@ -1,0 +1,163 @@
+#include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
+
+#include "BarChartRig.h"
+#include "support/TestWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// A page and its typesetting take a while on a loaded machine.
+constexpr int kLatexWaitMs = 60000;
+
+QVariant pageValue(QWebEngineView *view, const QString &script)
+{
+    QVariant value;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &v) {
+        value = v;
+        done = true;
+    });
+    waitUntil([&] { return done; }, kLatexWaitMs);
+    return value;
+}
+
+// The TeX source KaTeX recorded in the page, else the span's text.
+QString typesetSource(QWebEngineView *view)
+{
+    return pageValue(view, QStringLiteral("(function () { var a = document.querySelector('#mykatex1 annotation');"
+                                          " return a ? a.textContent"
+                                          " : document.getElementById('mykatex1').textContent; })()"))
+        .toString();
+}
+
+bool katexFontLoaded(QWebEngineView *view)
+{
+    return pageValue(view, QStringLiteral("Array.from(document.fonts).some(function (f) {"
+                                          " return f.family.indexOf('KaTeX_Math') >= 0 && f.status === 'loaded'; })"))
+        .toBool();
+}
+
+TEST(LatexBarEscape, PreparesTheBodyOfADoubleQuotedScriptString)
+{
+    struct Case
+    {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\\frac{a}{b}"), QStringLiteral("\\\\frac{a}{b}")},
+        {QStringLiteral("say \"hi\""), QStringLiteral("say \\\"hi\\\"")},
+        {QStringLiteral("a\nb\rc"), QStringLiteral("a\\nb\\rc")},
+        {QStringLiteral("x</script>"), QStringLiteral("x\\u003C/script>")},
+        {QStringLiteral("<!--"), QStringLiteral("\\u003C!--")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(clsVellBarChartHorizontalBar::escape(c.in), c.out) << c.in.toStdString();
+}
+
+class LatexBar : public ::testing::Test
+{
+protected:
+    LatexBar()
+    {
+        rig.chart.show();
+        bar = new clsVellBarChartHorizontalBar(&rig.chart, true);
+        data = rig.makeData(QStringLiteral("\\frac{a}{b}"), 1, false, true);
+        bar->setData(data);
+        bar->setGeometry(0, 0, 600, 120);
+        bar->show();
+    }
+
+    // Paints until a picture of the current label has been put into the label.
+    ::testing::AssertionResult paintUntilPictureShown()
+    {
+        const qint64 before = bar->latexLabel()->pixmap().cacheKey();
+        const bool shown = waitUntil(
+            [&] {
+                bar->repaint();
+                return !bar->latexLabel()->pixmap().isNull() && bar->latexLabel()->pixmap().cacheKey() != before;
+            },
+            kLatexWaitMs);
+        return shown ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no picture was shown";
+    }
+
+    BarChartRig rig;
+    clsVellBarChartHorizontalBar *bar = nullptr;
+    clsVellBarData *data = nullptr;
+};
+
+TEST_F(LatexBar, LabelIsTypesetMeasuredGrabbedAndShownInPlaceOfTheText)
+{
+    ASSERT_NE(bar->latexView(), nullptr);
+    EXPECT_TRUE(bar->latexScrollArea()->isVisibleTo(bar));
+    QSignalSpy loads(bar->latexView(), &QWebEngineView::loadStarted);
+
+    ASSERT_TRUE(paintUntilPictureShown());
+    EXPECT_EQ(loads.size(), 1);
+    EXPECT_EQ(bar->lastLatexLabel(), QStringLiteral("\\frac{a}{b}"));
+    EXPECT_EQ(typesetSource(bar->latexView()), QStringLiteral("\\frac{a}{b}")) << "backslashes reach KaTeX intact";
+    EXPECT_TRUE(katexFontLoaded(bar->latexView())) << "typeset in KaTeX's own fonts";
+
+    // The view was fitted to the typeset element and the picture is that size.
+    const QSize element = bar->latexElementSize();
+    EXPECT_GT(element.width(), 0);
+    EXPECT_GT(element.height(), 0);
+    EXPECT_EQ(bar->latexView()->size(), element + QSize(20, 20));
+    EXPECT_EQ(bar->latexLabel()->size(), bar->latexPixmap().deviceIndependentSize().toSize());
+    const QImage picture = bar->latexPixmap().toImage();
+    EXPECT_TRUE(hasDarkPixel(picture, picture.rect())) << "the formula is drawn";
+
+    // The picture stands where the text would: x 20, y 12, text width 440.
+    EXPECT_EQ(bar->latexScrollArea()->geometry(), QRect(20, 12, 440, bar->latexLabel()->height()));
+    EXPECT_EQ(bar->requiredHeight(300), bar->latexScrollArea()->height() + 50);
+
+    // Painting again does not reload; a changed label does.
+    bar->repaint();
+    bar->repaint();
+    EXPECT_EQ(loads.size(), 1);
+    data->m_label = QStringLiteral("say \\text{\"hi\" </script>}");
+    ASSERT_TRUE(paintUntilPictureShown());
+    EXPECT_EQ(loads.size(), 2);
+    EXPECT_EQ(typesetSource(bar->latexView()), data->m_label) << "quotes and a closing tag stay text";
+}
+
+TEST_F(LatexBar, WidePictureScrollsAndTheRowGrowsByTheScrollBar)
+{
+    data->m_label = QStringLiteral("x_1 + x_2 + x_3 + x_4 + x_5 + x_6 + x_7 + x_8 + x_9 + x_{10} + x_{11} + x_{12}");
+    bar->setGeometry(0, 0, 300, 120); // text width 140
+    ASSERT_TRUE(paintUntilPictureShown());
+    ASSERT_GT(bar->latexLabel()->width(), 140);
+    EXPECT_EQ(bar->latexScrollArea()->geometry(),
+              QRect(20, 12, 140, bar->latexLabel()->height() + bar->latexScrollArea()->horizontalScrollBar()->height()));
+}
+
+TEST_F(LatexBar, UnparsableLabelIsStillMeasuredAndGrabbed)
+{
+    data->m_label = QStringLiteral("\\frac{");
+    ASSERT_TRUE(paintUntilPictureShown());
+    // KaTeX rejected it: the span holds no formula, only what was there.
+    const QString source = typesetSource(bar->latexView());
+    EXPECT_TRUE(source.isEmpty() || source == QStringLiteral("...")) << source.toStdString();
+    EXPECT_EQ(bar->latexView()->size(), bar->latexElementSize() + QSize(20, 20));
+}
+
+TEST_F(LatexBar, OtherBarShowsNoPicture)
+{
+    auto *other = new clsVellBarChartHorizontalBar(&rig.chart, true);
+    other->setData(rig.makeData(QStringLiteral("x^2"), 0, true, true));
+    other->setGeometry(0, 200, 600, 80);
+    other->show();
+    other->grab();
+    EXPECT_FALSE(other->latexScrollArea()->isVisible());
+    EXPECT_TRUE(other->lastLatexLabel().isEmpty()) << "no page is loaded for the other bar";
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The word-cloud view against the loopback cloud: the request of each mode on
+// the wire, the replies and failures it applies, and when it asks at all.
+
+#include "api/clsVellConnectionManager.h"
+#include "config/QuorixVariables.h"
+#include "support/FakeMainWindow.h"
+#include "support/LogCapture.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudWordCloud.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/labelwordcloudalert.h"
+#include "ui/wordcloud/WordDuruvRig.h"
+#include "util/qxlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkProxy>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace wordduruvtest;
+using VCM = clsVellConnectionManager;
+
+namespace {
+
+class WordDuruvMainWindow : public FakeMainWindow
+{
+public:
+    bool getV2WordDuruvFeatureFlag() const override { return questionMode; }
+    bool questionMode = true;
+};
+
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+class WordDuruvExchange : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        wordCloud.install(cloud);
+        ASSERT_TRUE(cloud.start()) << cloud.lastError();
+
+        m_branch = VCM::BRANCH_SELECTION;
+        m_activityUrl = VCM::g_activityServiceUrl;
+        m_wordcloudUrl = VCM::g_wordcloudUrl;
+        m_apiKey = VCM::WORDCLOUD_APIKEY;
+        VCM::BRANCH_SELECTION = 0;
+        VCM::g_activityServiceUrl = qs(cloud.baseUrl());
+        VCM::g_wordcloudUrl = qs(cloud.baseUrl() + testcloud::TestCloudWordCloud::WORDLIST_POST);
+        VCM::WORDCLOUD_APIKEY = qs(wordCloud.apiKey());
+
+        core = std::make_unique<VCM>(&variables);
+        cloud.auth().setExpectedClientTag(VCM::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER.toStdString());
+        token = qs(cloud.auth().issueBearerToken(cloud.auth().instructor().userId));
+        mainWindow.m_connectionManager = core.get();
+        mainWindow.m_webLoginAccessToken = token;
+        IMainWindow::g_singleton = &mainWindow;
+
+        ASSERT_TRUE(excluded.parseFromJson(excludedWordsJson()));
+        view = std::make_unique<clsVellWordDuruv>();
+        view->handleExcludedWordMapUpdate(&excluded);
+        view->resize(400, 300);
+        view->show();
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        IMainWindow::g_singleton = nullptr;
+        VCM::BRANCH_SELECTION = m_branch;
+        VCM::g_activityServiceUrl = m_activityUrl;
+        VCM::g_wordcloudUrl = m_wordcloudUrl;
+        VCM::WORDCLOUD_APIKEY = m_apiKey;
+    }
+
+    // Waits for `count` replies the view has applied or dropped.
+    bool waitForCompletions(QSignalSpy &received, int count)
+    {
+        return waitUntil([&] { return received.size() >= count; });
+    }
+
+    testcloud::TestCloud cloud;
+    testcloud::TestCloudWordCloud wordCloud;
+    QuorixVariables variables;
+    std::unique_ptr<VCM> core;
+    WordDuruvMainWindow mainWindow;
+    QString token;
+    clsExcludedWordMap excluded;
+    std::unique_ptr<clsVellWordDuruv> view;
+
+private:
+    int m_branch = 0;
+    QString m_activityUrl;
+    QString m_wordcloudUrl;
+    QString m_apiKey;
+};
+
+} // namespace
+
+TEST_F(WordDuruvExchange, QuestionModeAsksForTheQuestionsImageWithOrWithoutTheBlockedWordQuery)
+{
+    struct Case
+    {
+        bool filter;
+        const char *query;
+    };
+    for (const Case c : {Case{true, "filterBlockedWordType=COMMON&filterBlockedWordType=OFFENSIVE"}, Case{false, ""}}) {
+        SCOPED_TRACE(c.filter);
+        cloud.clearRequests();
+        auto question = shortAnswer({{QStringLiteral("blue sky"), 2}}, c.filter ? "q-17" : "q-18");
+        wireToCache(*view, *question);
+        question->m_wordDuruvWithFilter = c.filter;
+        QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+
+        LogCapture log;
+        view->handleSetFilter(c.filter, question.get());
+        ASSERT_TRUE(waitForCompletions(received, 1));
+
+        const auto requests = cloud.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        const auto &request = requests.front();
+        EXPECT_EQ(request.replyStatus, 200);
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, std::string("/v1/questions/") + (c.filter ? "q-17" : "q-18") + "/generate-word-cloud");
+        EXPECT_EQ(request.query, c.query);
+        EXPECT_EQ(request.header("Authorization"), "Bearer " + token.toStdString());
+        EXPECT_EQ(request.header("Accept"), "image/png,application/jso");
+        EXPECT_EQ(request.header("Client-Tag"), VCM::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER.toStdString());
+        EXPECT_TRUE(request.body.empty());
+
+        EXPECT_FALSE(received.at(0).at(0).toByteArray().isEmpty());
+        EXPECT_EQ(received.at(0).at(1).toInt(), 0);
+        EXPECT_EQ(view->imageBytes(), received.at(0).at(0).toByteArray());
+        EXPECT_TRUE(view->hasImage());
+        EXPECT_TRUE(view->alert()->isHidden());
+        EXPECT_EQ(question->m_wordDuruvSvg, view->imageBytes());
+
+        EXPECT_TRUE(log.anyContains(QStringLiteral("Client-Tag: ") + VCM::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER));
+        EXPECT_TRUE(log.lines().contains(QStringLiteral("Accept: image/png,application/jso")));
+        EXPECT_FALSE(log.anyContains(token));
+        QObject::disconnect(view.get(), nullptr, question.get(), nullptr);
+    }
+}
+
+TEST_F(WordDuruvExchange, WordListModePostsTheListWithTheApiKeyAndShowsTheSkippedCount)
+{
+    mainWindow.questionMode = false;
+    wordCloud.setSkippedWords(3);
+    const QByteArray image = pngOf(Qt::darkCyan, 30, 20);
+    wordCloud.setImage(image.toStdString());
+    auto question = shortAnswer({{QStringLiteral("Blue sky"), 2}, {QStringLiteral("sky, the darn"), 1}});
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+
+    LogCapture log;
+    EXPECT_EQ(view->handleRebuildWords(question.get()), 2);
+    ASSERT_TRUE(waitForCompletions(received, 1));
+
+    const auto seen = wordCloud.received();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].questionMode);
+    const std::vector<std::pair<std::string, long long>> words{{"sky", 3}, {"Blue", 2}};
+    EXPECT_EQ(seen[0].words, words);
+    const auto request = cloud.requests().front();
+    EXPECT_EQ(request.path, testcloud::TestCloudWordCloud::WORDLIST_POST);
+    EXPECT_EQ(request.header("Accept"), "application/vnd.wordcloud.app-v1+json");
+    EXPECT_EQ(request.header("Content-Type"), "application/json");
+    EXPECT_EQ(request.header("Content-Length"), std::to_string(request.body.size()));
+    EXPECT_EQ(request.body, R"({"words":[{"size":3,"text":"sky"},{"size":2,"text":"Blue"}]})");
+
+    EXPECT_EQ(received.at(0).at(0).toByteArray(), image);
+    EXPECT_EQ(received.at(0).at(1).toInt(), 3);
+    EXPECT_TRUE(view->hasImage());
+    EXPECT_FALSE(view->alert()->isHidden());
+    EXPECT_TRUE(view->alert()->messageText().contains(QStringLiteral(">3 words</span>")));
+    EXPECT_FALSE(log.anyContains(VCM::WORDCLOUD_APIKEY));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("apiKey")));
+}
+
+TEST_F(WordDuruvExchange, RebuildsAskOnlyForNewWordLists)
+{
+    auto question = shortAnswer({{QStringLiteral("the sky"), 2}, {QStringLiteral("blue"), 1}});
+    wireToCache(*view, *question);
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+
+    EXPECT_EQ(view->handleRebuildWords(question.get()), 2);
+    ASSERT_TRUE(waitForCompletions(received, 1));
+    const QByteArray first = view->imageBytes();
+    {
+        LogCapture log;
+        EXPECT_EQ(view->handleRebuildWords(question.get()), 2);
+        EXPECT_TRUE(log.anyContains(QStringLiteral("using cached data")));
+    }
+    EXPECT_EQ(view->imageBytes(), first);
+
+    // "the" is filtered: each toggle changes the list and asks again.
+    view->handleSetFilter(false, question.get());
+    EXPECT_FALSE(question->m_wordDuruvWithFilter);
+    ASSERT_TRUE(waitForCompletions(received, 2));
+    view->handleSetFilter(true, question.get());
+    ASSERT_TRUE(waitForCompletions(received, 3));
+    const auto seen = wordCloud.received();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].filtered);
+    EXPECT_FALSE(seen[1].filtered);
+    EXPECT_TRUE(seen[2].filtered);
+
+    // Nothing filtered: toggling keeps the cached image.
+    auto plain = shortAnswer({{QStringLiteral("green grass"), 1}}, QStringLiteral("q-20"));
+    wireToCache(*view, *plain);
+    view->handleRebuildWords(plain.get());
+    ASSERT_TRUE(waitForCompletions(received, 4));
+    QSignalSpy rebuilt(view.get(), &clsVellWordDuruv::on_wordListRebuilt);
+    view->handleSetFilter(false, plain.get());
+    view->handleSetFilter(true, plain.get());
+    EXPECT_TRUE(rebuilt.isEmpty());
+    EXPECT_EQ(view->imageBytes(), plain->m_wordDuruvSvg);
+}
+
+TEST_F(WordDuruvExchange, RefreshAsksAgainAndIsDisabledUntilTheDelayEnds)
+{
+    auto question = shortAnswer({{QStringLiteral("blue"), 1}});
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+    view->handleRebuildWords(question.get());
+    ASSERT_TRUE(waitForCompletions(received, 1));
+    view->setReEnableRefreshDelay(300);
+    view->enableRefresh(true);
+    view->alert()->show();
+
+    LogCapture log;
+    view->refreshButton()->click();
+    EXPECT_TRUE(view->alert()->isHidden());
+    EXPECT_FALSE(view->refreshButton()->isEnabled());
+    view->refreshButton()->click();
+    ASSERT_TRUE(waitForCompletions(received, 2));
+    ASSERT_TRUE(waitUntil([&] { return view->refreshButton()->isEnabled(); }));
+    EXPECT_EQ(cloud.requestCount(), 2u);
+
+    // The same answer gives the same image: announced again, applied once.
+    EXPECT_EQ(received.at(1).at(0).toByteArray(), received.at(0).at(0).toByteArray());
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("handleNetRequestCompletion no change %1")
+                                         .arg(view->imageBytes().size())));
+}
+
+TEST_F(WordDuruvExchange, FailedEmptyAndImagelessRepliesAreHandled)
+{
+    mainWindow.questionMode = false;
+    auto question = shortAnswer({{QStringLiteral("blue"), 1}});
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+    view->handleRebuildWords(question.get());
+    ASSERT_TRUE(waitForCompletions(received, 1));
+    const QByteArray held = view->imageBytes();
+    ASSERT_FALSE(held.isEmpty());
+
+    const std::string route = testcloud::TestCloudWordCloud::WORDLIST_POST;
+    {
+        LogCapture log(LogCapture::Typed);
+        cloud.queueReply("POST", route, testcloud::TestCloudReply::error(500, "boom"));
+        view->startNetRequest(view->wordList().toJson().toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("failed word cloud")); }));
+        EXPECT_TRUE(log.contains(QtCriticalMsg, qs(cloud.baseUrl() + route)));
+    }
+    {
+        LogCapture log(LogCapture::Typed);
+        cloud.queueReply("POST", route, testcloud::TestCloudReply::json(200, ""));
+        view->startNetRequest(view->wordList().toJson().toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(waitUntil([&] { return log.contains(QtWarningMsg, QStringLiteral("empty read")); }));
+    }
+    EXPECT_EQ(received.size(), 1);
+    EXPECT_EQ(view->imageBytes(), held);
+
+    // A reply without an image drops the held one; the list's reason is drawn.
+    cloud.queueReply("POST", route, testcloud::TestCloudReply::json(200, R"({"skippedWords":"x"})"));
+    view->startNetRequest(view->wordList().toJson().toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(waitForCompletions(received, 2));
+    EXPECT_TRUE(received.at(1).at(0).toByteArray().isEmpty());
+    EXPECT_EQ(received.at(1).at(1).toInt(), 0);
+    EXPECT_TRUE(view->imageBytes().isEmpty());
+    EXPECT_FALSE(view->hasImage());
+}
+
+TEST_F(WordDuruvExchange, FileLoggingWritesEachNewImageToANumberedFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const bool previousLogFileOn = bLogFileOn;
+    bLogFileOn = true;
+
+    auto question = shortAnswer({{QStringLiteral("blue"), 1}});
+    QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
+    view->handleRebuildWords(question.get());
+    ASSERT_TRUE(waitForCompletions(received, 1));
+    const int first = clsVellWordDuruv::nextImageFileNumber();
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) {
+        wordCloud.setImage(pngOf(colours[i]).toStdString());
+        view->startNetRequest(QByteArray());
+        ASSERT_TRUE(waitForCompletions(received, i + 2));
+    }
+    bLogFileOn = previousLogFileOn;
+    QDir::setCurrent(previousFolder);
+
+    for (int i = 0; i < 3; ++i) {
+        const QStringList found =
+            QDir(folder.path()).entryList({QStringLiteral("png_%1_*.png").arg(first + i)}, QDir::Files);
+        ASSERT_EQ(found.size(), 1) << i;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^png_\\d+_\\d{8}-\\d{6}\\.png$")).match(found[0]).hasMatch());
+        QFile file(QDir(folder.path()).filePath(found[0]));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), pngOf(colours[i]));
+    }
+}

@@ -21,6 +21,7 @@
 #include "platforms/PMNotifier.h"
 #include "ui/clsQmlErrorDialog.h"
 #include "ui/clsRetryDialogForm.h"
+#include "ui/accessibility/customAccessibilityFactory.h"
 #include "ui/clsVellSplash.h"
 #include "util/IMainWindow.h"
 #include "util/VellDebugOutput.h"
@@ -32,6 +33,7 @@
 #include "util/qxlog.h"
 #include "util/qxsystem.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -214,6 +216,9 @@ int main(int argc, char *argv[])
     QT_WARNING_DISABLE_DEPRECATED
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
     QT_WARNING_POP
+    QAccessible::installFactory(customAccessibilityFactory);
+    qCDebug(qxCategory) << "Custom accessibility factory installed (buttons + combo boxes + custom lists + settings "
+                           "lists + answer bars + data table cells + bar charts)";
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QWebEngineUrlScheme qrcScheme("qrc");
     registerQrcScheme(qrcScheme);

@@ -91,6 +91,12 @@ TEST_F(StagedApp, InstallLauncherOptionExitsWithZeroBeforeAnyWindow)
     const QString early = QString::fromLocal8Bit(p.readAllStandardError());
     EXPECT_TRUE(early.contains(QStringLiteral("argc=2"))) << early.toStdString();
     EXPECT_TRUE(early.contains(QStringLiteral("argv[1]=--install-launcher")));
+    // The widgets' accessibility factory is in place before the arguments are read.
+    const qsizetype factory = early.indexOf(QStringLiteral("Custom accessibility factory installed (buttons + combo "
+                                                           "boxes + custom lists + settings lists + answer bars + "
+                                                           "data table cells + bar charts)"));
+    EXPECT_GE(factory, 0) << early.toStdString();
+    EXPECT_LT(factory, early.indexOf(QStringLiteral("argc=2")));
 
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral(" started a debug message logging...")));

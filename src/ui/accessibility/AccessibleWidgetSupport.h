@@ -1,0 +1,31 @@
+#pragma once
+// Helpers the accessibility interfaces of the owner-drawn widgets share.
+
+#include <QRect>
+#include <QString>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace AccessibleWidgetSupport {
+
+// The first non-empty of the widget's accessible description, what's-this
+// help, status tip and tool tip; empty without a widget.
+QString describeWidget(const QWidget *widget);
+
+// The widget's rectangle in global coordinates while it is visible; a null
+// rectangle when it is hidden or gone.
+QRect globalRectWhileVisible(const QWidget *widget);
+
+// Whether the class name holds one of the words, in any letter case.
+bool classNameMentions(const QString &className, std::initializer_list<const char *> words);
+
+// Whether the widget's class is exactly one of the two answer bars that
+// report no children (the bars without top label are not among them).
+bool isAnswerBarWidget(const QWidget *widget);
+
+// The widget's object name for the log, "null" without a widget.
+QString objectNameForLog(const QWidget *widget);
+
+} // namespace AccessibleWidgetSupport

@@ -47,6 +47,9 @@ public:
     virtual IMainToolbarWindow *getToolbar() = 0;
     // Restores the desktop timer window of a resumed class.
     virtual void handleResumeDesktopTimer() = 0;
+    // Makes the application the active one without leaving the main window
+    // up; nothing to do while there is no main window on screen.
+    virtual void makeItselfAsActiveApp() {}
 
     // The live channel's application key and cluster of the selected server
     // set: the default of every live-channel run and the fallback when the
@@ -63,6 +66,10 @@ public:
     virtual bool getV2WordDuruvFeatureFlag() const { return true; }
     // Events end with the attendee-feedback choice; always true.
     virtual bool getEventFeedbackFeatureFlag() const { return true; }
+    // Late check-ins shown as "Late" and counted as present; off until read.
+    virtual bool getLateAttendanceFeatureFlag() const { return false; }
+    // The roster shows its "Access" column and access states; off until read.
+    virtual bool getRosterAccessFeatureFlag() const { return false; }
 
     // Software update. The window's own show (which also settles the
     // no-connection window) and hide.
@@ -108,6 +115,8 @@ public:
     // The class toolbar and the event toolbar once they exist (not owned).
     IMainToolbarWindow *m_mainToolbar = nullptr;
     IMainToolbarWindow *m_eventToolbar = nullptr;
+    // A USB base station is attached and reported connected.
+    bool m_isUsbBaseConnected = false;
 };
 
 // Cuts a folder path at its last "/" three times; what getWorkingFolderPath

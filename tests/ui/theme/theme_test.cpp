@@ -264,7 +264,7 @@ TEST(VellTheme, EveryThemeImageIsAValidSvg)
         EXPECT_TRUE(renderer.isValid()) << qPrintable(path);
         ++files;
     }
-    // 136 common, 53 default, 43 anonymous, and the add-answer picture the
-    // answer bars load by its path.
-    EXPECT_EQ(files, 233);
+    // 136 common, 53 default, 43 anonymous, and the add-answer and
+    // add-feedback pictures the answer panels load by their paths.
+    EXPECT_EQ(files, 234);
 }

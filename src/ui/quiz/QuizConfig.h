@@ -1,0 +1,105 @@
+#pragma once
+// The quick-start quiz configuration panel of the quiz set-up window: name,
+// number of questions, points and results sharing. It checks the values as
+// they change and switches its host's start button accordingly.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class IDesignStyle;
+class IMainToolbarWindow;
+class IQuizConfigHost;
+class QCloseEvent;
+class QDoubleValidator;
+class QNetworkAccessManager;
+class QNetworkReply;
+struct QuizConfigUi;
+
+class QuizConfig : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static const double MAX_PERFORMANCE_POINTS_SUM_PER_Q;
+    static const QString JSON_KEY_COUNT;
+    static const QString TOTAL_MAX_POINTS_WARNING;
+
+    // Shows the long-quiz confirmation for a quiz of the given number of
+    // questions over parent; calls onConfirmed when the instructor continues.
+    // The default shows dlgConfirmQuizStart.
+    using LongQuizConfirmation =
+        std::function<void(int numberOfQuestions, QWidget *parent, std::function<void()> onConfirmed)>;
+
+    QuizConfig(IDesignStyle *designStyle, IMainToolbarWindow *mainToolbarWindow, IQuizConfigHost *quizSetup,
+               QWidget *parent = nullptr);
+    ~QuizConfig() override;
+
+    QString getQuizName();
+    int getNumberOfQuestions();
+    double getPointsForCorrectResp();
+    double getPointsPerQuestion();
+    bool getShareResults();
+
+    void setQuizName(const QString &name);
+    void setNumberQString(const QString &number);
+    void setPointsForCorrectRespString(const QString &points);
+    void setPointsPerQString(const QString &points);
+    void setShareResults(bool share);
+    void setFocusOnNumberQ();
+
+    bool updateTotalPoints(double pointsForCorrectResp, double pointsPerQuestion);
+    bool areValuesValid(bool &totalWithinLimit);
+
+    void display();
+    bool handleRequestCourseQuizCount(QString courseId);
+
+    void setLongQuizConfirmation(LongQuizConfirmation confirmation);
+
+signals:
+    void on_failedToReceiveQuizCount(QString additionalInfo);
+    void on_CancelClicked();
+
+protected:
+    // objectName is also the translation context of the texts.
+    QuizConfig(const char *objectName, IDesignStyle *designStyle, IMainToolbarWindow *mainToolbarWindow,
+               IQuizConfigHost *quizSetup, QWidget *parent);
+
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void handleQuizNameChanged(const QString &text);
+    void handleNumOfQuestionsChanged(const QString &text);
+    void handleEditingFinished();
+    void handlePointsForCorrectRespChanged(const QString &text);
+    void handlePointsForCorrectRespEditingFinished();
+    void handlePointsPerQChanged(const QString &text);
+    void handlePointsPerQEditingFinished();
+    void handleCancelClicked(bool checked);
+    void handleStartClicked(bool checked);
+    void handleQuizStartConfirmed();
+    void handleShowSetupWindow();
+    void handleCourseQuizCountComplete(QNetworkReply *courseQuizCountReply);
+
+private:
+    QString translated(const char *text) const;
+    void buildWidgets();
+    void enableStartButton(bool enable);
+    void handlePointsEdited(bool correctRespChanged, bool editingFinished);
+
+    const char *m_context;
+    QuizConfigUi *ui;
+    IDesignStyle *m_designStyle;
+    IMainToolbarWindow *m_mainToolbarWindow;
+    IQuizConfigHost *m_quizSetup;
+    int m_quizCount = 1;
+    QString m_quizName;
+    int m_numberOfQuestions = 1;
+    double m_pointsForCorrectResp = 0;
+    double m_pointsPerQuestion = 0;
+    bool m_shareResults = false;
+    QDoubleValidator *m_pointsValidator = nullptr;
+    QNetworkAccessManager *m_networkAccessManager = nullptr;
+    LongQuizConfirmation m_longQuizConfirmation;
+};

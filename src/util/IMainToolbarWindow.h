@@ -219,6 +219,8 @@ public:
 
     // The course id under the name the analytics senders use.
     QString courseId() { return getCourseId(); }
+    // The course information the toolbar was started with (not owned); may be null.
+    clsVellClassInfo *classInfo() const { return m_classInfo; }
 
     // Qt's handlers that every toolbar overrides.
     bool eventFilter(QObject *watched, QEvent *event) override = 0;

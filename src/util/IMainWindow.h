@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QString>
+#include <QUrl>
 
 class IController;
 class IMainToolbarWindow;
@@ -51,6 +52,9 @@ public:
     // up; nothing to do while there is no main window on screen.
     virtual void makeItselfAsActiveApp() {}
 
+    // The web application's site of the selected server set, without user
+    // name or password; empty until the main window knows it.
+    virtual QUrl getCurrentWebUrlWithoutUserInfo() const { return QUrl(); }
     // The live channel's application key and cluster of the selected server
     // set: the default of every live-channel run and the fallback when the
     // cloud's answer is unusable.

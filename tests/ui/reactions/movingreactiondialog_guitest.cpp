@@ -430,8 +430,9 @@ TEST_P(MovingReactionDownloads, PicturesAreFetchedOneByOneInConfigurationOrder)
     dialog->setConfigRequestParameters(rows);
     EXPECT_EQ(dialog->emojiCodes(), kSevenCodes);
 
-    if (c.backupsLoaded)
+    if (c.backupsLoaded) {
         ASSERT_TRUE(waitUntil([&] { return provider->backupCount() == 7; }));
+    }
     EXPECT_EQ(network.requests.size(), c.requests);
     for (int i = 0; i < network.requests.size(); ++i) {
         EXPECT_EQ(network.requests.at(i).url(), QUrl(QStringLiteral("https://images.example.test/emoji/%1.svg").arg(i)));
@@ -439,8 +440,9 @@ TEST_P(MovingReactionDownloads, PicturesAreFetchedOneByOneInConfigurationOrder)
     }
     for (int i = 0; i < kSevenCodes.size(); ++i)
         EXPECT_EQ(provider->hasDownloadedSvg(kSevenCodes.at(i)), c.stored.contains(i)) << i;
-    if (!c.backupsLoaded)
+    if (!c.backupsLoaded) {
         EXPECT_EQ(provider->backupCount(), 0);
+    }
     // The downloaded picture is the one served for its code.
     if (!c.stored.isEmpty()) {
         const int i = c.stored.first();

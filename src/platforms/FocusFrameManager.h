@@ -29,6 +29,16 @@ public:
 
     void registerWindow(QWidget *window);
     void unregisterWindow(QWidget *window);
+    // For a registered window's destructor: leaves the manager while it
+    // still runs and deletes the window's own focus frame.
+    template <typename Frame>
+    static void releaseWindow(QWidget *window, Frame *&focusFrame)
+    {
+        if (s_instance)
+            s_instance->unregisterWindow(window);
+        delete focusFrame;
+        focusFrame = nullptr;
+    }
     QWidget *focusTargetForWindow(QWidget *window) const;
     QWidget *findParentWindow(QWidget *widget) const;
 

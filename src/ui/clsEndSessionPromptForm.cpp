@@ -9,19 +9,6 @@
 
 #include "ui/clsPromptFrame.h"
 
-namespace {
-
-QPushButton *createEndSessionPromptButton(QDialog *dialog, const char *name, const QRect &geometry)
-{
-    auto *button = new QPushButton(dialog);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 void clsEndSessionPromptForm::setupUi(QDialog *dialog, const Layout &layout, const QString &detailsArg)
 {
     if (dialog->objectName().isEmpty())
@@ -34,9 +21,9 @@ void clsEndSessionPromptForm::setupUi(QDialog *dialog, const Layout &layout, con
 
     lblHeading = clsPromptFrame::createWrappedLabel(dialog, "lblHeading", layout.heading);
     lblDetails = clsPromptFrame::createWrappedLabel(dialog, "lblDetails", layout.details);
-    btnEndWithExit = createEndSessionPromptButton(dialog, "btnEndWithExit", layout.endWithExit);
-    btnNo = createEndSessionPromptButton(dialog, "btnNo", layout.no);
-    btnYes = createEndSessionPromptButton(dialog, "btnYes", layout.yes);
+    btnEndWithExit = clsPromptFrame::createButton(dialog, "btnEndWithExit", layout.endWithExit);
+    btnNo = clsPromptFrame::createButton(dialog, "btnNo", layout.no);
+    btnYes = clsPromptFrame::createButton(dialog, "btnYes", layout.yes);
 
     const auto tr = [&layout](const char *text) { return QCoreApplication::translate(layout.context, text); };
     dialog->setWindowTitle(tr(layout.windowTitle));

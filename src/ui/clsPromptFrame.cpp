@@ -66,3 +66,12 @@ QLabel *clsPromptFrame::createWrappedLabel(QWidget *dialog, const char *objectNa
     label->setWordWrap(true);
     return label;
 }
+
+QPushButton *clsPromptFrame::createButton(QWidget *dialog, const char *objectName, const QRect &geometry)
+{
+    auto *button = new QPushButton(dialog);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}

@@ -34,5 +34,9 @@ public:
     // A form label aligned left and top, word-wrapped.
     static QLabel *createWrappedLabel(QWidget *dialog, const char *objectName, const QRect &geometry);
 
+    // A form push button that is not an auto-default: Return answers with
+    // the focused button, not with the first one made.
+    static QPushButton *createButton(QWidget *dialog, const char *objectName, const QRect &geometry);
+
     clsPromptFrame() = delete;
 };

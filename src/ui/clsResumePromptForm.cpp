@@ -1,4 +1,5 @@
 #include "ui/clsResumePromptForm.h"
+#include "ui/clsPromptFrame.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,13 +34,10 @@ QLabel *createResumePromptLabel(QDialog *dialog, const char *name, const QRect &
 
 QPushButton *createResumePromptButton(QDialog *dialog, const char *name, const QRect &geometry)
 {
-    auto *button = new QPushButton(dialog);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
+    QPushButton *button = clsPromptFrame::createButton(dialog, name, geometry);
     button->setFont(resumePromptFormFont());
     button->setFocusPolicy(Qt::StrongFocus);
     button->setMouseTracking(false);
-    button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }

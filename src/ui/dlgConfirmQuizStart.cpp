@@ -11,6 +11,7 @@
 
 #include "implementations/clsFontStyles.h"
 #include "platforms/PMNotifier.h"
+#include "ui/clsPromptFrame.h"
 
 namespace Ui {
 class dlgConfirmQuizStart
@@ -30,9 +31,9 @@ public:
         QFont normalWeight;
         normalWeight.setWeight(QFont::Normal);
 
-        btnYes = button(dialog, "btnYes", QRect(404, 155, 95, 36));
+        btnYes = clsPromptFrame::createButton(dialog, "btnYes", QRect(404, 155, 95, 36));
         btnYes->setDefault(true);
-        btnNo = button(dialog, "btnNo", QRect(341, 155, 46, 36));
+        btnNo = clsPromptFrame::createButton(dialog, "btnNo", QRect(341, 155, 46, 36));
         btnNo->setFont(normalWeight);
 
         lblHeadline = new QLabel(dialog);
@@ -58,16 +59,6 @@ public:
                                "as they are limited to 99 questions."));
 
         QMetaObject::connectSlotsByName(dialog);
-    }
-
-private:
-    static QPushButton *button(QDialog *dialog, const char *name, const QRect &geometry)
-    {
-        auto *widget = new QPushButton(dialog);
-        widget->setObjectName(QString::fromLatin1(name));
-        widget->setGeometry(geometry);
-        widget->setAutoDefault(false);
-        return widget;
     }
 };
 } // namespace Ui

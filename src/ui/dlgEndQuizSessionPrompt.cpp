@@ -29,8 +29,8 @@ public:
         dialog->resize(519, 186);
 
         lblHeading = clsPromptFrame::createWrappedLabel(dialog, "lblHeading", QRect(20, 20, 479, 20));
-        btnYes = createButton(dialog, "btnYes", QRect(404, 130, 95, 36));
-        btnNo = createButton(dialog, "btnNo", QRect(322, 130, 65, 36));
+        btnYes = clsPromptFrame::createButton(dialog, "btnYes", QRect(404, 130, 95, 36));
+        btnNo = clsPromptFrame::createButton(dialog, "btnNo", QRect(322, 130, 65, 36));
         lblDetails = clsPromptFrame::createWrappedLabel(dialog, "lblDetails", QRect(20, 50, 479, 51));
 
         const auto tr = [](const char *text) { return QCoreApplication::translate("dlgEndQuizSessionPrompt", text); };
@@ -45,16 +45,6 @@ public:
 
         btnYes->setDefault(true);
         QMetaObject::connectSlotsByName(dialog);
-    }
-
-private:
-    static QPushButton *createButton(QDialog *dialog, const char *name, const QRect &geometry)
-    {
-        auto *button = new QPushButton(dialog);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(geometry);
-        button->setAutoDefault(false);
-        return button;
     }
 };
 } // namespace Ui

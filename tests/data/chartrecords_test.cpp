@@ -6,6 +6,7 @@
 #include "data/clsVellBarData.h"
 #include "data/clsWordDuruvInput.h"
 #include "support/LogCapture.h"
+#include "support/ShortAnswerRecords.h"
 #include "util/qxlog.h"
 
 #include <gtest/gtest.h>
@@ -225,24 +226,10 @@ TEST(BarData, QuestionTypeChangesAreLoggedAndResetKeepsTypeFlagsAndStamp)
 
 // ---- Word-cloud input -------------------------------------------------------
 
-// A short-answer record whose answer body holds the given buckets (label, count).
 std::unique_ptr<clsQuestionResults> shortAnswerQuestion(const std::vector<std::pair<QString, int>> &buckets,
                                                         int type = clsQuestionTypes::POLL_QUESTION_SA)
 {
-    auto question = std::make_unique<clsQuestionResults>(clsUPixmap(), 1, false, QStringLiteral("q"));
-    question->m_questionType = type;
-    AnswerBody body;
-    int key = 0;
-    for (const auto &bucket : buckets) {
-        QuestionAnswerBucket b;
-        b.bucketLabel = bucket.first;
-        b.countValue = bucket.second;
-        // Keys fix the bucket order: the order in which words are first met.
-        body.questionAnswerBuckets.insert(QStringLiteral("k%1").arg(key++, 3, 10, QLatin1Char('0')), b);
-    }
-    if (!buckets.empty())
-        question->saveAnswers(body, Answers(), Answers(), StringToStringMap());
-    return question;
+    return shortAnswerRecord(buckets, type);
 }
 
 TEST(WordDuruvInput, WordsAreCountedByAnswerCountWithTheFormFirstMet)

@@ -96,10 +96,7 @@ MovingReactionDialog::MovingReactionDialog(clsSettings *settings)
 
 MovingReactionDialog::~MovingReactionDialog()
 {
-    if (FocusFrameManager::s_instance)
-        FocusFrameManager::s_instance->unregisterWindow(this);
-    delete m_focusFrame;
-    m_focusFrame = nullptr;
+    FocusFrameManager::releaseWindow(this, m_focusFrame);
 }
 
 void MovingReactionDialog::platformInit()

@@ -92,10 +92,7 @@ timerDisplayDialog::timerDisplayDialog(QDialog *parent, clsSettings *settings, Q
 
 timerDisplayDialog::~timerDisplayDialog()
 {
-    if (FocusFrameManager::s_instance)
-        FocusFrameManager::s_instance->unregisterWindow(this);
-    delete m_focusFrame;
-    m_focusFrame = nullptr;
+    FocusFrameManager::releaseWindow(this, m_focusFrame);
     if (m_endTimerPrompt) {
         m_endTimerPrompt->close();
         m_endTimerPrompt->deleteLater();

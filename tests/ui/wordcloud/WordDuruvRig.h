@@ -6,6 +6,7 @@
 #include "data/clsExcludedWordMap.h"
 #include "data/clsQuestionResults.h"
 #include "ui/customcontrols/clsVellWordDuruv.h"
+#include "support/ShortAnswerRecords.h"
 #include "util/AnswerBody.h"
 
 #include <QBuffer>
@@ -24,20 +25,7 @@ namespace wordduruvtest {
 inline std::unique_ptr<clsQuestionResults> shortAnswer(const std::vector<std::pair<QString, int>> &buckets,
                                                        const QString &questionId = QStringLiteral("q-17"))
 {
-    auto question = std::make_unique<clsQuestionResults>(clsUPixmap(), 4, false, QStringLiteral("q"));
-    question->m_questionType = clsQuestionTypes::POLL_QUESTION_SA;
-    question->m_questionUuid = questionId;
-    AnswerBody body;
-    int key = 0;
-    for (const auto &bucket : buckets) {
-        QuestionAnswerBucket b;
-        b.bucketLabel = bucket.first;
-        b.countValue = bucket.second;
-        body.questionAnswerBuckets.insert(QStringLiteral("k%1").arg(key++, 3, 10, QLatin1Char('0')), b);
-    }
-    if (!buckets.empty())
-        question->saveAnswers(body, Answers(), Answers(), StringToStringMap());
-    return question;
+    return shortAnswerRecord(buckets, clsQuestionTypes::POLL_QUESTION_SA, questionId, 4);
 }
 
 inline QByteArray pngOf(QColor colour, int width = 24, int height = 12)

@@ -23,6 +23,7 @@
 #include "ui/clsRetryDialogForm.h"
 #include "ui/accessibility/customAccessibilityFactory.h"
 #include "ui/clsVellSplash.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/VellDebugOutput.h"
 #include "util/clsAppEventFilter.h"
@@ -60,6 +61,8 @@ const char *const kInstallLauncherOption = "--install-launcher";
 const int kDebugWindowShowDelayMs = 100;
 // The clean-up of an installed update runs this long after start-up.
 const int kPostInstallationDelayMs = 500;
+// How long start-up lets the main window handle re-sent launch events.
+const int kQueuedNotificationsMs = 150;
 
 QString sizeText(const QSize &s)
 {
@@ -166,6 +169,22 @@ void logDiagnostics()
     qCDebug(qxCategory) << "---------------------------";
 }
 
+// Step 28: the splash shows the window's lines and closes when the window
+// shows; the event filter's events reach the window.
+void connectMainWindow(MainWindow &w, clsVellSplash &splash, clsAppEventFilter &eventFilter)
+{
+    QObject::connect(&w, qOverload<const QString &, int, const QColor &>(&MainWindow::setSplashMsg), &splash,
+                     qOverload<const QString &, int, const QColor &>(&clsVellSplash::showMessage));
+    QObject::connect(&w, qOverload<int, const QString &, int, const QColor &>(&MainWindow::setSplashMsg), &splash,
+                     qOverload<int, const QString &, int, const QColor &>(&clsVellSplash::showMessage));
+    QObject::connect(&w, &MainWindow::ready, &splash, &clsVellSplash::finish);
+    QObject::connect(&splash, &clsVellSplash::linkInvoked, &w, &MainWindow::onDebugLinkActivated);
+    QObject::connect(&eventFilter, &clsAppEventFilter::on_UrlOpen, &w, &MainWindow::handleUrlOpen);
+    QObject::connect(&eventFilter, &clsAppEventFilter::on_FileOpen, &w, &MainWindow::handleFileOpen);
+    QObject::connect(&eventFilter, &clsAppEventFilter::on_WindowActivate, &w, &MainWindow::handleWindowActivate);
+    QObject::connect(&eventFilter, &clsAppEventFilter::on_WindowDeactivate, &w, &MainWindow::handleWindowDeactivate);
+}
+
 // A guard segment left behind by a copy that crashed has nobody attached; the
 // last detach removes it, so it cannot lock every later start out.
 void removeStaleInstanceSegment(const QString &key)
@@ -175,8 +194,10 @@ void removeStaleInstanceSegment(const QString &key)
         probe.detach();
 }
 
-void showInstanceMessage(clsVellSplash &splash, const QString &text)
+// The main window stays hidden while the box is up and the process ends.
+void showInstanceMessage(clsVellSplash &splash, MainWindow &mainWindow, const QString &text)
 {
+    mainWindow.m_updaterShowing = true;
     QMessageBox neverShown;
     splash.finish(&neverShown);
     QMessageBox::information(nullptr, QString(), text, QMessageBox::Ok);
@@ -184,14 +205,15 @@ void showInstanceMessage(clsVellSplash &splash, const QString &text)
 
 // Sets the single-instance guard; false, with the exit code, when this copy
 // must end.
-bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVellSplash &splash, int &exitCode)
+bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVellSplash &splash,
+                         MainWindow &mainWindow, int &exitCode)
 {
     removeStaleInstanceSegment(key);
     instanceGuard.setKey(key);
     if (instanceGuard.attach(QSharedMemory::ReadOnly)) {
         const QString text = QObject::tr("Quorix Duruv is already running. \nOnly one instance of Quorix Duruv can run at a time.");
         qCDebug(qxCategory) << Q_FUNC_INFO << text;
-        showInstanceMessage(splash, text);
+        showInstanceMessage(splash, mainWindow, text);
         exitCode = 0;
         return false;
     }
@@ -200,7 +222,8 @@ bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVe
                             << QStringLiteral("Shared memory error: sharedMemoryErrorString=%1, sharedMemoryError=%2")
                                    .arg(instanceGuard.errorString())
                                    .arg(static_cast<int>(instanceGuard.error()));
-        showInstanceMessage(splash, QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
+        showInstanceMessage(splash, mainWindow,
+                            QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
         exitCode = -2;
         return false;
     }
@@ -306,22 +329,39 @@ int main(int argc, char *argv[])
 
     auto *styleSheet = new StyleSheet();
     auto *noConnection = new NoConnection(&splash, styleSheet, nullptr);
-    Q_UNUSED(noConnection)
     qCDebug(qxCategory) << "new NoConnection() is done";
     auto *appSettings = new AppSettings(identity->OrganizationIdentifier, identity->ApplicationFolderName, nullptr);
     qCDebug(qxCategory) << "appSettings->fileName()=" << appSettings->fileName();
     // The base controller registers the gateway's callbacks and the global
     // key combinations now; the main window hands it the base later.
     auto *controller = new Controller(actionList, nullptr);
-    Q_UNUSED(controller)
     auto *downloadManager = new UpdateDownloadManager(updaterModel, identity, nullptr);
     auto *updaterWindow = new UpdaterGUI(nullptr, &splash, updaterModel, downloadManager, identity, actionList,
                                          appSettings, nullptr);
-    Q_UNUSED(updaterWindow)
     qCDebug(qxCategory) << "new UpdaterGUI() is done";
 
+    // Step 26: the main window, built without showing.
+    MainWindow w(&app, nullptr, controller, noConnection, updaterWindow, nullptr, styleSheet, actionList, identity,
+                 appSettings, &featureFlagReader, QString::fromLocal8Bit(argv[0]), nullptr);
+
+    // Steps 27-28: the splash, then the window's connections.
     splash.displaySplash();
     QCoreApplication::processEvents();
+    connectMainWindow(w, splash, eventFilter);
+
+    // Step 29: launch URLs and files that arrived before the window existed.
+    const int queued = eventFilter.resendNotifications();
+    if (queued > 0) {
+        qDebug() << "queued notifications sent:" << queued;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kQueuedNotificationsMs);
+    }
+
+    // Step 30: the web view and the sign-in, unless an update comes first.
+    qCDebug(qxCategory) << "MainWindow w() is done";
+    if (!w.m_updaterShowing)
+        w.mainWindowInit();
+    w.connectSplashValues();
+    qCDebug(qxCategory) << "MainWindow w.connectSplashValues() is done";
 
     // Step 31: one running copy per version, unless this start finishes an
     // update (the old copy is quitting while the new one starts).
@@ -330,7 +370,7 @@ int main(int argc, char *argv[])
         updaterModel->registerCallbackPostInstall(nullptr);
         qCDebug(qxCategory) << "QTimer::singleShot(500, updaterModel, SLOT(postInstallation()))";
         QTimer::singleShot(kPostInstallationDelayMs, Qt::PreciseTimer, updaterModel, &IUpdater::postInstallation);
-    } else if (!guardSingleInstance(instanceGuard, identity->VersionNumber, splash, exitCode)) {
+    } else if (!guardSingleInstance(instanceGuard, identity->VersionNumber, splash, w, exitCode)) {
         return exitCode;
     }
 
@@ -344,9 +384,9 @@ int main(int argc, char *argv[])
     qCDebug(qxCategory) << "pid:" << QCoreApplication::applicationPid();
     qInfo() << "Starting" << QGuiApplication::applicationDisplayName() << " pid:" << QCoreApplication::applicationPid();
 
-    // The window-capture controller reads the window list once now; it is
-    // handed the main window, which is null until that window exists.
-    auto *captureController = new CaptureController(IMainWindow::g_singleton, workingFolderAbs);
+    // The window-capture controller reads the window list once now.
+    auto *captureController = new CaptureController(&w, workingFolderAbs);
+    w.m_captureController = captureController;
     captureController->updateWindowList();
 
     QSslSocket tlsSocket;

@@ -3,6 +3,7 @@
 #include "platforms/ApplicationActivation.h"
 #include "platforms/CocoaAppNapController.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -185,6 +186,28 @@ void PMNotifier::platformInitApp()
     activateApplication();
     if (!appNapController)
         appNapController = new CocoaAppNapController(true);
+}
+
+void PMNotifier::switchToBackground() {}
+
+void PMNotifier::switchToForeground() {}
+
+void PMNotifier::platformInitMainWindow(WId windowId)
+{
+    qDebug() << "platformInitMainWindow"
+             << "mask:" << styleMask(windowId);
+}
+
+void PMNotifier::_becomeMainWindow(WId windowId)
+{
+    QWidget *view = windowId ? QWidget::find(windowId) : nullptr;
+    if (!view)
+        return;
+    QWidget *window = view->window();
+    if (!window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
 }
 
 void PMNotifier::_orderFrontRegardless(WId windowId)

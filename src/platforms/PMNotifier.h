@@ -44,6 +44,16 @@ public:
     // controller is created on the first call only).
     void platformInitApp();
 
+    // Platform hooks of the main window when a course starts and when the
+    // window comes back; nothing to do here.
+    void switchToBackground();
+    void switchToForeground();
+    // Logs the style mask of the main window's native window; changes nothing.
+    void platformInitMainWindow(WId windowId);
+    // Makes the window the one the application works in: a shown window is
+    // raised and activated; nothing for an id without a shown window.
+    void _becomeMainWindow(WId windowId);
+
     // Lifts the window to the popup level and brings it to the front even
     // though the application is not the active one.
     void _orderFrontRegardless(WId windowId);

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #ifndef QX_APP_EXE
 #error QX_APP_EXE must name the built application
 #endif
@@ -121,7 +123,11 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     EXPECT_TRUE(firstLog.contains(QStringLiteral("Started with argc 3 argv[1] \"vell2://login\"")))
         << firstLog.toStdString();
     EXPECT_FALSE(firstLog.contains(token));
-    EXPECT_FALSE(firstLog.contains(QStringLiteral("c77")));
+    // The main window reads the same argument as its launch URL: directive
+    // and course id are logged, the token is not.
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("launchUrl: \"vell2://login\" scheme: \"vell2\"")))
+        << firstLog.toStdString();
+    EXPECT_TRUE(firstLog.contains(QStringLiteral("directive: \"startclass\" courseid: \"c77\"")));
     EXPECT_TRUE(firstLog.contains(QStringLiteral("System Informations---------------------------")));
     EXPECT_TRUE(firstLog.contains(QStringLiteral("qInstallMessageHandler(myMessageOutputHandler) is done")));
     // The application is brought forward before the splash and the diagnostics.
@@ -161,6 +167,55 @@ TEST_F(StagedApp, SecondCopyOfTheSameVersionIsRefusedAndACrashedCopyDoesNotLockO
     EXPECT_TRUE(thirdEarly.contains(QStringLiteral("argc=1"))) << thirdEarly.toStdString();
     EXPECT_TRUE(thirdEarly.contains(QStringLiteral("exePath= ") + m_exe)) << thirdEarly.toStdString();
     EXPECT_FALSE(thirdEarly.contains(QStringLiteral("argv[1]")));
+}
+
+TEST_F(StagedApp, TheMainWindowIsBuiltConnectedAndStartedBeforeTheInstanceCheck)
+{
+    // The start-address override beside the bundle; no JSON configuration there.
+    const QString overrideUrl = QStringLiteral("http://127.0.0.1:9/override");
+    QFile urlAdd(m_root.path() + QStringLiteral("/url-add.txt"));
+    ASSERT_TRUE(urlAdd.open(QIODevice::WriteOnly));
+    urlAdd.write((overrideUrl + QStringLiteral("\nsecond line ignored\n")).toUtf8());
+    urlAdd.close();
+
+    QProcess p;
+    start(p, {});
+    ASSERT_TRUE(waitForLog(QStringLiteral("Starting"), &p)) << log().toStdString();
+    const QString text = log();
+    stop(p);
+
+    // Steps 25 to 31 in their order.
+    const QStringList order = {
+        QStringLiteral("new UpdaterGUI() is done"),
+        QStringLiteral("MainWindow ended"),
+        QStringLiteral("MainWindow w() is done"),
+        QStringLiteral("entry: mainWindowInit"),
+        QStringLiteral("initWebLogin"),
+        QStringLiteral("exit mainWindowInit"),
+        QStringLiteral("connectSplashValues() initial complete"),
+        QStringLiteral("MainWindow w.connectSplashValues() is done"),
+        QStringLiteral("Starting"),
+    };
+    qsizetype previous = -1;
+    for (const QString &line : order) {
+        const qsizetype at = text.indexOf(line, previous + 1);
+        EXPECT_GT(at, previous) << line.toStdString() << "\n" << text.toStdString();
+        previous = std::max(previous, at);
+    }
+    // Nothing was held by the event filter, so nothing was re-sent.
+    EXPECT_FALSE(text.contains(QStringLiteral("queued notifications sent:")));
+
+    // The working folder is the one that holds the bundle: the override is
+    // read from there and loaded at once, the configuration is looked for there.
+    EXPECT_TRUE(text.contains(QStringLiteral("url-add.txt: \"") + overrideUrl + QLatin1Char('"'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("non-default url:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Immediately starting web engine:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("second line ignored")));
+    const qsizetype failed = text.indexOf(QStringLiteral("Failed to get settings:"));
+    ASSERT_GE(failed, 0) << text.toStdString();
+    const QString failedLine = text.mid(failed, text.indexOf(QLatin1Char('\n'), failed) - failed);
+    EXPECT_TRUE(failedLine.contains(QStringLiteral("No config file")) && failedLine.contains(m_root.path()))
+        << failedLine.toStdString();
 }
 
 TEST_F(StagedApp, AStartThatFindsTheUpdateFlagCleansUpAndSkipsTheInstanceCheck)

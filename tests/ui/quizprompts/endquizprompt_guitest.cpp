@@ -90,11 +90,13 @@ TEST(EndQuizPrompt, EachAnswerSetsFlagEmitsItsSignalAndCloses)
 
         EXPECT_EQ(dialog.m_endConfirmed, row.endConfirmed);
         ASSERT_EQ(continued.count(), row.continued);
-        if (row.continued)
+        if (row.continued) {
             EXPECT_FALSE(continued.at(0).at(0).toBool());
+        }
         EXPECT_EQ(cancelled.count(), row.cancelled);
-        if (row.continued + row.cancelled)
+        if (row.continued + row.cancelled) {
             EXPECT_EQ(flagAtSignal, row.endConfirmed);
+        }
         EXPECT_FALSE(dialog.isVisible());
     }
 }

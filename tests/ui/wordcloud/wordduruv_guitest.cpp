@@ -36,16 +36,6 @@ QImage shotOf(clsVellWordDuruv &view)
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-bool differsFromBackground(const QImage &shot)
-{
-    const QRgb background = shot.pixel(0, 0);
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) != background)
-                return true;
-    return false;
-}
-
 } // namespace
 
 TEST(WordDuruvView, StartsHiddenAndPlacesButtonAndStripFromTheBottomCorners)

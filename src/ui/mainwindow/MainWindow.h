@@ -1,0 +1,739 @@
+#pragma once
+// The application's one top-level window: hosts the instructor web
+// application, signs the instructor in, owns the REST core, the floating
+// toolbars, the USB base objects and the application state machine, and
+// carries the native menus. Its operations live in one source file per
+// concern beside this header.
+
+#include "capturecode/IApplicationWindowList.h"
+#include "config/clsApplicationJSONConfigSettings.h"
+#include "util/IMainWindow.h"
+#include "util/clsNetworkErrorEvent.h"
+
+#include <QDateTime>
+#include <QVariant>
+#include <QJsonDocument>
+#include <QMainWindow>
+#include <QMap>
+#include <QNetworkCookie>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <QWebEnginePage>
+
+class QApplication;
+class QMenu;
+class QMenuBar;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QShortcut;
+class QuorixVariables;
+class QVBoxLayout;
+class QWebEngineDownloadRequest;
+class QWebEngineLoadingInfo;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+class AboutApp;
+class ActionList;
+struct AnswerBody;
+class AppSettings;
+struct AppWindowInfo;
+class CaptureController;
+class clsFragmentPackedUrl;
+class clsSettings;
+class clsVellClassInfo;
+class clsVellConnectionManager;
+class clsVellCourseSettings;
+class Controller;
+class dlgDebugLogging;
+class dlgEasterEgg;
+class eventSurveyModal;
+class IDesignStyle;
+class IScreenshot;
+class MainWindowForm;
+class MovingReactionDialog;
+class NoConnection;
+class ReadFeatureFlags;
+struct RolloutUser;
+class StateMachine;
+class timerDisplayDialog;
+class UpdaterGUI;
+class UpToDate;
+
+// Set by the launch update check when an update must be installed first.
+extern bool globalUpdaterRunningOnRequiredUpdate;
+
+class MainWindow : public QMainWindow, public IMainWindow, public IApplicationWindowList
+{
+    Q_OBJECT
+
+public:
+    MainWindow(QApplication *application, AboutApp *aboutApp, Controller *controller, NoConnection *noConnection,
+               UpdaterGUI *updaterWindow, IScreenshot *screenshot, IDesignStyle *designStyle,
+               ActionList *actionList, QuorixVariables *appVariables, AppSettings *appSettings,
+               ReadFeatureFlags *featureFlags, const QString &programPath, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The one main window (null before it is constructed).
+    static MainWindow *g_singleton;
+    static const QString CLIENT_TYPE;
+
+    // ---- Construction, start-up, web view and page life cycle ----
+public:
+    // The first line of a text file; empty when it cannot be read.
+    static QString getUrlAddress(const QString &filePath);
+    // Start-up steps; each runs its body once.
+    void preUpdateInit();
+    void mainWindowInit() override;
+    void postUpdateOutOfClassActivitiesInit();
+    // Centres the window on its screen, shrunk to the available area.
+    void moveToCenter();
+    void initWebEngineView();
+    void initWebLogin();
+    // The start address with ":token:" replaced by the preferred login token.
+    QString getInitialWebEngineUrl() const;
+    void loadWebViewWithInitialUrl() override;
+    // The URL text lies in one of the web application's two domains.
+    bool checkIfQuorixDomain(const QString &url) const;
+    // The page title reports an error page (empty or "bad gateway").
+    bool isErrorTitle(const QString &title) const;
+    // Registers the embedded fonts; 0 when all registered, else the sum of failures.
+    int loadAllFonts();
+    static const QString FONT_RESOURCE_PREFIX;
+    // The font files in registration order, relative to the font folder.
+    static QStringList fontFiles();
+    // Where loadAllFonts looks (FONT_RESOURCE_PREFIX unless a test points elsewhere).
+    QString m_fontFolder = FONT_RESOURCE_PREFIX;
+    bool event(QEvent *event) override;
+    // A web address as a log line may show it: no user information, no token.
+    static QString webUrlForLog(const QString &url);
+
+public slots:
+    void preUpdateInitContinue() override;
+    void webViewSetInitialUrl();
+    void onWebEngineViewLoadFinished(bool ok);
+    void onWebViewLoadProgress(int progress);
+    void onWebViewRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus terminationStatus,
+                                          int exitCode);
+    void onTimeoutMainWindowNotShown();
+    void onDebugLogClicked(int loggingMode);
+    void onFeaturePermissionRequested(const QUrl &securityOrigin, QWebEnginePage::Feature feature);
+    void handleWebPageLoadingChanged(const QWebEngineLoadingInfo &loadingInfo);
+    void handleDownloadRequested(QWebEngineDownloadRequest *download);
+    void handleUrlOpen(const QUrl &url);
+    void handleFileOpen(const QString &file);
+    void handleWindowActivate();
+    void handleWindowDeactivate();
+    void onDebugLinkActivated(const QString &link);
+
+public:
+    // The form: centralWidget, verticalLayout, webLogin (hidden), webEngineView.
+    MainWindowForm *ui = nullptr;
+    QApplication *m_application = nullptr;
+    AboutApp *m_aboutApp = nullptr;
+    // The base controller with its signals (the same object as m_controller).
+    Controller *m_baseController = nullptr;
+    NoConnection *m_noConnection = nullptr;
+    UpdaterGUI *m_updaterGui = nullptr;
+    IScreenshot *m_screenshot = nullptr;
+    IDesignStyle *m_designStyle = nullptr;
+    ActionList *m_actionList = nullptr;
+    QuorixVariables *m_appVariables = nullptr;
+    AppSettings *m_appSettings = nullptr;
+    ReadFeatureFlags *m_readFeatureFlags = nullptr;
+    QString m_programPath;
+    // The user settings store, created by the constructor, kept for the run.
+    clsSettings *m_settings = nullptr;
+    // The window's own persistent web profile and page (children of the window).
+    QWebEngineProfile *m_webEngineProfile = nullptr;
+    QWebEnginePage *m_webEnginePage = nullptr;
+    QWebEngineProfile *m_webLoginProfile = nullptr;
+    QWebEnginePage *m_webLoginPage = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    clsApplicationJSONConfigSettings m_jsonConfig;
+    QString m_urlAddFile;
+    QString m_urlAdd;
+    // The launch record (first argument or a launch URL event).
+    QUrl m_launchUrl;
+    bool m_launchedByUrl = false;
+    QString m_launchToken;
+    QString m_launchDirective;
+    QString m_launchCourseId;
+    QString m_clientType;
+    QString m_clientTag;
+    int m_sessionType = 0;
+    dlgDebugLogging *m_dlgDebugLogging = nullptr;
+    // The start address (":token:" still in it) and whether it was loaded at once.
+    QString m_startUrl;
+    bool m_startUrlLoaded = false;
+    // Web view life cycle.
+    bool m_ignoreNextWebviewLoadError = false;
+    bool m_noConnectionShownForWebView = false;
+    // Once-guards of the start-up steps.
+    bool m_preUpdateInitDone = false;
+    bool m_preUpdateInitContinueDone = false;
+    bool m_postUpdateOutOfClassActivitiesInitDone = false;
+    // The launch update check's fallback and the sign-in waits; tests shorten them.
+    static constexpr int PRE_UPDATE_INIT_CONTINUE_TIMEOUT_MS = 20000;
+    static constexpr int AUTOLOGIN_TOKEN_WAIT_MS = 4000;
+    static constexpr int MINIMUM_SPLASH_MS = 2000;
+    int m_autologinTokenWaitMs = AUTOLOGIN_TOKEN_WAIT_MS;
+    int m_minimumSplashMs = MINIMUM_SPLASH_MS;
+
+    int m_preUpdateInitContinueTimeoutMs = PRE_UPDATE_INIT_CONTINUE_TIMEOUT_MS;
+
+private:
+    void parseLaunchUrl(const QUrl &url);
+    void readLaunchArguments();
+    void createWebProfileAndPage();
+    void connectRestCore();
+    QRect availableScreenGeometry() const;
+    void deferStartUrl(const QString &uid, const QString &secretKey, bool useSecretKey);
+    void armAutologinWaitTimers();
+    void startWebEngineImmediately();
+    void handleFailedPageLoad();
+    void handleGoodPageLoad(const QString &title);
+public:
+    // Runs a script in a page. Its answer reaches `done` only while this window
+    // lives and is not being torn down: the page's destructor still delivers
+    // pending answers, after the window's own members are gone.
+    void runPageScript(QWebEnginePage *page, const QString &script,
+                       const std::function<void(MainWindow *, const QVariant &)> &done);
+
+private:
+    bool m_destroying = false;
+
+    // ---- Sign-in, tokens, splash and first show ----
+public:
+    void checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument profile) override;
+
+    // Login token store: the one place that feeds the REST core its token.
+    void setLoginToken(const QString &loginToken);
+    // The auto-login token while it is newer than the login token, else the login token.
+    QString getLoginToken() const;
+    // The auto-login token whenever there is one (the start address uses it).
+    QString getPreferredLoginToken() const;
+    void setupAutologinTokenRequest();
+    // Writes the remember-me choice and the access token of the signed-in user.
+    void synchronizeRememberme();
+    // Window title and size as the current page asks, geometry kept per page.
+    void refreshUi();
+    // Effective update state and the notice after sign-in.
+    int showOptionalUpdateNotification();
+    int getSoftwareUpdateStateBasedOnUserChoice();
+
+public slots:
+    void show() override;
+    void hide() override;
+    void connectSplashValues();
+    void onMinimumSplashElapsed();
+    void closeSplash(unsigned int addedFlags);
+    void onReceivedUserId(QString userId);
+    void onReceivedSecretKey(QString secretKey);
+    void onReceivedAutologinToken(QJsonDocument autologinTokenDoc);
+    void onTimeoutAutologinTokenWait();
+    void onReadyReceived(QWidget *widget);
+    void handleCookieAdded(const QNetworkCookie &cookie);
+    void getWebLoginAccessToken();
+    bool updateWebLoginAccessToken(QString accessToken);
+    void handleUpdateInfo(QJsonDocument updateInfo);
+    void onUsbBaseStatusChanged();
+    void onUsbBaseFrequenciesChecked();
+
+public:
+    // Splash completion bits.
+    static constexpr unsigned int SPLASH_MAIN_PAGE_UP = 1;
+    static constexpr unsigned int SPLASH_MINIMUM_TIME = 2;
+    static constexpr unsigned int SPLASH_PAGE_LOADED = 4;
+
+    QString m_loginToken;
+    qint64 m_loginTokenTime = 0;
+    QString m_autologinToken;
+    qint64 m_autologinTokenTime = 0;
+    // 0 waiting for an auto-login token, 1 one was taken, -1 the wait was given up.
+    int m_autologinTokenWaitState = 0;
+    // Login tokens of this run: each new one the page reports, each accepted auto-login token.
+    int m_loginTokenCount = 0;
+    QString m_userId;
+    // Remember-me value last reported by the page.
+    QString m_rememberMe;
+    // Signed in to the web application; the second is never cleared.
+    bool m_isUserLoggedIn = false;
+    bool m_wasUserLoggedIn = false;
+    // The start address held back while a launch directive starts its course.
+    QString m_deferredInitialUrl;
+    // Set by moves and resizes not flagged spontaneous; cleared when refreshUi places the window.
+    bool m_windowPositionSet = false;
+    // How long a loaded start address may go without the window showing; tests shorten it.
+    static constexpr int MAIN_WINDOW_NOT_SHOWN_MS = 10000;
+    int m_mainWindowNotShownMs = MAIN_WINDOW_NOT_SHOWN_MS;
+    // Single-sign-on session cookies (name holds "shib"), removed at single-sign-on logout.
+    QList<QNetworkCookie> m_ssoCookies;
+    unsigned int m_splashCloseFlags = 0;
+    bool m_splashDone = false;
+    // The next show only connects the splash values.
+    bool m_splashValuesPending = true;
+    // Window geometry per page, keyed by the page title trimmed and upper-cased.
+    QMap<QString, QRect> m_geometryByPageTitle;
+
+private:
+    // Loads the start address into the visible view and arms the not-shown check.
+    void loadInitialUrlAndArmNotShownTimer();
+
+    // ---- Web-page bridge, server sets, base status for the page ----
+    // Written by the application state machine as the frequency check proceeds.
+    Q_PROPERTY(unsigned int scanStatus READ getScanStatus WRITE setScanStatus)
+
+public:
+    // Query items the page and the application exchange through the page's address.
+    static const QString UI_PROPERTY_NAME_SCREEN_TITLE;
+    static const QString UI_PROPERTY_NAME_SCREEN_HEIGHT;
+    static const QString UI_PROPERTY_NAME_SCREEN_WIDTH;
+    static const QString LOGIN_PROPERTY_NAME_ACCESS_TOKEN;
+    static const QString LOGIN_PROPERTY_NAME_REMEMBER_ME;
+    static const QString LOGIN_PROPERTY_NAME_FORGOT_PASSWORD;
+    static const QString BASE_PROPERTY_NAME_FREQUENCY_1;
+    static const QString BASE_PROPERTY_NAME_FREQUENCY_2;
+    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY;
+    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY_ACTIVE_VALUE;
+    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY_SKIP_VALUE;
+    static const QString BASE_PROPERTY_NAME_SCAN_FREQUENCY_CONFLICT_FOUND_VALUE;
+    static const QString BASE_PROPERTY_NAME_CONNECTED;
+    static const QString BASE_PROPERTY_NAME_CONNECTED_VALUE;
+    static const QString BASE_PROPERTY_NAME_NOT_CONNECTED_VALUE;
+    static const QString BASE_PROPERTY_NAME_FIRMWARE_VERSION;
+    static const QString COURSE_PROPERTY_NAME_ID;
+    static const QString COURSE_PROPERTY_NAME_ARCHIVE;
+    static const QString COURSE_PROPERTY_NAME_LASTACTION;
+    static const QString COURSE_PROPERTY_VALUE_EVENT_END;
+    static const QString ACTION_PROPERTY_LAUNCH_URL_PRIVACY_POLICY;
+    static const QString ACTION_PROPERTY_LAUNCH_URL_REMOTE_NOTFOUND;
+    static const QString ACTION_PROPERTY_LAUNCH_URL_TERMS_OF_USE;
+    static const QString ACTION_PROPERTY_LAUNCH_URL_GENERAL;
+    static const QString ACTION_PROPERTY_LAUNCH_URL_SSOLOGOUT;
+    static const QString EVENT_PROPERTY_JOIN_URL;
+    static const QString DISPLAY_PROPERTY_NAME_RESOLUTION_WIDTH;
+    static const QString DISPLAY_PROPERTY_NAME_RESOLUTION_HEIGHT;
+    static const QString APP_PROPERTY_VERSION;
+    // "/#/qtlaunch/:token:", appended to the web application's base address.
+    static const QString LOGIN_PROPERTY_NAME_AUTOLOGIN_TARGET;
+
+    // Page titles the page reports in "qt.ui.title".
+    static const QString PAGE_TITLE_SIGNIN;
+    static const QString PAGE_TITLE_CREATE_ACCOUNT;
+    static const QString PAGE_TITLE_COURSES;
+    static const QString PAGE_TITLE_COURSES_AND_EVENTS;
+    static const QString PAGE_TITLE_COURSE_SETTINGS;
+    static const QString PAGE_TITLE_EVENT_SETTINGS;
+    static const QString PAGE_TITLE_CREATE_COURSE;
+    static const QString PAGE_TITLE_CREATE_EVENT;
+
+    // Menu titles, the product site's pages, the two web domains.
+    static const QString MENU_FILE;
+    static const QString MENU_WINDOW;
+    static const QString MENU_HELP;
+    static const QString MENU_COURSES;
+    static const QString MENU_SESSION;
+    static const QString URL_WHATS_NEW;
+    static const QString URL_QUORIX_HELP;
+    static const QString URL_VISIT_QUORIX_DOTCOM;
+    static const QString URL_SEND_QUORIX_FEEDBACK;
+    static const QString URL_CONTAINS_QUORIX;
+    static const QString URL_CONTAINS_VELLED;
+
+    // The page's access token in its session storage: the read script yields
+    // the token or an empty text; the store script yields "ok" or the error.
+    static const QString JS_GET_ACCESS_TOKEN;
+    static QString jsSetAccessToken(const QString &token);
+
+    // Web application base addresses per server set: with the credentials
+    // the web engine presents, and without them; _DEPRECATED are the
+    // pre-account-revamp hosts.
+    static const QString VELL_WEB_SERVER_URL_QA;
+    static const QString VELL_WEB_SERVER_URL_DEV;
+    static const QString VELL_WEB_SERVER_URL_BETA;
+    static const QString VELL_WEB_SERVER_URL_PROD;
+    static const QString VELL_WEB_SERVER_URL_QA_DEPRECATED;
+    static const QString VELL_WEB_SERVER_URL_DEV_DEPRECATED;
+    static const QString VELL_WEB_SERVER_URL_BETA_DEPRECATED;
+    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_QA;
+    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_DEV;
+    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_BETA;
+    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_PROD;
+    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_QA_DEPRECATED;
+    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_DEV_DEPRECATED;
+    static const QString VELL_WEB_SERVER_URL_WIHTOUT_USER_INFO_BETA_DEPRECATED;
+    // Base address of the selected server set, with user information.
+    static QString getCurrentWebUrl();
+    QUrl getCurrentWebUrlWithoutUserInfo() const override;
+    // getCurrentPusherKey / getCurrentPusherCluster: IMainWindow's selection.
+
+    // "Courses" or "Courses & Events", any letter case.
+    static bool isCoursesListPageTitle(const QString &title);
+    // What an item of the page's address asks for; None for any other name.
+    enum class PageItem {
+        None,
+        ScreenHeight,
+        ScreenWidth,
+        ScreenTitle,
+        LoginToken,
+        RememberMe,
+        Frequency1,
+        Frequency2,
+        CheckFrequency,
+        CourseId,
+        OpenUrl,
+        JoinUrl,
+        SsoLogout
+    };
+    static PageItem pageItemOf(const QString &name);
+    // "A"-"D" (trimmed, any case) as that letter, anything else as 0.
+    static char getConvertFrequencyToChar(QString frequency);
+
+    void setMinimumScreenHeight(const int &height);
+    void setMinimumScreenWidth(const int &width);
+    int getMinimumScreenHeight() const;
+    int getMinimumScreenWidth() const;
+    void setScreenTitle(const QString &title);
+    QString getScreenTitle() const;
+    void setLoginRememberMe(const QString &rememberMe);
+    QString getLoginRememberMe() const;
+    void setFrequency1(const QString &frequency);
+    void setFrequency2(const QString &frequency);
+    QString getFrequency1() const;
+    QString getFrequency2() const;
+    void setBaseFirmwareVersion(const QString &version);
+    QString getBaseFirmwareVersion() const;
+
+    void setScanStatus(unsigned int status);
+    unsigned int getScanStatus() const;
+    void handleScanConflicts(bool conflictFound);
+    void scanFrequency(char letter1, char letter2);
+    // The size of the screen that shows the window (left as given without one).
+    void getDisplayResolution(int &width, int &height);
+
+    // Shown to the page when no screen can be measured.
+    static constexpr int DEFAULT_DISPLAY_WIDTH = 2736;
+    static constexpr int DEFAULT_DISPLAY_HEIGHT = 1824;
+
+public slots:
+    void setUsbBaseIndicatorAndDisplayResolution(bool baseDetectionChanged);
+    void setUsbBaseIndicatorAndDisplayResolution();
+    void setUsbBaseIndicator(bool baseDetectionChanged);
+    void setUsbBaseIndicator();
+    void setDisplayResolution();
+
+private slots:
+    void onUrlChanged(const QUrl &url);
+
+public:
+    // What the page last reported.
+    QUrl m_lastUrl;
+    QMap<QString, QUrl> m_urlByPageTitle;
+    QString m_lastPageTitle;
+    QString m_screenTitle;
+    int m_minimumScreenWidth = 0;
+    int m_minimumScreenHeight = 0;
+    QString m_frequency1;
+    QString m_frequency2;
+    int m_pageLoginTokenCount = 0;
+    // What has been written to the page since the last reset.
+    int m_usbBaseStatusChangeCount = 0;
+    bool m_baseIndicatorSent = false;
+    bool m_baseUrlSent = false;
+    bool m_displayInfoSent = false;
+    bool m_frequenciesChecked = false;
+    QString m_baseFirmwareVersion;
+    unsigned int m_scanStatus = 0;
+    int m_coursesDisplayedCount = 0;
+
+private:
+    void loadBridgeUrl(clsFragmentPackedUrl &packed);
+    void writeBaseItems(clsFragmentPackedUrl &packed, bool baseDetectionChanged, const char *decisionName,
+                        const char *otherName);
+    void writeDisplayItems(clsFragmentPackedUrl &packed, bool withVersion, const char *logName);
+    void appendFirmwareVersionItem(clsFragmentPackedUrl &packed);
+    void handlePageTitle(const QString &title);
+    void handlePageLoginToken(const QString &token);
+    void handleJoinUrl(clsFragmentPackedUrl &packed, const QString &itemName, const QString &value);
+    void handleSsoLogout(const QString &value);
+    void showAfterPageTitle();
+
+    // ---- Feature flags, hidden settings, diagnostic logging ----
+public:
+    // The feature-flag service's environment key of the selected server set.
+    QString getCurrentRolloutKey() const override;
+    // One getter per feature. Most are settled here; late attendance, roster
+    // access and BLE are the reader's last answers (false until it answers).
+    bool getSelectCaptureScreenFeatureFlag() const;
+    bool getV2ScreenCaptureFeatureFlag() const;
+    bool getHideEventSurveyFeatureFlag() const;
+    bool getRemoteOnlyFeatureFlag() const;
+    bool getResultsDeleteApiFeatureFlag() const;
+    bool getUpdatePollSaAnswersAfterDeleteFeatureFlag() const;
+    bool getTimerFeatureFlag() const;
+    bool getReactionsFeatureFlag() const;
+    bool getReactionsForEventsFeatureFlag() const;
+    bool getMultiControllerFeatureFlag() const;
+    bool getTimerForEventsFeatureFlag() const;
+    bool getRemovePelvarApiFeatureFlag() const;
+    bool getLateAttendanceFeatureFlag() const override;
+    bool getRosterAccessFeatureFlag() const override;
+    bool getBLEFeatureFlag() const;
+
+    // Starts the reader's page (construction) / the profile request and the
+    // override shortcut (in-class start-up).
+    void initFeatureFlags();
+    void initFeatureFlagsContinue();
+    // Sends the user-profile request; false without a REST core.
+    bool requestUserProfile();
+    void handleUserProfileComplete(QNetworkReply *reply);
+    void handleUserProfileResponse(QJsonDocument userProfile);
+    // The reader's user from a user profile; missing or non-text entries stay empty.
+    static RolloutUser rolloutUserFromProfile(const QJsonDocument &userProfile);
+    // Course-start chain: the course settings arrived (argument type only declared here).
+    void handleUpdatedCourseSettingsPriorClass(const clsVellCourseSettings &courseSettings);
+
+    // Hidden developer settings.
+    void initEasterEgg();
+    void openEasterEggWindow();
+    UpdateTestValues updateTestValues() const override;
+
+public slots:
+    void handleFFoverrideShortcutActivated();
+    void proceedAfterInitToShowOverrideWindow();
+    void handleUpdatedUserProfile(QJsonDocument userProfile);
+    void handleFailedCourseSettings(QString failure);
+    void handleFailedUserProfile(QString failure);
+
+private slots:
+    void handleEasterEggShortCutActivated();
+    void handleDlgEasterEggClose(bool isConfigurationChanged);
+
+public:
+    // The next user-profile reply shows the reader's override window.
+    static bool showFFWindow;
+    QNetworkAccessManager *m_profileNetworkManager = nullptr;
+    // Ctrl+Shift+Comma, enabled on the course list only.
+    QShortcut *m_ffOverrideShortcut = nullptr;
+    // The hidden settings (no parent, deleted with the window) and its
+    // Ctrl+Shift+Period shortcut, whose signals pass on the sign-in page only.
+    dlgEasterEgg *m_dlgEasterEgg = nullptr;
+    QShortcut *m_easterEggKeyShortcut = nullptr;
+
+    // ---- Menus, menu actions, shutdown, about box ----
+public:
+    // The destructor calls releaseOnDestroy() first (MainWindowShutdown.cpp).
+    void releaseOnDestroy();
+    void handleCloseApplication() override;
+
+    // Native menus and their in-class / out-of-class states.
+    QMenu *addToCommonTopLevelMenu(QMenu *menu);
+    void switchMenu(const QString &fromDisable, const QString &toEnable);
+    void disableCourseMenu();
+    void enableCourseMenu();
+    // Platform hooks.
+    void makeItselfAsActiveAppForAddingMenu();
+    void makeItselfAsActiveApp() override;
+    void platformInit();
+    // The capture chooser's list of other applications' windows.
+    void updateApplicationWindowList() override;
+    QList<AppWindowInfo> getAppWindowInfoList() override;
+    // Shows and hides the about box once per run.
+    void toggleAboutUIShowState();
+    // The web application's launch route with the screen named by state.
+    QUrl launchRouteUrl(const QString &loginToken, const QString &state) const;
+
+    // A quit this soon after the end of a class is postponed by
+    // QUIT_DELAY_AFTER_CLASS_END_MS; tests shorten the postponement.
+    static constexpr qint64 QUIT_GUARD_AFTER_CLASS_END_MS = 2999;
+    static constexpr int QUIT_DELAY_AFTER_CLASS_END_MS = 3000;
+    void setQuitDelayAfterClassEnd(int ms) { m_quitDelayAfterClassEndMs = ms; }
+
+public slots:
+    void newCourse();
+    void archivedCourses();
+    void continueNewCourseAfterReceivingLoginAccessToken(QString authProxyLoginAccessTokenFromWebSessionStorage);
+    void continueArchivedCoursesAfterReceivingLoginAccessToken(QString authProxyLoginAccessTokenFromWebSessionStorage);
+    void closeMainWindow();
+    void toggleMiniMaximizeMainWindow();
+    void whatsNew();
+    void checkForUpdate();
+    void QuorixHelp();
+    void debugLogging();
+    void visitQuorixDotCom();
+    void sendQuorixFeedback();
+    void aboutApplication();
+    void handleExitApplication();
+    void handleCloseWindow();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+public:
+    // Runs of handleCloseWindow in this process; the first saves the geometry.
+    static qint32 g_closeWindowPasses;
+    // Created at the first manual check that finds nothing newer.
+    UpToDate *m_upToDateWindow = nullptr;
+    bool m_aboutToggled = false;
+    // The menus are in their out-of-class state.
+    bool m_courseMenuEnabled = false;
+    // The one-time clean-up has started.
+    bool m_closing = false;
+    // Coming move events to swallow (the page handling sets it).
+    int m_ignoreMoveEventCount = 0;
+    // Keeps the list of other applications' windows; not owned.
+    CaptureController *m_captureController = nullptr;
+
+private:
+    void setMenuActionEnabled(int index, bool enabled);
+    void openSitePage(const QString &address);
+    void logIfNowVisible(bool wasVisible);
+    // Reads the page's access token and hands it to next.
+    void withPageAccessToken(const char *caller, void (MainWindow::*next)(QString));
+    // Loads the launch route; returns the address as logged.
+    QString loadLaunchRoute(const QString &loginToken, const QString &state, const char *logText);
+    int m_quitDelayAfterClassEndMs = QUIT_DELAY_AFTER_CLASS_END_MS;
+
+    // ---- Course start and close, timer and reactions, session events ----
+public:
+    // Desktop timer and reactions windows; each call does nothing (false)
+    // while its window does not exist.
+    bool checkIfReactionsVisible() const;
+    void setReactionsVisibleDuringCapture(bool visible);
+    bool ifReactionsVisibleBeforeCapture() const;
+    void hideReactionsWindowDuringCapture();
+    void showReactionsWindowDuringCapture();
+    bool checkIfTimerVisible() const;
+    void setTimerVisibleDuringCapture(bool visible);
+    bool ifTimerVisibleBeforeCapture() const;
+    void hideTimerWindowDuringCapture();
+    void showTimerWindowDuringCapture();
+    bool getTimerUIShowState() const;
+    void setReactionsSubscriptionAsSucceded();
+    void resetReactionQMLValues();
+    // Any thread: the batch is handed to the GUI thread before the window sees it.
+    void processStudentReactions(const QStringList &codes, const QStringList &counts);
+    void handleResumeDesktopTimer() override;
+
+    // Course start.
+    void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool bleFeatureFlag) override;
+    IMainToolbarWindow *getToolbar() override;
+    void triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(MainWindow *window);
+    void reInitializeInClassUIs();
+
+    // Base-controller relays whose argument types this header only declares.
+    void handleReceivedCourseSettings(QString courseId, const clsVellCourseSettings &courseSettings);
+    void handleQuizzingStarting(int quizType, QString courseId, QString meetingId, QString activityId,
+                                QString attendanceId, QMap<int, QString> quizQuestionMap, QString sessionId,
+                                int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion);
+    void handleQuestionRespondentChanged(int respondentCount, int questionType, AnswerBody answerBody,
+                                         QMap<QString, int> answers, QMap<QString, int> answersSecond);
+
+    // Wait before the main window returns after an event ended (ms).
+    static constexpr int MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION = 3000;
+    // Tests shorten the wait.
+    void setEventEndShowDelay(int ms) { m_eventEndShowDelayMs = ms; }
+
+public slots:
+    void handleShowReactionWindow();
+    void handleHideReactionWindow();
+    void handleReactionsReceivngState(bool receivingStudentReactions);
+    void handleClearAllReceivedReactions();
+    void handleReactionsConfigRequestParameters(QList<QStringList> parameters);
+    void handleShowTimerWindow();
+    void handleHideTimerWindow();
+    void handleSendDesktopTimerShownEvent();
+    void handleReadyToPoll();
+
+    void onStartCourse(QString courseId);
+    bool continueStartCourseAfterReceivingLoginAccessToken(QString accessToken);
+    bool continueStartCourse();
+    bool continueStartCourseAfterGettingCourseConfigurations();
+    void handleReceivedUserProfile(QJsonDocument profile);
+    bool continueStartCourseAfterGettingUserProfile();
+    bool continueStartCourseAfterGettingFeatueFlags();
+
+    void onCloseCourse();
+    void onCloseEventTypeCourse(QString eventCourseId, QString eventMeetingId, QString eventUserId);
+    void showAfterEventCloseWithDelay();
+    void showAndModifyUrl();
+    void showAfterCourseClose();
+    void handleRequestOpenCourseSettings(QString courseId);
+    void continueShowCourseList();
+
+    void handleSessionStarting(int sessiontype, QString sessionID, QString sessionOther, QString freq,
+                               QString serverURL, QString remoteServiceUrl, QString accessToken, QString remoteID);
+    void handleSessionEnded();
+    void handleQuestionEnded();
+    void handleQuizzingEnded();
+    void handleQuestionStarting(QString courseId, QString meetingId, QString activityId, QString attendanceId,
+                                QString questionId, unsigned int questionType, QString sessionId);
+    void handleUsbBaseFirmwareAndNetworkPassed();
+    void handleNetworkErrorStateChanged(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState,
+                                        QString stateChangeText, QDateTime changeTime);
+    void handleNetworkRetrySuggestion(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState);
+    void handleSystemSleep();
+    void handleSystemWakeup();
+
+public:
+    timerDisplayDialog *m_timerDisplayDlg = nullptr;
+    MovingReactionDialog *m_reactionsWindow = nullptr;
+    bool m_reactionsVisibleBeforeCapture = false;
+    bool m_timerVisibleBeforeCapture = false;
+    // Class info of the latest course start; a new one at every start.
+    clsVellClassInfo *m_classInfo = nullptr;
+    QString m_courseId;
+    // The page's access token as read at course start; never logged.
+    QString m_startCourseAccessToken;
+
+private:
+    int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;
+
+    // ---- In-class set-up ----
+    // A good page of the web application has loaded (start-up state of the
+    // state machine reads it by name).
+    Q_PROPERTY(bool webPageLoaded READ isWebPageLoaded)
+
+public:
+    // Runs its body once: screen capture, toolbars, hidden settings, menus,
+    // the feature-flag follow-up, the USB base objects and the state machine.
+    void postUpdateInClassActivitiesInit() override;
+    bool isInClassActivitiesInitDone() const override;
+    void initUsbGateway();
+    // Guarded by m_initToolbarDone; the in-class re-initialisation clears the
+    // guard and calls it again.
+    void initToolbar();
+    void initAppMenu();
+    bool isWebPageLoaded() const;
+
+    // The application state machine; null until the in-class set-up has run
+    // with both toolbars present.
+    StateMachine *m_stateMachine = nullptr;
+    eventSurveyModal *m_eventSurveyModal = nullptr;
+    bool m_postUpdateInClassActivitiesInitDone = false;
+    bool m_initToolbarDone = false;
+
+private:
+    // Owns what the in-class set-up creates (a child of the window, so it
+    // goes with it); defined in MainWindowInClass.cpp.
+    QObject *m_inClassObjects = nullptr;
+
+signals:
+    void ready(QWidget *mainWindow);
+    void loginTokenChanged(QString loginToken);
+    void emitLoginTokenReplaced(QString pVarLoginToken);
+    void setSplashMsg(int slot, const QString &message, int alignment, const QColor &color);
+    void setSplashMsg(const QString &message, int alignment, const QColor &color);
+    // Start a base frequency check / the check's outcome has gone to the page.
+    void scanNeededSignal();
+    void riskRefusedSignal();
+    void on_systemSleep();
+    void on_systemWake();
+};

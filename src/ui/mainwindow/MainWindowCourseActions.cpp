@@ -1,0 +1,232 @@
+// The course-start chain: the course chosen in the web application becomes a
+// class on the toolbar of the course's kind, one asynchronous step at a time.
+// Every step checks its preconditions again and stops with an "ignoring"
+// line when one fails.
+
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/MainWindowForm.h"
+
+#include "api/clsVellClassInfo.h"
+#include "featureflags/ReadFeatureFlags.h"
+#include "implementations/Controller.h"
+#include "platforms/IGlobalKeyPressEventTracker.h"
+#include "platforms/PMNotifier.h"
+#include "ui/dlgUsbBaseAlert.h"
+#include "ui/reactions/MovingReactionDialog.h"
+#include "ui/timer/timerDisplayDialog.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/globalAccessibility.h"
+#include "util/qxlog.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPointer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+// User-profile key of the keyboard-shortcut (accessibility) mode.
+const QString kEnableKeyboardShortcutsKey = QStringLiteral("enableKeyboardShortcuts");
+
+const char *courseBoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+} // namespace
+
+IMainToolbarWindow *MainWindow::getToolbar()
+{
+    // Reached from worker threads as well; it only reads the two pointers.
+    MainWindow *window = MainWindow::g_singleton ? MainWindow::g_singleton : this;
+    if (clsVellClassInfo::isCourseTypeEventStatic) {
+        qCDebug(qxCategory).noquote() << "getToolbar" << "event toolbar";
+        return window->m_eventToolbar;
+    }
+    qCDebug(qxCategory).noquote() << "getToolbar" << "course toolbar";
+    return window->m_mainToolbar;
+}
+
+// Step 1: the page's access token, read in the page.
+void MainWindow::onStartCourse(QString courseId)
+{
+    if (courseId.isEmpty()) {
+        qCCritical(qxCategory).noquote() << "ignoring empty course id";
+        return;
+    }
+    m_courseId = courseId;
+    runPageScript(ui->webEngineView->page(), JS_GET_ACCESS_TOKEN, [](MainWindow *self, const QVariant &result) {
+        self->continueStartCourseAfterReceivingLoginAccessToken(result.toString());
+    });
+}
+
+// Step 2: the token is kept for the course settings only and never logged.
+bool MainWindow::continueStartCourseAfterReceivingLoginAccessToken(QString accessToken)
+{
+    m_startCourseAccessToken = accessToken;
+    return continueStartCourse();
+}
+
+// Step 3: a fresh class-information object asks for the course configuration.
+bool MainWindow::continueStartCourse()
+{
+    if (m_courseId.isEmpty()) {
+        qCCritical(qxCategory).noquote() << "ignoring empty course id";
+        return false;
+    }
+    if (m_classInfo) {
+        // Answers meant for the previous start must not reach this window.
+        disconnect(m_classInfo, nullptr, nullptr, nullptr);
+        m_classInfo->deleteLater();
+    }
+    m_classInfo = new clsVellClassInfo(this);
+    connect(m_classInfo, &clsVellClassInfo::on_receivedSettingsPriorClass, this,
+            &MainWindow::handleUpdatedCourseSettingsPriorClass);
+    connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveSettings, this, &MainWindow::handleFailedCourseSettings);
+
+    if (!m_classInfo->handleRequestCourseConfigurations(m_courseId))
+        qCCritical(qxCategory).noquote() << "Failed to submit getting course info request:" << m_courseId;
+    return true;
+}
+
+// Step 4: the configuration is in; the user profile comes next.
+bool MainWindow::continueStartCourseAfterGettingCourseConfigurations()
+{
+    if (m_courseId.isEmpty()) {
+        qCCritical(qxCategory).noquote() << "ignoring empty course id";
+        return false;
+    }
+    if (!m_classInfo) {
+        qCCritical(qxCategory).noquote() << "ignoring null m_classInfo";
+        return false;
+    }
+    connect(m_classInfo, &clsVellClassInfo::on_receivedUserProfile, this, &MainWindow::handleReceivedUserProfile);
+    connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveUserProfile, this, &MainWindow::handleFailedUserProfile);
+    if (!m_classInfo->handleRequestUserProfile(m_courseId, m_classInfo->userId())) {
+        qCCritical(qxCategory).noquote() << "Failed to submit getting user profile request:" << m_courseId;
+        return false;
+    }
+    return true;
+}
+
+// Step 5: the profile sets the keyboard-shortcut (accessibility) mode.
+void MainWindow::handleReceivedUserProfile(QJsonDocument profile)
+{
+    const bool accessibilityBefore = globalAccessibility;
+    const QJsonObject object = profile.object();
+    if (object.contains(kEnableKeyboardShortcutsKey)) {
+        const bool enabled = object.value(kEnableKeyboardShortcutsKey).toBool(false);
+        IGlobalKeyPressEventTracker::getSingleton()->enableKeyboardShotcuts(enabled);
+        globalAccessibility = enabled;
+        qCDebug(qxCategory).noquote() << "keyboardShortcutsEnabled: " << courseBoolText(enabled);
+        qCDebug(qxCategory).noquote() << "globalAccessibility: " << courseBoolText(globalAccessibility);
+    }
+    if (globalAccessibility != accessibilityBefore && MainWindow::g_singleton)
+        MainWindow::g_singleton->reInitializeInClassUIs();
+    continueStartCourseAfterGettingUserProfile();
+}
+
+// Step 6: base check, menus, hide, and the course goes to its toolbar.
+bool MainWindow::continueStartCourseAfterGettingUserProfile()
+{
+    if (m_courseId.isEmpty()) {
+        qCCritical(qxCategory).noquote() << "ignoring empty course id";
+        return false;
+    }
+    if (!m_classInfo) {
+        qCCritical(qxCategory).noquote() << "ignoring without current course configuration";
+        return false;
+    }
+
+    Controller *controller = m_baseController;
+    if (m_isUsbBaseConnected && controller && controller->isUSBBaseUsedByAnotherApplication()) {
+        dlgUsbBaseAlert alert(controller, nullptr);
+        alert.exec();
+        if (alert.m_decision != DecisionOnErr::DECIDED_ON_ERR_CONTINUE)
+            return false;
+    }
+
+    qCInfo(qxCategory).noquote() << "Starting course" << m_courseId;
+    switchMenu(MENU_COURSES, MENU_SESSION);
+    PMNotifier::getInstance()->switchToBackground();
+    hide();
+
+    IMainToolbarWindow *toolbar = getToolbar();
+    if (toolbar)
+        toolbar->handleStartClass(m_courseId, m_classInfo);
+
+    if (!m_reactionsWindow) {
+        m_reactionsWindow = new MovingReactionDialog(m_settings);
+        m_reactionsWindow->onSetUserId(m_classInfo->userId());
+    }
+    if (!m_timerDisplayDlg) {
+        qCDebug(qxCategory).noquote() << "calling new timerDisplayDialog()";
+        m_timerDisplayDlg = new timerDisplayDialog(nullptr, m_settings, m_userId, m_application);
+    }
+    return true;
+}
+
+void MainWindow::triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(MainWindow *window)
+{
+    if (m_readFeatureFlags)
+        m_readFeatureFlags->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(window);
+}
+
+// Step 7: the start-course flags are read; the toolbar refreshes what they drive.
+void MainWindow::callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool)
+{
+    if (m_courseId.isEmpty()) {
+        qCCritical(qxCategory).noquote() << "callbackFromRolloutReadBLEFeatureFlagForStartCourse"
+                                         << "do not start a course due to empty course id";
+        return;
+    }
+    if (!m_classInfo) {
+        qCCritical(qxCategory).noquote() << "ignoring without current course configuration";
+        return;
+    }
+    const bool isEvent = clsVellClassInfo::isCourseTypeEventStatic;
+    IMainToolbarWindow *toolbar = isEvent ? m_eventToolbar : m_mainToolbar;
+    if (toolbar) {
+        toolbar->updateQuestionTypesForToolbar(false);
+        toolbar->handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(true);
+        toolbar->handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(false);
+        toolbar->handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange();
+        if (!isEvent) {
+            toolbar->updateMultiControllerFeatureFlag();
+            toolbar->handleUpdateRosterAccessColumn();
+        }
+    }
+    continueStartCourseAfterGettingFeatueFlags();
+}
+
+// Step 8: the toolbar fetches the class status and runs the class.
+bool MainWindow::continueStartCourseAfterGettingFeatueFlags()
+{
+    qCInfo(qxCategory).noquote() << "continueStartCourseAfterGettingFeatueFlags() " << m_courseId;
+    if (!m_classInfo) {
+        qCCritical(qxCategory).noquote() << "ignoring without current course configuration";
+        return false;
+    }
+    IMainToolbarWindow *toolbar = getToolbar();
+    if (toolbar)
+        toolbar->handleContinueStartClass(m_courseId);
+    return true;
+}
+
+// A new accessibility mode: both toolbars are cleaned up, cut off and built anew.
+void MainWindow::reInitializeInClassUIs()
+{
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    if (m_mainToolbar) {
+        qCDebug(qxCategory).noquote() << "m_mainToolbar is not null";
+        m_mainToolbar->cleanUp();
+        disconnect(m_mainToolbar, nullptr, nullptr, nullptr);
+    }
+    if (m_eventToolbar) {
+        qCDebug(qxCategory).noquote() << "m_eventToolbar is not null";
+        m_eventToolbar->cleanUp();
+        disconnect(m_eventToolbar, nullptr, nullptr, nullptr);
+    }
+    m_initToolbarDone = false;
+    initToolbar();
+}

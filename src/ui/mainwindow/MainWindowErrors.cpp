@@ -1,0 +1,221 @@
+// The page life cycle as the application sees it: judging finished loads,
+// error pages, the no-connection window, progress and render diagnostics,
+// permission requests, downloads and the loading-state log.
+
+#include "ui/mainwindow/MainWindow.h"
+
+#include "checkforupdate/NoConnection.h"
+#include "implementations/ActionList.h"
+#include "ui/mainwindow/MainWindowForm.h"
+#include "util/clsNetworkErrorManager.h"
+#include "util/qxlog.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMetaEnum>
+#include <QQuickWindow>
+#include <QTime>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+
+namespace {
+
+QString mainWindowLoadTime()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+void mainWindowRecordNetworkState(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t state, const QString &text)
+{
+    if (clsNetworkErrorManager *errors = clsNetworkErrorManager::g_singleton)
+        errors->recordEvent(state, text);
+}
+
+template<typename E>
+const char *mainWindowEnumName(E value)
+{
+    const char *name = QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value));
+    return name ? name : "?";
+}
+
+} // namespace
+
+void MainWindow::onWebEngineViewLoadFinished(bool ok)
+{
+    // Step 1.
+    const QString title = ui->webEngineView->title();
+    qCDebug(qxCategory) << "WebEngineView load finished 1: ok=" << ok
+                        << " m_ignoreNextWebviewLoadError=" << m_ignoreNextWebviewLoadError << ", at "
+                        << mainWindowLoadTime();
+    qCDebug(qxCategory) << "Page url: " << webUrlForLog(ui->webEngineView->url().toString());
+    qCDebug(qxCategory) << "Page title " << title;
+
+    // Steps 2-5.
+    if (m_ignoreNextWebviewLoadError)
+        qCDebug(qxCategory) << " m_ignoreNextWebviewLoadError is true. Skipping error checking.";
+    else if (!ok)
+        handleFailedPageLoad();
+    else if (isErrorTitle(title)) {
+        qCWarning(qxCategory) << "onWebEngineViewLoadFinished"
+                              << "error detected";
+        mainWindowRecordNetworkState(clsNetworkErrorEvent::NEM_STATE_ERROR_TITLE,
+                                     QStringLiteral("Error indicated by title"));
+    } else {
+        handleGoodPageLoad(title);
+    }
+
+    // Step 6: every outcome.
+    m_ignoreNextWebviewLoadError = false;
+    qCDebug(qxCategory) << "WebEngineView load finished 2: ok=" << ok
+                        << " m_ignoreNextWebviewLoadError=" << m_ignoreNextWebviewLoadError << ", at "
+                        << mainWindowLoadTime();
+    if (m_noConnection)
+        m_noConnection->enableTryAgainButton();
+    toggleAboutUIShowState();
+}
+
+void MainWindow::handleFailedPageLoad()
+{
+    const QString url = ui->webEngineView->url().toString();
+    if (!m_noConnectionShownForWebView && checkIfQuorixDomain(url) && !m_wasUserLoggedIn) {
+        m_noConnectionShownForWebView = true;
+        QMainWindow::hide();
+        if (m_noConnection)
+            m_noConnection->showUI(this, m_appVariables, m_appSettings, false, true);
+    }
+    mainWindowRecordNetworkState(clsNetworkErrorEvent::NEM_STATE_WEBVIEW_LOAD_FAILED,
+                                 QStringLiteral("Webview load failed: ") + webUrlForLog(url));
+}
+
+void MainWindow::handleGoodPageLoad(const QString &title)
+{
+    qCDebug(qxCategory) << "title:" << title;
+    if (bLogFileOn) {
+        QWebEnginePage *page = ui->webEngineView->page();
+        qCDebug(qxCategory) << "ui->webEngineView->page()=" << page;
+        qCDebug(qxCategory) << "ui->webEngineView->page()->contentsSize()=" << page->contentsSize();
+        qCDebug(qxCategory) << "ui->webEngineView->page()->scripts()=" << page->scripts().toList();
+        page->toHtml([](const QString &html) { qCDebug(qxCategory) << "html=" << html; });
+    }
+    m_noConnectionShownForWebView = false;
+    if (clsNetworkErrorManager *errors = clsNetworkErrorManager::g_singleton)
+        errors->assertNormal();
+    closeSplash(SPLASH_PAGE_LOADED);
+    qCDebug(qxCategory) << "isVisible()=" << isVisible();
+    if (isVisible())
+        qCDebug(qxCategory) << "isVisible()=true case";
+    show();
+    ui->webEngineView->repaint();
+}
+
+bool MainWindow::checkIfQuorixDomain(const QString &url) const
+{
+    return url.contains(URL_CONTAINS_QUORIX) || url.contains(URL_CONTAINS_VELLED);
+}
+
+bool MainWindow::isErrorTitle(const QString &title) const
+{
+    if (title.isEmpty()) {
+        qCWarning(qxCategory) << "isErrorTitle"
+                              << "empty title";
+        return true;
+    }
+    if (title.compare(QLatin1String("bad gateway"), Qt::CaseInsensitive) == 0) {
+        qCWarning(qxCategory) << "isErrorTitle" << title;
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::onWebViewLoadProgress(int progress)
+{
+    if (progress < 3 || progress >= 90)
+        qCDebug(qxCategory) << "Progress:" << progress;
+}
+
+void MainWindow::onWebViewRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus terminationStatus,
+                                                  int exitCode)
+{
+    qCDebug(qxCategory) << "terminationStatus=" << mainWindowEnumName(terminationStatus) << "exitCode=" << exitCode;
+}
+
+void MainWindow::onTimeoutMainWindowNotShown()
+{
+    qCWarning(qxCategory) << "onTimeoutMainWindowNotShown"
+                          << "no action taken";
+    toggleAboutUIShowState();
+    qCDebug(qxCategory) << QStringLiteral("graphicsApi=%1").arg(static_cast<int>(QQuickWindow::graphicsApi()));
+}
+
+void MainWindow::onDebugLogClicked(int loggingMode)
+{
+    QAction *action = m_actionList ? m_actionList->actionList.value(ActionList::debugLogging) : nullptr;
+    if (!action)
+        return;
+    if (loggingMode == 0)
+        action->setText(QStringLiteral("Stop Diagnostic Logging"));
+    else if (loggingMode == 1)
+        action->setText(QStringLiteral("Start Diagnostic Logging"));
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationActivate:
+        qCDebug(qxCategory) << "appact";
+        break;
+    case QEvent::ApplicationDeactivate:
+        qCDebug(qxCategory) << "appdeact";
+        break;
+    case QEvent::ApplicationStateChange:
+        qCDebug(qxCategory) << "appsc";
+        break;
+    default:
+        break;
+    }
+    // The plain widget handling, as the window always had it.
+    return QWidget::event(event);
+}
+
+void MainWindow::onFeaturePermissionRequested(const QUrl &securityOrigin, QWebEnginePage::Feature feature)
+{
+    qCDebug(qxCategory) << "onFeaturePermissionRequested";
+    qCDebug(qxCategory) << "Origin:" << webUrlForLog(securityOrigin.toString()) << "Feature:"
+                        << mainWindowEnumName(feature);
+    qCDebug(qxCategory) << ".flush";
+    QWebEnginePage *page = ui->webEngineView->page();
+    if (!page) {
+        qCCritical(qxCategory) << "null page";
+        return;
+    }
+    if (checkIfQuorixDomain(securityOrigin.toString())) {
+        page->setFeaturePermission(securityOrigin, feature, QWebEnginePage::PermissionGrantedByUser);
+        return;
+    }
+    page->setFeaturePermission(securityOrigin, feature, QWebEnginePage::PermissionDeniedByUser);
+    qCDebug(qxCategory) << "onFeaturePermissionRequested"
+                        << "denied for origin" << webUrlForLog(securityOrigin.toString()) << "feature"
+                        << mainWindowEnumName(feature);
+}
+
+void MainWindow::handleWebPageLoadingChanged(const QWebEngineLoadingInfo &loadingInfo)
+{
+    qCDebug(qxCategory) << "handleWebPageLoadingChanged";
+    qCDebug(qxCategory) << "errorCode()=" << loadingInfo.errorCode();
+    qCDebug(qxCategory) << "errorDomain()=" << mainWindowEnumName(loadingInfo.errorDomain());
+    qCDebug(qxCategory) << "errorString()=" << loadingInfo.errorString();
+    qCDebug(qxCategory) << "isErrorPage()=" << (loadingInfo.isErrorPage() ? "true" : "false");
+    qCDebug(qxCategory) << "status()=" << mainWindowEnumName(loadingInfo.status());
+    qCDebug(qxCategory) << "url()=" << webUrlForLog(loadingInfo.url().toString());
+}
+
+void MainWindow::handleDownloadRequested(QWebEngineDownloadRequest *download)
+{
+    qCDebug(qxCategory) << "handleDownloadRequested";
+    if (download)
+        download->accept();
+}

@@ -1,0 +1,216 @@
+// The in-class set-up: screen capture, the survey dialog, the native menus,
+// the USB base objects and the application state machine.
+
+#include "ui/mainwindow/MainWindow.h"
+
+#include "QuorixUSB/Implementations/quorixapi.h"
+#include "QuorixUSB/Implementations/settingsapi.h"
+#include "capturecode/clsSelectCapture.h"
+#include "implementations/ActionList.h"
+#include "implementations/BaseManagementEventsQt.h"
+#include "implementations/Controller.h"
+#include "implementations/ISendKeys.h"
+#include "implementations/QuorixHID.h"
+#include "implementations/SendKeysCrossPlatform.h"
+#include "implementations/screenshot/Screenshot.h"
+#include "ui/about/AboutApp.h"
+#include "ui/events/eventSurveyModal.h"
+#include "ui/statemachine/StateMachine.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/qxlog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
+#include <QStorageInfo>
+
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+// What the in-class set-up creates, released with the window in the reverse
+// order of creation (the state machine first, the USB stack's threads joined
+// before the objects they report to).
+class InClassObjects : public QObject
+{
+public:
+    using QObject::QObject;
+    ~InClassObjects() override
+    {
+        stateMachine.reset();
+        // The window's close may already have released these two.
+        delete eventSurvey.data();
+        delete aboutApp.data();
+        hid.reset();
+        api.reset();
+        baseEvents.reset();
+        settingsApi.reset();
+        sendKeys.reset();
+        screenshot.reset();
+    }
+
+    std::unique_ptr<IScreenshot> screenshot;
+    std::unique_ptr<ISendKeys> sendKeys;
+    std::unique_ptr<SettingsAPI> settingsApi;
+    std::unique_ptr<BaseManagementEventsQt> baseEvents;
+    std::unique_ptr<QuorixAPI> api;
+    std::unique_ptr<QuorixHID> hid;
+    QPointer<AboutApp> aboutApp;
+    std::unique_ptr<StateMachine> stateMachine;
+    QPointer<eventSurveyModal> eventSurvey;
+};
+
+// The native menus: title and action indexes in order, -1 for a separator.
+struct InClassMenu
+{
+    const QString *title;
+    std::initializer_list<int> entries;
+};
+
+const InClassMenu kInClassMenus[] = {
+    {&MainWindow::MENU_FILE, {ActionList::newCourse, ActionList::archivedCourses, -1, ActionList::closeMainWindow}},
+    {&MainWindow::MENU_WINDOW, {ActionList::miniMaximizeMainWindow}},
+    {&MainWindow::MENU_HELP,
+     {ActionList::whatsNew, ActionList::checkForUpdate, ActionList::QuorixHelp, ActionList::debugLogging,
+      ActionList::visitQuorixDotCom, ActionList::sendQuorixFeedback, ActionList::aboutApplication}},
+};
+
+InClassObjects *inClassObjectsOf(QObject *&holder, QObject *window)
+{
+    if (!holder)
+        holder = new InClassObjects(window);
+    return static_cast<InClassObjects *>(holder);
+}
+
+} // namespace
+
+void MainWindow::postUpdateInClassActivitiesInit()
+{
+    if (m_postUpdateInClassActivitiesInitDone)
+        return;
+    m_postUpdateInClassActivitiesInitDone = true;
+    InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
+
+    // Step 1.
+    if (!m_screenshot) {
+        owned->screenshot = std::make_unique<Screenshot>();
+        m_screenshot = owned->screenshot.get();
+        qCDebug(qxCategory) << "new Screenshot() is done";
+    }
+
+    // Step 2.
+    initUsbGateway();
+    initToolbar();
+    initEasterEgg();
+    initAppMenu();
+    initFeatureFlagsContinue();
+
+    // Step 3.
+    const qint64 freeSpaceKb = QStorageInfo(QDir::currentPath()).bytesAvailable() / 1000;
+    qCDebug(qxCategory) << "free space of the working folder (KB):" << freeSpaceKb;
+
+    // Step 4.
+    clsSelectCapture *chooser = m_mainToolbar ? m_mainToolbar->getSelectCapture() : nullptr;
+    owned->sendKeys.reset(SendKeysCrossPlatform(chooser).factory());
+
+    // Step 5.
+    owned->settingsApi = std::make_unique<SettingsAPI>();
+    owned->baseEvents = std::make_unique<BaseManagementEventsQt>();
+    owned->api = std::make_unique<QuorixAPI>(owned->baseEvents.get(), owned->settingsApi.get());
+    owned->hid = std::make_unique<QuorixHID>(owned->api.get(), owned->baseEvents.get(), owned->baseEvents.get(),
+                                             nullptr);
+    if (m_baseController)
+        m_baseController->addBaseInterface(owned->hid.get());
+    qCDebug(qxCategory) << "new Controller() is done";
+
+    // Step 6.
+    if (!m_aboutApp) {
+        owned->aboutApp = new AboutApp(m_designStyle, m_appVariables);
+        m_aboutApp = owned->aboutApp.data();
+        qCDebug(qxCategory) << "new AboutApp() is done";
+    }
+
+    // Step 7: the machine follows both toolbars' results windows.
+    if (m_mainToolbar && m_eventToolbar) {
+        owned->stateMachine = std::make_unique<StateMachine>(
+            m_application, m_actionList, m_baseController, owned->baseEvents.get(), owned->settingsApi.get(),
+            m_noConnection, m_updaterGui, this, owned->sendKeys.get(), m_screenshot, m_appVariables, m_appSettings);
+        m_stateMachine = owned->stateMachine.get();
+        if (m_baseController) {
+            connect(m_stateMachine->engine(), &QStateMachine::started, m_baseController, &Controller::openConnections,
+                    Qt::QueuedConnection);
+        }
+    } else {
+        qCWarning(qxCategory) << "postUpdateInClassActivitiesInit: no toolbars, the state machine is not created";
+    }
+
+    // Step 8.
+    if (m_mainToolbar)
+        m_mainToolbar->handleTriggerScreenCaptureWarning();
+    qCDebug(qxCategory) << "postUpdateInClassActivitiesInit"
+                        << "exit";
+}
+
+bool MainWindow::isInClassActivitiesInitDone() const
+{
+    return m_postUpdateInClassActivitiesInitDone;
+}
+
+bool MainWindow::isWebPageLoaded() const
+{
+    // The good-page handling is the one caller that adds this bit.
+    return (m_splashCloseFlags & SPLASH_PAGE_LOADED) != 0;
+}
+
+void MainWindow::initUsbGateway()
+{
+    if (!m_baseController)
+        return;
+    Controller *controller = m_baseController;
+    connect(controller, &Controller::remoteBaseConnectedSignal, this, &MainWindow::onUsbBaseStatusChanged);
+    connect(controller, &Controller::remoteBaseDisconnectedSignal, this, &MainWindow::onUsbBaseStatusChanged);
+    connect(controller, &Controller::remoteBaseFoundSignal, this, &MainWindow::onUsbBaseStatusChanged);
+    connect(controller, &Controller::remoteBaseFrequenciesFreeSignal, this, &MainWindow::onUsbBaseFrequenciesChecked);
+    connect(controller, &Controller::remoteBaseFrequenciesOccupiedSignal, this,
+            &MainWindow::onUsbBaseFrequenciesChecked);
+    connect(controller, &Controller::checkBaseFirmwareAndNetworkPassed, this,
+            &MainWindow::handleUsbBaseFirmwareAndNetworkPassed);
+}
+
+void MainWindow::initToolbar()
+{
+    if (m_initToolbarDone)
+        return;
+    m_initToolbarDone = true;
+    qCDebug(qxCategory) << "called initToolbar()";
+
+    // The class and event toolbars are created and wired here once their
+    // classes exist; until then m_mainToolbar and m_eventToolbar stay as set.
+
+    InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
+    if (owned->eventSurvey)
+        owned->eventSurvey->deleteLater();
+    owned->eventSurvey = new eventSurveyModal();
+    m_eventSurveyModal = owned->eventSurvey.data();
+    connect(m_eventSurveyModal, &eventSurveyModal::on_endSurvey, this, &MainWindow::showAfterEventCloseWithDelay);
+}
+
+void MainWindow::initAppMenu()
+{
+    qCDebug(qxCategory) << "initAppMenu";
+    if (!m_actionList)
+        return;
+    for (const InClassMenu &entry : kInClassMenus) {
+        auto *menu = new QMenu(*entry.title, this);
+        for (int index : entry.entries) {
+            if (index < 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actionList->actionList.value(index));
+        }
+        addToCommonTopLevelMenu(menu);
+    }
+}

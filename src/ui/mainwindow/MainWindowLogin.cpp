@@ -1,0 +1,115 @@
+// Login token store and user identity: the one place that hands the REST core
+// its login token, and the reaction to the user id it reports.
+
+#include "ui/mainwindow/MainWindow.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "config/clsSettings.h"
+#include "ui/reactions/MovingReactionDialog.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/qxlog.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Signed-in states of the REST core's login-token machine.
+bool mainWindowLoginIsSignedInState(int state)
+{
+    return state >= clsVellConnectionManager::STATE_AUTOLOGIN_REPLY_RECEIVED && state <= 999;
+}
+
+} // namespace
+
+void MainWindow::setLoginToken(const QString &loginToken)
+{
+    // Token values never reach the log.
+    qCDebug(qxCategory) << "setLoginToken";
+    if (loginToken == m_loginToken) {
+        qCDebug(qxCategory) << "Ignoring unchanged login token";
+        return;
+    }
+
+    const bool replacing = !m_loginToken.isEmpty();
+    m_loginToken = loginToken;
+    m_loginTokenTime = QDateTime::currentMSecsSinceEpoch();
+
+    if (replacing && m_connectionManager && mainWindowLoginIsSignedInState(m_connectionManager->state())) {
+        // The REST core keeps its sign-in; only the saved access token follows.
+        qCDebug(qxCategory) << "Login token changed:";
+        if (!m_userId.isEmpty() && m_settings) {
+            m_settings->setValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, m_userId),
+                                 getLoginToken(), true);
+        } else {
+            qCWarning(qxCategory) << "not saving login token, no userid";
+        }
+        return;
+    }
+
+    qCDebug(qxCategory) << "Got new login token:";
+    m_autologinTokenWaitState = 0;
+    emit loginTokenChanged(m_loginToken);
+}
+
+QString MainWindow::getLoginToken() const
+{
+    if (!m_autologinToken.isEmpty() && m_autologinTokenTime > m_loginTokenTime)
+        return m_autologinToken;
+    return m_loginToken;
+}
+
+QString MainWindow::getPreferredLoginToken() const
+{
+    return m_autologinToken.isEmpty() ? m_loginToken : m_autologinToken;
+}
+
+void MainWindow::onReceivedUserId(QString userId)
+{
+    if (m_settings)
+        m_settings->setValue(clsSettings::ACCOUNT_USER_LOGIN_USERID, userId);
+    if (userId == m_userId)
+        return;
+
+    qCDebug(qxCategory) << "onReceivedUserId" << userId;
+    const QString previousUserId = m_userId;
+    m_userId = userId;
+
+    if (m_connectionManager && mainWindowLoginIsSignedInState(m_connectionManager->state())
+        && !previousUserId.isEmpty()) {
+        // Another user signed in while the REST core still holds the first one.
+        qCWarning(qxCategory) << "onReceivedUserId" << userId << "logout from" << previousUserId;
+        m_connectionManager->resetAuthStateToLoggedOut();
+    }
+
+    if (m_mainToolbar)
+        m_mainToolbar->onSetUserId(userId);
+    if (m_eventToolbar)
+        m_eventToolbar->onSetUserId(userId);
+    if (m_reactionsWindow)
+        m_reactionsWindow->onSetUserId(userId);
+
+    if (!m_loginToken.isEmpty() && !m_rememberMe.isEmpty()) {
+        qCDebug(qxCategory) << "saving token" << "remember me" << "for" << userId;
+        synchronizeRememberme();
+    } else {
+        qCDebug(qxCategory) << "one or more missing:" << "token" << !m_loginToken.isEmpty() << "remember me"
+                            << !m_rememberMe.isEmpty();
+    }
+}
+
+void MainWindow::setupAutologinTokenRequest()
+{
+    if (m_connectionManager) {
+        m_connectionManager->setPostAuthAsyncRequest(
+            clsVellConnectionManager::StdznVellAPIUrl(clsVellConnectionManager::ACCOUNT_API_CREATE_AUTOLOGIN_TOKEN_POST,
+                                                      false, false),
+            QStringLiteral("POST"));
+    }
+    if (m_autologinTokenWaitState != 0) {
+        qCDebug(qxCategory) << "setupAutologinTokenRequest" << "resetting autologin token wait state from"
+                            << m_autologinTokenWaitState;
+        m_autologinTokenWaitState = 0;
+    } else {
+        qCDebug(qxCategory) << "setupAutologinTokenRequest" << "autologin token wait state already 0";
+    }
+}

@@ -1,0 +1,194 @@
+// The web view: its settings and connections, the start address and the
+// start-up sign-in decision, and loading the initial and deferred addresses.
+
+#include "ui/mainwindow/MainWindow.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "config/clsSettings.h"
+#include "platforms/PMNotifier.h"
+#include "ui/mainwindow/MainWindowForm.h"
+#include "util/qxlog.h"
+
+#include <QRegularExpression>
+#include <QTime>
+#include <QTimer>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+const QString kMainWindowTokenPlaceholder = QStringLiteral(":token:");
+const QString kMainWindowTokenInLog = QStringLiteral("<LOGIN_TOKEN>");
+const QString kMainWindowLoginTokenItem = QStringLiteral("qt.app.action.login.token");
+
+QString mainWindowTimeOfDay()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+} // namespace
+
+QString MainWindow::webUrlForLog(const QString &url)
+{
+    // An address that still carries the page's login-token item is not shown.
+    if (url.contains(kMainWindowLoginTokenItem, Qt::CaseInsensitive))
+        return QStringLiteral("(address with login token not logged)");
+    QString text = QUrl(url, QUrl::TolerantMode).toString(QUrl::RemoveUserInfo);
+    static const QRegularExpression launchToken(QStringLiteral("(/qtlaunch/)[^/?&#]+"));
+    text.replace(launchToken, QStringLiteral("\\1") + kMainWindowTokenInLog);
+    return clsVellConnectionManager::FilterOutSecurityInfo(text);
+}
+
+void MainWindow::initWebEngineView()
+{
+    QWebEngineSettings *viewSettings = ui->webEngineView->settings();
+    QWebEngineSettings *pageSettings = ui->webEngineView->page()->settings();
+    qCDebug(qxCategory) << "initWebEngineView";
+    qCDebug(qxCategory) << QStringLiteral("webEngineView - viewClipboard=%1, pageClipboard=%2")
+                               .arg(int(viewSettings->testAttribute(QWebEngineSettings::JavascriptCanAccessClipboard)))
+                               .arg(int(pageSettings->testAttribute(QWebEngineSettings::JavascriptCanAccessClipboard)));
+    viewSettings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    pageSettings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    QWebEngineProfile *profile = ui->webEngineView->page()->profile();
+    qCDebug(qxCategory) << "webEngineView - User-agent:" << profile->httpUserAgent();
+
+    QWebEngineView *view = ui->webEngineView;
+    QWebEnginePage *page = view->page();
+    connect(view, &QWebEngineView::urlChanged, this, &MainWindow::onUrlChanged);
+    connect(page, &QWebEnginePage::loadingChanged, this, &MainWindow::handleWebPageLoadingChanged,
+            Qt::DirectConnection);
+    connect(page, &QWebEnginePage::featurePermissionRequested, this, &MainWindow::onFeaturePermissionRequested,
+            Qt::DirectConnection);
+    if (bLogFileOn)
+        connect(view, &QWebEngineView::loadProgress, this, &MainWindow::onWebViewLoadProgress);
+    connect(view, &QWebEngineView::renderProcessTerminated, this, &MainWindow::onWebViewRenderProcessTerminated);
+    connect(view, &QWebEngineView::loadFinished, this, &MainWindow::onWebEngineViewLoadFinished);
+    if (!profile->cookieStore())
+        qCCritical(qxCategory) << "Null ptr. cookie sotre is null.";
+}
+
+void MainWindow::initWebLogin()
+{
+    // Step 1: what was saved and how the window was launched.
+    const QString uid = m_settings->getValue(clsSettings::ACCOUNT_USER_LOGIN_USERID);
+    qCDebug(qxCategory) << "initWebLogin"
+                        << "user:" << uid;
+    const bool launched = m_launchedByUrl && !m_launchToken.isEmpty();
+    const bool rememberMe =
+        m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_REMEMBER_ME, uid)).trimmed().toUpper()
+        == QLatin1String("TRUE");
+    const bool urlOverride = !m_urlAdd.trimmed().isEmpty();
+
+    // Step 2: the base address.
+    if (urlOverride) {
+        m_startUrl = m_urlAdd.trimmed();
+        qCDebug(qxCategory) << "non-default url:" << webUrlForLog(m_startUrl);
+    } else {
+        m_startUrl = getCurrentWebUrl();
+        const QString saved =
+            m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, uid), true);
+        if (rememberMe && !launched && !saved.isEmpty()) {
+            qCDebug(qxCategory) << "rememberMeSet=" << "true";
+            setLoginToken(saved);
+            m_startUrl += LOGIN_PROPERTY_NAME_AUTOLOGIN_TARGET;
+            qCDebug(qxCategory) << "Starting with auto-login token";
+        }
+    }
+
+    // Step 3: the secret key of a known user.
+    QString secretKey;
+    bool useSecretKey = false;
+    if (!uid.isEmpty()) {
+        secretKey = m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_SECRETKEY, uid), true);
+        useSecretKey = rememberMe && !secretKey.isEmpty();
+        onReceivedUserId(uid);
+    }
+
+    // Step 4: the path.
+    if (launched) {
+        qCDebug(qxCategory) << "launch token from url:" << kMainWindowTokenInLog;
+        setLoginToken(m_launchToken);
+        m_startUrl += LOGIN_PROPERTY_NAME_AUTOLOGIN_TARGET;
+        setupAutologinTokenRequest();
+        armAutologinWaitTimers();
+    } else if (urlOverride) {
+        startWebEngineImmediately();
+    } else if (useSecretKey) {
+        deferStartUrl(uid, secretKey, true);
+    } else if (!rememberMe) {
+        startWebEngineImmediately();
+    } else if (!getLoginToken().isEmpty()) {
+        deferStartUrl(uid, secretKey, false);
+    } else {
+        startWebEngineImmediately();
+    }
+}
+
+void MainWindow::deferStartUrl(const QString &uid, const QString &secretKey, bool useSecretKey)
+{
+    qCDebug(qxCategory) << "Deferring start URL, using secret:" << (useSecretKey ? "true" : "false");
+    m_autologinTokenWaitState = 0;
+    if (useSecretKey) {
+        m_connectionManager->advanceToAuthState(
+            uid, secretKey,
+            clsVellConnectionManager::StdznVellAPIUrl(clsVellConnectionManager::ACCOUNT_API_CREATE_AUTOLOGIN_TOKEN_POST,
+                                                      false, false),
+            QStringLiteral("POST"));
+    } else {
+        setupAutologinTokenRequest();
+    }
+    armAutologinWaitTimers();
+}
+
+void MainWindow::armAutologinWaitTimers()
+{
+    QTimer::singleShot(m_autologinTokenWaitMs, Qt::CoarseTimer, this, &MainWindow::onTimeoutAutologinTokenWait);
+    QTimer::singleShot(m_minimumSplashMs, Qt::CoarseTimer, this, &MainWindow::onMinimumSplashElapsed);
+}
+
+void MainWindow::startWebEngineImmediately()
+{
+    qCDebug(qxCategory) << "Immediately starting web engine:" << webUrlForLog(m_startUrl);
+    const QString url = getInitialWebEngineUrl();
+    ui->webEngineView->setUrl(QUrl(url, QUrl::TolerantMode));
+    qCDebug(qxCategory).noquote() << QStringLiteral("ui->webEngineView->setUrl(QUrl(%1)) at ").arg(webUrlForLog(url))
+                                  << mainWindowTimeOfDay();
+    m_startUrlLoaded = true;
+    QTimer::singleShot(m_mainWindowNotShownMs, Qt::CoarseTimer, this, &MainWindow::onTimeoutMainWindowNotShown);
+    QTimer::singleShot(m_minimumSplashMs, Qt::CoarseTimer, this, &MainWindow::onMinimumSplashElapsed);
+}
+
+QString MainWindow::getInitialWebEngineUrl() const
+{
+    QString url = m_startUrl;
+    if (url.contains(kMainWindowTokenPlaceholder))
+        url.replace(kMainWindowTokenPlaceholder, getPreferredLoginToken());
+    return url;
+}
+
+void MainWindow::loadWebViewWithInitialUrl()
+{
+    const QString url = getInitialWebEngineUrl();
+    qCDebug(qxCategory) << "loadWebViewWithInitialUrl"
+                        << "url set:" << webUrlForLog(url);
+    ui->webEngineView->setUrl(QUrl(url, QUrl::TolerantMode));
+    qCDebug(qxCategory).noquote() << QStringLiteral("ui->webEngineView->setUrl(QUrl(%1)) at ").arg(webUrlForLog(url))
+                                  << mainWindowTimeOfDay();
+}
+
+void MainWindow::webViewSetInitialUrl()
+{
+    PMNotifier::getInstance()->switchToForeground();
+    PMNotifier::getInstance()->_becomeMainWindow(winId());
+    if (m_deferredInitialUrl.isEmpty())
+        return;
+    const QString url = m_deferredInitialUrl;
+    qCDebug(qxCategory) << "Loading return url" << webUrlForLog(url);
+    ui->webEngineView->setUrl(QUrl(url, QUrl::TolerantMode));
+    qCDebug(qxCategory).noquote() << QStringLiteral("ui->webEngineView->setUrl(QUrl(%1) at ").arg(webUrlForLog(url))
+                                  << mainWindowTimeOfDay();
+    m_deferredInitialUrl.clear();
+}

@@ -1,0 +1,3 @@
+#include "ui/statemachine/StateConnectingBase.h"
+
+StateConnectingBase::StateConnectingBase(QState *parent) : QState(parent) {}

@@ -1,0 +1,3 @@
+#include "ui/statemachine/StateSearchingBase.h"
+
+StateSearchingBase::StateSearchingBase(QState *parent) : QState(parent) {}

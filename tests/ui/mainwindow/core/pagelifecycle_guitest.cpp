@@ -1,0 +1,253 @@
+// How the window judges the pages its web view loads, and what it answers
+// the page's permission and download requests.
+#include "ui/mainwindow/MainWindowRig.h"
+
+#include "support/LogCapture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+namespace {
+
+using testcloud::TestCloudFault;
+using testcloud::TestCloudReply;
+using State = clsNetworkErrorEvent::NETWORK_ERROR_STATE_t;
+
+testcloud::TestCloudReply pageWithTitle(const std::string &title, const std::string &body = {})
+{
+    return TestCloudReply{200, "text/html",
+                          "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>", {}};
+}
+
+class PageLifeCycleTest : public MainWindowRigTest
+{
+protected:
+    void SetUp() override
+    {
+        rig.cloud.setReply("GET", "/gateway", pageWithTitle("Bad Gateway"));
+        rig.cloud.setReply("GET", "/gateway-error", pageWithTitle("bad gateway error"));
+        rig.cloud.setReply("GET", "/courses", pageWithTitle("Courses"));
+        rig.cloud.setFault("GET", "/down", TestCloudFault::dropConnection());
+        MainWindowRigTest::SetUp();
+        rig.window->initWebEngineView();
+        // The page bridge has written its one-time items already, so it
+        // leaves the addresses these tests load as they are.
+        rig.window->m_displayInfoSent = true;
+        rig.window->m_baseIndicatorSent = true;
+        rig.window->m_baseUrlSent = true;
+    }
+
+    // The web application's own domain: Chromium takes any name below
+    // "localhost" for the loopback host, where the cloud listens.
+    QString inDomain(const char *path) const
+    {
+        return QStringLiteral("http://app%1.localhost:%2%3")
+            .arg(MainWindow::URL_CONTAINS_QUORIX)
+            .arg(rig.cloud.port())
+            .arg(QLatin1String(path));
+    }
+    QString outside(const char *path) const { return rig.baseUrl() + QLatin1String(path); }
+
+    // Loads the address and waits for the window's judgement of it.
+    void load(const QString &url)
+    {
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(QUrl(url));
+        ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before; })) << qPrintable(url);
+    }
+
+    QList<int> states(const QSignalSpy &spy) const
+    {
+        QList<int> out;
+        for (const QList<QVariant> &args : spy)
+            out << args.at(0).toInt();
+        return out;
+    }
+};
+
+TEST_F(PageLifeCycleTest, AFailedLoadOfTheWebApplicationBeforeSignInRaisesTheNoConnectionWindowOnce)
+{
+    QSignalSpy changes(rig.networkErrors.get(), &clsNetworkErrorManager::on_stateChange);
+    load(inDomain("/down"));
+    EXPECT_FALSE(rig.lastLoadOk);
+    EXPECT_TRUE(rig.window->m_noConnectionShownForWebView);
+    EXPECT_TRUE(rig.noConnection->isVisible());
+    EXPECT_FALSE(rig.window->isVisible());
+    ASSERT_EQ(states(changes), QList<int>{State::NEM_STATE_WEBVIEW_LOAD_FAILED});
+    EXPECT_TRUE(changes.first().at(1).toString().startsWith(QStringLiteral("Webview load failed: http://app")));
+
+    // While it is up a second failure is recorded but raises nothing.
+    rig.noConnection->hide();
+    load(inDomain("/down"));
+    EXPECT_FALSE(rig.noConnection->isVisible());
+    EXPECT_EQ(rig.networkErrors->getCurrentState(), State::NEM_STATE_WEBVIEW_LOAD_FAILED);
+
+    // A good page takes the flag down and shows the window.
+    load(inDomain("/courses"));
+    EXPECT_TRUE(rig.lastLoadOk);
+    EXPECT_FALSE(rig.window->m_noConnectionShownForWebView);
+    EXPECT_EQ(rig.networkErrors->getCurrentState(), State::NEM_STATE_NORMAL);
+    EXPECT_TRUE(rig.window->m_splashCloseFlags & MainWindow::SPLASH_PAGE_LOADED);
+}
+
+TEST_F(PageLifeCycleTest, FailedLoadsOutsideTheDomainsOrAfterSignInRaiseNoWindow)
+{
+    QSignalSpy changes(rig.networkErrors.get(), &clsNetworkErrorManager::on_stateChange);
+    load(outside("/down"));
+    EXPECT_FALSE(rig.lastLoadOk);
+    EXPECT_FALSE(rig.noConnection->isVisible());
+    EXPECT_FALSE(rig.window->m_noConnectionShownForWebView);
+
+    rig.window->m_wasUserLoggedIn = true;
+    load(inDomain("/down"));
+    EXPECT_FALSE(rig.noConnection->isVisible());
+    EXPECT_FALSE(rig.window->m_noConnectionShownForWebView);
+    EXPECT_EQ(rig.networkErrors->getCurrentState(), State::NEM_STATE_WEBVIEW_LOAD_FAILED);
+    EXPECT_FALSE(changes.isEmpty());
+}
+
+TEST_F(PageLifeCycleTest, AnErrorTitleIsRecordedAndEveryGoodPageShowsTheWindow)
+{
+    QSignalSpy changes(rig.networkErrors.get(), &clsNetworkErrorManager::on_stateChange);
+    load(outside("/gateway"));
+    EXPECT_TRUE(rig.lastLoadOk);
+    ASSERT_EQ(states(changes), QList<int>{State::NEM_STATE_ERROR_TITLE});
+    EXPECT_EQ(changes.first().at(1).toString(), QStringLiteral("Error indicated by title"));
+    // Neither the splash nor the window were touched.
+    EXPECT_FALSE(rig.window->m_splashCloseFlags & MainWindow::SPLASH_PAGE_LOADED);
+    EXPECT_TRUE(rig.window->m_splashValuesPending);
+
+    // More words make a good page; its show only settles the splash values.
+    load(outside("/gateway-error"));
+    EXPECT_EQ(rig.networkErrors->getCurrentState(), State::NEM_STATE_NORMAL);
+    EXPECT_TRUE(rig.window->m_splashCloseFlags & MainWindow::SPLASH_PAGE_LOADED);
+    EXPECT_FALSE(rig.window->m_splashValuesPending);
+    EXPECT_FALSE(rig.window->isVisible());
+    // The next good page shows the window.
+    load(outside("/courses"));
+    EXPECT_TRUE(rig.window->isVisible());
+}
+
+TEST_F(PageLifeCycleTest, ThePageAfterCreateCourseIsNotJudged)
+{
+    QSignalSpy changes(rig.networkErrors.get(), &clsNetworkErrorManager::on_stateChange);
+    rig.window->m_ignoreNextWebviewLoadError = true;
+    load(inDomain("/down"));
+    EXPECT_FALSE(rig.window->m_ignoreNextWebviewLoadError);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_FALSE(rig.noConnection->isVisible());
+    // The one after is judged again.
+    load(inDomain("/down"));
+    EXPECT_EQ(states(changes), QList<int>{State::NEM_STATE_WEBVIEW_LOAD_FAILED});
+    EXPECT_TRUE(rig.noConnection->isVisible());
+}
+
+TEST_F(PageLifeCycleTest, TitleAndDomainRules)
+{
+    const struct {
+        const char *title;
+        bool error;
+    } titles[] = {
+        {"", true}, {"bad gateway", true}, {"BAD GATEWAY", true}, {"Bad Gateway", true},
+        {" bad gateway", false}, {"bad gateway error", false}, {"Sign In", false},
+    };
+    for (const auto &t : titles)
+        EXPECT_EQ(rig.window->isErrorTitle(QString::fromLatin1(t.title)), t.error) << t.title;
+
+    EXPECT_TRUE(rig.window->checkIfQuorixDomain(QStringLiteral("https://app") + MainWindow::URL_CONTAINS_QUORIX));
+    EXPECT_TRUE(rig.window->checkIfQuorixDomain(QStringLiteral("https://www") + MainWindow::URL_CONTAINS_VELLED + "/x"));
+    EXPECT_FALSE(rig.window->checkIfQuorixDomain(QStringLiteral("https://app") + MainWindow::URL_CONTAINS_QUORIX.toUpper()));
+    EXPECT_FALSE(rig.window->checkIfQuorixDomain(rig.baseUrl()));
+}
+
+TEST_F(PageLifeCycleTest, ProgressIsLoggedAtTheEdgesOnly)
+{
+    LogCapture log;
+    for (int value : {0, 1, 2, 3, 50, 89, 90, 100})
+        rig.window->onWebViewLoadProgress(value);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Progress:")),
+              (QStringList{"Progress: 0", "Progress: 1", "Progress: 2", "Progress: 90", "Progress: 100"}));
+}
+
+TEST_F(PageLifeCycleTest, FeaturePermissionsAreGrantedToTheWebApplicationOnly)
+{
+    const std::string ask = "<script>Notification.requestPermission().then(function (p) {"
+                            " document.title = 'answer:' + p; });</script>";
+    rig.cloud.setReply("GET", "/ask", pageWithTitle("asking", ask));
+    rig.webView()->setUrl(QUrl(inDomain("/ask")));
+    EXPECT_TRUE(rig.waitForPageTitle(QStringLiteral("answer:granted"))) << qPrintable(rig.webView()->title());
+    rig.webView()->setUrl(QUrl(outside("/ask")));
+    EXPECT_TRUE(rig.waitForPageTitle(QStringLiteral("answer:denied"))) << qPrintable(rig.webView()->title());
+}
+
+TEST_F(PageLifeCycleTest, ADownloadStartedByThePageIsAccepted)
+{
+    rig.cloud.setReply("GET", "/report.csv",
+                       TestCloudReply{200, "text/csv", "a,b\n1,2\n",
+                                      {{"Content-Disposition", "attachment; filename=\"report.csv\""}}});
+    QPointer<QWebEngineDownloadRequest> download;
+    QObject::connect(rig.webView()->page()->profile(), &QWebEngineProfile::downloadRequested, rig.webView(),
+                     [&](QWebEngineDownloadRequest *request) { download = request; });
+    rig.webView()->setUrl(QUrl(outside("/report.csv")));
+    ASSERT_TRUE(waitUntil([&] { return download && download->isFinished(); }));
+    EXPECT_EQ(download->state(), QWebEngineDownloadRequest::DownloadCompleted);
+    QFile saved(QDir(download->downloadDirectory()).filePath(download->downloadFileName()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << qPrintable(saved.fileName());
+    EXPECT_EQ(saved.readAll(), QByteArray("a,b\n1,2\n"));
+}
+
+TEST_F(PageLifeCycleTest, WindowActivationSwitchesTheWindowCommands)
+{
+    QAction *close = rig.actions.actionList.value(ActionList::closeMainWindow);
+    QAction *minimize = rig.actions.actionList.value(ActionList::miniMaximizeMainWindow);
+    QAction *update = rig.actions.actionList.value(ActionList::checkForUpdate);
+    ASSERT_TRUE(close && minimize && update);
+    const auto enabled = [&] {
+        return QList<bool>{close->isEnabled(), minimize->isEnabled(), update->isEnabled()};
+    };
+    MainWindow *w = rig.window.get();
+
+    w->handleWindowDeactivate();
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, false}));
+    w->m_isUserLoggedIn = false;
+    w->handleWindowActivate();
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, false}));
+    w->m_isUserLoggedIn = true;
+    w->handleWindowActivate();
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true}));
+
+    // During a class activation enables nothing.
+    w->handleWindowDeactivate();
+    w->m_courseMenuEnabled = false;
+    w->handleWindowActivate();
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, false}));
+}
+
+TEST_F(PageLifeCycleTest, LoggedAddressesCarryNoTokenAndNoUserInformation)
+{
+    const struct {
+        const char *url;
+        const char *shown;
+    } cases[] = {
+        {"https://qa:pw@app.quorix.example/#/qtlaunch/Tok123", "https://app.quorix.example/#/qtlaunch/<LOGIN_TOKEN>"},
+        {"https://app.quorix.example/qtlaunch/Tok123?state=active", "https://app.quorix.example/qtlaunch/<LOGIN_TOKEN>?state=active"},
+        {"https://app.quorix.example/#?qt.app.action.login.token=Tok123", "(address with login token not logged)"},
+        {"https://app.quorix.example/#/courses", "https://app.quorix.example/#/courses"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainWindow::webUrlForLog(QString::fromLatin1(c.url)), QString::fromLatin1(c.shown)) << c.url;
+
+    LogCapture log;
+    for (QEvent::Type type : {QEvent::ApplicationActivate, QEvent::ApplicationDeactivate, QEvent::ApplicationStateChange}) {
+        QEvent e(type);
+        rig.window->event(&e);
+    }
+    EXPECT_TRUE(log.has("appact") && log.has("appdeact") && log.has("appsc"));
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// The real main window of MainWindowRig with what a course needs around it:
+// two recording toolbars in place of the class and event toolbars, a
+// recording base-station gateway behind the rig's controller, the REST core
+// signed in as the cloud's demo instructor with a bearer token for the class
+// information, and the course service on the cloud. Course-kind and
+// accessibility statics are put back afterwards.
+
+#include "ui/mainwindow/MainWindowRig.h"
+
+#include "api/clsVellClassInfo.h"
+#include "implementations/IQuorixGateway.h"
+#include "ui/mainwindow/course/RecordingGateway.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/globalAccessibility.h"
+
+#include "support/DeferredDeletes.h"
+#include "support/TestToolbar.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudMeeting.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <string>
+
+class CourseFixture : public MainWindowRigTest
+{
+protected:
+    void SetUp() override
+    {
+        clsVellClassInfo::isCourseTypeEventStatic = false;
+        globalAccessibility = false;
+        course.install(rig.cloud.router(), rig.cloud.auth());
+        MainWindowRigTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        w = rig.window.get();
+        // The signed-in user the per-user timer state is kept for.
+        userId = QString::fromStdString(rig.cloud.auth().instructor().userId);
+        w->m_userId = userId;
+        w->m_mainToolbar = &classToolbar;
+        w->m_eventToolbar = &eventToolbar;
+        rig.controller->setGateway(&gateway);
+    }
+
+    void TearDown() override
+    {
+        if (w) {
+            w->m_mainToolbar = nullptr;
+            w->m_eventToolbar = nullptr;
+        }
+        if (clsMainToolbarWindowStatics::g_singleton == &classToolbar)
+            clsMainToolbarWindowStatics::g_singleton = nullptr;
+        if (rig.controller)
+            rig.controller->setGateway(nullptr);
+        clsVellClassInfo::isCourseTypeEventStatic = false;
+        globalAccessibility = false;
+    }
+
+    // The REST core signed in as the demo instructor. The stand-in page holds
+    // a bearer token the cloud issued as the web application's access token,
+    // so the sign-in and the course start read it from the page as they would
+    // the real one.
+    bool signIn()
+    {
+        const auto instructor = rig.cloud.auth().instructor();
+        userId = QString::fromStdString(instructor.userId);
+        bearerToken = QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
+        if (!loadStandInPage())
+            return false;
+        runInPage(QStringLiteral("sessionStorage.setItem('access_token', '%1'); 'set'").arg(bearerToken));
+        w->m_webLoginAccessToken = bearerToken;
+        w->m_connectionManager->advanceToAuthState(userId, QString::fromStdString(instructor.secretKey));
+        return waitUntil([&] {
+            return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED
+                && w->m_webLoginAccessToken == bearerToken;
+        });
+    }
+
+    // The stand-in page in the window's web view, so page scripts have a
+    // session storage; `fragment` is appended to the base address.
+    bool loadStandInPage(const QString &fragment = QString())
+    {
+        rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/") + fragment));
+        return rig.waitForPageLoad();
+    }
+
+    // Runs a script in the web view's page and waits for its result.
+    QVariant runInPage(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        rig.webView()->page()->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; })) << script.toStdString();
+        return result;
+    }
+
+    // A course whose course information is the demo's with another kind.
+    void setCourseKind(const QString &courseId, const char *courseType)
+    {
+        std::string json = testcloud::TestCloudCourse::demoCourseInformation();
+        const std::string from = "\"FULL_COURSE\"";
+        const std::size_t at = json.find(from);
+        ASSERT_NE(at, std::string::npos);
+        json.replace(at, from.size(), std::string("\"") + courseType + "\"");
+        course.setCourseInformation(courseId.toStdString(), json);
+    }
+
+    MainWindow *w = nullptr;
+    TestToolbar classToolbar;
+    TestToolbar eventToolbar;
+    RecordingGateway gateway;
+    testcloud::TestCloudMeeting meetings;
+    testcloud::TestCloudCourse course{meetings};
+    QString userId;
+    QString bearerToken;
+};

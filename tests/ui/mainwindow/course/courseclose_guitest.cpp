@@ -1,0 +1,204 @@
+// The end of a course and the course-settings request on the real main
+// window: what the window, the menus, the two displays and the page address
+// show afterwards, with the event survey and the shortened event delay.
+
+#include "ui/mainwindow/course/CourseFixture.h"
+
+#include "api/clsFragmentPackedUrl.h"
+#include "ui/events/eventSurveyModal.h"
+#include "ui/reactions/MovingReactionDialog.h"
+#include "ui/timer/timerDisplayDialog.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrlQuery>
+
+namespace {
+
+class CourseClose : public CourseFixture
+{
+protected:
+    void SetUp() override
+    {
+        CourseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        w->setEventEndShowDelay(50);
+    }
+
+    // The page's address unpacked: route and items.
+    static QString routeOf(const QUrl &url) { return clsFragmentPackedUrl(url).path(); }
+    static QUrlQuery itemsOf(const QUrl &url) { return clsFragmentPackedUrl(url).m_query; }
+
+    QUrl pageUrl() const { return rig.webView()->url(); }
+
+    // Both displays exist and are up, as during a class.
+    void showBothDisplays()
+    {
+        w->handleResumeDesktopTimer();
+        w->m_reactionsWindow = new MovingReactionDialog(w->m_settings);
+        w->showTimerWindowDuringCapture();
+        w->showReactionsWindowDuringCapture();
+        ASSERT_TRUE(w->checkIfTimerVisible());
+        ASSERT_TRUE(w->checkIfReactionsVisible());
+    }
+
+    // The window as a course start leaves it: hidden, menus in class state.
+    void asDuringAClass()
+    {
+        w->switchMenu(MainWindow::MENU_COURSES, MainWindow::MENU_SESSION);
+        w->QMainWindow::hide();
+        ASSERT_FALSE(w->m_courseMenuEnabled);
+    }
+};
+
+TEST_F(CourseClose, AClassCourseBringsTheWindowBackAtOnceAndLoadsAHeldBackAddressOnce)
+{
+    ASSERT_TRUE(loadStandInPage(QStringLiteral("#/courses?keep=1")));
+    showBothDisplays();
+    asDuringAClass();
+    const QUrl during = pageUrl();
+    const QString deferred = rig.baseUrl() + QStringLiteral("/#/deferred?from=launch");
+    w->m_deferredInitialUrl = deferred;
+    classToolbar.m_courseId = QStringLiteral("C-1");
+
+    LogCapture log;
+    w->onCloseCourse();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->m_courseMenuEnabled);
+    EXPECT_FALSE(w->checkIfTimerVisible());
+    EXPECT_FALSE(w->checkIfReactionsVisible());
+    EXPECT_FALSE(w->getTimerUIShowState());
+    EXPECT_NE(w->m_timerDisplayDlg, nullptr) << "stopped displays are kept for the next course";
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Done with course C-1")));
+    EXPECT_TRUE(w->m_deferredInitialUrl.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/deferred"); }));
+    EXPECT_EQ(routeOf(during), QStringLiteral("/courses"));
+
+    // The next course end leaves the page where it is.
+    ASSERT_TRUE(loadStandInPage(QStringLiteral("#/courses?keep=2")));
+    asDuringAClass();
+    w->onCloseCourse();
+    EXPECT_TRUE(w->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(routeOf(pageUrl()), QStringLiteral("/courses"));
+    EXPECT_EQ(itemsOf(pageUrl()).queryItemValue(QStringLiteral("keep")), QStringLiteral("2"));
+}
+
+TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
+{
+    w->initToolbar(); // creates the survey and connects its end
+    ASSERT_NE(w->m_eventSurveyModal, nullptr);
+    ASSERT_TRUE(loadStandInPage(
+        QStringLiteral("#/events?qt.app.session.courseid=E-1&keep=1&qt.app.session.courseid=E-1")));
+    w->m_classInfo = new clsVellClassInfo(w);
+    w->m_classInfo->handleRequestCourseConfigurations(QStringLiteral("E-1"));
+    clsVellClassInfo::isCourseTypeEventStatic = true;
+    eventToolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("M-7"));
+    eventToolbar.m_userId = QStringLiteral("U-7");
+    asDuringAClass();
+
+    LogCapture log;
+    w->onCloseCourse();
+    EXPECT_TRUE(log.anyContains(
+        QStringLiteral("is course type event= true , courseId= E-1 , meetingId= M-7 , userId= U-7")));
+    EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
+    // Nothing more until the survey ends.
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(itemsOf(pageUrl()).queryItemValue(QStringLiteral("lastAction")), QString());
+
+    emit w->m_eventSurveyModal->on_endSurvey();
+    ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
+    const QUrlQuery items = itemsOf(pageUrl());
+    EXPECT_EQ(routeOf(pageUrl()), QStringLiteral("/events"));
+    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("lastAction")), QStringList{QStringLiteral("eventEnd")});
+    EXPECT_FALSE(items.hasQueryItem(QStringLiteral("qt.app.session.courseid")));
+    EXPECT_EQ(items.queryItemValue(QStringLiteral("keep")), QStringLiteral("1"));
+    EXPECT_TRUE(w->m_courseMenuEnabled);
+}
+
+TEST_F(CourseClose, AnEventThatFailedOrWasCancelledSkipsTheSurvey)
+{
+    w->initToolbar();
+    clsVellClassInfo::isCourseTypeEventStatic = true;
+    for (const char *flag : {"hadFatalError", "wasClassStartCancelled"}) {
+        SCOPED_TRACE(flag);
+        eventToolbar.clearResult(QStringLiteral("hadFatalError"));
+        eventToolbar.clearResult(QStringLiteral("wasClassStartCancelled"));
+        eventToolbar.setResult(QString::fromLatin1(flag), true);
+        ASSERT_TRUE(loadStandInPage(QStringLiteral("#/events?qt.app.session.courseid=E-2")));
+        asDuringAClass();
+        w->onCloseEventTypeCourse(QStringLiteral("E-2"), QStringLiteral("M-2"), QStringLiteral("U-2"));
+        EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
+        EXPECT_EQ(itemsOf(pageUrl()).queryItemValue(QStringLiteral("lastAction")), QStringLiteral("eventEnd"));
+        EXPECT_FALSE(itemsOf(pageUrl()).hasQueryItem(QStringLiteral("qt.app.session.courseid")));
+    }
+}
+
+TEST_F(CourseClose, CourseSettingsOpenWithTheTokenStoredIntactAndOnlyTheirItemsReplaced)
+{
+    ASSERT_TRUE(loadStandInPage(QStringLiteral(
+        "#/courses?keep=1&active_tab=roster&qt.ui.width=10&qt.app.session.courseid=C-4&active_tab=grades")));
+    const QString token = QStringLiteral("tok'en\\with\"odd'\\chars");
+    w->m_startCourseAccessToken = token;
+
+    LogCapture log;
+    w->handleRequestOpenCourseSettings(QStringLiteral("C-5"));
+    ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/courses/edit/C-5"); }));
+    const QUrlQuery items = itemsOf(pageUrl());
+    EXPECT_EQ(items.queryItemValue(QStringLiteral("keep")), QStringLiteral("1"));
+    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("active_tab")), QStringList{QStringLiteral("attendance_details")});
+    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("qt.ui.width")), QStringList{QStringLiteral("620")});
+    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("qt.ui.height")), QStringList{QStringLiteral("800")});
+    EXPECT_EQ(items.queryItemValue(QStringLiteral("qt.ui.title"), QUrl::FullyDecoded),
+              QStringLiteral("Quorix Duruv Course Settings"));
+    EXPECT_EQ(items.queryItemValue(QStringLiteral("qt.ui.animated")), QStringLiteral("1"));
+    EXPECT_FALSE(items.hasQueryItem(QStringLiteral("qt.app.session.courseid")));
+    EXPECT_EQ(QUrl(pageUrl()).host(), QUrl(rig.baseUrl()).host());
+    ASSERT_TRUE(rig.waitForPageLoad());
+    EXPECT_EQ(runInPage(QStringLiteral("sessionStorage.getItem('access_token')")).toString(), token);
+    EXPECT_FALSE(log.anyContains(token));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("handleRequestOpenCourseSettings cb: sessionStorage.setItem result = ok")));
+}
+
+TEST_F(CourseClose, CourseSettingsRefuseWithoutCourseOrTokenAndFallBackToTheBaseWithoutAHost)
+{
+    ASSERT_TRUE(loadStandInPage(QStringLiteral("#/courses?keep=1")));
+    const QUrl before = pageUrl();
+    const struct
+    {
+        QString courseId;
+        QString token;
+        const char *warning;
+    } refusals[] = {
+        {QString(), QStringLiteral("tok"), "handleRequestOpenCourseSettings empty courseId; skip"},
+        {QStringLiteral("C-6"), QString(), "handleRequestOpenCourseSettings empty access token; aborting Review Settings nav"},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.warning);
+        w->m_startCourseAccessToken = r.token;
+        LogCapture log(LogCapture::Warnings);
+        w->handleRequestOpenCourseSettings(r.courseId);
+        waitUntil([] { return false; }, 200);
+        EXPECT_TRUE(log.has(r.warning)) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(pageUrl(), before);
+    }
+
+    // A page without a host: the store script fails there, the settings open on the configured base.
+    rig.webView()->setUrl(QUrl(QStringLiteral("about:blank")));
+    ASSERT_TRUE(waitUntil([&] { return pageUrl().scheme() == QStringLiteral("about"); }));
+    w->m_startCourseAccessToken = QStringLiteral("tok-7");
+    LogCapture log;
+    w->handleRequestOpenCourseSettings(QStringLiteral("C-7"));
+    ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/courses/edit/C-7"); }));
+    EXPECT_EQ(pageUrl().host(), QUrl(rig.baseUrl()).host());
+    EXPECT_EQ(pageUrl().port(), QUrl(rig.baseUrl()).port());
+    EXPECT_TRUE(log.anyContains(
+        QStringLiteral("handleRequestOpenCourseSettings cb: live URL empty, falling back to configured base")));
+}
+
+} // namespace

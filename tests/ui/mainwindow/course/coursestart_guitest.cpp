@@ -1,0 +1,314 @@
+// The course-start chain of the real main window against the loopback cloud:
+// page token, course configuration, user profile, base check, hand-over to
+// the toolbar of the course's kind, the feature-flag callback, and the
+// guards that end the chain.
+
+#include "ui/mainwindow/course/CourseFixture.h"
+
+#include "ui/dlgUsbBaseAlert.h"
+#include "ui/reactions/MovingReactionDialog.h"
+#include "ui/timer/timerDisplayDialog.h"
+
+#include "support/LogCapture.h"
+#include "support/RecordingGlobalKeyTracker.h"
+#include "support/testcloud/TestCloudSignIn.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using testcloud::TestCloudCourse;
+using testcloud::TestCloudReply;
+using testcloud::TestCloudSignIn;
+
+const QString kCourse = QStringLiteral("c0ffee00-0000-4000-8000-00000000c001");
+const QString kOtherCourse = QStringLiteral("c0ffee00-0000-4000-8000-00000000c002");
+// What both toolbars refresh once the start-course flags are read, in order.
+const QStringList kFlagRefreshCalls{
+    QStringLiteral("updateQuestionTypesForToolbar"),
+    QStringLiteral("handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange"),
+    QStringLiteral("handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange"),
+    QStringLiteral("handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange"),
+};
+
+class CourseStart : public CourseFixture
+{
+protected:
+    void SetUp() override
+    {
+        CourseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(signIn());
+        w->QMainWindow::show();
+    }
+
+    void TearDown() override
+    {
+        CourseFixture::TearDown();
+    }
+
+    // The profile the cloud answers from now on, with the keyboard-shortcut
+    // entry when `shortcuts` is valid.
+    void setProfile(const QJsonValue &shortcuts)
+    {
+        QJsonObject profile{{QStringLiteral("userid"), userId}, {QStringLiteral("email"), QStringLiteral("a@b.c")}};
+        if (!shortcuts.isUndefined())
+            profile.insert(QStringLiteral("enableKeyboardShortcuts"), shortcuts);
+        rig.cloud.setReply("GET", TestCloudSignIn::PROFILE_GET,
+                           TestCloudReply::json(200, QJsonDocument(profile).toJson().toStdString()));
+    }
+
+    // The chain from a page without a token, until the toolbar has the course.
+    void startUntilHandedOver(TestToolbar &toolbar, const QString &courseId)
+    {
+        w->m_courseId = courseId;
+        w->continueStartCourseAfterReceivingLoginAccessToken(QString());
+        ASSERT_TRUE(toolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
+    }
+};
+
+TEST_F(CourseStart, AClassCourseGoesFromThePageTokenToTheClassToolbarAndContinuesAfterTheFlags)
+{
+    setProfile(QJsonValue::Undefined);
+    RecordingGlobalKeyTracker tracker;
+    ASSERT_TRUE(w->isVisible());
+    rig.cloud.clearRequests();
+    LogCapture log;
+
+    w->onStartCourse(kCourse);
+    ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(w->m_startCourseAccessToken, bearerToken);
+    ASSERT_NE(w->m_classInfo, nullptr);
+    const auto handOver = classToolbar.callsTo(QStringLiteral("handleStartClass")).front();
+    EXPECT_EQ(handOver.args, (QVariantList{kCourse, TestToolbar::address(w->m_classInfo)}));
+    EXPECT_EQ(eventToolbar.callCount(QStringLiteral("handleStartClass")), 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->m_courseMenuEnabled);
+    EXPECT_NE(w->m_reactionsWindow, nullptr);
+    EXPECT_NE(w->m_timerDisplayDlg, nullptr);
+    EXPECT_FALSE(w->m_timerDisplayDlg->isVisible());
+    EXPECT_EQ(w->getToolbar(), &classToolbar);
+    EXPECT_TRUE(tracker.switches.isEmpty()) << "a profile without the entry switched the shortcuts";
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("cleanUp")), 0);
+    EXPECT_EQ(rig.cloud.requests("GET", TestCloudCourse::COURSE_GET).size(), 1u);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Starting course ") + kCourse));
+
+    classToolbar.clearCalls();
+    w->callbackFromRolloutReadBLEFeatureFlagForStartCourse(false);
+    const QStringList classCalls{QStringLiteral("updateMultiControllerFeatureFlag"),
+                                 QStringLiteral("handleUpdateRosterAccessColumn"),
+                                 QStringLiteral("handleContinueStartClass")};
+    EXPECT_EQ(classToolbar.callNames(), kFlagRefreshCalls + classCalls);
+    const auto calls = classToolbar.calls();
+    EXPECT_EQ(calls.at(0).args, QVariantList{false});
+    EXPECT_EQ(calls.at(1).args, QVariantList{true});
+    EXPECT_EQ(calls.at(2).args, QVariantList{false});
+    EXPECT_EQ(calls.at(6).args, QVariantList{kCourse});
+    EXPECT_TRUE(eventToolbar.calls().isEmpty());
+    EXPECT_FALSE(log.anyContains(bearerToken)) << "the page's access token reached the log";
+}
+
+TEST_F(CourseStart, AnEventCourseWithoutPageTokenRunsOnTheEventToolbarUntilTheNextConfiguration)
+{
+    setProfile(QJsonValue::Undefined);
+    setCourseKind(kCourse, "EVENT");
+    startUntilHandedOver(eventToolbar, kCourse);
+    EXPECT_TRUE(w->m_startCourseAccessToken.isEmpty());
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("handleStartClass")), 0);
+    EXPECT_EQ(w->getToolbar(), &eventToolbar);
+
+    // The profile reaches the feature-flag reader, whose start-course answer
+    // (here: its stored flags once the shortened wait ends) continues the start.
+    eventToolbar.clearCalls();
+    rig.featureFlags->setAnswerTimeout(50);
+    w->handleUpdatedUserProfile(QJsonDocument(QJsonObject{{QStringLiteral("userid"), userId}}));
+    ASSERT_TRUE(eventToolbar.waitForCalls(QStringLiteral("handleContinueStartClass"), 1, kWaitMs));
+    EXPECT_EQ(eventToolbar.callNames(), kFlagRefreshCalls + QStringList{QStringLiteral("handleContinueStartClass")});
+    EXPECT_TRUE(classToolbar.calls().isEmpty());
+
+    // A class course started next: its configuration request clears the course kind.
+    const QPointer<clsVellClassInfo> first = w->m_classInfo;
+    timerDisplayDialog *timer = w->m_timerDisplayDlg;
+    MovingReactionDialog *reactions = w->m_reactionsWindow;
+    startUntilHandedOver(classToolbar, kOtherCourse);
+    EXPECT_EQ(w->getToolbar(), &classToolbar);
+    EXPECT_EQ(w->m_timerDisplayDlg, timer) << "the timer window was created again";
+    EXPECT_EQ(w->m_reactionsWindow, reactions) << "the reactions window was created again";
+    EXPECT_NE(w->m_classInfo, first.data());
+    flushDeferredDeletes();
+    EXPECT_TRUE(first.isNull()) << "the first class information was not released";
+}
+
+TEST_F(CourseStart, AChangedKeyboardShortcutModeRebuildsBothToolbarsBeforeTheHandOver)
+{
+    RecordingGlobalKeyTracker tracker;
+    setProfile(true);
+    int closingSeen = 0;
+    QObject::connect(&classToolbar, &IMainToolbarWindow::emitToolbarClosing, [&] { ++closingSeen; });
+    startUntilHandedOver(classToolbar, kCourse);
+
+    EXPECT_EQ(tracker.switches, QList<bool>{true});
+    EXPECT_TRUE(globalAccessibility);
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("cleanUp")), 1);
+    EXPECT_EQ(eventToolbar.callCount(QStringLiteral("cleanUp")), 1);
+    const QStringList order = classToolbar.callNames();
+    EXPECT_LT(order.indexOf(QStringLiteral("cleanUp")), order.indexOf(QStringLiteral("handleStartClass")));
+    emit classToolbar.emitToolbarClosing();
+    EXPECT_EQ(closingSeen, 0) << "the old toolbar's connections were kept";
+
+    // The same mode again changes nothing; a value that is not a bool reads false.
+    const struct
+    {
+        const char *name;
+        QJsonValue value;
+        QList<bool> switches;
+        int cleanUps;
+    } cases[] = {
+        {"unchanged", true, {true, true}, 1},
+        {"missing", QJsonValue::Undefined, {true, true}, 1},
+        {"text", QStringLiteral("yes"), {true, true, false}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject profile{{QStringLiteral("userid"), userId}};
+        if (!c.value.isUndefined())
+            profile.insert(QStringLiteral("enableKeyboardShortcuts"), c.value);
+        w->handleReceivedUserProfile(QJsonDocument(profile));
+        EXPECT_EQ(tracker.switches, c.switches);
+        EXPECT_EQ(classToolbar.callCount(QStringLiteral("cleanUp")), c.cleanUps);
+    }
+    EXPECT_FALSE(globalAccessibility);
+}
+
+// Answers the base-in-use alert with the button once it is up.
+void answerBaseAlertWith(const char *buttonName, bool *answered)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, buttonName, answered] {
+        auto *alert = qobject_cast<dlgUsbBaseAlert *>(QApplication::activeModalWidget());
+        if (!alert)
+            return;
+        if (auto *button = alert->findChild<QPushButton *>(QString::fromLatin1(buttonName))) {
+            *answered = true;
+            button->click();
+        } else {
+            alert->reject();
+        }
+        poll->deleteLater();
+    });
+    poll->start(20);
+}
+
+TEST_F(CourseStart, ABaseInUseElsewhereAsksBeforeTheStartAndCancelStopsTheChain)
+{
+    setProfile(QJsonValue::Undefined);
+    w->m_isUsbBaseConnected = true;
+    gateway.usedByAnotherApplication = true;
+
+    bool answered = false;
+    answerBaseAlertWith("btnCancel", &answered);
+    LogCapture log;
+    w->m_courseId = kCourse;
+    w->continueStartCourseAfterReceivingLoginAccessToken(QString());
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    ASSERT_TRUE(waitUntil([&] { return w->m_classInfo && !QApplication::activeModalWidget(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("handleStartClass")), 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->m_timerDisplayDlg, nullptr);
+    EXPECT_FALSE(log.anyContains(QStringLiteral("Starting course")));
+
+    answered = false;
+    answerBaseAlertWith("btnContinueWithoutUSB", &answered);
+    EXPECT_TRUE(w->continueStartCourseAfterGettingUserProfile());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("handleStartClass")), 1);
+    EXPECT_FALSE(w->isVisible());
+
+    // Not in use: no alert.
+    gateway.usedByAnotherApplication = false;
+    EXPECT_TRUE(w->continueStartCourseAfterGettingUserProfile());
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("handleStartClass")), 2);
+}
+
+TEST_F(CourseStart, AFailedConfigurationShowsTheFatalErrorAndGoesNoFurther)
+{
+    rig.cloud.setReply("GET", TestCloudCourse::COURSE_GET, TestCloudReply::error(500, "down"));
+    w->m_courseId = kCourse;
+    rig.cloud.clearRequests();
+    w->continueStartCourseAfterReceivingLoginAccessToken(QString());
+    ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleFatalError"), 1, kWaitMs));
+    EXPECT_EQ(classToolbar.callsTo(QStringLiteral("handleFatalError")).front().args,
+              (QVariantList{QStringLiteral("Fatal Error"),
+                            QStringLiteral("Quorix Duruv was unable to retrieve course information.\nUnable to continue.")}));
+    EXPECT_EQ(classToolbar.callCount(QStringLiteral("handleStartClass")), 0);
+    EXPECT_TRUE(rig.cloud.requests("GET", TestCloudSignIn::PROFILE_GET).empty());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(CourseStart, EveryStepStopsWithItsLineWhenItsPreconditionIsGone)
+{
+    w->m_courseId = QStringLiteral("kept");
+    {
+        LogCapture log(LogCapture::Typed);
+        w->onStartCourse(QString());
+        EXPECT_TRUE(log.has("critical ignoring empty course id"));
+        EXPECT_EQ(w->m_courseId, QStringLiteral("kept"));
+    }
+    const struct
+    {
+        const char *name;
+        QString courseId;
+        std::function<bool(MainWindow *)> step;
+        const char *line;
+    } cases[] = {
+        {"configuration without class info", kCourse,
+         [](MainWindow *m) { return m->continueStartCourseAfterGettingCourseConfigurations(); },
+         "critical ignoring null m_classInfo"},
+        {"profile without class info", kCourse,
+         [](MainWindow *m) { return m->continueStartCourseAfterGettingUserProfile(); },
+         "critical ignoring without current course configuration"},
+        {"flags without class info", kCourse,
+         [](MainWindow *m) { return m->continueStartCourseAfterGettingFeatueFlags(); },
+         "critical ignoring without current course configuration"},
+        {"flag callback without class info", kCourse,
+         [](MainWindow *m) {
+             m->callbackFromRolloutReadBLEFeatureFlagForStartCourse(true);
+             return false;
+         },
+         "critical ignoring without current course configuration"},
+        {"flag callback without course", QString(),
+         [](MainWindow *m) {
+             m->callbackFromRolloutReadBLEFeatureFlagForStartCourse(true);
+             return false;
+         },
+         "critical callbackFromRolloutReadBLEFeatureFlagForStartCourse do not start a course due to empty course id"},
+        {"start without course", QString(), [](MainWindow *m) { return m->continueStartCourse(); },
+         "critical ignoring empty course id"},
+    };
+    ASSERT_EQ(w->m_classInfo, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->m_courseId = c.courseId;
+        LogCapture log(LogCapture::Typed);
+        EXPECT_FALSE(c.step(w));
+        EXPECT_TRUE(log.has(c.line)) << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(classToolbar.calls().isEmpty());
+    EXPECT_TRUE(eventToolbar.calls().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+}
+
+} // namespace

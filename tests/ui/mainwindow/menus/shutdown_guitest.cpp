@@ -1,0 +1,319 @@
+// Closing the main window and quitting: the way back from settings, create
+// and create-account pages, the postponed quit after a class end, the Quit
+// action, the once-only clean-up, the window's release on destruction and
+// the swallowed move events.
+#include "ui/mainwindow/MainWindowRig.h"
+
+#include "config/clsSettings.h"
+#include "support/LogCapture.h"
+#include "support/TestToolbar.h"
+#include "ui/about/AboutApp.h"
+#include "ui/events/eventSurveyModal.h"
+#include "util/clsAppEventFilter.h"
+#include "util/dlgDebugLogging.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMoveEvent>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+namespace {
+
+class MainWindowShutdown : public MainWindowRigTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowRigTest::SetUp();
+        window = rig.window.get();
+        MainWindow::g_closeWindowPasses = 0;
+        globalApplicationQuit = false;
+        globalAppQuitEventReceived = false;
+        // The clean-up releases the update window itself.
+        updater = rig.updater.release();
+        quit = rig.actions.actionList.value(ActionList::quitApplication);
+        quits.emplace(quit, &QAction::triggered);
+        window->QMainWindow::show();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            if (window->m_mainToolbar == &classToolbar)
+                window->m_mainToolbar = nullptr;
+            if (window->m_eventToolbar == &eventToolbar)
+                window->m_eventToolbar = nullptr;
+            if (window->m_updaterGui == updater)
+                window->m_updaterGui = nullptr;
+        }
+        delete updater.data();
+        globalApplicationQuit = false;
+        globalAppQuitEventReceived = false;
+    }
+
+    // A page address carrying every bridge item and two login tokens.
+    QUrl pageWithBridgeItems(const QString &route) const
+    {
+        return QUrl(rig.baseUrl() + QStringLiteral("/#") + route
+                    + QStringLiteral("?qt.app.action.login.token=tok-1&qt.app.session.courseid=c1&keep=1"
+                                     "&qt.app.base.connected=1&qt.app.frequency1=A&qt.app.frequency2=B"
+                                     "&qt.app.checkfrequency=1&qt.app.event.joinUrl=j"
+                                     "&qt.display.resolution.width=5&qt.display.resolution.height=6"
+                                     "&qt.app.action.login.rememberme=1&qt.app.action.login.token=tok-2"));
+    }
+    void onPage(const QString &title) { window->m_lastPageTitle = title; }
+
+    MainWindow *window = nullptr;
+    QPointer<UpdaterGUI> updater;
+    QAction *quit = nullptr;
+    std::optional<QSignalSpy> quits;
+    TestToolbar classToolbar;
+    TestToolbar eventToolbar;
+};
+
+TEST_F(MainWindowShutdown, SettingsAndCreatePagesGoBackToTheCourseListWithoutBridgeItems)
+{
+    const struct {
+        const char *title;
+        bool coursesAndEvents;
+        const char *route;
+    } cases[] = {
+        {"Quorix Duruv Course Settings", true, "/courses-and-events"},
+        {"Quorix Duruv Event Settings", false, "/courses"},
+        {"Now: create course for term 2", false, "/courses"},
+        {"CREATE EVENT", true, "/courses-and-events"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        window->m_urlByPageTitle.clear();
+        window->m_urlByPageTitle.insert(MainWindow::PAGE_TITLE_COURSES, pageWithBridgeItems(QStringLiteral("/courses")));
+        if (c.coursesAndEvents)
+            window->m_urlByPageTitle.insert(MainWindow::PAGE_TITLE_COURSES_AND_EVENTS,
+                                            pageWithBridgeItems(QStringLiteral("/courses-and-events")));
+        onPage(QString::fromLatin1(c.title));
+        LogCapture log;
+
+        EXPECT_FALSE(window->close());
+
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(rig.webView()->url(),
+                  QUrl(rig.baseUrl() + QStringLiteral("/#") + QLatin1String(c.route) + QStringLiteral("?keep=1")));
+        EXPECT_TRUE(log.anyContains(QStringLiteral("Navigating back to courses, url set:")));
+        EXPECT_FALSE(log.anyContains(QStringLiteral("tok-")));
+    }
+    EXPECT_FALSE(window->m_closing);
+    EXPECT_FALSE(globalApplicationQuit);
+    EXPECT_EQ(quits->count(), 0);
+}
+
+TEST_F(MainWindowShutdown, CreateAccountGoesBackToSignInWhenItsPageIsKnown)
+{
+    window->m_urlByPageTitle.insert(MainWindow::PAGE_TITLE_SIGNIN, QUrl(rig.baseUrl() + QStringLiteral("/#/signin")));
+    onPage(MainWindow::PAGE_TITLE_CREATE_ACCOUNT);
+    LogCapture log;
+
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Navigating back to Quorix Duruv Sign In, url set:")));
+    EXPECT_FALSE(window->m_closing);
+    EXPECT_EQ(quits->count(), 0);
+}
+
+TEST_F(MainWindowShutdown, UnknownWayBackQuits)
+{
+    const struct {
+        const char *title;
+        const char *warning;
+    } cases[] = {
+        {"Create Event", "Did not find Courses in map:"},
+        {"Quorix Duruv Create Account", "Did not find Quorix Duruv Sign In in map:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        window->m_closing = false;
+        window->QMainWindow::show();
+        window->m_urlByPageTitle.clear();
+        window->m_urlByPageTitle.insert(QStringLiteral("Somewhere"), QUrl(rig.baseUrl()));
+        onPage(QString::fromLatin1(c.title));
+        LogCapture log(LogCapture::Typed);
+
+        EXPECT_TRUE(window->close());
+
+        EXPECT_TRUE(log.contains(QtWarningMsg, QLatin1String(c.warning)));
+        EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Somewhere")));
+        EXPECT_TRUE(window->m_closing);
+        EXPECT_TRUE(globalApplicationQuit);
+    }
+    EXPECT_GE(quits->count(), 2);
+    EXPECT_EQ(MainWindow::g_closeWindowPasses, 2);
+}
+
+TEST_F(MainWindowShutdown, AQuitRightAfterAClassEndIsPostponed)
+{
+    window->m_mainToolbar = &classToolbar;
+    window->setQuitDelayAfterClassEnd(50);
+    onPage(MainWindow::PAGE_TITLE_COURSES);
+    classToolbar.setClassEndedTime(QDateTime::currentMSecsSinceEpoch() - 2000);
+    LogCapture log;
+
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(log.has("DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(globalApplicationQuit);
+    EXPECT_EQ(quits->count(), 0);
+
+    // The application then quits by itself.
+    ASSERT_TRUE(waitUntil([&] { return window->m_closing; }));
+    EXPECT_TRUE(globalApplicationQuit);
+    EXPECT_GE(quits->count(), 1);
+    EXPECT_EQ(MainWindow::g_closeWindowPasses, 1);
+}
+
+TEST_F(MainWindowShutdown, AQuitThreeSecondsAfterAClassEndGoesAheadAtOnce)
+{
+    window->m_mainToolbar = &classToolbar;
+    onPage(MainWindow::PAGE_TITLE_COURSES);
+    classToolbar.setClassEndedTime(QDateTime::currentMSecsSinceEpoch() - 3000);
+
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(window->m_closing);
+    EXPECT_EQ(quits->count(), 1);
+}
+
+TEST_F(MainWindowShutdown, AfterThePlatformsQuitEventTheCleanUpRunsWithoutAnotherQuit)
+{
+    globalAppQuitEventReceived = true;
+    onPage(MainWindow::PAGE_TITLE_COURSES);
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(quits->count(), 0);
+    EXPECT_TRUE(window->m_closing);
+    EXPECT_TRUE(globalApplicationQuit);
+    EXPECT_EQ(MainWindow::g_closeWindowPasses, 1);
+}
+
+TEST_F(MainWindowShutdown, TheCleanUpRunsOnceWhateverPathAsksAgain)
+{
+    window->handleExitApplication();
+    EXPECT_EQ(MainWindow::g_closeWindowPasses, 1);
+    window->handleExitApplication();
+    // The postponed quit always asks the state machine to stop.
+    const int quitsBefore = quits->count();
+    window->handleCloseApplication();
+    EXPECT_EQ(quits->count(), quitsBefore + 1);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(MainWindow::g_closeWindowPasses, 1);
+
+    // Without the form only the quit flag is set.
+    globalApplicationQuit = false;
+    window->m_closing = false;
+    MainWindowForm *form = window->ui;
+    window->ui = nullptr;
+    window->handleExitApplication();
+    window->ui = form;
+    EXPECT_TRUE(globalApplicationQuit);
+    EXPECT_FALSE(window->m_closing);
+}
+
+TEST_F(MainWindowShutdown, CleanUpSavesTheGeometryAndReleasesTheWindowsItHolds)
+{
+    window->m_mainToolbar = &classToolbar;
+    window->m_eventToolbar = &eventToolbar;
+    // No class has ended lately.
+    classToolbar.setClassEndedTime(0);
+    window->m_aboutApp = new AboutApp(&rig.style, &rig.variables);
+    window->m_aboutApp->show();
+    QPointer<AboutApp> about = window->m_aboutApp;
+    window->m_eventSurveyModal = new eventSurveyModal();
+    QPointer<eventSurveyModal> survey = window->m_eventSurveyModal;
+    QPointer<QWebEnginePage> page = window->m_webEnginePage;
+    QPointer<QWebEngineProfile> profile = window->m_webEngineProfile;
+    ASSERT_TRUE(page && profile);
+    window->preUpdateInitContinue();
+    ASSERT_NE(window->m_dlgDebugLogging, nullptr);
+    window->m_dlgDebugLogging->setLoggingMode(dlgDebugLogging::LOGGING_STARTED);
+    window->resize(700, 500);
+    const QByteArray geometry = window->saveGeometry();
+    LogCapture log;
+
+    window->handleExitApplication();
+
+    EXPECT_EQ(window->m_settings->getDirectValue(clsSettings::UI_MAINWINDOW_POSITION).toByteArray(), geometry);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(about->isVisible());
+    for (TestToolbar *toolbar : {&classToolbar, &eventToolbar})
+        EXPECT_EQ(toolbar->callNames().filter(QStringLiteral("cleanUp")),
+                  (QStringList{QStringLiteral("cleanUpGroups"), QStringLiteral("cleanUpEventsQr")}));
+    EXPECT_EQ(window->m_dlgDebugLogging->loggingMode(), dlgDebugLogging::LOGGING_STOPPED);
+    EXPECT_EQ(window->m_updaterGui, nullptr);
+    EXPECT_EQ(window->m_aboutApp, nullptr);
+    EXPECT_EQ(window->m_eventSurveyModal, nullptr);
+    EXPECT_EQ(window->m_webEnginePage, nullptr);
+    EXPECT_EQ(window->m_webEngineProfile, nullptr);
+
+    flushDeferredDeletes();
+    EXPECT_TRUE(updater.isNull());
+    EXPECT_TRUE(about.isNull());
+    EXPECT_TRUE(survey.isNull());
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(profile.isNull());
+    // Each page went before its profile.
+    EXPECT_FALSE(log.anyContains(QStringLiteral("Release of profile requested")));
+}
+
+TEST_F(MainWindowShutdown, ALaterCleanUpInTheProcessLeavesTheSavedGeometry)
+{
+    MainWindow::g_closeWindowPasses = 1;
+    window->m_settings->setDirectValue(clsSettings::UI_MAINWINDOW_POSITION, QByteArray("earlier"));
+
+    window->handleCloseApplication();
+
+    EXPECT_EQ(MainWindow::g_closeWindowPasses, 2);
+    EXPECT_EQ(window->m_settings->getDirectValue(clsSettings::UI_MAINWINDOW_POSITION).toByteArray(),
+              QByteArray("earlier"));
+}
+
+TEST_F(MainWindowShutdown, DestructionReleasesTheRestCoreAndTheWebObjectsPageFirst)
+{
+    QPointer<QObject> restCore = reinterpret_cast<QObject *>(window->m_connectionManager);
+    QPointer<QWebEnginePage> page = window->m_webEnginePage;
+    QPointer<QWebEngineProfile> profile = window->m_webEngineProfile;
+    ASSERT_TRUE(restCore && page && profile);
+    LogCapture log;
+
+    window = nullptr;
+    rig.window.reset();
+    flushDeferredDeletes();
+
+    EXPECT_TRUE(restCore.isNull());
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(profile.isNull());
+    EXPECT_FALSE(log.anyContains(QStringLiteral("Release of profile requested")));
+    EXPECT_TRUE(log.has("~MainWindow begin"));
+    EXPECT_TRUE(log.has("~MainWindow ended"));
+}
+
+TEST_F(MainWindowShutdown, MovesTheProgramMakesAreNotedAndTheIgnoredOneIsSwallowed)
+{
+    window->m_windowPositionSet = false;
+    window->m_ignoreMoveEventCount = 1;
+
+    QMoveEvent swallowed(QPoint(40, 40), QPoint(10, 10));
+    QCoreApplication::sendEvent(window, &swallowed);
+    EXPECT_FALSE(swallowed.isAccepted());
+    EXPECT_EQ(window->m_ignoreMoveEventCount, 0);
+    EXPECT_TRUE(window->m_windowPositionSet);
+
+    QMoveEvent passed(QPoint(50, 50), QPoint(40, 40));
+    QCoreApplication::sendEvent(window, &passed);
+    EXPECT_TRUE(passed.isAccepted());
+    EXPECT_EQ(window->m_ignoreMoveEventCount, 0);
+
+    window->m_windowPositionSet = false;
+    QResizeEvent resized(QSize(600, 400), QSize(500, 300));
+    QCoreApplication::sendEvent(window, &resized);
+    EXPECT_TRUE(window->m_windowPositionSet);
+}
+
+} // namespace

@@ -60,10 +60,15 @@ void MainWindow::onStartCourse(QString courseId)
     });
 }
 
-// Step 2: the token is kept for the course settings only and never logged.
+// Step 2: the token is kept for the course settings and never logged. It is
+// also the bearer token every cloud client of the class reads from the
+// window; the hidden sign-in view that would otherwise supply it loads no
+// page, so without this every request of the class went out unauthorised.
 bool MainWindow::continueStartCourseAfterReceivingLoginAccessToken(QString accessToken)
 {
     m_startCourseAccessToken = accessToken;
+    if (!accessToken.isEmpty())
+        m_webLoginAccessToken = accessToken;
     return continueStartCourse();
 }
 
@@ -146,14 +151,19 @@ bool MainWindow::continueStartCourseAfterGettingUserProfile()
             return false;
     }
 
+    // Without a toolbar to take the course, hiding the window would leave
+    // nothing on screen: the course list stays.
+    IMainToolbarWindow *toolbar = getToolbar();
+    if (!toolbar) {
+        qCCritical(qxCategory).noquote() << "ignoring without a toolbar for the course";
+        return false;
+    }
+
     qCInfo(qxCategory).noquote() << "Starting course" << m_courseId;
     switchMenu(MENU_COURSES, MENU_SESSION);
     PMNotifier::getInstance()->switchToBackground();
     hide();
-
-    IMainToolbarWindow *toolbar = getToolbar();
-    if (toolbar)
-        toolbar->handleStartClass(m_courseId, m_classInfo);
+    toolbar->handleStartClass(m_courseId, m_classInfo);
 
     if (!m_reactionsWindow) {
         m_reactionsWindow = new MovingReactionDialog(m_settings);

@@ -28,6 +28,9 @@
 #include "support/testcloud/TestCloudPusher.h"
 #include "support/testcloud/TestCloudReactions.h"
 #include "support/testcloud/TestCloudWordCloud.h"
+#include "support/testcloud/TestCloudWebApp.h"
+#include "support/testcloud/TestCloudQuizDefaults.h"
+#include "support/testcloud/TestCloudQuestionEdits.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
@@ -265,6 +268,15 @@ int main(int argc, char **argv)
     reactions.install(cloud);
     testcloud::TestCloudWordCloud wordCloud;
     wordCloud.install(cloud);
+    // The instructor web application the main window shows, at "/".
+    testcloud::TestCloudWebApp webApp;
+    webApp.install(cloud);
+    // Quick-start quiz defaults per course.
+    testcloud::TestCloudQuizDefaults quizDefaults;
+    quizDefaults.install(cloud);
+    // Question deletion, settings and feedback of the results windows.
+    testcloud::TestCloudQuestionEdits questionEdits;
+    questionEdits.install(cloud);
     // Clicker votes the desktop's base station gateway uploads.
     testcloud::TestCloudClicker clicker;
     if (!options.clickerToken.empty())

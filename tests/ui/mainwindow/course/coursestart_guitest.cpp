@@ -77,6 +77,26 @@ protected:
     }
 };
 
+// Before the in-class set-up has made the toolbars, a picked course has
+// nowhere to go: the course list stays on screen and nothing else starts.
+TEST_F(CourseStart, WithoutAToolbarTheWindowStaysAndNoClassWindowsAreMade)
+{
+    setProfile(QJsonValue::Undefined);
+    w->m_mainToolbar = nullptr;
+    w->m_eventToolbar = nullptr;
+    ASSERT_TRUE(w->isVisible());
+    LogCapture log;
+
+    w->m_courseId = kCourse;
+    w->continueStartCourseAfterReceivingLoginAccessToken(QString());
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("ignoring without a toolbar for the course")); },
+                          kWaitMs));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->m_courseMenuEnabled);
+    EXPECT_EQ(w->m_reactionsWindow, nullptr);
+    EXPECT_EQ(w->m_timerDisplayDlg, nullptr);
+}
+
 TEST_F(CourseStart, AClassCourseGoesFromThePageTokenToTheClassToolbarAndContinuesAfterTheFlags)
 {
     setProfile(QJsonValue::Undefined);

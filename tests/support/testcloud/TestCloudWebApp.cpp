@@ -1,0 +1,451 @@
+#include "support/testcloud/TestCloudWebApp.h"
+#include "support/testcloud/TestCloudJson.h"
+#include "support/testcloud/TestCloudSignIn.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <set>
+
+namespace testcloud {
+
+const char *const TestCloudWebApp::PAGE_GET = "/";
+const char *const TestCloudWebApp::SIGNIN_POST = "/webapp/v1/signin";
+const char *const TestCloudWebApp::LAUNCH_POST = "/webapp/v1/launch";
+const char *const TestCloudWebApp::COURSES_GET = "/webapp/v1/courses";
+const char *const TestCloudWebApp::DEMO_PASSWORD = "quorix-demo";
+const char *const TestCloudWebApp::DEMO_COURSE_ID = "3f2c9a7e-5b1d-4e8a-9c6f-0a1b2c3d4e5f";
+const char *const TestCloudWebApp::DEMO_COURSE_NAME = "Demo course";
+const char *const TestCloudWebApp::TITLE_SIGNIN = "Quorix Duruv Sign In";
+const char *const TestCloudWebApp::TITLE_COURSES = "Courses";
+
+struct TestCloudWebApp::State
+{
+    mutable std::mutex mutex;
+    std::vector<Course> courses;
+};
+
+namespace {
+
+// The whole application: markup, style and script, nothing fetched from
+// elsewhere. "@EMAIL@" is filled in when served.
+const char kWebAppPage[] = R"qxpage(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>Quorix Duruv</title>
+<style>
+body { font-family: sans-serif; margin: 0; background: #f3f5f8; color: #1d2430; }
+main { max-width: 720px; margin: 32px auto; padding: 24px; background: #fff; border-radius: 8px; }
+h1 { font-size: 22px; margin-top: 0; }
+label { display: block; margin: 12px 0 4px; }
+input[type=email], input[type=password] { width: 100%; padding: 8px; box-sizing: border-box; }
+button { padding: 8px 16px; margin-top: 16px; cursor: pointer; }
+ul { list-style: none; padding: 0; }
+li button { width: 100%; text-align: left; margin-top: 8px; }
+.note { color: #5a6475; font-size: 13px; }
+.error { color: #b00020; min-height: 1.2em; }
+.hidden { display: none; }
+</style>
+</head>
+<body>
+<main>
+<section id="screen-busy"><p>Signing in&hellip;</p></section>
+<section id="screen-signin" class="hidden">
+  <h1>Sign in to Quorix Duruv</h1>
+  <form id="signin-form">
+    <label for="email">Email</label>
+    <input id="email" type="email" value="@EMAIL@" autocomplete="username">
+    <label for="password">Password</label>
+    <input id="password" type="password" autocomplete="current-password">
+    <label><input id="remember" type="checkbox"> Remember me</label>
+    <button id="signin" type="submit">Sign In</button>
+  </form>
+  <p id="signin-error" class="error"></p>
+  <p class="note">Test cloud demo instructor: @EMAIL@, password quorix-demo</p>
+</section>
+<section id="screen-courses" class="hidden">
+  <h1>Courses</h1>
+  <p id="instructor" class="note"></p>
+  <ul id="course-list"></ul>
+  <p id="course-picked" class="note"></p>
+  <p id="base-state" class="note"></p>
+  <p id="courses-error" class="error"></p>
+  <button id="signout" type="button">Sign Out</button>
+</section>
+</main>
+<script>
+(function () {
+  'use strict';
+  var API = '/webapp/v1';
+  var TITLE_SIGNIN = 'Quorix Duruv Sign In';
+  var TITLE_COURSES = 'Courses';
+  var SIGNIN_SIZE = [480, 560];
+  var COURSES_SIZE = [800, 600];
+  // What this page writes into its address; everything else came from the desktop.
+  var PAGE_ITEMS = ['qt.ui.title', 'qt.ui.width', 'qt.ui.height', 'qt.app.action.login.token',
+                    'qt.app.action.login.rememberme', 'qt.app.session.courseid', 'state'];
+
+  function readToken() {
+    try { return window.sessionStorage.getItem('access_token') || ''; } catch (e) { return ''; }
+  }
+  function writeToken(token) {
+    try { window.sessionStorage.setItem('access_token', token); } catch (e) { }
+  }
+  function clearToken() {
+    try { window.sessionStorage.removeItem('access_token'); } catch (e) { }
+  }
+
+  function decode(text) {
+    try { return decodeURIComponent(text.replace(/\+/g, ' ')); } catch (e) { return text; }
+  }
+  // "#<route>?<name>=<value>&..." of the current address.
+  function current() {
+    var fragment = window.location.hash.replace(/^#/, '');
+    var mark = fragment.indexOf('?');
+    var route = mark < 0 ? fragment : fragment.slice(0, mark);
+    var query = mark < 0 ? '' : fragment.slice(mark + 1);
+    var items = [];
+    query.split('&').forEach(function (pair) {
+      if (!pair) return;
+      var eq = pair.indexOf('=');
+      items.push(eq < 0 ? [decode(pair), ''] : [decode(pair.slice(0, eq)), decode(pair.slice(eq + 1))]);
+    });
+    return { route: route, items: items };
+  }
+  function itemValue(items, name) {
+    for (var i = 0; i < items.length; ++i) {
+      if (items[i][0].trim().toLowerCase() === name.toLowerCase()) return items[i][1];
+    }
+    return null;
+  }
+  function desktopItems(items) {
+    return items.filter(function (item) {
+      return PAGE_ITEMS.indexOf(item[0].trim().toLowerCase()) < 0;
+    });
+  }
+  function screenItems(title, size) {
+    return [['qt.ui.title', title], ['qt.ui.width', String(size[0])], ['qt.ui.height', String(size[1])]];
+  }
+  function addressOf(route, items) {
+    var query = items.map(function (item) {
+      return encodeURIComponent(item[0]) + '=' + encodeURIComponent(item[1]);
+    }).join('&');
+    return '#' + route + (query ? '?' + query : '');
+  }
+  // Same-document navigation: the desktop sees every change of the address.
+  function go(route, items) {
+    var target = addressOf(route, items);
+    if (window.location.hash === target) {
+      render();
+      return;
+    }
+    window.location.replace(target);
+  }
+
+  function show(name) {
+    ['busy', 'signin', 'courses'].forEach(function (screen) {
+      document.getElementById('screen-' + screen).classList.toggle('hidden', screen !== name);
+    });
+  }
+  function call(method, path, body, token) {
+    var headers = { 'Accept': 'application/json' };
+    if (body !== null) headers['Content-Type'] = 'application/json';
+    if (token) headers['Authorization'] = 'Bearer ' + token;
+    return fetch(API + path, { method: method, headers: headers, cache: 'no-store',
+                               body: body === null ? undefined : JSON.stringify(body) })
+      .then(function (reply) {
+        return reply.text().then(function (text) {
+          var doc = null;
+          try { doc = text ? JSON.parse(text) : null; } catch (e) { doc = null; }
+          return { status: reply.status, body: doc };
+        });
+      });
+  }
+
+  function showSignIn(state) {
+    show('signin');
+    document.title = TITLE_SIGNIN;
+    if (itemValue(state.items, 'qt.ui.title') !== TITLE_SIGNIN)
+      go('/signin', screenItems(TITLE_SIGNIN, SIGNIN_SIZE).concat(desktopItems(state.items)));
+  }
+
+  function signIn(event) {
+    event.preventDefault();
+    var remember = document.getElementById('remember').checked;
+    document.getElementById('signin-error').textContent = '';
+    call('POST', '/signin', { email: document.getElementById('email').value,
+                              password: document.getElementById('password').value,
+                              rememberMe: remember }, '')
+      .then(function (reply) {
+        if (reply.status !== 200 || !reply.body || !reply.body.accessToken) {
+          document.getElementById('signin-error').textContent = 'The email or the password is not right.';
+          return;
+        }
+        writeToken(reply.body.accessToken);
+        go('/courses', [['qt.app.action.login.token', reply.body.loginToken],
+                        ['qt.app.action.login.rememberme', remember ? 'true' : 'false']]
+                       .concat(desktopItems(current().items)));
+      }, function () {
+        document.getElementById('signin-error').textContent = 'The cloud did not answer.';
+      });
+  }
+
+  function launch(token, state) {
+    show('busy');
+    call('POST', '/launch', { token: token }, '').then(function (reply) {
+      if (reply.status === 200 && reply.body && reply.body.accessToken) {
+        writeToken(reply.body.accessToken);
+        go('/courses', desktopItems(state.items));
+        return;
+      }
+      clearToken();
+      go('/signin', desktopItems(state.items));
+    }, function () {
+      go('/signin', desktopItems(state.items));
+    });
+  }
+
+  function listCourses(courses, picked) {
+    var list = document.getElementById('course-list');
+    list.textContent = '';
+    courses.forEach(function (course) {
+      var entry = document.createElement('li');
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = course.name;
+      button.setAttribute('data-course-id', course.courseId);
+      button.addEventListener('click', function () { pick(course); });
+      entry.appendChild(button);
+      list.appendChild(entry);
+    });
+    var named = courses.filter(function (course) { return course.courseId === picked; });
+    document.getElementById('course-picked').textContent =
+      named.length ? 'Starting ' + named[0].name + ' in Quorix Duruv' : '';
+  }
+
+  function showCourses(state) {
+    var token = readToken();
+    if (!token) {
+      go('/signin', desktopItems(state.items));
+      return;
+    }
+    call('GET', '/courses', null, token).then(function (reply) {
+      var now = current();
+      if (now.route !== '/courses') return;
+      if (reply.status === 401) {
+        clearToken();
+        go('/signin', desktopItems(now.items));
+        return;
+      }
+      if (reply.status !== 200 || !reply.body || !Array.isArray(reply.body.courses)) {
+        document.getElementById('courses-error').textContent = 'The course list could not be read.';
+        return;
+      }
+      show('courses');
+      document.title = TITLE_COURSES;
+      document.getElementById('instructor').textContent = reply.body.instructor || '';
+      var connected = itemValue(now.items, 'qt.app.base.connected');
+      document.getElementById('base-state').textContent = connected === null ? ''
+        : (connected === '1' ? 'Base station connected' : 'No base station connected');
+      listCourses(reply.body.courses, itemValue(now.items, 'qt.app.session.courseid'));
+      if (itemValue(now.items, 'qt.ui.title') !== TITLE_COURSES)
+        go('/courses', screenItems(TITLE_COURSES, COURSES_SIZE).concat(desktopItems(now.items)));
+    }, function () {
+      document.getElementById('courses-error').textContent = 'The cloud did not answer.';
+    });
+  }
+
+  // The desktop starts the course named in the address; picking the same
+  // course again must change the address, so an earlier pick goes first.
+  function pick(course) {
+    var now = current();
+    var items = screenItems(TITLE_COURSES, COURSES_SIZE).concat(desktopItems(now.items));
+    if (itemValue(now.items, 'qt.app.session.courseid') !== null)
+      window.location.replace(addressOf('/courses', items));
+    go('/courses', items.concat([['qt.app.session.courseid', course.courseId]]));
+  }
+
+  function render() {
+    var state = current();
+    if (state.route.indexOf('/qtlaunch/') === 0) {
+      launch(decode(state.route.slice('/qtlaunch/'.length)), state);
+    } else if (state.route === '/courses') {
+      showCourses(state);
+    } else if (state.route === '/signin') {
+      showSignIn(state);
+    } else {
+      go(readToken() ? '/courses' : '/signin', desktopItems(state.items));
+    }
+  }
+
+  document.getElementById('signin-form').addEventListener('submit', signIn);
+  document.getElementById('signout').addEventListener('click', function () {
+    clearToken();
+    go('/signin', desktopItems(current().items));
+  });
+  window.addEventListener('hashchange', render);
+  render();
+}());
+</script>
+</body>
+</html>
+)qxpage";
+
+std::string webAppHtmlEscaped(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+TestCloudReply webAppReply(const QJsonObject &object)
+{
+    TestCloudReply reply = TestCloudReply::json(200, compact(object));
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
+// The account an auto-login token was issued to: the one whose signed
+// requests for such tokens the cloud answered, when that is a single account.
+std::optional<TestCloudAuth::Account> webAppAutologinOwner(TestCloud &cloud, const std::string &token)
+{
+    TestCloudAuth &auth = cloud.auth();
+    const std::vector<std::string> issued = auth.autologinTokens();
+    if (std::find(issued.begin(), issued.end(), token) == issued.end())
+        return std::nullopt;
+    std::set<std::string> owners;
+    for (const TestCloudRequest &request : cloud.requests("POST", TestCloudSignIn::CREATE_AUTOLOGIN_TOKEN_POST)) {
+        if (request.replyStatus == 200 && !request.authUserId.empty())
+            owners.insert(request.authUserId);
+    }
+    if (owners.size() != 1)
+        return std::nullopt;
+    return auth.accountByUserId(*owners.begin());
+}
+
+} // namespace
+
+TestCloudWebApp::TestCloudWebApp()
+    : m_state(std::make_shared<State>())
+{
+    m_state->courses.push_back({DEMO_COURSE_ID, DEMO_COURSE_NAME});
+}
+
+std::string TestCloudWebApp::page(const std::string &email)
+{
+    std::string html = kWebAppPage;
+    const std::string marker = "@EMAIL@";
+    const std::string filled = webAppHtmlEscaped(email);
+    for (auto at = html.find(marker); at != std::string::npos; at = html.find(marker, at + filled.size()))
+        html.replace(at, marker.size(), filled);
+    return html;
+}
+
+void TestCloudWebApp::install(TestCloud &cloud) const
+{
+    const std::shared_ptr<State> state = m_state;
+    TestCloud *const served = &cloud;
+    const TestCloudAuth::Policy jsonBody{TestCloudAuth::NoAuth, false, {"application/json"}};
+
+    cloud.addRoute("GET", PAGE_GET, [served](const TestCloudRequest &) {
+        TestCloudReply reply;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = page(served->auth().instructor().email);
+        reply.headers.emplace_back("Cache-Control", "no-store");
+        return reply;
+    });
+
+    cloud.addRoute(
+        "POST", SIGNIN_POST,
+        [served](const TestCloudRequest &request) {
+            QJsonObject body;
+            if (!parseObject(request.body, body) || !body.value("email").isString()
+                || !body.value("password").isString())
+                return badBody("the body must be {\"email\":\"...\",\"password\":\"...\"}");
+            TestCloudAuth &auth = served->auth();
+            const TestCloudAuth::Account account = auth.instructor();
+            if (body.value("email").toString().trimmed().compare(q(account.email), Qt::CaseInsensitive) != 0
+                || body.value("password").toString() != QString::fromLatin1(DEMO_PASSWORD))
+                return refuse(401, "BAD_CREDENTIALS", "unknown email or wrong password");
+            QJsonObject reply;
+            reply.insert("loginToken", q(account.loginToken));
+            reply.insert("accessToken", q(auth.issueBearerToken(account.userId)));
+            return webAppReply(reply);
+        },
+        jsonBody);
+
+    cloud.addRoute(
+        "POST", LAUNCH_POST,
+        [served](const TestCloudRequest &request) {
+            QJsonObject body;
+            if (!parseObject(request.body, body) || !body.value("token").isString())
+                return badBody("the body must be {\"token\":\"...\"}");
+            const std::string token = body.value("token").toString().toStdString();
+            TestCloudAuth &auth = served->auth();
+            std::optional<TestCloudAuth::Account> account = auth.accountByLoginToken(token);
+            if (!account && !token.empty()) {
+                const TestCloudAuth::Verdict bearer = auth.checkBearer("Bearer " + token);
+                if (bearer.ok())
+                    account = auth.accountByUserId(bearer.userId);
+            }
+            if (!account && !token.empty())
+                account = webAppAutologinOwner(*served, token);
+            if (!account)
+                return refuse(401, "BAD_TOKEN", "the launch token is not one this cloud issued");
+            QJsonObject reply;
+            reply.insert("accessToken", q(auth.issueBearerToken(account->userId)));
+            return webAppReply(reply);
+        },
+        jsonBody);
+
+    cloud.addRoute(
+        "GET", COURSES_GET,
+        [state, served](const TestCloudRequest &request) {
+            const auto account = served->auth().accountByUserId(request.authUserId);
+            if (!account)
+                return refuse(401, "BAD_TOKEN", "unknown user");
+            QJsonArray list;
+            {
+                std::lock_guard lock(state->mutex);
+                for (const Course &course : state->courses) {
+                    QJsonObject entry;
+                    entry.insert("courseId", q(course.courseId));
+                    entry.insert("name", q(course.name));
+                    list.append(entry);
+                }
+            }
+            QJsonObject reply;
+            reply.insert("instructor", q(account->firstName + " " + account->lastName));
+            reply.insert("courses", list);
+            return webAppReply(reply);
+        },
+        {TestCloudAuth::Bearer, false, {}});
+}
+
+void TestCloudWebApp::setCourses(const std::vector<Course> &courses)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->courses = courses;
+}
+
+std::vector<TestCloudWebApp::Course> TestCloudWebApp::courses() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->courses;
+}
+
+} // namespace testcloud

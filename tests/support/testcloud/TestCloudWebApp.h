@@ -1,0 +1,75 @@
+#pragma once
+// A stand-in of the instructor web application, served at "/": a sign-in
+// page, the course list and the course pick. It is one page whose screens are
+// routes in the address fragment, and it talks to the desktop only through
+// its own address: it reports its title and minimum size ("qt.ui.title",
+// "qt.ui.width", "qt.ui.height"), the login token after a sign-in
+// ("qt.app.action.login.token", "qt.app.action.login.rememberme") and the
+// course picked ("qt.app.session.courseid"); it signs in with the token of
+// the launch route "/#/qtlaunch/<token>" and keeps its access token in the
+// page's session storage under 'access_token'.
+//
+//     testcloud::TestCloud cloud;
+//     testcloud::TestCloudWebApp webApp;
+//     webApp.install(cloud);
+//     ... load cloud.baseUrl() in a web view ...
+//
+// Routes: the page (GET "/"); the form sign-in (POST, JSON {"email",
+// "password", "rememberMe"}, the demo instructor with DEMO_PASSWORD) answering
+// {"loginToken", "accessToken"}, the login token being the one the desktop
+// exchanges through the sign-in routes (TestCloudSignIn); the token sign-in of
+// the launch route (POST, JSON {"token"}) taking an account's login token, a
+// bearer token or an auto-login token this cloud issued, answering
+// {"accessToken"}; the course list (GET, the bearer token the page got)
+// answering {"instructor", "courses":[{"courseId","name"}]}. An auto-login
+// token is traced to its account through the recorded requests that obtained
+// one; when several accounts did, or none on record, it is refused.
+//
+// Copies share one state, and the installed routes hold it too. Thread-safe.
+
+#include "support/testcloud/TestCloud.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testcloud {
+
+class TestCloudWebApp
+{
+public:
+    static const char *const PAGE_GET;    // "/"
+    static const char *const SIGNIN_POST; // "/webapp/v1/signin"
+    static const char *const LAUNCH_POST; // "/webapp/v1/launch"
+    static const char *const COURSES_GET; // "/webapp/v1/courses"
+
+    static const char *const DEMO_PASSWORD;
+    static const char *const DEMO_COURSE_ID;
+    static const char *const DEMO_COURSE_NAME; // the name the course service gives every course
+
+    // Titles the page reports; the desktop compares them.
+    static const char *const TITLE_SIGNIN;  // "Quorix Duruv Sign In"
+    static const char *const TITLE_COURSES; // "Courses"
+
+    struct Course
+    {
+        std::string courseId;
+        std::string name;
+    };
+
+    TestCloudWebApp(); // the demo course
+
+    void install(TestCloud &cloud) const;
+
+    void setCourses(const std::vector<Course> &courses);
+    std::vector<Course> courses() const;
+
+    // The page, with the demo instructor's address filled in.
+    static std::string page(const std::string &email);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace testcloud

@@ -1,0 +1,253 @@
+// The stand-in instructor web application in a real web page against the
+// loopback cloud: what it writes into its own address (the items the desktop
+// reads), what it keeps in session storage, and its two ways of signing in.
+
+#include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudSignIn.h"
+#include "support/testcloud/TestCloudWebApp.h"
+#include "testcloud_testutil.h"
+#include "ui/mainwindow/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariant>
+#include <QWebEnginePage>
+
+#include <functional>
+#include <memory>
+
+using testcloud::TestCloud;
+using testcloud::TestCloudAuth;
+using testcloud::TestCloudWebApp;
+
+namespace {
+
+// Generous: only a hang reaches it.
+constexpr int kWebAppWaitMs = 30000;
+
+bool webAppWaitUntil(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, kWebAppWaitMs);
+}
+
+// Route and items of an address as the desktop unpacks its fragment.
+struct WebAppAddress
+{
+    QString route;
+    QUrlQuery items;
+
+    explicit WebAppAddress(const QUrl &url)
+    {
+        const QString fragment = url.fragment(QUrl::FullyEncoded);
+        const qsizetype mark = fragment.indexOf(QLatin1Char('?'));
+        route = mark < 0 ? fragment : fragment.left(mark);
+        if (mark >= 0)
+            items.setQuery(fragment.mid(mark + 1));
+    }
+    QString item(const char *name) const { return items.queryItemValue(QLatin1String(name), QUrl::FullyDecoded); }
+    bool has(const char *name) const { return items.hasQueryItem(QLatin1String(name)); }
+};
+
+// One page of the default profile, every address it reported kept in order.
+class WebAppPageUnderTest
+{
+public:
+    WebAppPageUnderTest()
+    {
+        QObject::connect(&page, &QWebEnginePage::urlChanged, &page, [this](const QUrl &url) { addresses << url; });
+    }
+
+    // The script's answer; an invalid value when the page never answered.
+    QVariant run(const QString &script)
+    {
+        auto answer = std::make_shared<std::pair<bool, QVariant>>();
+        page.runJavaScript(script, [answer](const QVariant &value) { *answer = {true, value}; });
+        webAppWaitUntil([&] { return answer->first; });
+        return answer->second;
+    }
+
+    // The first reported address, from `from` on, that satisfies the test.
+    int waitForAddress(const std::function<bool(const WebAppAddress &)> &test, int from = 0)
+    {
+        int found = -1;
+        webAppWaitUntil([&] {
+            for (int i = from; i < addresses.size(); ++i) {
+                if (test(WebAppAddress(addresses[i]))) {
+                    found = i;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    int waitForTitle(const char *title, int from = 0)
+    {
+        return waitForAddress([title](const WebAppAddress &a) { return a.item("qt.ui.title") == QLatin1String(title); },
+                              from);
+    }
+
+    QWebEnginePage page;
+    QList<QUrl> addresses;
+};
+
+class WebAppStandIn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        webApp.install(cloud);
+        ASSERT_TRUE(cloud.start()) << cloud.lastError();
+        instructor = cloud.auth().instructor();
+        base = QString::fromStdString(cloud.baseUrl());
+    }
+
+    TestCloud cloud;
+    TestCloudWebApp webApp;
+    TestCloudAuth::Account instructor;
+    QString base;
+};
+
+TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsAndPicksTheDemoCourse)
+{
+    WebAppPageUnderTest web;
+    web.page.load(QUrl(base));
+
+    // The bare start address becomes the sign-in screen with its title and size.
+    const int signIn = web.waitForTitle(TestCloudWebApp::TITLE_SIGNIN);
+    ASSERT_GE(signIn, 0);
+    const WebAppAddress signInAddress(web.addresses[signIn]);
+    EXPECT_EQ(signInAddress.route, "/signin");
+    EXPECT_GT(signInAddress.item("qt.ui.width").toInt(), 0);
+    EXPECT_GT(signInAddress.item("qt.ui.height").toInt(), 0);
+    EXPECT_EQ(web.run(QStringLiteral("document.getElementById('email').value")).toString(),
+              QString::fromStdString(instructor.email));
+
+    web.run(QStringLiteral("document.getElementById('password').value = '%1';"
+                           "document.getElementById('remember').checked = true;"
+                           "document.getElementById('signin').click(); 1")
+                .arg(QLatin1String(TestCloudWebApp::DEMO_PASSWORD)));
+
+    // The login token the desktop exchanges, with the remember-me choice.
+    const int tokenAt = web.waitForAddress([](const WebAppAddress &a) { return a.has("qt.app.action.login.token"); });
+    ASSERT_GE(tokenAt, 0);
+    const WebAppAddress tokenAddress(web.addresses[tokenAt]);
+    EXPECT_EQ(tokenAddress.item("qt.app.action.login.token"), QString::fromStdString(instructor.loginToken));
+    EXPECT_EQ(tokenAddress.item("qt.app.action.login.rememberme"), "true");
+
+    // Then the course list, without the token.
+    const int list = web.waitForTitle(TestCloudWebApp::TITLE_COURSES, tokenAt);
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(WebAppAddress(web.addresses[list]).route, "/courses");
+    EXPECT_FALSE(WebAppAddress(web.addresses[list]).has("qt.app.action.login.token"));
+    ASSERT_TRUE(webAppWaitUntil([&] {
+        return web.run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
+    }));
+    EXPECT_EQ(web.run(QStringLiteral("Array.from(document.querySelectorAll('[data-course-id]'))"
+                                     ".map(function (b) { return b.getAttribute('data-course-id') + '|' + b.textContent; })"
+                                     ".join(',')"))
+                  .toString(),
+              QStringLiteral("%1|%2").arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID),
+                                          QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME)));
+
+    // The desktop's own script reads a bearer token of this instructor.
+    const QString accessToken = web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString();
+    const TestCloudAuth::Verdict bearer = cloud.auth().checkBearer("Bearer " + accessToken.toStdString());
+    EXPECT_TRUE(bearer.ok()) << bearer.reason;
+    EXPECT_EQ(bearer.userId, instructor.userId);
+
+    // A pick names the course in the address, on the course list.
+    const auto picked = [](const WebAppAddress &a) {
+        return a.item("qt.app.session.courseid") == QLatin1String(TestCloudWebApp::DEMO_COURSE_ID)
+            && a.item("qt.ui.title") == QLatin1String(TestCloudWebApp::TITLE_COURSES);
+    };
+    const auto clickCourse = QStringLiteral("document.querySelector('[data-course-id]').click(); 1");
+    const int before = int(web.addresses.size());
+    web.run(clickCourse);
+    const int first = web.waitForAddress(picked, before);
+    ASSERT_GE(first, 0);
+
+    // Picking it again must change the address once more, or the desktop would not hear it.
+    web.run(clickCourse);
+    const int cleared = web.waitForAddress([](const WebAppAddress &a) { return !a.has("qt.app.session.courseid"); },
+                                           first + 1);
+    ASSERT_GE(cleared, 0);
+    EXPECT_GE(web.waitForAddress(picked, cleared + 1), 0);
+}
+
+TEST_F(WebAppStandIn, AWrongPasswordStaysOnTheSignInScreenWithoutAToken)
+{
+    WebAppPageUnderTest web;
+    web.page.load(QUrl(base));
+    ASSERT_GE(web.waitForTitle(TestCloudWebApp::TITLE_SIGNIN), 0);
+
+    web.run(QStringLiteral("document.getElementById('password').value = 'not-the-password';"
+                           "document.getElementById('signin').click(); 1"));
+    ASSERT_TRUE(cloud.waitForRequest("POST", TestCloudWebApp::SIGNIN_POST).has_value());
+    ASSERT_TRUE(webAppWaitUntil([&] {
+        return !web.run(QStringLiteral("document.getElementById('signin-error').textContent")).toString().isEmpty();
+    }));
+
+    EXPECT_EQ(cloud.requests("POST", TestCloudWebApp::SIGNIN_POST).front().replyStatus, 401);
+    for (const QUrl &address : web.addresses)
+        EXPECT_FALSE(WebAppAddress(address).has("qt.app.action.login.token")) << address.toString().toStdString();
+    EXPECT_TRUE(web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString().isEmpty());
+}
+
+// The launch route signs in with what the desktop puts there: a login token,
+// the auto-login token the desktop obtained, or the page's access token.
+TEST_F(WebAppStandIn, TheLaunchRouteSignsInWithTheTokensTheDesktopHolds)
+{
+    using namespace testcloudtest;
+    QNetworkAccessManager nam;
+    noProxy(nam);
+    const QString date = httpDate(QDateTime::currentDateTimeUtc());
+    QNetworkRequest create(QUrl(base + QLatin1String(testcloud::TestCloudSignIn::CREATE_AUTOLOGIN_TOKEN_POST)));
+    create.setRawHeader("Accept", "application/json");
+    create.setRawHeader("Date", date.toUtf8());
+    create.setRawHeader("Content-Type", "application/json");
+    create.setRawHeader("Authorization",
+                        signedAuthorization(QStringLiteral("POST"), QStringLiteral("application/json"), 2, date,
+                                            QString::fromStdString(instructor.userId),
+                                            QString::fromStdString(instructor.secretKey)));
+    create.setRawHeader("Client-Tag", CLIENT_TAG);
+    const HttpResult created = send(nam, create, "POST", "{}");
+    ASSERT_EQ(created.status, 200) << created.body.constData();
+    const QString autologinToken = QJsonDocument::fromJson(created.body).object().value("token").toString();
+    ASSERT_FALSE(autologinToken.isEmpty());
+
+    struct LaunchCase
+    {
+        const char *name;
+        QString token;
+        const char *title;
+    };
+    const LaunchCase cases[] = {
+        {"login token", QString::fromStdString(instructor.loginToken), TestCloudWebApp::TITLE_COURSES},
+        {"auto-login token", autologinToken, TestCloudWebApp::TITLE_COURSES},
+        {"access token", QString::fromStdString(cloud.auth().issueBearerToken(instructor.userId)),
+         TestCloudWebApp::TITLE_COURSES},
+        {"unknown token", QStringLiteral("0badc0de0badc0de"), TestCloudWebApp::TITLE_SIGNIN},
+    };
+    for (const LaunchCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WebAppPageUnderTest web;
+        web.page.load(QUrl(base + QStringLiteral("/#/qtlaunch/") + c.token + QStringLiteral("?state=active")));
+        const int shown = web.waitForTitle(c.title);
+        ASSERT_GE(shown, 0);
+        // The launch address itself reports no page.
+        for (int i = 0; i < shown; ++i)
+            EXPECT_FALSE(WebAppAddress(web.addresses[i]).has("qt.ui.title"));
+        const bool signedIn = !web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString().isEmpty();
+        EXPECT_EQ(signedIn, c.title == TestCloudWebApp::TITLE_COURSES);
+    }
+}
+
+} // namespace

@@ -31,6 +31,7 @@
 #include "support/testcloud/TestCloudWebApp.h"
 #include "support/testcloud/TestCloudQuizDefaults.h"
 #include "support/testcloud/TestCloudQuestionEdits.h"
+#include "support/testcloud/TestCloudPreAuthoredQuizzes.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
@@ -277,6 +278,10 @@ int main(int argc, char **argv)
     // Question deletion, settings and feedback of the results windows.
     testcloud::TestCloudQuestionEdits questionEdits;
     questionEdits.install(cloud);
+    // The course's pre-authored quizzes (after the meeting and activity
+    // services, whose two routes it shares).
+    testcloud::TestCloudPreAuthoredQuizzes preAuthoredQuizzes;
+    preAuthoredQuizzes.install(cloud);
     // Clicker votes the desktop's base station gateway uploads.
     testcloud::TestCloudClicker clicker;
     if (!options.clickerToken.empty())

@@ -186,3 +186,17 @@ TEST_F(ConstructionTest, FontsAreRegisteredInOrderAndAMissingOneIsSkipped)
 }
 
 } // namespace
+
+namespace {
+
+// The application's own resources carry the Open Sans faces.
+TEST_F(ConstructionTest, TheEmbeddedOpenSansFacesLoadFromTheResources)
+{
+    ASSERT_EQ(rig.window->m_fontFolder, MainWindow::FONT_RESOURCE_PREFIX);
+    LogCapture log;
+    rig.window->loadAllFonts();
+    const QStringList loaded = log.lines().filter(QStringLiteral("fontFamily=Open Sans for :/resources/fonts/Open_Sans/"));
+    EXPECT_EQ(loaded.size(), 10) << qPrintable(log.lines().join(QLatin1Char('\n')));
+}
+
+} // namespace

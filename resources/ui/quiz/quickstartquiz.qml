@@ -26,7 +26,7 @@ Rectangle {
 
     readonly property double maxPoints: 999.99
     readonly property double maxTotalPoints: 1000.00
-    readonly property string learnMoreUrl: "https://support.quorix.com/hc/articles/run-a-quiz-in-class"
+    readonly property string learnMoreUrl: "https://support.quorix.example/hc/articles/run-a-quiz-in-class"
 
     // ---- Window height, measured once over all screens when the screen is made.
     function measureScreens() {

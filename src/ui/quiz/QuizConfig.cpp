@@ -8,6 +8,7 @@
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "ui/quiz/QuizFieldText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,39 +66,6 @@ struct QuizConfigUi {
 };
 
 namespace {
-// Points fields are read with the dot as decimal separator.
-bool quizConfigReadPoints(const QLineEdit *field, double *value)
-{
-    bool ok = false;
-    const double read = field->text().toDouble(&ok);
-    *value = ok ? read : 0.0;
-    return ok;
-}
-
-int quizConfigReadNumber(const QLineEdit *field)
-{
-    bool ok = false;
-    const int value = field->text().toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
-// The total label is written in the user's locale; read it back in that
-// locale first so a comma-decimal locale does not lock the start button.
-bool quizConfigReadTotal(const QString &text, double *value)
-{
-    bool ok = false;
-    double read = QLocale().toDouble(text, &ok);
-    if (!ok)
-        read = QLocale::c().toDouble(text, &ok);
-    *value = read;
-    return ok;
-}
-
-QString quizConfigFieldPoints(double value)
-{
-    return QLocale::c().toString(value, 'f', 2);
-}
-
 QLabel *quizConfigLabel(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -356,19 +324,19 @@ QString QuizConfig::getQuizName()
 
 int QuizConfig::getNumberOfQuestions()
 {
-    m_numberOfQuestions = quizConfigReadNumber(ui->numberQ);
+    m_numberOfQuestions = quizfield::readNumber(ui->numberQ);
     return m_numberOfQuestions;
 }
 
 double QuizConfig::getPointsForCorrectResp()
 {
-    quizConfigReadPoints(ui->pointsForCorrectResp, &m_pointsForCorrectResp);
+    quizfield::readPoints(ui->pointsForCorrectResp, &m_pointsForCorrectResp);
     return m_pointsForCorrectResp;
 }
 
 double QuizConfig::getPointsPerQuestion()
 {
-    quizConfigReadPoints(ui->pointsPerQ, &m_pointsPerQuestion);
+    quizfield::readPoints(ui->pointsPerQ, &m_pointsPerQuestion);
     return m_pointsPerQuestion;
 }
 
@@ -425,7 +393,7 @@ void QuizConfig::handleQuizNameChanged(const QString &)
 
 void QuizConfig::handleNumOfQuestionsChanged(const QString &)
 {
-    if (quizConfigReadNumber(ui->numberQ) <= 0) {
+    if (quizfield::readNumber(ui->numberQ) <= 0) {
         enableStartButton(false);
         return;
     }
@@ -442,13 +410,13 @@ void QuizConfig::handlePointsEdited(bool correctRespChanged, bool editingFinishe
     QLineEdit *changed = correctRespChanged ? ui->pointsForCorrectResp : ui->pointsPerQ;
     double value = 0;
     // Reformatting runs this field's change handler once more.
-    if (quizConfigReadPoints(changed, &value) && editingFinished)
-        changed->setText(quizConfigFieldPoints(value));
+    if (quizfield::readPoints(changed, &value) && editingFinished)
+        changed->setText(quizfield::pointsText(value));
 
     double correct = 0;
     double responding = 0;
-    const bool correctOk = quizConfigReadPoints(ui->pointsForCorrectResp, &correct);
-    const bool respondingOk = quizConfigReadPoints(ui->pointsPerQ, &responding);
+    const bool correctOk = quizfield::readPoints(ui->pointsForCorrectResp, &correct);
+    const bool respondingOk = quizfield::readPoints(ui->pointsPerQ, &responding);
     if (correctOk && respondingOk) {
         updateTotalPoints(correct, responding);
         return;
@@ -499,11 +467,11 @@ bool QuizConfig::areValuesValid(bool &totalWithinLimit)
 {
     totalWithinLimit = true;
     const QString totalText = ui->totalPointsPerQLabel2->text();
-    bool valid = quizConfigReadNumber(ui->numberQ) > 0 && !ui->quizName->text().trimmed().isEmpty();
+    bool valid = quizfield::readNumber(ui->numberQ) > 0 && !ui->quizName->text().trimmed().isEmpty();
     double total = 0;
     if (valid)
-        valid = quizConfigReadTotal(totalText, &total) && total <= MAX_PERFORMANCE_POINTS_SUM_PER_Q;
-    if (quizConfigReadTotal(totalText, &total) && total > MAX_PERFORMANCE_POINTS_SUM_PER_Q)
+        valid = quizfield::readTotal(totalText, &total) && total <= MAX_PERFORMANCE_POINTS_SUM_PER_Q;
+    if (quizfield::readTotal(totalText, &total) && total > MAX_PERFORMANCE_POINTS_SUM_PER_Q)
         totalWithinLimit = false;
     return valid;
 }
@@ -529,7 +497,7 @@ void QuizConfig::handleCancelClicked(bool)
 
 void QuizConfig::handleStartClicked(bool)
 {
-    const int numberOfQuestions = quizConfigReadNumber(ui->numberQ);
+    const int numberOfQuestions = quizfield::readNumber(ui->numberQ);
     const bool usbBaseConnected = IMainWindow::g_singleton && IMainWindow::g_singleton->m_isUsbBaseConnected;
     const bool mobileOnly = m_mainToolbarWindow && m_mainToolbarWindow->isMobileOnly();
     if (usbBaseConnected && !mobileOnly && numberOfQuestions > IQuizConfigHost::WARNING_TRIGGER_ON_QUESTION_NUMBER) {
@@ -549,10 +517,10 @@ void QuizConfig::handleQuizStartConfirmed()
 {
     hide();
     m_quizName = ui->quizName->text();
-    m_numberOfQuestions = quizConfigReadNumber(ui->numberQ);
-    quizConfigReadPoints(ui->pointsPerQ, &m_pointsPerQuestion);
+    m_numberOfQuestions = quizfield::readNumber(ui->numberQ);
+    quizfield::readPoints(ui->pointsPerQ, &m_pointsPerQuestion);
     clsVellCourseSettings::g_lastQuizPointsPerQuestion = m_pointsPerQuestion;
-    quizConfigReadPoints(ui->pointsForCorrectResp, &m_pointsForCorrectResp);
+    quizfield::readPoints(ui->pointsForCorrectResp, &m_pointsForCorrectResp);
     clsVellCourseSettings::g_lastQuizPointsForCorrectResp = m_pointsForCorrectResp;
     m_shareResults = ui->shareRadioButton->isChecked();
     clsVellCourseSettings::g_lastQuizResultsSharing = m_shareResults;
@@ -594,8 +562,8 @@ void QuizConfig::handleShowSetupWindow()
     ui->numberQ->setText(QString());
     const double correct = clsVellCourseSettings::g_lastQuizDefaultPointsForCorrectResp;
     const double responding = clsVellCourseSettings::g_lastQuizDefaultPointsPerQuestion;
-    ui->pointsForCorrectResp->setText(quizConfigFieldPoints(correct));
-    ui->pointsPerQ->setText(quizConfigFieldPoints(responding));
+    ui->pointsForCorrectResp->setText(quizfield::pointsText(correct));
+    ui->pointsPerQ->setText(quizfield::pointsText(responding));
     updateTotalPoints(correct, responding);
     setShareResults(clsVellCourseSettings::g_lastQuizDefaultResultsSharing);
     enableStartButton(false);

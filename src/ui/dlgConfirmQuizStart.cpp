@@ -12,6 +12,8 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/PMNotifier.h"
 #include "ui/clsPromptFrame.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/IMainWindow.h"
 
 namespace Ui {
 class dlgConfirmQuizStart
@@ -108,4 +110,19 @@ void dlgConfirmQuizStart::closeLater()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool dlgConfirmQuizStart::isNeededFor(int numberOfQuestions, IMainToolbarWindow *toolbar)
+{
+    const bool usbBaseConnected = IMainWindow::g_singleton && IMainWindow::g_singleton->m_isUsbBaseConnected;
+    const bool mobileOnly = toolbar && toolbar->isMobileOnly();
+    return usbBaseConnected && !mobileOnly && numberOfQuestions > WARNING_TRIGGER_ON_QUESTION_NUMBER;
+}
+
+void dlgConfirmQuizStart::ask(int numberOfQuestions, QWidget *parent, std::function<void()> onConfirmed)
+{
+    auto *dialog = new dlgConfirmQuizStart(numberOfQuestions, parent);
+    dialog->setModal(true);
+    QObject::connect(dialog, &dlgConfirmQuizStart::on_confirmed, parent, std::move(onConfirmed));
+    dialog->show();
 }

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class IMainToolbarWindow;
+
 namespace Ui {
 class dlgConfirmQuizStart;
 }
@@ -16,6 +20,14 @@ class dlgConfirmQuizStart : public QDialog
 public:
     explicit dlgConfirmQuizStart(int numberOfQuestions, QWidget *parent = nullptr);
     ~dlgConfirmQuizStart() override;
+
+    // Quizzes longer than this ask first.
+    static constexpr int WARNING_TRIGGER_ON_QUESTION_NUMBER = 99;
+    // Only clickers on a USB base are limited: the question asks only with a
+    // base attached and for a course that is not mobile-only.
+    static bool isNeededFor(int numberOfQuestions, IMainToolbarWindow *toolbar);
+    // Shows the modal question over `parent`; `onConfirmed` runs on Continue.
+    static void ask(int numberOfQuestions, QWidget *parent, std::function<void()> onConfirmed);
 
 signals:
     void on_cancelled();

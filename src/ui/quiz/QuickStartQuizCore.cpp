@@ -127,10 +127,7 @@ void QuickStartQuizCore::startQuiz(const QString &quizName, const QString &numbe
         finishStart();
         return;
     }
-    auto *confirmation = new dlgConfirmQuizStart(m_numberOfQuestions, m_window);
-    confirmation->setModal(true);
-    QObject::connect(confirmation, &dlgConfirmQuizStart::on_confirmed, m_window, [this] { finishStart(); });
-    confirmation->show();
+    dlgConfirmQuizStart::ask(m_numberOfQuestions, m_window, [this] { finishStart(); });
 }
 
 void QuickStartQuizCore::finishStart()
@@ -240,9 +237,6 @@ bool QuickStartQuizCore::takeInStartEntries(const QString &quizName,
     qCDebug(qxCategory).noquote() << "handleStartQuizClicked";
     qCDebug(qxCategory).noquote() << "Start Quiz button clicked";
     const int numberOfQuestions = quickStartQuizQuestionCount(numberOfQuestionsStr);
-    const bool usbBaseConnected = IMainWindow::g_singleton && IMainWindow::g_singleton->m_isUsbBaseConnected;
-    const bool mobileOnly = m_toolbar && m_toolbar->isMobileOnly();
-
     m_quizName = quizName;
     m_numberOfQuestions = numberOfQuestions;
     m_pointsPerQuestion = quickStartQuizPoints(pointsPerQuestion);
@@ -252,7 +246,7 @@ bool QuickStartQuizCore::takeInStartEntries(const QString &quizName,
     clsVellCourseSettings::g_lastQuizResultsSharing = isResultShared;
     m_isShareResults = isResultShared;
 
-    return usbBaseConnected && !mobileOnly && numberOfQuestions > WARNING_TRIGGER_ON_QUESTION_NUMBER;
+    return dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_toolbar);
 }
 
 void QuickStartQuizCore::moveToCenterOfItsScreen()

@@ -158,12 +158,7 @@ QuickStartQuizSetup::QuickStartQuizSetup(IMainToolbarWindow *mainToolbarWindow, 
     , ui(new QuickStartQuizSetupForm)
     , m_mainToolbarWindow(mainToolbarWindow)
 {
-    m_longQuizConfirmation = [](int numberOfQuestions, QWidget *parentWidget, std::function<void()> onConfirmed) {
-        auto *dialog = new dlgConfirmQuizStart(numberOfQuestions, parentWidget);
-        dialog->setModal(true);
-        QObject::connect(dialog, &dlgConfirmQuizStart::on_confirmed, parentWidget, std::move(onConfirmed));
-        dialog->show();
-    };
+    m_longQuizConfirmation = &dlgConfirmQuizStart::ask;
 
     setObjectName(QStringLiteral("QuickStartQuizSetup"));
     resize(540, 750);
@@ -399,9 +394,7 @@ void QuickStartQuizSetup::handleCancelClicked()
 void QuickStartQuizSetup::handleStartClicked()
 {
     const int numberOfQuestions = quizfield::readNumber(ui->numberQ);
-    const bool usbBaseConnected = IMainWindow::g_singleton && IMainWindow::g_singleton->m_isUsbBaseConnected;
-    const bool mobileOnly = m_mainToolbarWindow && m_mainToolbarWindow->isMobileOnly();
-    if (usbBaseConnected && !mobileOnly && numberOfQuestions > IQuizConfigHost::WARNING_TRIGGER_ON_QUESTION_NUMBER) {
+    if (dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_mainToolbarWindow)) {
         if (!m_longQuizConfirmation) {
             // Remotes could not answer beyond their limit: no start unasked.
             qCCritical(qxCategory) << "QuickStartQuizSetup::handleStartClicked: no long-quiz confirmation available";

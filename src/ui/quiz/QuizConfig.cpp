@@ -142,12 +142,7 @@ QuizConfig::QuizConfig(const char *objectName, IDesignStyle *designStyle, IMainT
     // must admit the same notation.
     m_pointsValidator->setLocale(QLocale::c());
     m_networkAccessManager = new QNetworkAccessManager(this);
-    m_longQuizConfirmation = [](int numberOfQuestions, QWidget *parent, std::function<void()> onConfirmed) {
-        auto *dialog = new dlgConfirmQuizStart(numberOfQuestions, parent);
-        dialog->setModal(true);
-        QObject::connect(dialog, &dlgConfirmQuizStart::on_confirmed, parent, std::move(onConfirmed));
-        dialog->show();
-    };
+    m_longQuizConfirmation = &dlgConfirmQuizStart::ask;
 
     buildWidgets();
 
@@ -498,9 +493,7 @@ void QuizConfig::handleCancelClicked(bool)
 void QuizConfig::handleStartClicked(bool)
 {
     const int numberOfQuestions = quizfield::readNumber(ui->numberQ);
-    const bool usbBaseConnected = IMainWindow::g_singleton && IMainWindow::g_singleton->m_isUsbBaseConnected;
-    const bool mobileOnly = m_mainToolbarWindow && m_mainToolbarWindow->isMobileOnly();
-    if (usbBaseConnected && !mobileOnly && numberOfQuestions > IQuizConfigHost::WARNING_TRIGGER_ON_QUESTION_NUMBER) {
+    if (dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_mainToolbarWindow)) {
         if (!m_longQuizConfirmation) {
             // Without a confirmation the quiz is not started: remotes could
             // not answer beyond their limit.

@@ -32,6 +32,7 @@
 #include "support/testcloud/TestCloudQuizDefaults.h"
 #include "support/testcloud/TestCloudQuestionEdits.h"
 #include "support/testcloud/TestCloudPreAuthoredQuizzes.h"
+#include "support/testcloud/TestCloudQuestionImages.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
@@ -282,6 +283,9 @@ int main(int argc, char **argv)
     // services, whose two routes it shares).
     testcloud::TestCloudPreAuthoredQuizzes preAuthoredQuizzes;
     preAuthoredQuizzes.install(cloud);
+    // Images of questions the desktop did not capture itself.
+    testcloud::TestCloudQuestionImages questionImages;
+    questionImages.install(cloud);
     // Clicker votes the desktop's base station gateway uploads.
     testcloud::TestCloudClicker clicker;
     if (!options.clickerToken.empty())

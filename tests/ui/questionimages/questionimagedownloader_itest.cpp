@@ -1,0 +1,280 @@
+// Question-image downloads against the loopback cloud: the requests on the
+// wire with their User-Agent, one at a time over a resumed class, the images
+// stored on the questions they were asked for, and the end signals.
+
+#include "data/clsQuestionResults.h"
+#include "support/LogCapture.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudQuestionImages.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/results/IQuestionImageOwner.h"
+#include "ui/results/clsQuestionImageDownloader.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Images = testcloud::TestCloudQuestionImages;
+
+std::string jpegOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+class RecordingImageOwner : public IQuestionImageOwner
+{
+public:
+    void setQuestionList(QList<clsQuestionResults *> *questionList) override { list = questionList; }
+    clsVellQuestionListView *getQuestionListView() const override { return nullptr; }
+    QList<clsQuestionResults *> *list = nullptr;
+};
+
+class QuestionImageDownloads : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        images.install(cloud);
+        ASSERT_TRUE(cloud.start()) << cloud.lastError();
+        downloader = std::make_unique<clsQuestionImageDownloader>(&owner, nullptr,
+                                                                  [] { return QStringLiteral("9.4.2"); });
+    }
+
+    void TearDown() override
+    {
+        downloader.reset();
+        qDeleteAll(questions);
+    }
+
+    clsQuestionResults *addQuestion(const std::string &imageName, const clsUPixmap &image = clsUPixmap())
+    {
+        auto *question = new clsQuestionResults(image, int(questions.size()) + 1, false, QString());
+        question->m_imageUrl = QString::fromStdString(cloud.baseUrl() + Images::path(imageName));
+        questions << question;
+        return question;
+    }
+
+    std::vector<testcloud::TestCloudRequest> imageRequests() const { return cloud.requests("GET", Images::IMAGE_GET); }
+
+    // Waits until the downloader's access manager has handed on `count` replies.
+    bool waitForReplies(int count)
+    {
+        if (!waitUntil([&] { return downloader->findChild<QNetworkAccessManager *>() != nullptr; }))
+            return false;
+        if (!finished)
+            finished = std::make_unique<QSignalSpy>(downloader->findChild<QNetworkAccessManager *>(),
+                                                    &QNetworkAccessManager::finished);
+        return waitUntil([&] { return finished->size() >= count; });
+    }
+
+    // Lets queued follow-ups run.
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    testcloud::TestCloud cloud;
+    Images images;
+    RecordingImageOwner owner;
+    std::unique_ptr<clsQuestionImageDownloader> downloader;
+    std::unique_ptr<QSignalSpy> finished;
+    QList<clsQuestionResults *> questions;
+};
+
+TEST_F(QuestionImageDownloads, ResumedClassFetchesEachImageInTurnThenSignalsOnce)
+{
+    images.setImage("a.jpg", jpegOf(240, 100));
+    images.setImage("b.jpg", jpegOf(60, 60));
+    images.setImage("c.jpg", jpegOf(300, 300));
+    addQuestion("a.jpg");
+    addQuestion("b.jpg");
+    addQuestion("c.jpg");
+    QSignalSpy allDone(downloader.get(), &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
+
+    downloader->handleStartRetrieveQuestionImagesForResumedClass(&questions);
+    EXPECT_EQ(owner.list, &questions);
+    // When each reply was handed on; the next request must arrive after it.
+    auto *manager = downloader->findChild<QNetworkAccessManager *>();
+    ASSERT_NE(manager, nullptr);
+    std::vector<std::chrono::steady_clock::time_point> completedAt;
+    QObject::connect(manager, &QNetworkAccessManager::finished, manager,
+                     [&] { completedAt.push_back(std::chrono::steady_clock::now()); });
+    ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; }));
+    settle();
+    EXPECT_EQ(allDone.size(), 1);
+
+    const auto requests = imageRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(completedAt.size(), 3u);
+    const char *names[] = {"a.jpg", "b.jpg", "c.jpg"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(requests[i].params.at("name"), names[i]);
+        EXPECT_EQ(requests[i].header("User-Agent"), "Quorix Duruv 5.0.4");
+        if (i > 0) {
+            EXPECT_GT(requests[i].receivedSteady, completedAt[i - 1]) << "request " << i << " before reply " << i - 1;
+        }
+    }
+    EXPECT_EQ(questions[0]->m_image.size(), QSize(240, 100));
+    EXPECT_EQ(questions[0]->m_thumbnail.size(), QSize(120, 50));
+    EXPECT_EQ(questions[1]->m_thumbnail.size(), QSize(75, 75));
+    EXPECT_EQ(questions[2]->m_image.size(), QSize(300, 300));
+}
+
+TEST_F(QuestionImageDownloads, ResumedClassWithoutQuestionsSendsAndSignalsNothing)
+{
+    QSignalSpy allDone(downloader.get(), &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
+    downloader->handleStartRetrieveQuestionImagesForResumedClass(&questions);
+    downloader->handleStartRetrieveQuestionImagesForResumedClass(nullptr);
+    settle();
+    EXPECT_EQ(downloader->resumedImageCount(), 0);
+    EXPECT_EQ(allDone.size(), 0);
+    EXPECT_EQ(cloud.requestCount(), 0u);
+    EXPECT_EQ(downloader->findChild<QNetworkAccessManager *>(), nullptr);
+}
+
+TEST_F(QuestionImageDownloads, KeepsExistingImagesAndPassesOverUnusableReplies)
+{
+    images.setImage("own.jpg", jpegOf(200, 200));
+    images.setImage("garbage.jpg", "this is not a picture");
+    images.setImage("empty.jpg", "");
+    images.setImage("good.jpg", jpegOf(100, 50));
+    QPixmap own(10, 10);
+    own.fill(Qt::red);
+    clsQuestionResults *captured = addQuestion("own.jpg", clsUPixmap(own));
+    const qint64 ownKey = captured->m_image.cacheKey();
+    clsQuestionResults *garbage = addQuestion("garbage.jpg");
+    clsQuestionResults *empty = addQuestion("empty.jpg");
+    clsQuestionResults *good = addQuestion("good.jpg");
+    QSignalSpy allDone(downloader.get(), &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
+
+    downloader->handleStartRetrieveQuestionImagesForResumedClass(&questions);
+    ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; }));
+
+    EXPECT_EQ(imageRequests().size(), 4u);
+    EXPECT_EQ(captured->m_image.cacheKey(), ownKey);
+    EXPECT_EQ(captured->m_image.size(), QSize(10, 10));
+    EXPECT_TRUE(garbage->m_image.isNull());
+    EXPECT_TRUE(garbage->m_thumbnail.isNull());
+    EXPECT_TRUE(empty->m_image.isNull());
+    EXPECT_EQ(good->m_image.size(), QSize(100, 50));
+}
+
+TEST_F(QuestionImageDownloads, NetworkErrorEndsResumedSequenceWithoutSignal)
+{
+    images.setImage("one.jpg", jpegOf(40, 40));
+    images.setImage("three.jpg", jpegOf(40, 40));
+    addQuestion("one.jpg");
+    addQuestion("missing.jpg"); // 404
+    clsQuestionResults *third = addQuestion("three.jpg");
+    QSignalSpy allDone(downloader.get(), &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
+    LogCapture log;
+
+    downloader->handleStartRetrieveQuestionImagesForResumedClass(&questions);
+    ASSERT_TRUE(waitForReplies(2));
+    settle();
+
+    EXPECT_EQ(imageRequests().size(), 2u);
+    EXPECT_EQ(downloader->resumedImageIndex(), 1);
+    EXPECT_TRUE(third->m_image.isNull());
+    EXPECT_EQ(allDone.size(), 0);
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("network request completed failed:")));
+}
+
+TEST_F(QuestionImageDownloads, PusherEventDownloadCarriesVersionAndAlwaysSignals)
+{
+    struct Case
+    {
+        const char *name;
+        bool served;
+    };
+    for (const Case &c : {Case{"pushed.jpg", true}, Case{"gone.jpg", false}}) {
+        SCOPED_TRACE(c.name);
+        cloud.clearRequests();
+        if (c.served) {
+            images.setImage(c.name, jpegOf(90, 30));
+        }
+        clsQuestionResults *question = addQuestion(c.name);
+        QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
+
+        downloader->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(question);
+        EXPECT_TRUE(downloader->isPusherImagePending());
+        ASSERT_TRUE(waitUntil([&] { return done.size() == 1; }));
+
+        EXPECT_FALSE(downloader->isPusherImagePending());
+        const auto requests = imageRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].header("User-Agent"), "Quorix Duruv 9.4.2");
+        if (c.served) {
+            EXPECT_EQ(question->m_image.size(), QSize(90, 30));
+            EXPECT_EQ(question->m_thumbnail.size(), QSize(120, 40));
+        } else {
+            EXPECT_TRUE(question->m_image.isNull());
+        }
+    }
+}
+
+TEST_F(QuestionImageDownloads, NullPusherQuestionIsLoggedAndIgnored)
+{
+    QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
+    LogCapture log;
+    downloader->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(nullptr);
+    settle();
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Encountered NULL. question is null.")));
+    EXPECT_FALSE(downloader->isPusherImagePending());
+    EXPECT_EQ(done.size(), 0);
+    EXPECT_EQ(cloud.requestCount(), 0u);
+}
+
+TEST_F(QuestionImageDownloads, PusherDownloadBesideResumedSequenceGoesToItsOwnQuestion)
+{
+    images.setImage("r1.jpg", jpegOf(20, 20));
+    images.setImage("r2.jpg", jpegOf(30, 30));
+    images.setImage("p.jpg", jpegOf(50, 25));
+    clsQuestionResults *r1 = addQuestion("r1.jpg");
+    clsQuestionResults *r2 = addQuestion("r2.jpg");
+    QList<clsQuestionResults *> resumed = questions;
+    clsQuestionResults *pushed = addQuestion("p.jpg");
+    QSignalSpy allDone(downloader.get(), &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
+    QSignalSpy pushDone(downloader.get(),
+                        &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
+
+    downloader->handleStartRetrieveQuestionImagesForResumedClass(&resumed);
+    downloader->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(pushed);
+    ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1 && pushDone.size() == 1; }));
+
+    EXPECT_EQ(r1->m_image.size(), QSize(20, 20));
+    EXPECT_EQ(r2->m_image.size(), QSize(30, 30));
+    EXPECT_EQ(pushed->m_image.size(), QSize(50, 25));
+}
+
+TEST(QuestionImageUserAgent, FallsBackWithoutMainWindowOrVersion)
+{
+    ASSERT_EQ(MainWindow::g_singleton, nullptr);
+    EXPECT_EQ(clsQuestionImageDownloader::versionFromMainWindow(), QString());
+    clsQuestionImageDownloader fromMainWindow(nullptr);
+    EXPECT_EQ(fromMainWindow.pusherUserAgent(), QStringLiteral("Quorix Duruv 7.2.0"));
+    clsQuestionImageDownloader withVersion(nullptr, nullptr, [] { return QStringLiteral("8.1.0"); });
+    EXPECT_EQ(withVersion.pusherUserAgent(), QStringLiteral("Quorix Duruv 8.1.0"));
+}
+
+} // namespace

@@ -764,6 +764,10 @@ public:
     virtual void initializeFocusFrame() {}
     virtual void saveNewSize(QSize) = 0;
 
+    // The session's questions, as the compare window hands them to its own
+    // results window.
+    QList<clsQuestionResults *> *sessionQuestions() { return &m_questions; }
+
 protected:
     bool askCourseKind(CourseKindQuery query)
     {

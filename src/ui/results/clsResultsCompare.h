@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QVBoxLayout>
+
+class QCloseEvent;
+class QKeyEvent;
+class QMoveEvent;
+class clsQuestionResults;
+class clsResultsWindow;
+class clsSvgActionButton;
+class clsVellCustomToolbar;
+class clsVellTheme;
+
+// A second question beside the main results window: a top-level dialog that
+// embeds a complete results window of its own instance number. It collapses
+// to a small bar and expands again.
+class clsResultsCompare : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int COMPARE_MIN_WIDTH = 456;
+    static constexpr int COMPARE_MIN_WIDTH_WITH_LIST = 630;
+    static constexpr int COMPARE_MIN_HEIGHT = 341;
+    static constexpr int COMPARE_MIN_HEIGHT_ONE_ACCORDION = 441;
+    static constexpr int COMPARE_MIN_HEIGHT_MORE_ACCORDIONS = 521;
+    static constexpr int COMPARE_COLLAPSED_WIDTH = 200;
+    static constexpr int COMPARE_DEFAULT_WIDTH = 472;
+    static constexpr int COMPARE_DEFAULT_HEIGHT = 375;
+
+    // Instance number the next compare window gives its embedded window;
+    // numbers are never reused.
+    static int g_nextInstance;
+    static const char *const TEXT_WINDOW_TITLE;
+
+    clsResultsCompare(int questionNumber, bool isQuestionListViewVisible, clsResultsWindow *mainResultsWindow);
+    ~clsResultsCompare() override;
+
+    void setResultContentsQuestionResultsToNull(clsQuestionResults *questionData);
+    void moveToCenter();
+
+    clsResultsWindow *resultsWindow() const { return m_resultsWindow; }
+    clsVellCustomToolbar *compactToolbar() const { return m_toolbar; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    QColor frameColor() const { return m_frameColor; }
+
+signals:
+    void on_closed();
+    void on_keyDownArrow();
+    void on_keyUpArrow();
+
+public slots:
+    void handleQuestionListUpdate(QList<clsQuestionResults *> *questionList);
+    void handleQuestionListReset();
+    void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth);
+    void handleThemeChange(clsVellTheme *newTheme);
+    void handleCollapse();
+    void handleExpand();
+    void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void handleToolbarButton(QString buttonName);
+
+private:
+    void setupToolbar();
+    void applyThemeChange(clsVellTheme *newTheme);
+    clsSvgActionButton *makeActionButton(QString group, QString key, QString enabledImage, QString disabledImage,
+                                         QString hoverImage);
+    QString userKey(const QString &keyTemplate) const;
+    void hideQuestionMenu();
+
+    clsResultsWindow *m_resultsWindow = nullptr;
+    clsResultsWindow *m_mainResultsWindow = nullptr;
+    clsVellCustomToolbar *m_toolbar = nullptr;
+    QVBoxLayout m_layout;
+    QString m_styleSheet;
+    QColor m_backgroundColor;
+    QColor m_frameColor;
+    QFont m_labelFont;
+    QSize m_sizeBeforeCollapse;
+    int m_maximumHeightBeforeCollapse = QWIDGETSIZE_MAX;
+};

@@ -151,7 +151,9 @@ TEST_F(QuizListPreview, FocusResetsTheTableAndScrollsWithoutKeyboard)
     ASSERT_TRUE(waitUntil([&] { return rowRadio(1) && rowRadio(1)->mapToItem(table, QPointF(0, 0)).y() > 69; }));
     QMetaObject::invokeMethod(rowRadio(1), "forceActiveFocus");
     ASSERT_TRUE(rowRadio(1)->hasActiveFocus());
-    EXPECT_EQ(table->property("contentY").toReal(), 69.0);
+    // The view scrolls on the focus change's own turn of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return table->property("contentY").toReal() == 69.0; }))
+        << table->property("contentY").toReal();
 
     // The last row placed so that it passes the view's bottom; the table
     // keeps its focus, so it is not reset.

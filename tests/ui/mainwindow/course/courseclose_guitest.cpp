@@ -79,6 +79,8 @@ TEST_F(CourseClose, AClassCourseBringsTheWindowBackAtOnceAndLoadsAHeldBackAddres
 
     // The next course end leaves the page where it is.
     ASSERT_TRUE(loadStandInPage(QStringLiteral("#/courses?keep=2")));
+    // The deferred page's own load may still report after this one.
+    ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/courses"); }));
     asDuringAClass();
     w->onCloseCourse();
     EXPECT_TRUE(w->isVisible());

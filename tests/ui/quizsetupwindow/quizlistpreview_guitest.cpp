@@ -44,8 +44,11 @@ protected:
         }
     }
 
+    // Delegates the table let go of are only deleted later and still carry
+    // their rows and places, so they go first.
     QQuickItem *rowRadio(int row) const
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QList<QQuickItem *> radios;
         collectRadios(root, radios);
         for (QQuickItem *radio : radios) {

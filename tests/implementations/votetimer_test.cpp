@@ -88,7 +88,9 @@ TEST(VoteTimerTest, StartWhileStartedAndStopWhileNotStartedOnlyLog)
     EXPECT_EQ(started.count(), 1);
     EXPECT_TRUE(log.anyContains(QStringLiteral("Trying to start VoteTimer while status is not Inactive")));
     EXPECT_EQ(timer.findChildren<QTimer *>().size(), 1); // the second start made no second countdown
-    EXPECT_EQ(timer.getTime(), 30);
+    // Whole seconds left, truncated: any elapsed millisecond shows 29.
+    EXPECT_GE(timer.getTime(), 29);
+    EXPECT_LE(timer.getTime(), 30);
 
     timer.stop();
     timer.stop();

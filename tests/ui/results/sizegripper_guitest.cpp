@@ -199,12 +199,17 @@ TEST(SizeGripper, OnlyTheRightGripperPaintsTheBandAndOnlyWhenItChanges)
     host.gripper->installEventFilter(&gripperPaints);
     sibling.installEventFilter(&siblingPaints);
     ASSERT_TRUE(waitUntil([&] { return gripperPaints.paints > 0 && siblingPaints.paints > 0; }));
+    // The first show can paint more than once; let those settle first.
+    const auto siblingRepainted = [&] {
+        const int siblingBefore = siblingPaints.paints;
+        sibling.update();
+        return waitUntil([&] { return siblingPaints.paints > siblingBefore; });
+    };
+    ASSERT_TRUE(siblingRepainted());
 
     host.gripper->handleChartDisplayed(VellChartKinds::CHART_WORD_CLOUD);
     const int before = gripperPaints.paints;
-    const int siblingBefore = siblingPaints.paints;
-    sibling.update();
-    ASSERT_TRUE(waitUntil([&] { return siblingPaints.paints > siblingBefore; }));
+    ASSERT_TRUE(siblingRepainted());
     EXPECT_EQ(gripperPaints.paints, before);
 
     host.gripper->handleChartTypeDisplayed(VellChartKinds::DISPLAY_HORIZONTAL);

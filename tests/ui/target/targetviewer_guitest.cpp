@@ -99,8 +99,9 @@ TEST_F(TargetViewerTest, LetterboxesTheImageInsideTheMarginAndOutline)
         for (const QPoint &p : {QPoint(r.left() - 1, r.center().y()), QPoint(r.right() + 1, r.center().y()),
                                 QPoint(r.center().x(), r.top() - 1), QPoint(r.center().x(), r.bottom() + 1),
                                 fill.topLeft(), fill.bottomRight()}) {
-            if (fill.contains(p))
+            if (fill.contains(p)) {
                 EXPECT_EQ(shot.pixelColor(p), kEmptyFill) << p.x() << "," << p.y();
+            }
         }
         for (const QPoint &p : {QPoint(0, 0), QPoint(503, 403), QPoint(0, 200), QPoint(503, 200), QPoint(250, 403)})
             EXPECT_EQ(shot.pixelColor(p), kBorder) << p.x() << "," << p.y();

@@ -74,8 +74,9 @@ TEST(BarChartAnswerKey, QuizKeyAdded)
         ASSERT_NE(key, nullptr);
         EXPECT_TRUE(key->isCorrect());
         EXPECT_TRUE(key->m_isQuiz);
-        if (c.studentAlreadyCorrect)
+        if (c.studentAlreadyCorrect) {
             EXPECT_EQ(r.barsAffected, QStringList{c.key});
+        }
         if (c.rows == 3) {
             EXPECT_EQ(key->getLabel(), c.key);
             EXPECT_EQ(key->m_datatype, clsVellBarData::DATATYPE_FLOAT);
@@ -121,8 +122,9 @@ TEST(BarChartAnswerKey, QuizKeyChangedFromAToB)
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(b->isOther() && b->isCorrect());
         EXPECT_EQ(rig.chart->getOtherBarData(), b);
-        if (c.answeredA > 0)
+        if (c.answeredA > 0) {
             EXPECT_FALSE(a->isOther() || a->isCorrect());
+        }
     }
 }
 

@@ -445,8 +445,9 @@ TEST(ChartViewSelection, ResponseTypeAndGradedSignal)
         rig.view->handleQuestionData(q.get(), 0, false);
         EXPECT_EQ(rig.view->barChart()->responseType(), c.response);
         ASSERT_EQ(graded.count(), c.gradedSignals);
-        if (c.gradedSignals)
+        if (c.gradedSignals) {
             EXPECT_EQ(graded.at(0), (QList<QVariant>{c.graded, 6, 0, true}));
+        }
         EXPECT_EQ(rig.view->barChart()->isGradingEnabled(), !c.anonymous);
     }
 }

@@ -192,8 +192,9 @@ TEST_F(CustomToolbarTest, GroupsAndSingleButtonsShowAndHideByName)
         LogCapture log;
         s.act();
         EXPECT_EQ(visibility(), QString::fromLatin1(s.state)) << (s.line ? s.line : s.state);
-        if (s.line)
+        if (s.line) {
             EXPECT_TRUE(log.has(s.line)) << s.line << " got: " << log.lines().join(" | ").toStdString();
+        }
     }
 
     // Widgets belong to groups as well.

@@ -170,12 +170,14 @@ TEST_F(QuizConfigTest, StartButtonTotalAndWarningFollowTheValues)
         EXPECT_EQ(host.enabled(), c.enabled) << label;
         EXPECT_EQ(total(), c.total) << label;
         EXPECT_EQ(!warning()->isHidden(), c.warned) << label;
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(warning()->text(), QuizConfig::TOTAL_MAX_POINTS_WARNING) << label;
-        if (!c.total.isEmpty())
+        }
+        if (!c.total.isEmpty()) {
             EXPECT_EQ(child<QLabel>("totalPointsPerQLabel2")->styleSheet(),
                       c.warned ? "color: red" : "color: #000000")
                 << label;
+        }
     }
 }
 
@@ -333,8 +335,9 @@ TEST_F(QuizConfigTest, CountReplyFillsTheDefaultsAndShowsTheForm)
         const QString name = field("quizName")->text();
         EXPECT_TRUE(name == c.prefix + before || name == c.prefix + after) << name.toStdString();
         ASSERT_EQ(failed.size(), c.failure.isEmpty() ? 0 : 1) << c.url.toStdString();
-        if (!c.failure.isEmpty())
+        if (!c.failure.isEmpty()) {
             EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(c.failure)) << failed.at(0).at(0).toString().toStdString();
+        }
         EXPECT_TRUE(field("numberQ")->text().isEmpty());
         EXPECT_EQ(field("pointsForCorrectResp")->text(), "2.00");
         EXPECT_EQ(field("pointsPerQ")->text(), "0.50");

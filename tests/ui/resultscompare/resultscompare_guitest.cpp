@@ -169,8 +169,9 @@ TEST(ResultsCompare, SavedSizeIsUsedUnlessADimensionIsNotPositive)
         // A rejected size leaves the layout's size, never below the minimum.
         EXPECT_GE(dialog.width(), c.expected.width());
         EXPECT_GE(dialog.height(), c.expected.height());
-        if (c.saved.width() > 0 && c.saved.height() > 0)
+        if (c.saved.width() > 0 && c.saved.height() > 0) {
             EXPECT_EQ(dialog.size(), c.expected);
+        }
         EXPECT_EQ(dialog.geometry(), centredOnScreen(dialog.size()));
     }
 }

@@ -1,41 +1,26 @@
 #include "ui/quiz/QuickStartQuizSetup.h"
 
-#include "api/clsVellCourseSettings.h"
-#include "ui/dlgConfirmQuizStart.h"
-#include "ui/quiz/IQuizConfigHost.h"
-#include "ui/quiz/QuizQNumValidator.h"
-#include "util/IMainToolbarWindow.h"
-#include "util/IMainWindow.h"
-#include "util/qxlog.h"
-#include "ui/quiz/QuizFieldText.h"
-
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDebug>
-#include <QDoubleValidator>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
-const double QuickStartQuizSetup::MAX_PERFORMANCE_POINTS_SUM_PER_Q = 1000.0;
-const QString QuickStartQuizSetup::JSON_KEY_COUNT = QStringLiteral("count");
+#include <optional>
+#include <utility>
+
+const double QuickStartQuizSetup::MAX_PERFORMANCE_POINTS_SUM_PER_Q = QuizFormRules::MAX_PERFORMANCE_POINTS_SUM_PER_Q;
+const QString QuickStartQuizSetup::JSON_KEY_COUNT = QString::fromLatin1(QuizFormRules::JSON_KEY_COUNT);
 const QString QuickStartQuizSetup::TOTAL_MAX_POINTS_WARNING =
-    QStringLiteral("The total points possible per question must be less than 1000.");
+    QString::fromLatin1(QuizFormRules::TOTAL_MAX_POINTS_WARNING);
 
 const QString QuickStartQuizSetup::M_QPUSHBUTTON_PRIMARY_STYLESHEET_DL = QStringLiteral(
     "QPushButton {font-family: 'Open Sans Semibold'; font-size: 14px; font-weight: 600; height: 35px; "
@@ -64,15 +49,7 @@ const QString QuickStartQuizSetup::M_QRADIOBUTTON_STYLESHEET = QStringLiteral(
 const QString QuickStartQuizSetup::M_QWIDGET_STYLESHEET = QStringLiteral("QWidget {border: 1px solid #D8D8D8;}");
 
 // The window's widgets; the generated form part only names and sizes it.
-struct QuickStartQuizSetupForm {
-    QLineEdit *quizName = nullptr;
-    QLineEdit *numberQ = nullptr;
-    QLineEdit *pointsForCorrectResp = nullptr;
-    QLineEdit *pointsPerQ = nullptr;
-    QLabel *totalPointsPerQLabel2 = nullptr;
-    QLabel *totalPointsWarning = nullptr;
-    QRadioButton *dontShareRadioButton = nullptr;
-    QRadioButton *shareRadioButton = nullptr;
+struct QuickStartQuizSetupForm : QuizFormRules::Fields {
     QPushButton *btnCancel = nullptr;
     QPushButton *btnStart = nullptr;
 };
@@ -156,10 +133,9 @@ QVBoxLayout *quickStartBox(QVBoxLayout *into, int spaceAfter)
 QuickStartQuizSetup::QuickStartQuizSetup(IMainToolbarWindow *mainToolbarWindow, QWidget *parent)
     : QWidget(parent)
     , ui(new QuickStartQuizSetupForm)
-    , m_mainToolbarWindow(mainToolbarWindow)
+    // The window's own Start Quiz follows the values; its texts are fixed.
+    , m_rules(this, nullptr, mainToolbarWindow, [this](bool enable) { ui->btnStart->setEnabled(enable); })
 {
-    m_longQuizConfirmation = &dlgConfirmQuizStart::ask;
-
     setObjectName(QStringLiteral("QuickStartQuizSetup"));
     resize(540, 750);
     Qt::WindowFlags flags = windowFlags();
@@ -170,38 +146,12 @@ QuickStartQuizSetup::QuickStartQuizSetup(IMainToolbarWindow *mainToolbarWindow, 
     setMaximumHeight(750);
     setFixedWidth(540);
 
-    m_pointsValidator = new QDoubleValidator(0, 999, 2, this);
-    m_pointsValidator->setNotation(QDoubleValidator::StandardNotation);
-    // The fields are read with the dot; the validator admits the same.
-    m_pointsValidator->setLocale(QLocale::c());
-
     buildWidgets();
 
     connect(ui->btnCancel, &QPushButton::clicked, this, &QuickStartQuizSetup::handleCancelClicked);
     connect(ui->btnStart, &QPushButton::clicked, this, &QuickStartQuizSetup::handleStartClicked);
 
-    ui->quizName->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{1,50}")), ui->quizName));
-    ui->numberQ->setValidator(new QuizQNumValidator(ui->numberQ));
-    ui->pointsForCorrectResp->setValidator(m_pointsValidator);
-    ui->pointsPerQ->setValidator(m_pointsValidator);
-
-    ui->totalPointsWarning->hide();
-    ui->totalPointsWarning->setText(QString());
-
-    connect(ui->quizName, &QLineEdit::textChanged, this, &QuickStartQuizSetup::handleQuizNameChanged);
-    connect(ui->numberQ, &QLineEdit::textChanged, this, &QuickStartQuizSetup::handleNumOfQuestionsChanged);
-    connect(ui->numberQ, &QLineEdit::editingFinished, this, &QuickStartQuizSetup::handleEditingFinished);
-    connect(ui->pointsForCorrectResp, &QLineEdit::textChanged, this,
-            &QuickStartQuizSetup::handlePointsForCorrectRespChanged);
-    connect(ui->pointsForCorrectResp, &QLineEdit::editingFinished, this,
-            &QuickStartQuizSetup::handlePointsForCorrectRespEditingFinished);
-    connect(ui->pointsPerQ, &QLineEdit::textChanged, this, &QuickStartQuizSetup::handlePointsPerQChanged);
-    connect(ui->pointsPerQ, &QLineEdit::editingFinished, this, &QuickStartQuizSetup::handlePointsPerQEditingFinished);
-
-    m_networkAccessManager = new QNetworkAccessManager(this);
-    connect(m_networkAccessManager, &QNetworkAccessManager::finished, this,
-            &QuickStartQuizSetup::handleCourseQuizCountComplete);
+    m_rules.attach(this, *ui);
 }
 
 QuickStartQuizSetup::~QuickStartQuizSetup()
@@ -369,7 +319,7 @@ QPushButton *QuickStartQuizSetup::cancelButton() const { return ui->btnCancel; }
 
 void QuickStartQuizSetup::setLongQuizConfirmation(LongQuizConfirmation confirmation)
 {
-    m_longQuizConfirmation = std::move(confirmation);
+    m_rules.setLongQuizConfirmation(std::move(confirmation));
 }
 
 void QuickStartQuizSetup::display()
@@ -393,163 +343,68 @@ void QuickStartQuizSetup::handleCancelClicked()
 
 void QuickStartQuizSetup::handleStartClicked()
 {
-    const int numberOfQuestions = quizfield::readNumber(ui->numberQ);
-    if (dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_mainToolbarWindow)) {
-        if (!m_longQuizConfirmation) {
-            // Remotes could not answer beyond their limit: no start unasked.
-            qCCritical(qxCategory) << "QuickStartQuizSetup::handleStartClicked: no long-quiz confirmation available";
-            return;
-        }
-        m_longQuizConfirmation(numberOfQuestions, this, [this] { handleQuizStartConfirmed(); });
-        return;
-    }
-    handleQuizStartConfirmed();
+    m_rules.start("QuickStartQuizSetup");
 }
 
 void QuickStartQuizSetup::handleQuizNameChanged(const QString &)
 {
-    const bool hasName = !ui->quizName->text().trimmed().isEmpty();
-    bool totalWithinLimit = true;
-    ui->btnStart->setEnabled(hasName && areValuesValid(totalWithinLimit));
+    m_rules.nameChanged();
 }
 
 void QuickStartQuizSetup::handleNumOfQuestionsChanged(const QString &)
 {
-    if (quizfield::readNumber(ui->numberQ) <= 0) {
-        ui->btnStart->setEnabled(false);
-        return;
-    }
-    bool totalWithinLimit = true;
-    ui->btnStart->setEnabled(areValuesValid(totalWithinLimit));
+    m_rules.numberChanged();
 }
 
 void QuickStartQuizSetup::handleEditingFinished()
 {
 }
 
-void QuickStartQuizSetup::handlePointsEdited(bool correctRespChanged, bool editingFinished)
-{
-    QLineEdit *changed = correctRespChanged ? ui->pointsForCorrectResp : ui->pointsPerQ;
-    double value = 0;
-    if (quizfield::readPoints(changed, &value) && editingFinished)
-        changed->setText(quizfield::pointsText(value));
-
-    double correct = 0;
-    double responding = 0;
-    if (quizfield::readPoints(ui->pointsForCorrectResp, &correct) && quizfield::readPoints(ui->pointsPerQ, &responding)) {
-        updateTotalPoints(correct, responding);
-        return;
-    }
-    ui->totalPointsPerQLabel2->setText(QString());
-    ui->btnStart->setEnabled(false);
-    ui->totalPointsWarning->hide();
-}
-
 void QuickStartQuizSetup::handlePointsForCorrectRespChanged(const QString &)
 {
-    handlePointsEdited(true, false);
+    m_rules.pointsEdited(true, false);
 }
 
 void QuickStartQuizSetup::handlePointsForCorrectRespEditingFinished()
 {
-    handlePointsEdited(true, true);
+    m_rules.pointsEdited(true, true);
 }
 
 void QuickStartQuizSetup::handlePointsPerQChanged(const QString &)
 {
-    handlePointsEdited(false, false);
+    m_rules.pointsEdited(false, false);
 }
 
 void QuickStartQuizSetup::handlePointsPerQEditingFinished()
 {
-    handlePointsEdited(false, true);
+    m_rules.pointsEdited(false, true);
 }
 
 bool QuickStartQuizSetup::updateTotalPoints(double pointsForCorrectResp, double pointsPerQuestion)
 {
-    ui->totalPointsPerQLabel2->setText(QLocale().toString(pointsForCorrectResp + pointsPerQuestion, 'f', 2));
-    bool totalWithinLimit = true;
-    ui->btnStart->setEnabled(areValuesValid(totalWithinLimit));
-    if (totalWithinLimit) {
-        ui->totalPointsWarning->hide();
-        ui->totalPointsWarning->setText(QString());
-        ui->totalPointsPerQLabel2->setStyleSheet(QStringLiteral("color: #000000"));
-    } else {
-        ui->totalPointsWarning->setText(TOTAL_MAX_POINTS_WARNING);
-        ui->totalPointsWarning->show();
-        ui->totalPointsPerQLabel2->setStyleSheet(QStringLiteral("color: red"));
-    }
-    return true;
+    return m_rules.updateTotalPoints(pointsForCorrectResp, pointsPerQuestion);
 }
 
 bool QuickStartQuizSetup::areValuesValid(bool &totalWithinLimit)
 {
-    totalWithinLimit = true;
-    double total = 0;
-    const bool totalRead = quizfield::readTotal(ui->totalPointsPerQLabel2->text(), &total);
-    if (totalRead && total > MAX_PERFORMANCE_POINTS_SUM_PER_Q)
-        totalWithinLimit = false;
-    return quizfield::readNumber(ui->numberQ) > 0 && !ui->quizName->text().trimmed().isEmpty() && totalRead &&
-           totalWithinLimit;
+    return m_rules.areValuesValid(totalWithinLimit);
 }
 
 void QuickStartQuizSetup::handleQuizStartConfirmed()
 {
-    hide();
-    m_quizName = ui->quizName->text();
-    m_numberOfQuestions = quizfield::readNumber(ui->numberQ);
-    quizfield::readPoints(ui->pointsPerQ, &m_pointsPerQuestion);
-    clsVellCourseSettings::g_lastQuizPointsPerQuestion = m_pointsPerQuestion;
-    quizfield::readPoints(ui->pointsForCorrectResp, &m_pointsForCorrectResp);
-    clsVellCourseSettings::g_lastQuizPointsForCorrectResp = m_pointsForCorrectResp;
-    m_shareResults = ui->shareRadioButton->isChecked();
-    clsVellCourseSettings::g_lastQuizResultsSharing = m_shareResults;
-    if (m_mainToolbarWindow)
-        m_mainToolbarWindow->handleCreateQuiz();
+    m_rules.confirmStart();
 }
 
 void QuickStartQuizSetup::handleCourseQuizCountComplete(QNetworkReply *courseQuizCountReply)
 {
-    if (courseQuizCountReply->error() != QNetworkReply::NoError) {
-        qCritical() << "handleCourseQuizCountComplete" << courseQuizCountReply->error();
-        emit on_failedToReceiveQuizCount(QStringLiteral("Class info request failed due to a network error: ") +
-                                         courseQuizCountReply->errorString());
-    } else {
-        const QByteArray body = courseQuizCountReply->readAll();
-        if (body.isEmpty()) {
-            emit on_failedToReceiveQuizCount(QStringLiteral("Empty reply from course quiz count query"));
-        } else {
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-            qCDebug(qxCategory) << "course quiz count:" << document;
-            if (parseError.error != QJsonParseError::NoError)
-                emit on_failedToReceiveQuizCount(QStringLiteral("Invalid data from course quiz count query"));
-            else if (document.isObject() && document.object().contains(JSON_KEY_COUNT))
-                m_quizCount = document.object().value(JSON_KEY_COUNT).toInt(0);
-        }
-    }
-    courseQuizCountReply->deleteLater();
+    if (const std::optional<QString> failure = m_rules.takeInCountReply(courseQuizCountReply))
+        emit on_failedToReceiveQuizCount(*failure);
     QTimer::singleShot(0, this, &QuickStartQuizSetup::handleShowSetupWindow);
 }
 
 void QuickStartQuizSetup::handleShowSetupWindow()
 {
-    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yy"));
-    m_quizCount += 1;
-    ui->quizName->setText(QStringLiteral("Quiz %1 - ").arg(m_quizCount) + date);
-    ui->numberQ->setText(QString());
-    const double correct = clsVellCourseSettings::g_lastQuizDefaultPointsForCorrectResp;
-    const double responding = clsVellCourseSettings::g_lastQuizDefaultPointsPerQuestion;
-    ui->pointsForCorrectResp->setText(quizfield::pointsText(correct));
-    ui->pointsPerQ->setText(quizfield::pointsText(responding));
-    updateTotalPoints(correct, responding);
-    (clsVellCourseSettings::g_lastQuizDefaultResultsSharing ? ui->shareRadioButton : ui->dontShareRadioButton)
-        ->setChecked(true);
-    ui->btnStart->setEnabled(false);
-    ui->numberQ->setFocus();
-    if (IMainWindow::g_singleton)
-        IMainWindow::g_singleton->makeItselfAsActiveApp();
-    show();
+    m_rules.showWithDefaults();
 }
 
 void QuickStartQuizSetup::closeEvent(QCloseEvent *event)

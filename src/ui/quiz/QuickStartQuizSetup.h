@@ -6,18 +6,15 @@
 // Start Quiz and Cancel only hide it.
 
 #include "ui/quiz/IQuickStartQuizWindow.h"
+#include "ui/quiz/QuizFormRules.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class IMainToolbarWindow;
 class QCloseEvent;
-class QDoubleValidator;
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
 class QRadioButton;
@@ -38,15 +35,14 @@ public:
 
     // Shows the long-quiz confirmation over parent and calls onConfirmed when
     // the instructor continues; the default shows dlgConfirmQuizStart.
-    using LongQuizConfirmation =
-        std::function<void(int numberOfQuestions, QWidget *parent, std::function<void()> onConfirmed)>;
+    using LongQuizConfirmation = QuizFormRules::LongQuizConfirmation;
 
     explicit QuickStartQuizSetup(IMainToolbarWindow *mainToolbarWindow, QWidget *parent = nullptr);
     ~QuickStartQuizSetup() override;
 
     void display() override;
     QWidget *quickStartWindow() override { return this; }
-    int getNumberOfQuestions() const override { return m_numberOfQuestions; }
+    int getNumberOfQuestions() const override { return m_rules.lastNumberOfQuestions(); }
     bool handleRequestCourseQuizCount(QString courseId);
 
     void setLongQuizConfirmation(LongQuizConfirmation confirmation);
@@ -85,20 +81,12 @@ private slots:
     void handleCourseQuizCountComplete(QNetworkReply *courseQuizCountReply);
 
 private:
+    friend class QuizFormRules;
+
     void buildWidgets();
-    void handlePointsEdited(bool correctRespChanged, bool editingFinished);
     bool updateTotalPoints(double pointsForCorrectResp, double pointsPerQuestion);
     bool areValuesValid(bool &totalWithinLimit);
 
     QuickStartQuizSetupForm *ui;
-    IMainToolbarWindow *m_mainToolbarWindow;
-    int m_quizCount = 1;
-    QString m_quizName;
-    int m_numberOfQuestions = 1;
-    double m_pointsForCorrectResp = 0;
-    double m_pointsPerQuestion = 0;
-    bool m_shareResults = false;
-    QDoubleValidator *m_pointsValidator = nullptr;
-    QNetworkAccessManager *m_networkAccessManager = nullptr;
-    LongQuizConfirmation m_longQuizConfirmation;
+    QuizFormRules m_rules;
 };

@@ -1,66 +1,45 @@
 #include "ui/quiz/QuizConfig.h"
 
-#include "api/clsVellCourseSettings.h"
 #include "implementations/IDesignStyle.h"
-#include "ui/dlgConfirmQuizStart.h"
 #include "ui/quiz/IQuizConfigHost.h"
-#include "ui/quiz/QuizQNumValidator.h"
 #include "util/IMainToolbarWindow.h"
-#include "util/IMainWindow.h"
-#include "util/qxlog.h"
-#include "ui/quiz/QuizFieldText.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
-#include <QDoubleValidator>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
-const double QuizConfig::MAX_PERFORMANCE_POINTS_SUM_PER_Q = 1000.0;
-const QString QuizConfig::JSON_KEY_COUNT = QStringLiteral("count");
-const QString QuizConfig::TOTAL_MAX_POINTS_WARNING =
-    QStringLiteral("The total points possible per question must be less than 1000.");
+#include <optional>
+#include <utility>
+
+const double QuizConfig::MAX_PERFORMANCE_POINTS_SUM_PER_Q = QuizFormRules::MAX_PERFORMANCE_POINTS_SUM_PER_Q;
+const QString QuizConfig::JSON_KEY_COUNT = QString::fromLatin1(QuizFormRules::JSON_KEY_COUNT);
+const QString QuizConfig::TOTAL_MAX_POINTS_WARNING = QString::fromLatin1(QuizFormRules::TOTAL_MAX_POINTS_WARNING);
 
 // The form's widgets, named as the style sheet addresses them.
-struct QuizConfigUi {
+struct QuizConfigUi : QuizFormRules::Fields {
     QGroupBox *quizNameGroupBox = nullptr;
-    QLineEdit *quizName = nullptr;
     QLabel *questionsLabel = nullptr;
     QGroupBox *questionsGroupBox = nullptr;
     QLabel *numOfQLabel = nullptr;
-    QLineEdit *numberQ = nullptr;
     QLabel *questionTypeLabel = nullptr;
     QLabel *scoringLabel = nullptr;
     QGroupBox *scoringGroupBox = nullptr;
     QLabel *pointsForCorrectRespLabel = nullptr;
-    QLineEdit *pointsForCorrectResp = nullptr;
     QLabel *pointsPerQLabel = nullptr;
-    QLineEdit *pointsPerQ = nullptr;
     QLabel *totalPointsPerQLabel = nullptr;
-    QLabel *totalPointsPerQLabel2 = nullptr;
-    QLabel *totalPointsWarning = nullptr;
     QLabel *resultsSharingLabel = nullptr;
     QGroupBox *resultsSharingGroupBox = nullptr;
-    QRadioButton *dontShareRadioButton = nullptr;
     QLabel *dontShareLabel = nullptr;
-    QRadioButton *shareRadioButton = nullptr;
     QLabel *shareLabel = nullptr;
     QLabel *quizOverLabel = nullptr;
 };
@@ -130,20 +109,11 @@ QuizConfig::QuizConfig(IDesignStyle *designStyle, IMainToolbarWindow *mainToolba
 QuizConfig::QuizConfig(const char *objectName, IDesignStyle *designStyle, IMainToolbarWindow *mainToolbarWindow,
                        IQuizConfigHost *quizSetup, QWidget *parent)
     : QWidget(parent)
-    , m_context(objectName)
     , ui(new QuizConfigUi)
     , m_designStyle(designStyle)
-    , m_mainToolbarWindow(mainToolbarWindow)
     , m_quizSetup(quizSetup)
+    , m_rules(this, objectName, mainToolbarWindow, [this](bool enable) { enableStartButton(enable); })
 {
-    m_pointsValidator = new QDoubleValidator(0, 999, 2, this);
-    m_pointsValidator->setNotation(QDoubleValidator::StandardNotation);
-    // The fields are read with the dot as decimal separator; the validator
-    // must admit the same notation.
-    m_pointsValidator->setLocale(QLocale::c());
-    m_networkAccessManager = new QNetworkAccessManager(this);
-    m_longQuizConfirmation = &dlgConfirmQuizStart::ask;
-
     buildWidgets();
 
     Qt::WindowFlags flags = windowFlags();
@@ -154,46 +124,25 @@ QuizConfig::QuizConfig(const char *objectName, IDesignStyle *designStyle, IMainT
     if (m_designStyle)
         setStyleSheet(m_designStyle->getQuizConfigStyleSheet());
 
-    ui->quizName->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(".{1,50}")), ui->quizName));
-    ui->numberQ->setValidator(new QuizQNumValidator(ui->numberQ));
-    ui->pointsForCorrectResp->setValidator(m_pointsValidator);
-    ui->pointsPerQ->setValidator(m_pointsValidator);
-
-    ui->totalPointsWarning->setText(QString());
-    ui->totalPointsWarning->hide();
-
-    connect(ui->quizName, &QLineEdit::textChanged, this, &QuizConfig::handleQuizNameChanged);
-    connect(ui->numberQ, &QLineEdit::textChanged, this, &QuizConfig::handleNumOfQuestionsChanged);
-    connect(ui->numberQ, &QLineEdit::editingFinished, this, &QuizConfig::handleEditingFinished);
-    connect(ui->pointsForCorrectResp, &QLineEdit::textChanged, this,
-            &QuizConfig::handlePointsForCorrectRespChanged);
-    connect(ui->pointsForCorrectResp, &QLineEdit::editingFinished, this,
-            &QuizConfig::handlePointsForCorrectRespEditingFinished);
-    connect(ui->pointsPerQ, &QLineEdit::textChanged, this, &QuizConfig::handlePointsPerQChanged);
-    connect(ui->pointsPerQ, &QLineEdit::editingFinished, this, &QuizConfig::handlePointsPerQEditingFinished);
-    connect(m_networkAccessManager, &QNetworkAccessManager::finished, this,
-            &QuizConfig::handleCourseQuizCountComplete);
+    m_rules.attach(this, *ui);
 }
 
 QuizConfig::~QuizConfig()
 {
     delete ui;
     ui = nullptr;
-    if (m_networkAccessManager) {
-        m_networkAccessManager->deleteLater();
-        m_networkAccessManager = nullptr;
-    }
+    if (QNetworkAccessManager *manager = m_rules.networkAccessManager())
+        manager->deleteLater();
 }
 
 QString QuizConfig::translated(const char *text) const
 {
-    return QCoreApplication::translate(m_context, text);
+    return m_rules.text(text);
 }
 
 void QuizConfig::buildWidgets()
 {
-    setObjectName(QString::fromLatin1(m_context));
+    setObjectName(QString::fromLatin1(m_rules.context()));
     resize(540, 642);
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(translated("Quorix Duruv Quiz Setup"));
@@ -313,32 +262,27 @@ void QuizConfig::enableStartButton(bool enable)
 
 QString QuizConfig::getQuizName()
 {
-    m_quizName = ui->quizName->text();
-    return m_quizName;
+    return m_rules.quizName();
 }
 
 int QuizConfig::getNumberOfQuestions()
 {
-    m_numberOfQuestions = quizfield::readNumber(ui->numberQ);
-    return m_numberOfQuestions;
+    return m_rules.numberOfQuestions();
 }
 
 double QuizConfig::getPointsForCorrectResp()
 {
-    quizfield::readPoints(ui->pointsForCorrectResp, &m_pointsForCorrectResp);
-    return m_pointsForCorrectResp;
+    return m_rules.pointsForCorrectResp();
 }
 
 double QuizConfig::getPointsPerQuestion()
 {
-    quizfield::readPoints(ui->pointsPerQ, &m_pointsPerQuestion);
-    return m_pointsPerQuestion;
+    return m_rules.pointsPerQuestion();
 }
 
 bool QuizConfig::getShareResults()
 {
-    m_shareResults = ui->shareRadioButton->isChecked();
-    return m_shareResults;
+    return m_rules.shareResults();
 }
 
 void QuizConfig::setQuizName(const QString &name)
@@ -363,10 +307,7 @@ void QuizConfig::setPointsPerQString(const QString &points)
 
 void QuizConfig::setShareResults(bool share)
 {
-    if (share)
-        ui->shareRadioButton->setChecked(true);
-    else
-        ui->dontShareRadioButton->setChecked(true);
+    m_rules.setShareResults(share);
 }
 
 void QuizConfig::setFocusOnNumberQ()
@@ -376,105 +317,57 @@ void QuizConfig::setFocusOnNumberQ()
 
 void QuizConfig::setLongQuizConfirmation(LongQuizConfirmation confirmation)
 {
-    m_longQuizConfirmation = std::move(confirmation);
+    m_rules.setLongQuizConfirmation(std::move(confirmation));
 }
 
 void QuizConfig::handleQuizNameChanged(const QString &)
 {
-    const bool hasName = !ui->quizName->text().trimmed().isEmpty();
-    bool totalWithinLimit = true;
-    enableStartButton(hasName && areValuesValid(totalWithinLimit));
+    m_rules.nameChanged();
 }
 
 void QuizConfig::handleNumOfQuestionsChanged(const QString &)
 {
-    if (quizfield::readNumber(ui->numberQ) <= 0) {
-        enableStartButton(false);
-        return;
-    }
-    bool totalWithinLimit = true;
-    enableStartButton(areValuesValid(totalWithinLimit));
+    m_rules.numberChanged();
 }
 
 void QuizConfig::handleEditingFinished()
 {
 }
 
-void QuizConfig::handlePointsEdited(bool correctRespChanged, bool editingFinished)
-{
-    QLineEdit *changed = correctRespChanged ? ui->pointsForCorrectResp : ui->pointsPerQ;
-    double value = 0;
-    // Reformatting runs this field's change handler once more.
-    if (quizfield::readPoints(changed, &value) && editingFinished)
-        changed->setText(quizfield::pointsText(value));
-
-    double correct = 0;
-    double responding = 0;
-    const bool correctOk = quizfield::readPoints(ui->pointsForCorrectResp, &correct);
-    const bool respondingOk = quizfield::readPoints(ui->pointsPerQ, &responding);
-    if (correctOk && respondingOk) {
-        updateTotalPoints(correct, responding);
-        return;
-    }
-    ui->totalPointsPerQLabel2->setText(QString());
-    enableStartButton(false);
-    ui->totalPointsWarning->hide();
-}
-
 void QuizConfig::handlePointsForCorrectRespChanged(const QString &)
 {
-    handlePointsEdited(true, false);
+    m_rules.pointsEdited(true, false);
 }
 
 void QuizConfig::handlePointsForCorrectRespEditingFinished()
 {
-    handlePointsEdited(true, true);
+    m_rules.pointsEdited(true, true);
 }
 
 void QuizConfig::handlePointsPerQChanged(const QString &)
 {
-    handlePointsEdited(false, false);
+    m_rules.pointsEdited(false, false);
 }
 
 void QuizConfig::handlePointsPerQEditingFinished()
 {
-    handlePointsEdited(false, true);
+    m_rules.pointsEdited(false, true);
 }
 
 bool QuizConfig::updateTotalPoints(double pointsForCorrectResp, double pointsPerQuestion)
 {
-    ui->totalPointsPerQLabel2->setText(QLocale().toString(pointsForCorrectResp + pointsPerQuestion, 'f', 2));
-    bool totalWithinLimit = true;
-    enableStartButton(areValuesValid(totalWithinLimit));
-    if (totalWithinLimit) {
-        ui->totalPointsWarning->hide();
-        ui->totalPointsWarning->setText(QString());
-        ui->totalPointsPerQLabel2->setStyleSheet(QStringLiteral("color: #000000"));
-    } else {
-        ui->totalPointsWarning->setText(translated(TOTAL_MAX_POINTS_WARNING.toUtf8().constData()));
-        ui->totalPointsWarning->show();
-        ui->totalPointsPerQLabel2->setStyleSheet(QStringLiteral("color: red"));
-    }
-    return true;
+    return m_rules.updateTotalPoints(pointsForCorrectResp, pointsPerQuestion);
 }
 
 bool QuizConfig::areValuesValid(bool &totalWithinLimit)
 {
-    totalWithinLimit = true;
-    const QString totalText = ui->totalPointsPerQLabel2->text();
-    bool valid = quizfield::readNumber(ui->numberQ) > 0 && !ui->quizName->text().trimmed().isEmpty();
-    double total = 0;
-    if (valid)
-        valid = quizfield::readTotal(totalText, &total) && total <= MAX_PERFORMANCE_POINTS_SUM_PER_Q;
-    if (quizfield::readTotal(totalText, &total) && total > MAX_PERFORMANCE_POINTS_SUM_PER_Q)
-        totalWithinLimit = false;
-    return valid;
+    return m_rules.areValuesValid(totalWithinLimit);
 }
 
 void QuizConfig::display()
 {
-    const QString courseId = m_mainToolbarWindow ? m_mainToolbarWindow->getCourseId() : QString();
-    handleRequestCourseQuizCount(courseId);
+    IMainToolbarWindow *toolbar = m_rules.toolbar();
+    handleRequestCourseQuizCount(toolbar ? toolbar->getCourseId() : QString());
 }
 
 bool QuizConfig::handleRequestCourseQuizCount(QString courseId)
@@ -492,78 +385,24 @@ void QuizConfig::handleCancelClicked(bool)
 
 void QuizConfig::handleStartClicked(bool)
 {
-    const int numberOfQuestions = quizfield::readNumber(ui->numberQ);
-    if (dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_mainToolbarWindow)) {
-        if (!m_longQuizConfirmation) {
-            // Without a confirmation the quiz is not started: remotes could
-            // not answer beyond their limit.
-            qCCritical(qxCategory) << "QuizConfig::handleStartClicked: no long-quiz confirmation available";
-            return;
-        }
-        m_longQuizConfirmation(numberOfQuestions, this, [this] { handleQuizStartConfirmed(); });
-        return;
-    }
-    handleQuizStartConfirmed();
+    m_rules.start("QuizConfig");
 }
 
 void QuizConfig::handleQuizStartConfirmed()
 {
-    hide();
-    m_quizName = ui->quizName->text();
-    m_numberOfQuestions = quizfield::readNumber(ui->numberQ);
-    quizfield::readPoints(ui->pointsPerQ, &m_pointsPerQuestion);
-    clsVellCourseSettings::g_lastQuizPointsPerQuestion = m_pointsPerQuestion;
-    quizfield::readPoints(ui->pointsForCorrectResp, &m_pointsForCorrectResp);
-    clsVellCourseSettings::g_lastQuizPointsForCorrectResp = m_pointsForCorrectResp;
-    m_shareResults = ui->shareRadioButton->isChecked();
-    clsVellCourseSettings::g_lastQuizResultsSharing = m_shareResults;
-    if (m_mainToolbarWindow)
-        m_mainToolbarWindow->handleCreateQuiz();
+    m_rules.confirmStart();
 }
 
 void QuizConfig::handleCourseQuizCountComplete(QNetworkReply *courseQuizCountReply)
 {
-    if (courseQuizCountReply->error() != QNetworkReply::NoError) {
-        const QString text = translated("Class info request failed due to a network error: ") +
-                             courseQuizCountReply->errorString();
-        qCritical() << "handleCourseQuizCountComplete" << courseQuizCountReply->error();
-        emit on_failedToReceiveQuizCount(text);
-    } else {
-        const QByteArray body = courseQuizCountReply->readAll();
-        if (body.isEmpty()) {
-            emit on_failedToReceiveQuizCount(translated("Empty reply from course quiz count query"));
-        } else {
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-            qCDebug(qxCategory) << "course quiz count:" << document;
-            if (parseError.error != QJsonParseError::NoError) {
-                emit on_failedToReceiveQuizCount(translated("Invalid data from course quiz count query"));
-            } else if (document.isObject() && document.object().contains(JSON_KEY_COUNT)) {
-                m_quizCount = document.object().value(JSON_KEY_COUNT).toInt(0);
-            }
-        }
-    }
-    courseQuizCountReply->deleteLater();
+    if (const std::optional<QString> failure = m_rules.takeInCountReply(courseQuizCountReply))
+        emit on_failedToReceiveQuizCount(*failure);
     QTimer::singleShot(0, this, &QuizConfig::handleShowSetupWindow);
 }
 
 void QuizConfig::handleShowSetupWindow()
 {
-    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yy"));
-    m_quizCount += 1;
-    ui->quizName->setText(translated("Quiz %1 - ").arg(m_quizCount) + date);
-    ui->numberQ->setText(QString());
-    const double correct = clsVellCourseSettings::g_lastQuizDefaultPointsForCorrectResp;
-    const double responding = clsVellCourseSettings::g_lastQuizDefaultPointsPerQuestion;
-    ui->pointsForCorrectResp->setText(quizfield::pointsText(correct));
-    ui->pointsPerQ->setText(quizfield::pointsText(responding));
-    updateTotalPoints(correct, responding);
-    setShareResults(clsVellCourseSettings::g_lastQuizDefaultResultsSharing);
-    enableStartButton(false);
-    setFocusOnNumberQ();
-    if (IMainWindow::g_singleton)
-        IMainWindow::g_singleton->makeItselfAsActiveApp();
-    show();
+    m_rules.showWithDefaults();
 }
 
 void QuizConfig::closeEvent(QCloseEvent *event)

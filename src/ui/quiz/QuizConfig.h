@@ -3,17 +3,15 @@
 // number of questions, points and results sharing. It checks the values as
 // they change and switches its host's start button accordingly.
 
+#include "ui/quiz/QuizFormRules.h"
+
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class IDesignStyle;
 class IMainToolbarWindow;
 class IQuizConfigHost;
 class QCloseEvent;
-class QDoubleValidator;
-class QNetworkAccessManager;
 class QNetworkReply;
 struct QuizConfigUi;
 
@@ -29,8 +27,7 @@ public:
     // Shows the long-quiz confirmation for a quiz of the given number of
     // questions over parent; calls onConfirmed when the instructor continues.
     // The default shows dlgConfirmQuizStart.
-    using LongQuizConfirmation =
-        std::function<void(int numberOfQuestions, QWidget *parent, std::function<void()> onConfirmed)>;
+    using LongQuizConfirmation = QuizFormRules::LongQuizConfirmation;
 
     QuizConfig(IDesignStyle *designStyle, IMainToolbarWindow *mainToolbarWindow, IQuizConfigHost *quizSetup,
                QWidget *parent = nullptr);
@@ -83,23 +80,14 @@ private slots:
     void handleCourseQuizCountComplete(QNetworkReply *courseQuizCountReply);
 
 private:
+    friend class QuizFormRules;
+
     QString translated(const char *text) const;
     void buildWidgets();
     void enableStartButton(bool enable);
-    void handlePointsEdited(bool correctRespChanged, bool editingFinished);
 
-    const char *m_context;
     QuizConfigUi *ui;
     IDesignStyle *m_designStyle;
-    IMainToolbarWindow *m_mainToolbarWindow;
     IQuizConfigHost *m_quizSetup;
-    int m_quizCount = 1;
-    QString m_quizName;
-    int m_numberOfQuestions = 1;
-    double m_pointsForCorrectResp = 0;
-    double m_pointsPerQuestion = 0;
-    bool m_shareResults = false;
-    QDoubleValidator *m_pointsValidator = nullptr;
-    QNetworkAccessManager *m_networkAccessManager = nullptr;
-    LongQuizConfirmation m_longQuizConfirmation;
+    QuizFormRules m_rules;
 };

@@ -4,10 +4,9 @@
 #include "ui/quiz/QMLQuickStartQuizSetup.h"
 #include "ui/quiz/QuickStartQuizDialog.h"
 
-#include "support/CourseSessionRig.h"
 #include "support/QtText.h"
+#include "support/QuizDefaultsRig.h"
 #include "support/TestWait.h"
-#include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudQuizDefaults.h"
 #include "ui/quickquiz/QuickQuizTestSupport.h"
 
@@ -22,30 +21,12 @@ namespace {
 using testcloud::TestCloudQuizDefaults;
 
 template <class Window>
-class QuickStartDefaults : public ::testing::Test
+class QuickStartDefaults : public QuizDefaultsRig<Window>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(rig.start()) << rig.lastError();
-        rig.toolbar->m_courseId = rig.courseId;
-        defaults.install(rig.cloud);
-        window = std::make_unique<Window>(rig.toolbar.get());
-    }
-    void TearDown() override { window.reset(); }
-
-    // Displays and waits until the screen is shown.
-    void displayAndWait()
-    {
-        window->hide();
-        window->display();
-        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-    }
+    std::unique_ptr<Window> makeWindow() override { return std::make_unique<Window>(this->rig.toolbar.get()); }
 
     QuizScoringStatics statics;
-    CourseSessionRig rig;
-    TestCloudQuizDefaults defaults;
-    std::unique_ptr<Window> window;
 };
 
 using QuickStartWindows = ::testing::Types<QuickStartQuizDialog, QMLQuickStartQuizSetup>;
@@ -93,60 +74,31 @@ TYPED_TEST(QuickStartDefaults, CounterGrowsPerShowAndNamesAndSharingFollowTheRep
 {
     const std::string course = s(this->rig.courseId);
     this->defaults.setDefaults(course, R"({"name":"","shareResults":true,"quizSettings":{}})");
-    this->displayAndWait();
+    ASSERT_NO_FATAL_FAILURE(this->displayAndWait());
     EXPECT_EQ(this->window->m_quizName, fallbackQuizName(2));
     EXPECT_FALSE(this->window->m_isShareResults);
-    this->displayAndWait();
+    ASSERT_NO_FATAL_FAILURE(this->displayAndWait());
     EXPECT_EQ(this->window->m_quizName, fallbackQuizName(3));
 
     this->defaults.setDefaults(course, R"({"name":"Unit 4 check-in","numberOfQuestions":12})");
-    this->displayAndWait();
+    ASSERT_NO_FATAL_FAILURE(this->displayAndWait());
     EXPECT_EQ(this->window->m_quizName, QStringLiteral("Unit 4 check-in"));
     EXPECT_EQ(this->window->m_numberOfQuestions, 12);
     EXPECT_EQ(this->window->m_quizCount, 4);
 }
 
-struct FailureRow
-{
-    const char *name;
-    bool serverError;
-    const char *body;
-    const char *failureText; // null: no failure reported
-};
-
-const FailureRow kFailureRows[] = {
-    {"server error", true, "", "Course quiz default settings request failed due to a network error: "},
-    {"empty body", false, "", "Empty reply from course quiz default settings query"},
-    {"not JSON", false, "{\"count\": 3", "Invalid data from course quiz count query"},
-    {"JSON array", false, "[{\"count\": 3}]", nullptr},
-};
-
 // A failed request still shows the screen, with the values from before.
 TYPED_TEST(QuickStartDefaults, FailedRepliesReportAndShowThePreviousValues)
 {
-    for (const FailureRow &row : kFailureRows) {
+    for (const QuizDefaultsFailureRow &row : kQuizDefaultsFailureRows) {
         SCOPED_TRACE(row.name);
         this->window->hide();
         this->window->m_quizName = QStringLiteral("Earlier quiz");
         this->window->m_numberOfQuestions = 5;
         this->window->m_pointsForCorrectResp = 3;
-        if (row.serverError)
-            this->rig.cloud.queueFault("GET", TestCloudQuizDefaults::DEFAULTS_GET,
-                                       testcloud::TestCloudFault::withStatus(500));
-        else
-            this->defaults.setDefaults(s(this->rig.courseId), row.body);
-        QSignalSpy failed(this->window.get(), &TypeParam::on_failedToReceiveQuizCount);
         QSignalSpy filled(this->window.get(), &TypeParam::setQMLDefaultData);
 
-        EXPECT_TRUE(this->window->handleRequestCourseQuizDefaultSettings(this->rig.courseId));
-        ASSERT_TRUE(waitUntil([&] { return this->window->isVisible(); }));
-        if (row.failureText) {
-            ASSERT_EQ(failed.count(), 1);
-            EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(QString::fromUtf8(row.failureText)))
-                << s(failed.at(0).at(0).toString());
-        } else {
-            EXPECT_EQ(failed.count(), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(this->requestFailing(row));
         ASSERT_EQ(filled.count(), 1);
         EXPECT_EQ(filled.at(0).at(0).toString(), QStringLiteral("Earlier quiz"));
         EXPECT_EQ(filled.at(0).at(1).toInt(), 5);

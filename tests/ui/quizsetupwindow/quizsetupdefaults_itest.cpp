@@ -3,10 +3,9 @@
 
 #include "ui/quiz/QuizSetup.h"
 
-#include "support/CourseSessionRig.h"
 #include "support/QtText.h"
+#include "support/QuizDefaultsRig.h"
 #include "support/TestWait.h"
-#include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudQuizDefaults.h"
 #include "ui/quizsetupwindow/QuizSetupWindowRig.h"
 
@@ -20,34 +19,22 @@ namespace {
 
 using testcloud::TestCloudQuizDefaults;
 
-class QuizSetupDefaults : public ::testing::Test
+class QuizSetupDefaults : public QuizDefaultsRig<QuizSetup>
 {
 protected:
-    void SetUp() override
+    std::unique_ptr<QuizSetup> makeWindow() override
     {
+        // Totals are written in the user's locale.
         QLocale::setDefault(QLocale::c());
-        ASSERT_TRUE(rig.start()) << rig.lastError();
-        rig.toolbar->m_courseId = rig.courseId;
-        defaults.install(rig.cloud);
-        window = std::make_unique<QuizSetup>(nullptr, rig.toolbar.get());
+        return std::make_unique<QuizSetup>(nullptr, rig.toolbar.get());
     }
     void TearDown() override
     {
-        window.reset();
+        QuizDefaultsRig::TearDown();
         QLocale::setDefault(QLocale::system());
     }
 
-    void displayAndWait()
-    {
-        window->hide();
-        window->display();
-        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-    }
-
     QuizScoringStatics statics;
-    CourseSessionRig rig;
-    TestCloudQuizDefaults defaults;
-    std::unique_ptr<QuizSetup> window;
 };
 
 TEST_F(QuizSetupDefaults, BearerRequestForTheToolbarsCourseFillsThePanel)
@@ -85,7 +72,7 @@ TEST_F(QuizSetupDefaults, KeysAreReadAtTheirPlacesOnly)
     clsVellCourseSettings::g_lastQuizDefaultPointsForCorrectResp = 4;
     defaults.setDefaults(s(rig.courseId), R"({"numberOfQuestions":-3,"shareResults":true,)"
                                           R"("quizSettings":{"answerPoints":1,"correctAnswerPoints":2}})");
-    displayAndWait();
+    ASSERT_NO_FATAL_FAILURE(displayAndWait());
     EXPECT_EQ(quizSetupField(window.get(), "quizName"), fallbackQuizName(2));
     EXPECT_EQ(quizSetupField(window.get(), "numberQ"), QString());
     EXPECT_EQ(quizSetupField(window.get(), "pointsForCorrectResp"), QStringLiteral("0.00"));
@@ -93,48 +80,20 @@ TEST_F(QuizSetupDefaults, KeysAreReadAtTheirPlacesOnly)
     EXPECT_FALSE(quizSetupChild<QRadioButton>(window.get(), "shareRadioButton")->isChecked());
     EXPECT_FALSE(quizSetupStart(window.get())->isEnabled());
 
-    displayAndWait();
+    ASSERT_NO_FATAL_FAILURE(displayAndWait());
     EXPECT_EQ(quizSetupField(window.get(), "quizName"), fallbackQuizName(3));
 }
-
-struct SetupFailureRow
-{
-    const char *name;
-    bool serverError;
-    const char *body;
-    const char *failureText; // null: no failure reported
-};
-
-const SetupFailureRow kSetupFailureRows[] = {
-    {"server error", true, "", "Course quiz default settings request failed due to a network error: "},
-    {"empty body", false, "", "Empty reply from course quiz default settings query"},
-    {"not JSON", false, "{\"count\": 3", "Invalid data from course quiz count query"},
-    {"JSON array", false, "[{\"count\": 3}]", nullptr},
-};
 
 // A failed request still shows the window, with the remembered values.
 TEST_F(QuizSetupDefaults, FailedRepliesReportAndShowTheRememberedValues)
 {
-    for (const SetupFailureRow &row : kSetupFailureRows) {
+    for (const QuizDefaultsFailureRow &row : kQuizDefaultsFailureRows) {
         SCOPED_TRACE(row.name);
         window->hide();
         window->m_quizName = QStringLiteral("Earlier quiz");
         window->m_numberOfQuestions = 5;
-        if (row.serverError)
-            rig.cloud.queueFault("GET", TestCloudQuizDefaults::DEFAULTS_GET, testcloud::TestCloudFault::withStatus(500));
-        else
-            defaults.setDefaults(s(rig.courseId), row.body);
-        QSignalSpy failed(window.get(), &QuizSetup::on_failedToReceiveQuizCount);
 
-        EXPECT_TRUE(window->handleRequestCourseQuizDefaultSettings(rig.courseId));
-        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-        if (row.failureText) {
-            ASSERT_EQ(failed.count(), 1);
-            EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(QString::fromUtf8(row.failureText)))
-                << s(failed.at(0).at(0).toString());
-        } else {
-            EXPECT_EQ(failed.count(), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(requestFailing(row));
         EXPECT_EQ(quizSetupField(window.get(), "quizName"), QStringLiteral("Earlier quiz"));
         EXPECT_EQ(quizSetupField(window.get(), "numberQ"), QStringLiteral("5"));
     }

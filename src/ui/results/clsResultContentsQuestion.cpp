@@ -25,7 +25,22 @@
 #include "util/qxlog.h"
 
 #include <QLabel>
+#include <QString>
 #include <QWidget>
+
+namespace {
+
+// The zero-padded pointer form of the question-switch line; Qt pads %p with
+// zeros although GCC's format check calls that flag undefined for printf.
+QString resultContentsSwitchLine(const void *shown, const void *next)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
+    return QString::asprintf("m_questionData %08p = questionData %08p", shown, next);
+#pragma GCC diagnostic pop
+}
+
+} // namespace
 
 QString clsResultContents::questionContentSubtitle(clsQuestionResults *questionData)
 {
@@ -146,8 +161,8 @@ void clsResultContents::applyTargetCounters(clsQuestionResults *questionData, in
 void clsResultContents::applyChart(clsQuestionResults *questionData, int triggerInstance, bool bForceUpdate,
                                    bool quiet)
 {
-    qCDebug(qxCategory) << "handleQuestionData" << "title or answers or confidence ratings updated"
-                        << "skipTitleUpdate=" << quiet
+    qCDebug(qxCategory) << "handleQuestionData" << "title or answers or confidence ratings updated";
+    qCDebug(qxCategory) << "skipTitleUpdate=" << quiet
                         << ", getAnswerUpdateCount()=" << questionData->getAnswerUpdateCount()
                         << ", getConfidenceRatingUpdateCount()=" << questionData->getConfidenceRatingUpdateCount();
     questionData->m_answerUpdateCount = 0;
@@ -181,9 +196,7 @@ void clsResultContents::handleQuestionData(clsQuestionResults *questionData, int
     // 10.-11. A new question, a forced update or a visible difference redraws everything.
     bool full = bForceUpdate;
     if (questionData != m_questionData) {
-        qCDebug(qxCategory).noquote() << QString::asprintf("m_questionData %8p = questionData %8p",
-                                                           static_cast<void *>(m_questionData),
-                                                           static_cast<void *>(questionData));
+        qCDebug(qxCategory).noquote() << resultContentsSwitchLine(m_questionData, questionData);
         m_questionData = questionData;
         if (m_isShowingDataTable) {
             m_isShowingDataTable = false;

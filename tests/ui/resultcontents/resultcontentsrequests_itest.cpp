@@ -393,6 +393,27 @@ TEST_F(QuestionFeedback, LeavingAnEditedQuestionSendsItUnderItsOwnId)
     EXPECT_EQ(requests("PATCH", kFeedbackPatch).size(), 1u);
 }
 
+TEST_F(QuestionFeedback, LeavingWhileAnEarlierSendIsPendingBatchesEachIdOnce)
+{
+    cloud.queueReply("PATCH", kFeedbackPatch, TestCloudReply::error(500, "DOWN"));
+    dlgErrorRetryOnTop *retry = rig->pane->feedbackRetryDialog();
+    type(QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
+    pressButton(retry, "btnCancel");
+    ASSERT_EQ(rig->pane->pendingFeedbackQuestionIds(), QList<QString>{QStringLiteral("q-3")});
+
+    // Edited again, then left before the panel asks for an update.
+    feedback->setUpdateInterval(60 * 60 * 1000);
+    editor->selectAll();
+    type(QStringLiteral("second"));
+    rig->pane->handleQuestionData(b.get(), 0, false);
+    ASSERT_TRUE(confirmed(kFeedbackBatch, 1));
+    EXPECT_EQ(bodies(kFeedbackBatch),
+              std::vector<std::string>{R"({"questions":[{"feedback":"second","questionId":"q-3"}]})"});
+    EXPECT_EQ(requests("PATCH", kFeedbackPatch).size(), 1u) << "only the failed single send";
+    EXPECT_EQ(edits.feedbackOf("q-3"), std::string("second"));
+}
+
 TEST_F(QuestionFeedback, FailedIdsStayPendingAndTravelInTheNextBatch)
 {
     cloud.queueReply("PATCH", kFeedbackPatch, TestCloudReply::error(500, "DOWN"));

@@ -79,8 +79,16 @@ TEST_F(CourseClose, AClassCourseBringsTheWindowBackAtOnceAndLoadsAHeldBackAddres
 
     // The next course end leaves the page where it is.
     ASSERT_TRUE(loadStandInPage(QStringLiteral("#/courses?keep=2")));
-    // The deferred page's own load may still report after this one.
-    ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/courses"); }));
+    // The deferred page's own navigations (the stand-in app sends an unknown
+    // route on to its course list) may still report after this one: wait for
+    // this very address, in the view and in the page.
+    const auto atKeep2 = [&] {
+        return routeOf(pageUrl()) == QStringLiteral("/courses")
+            && itemsOf(pageUrl()).queryItemValue(QStringLiteral("keep")) == QStringLiteral("2");
+    };
+    ASSERT_TRUE(waitUntil(atKeep2)) << pageUrl().toString().toStdString();
+    ASSERT_TRUE(runInPage(QStringLiteral("window.location.hash")).toString().contains(QStringLiteral("keep=2")));
+    ASSERT_TRUE(atKeep2()) << pageUrl().toString().toStdString();
     asDuringAClass();
     w->onCloseCourse();
     EXPECT_TRUE(w->isVisible());

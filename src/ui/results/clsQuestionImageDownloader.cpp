@@ -99,8 +99,8 @@ void clsQuestionImageDownloader::sendImageRequest(clsQuestionResults *question, 
                 &clsQuestionImageDownloader::handleImageNetworkRequestCompleted);
     }
     QNetworkRequest request{QUrl(question->m_imageUrl)};
-    request.setRawHeader("User-Agent",
-                         (kind == RequestKind::ResumedClass ? USER_AGENT_RESUMED_CLASS : pusherUserAgent()).toUtf8());
+    const bool fixedUserAgent = kind == RequestKind::ResumedClass && !m_runUserAgentCarriesVersion;
+    request.setRawHeader("User-Agent", (fixedUserAgent ? USER_AGENT_RESUMED_CLASS : pusherUserAgent()).toUtf8());
     m_imageReply = m_imageNetworkManager->get(request);
     m_pendingImages.insert(m_imageReply, PendingImage{kind, question});
     qCDebug(qxCategory) << caller << "imageUrl=" << clsVellLogScrubber::FilterOutSecurityInfo(question->m_imageUrl);

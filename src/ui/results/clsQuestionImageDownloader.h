@@ -40,6 +40,10 @@ public:
     // "User-Agent" of a push-event download.
     QString pusherUserAgent() const;
 
+    // Runs over a list send the versioned User-Agent of single downloads
+    // instead of the fixed resumed-class one (the pre-authored quiz window).
+    void setRunUserAgentCarriesVersion(bool on) { m_runUserAgentCarriesVersion = on; }
+
     int resumedImageIndex() const { return m_resumedImageIndex; }
     int resumedImageCount() const { return m_resumedImageCount; }
     bool isPusherImagePending() const { return m_pusherImagePending; }
@@ -77,6 +81,7 @@ private:
     int m_resumedImageCount = 0;
     QPointer<clsQuestionResults> m_questionFromQuestionStartPusherEvent;
     bool m_pusherImagePending = false;
+    bool m_runUserAgentCarriesVersion = false;
     // Which question each outstanding reply was requested for.
     QHash<QNetworkReply *, PendingImage> m_pendingImages;
 };

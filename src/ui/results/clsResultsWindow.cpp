@@ -1,4 +1,5 @@
 #include "ui/results/clsResultsWindow.h"
+#include "ui/results/clsResultsWindowFrame.h"
 #include "ui/results/clsQuestionImageDownloader.h"
 
 #include <QDateTime>
@@ -42,19 +43,6 @@ namespace {
 
 constexpr int kResultsWindowDefaultFontSize = 14;
 
-clsVellTheme *resultsWindowCurrentTheme()
-{
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
-    clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
-    return themes ? themes->getCurrent() : nullptr;
-}
-
-QString resultsWindowResource(const QString &key)
-{
-    clsVellTheme *theme = resultsWindowCurrentTheme();
-    return theme ? theme->getResource(key) : QString();
-}
-
 int resultsWindowToolbarFontSize()
 {
     int sizes[13];
@@ -88,10 +76,7 @@ clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsComp
 {
     m_toolbarFont = QFont(QStringLiteral("Open Sans"), kResultsWindowDefaultFontSize);
     m_toolbarBoldFont = m_toolbarFont;
-    if (clsVellTheme *theme = resultsWindowCurrentTheme()) {
-        m_backgroundColor = theme->getColor(QStringLiteral("window/results/background"));
-        m_frameColor = theme->getColor(QStringLiteral("toolbar/window/border"));
-    }
+    clsResultsWindowFrame::readColors(clsResultsWindowFrame::currentTheme(), m_backgroundColor, m_frameColor);
     if (m_instance > 0)
         qCDebug(qxCategory) << "clsResultsWindow" << "instance:" << m_instance;
 
@@ -304,7 +289,8 @@ void clsResultsWindow::setupToolbar()
         if (name == QLatin1String("left") || name == QLatin1String("right")) {
             button->setEnabled(false);
         } else if (name == QLatin1String("select")) {
-            button->setActiveSource(resultsWindowResource(QStringLiteral("images/activated/target-selection")));
+            button->setActiveSource(
+                clsResultsWindowFrame::resource(QStringLiteral("images/activated/target-selection")));
             button->setVisibility(false);
         } else if (name == QLatin1String("delete")) {
             button->setVisibility(false);
@@ -316,15 +302,8 @@ void clsResultsWindow::setupToolbar()
 clsSvgActionButton *clsResultsWindow::makeActionButton(QString group, QString name, QString enabledImage,
                                                        QString disabledImage, QString hoverImage)
 {
-    auto *button = new clsSvgActionButton(nullptr, resultsWindowResource(enabledImage));
-    if (!disabledImage.isEmpty())
-        button->setDisabledSource(resultsWindowResource(disabledImage));
-    if (!hoverImage.isEmpty())
-        button->setHoverSource(resultsWindowResource(hoverImage));
-    if (!group.isEmpty())
-        button->m_groupPrefix = group;
-    if (!name.isEmpty())
-        button->m_prefix = name;
+    clsSvgActionButton *button =
+        clsResultsWindowFrame::makeButton(group, name, enabledImage, disabledImage, hoverImage);
 
     QString accessibleName;
     if (name.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0)
@@ -342,21 +321,9 @@ clsSvgActionButton *clsResultsWindow::makeActionButton(QString group, QString na
 void clsResultsWindow::updateLayout(QSize newSize)
 {
     qCDebug(qxCategory) << "updateLayout(newSize=" << newSize << ")";
-    const int w = newSize.width();
-    const int h = newSize.height();
-    if (globalAccessibility)
+    if (!clsResultsWindowFrame::applyMask(this, newSize))
         qCDebug(qxCategory) << "do not call setMask if globalAccessibility as ON";
-    else
-        setMask(QRegion(0, 0, w, h));
-
-    m_framePath = QPainterPath();
-    m_framePath.moveTo(0, 0);
-    m_framePath.lineTo(w - 1, 0);
-    m_framePath.lineTo(w - 1, h - 6);
-    m_framePath.quadTo(w - 1, h - 1, w - 6, h - 1);
-    m_framePath.lineTo(5, h - 1);
-    m_framePath.quadTo(0, h - 1, 0, h - 6);
-    m_framePath.lineTo(0, 0);
+    m_framePath = clsResultsWindowFrame::framePath(newSize);
 
     for (QWidget *widget : {static_cast<QWidget *>(m_trayHandle), static_cast<QWidget *>(m_resultContents),
                             static_cast<QWidget *>(m_targetGrader), static_cast<QWidget *>(m_emptyResultsView),
@@ -383,21 +350,13 @@ void clsResultsWindow::resizeEvent(QResizeEvent *event)
 
 void clsResultsWindow::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_frameColor));
-    painter.setBrush(QBrush(m_backgroundColor, Qt::SolidPattern));
-    painter.drawPath(m_framePath);
-    painter.end();
+    clsResultsWindowFrame::paintFrame(this, m_framePath, m_frameColor, m_backgroundColor);
     QWidget::paintEvent(event);
 }
 
 void clsResultsWindow::setTrayAccessibleText(bool expanded)
 {
-    AccessibilityHelper::setAccessibleText(m_trayHandle,
-                                           expanded ? tr("Question list tray, expanded")
-                                                    : tr("Question list tray, collapsed"),
-                                           QString());
+    clsResultsWindowFrame::setTrayAccessibleText(m_trayHandle, expanded);
 }
 
 void clsResultsWindow::handleTrayClicked(bool toggleValue)
@@ -477,10 +436,7 @@ void clsResultsWindow::showQuestionPane()
 
 void clsResultsWindow::handleThemeChange(clsVellTheme *newTheme)
 {
-    if (newTheme) {
-        m_backgroundColor = newTheme->getColor(QStringLiteral("window/results/background"));
-        m_frameColor = newTheme->getColor(QStringLiteral("toolbar/window/border"));
-    }
+    clsResultsWindowFrame::readColors(newTheme, m_backgroundColor, m_frameColor);
     qCDebug(qxCategory) << "backgroundColor=" << m_backgroundColor << "frameColor=" << m_frameColor;
     update();
 }
@@ -492,16 +448,7 @@ void clsResultsWindow::handleCancelledAction()
 
 clsVellSizeGripper *clsResultsWindow::getResultsGripper(SizeGripperTypes::_GripperType kind)
 {
-    switch (kind) {
-    case SizeGripperTypes::GRIPPER_RIGHT:
-        return m_rightGripper;
-    case SizeGripperTypes::GRIPPER_BOTTOM:
-        return m_bottomGripper;
-    case SizeGripperTypes::GRIPPER_CORNER:
-        return m_cornerGripper;
-    }
-    qCWarning(qxCategory) << "getResultsGripper" << "unexpected value" << int(kind);
-    return m_cornerGripper;
+    return clsResultsWindowFrame::gripperOfKind(kind, m_rightGripper, m_bottomGripper, m_cornerGripper);
 }
 
 int clsResultsWindow::numOfBarsIfAccordionExpanded()

@@ -33,6 +33,7 @@
 #include "support/testcloud/TestCloudQuestionEdits.h"
 #include "support/testcloud/TestCloudPreAuthoredQuizzes.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
+#include "support/testcloud/TestCloudQuizShare.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
 #include "support/testcloud/TestCloudUpdate.h"
@@ -286,6 +287,9 @@ int main(int argc, char **argv)
     // Images of questions the desktop did not capture itself.
     testcloud::TestCloudQuestionImages questionImages;
     questionImages.install(cloud);
+    // Whether students see a quiz's results after it.
+    testcloud::TestCloudQuizShare quizShare;
+    quizShare.install(cloud);
     // Clicker votes the desktop's base station gateway uploads.
     testcloud::TestCloudClicker clicker;
     if (!options.clickerToken.empty())

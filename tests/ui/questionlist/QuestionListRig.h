@@ -1,5 +1,5 @@
 #pragma once
-// What the question list tests share: a quiz results window stand-in, and
+// What the question list tests share: a recording quiz results window, and
 // the toolbar and main window the list reaches (the custom controls' rig).
 
 #include <QJsonArray>
@@ -8,21 +8,20 @@
 #include <QWidget>
 
 #include "ui/customcontrols/CustomControlsRig.h"
-#include "ui/results/IClsQuizResultsWindow.h"
+#include "ui/results/clsQuizResultsWindow.h"
 
 namespace questionlisttest {
 
-// A stand-in quiz results window of one kind.
-class FakeQuizResultsWindow : public QWidget, public IClsQuizResultsWindow
+// A classic quiz results window that records what the question list hands
+// it. Without Q_OBJECT of its own it keeps the classic window's class, so the
+// list finds it as its classic window.
+class FakeQuizResultsWindow : public clsQuizResultsWindow
 {
 public:
-    FakeQuizResultsWindow(bool preAuthored, bool v2)
-        : m_preAuthored(preAuthored)
-        , m_v2(v2)
+    FakeQuizResultsWindow()
+        : clsQuizResultsWindow(nullptr, 0, nullptr)
     {
     }
-    bool isPreAuthoredQuizResultsWindow() const override { return m_preAuthored; }
-    bool isQuizV2ResultsWindow() const override { return m_v2; }
     struct Received
     {
         bool isQuizzing;
@@ -40,10 +39,6 @@ public:
                              pointsPerQuestion};
     }
     QList<Received> received;
-
-private:
-    bool m_preAuthored;
-    bool m_v2;
 };
 
 // The active toolbar with its theme manager and the main window.

@@ -45,7 +45,8 @@ protected:
         const bool isQuiz = kind != ListKind::Results;
         const bool v2 = kind == ListKind::PreAuthoredQuiz || kind == ListKind::V2Quiz;
         const int quizKind = kind == ListKind::PreAuthoredQuiz ? 1 : 0;
-        window = std::make_unique<FakeQuizResultsWindow>(kind == ListKind::PreAuthoredQuiz, kind == ListKind::V2Quiz);
+        list.reset(); // a child of the window it replaces
+        window = std::make_unique<FakeQuizResultsWindow>();
         list = std::make_unique<clsVellQuestionListView>(window.get(), isQuiz, isQuiz ? window.get() : nullptr, v2,
                                                          quizKind);
         window->resize(w, h);
@@ -145,18 +146,13 @@ TEST_F(QuestionListTest, LayoutAndBarFollowTheOwner)
 
 TEST_F(QuestionListTest, QuizWindowIsTakenOnlyWhenItsKindMatches)
 {
-    FakeQuizResultsWindow classic(false, false), preAuthored(true, false), v2(false, true);
-    EXPECT_EQ(IClsQuizResultsWindow::dynamicCastQuizResultsWindow(&classic, false, 0), &classic);
-    EXPECT_EQ(IClsQuizResultsWindow::dynamicCastQuizResultsWindow(&preAuthored, true, 1), &preAuthored);
-    EXPECT_EQ(IClsQuizResultsWindow::dynamicCastQuizResultsWindow(&v2, true, 0), &v2);
-    EXPECT_EQ(IClsQuizResultsWindow::dynamicCastQuizResultsWindow(&classic, true, 0), nullptr);
-    EXPECT_EQ(IClsQuizResultsWindow::dynamicCastQuizResultsWindow(&v2, true, 1), nullptr);
-    QWidget plain;
-    EXPECT_EQ(IClsQuizResultsWindow::dynamicCastQuizResultsWindow(&plain, false, 0), nullptr);
-    EXPECT_EQ(IClsQuizResultsWindow::dynamicCastQuizResultsWindow(nullptr, false, 0), nullptr);
-
     build(ListKind::ClassicQuiz, 2);
     EXPECT_EQ(list->quizResultsWindow(), window.get());
+    // The window is a classic one: a list told it sits in another kind finds none.
+    build(ListKind::V2Quiz, 2);
+    EXPECT_EQ(list->quizResultsWindow(), nullptr);
+    build(ListKind::PreAuthoredQuiz, 2);
+    EXPECT_EQ(list->quizResultsWindow(), nullptr);
 }
 
 TEST_F(QuestionListTest, MakeItemVisibleScrollsByTheMargins)

@@ -84,7 +84,7 @@ protected:
         core->advanceToAuthState(qs(account.userId), qs(account.secretKey));
         ASSERT_TRUE(waitUntil([this] { return core->state() == VCM::STATE_AUTHENTICATED; }));
 
-        window = std::make_unique<FakeQuizResultsWindow>(false, false);
+        window = std::make_unique<FakeQuizResultsWindow>();
         list = std::make_unique<clsVellQuestionListView>(window.get(), true, window.get(), false, 0);
         for (int i = 0; i < 5; ++i)
             names << nullptr;

@@ -1,0 +1,181 @@
+// Grading bookkeeping, target grading and the results-sharing switch of the
+// classic quiz results window.
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QSignalBlocker>
+
+#include "api/clsVellConnectionManager.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/clsVellCustomToolbar.h"
+#include "ui/customcontrols/clsVellCustomTrayHandle.h"
+#include "ui/customcontrols/clsVellTargetGrader.h"
+#include "ui/results/clsQuizResultsWindow.h"
+#include "ui/results/clsResultContents.h"
+#include "ui/results/clsVellQuestionListView.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+namespace {
+
+// Service type of the cloud headers of the share request.
+constexpr int kQuizShareApiServiceType = 9;
+
+} // namespace
+
+// ---- Graded set and the share check box
+
+void clsQuizResultsWindow::handleQuestionGradedChanged(bool isGraded, int questionNumber, int triggerInstance)
+{
+    // 1. The list's badges show grading.
+    m_questionListView->update();
+    // 2. Only a change made here goes out to the windows beside this one.
+    if (triggerInstance == m_instance)
+        emit on_questionGradedChanged(questionNumber, isGraded, triggerInstance);
+    // 3.-4. Disabling leaves the box ticked: a shared quiz stays shared.
+    if (isGraded) {
+        m_gradedQuestions.insert(questionNumber, true);
+        if (m_gradedQuestions.size() == m_numberOfQuestions)
+            m_shareCheckBox->setEnabled(true);
+    } else {
+        m_gradedQuestions.remove(questionNumber);
+        if (m_gradedQuestions.size() != m_numberOfQuestions)
+            m_shareCheckBox->setEnabled(false);
+    }
+}
+
+void clsQuizResultsWindow::handleQuestionGradedChangedFromSibling(int questionNumber, bool isGraded,
+                                                                  int triggerInstance)
+{
+    if (triggerInstance == m_instance || !m_questionListView)
+        return;
+    qCDebug(qxCategory) << "handleQuestionGradedChangedFromSibling" << questionNumber << isGraded << triggerInstance;
+    m_questionListView->update();
+    const QPair<int, clsQuestionResults *> selected = m_questionListView->getCurrentlySelectedQuestionNumber();
+    if (selected.first == questionNumber)
+        m_resultContents->handleQuestionData(selected.second, triggerInstance, true);
+}
+
+// ---- Results sharing
+
+void clsQuizResultsWindow::handleQuizShare(bool isShare)
+{
+    // 1.
+    const QJsonDocument document(QJsonObject{{QStringLiteral("resultsViewable"), isShare}});
+    const QByteArray body = document.toJson(QJsonDocument::Indented);
+    qCDebug(qxCategory) << "jsonDoc=" << document;
+    qCDebug(qxCategory).noquote() << "requestBody=" << body;
+
+    // 2. An empty session id still goes out; the server refuses it.
+    clsVellConnectionManager *core = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+    if (!core) {
+        qCCritical(qxCategory) << "handleQuizShare" << "no connection manager, share request not sent";
+        return;
+    }
+    QString path = clsVellConnectionManager::QUIZ_API_UPDATE_RESULTS_OPTIONS_POST;
+    path.replace(QStringLiteral(":sessionid:"), m_sessionId, Qt::CaseSensitive);
+    QNetworkRequest request(clsVellConnectionManager::VellAPIUrl(path, false, false));
+    core->addVellHeadersTo(&request, true, true, QStringLiteral("POST"), static_cast<unsigned long>(body.size()),
+                           clsVellConnectionManager::MIME_APPLICATION_JSON, QString(), kQuizShareApiServiceType);
+
+    // 3.-4. No busy state: every change of the box sends its own request.
+    QNetworkReply *reply = m_networkManager->sendCustomRequest(request, QByteArrayLiteral("POST"), body);
+    qCDebug(qxCategory).noquote() << "handleQuizShare" << "finished:" << reply->isFinished()
+                                  << clsVellConnectionManager::FilterOutSecurityInfo(request.url().toString())
+                                  << body;
+    connect(reply, &QNetworkReply::finished, this, &clsQuizResultsWindow::handleQuizShareRequestFinished);
+    connect(reply, &QNetworkReply::errorOccurred, this, &clsQuizResultsWindow::handleQuizShareRequestError);
+}
+
+void clsQuizResultsWindow::turnOffQuizShareIfOn()
+{
+    if (!m_shareCheckBox->isChecked())
+        return;
+    {
+        const QSignalBlocker blocker(m_shareCheckBox);
+        m_shareCheckBox->setChecked(false);
+    }
+    handleQuizShare(false);
+}
+
+void clsQuizResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkReply)
+{
+    if (!networkReply)
+        return;
+    // 1.-4. The reply stays the manager's child and goes with it.
+    const qint64 bytes = networkReply->bytesAvailable();
+    if (networkReply->error() != QNetworkReply::NoError)
+        qCCritical(qxCategory) << "handleNetworkRequestCompleted" << "network request completed failed:"
+                               << networkReply->errorString();
+    qCDebug(qxCategory) << "handleNetworkRequestCompleted" << networkReply->isFinished() << bytes
+                        << networkReply->error();
+    if (bytes > 0)
+        qCDebug(qxCategory).noquote() << clsVellConnectionManager::FilterOutSecurityInfo(networkReply->readAll());
+    // 5. Whatever the outcome.
+    m_resultContents->handleCheckAndSendQuestionFeedback();
+}
+
+void clsQuizResultsWindow::handleQuizShareRequestFinished()
+{
+    qCDebug(qxCategory) << "handleQuizShareRequestFinished";
+}
+
+// ---- Target grading
+
+void clsQuizResultsWindow::handleStartTargetGrading(clsQuestionResults *questionData)
+{
+    m_targetGrader->setQuestionData(questionData);
+    enableTargetGrading(true);
+    emit on_enterLeaveTargetGrading(true, questionData);
+    m_targetGrader->restoreFromQuestionData();
+}
+
+void clsQuizResultsWindow::handleCancelTargetGrading()
+{
+    qCDebug(qxCategory) << "handleCancelTargetGrading";
+    enableTargetGrading(false);
+    emit on_enterLeaveTargetGrading(false, nullptr);
+    m_targetGrader->resetAll();
+}
+
+void clsQuizResultsWindow::handleSaveTargetGrading()
+{
+    // Target grading stays on until it is cancelled.
+    qCDebug(qxCategory) << "handleSaveTargetGrading";
+}
+
+void clsQuizResultsWindow::enableTargetGrading(bool enable)
+{
+    if (enable) {
+        m_listVisibleBeforeTargetGrading = m_questionListView->isVisible();
+        m_trayHandle->hide();
+        m_questionListView->hide();
+        setToolbarLabel(TEXT_TOOLBAR_TARGET);
+        m_toolbar->setGroupVisibility(QStringLiteral("RESULTS"), false);
+        m_toolbar->setGroupVisibility(QStringLiteral("TARGET"), true);
+        m_resultContents->hide();
+    } else {
+        m_targetGrader->hide();
+        m_questionListView->setVisible(m_listVisibleBeforeTargetGrading);
+        m_trayHandle->show();
+        setToolbarLabel(toolbarLabelText(QString::number(m_numberOfQuestions)));
+        m_toolbar->setGroupVisibility(QStringLiteral("TARGET"), false);
+        m_toolbar->setGroupVisibility(QStringLiteral("RESULTS"), true);
+    }
+    for (clsVellSizeGripper *gripper : {m_rightGripper, m_bottomGripper, m_cornerGripper})
+        gripper->show();
+    if (enable)
+        m_targetGrader->show();
+    else
+        m_resultContents->show();
+}
+
+void clsQuizResultsWindow::handleTargetAreaSelectionChanged(int targetAreaIndex)
+{
+    if (clsSvgActionButton *button = m_toolbar->getButton(QStringLiteral("TARGET.delete")))
+        button->setEnabled(targetAreaIndex >= 0);
+}

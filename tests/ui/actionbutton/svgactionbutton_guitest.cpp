@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
+#include "support/WidgetEvents.h"
 #include "ui/clsAnimationDataSonar.h"
 #include "ui/clsAnimationRenderSonar.h"
 #include "ui/clsAnimator.h"
@@ -33,39 +34,11 @@ const QColor kActive(0x00, 0x00, 0xff);
 const QColor kAnimation(0xff, 0x00, 0xff);
 const QRect kButtonRect(10, 20, 40, 30);
 
-void sendHover(QWidget *widget, QEvent::Type type)
-{
-    const QPointF inside(5, 5);
-    QHoverEvent event(type, inside, widget->mapToGlobal(inside), type == QEvent::HoverEnter ? QPointF(-1, -1) : inside);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 {
     QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
-
-// Counts the events of one type that reach a widget.
-class EventCounter : public QObject
-{
-public:
-    EventCounter(QWidget *widget, QEvent::Type type)
-        : m_type(type)
-    {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-    int count = 0;
-
-private:
-    QEvent::Type m_type;
-};
 
 void settleEvents()
 {
@@ -159,37 +132,37 @@ TEST_F(SvgActionButtonTest, PlainModeImageFollowsTheButtonState)
 {
     const ImageCase cases[] = {
         {"normal", [](clsSvgActionButton *) {}, kNormal},
-        {"hovered", [](clsSvgActionButton *b) { sendHover(b, QEvent::HoverEnter); }, kHover},
+        {"hovered", [](clsSvgActionButton *b) { sendHoverEvent(b, QEvent::HoverEnter); }, kHover},
         {"hovered after an empty hover path",
          [](clsSvgActionButton *b) {
              b->setHoverSource(QString());
-             sendHover(b, QEvent::HoverEnter);
+             sendHoverEvent(b, QEvent::HoverEnter);
          },
          kHover},
         {"hovered without hover image",
          [](clsSvgActionButton *b) {
              b->emptyHoverSource();
-             sendHover(b, QEvent::HoverEnter);
+             sendHoverEvent(b, QEvent::HoverEnter);
          },
          kNormal},
         {"hovered, then left",
          [](clsSvgActionButton *b) {
-             sendHover(b, QEvent::HoverEnter);
-             sendHover(b, QEvent::HoverLeave);
+             sendHoverEvent(b, QEvent::HoverEnter);
+             sendHoverEvent(b, QEvent::HoverLeave);
          },
          kNormal},
         {"disabled", [](clsSvgActionButton *b) { b->setEnabled(false); }, kDisabled},
         {"disabled and hovered",
          [](clsSvgActionButton *b) {
              b->setEnabled(false);
-             sendHover(b, QEvent::HoverEnter);
+             sendHoverEvent(b, QEvent::HoverEnter);
          },
          kDisabled},
         {"active", [](clsSvgActionButton *b) { b->setActive(true); }, kActive},
         {"active and hovered",
          [](clsSvgActionButton *b) {
              b->setActive(true);
-             sendHover(b, QEvent::HoverEnter);
+             sendHoverEvent(b, QEvent::HoverEnter);
          },
          kActive},
         {"toggled on", [](clsSvgActionButton *b) { b->toggleActive(); }, kActive},
@@ -213,7 +186,7 @@ TEST_F(SvgActionButtonTest, StateValueModesPickTheImageByValue)
         {"tristate 0 hovered",
          [](T *b) {
              b->setTristate(T::TRISTATE_DISABLED);
-             sendHover(b, QEvent::HoverEnter);
+             sendHoverEvent(b, QEvent::HoverEnter);
          },
          kHover},
         {"tristate -1 while the button is active",
@@ -277,7 +250,7 @@ TEST_F(SvgActionButtonTest, OutOfRangeStateValuesDrawNothingAndLoadNothing)
 TEST_F(SvgActionButtonTest, ButtonWithoutImagesPaintsNothing)
 {
     make(false);
-    sendHover(button, QEvent::HoverEnter);
+    sendHoverEvent(button, QEvent::HoverEnter);
     button->setEnabled(false);
     EXPECT_EQ(shown().alpha(), 0);
 }
@@ -368,7 +341,7 @@ TEST_F(SvgActionButtonTest, HoverShowsTheTooltipCentredUnderTheButtonAfterTheDel
     button->setTooltipDelay(20);
     button->setCustomTooltip(clsSvgActionButton::TT_EXPAND_MAIN);
 
-    sendHover(button, QEvent::HoverEnter);
+    sendHoverEvent(button, QEvent::HoverEnter);
     EXPECT_TRUE(button->isTooltipTimerActive());
     EXPECT_EQ(button->tooltipWindow(), nullptr) << "not before the delay";
     ASSERT_TRUE(waitUntil([&] { return button->tooltipWindow() != nullptr; }));
@@ -390,7 +363,7 @@ TEST_F(SvgActionButtonTest, HoverShowsTheTooltipCentredUnderTheButtonAfterTheDel
         EXPECT_EQ(button->tooltipWindow(), window);
     }
 
-    sendHover(button, QEvent::HoverLeave);
+    sendHoverEvent(button, QEvent::HoverLeave);
     EXPECT_EQ(button->tooltipWindow(), nullptr);
     flushDeferredDeletes();
     EXPECT_EQ(clsTopmostCustomTooltipWindow::openWindowCount(), 0);
@@ -401,7 +374,7 @@ TEST_F(SvgActionButtonTest, DroppedTooltipTextShowsNoWindow)
     make();
     button->setTooltipDelay(1);
     button->setCustomTooltip("Open Roster");
-    sendHover(button, QEvent::HoverEnter);
+    sendHoverEvent(button, QEvent::HoverEnter);
     ASSERT_TRUE(waitUntil([&] { return !button->isTooltipTimerActive(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(button->tooltipWindow(), nullptr);
@@ -437,9 +410,9 @@ TEST_F(SvgActionButtonTest, NoTooltipForAnActiveMenuButtonThatSaysSo)
     button->m_tooltipWhenActive = false;
     button->setCustomTooltip(clsSvgActionButton::TT_EXPAND_MAIN);
     button->setActive(true);
-    sendHover(button, QEvent::HoverEnter);
+    sendHoverEvent(button, QEvent::HoverEnter);
     EXPECT_FALSE(button->isTooltipTimerActive());
-    sendHover(button, QEvent::HoverLeave);
+    sendHoverEvent(button, QEvent::HoverLeave);
 
     button->setActive(false);
     button->handleShowTooltip();
@@ -479,8 +452,8 @@ TEST_F(SvgActionButtonTest, WaitCursorOnlyOverTheDisabledPollStartAndStop)
         button->m_groupPrefix = c.group;
         button->m_prefix = c.prefix;
         button->setEnabled(c.enabled);
-        sendHover(button, QEvent::HoverEnter);
-        sendHover(button, QEvent::HoverEnter);
+        sendHoverEvent(button, QEvent::HoverEnter);
+        sendHoverEvent(button, QEvent::HoverEnter);
         const QCursor *cursor = QApplication::overrideCursor();
         if (c.waits) {
             ASSERT_NE(cursor, nullptr) << c.group << "." << c.prefix;
@@ -488,14 +461,14 @@ TEST_F(SvgActionButtonTest, WaitCursorOnlyOverTheDisabledPollStartAndStop)
         } else {
             EXPECT_EQ(cursor, nullptr) << c.group << "." << c.prefix;
         }
-        sendHover(button, QEvent::HoverLeave);
+        sendHoverEvent(button, QEvent::HoverLeave);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "one set, one restore";
         drop();
     }
 
     make();
     button->setEnabled(false);
-    sendHover(button, QEvent::HoverEnter);
+    sendHoverEvent(button, QEvent::HoverEnter);
     button->restoreOverrideCursorIfSet(); // the poll start was confirmed
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(button->waitCursorSet());
@@ -598,7 +571,7 @@ TEST_F(SvgActionButtonTest, AnimationOverridesEveryImageWhileItRuns)
 
     button->handleStartAnimation(&animator);
     EXPECT_EQ(shown().rgb(), kAnimation.rgb());
-    sendHover(button, QEvent::HoverEnter);
+    sendHoverEvent(button, QEvent::HoverEnter);
     button->setActive(true);
     EXPECT_EQ(shown().rgb(), kAnimation.rgb()) << "hover and activation do not show";
     for (int i = 0; i < 3; ++i)

@@ -44,6 +44,7 @@ QString clsQuestionImageDownloader::pusherUserAgent() const
 void clsQuestionImageDownloader::handleStartRetrieveQuestionImagesForResumedClass(
     QList<clsQuestionResults *> *questionList)
 {
+    dropResumedRun();
     if (m_owner)
         m_owner->setQuestionList(questionList);
     m_resumedQuestionList = questionList;
@@ -90,7 +91,7 @@ void clsQuestionImageDownloader::sendImageRequest(clsQuestionResults *question, 
         // Nothing to fetch for a missing entry; the sequence moves on.
         qCCritical(qxCategory) << caller << "Encountered NULL. question is null.";
         if (kind == RequestKind::ResumedClass)
-            QTimer::singleShot(0, this, &clsQuestionImageDownloader::handleContinueRetrieveQuestionImagesForResumedClass);
+            continueRunLater();
         return;
     }
     if (!m_imageNetworkManager) {
@@ -108,11 +109,40 @@ void clsQuestionImageDownloader::sendImageRequest(clsQuestionResults *question, 
             &clsQuestionImageDownloader::handleImageNetworkReplyError);
 }
 
+void clsQuestionImageDownloader::continueRunLater()
+{
+    QTimer::singleShot(0, this, [this, run = m_resumedRun] {
+        if (run == m_resumedRun)
+            handleContinueRetrieveQuestionImagesForResumedClass();
+    });
+}
+
+void clsQuestionImageDownloader::dropResumedRun()
+{
+    ++m_resumedRun;
+    for (auto it = m_pendingImages.begin(); it != m_pendingImages.end();) {
+        if (it->kind != RequestKind::ResumedClass) {
+            ++it;
+            continue;
+        }
+        QNetworkReply *reply = it.key();
+        it = m_pendingImages.erase(it);
+        if (m_imageReply == reply)
+            m_imageReply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
 void clsQuestionImageDownloader::handleImageNetworkRequestCompleted(QNetworkReply *networkReply)
 {
     if (!networkReply)
         return;
     networkReply->deleteLater();
+    // A reply of a dropped run.
+    if (!m_pendingImages.contains(networkReply))
+        return;
     const PendingImage pending = m_pendingImages.take(networkReply);
     if (m_imageReply == networkReply)
         m_imageReply = nullptr;
@@ -131,7 +161,7 @@ void clsQuestionImageDownloader::handleImageNetworkRequestCompleted(QNetworkRepl
 
     if (pending.kind == RequestKind::ResumedClass) {
         if (error == QNetworkReply::NoError)
-            QTimer::singleShot(0, this, &clsQuestionImageDownloader::handleContinueRetrieveQuestionImagesForResumedClass);
+            continueRunLater();
         return;
     }
     emit on_questionImageDownloadedForQuestionFromPusherEvent();

@@ -15,8 +15,8 @@ class IQuestionImageOwner;
 class clsQuestionResults;
 
 // Fetches the images of questions this computer did not capture: one request
-// at a time over a resumed class's questions, and single downloads for
-// questions started elsewhere. Each image is stored as the question's full
+// at a time over a resumed class's questions (a new run drops the one before
+// it), and single downloads for questions started elsewhere. Each image is stored as the question's full
 // image with its thumbnail, unless the question already has one.
 // GUI thread only.
 class clsQuestionImageDownloader : public QObject
@@ -43,6 +43,7 @@ public:
     // Runs over a list send the versioned User-Agent of single downloads
     // instead of the fixed resumed-class one (the pre-authored quiz window).
     void setRunUserAgentCarriesVersion(bool on) { m_runUserAgentCarriesVersion = on; }
+    void setVersionSource(VersionSource version) { m_version = std::move(version); }
 
     int resumedImageIndex() const { return m_resumedImageIndex; }
     int resumedImageCount() const { return m_resumedImageCount; }
@@ -70,6 +71,11 @@ private:
     };
 
     void sendImageRequest(clsQuestionResults *question, RequestKind kind, const char *caller);
+    // The next image of the run that is current when this is called, once the
+    // event loop is back; a run started meanwhile is left alone.
+    void continueRunLater();
+    // Aborts the current run's outstanding reply; its answer is not looked at.
+    void dropResumedRun();
     void storeImage(clsQuestionResults *question, const QByteArray &data);
 
     IQuestionImageOwner *m_owner = nullptr;
@@ -79,6 +85,7 @@ private:
     QList<clsQuestionResults *> *m_resumedQuestionList = nullptr;
     int m_resumedImageIndex = 0;
     int m_resumedImageCount = 0;
+    int m_resumedRun = 0;
     QPointer<clsQuestionResults> m_questionFromQuestionStartPusherEvent;
     bool m_pusherImagePending = false;
     bool m_runUserAgentCarriesVersion = false;

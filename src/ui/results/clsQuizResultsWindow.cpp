@@ -16,10 +16,10 @@
 #include "ui/customcontrols/clsVellTargetGrader.h"
 #include "ui/results/clsQuizCoverScreen.h"
 #include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsQuestionList.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/results/clsResultsWindowFrame.h"
 #include "ui/results/clsVellQuestionListView.h"
-#include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
 namespace {
@@ -42,7 +42,7 @@ struct QuizToolbarButtonDef
 
 clsQuizResultsWindow::Variant clsQuizResultsWindow::classicVariant()
 {
-    return Variant{"clsQuizResultsWindow", false, 0, true, true,
+    return Variant{"clsQuizResultsWindow", false, 0, true, true, false,
                    QSize(clsResultsWindow::RESULTS_WINDOW_DEFAULT_WIDTH, RESULTS_QUIZ_WINDOW_DEFAULT_HEIGHT)};
 }
 
@@ -70,14 +70,8 @@ void clsQuizResultsWindow::build()
     connect(m_toolbar, &clsVellCustomToolbar::on_actionButton, this, &clsQuizResultsWindow::handleToolbarButton);
     setupToolbar();
 
-    for (QLayout *layout : {static_cast<QLayout *>(&m_mainLayout), static_cast<QLayout *>(&m_gridLayout),
-                            static_cast<QLayout *>(&m_contentLayout)}) {
-        layout->setSpacing(0);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    m_toolbar->setMinimumHeight(TOOLBAR_HEIGHT);
-    m_mainLayout.addWidget(m_toolbar);
-    m_mainLayout.addLayout(&m_gridLayout);
+    clsResultsWindowFrame::stackToolbarOverGrid(m_mainLayout, m_gridLayout, m_contentLayout, m_toolbar,
+                                                TOOLBAR_HEIGHT);
 
     m_trayHandle = new clsVellCustomTrayHandle(this, TRAY_TOP);
     m_trayHandle->move(m_trayHandle->x(), TRAY_TOP);
@@ -138,33 +132,11 @@ void clsQuizResultsWindow::build()
     m_contentLayout.addWidget(m_targetGrader);
     m_targetGrader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    m_rightGripper = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_RIGHT, this);
-    m_bottomGripper = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_BOTTOM, this);
-    m_cornerGripper = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_CORNER, this);
-    m_rightGripper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_bottomGripper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_cornerGripper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (globalAccessibility) {
-        for (clsVellSizeGripper *gripper : {m_rightGripper, m_bottomGripper, m_cornerGripper})
-            gripper->setMinimumSize(8, 8);
-    }
-
-    // The share row sits between the content and the grippers; without it
-    // the grippers take row 1.
-    const int gripperRow = m_variant.placesShareRow ? 2 : 1;
-    m_gridLayout.addLayout(&m_contentLayout, 0, 0);
-    if (m_variant.placesShareRow)
-        m_gridLayout.addLayout(&m_shareLayout, 1, 0);
-    m_gridLayout.addWidget(m_rightGripper, 0, 1, gripperRow, 1);
-    m_gridLayout.addWidget(m_bottomGripper, gripperRow, 0);
-    m_gridLayout.addWidget(m_cornerGripper, gripperRow, 1);
-    m_gridLayout.setColumnStretch(0, 1);
-    m_gridLayout.setColumnStretch(1, 0);
-    m_gridLayout.setRowStretch(0, 1);
-    for (int row = 1; row <= gripperRow; ++row)
-        m_gridLayout.setRowStretch(row, 0);
-    if (globalAccessibility)
-        m_gridLayout.setRowMinimumHeight(gripperRow, 8);
+    clsResultsWindowFrame::makeGrippers(this, m_rightGripper, m_bottomGripper, m_cornerGripper);
+    // The share row sits between the content and the grippers.
+    clsResultsWindowFrame::layOutGrid(m_gridLayout, &m_contentLayout,
+                                      m_variant.placesShareRow ? &m_shareLayout : nullptr, m_rightGripper,
+                                      m_bottomGripper, m_cornerGripper);
 
     connect(m_targetGrader, &clsVellTargetGrader::on_selectedAreaChanged, this,
             &clsQuizResultsWindow::handleTargetAreaSelectionChanged);
@@ -429,10 +401,8 @@ void clsQuizResultsWindow::handleShowHide(bool showResults, bool isQuizzing)
         return;
     }
     show();
-    if (m_trayHandle->isPulledOut() && m_trayHandle->isVisible() && !m_questionListView->isVisible()) {
-        m_questionListView->show();
+    if (clsResultsQuestionList::reshowPulledOutList(m_trayHandle, m_questionListView))
         m_questionListView->repaint();
-    }
     m_resultContents->refresh();
     repaint();
 }

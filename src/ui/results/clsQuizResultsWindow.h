@@ -72,6 +72,8 @@ protected:
         int kind;                     // told to the panes: 1 pre-authored, else 0
         bool placesShareRow;          // the share check box gets its own grid row
         bool labelShowsQuestionTotal; // "Total Questions: n", else "Quiz Results"
+        bool listFollowsQuizType;     // the list takes the quiz type's layout (thumbnails
+                                      // for pre-created quizzes), else compact rows
         QSize sizeHint;
     };
     static Variant classicVariant();
@@ -155,9 +157,9 @@ protected slots:
 
 private:
     // Keeps the list and hands it to the mini toolbar and the list view.
-    void takeQuestionList(QList<clsQuestionResults *> *questionList, const char *operation);
-    // Moves the list's selection by the offset and scrolls it into view.
-    void moveQuestionSelection(int offset);
+    void takeQuestionList(QList<clsQuestionResults *> *questionList, const char *operation, int displayMode);
+    // The list view's layout for a list of the quiz type.
+    int listDisplayMode(int quizType) const;
     // Unticks and disables the share box without a request; empties the graded set.
     void clearQuizShare();
     // --- end of question list, navigation and quiz flow ---

@@ -12,45 +12,26 @@
 #include "ui/results/clsQuizCoverScreen.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsQuestionList.h"
 #include "ui/results/clsVellQuestionListView.h"
 #include "util/qxlog.h"
-
-namespace {
-
-bool quizFlowIsDeleted(const clsQuestionResults *question)
-{
-    return question && question->m_questionState == clsQuestionResults::STATE_DELETED;
-}
-
-} // namespace
 
 // ---- List and selection
 
 void clsQuizResultsWindow::handleQuestionListUpdate(QList<clsQuestionResults *> *questionList, int quizType)
 {
-    Q_UNUSED(quizType);
     // 1.-3.
-    updateTotalQuestionNumber(questionList ? int(questionList->size()) : 0);
-    takeQuestionList(questionList, "handleQuestionListUpdate");
+    updateTotalQuestionNumber(clsResultsQuestionList::length(questionList));
+    takeQuestionList(questionList, "handleQuestionListUpdate", listDisplayMode(quizType));
 
     // 4.
     if (m_questionList)
         setLeftRightNavEnabled(int(m_questionList->size()));
 
     // 5.
-    const int length = m_questionList ? int(m_questionList->size()) : 0;
-    const int current = m_questionListView->selectedIndex();
-    if (current == -1) {
-        qCDebug(qxCategory) << "nothing selected, selecting question 1";
-        m_questionListView->navigateAbsolute(0);
-    } else {
-        qCDebug(qxCategory) << "already selected:" << current + 1 << length;
-        // The selection follows a question just added after the one looked at.
-        if (length == current + 2 && m_instance == 0)
-            handleSelectLastQuestion();
-        else
-            m_questionListView->navigateRelative(0);
-    }
+    clsResultsQuestionList::settleSelection(m_questionListView, clsResultsQuestionList::length(m_questionList),
+                                            m_instance, "nothing selected, selecting question 1", 0,
+                                            [this] { handleSelectLastQuestion(); });
 
     // 6.
     update();
@@ -60,7 +41,7 @@ void clsQuizResultsWindow::handleQuestionListUpdateAndSetCurrentQuestion(QList<c
                                                                          int questionNumber,
                                                                          bool isQuestionListViewVisible)
 {
-    takeQuestionList(questionList, "handleQuestionListUpdateAndSetCurrentQuestion");
+    takeQuestionList(questionList, "handleQuestionListUpdateAndSetCurrentQuestion", listDisplayMode(0));
     if (m_questionList)
         setLeftRightNavEnabled(int(m_questionList->size()));
     m_questionListView->navigateAbsolute(questionNumber - 1);
@@ -69,14 +50,19 @@ void clsQuizResultsWindow::handleQuestionListUpdateAndSetCurrentQuestion(QList<c
     update();
 }
 
-void clsQuizResultsWindow::takeQuestionList(QList<clsQuestionResults *> *questionList, const char *operation)
+void clsQuizResultsWindow::takeQuestionList(QList<clsQuestionResults *> *questionList, const char *operation,
+                                            int displayMode)
 {
     m_questionList = questionList;
     if (m_instance > 0)
         qCDebug(qxCategory) << operation << "instance:" << m_instance;
-    qCDebug(qxCategory) << operation << "question list:" << (m_questionList ? int(m_questionList->size()) : 0);
-    m_toolbar->handleUpdateQuestionList(m_questionList);
-    m_questionListView->setQuestionDataList(m_questionList, 0);
+    qCDebug(qxCategory) << operation << "question list:" << clsResultsQuestionList::length(m_questionList);
+    clsResultsQuestionList::handOver(m_toolbar, m_questionListView, m_questionList, displayMode);
+}
+
+int clsQuizResultsWindow::listDisplayMode(int quizType) const
+{
+    return m_variant.listFollowsQuizType ? quizType : 0;
 }
 
 void clsQuizResultsWindow::handleQuestionListReset()
@@ -86,30 +72,15 @@ void clsQuizResultsWindow::handleQuestionListReset()
         qCDebug(qxCategory) << "handleQuestionListReset" << "instance:" << m_instance << m_questionList;
     if (!m_questionList)
         return;
-    m_toolbar->handleUpdateQuestionList(m_questionList);
-    m_questionListView->setQuestionDataList(m_questionList, 0);
+    clsResultsQuestionList::handOver(m_toolbar, m_questionListView, m_questionList, listDisplayMode(0));
     setLeftRightNavEnabled(0);
 }
 
 void clsQuizResultsWindow::setLeftRightNavEnabled(int n)
 {
-    clsSvgActionButton *left = m_toolbar->getButton(QStringLiteral("RESULTS.left"));
-    clsSvgActionButton *right = m_toolbar->getButton(QStringLiteral("RESULTS.right"));
-    if (!left || !right) {
-        qCWarning(qxCategory) << "setLeftRightNavEnabled" << n << "failed";
-        return;
-    }
-    if (!m_questionListView) {
-        left->setEnabled(false);
-        right->setEnabled(false);
-        return;
-    }
     // The cover keeps the arrows as they were until the results are shown.
-    if (m_quizCoverScreen && m_quizCoverScreen->isShown())
-        return;
-    qCDebug(qxCategory) << "setLeftRightNavEnabled" << n;
-    left->setEnabled(m_questionListView->canNavigateBackward());
-    right->setEnabled(m_questionListView->canNavigateForward());
+    const bool covered = m_questionListView && m_quizCoverScreen && m_quizCoverScreen->isShown();
+    clsResultsQuestionList::setNavArrows(m_toolbar, m_questionListView, n, covered);
 }
 
 void clsQuizResultsWindow::setLeftRightNavDisabled()
@@ -172,30 +143,17 @@ void clsQuizResultsWindow::handleCancelledAction()
 
 int clsQuizResultsWindow::handleGetIndex(clsQuestionResults *questionData)
 {
-    return m_questionList ? int(m_questionList->indexOf(questionData)) : -1;
+    return clsResultsQuestionList::indexOf(m_questionList, questionData);
 }
 
 int clsQuizResultsWindow::handleGetLast(bool includeDeleted)
 {
-    if (!m_questionList)
-        return -1;
-    for (int i = int(m_questionList->size()) - 1; i >= 0; --i) {
-        if (includeDeleted || !quizFlowIsDeleted(m_questionList->at(i)))
-            return i;
-    }
-    return -1;
+    return clsResultsQuestionList::lastIndex(m_questionList, includeDeleted);
 }
 
 int clsQuizResultsWindow::handleGetQuestionCount(bool includeDeleted)
 {
-    if (!m_questionList)
-        return 0;
-    if (includeDeleted)
-        return int(m_questionList->size());
-    int count = 0;
-    for (const clsQuestionResults *question : std::as_const(*m_questionList))
-        count += quizFlowIsDeleted(question) ? 0 : 1;
-    return count;
+    return clsResultsQuestionList::count(m_questionList, includeDeleted);
 }
 
 // ---- Moving the selection
@@ -205,28 +163,21 @@ void clsQuizResultsWindow::handleSelectLastQuestion()
     const int last = handleGetLast(true);
     if (last < 0) {
         qCCritical(qxCategory) << "handleSelectLastQuestion" << "last" << last << "listlen:"
-                               << (m_questionList ? int(m_questionList->size()) : 0);
+                               << clsResultsQuestionList::length(m_questionList);
         return;
     }
     qCDebug(qxCategory) << "handleSelectLastQuestion" << "nav to" << last;
-    m_questionListView->navigateAbsolute(last);
-    m_questionListView->makeItemVisible(last);
-}
-
-void clsQuizResultsWindow::moveQuestionSelection(int offset)
-{
-    const int index = m_questionListView->navigateRelative(offset);
-    m_questionListView->makeItemVisible(index);
+    clsResultsQuestionList::selectAndShow(m_questionListView, last);
 }
 
 void clsQuizResultsWindow::handleSelectNextQuestion()
 {
-    moveQuestionSelection(1);
+    clsResultsQuestionList::moveSelection(m_questionListView, 1);
 }
 
 void clsQuizResultsWindow::handleSelectPreviousQuestion()
 {
-    moveQuestionSelection(-1);
+    clsResultsQuestionList::moveSelection(m_questionListView, -1);
 }
 
 void clsQuizResultsWindow::handleKeyDownArrow()
@@ -243,9 +194,9 @@ void clsQuizResultsWindow::handleToolbarButton(QString buttonName)
 {
     emit on_cancelChildActions();
     if (buttonName == QLatin1String("right")) {
-        moveQuestionSelection(1);
+        clsResultsQuestionList::moveSelection(m_questionListView, 1);
     } else if (buttonName == QLatin1String("left")) {
-        moveQuestionSelection(-1);
+        clsResultsQuestionList::moveSelection(m_questionListView, -1);
     } else if (buttonName == QLatin1String("delete")) {
         if (m_targetGrader->isVisible())
             m_targetGrader->handleDeleteSelected();
@@ -393,10 +344,6 @@ void clsQuizResultsWindow::handleQuestionDeleteStarted(clsQuestionResults *quest
 void clsQuizResultsWindow::handleQuestionDeleteCompleted(clsQuestionResults *questionData, bool wasSuccessful)
 {
     qCDebug(qxCategory) << "handleQuestionDeleteCompleted" << questionData << wasSuccessful;
-    if (!m_questionListView)
-        return;
-    if (wasSuccessful)
-        emit on_questionDeletionCompleted(questionData, true);
-    else
-        m_questionListView->update();
+    clsResultsQuestionList::endDeletion(m_questionListView, wasSuccessful,
+                                        [&] { emit on_questionDeletionCompleted(questionData, true); });
 }

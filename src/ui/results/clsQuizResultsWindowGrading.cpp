@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QPair>
 #include <QSignalBlocker>
 
 #include "api/clsVellConnectionManager.h"
@@ -16,6 +15,7 @@
 #include "ui/customcontrols/clsVellTargetGrader.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsQuestionList.h"
 #include "ui/results/clsVellQuestionListView.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
@@ -51,13 +51,8 @@ void clsQuizResultsWindow::handleQuestionGradedChanged(bool isGraded, int questi
 void clsQuizResultsWindow::handleQuestionGradedChangedFromSibling(int questionNumber, bool isGraded,
                                                                   int triggerInstance)
 {
-    if (triggerInstance == m_instance || !m_questionListView)
-        return;
-    qCDebug(qxCategory) << "handleQuestionGradedChangedFromSibling" << questionNumber << isGraded << triggerInstance;
-    m_questionListView->update();
-    const QPair<int, clsQuestionResults *> selected = m_questionListView->getCurrentlySelectedQuestionNumber();
-    if (selected.first == questionNumber)
-        m_resultContents->handleQuestionData(selected.second, triggerInstance, true);
+    clsResultsQuestionList::showGradedBySibling(m_questionListView, m_resultContents, m_instance, questionNumber,
+                                                isGraded, triggerInstance);
 }
 
 // ---- Results sharing
@@ -158,20 +153,14 @@ void clsQuizResultsWindow::enableTargetGrading(bool enable)
         m_toolbar->setGroupVisibility(QStringLiteral("RESULTS"), false);
         m_toolbar->setGroupVisibility(QStringLiteral("TARGET"), true);
         m_resultContents->hide();
-    } else {
-        m_targetGrader->hide();
-        m_questionListView->setVisible(m_listVisibleBeforeTargetGrading);
-        m_trayHandle->show();
-        setToolbarLabel(toolbarLabelText(QString::number(m_numberOfQuestions)));
-        m_toolbar->setGroupVisibility(QStringLiteral("TARGET"), false);
-        m_toolbar->setGroupVisibility(QStringLiteral("RESULTS"), true);
-    }
-    for (clsVellSizeGripper *gripper : {m_rightGripper, m_bottomGripper, m_cornerGripper})
-        gripper->show();
-    if (enable)
+        showGrippers();
         m_targetGrader->show();
-    else
-        m_resultContents->show();
+        return;
+    }
+    m_targetGrader->hide();
+    m_questionListView->setVisible(m_listVisibleBeforeTargetGrading);
+    showResultsChrome();
+    m_resultContents->show();
 }
 
 void clsQuizResultsWindow::handleTargetAreaSelectionChanged(int targetAreaIndex)

@@ -5,6 +5,7 @@
 
 #include "data/clsQuestionResults.h"
 #include "ui/results/clsQuestionImageWindow.h"
+#include "ui/results/clsResultsQuestionList.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/results/clsVellQuestionListView.h"
 #include "util/qxlog.h"
@@ -17,6 +18,7 @@ clsQuizWithPreAuthoredResultsWindow::Variant clsQuizWithPreAuthoredResultsWindow
     variant.kind = 1;
     variant.placesShareRow = false;
     variant.labelShowsQuestionTotal = false;
+    variant.listFollowsQuizType = true;
     variant.sizeHint =
         QSize(clsResultsWindow::RESULTS_WINDOW_DEFAULT_WIDTH, clsResultsWindow::RESULTS_WINDOW_DEFAULT_HEIGHT);
     return variant;
@@ -25,9 +27,12 @@ clsQuizWithPreAuthoredResultsWindow::Variant clsQuizWithPreAuthoredResultsWindow
 clsQuizWithPreAuthoredResultsWindow::clsQuizWithPreAuthoredResultsWindow(QWidget *parent, int instance,
                                                                          clsResultsCompare *compare)
     : clsQuizResultsWindow(parent, instance, compare, preAuthoredVariant())
-    , m_imageVersionSource(&clsQuestionImageDownloader::versionFromMainWindow)
 {
     build();
+    m_imageDownloader = new clsQuestionImageDownloader(this, this);
+    m_imageDownloader->setRunUserAgentCarriesVersion(true);
+    connect(m_imageDownloader, &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession, this,
+            &clsQuizWithPreAuthoredResultsWindow::on_allQuestoinImagesDownloaded);
     connect(m_questionListView, &clsVellQuestionListView::on_currentSelectionDoubleClicked, this,
             &clsQuizWithPreAuthoredResultsWindow::handleQuestionSelectionDoubleClicked);
     // The box belongs to no layout; left visible it would sit under the mini
@@ -38,6 +43,7 @@ clsQuizWithPreAuthoredResultsWindow::clsQuizWithPreAuthoredResultsWindow(QWidget
 clsQuizWithPreAuthoredResultsWindow::~clsQuizWithPreAuthoredResultsWindow()
 {
     handleDestroyQuestionImageWindow();
+    // Its replies must not reach this window while it is half destroyed.
     delete m_imageDownloader;
     m_imageDownloader = nullptr;
 }
@@ -69,19 +75,7 @@ void clsQuizWithPreAuthoredResultsWindow::handleQuestionListUpdate(QList<clsQues
                                              .arg(question ? question->getQuestionType() : -1)
                                              .arg(quizType);
     }
-    const int selected = m_questionListView->selectedIndex();
-    const bool followsNewQuestion = selected != -1 && length == selected + 2 && m_instance == 0;
-
     clsQuizResultsWindow::handleQuestionListUpdate(questionList, quizType);
-
-    // The classic window lays its rows out compact; a pre-created quiz shows
-    // thumbnails, and a selection that followed a new question stays in view
-    // in that layout.
-    if (quizType != 0) {
-        m_questionListView->setQuestionDataList(m_questionList, quizType);
-        if (followsNewQuestion)
-            m_questionListView->makeItemVisible(m_questionListView->selectedIndex());
-    }
 }
 
 void clsQuizWithPreAuthoredResultsWindow::handleQuestionSelectionChanged(int newQuestionNumber, bool bForceUpdate)
@@ -93,9 +87,7 @@ void clsQuizWithPreAuthoredResultsWindow::handleQuestionSelectionChanged(int new
 
 clsQuestionResults *clsQuizWithPreAuthoredResultsWindow::questionAtNumber(int questionNumber) const
 {
-    if (!m_questionList || questionNumber < 1 || questionNumber > m_questionList->size())
-        return nullptr;
-    return m_questionList->at(questionNumber - 1);
+    return clsResultsQuestionList::atNumber(m_questionList, questionNumber);
 }
 
 // ---- Question images
@@ -115,7 +107,7 @@ clsVellQuestionListView *clsQuizWithPreAuthoredResultsWindow::getQuestionListVie
 
 void clsQuizWithPreAuthoredResultsWindow::setImageVersionSource(clsQuestionImageDownloader::VersionSource source)
 {
-    m_imageVersionSource = std::move(source);
+    m_imageDownloader->setVersionSource(std::move(source));
 }
 
 void clsQuizWithPreAuthoredResultsWindow::handleStartRetrieveQuestionImagesForPreAuthoredQuiz(
@@ -123,13 +115,6 @@ void clsQuizWithPreAuthoredResultsWindow::handleStartRetrieveQuestionImagesForPr
 {
     qCDebug(qxCategory) << "handleStartRetrieveQuestionImagesForPreAuthoredQuiz"
                         << (questionList ? int(questionList->size()) : 0);
-    // A reply of an earlier run still on the way goes with its downloader, so
-    // it can neither land on the new list nor move the new run along.
-    delete m_imageDownloader;
-    m_imageDownloader = new clsQuestionImageDownloader(this, this, m_imageVersionSource);
-    m_imageDownloader->setRunUserAgentCarriesVersion(true);
-    connect(m_imageDownloader, &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession, this,
-            &clsQuizWithPreAuthoredResultsWindow::on_allQuestoinImagesDownloaded);
     m_imageDownloader->handleStartRetrieveQuestionImagesForResumedClass(questionList);
 }
 
@@ -137,12 +122,8 @@ void clsQuizWithPreAuthoredResultsWindow::handleContinueRetrieveQuestionImagesFo
 {
     qCDebug(qxCategory) << "handleContinueRetrieveQuestionImagesForPreAuthoredQuiz"
                         << (m_questionList ? int(m_questionList->size()) : 0)
-                        << (m_imageDownloader ? m_imageDownloader->resumedImageIndex() : 0);
-    if (!m_imageDownloader) {
-        // No run was started: nothing is left to fetch.
-        emit on_allQuestoinImagesDownloaded();
-        return;
-    }
+                        << m_imageDownloader->resumedImageIndex();
+    // Without a run nothing is left to fetch: the end signal comes at once.
     m_imageDownloader->handleContinueRetrieveQuestionImagesForResumedClass();
 }
 

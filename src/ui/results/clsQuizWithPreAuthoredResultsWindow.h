@@ -55,7 +55,5 @@ private:
     // The question of a 1-based number in the window's list; null outside it.
     clsQuestionResults *questionAtNumber(int questionNumber) const;
 
-    clsQuestionImageDownloader::VersionSource m_imageVersionSource;
-    // One per run: a new run drops the previous one with its reply in flight.
     clsQuestionImageDownloader *m_imageDownloader = nullptr;
 };

@@ -26,12 +26,12 @@
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/results/clsQuestionImageWindow.h"
 #include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsQuestionList.h"
 #include "ui/results/clsVellQuestionListView.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
-#include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
 const QRect clsResultsWindow::RECT_TOOLBAR_LABEL(QPoint(16, 8), QPoint(375, 33));
@@ -84,14 +84,7 @@ clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsComp
     connect(m_toolbar, &clsVellCustomToolbar::on_actionButton, this, &clsResultsWindow::handleToolbarButton);
     setupToolbar();
 
-    for (QLayout *layout : {static_cast<QLayout *>(&m_vLayout1), static_cast<QLayout *>(&m_hLayout1),
-                            static_cast<QLayout *>(&m_gridLayout1)}) {
-        layout->setSpacing(0);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    m_toolbar->setMinimumHeight(TOOLBAR_HEIGHT);
-    m_vLayout1.addWidget(m_toolbar);
-    m_vLayout1.addLayout(&m_gridLayout1);
+    clsResultsWindowFrame::stackToolbarOverGrid(m_vLayout1, m_gridLayout1, m_hLayout1, m_toolbar, TOOLBAR_HEIGHT);
 
     m_trayHandle = new clsVellCustomTrayHandle(this, TRAY_TOP);
     m_trayHandle->move(m_trayHandle->x(), TRAY_TOP);
@@ -156,29 +149,12 @@ clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsComp
         m_hLayout1.addWidget(pane);
     }
 
-    m_rightGripper = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_RIGHT, this);
-    m_bottomGripper = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_BOTTOM, this);
-    m_cornerGripper = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_CORNER, this);
-    m_rightGripper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_bottomGripper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_cornerGripper->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    for (clsVellSizeGripper *gripper : {m_rightGripper, m_bottomGripper, m_cornerGripper}) {
+    clsResultsWindowFrame::makeGrippers(this, m_rightGripper, m_bottomGripper, m_cornerGripper);
+    for (clsVellSizeGripper *gripper : {m_rightGripper, m_bottomGripper, m_cornerGripper})
         m_resultContents->connectGripperToChartView(gripper);
-        if (globalAccessibility)
-            gripper->setMinimumSize(8, 8);
-    }
-
-    m_gridLayout1.addLayout(&m_hLayout1, 0, 0);
-    m_gridLayout1.addWidget(m_rightGripper, 0, 1);
-    m_gridLayout1.addWidget(m_bottomGripper, 1, 0);
-    m_gridLayout1.addWidget(m_cornerGripper, 1, 1);
-    m_gridLayout1.setColumnStretch(0, 1);
-    m_gridLayout1.setColumnStretch(1, 0);
-    m_gridLayout1.setRowStretch(0, 1);
-    m_gridLayout1.setRowStretch(1, 0);
+    clsResultsWindowFrame::layOutGrid(m_gridLayout1, &m_hLayout1, nullptr, m_rightGripper, m_bottomGripper,
+                                      m_cornerGripper);
     m_gridLayout1.setRowStretch(2, 0);
-    if (globalAccessibility)
-        m_gridLayout1.setRowMinimumHeight(1, 8);
     setLayout(&m_vLayout1);
 
     connect(m_targetGrader, &clsVellTargetGrader::on_selectedAreaChanged, this,
@@ -410,10 +386,8 @@ void clsResultsWindow::handleShowHide(bool showResults, bool isQuizzing)
         return;
     }
     show();
-    if (m_trayHandle->isPulledOut() && m_trayHandle->isVisible() && !m_questionListView->isVisible()) {
-        m_questionListView->show();
+    if (clsResultsQuestionList::reshowPulledOutList(m_trayHandle, m_questionListView))
         m_questionListView->update();
-    }
     if (m_questionListView->listLength() == 0) {
         handleShowHideEmptyPollingResults(true);
     } else {

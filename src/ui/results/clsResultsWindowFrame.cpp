@@ -2,9 +2,12 @@
 
 #include <QBrush>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
+#include <QSizePolicy>
 #include <QWidget>
 
 #include "platforms/AccessibilityHelper.h"
@@ -93,6 +96,54 @@ void clsResultsWindowFrame::setTrayAccessibleText(QWidget *trayHandle, bool expa
         expanded ? QCoreApplication::translate("clsResultsWindowFrame", "Question list tray, expanded")
                  : QCoreApplication::translate("clsResultsWindowFrame", "Question list tray, collapsed"),
         QString());
+}
+
+void clsResultsWindowFrame::stackToolbarOverGrid(QVBoxLayout &column, QGridLayout &grid, QHBoxLayout &content,
+                                                 QWidget *toolbar, int toolbarHeight)
+{
+    for (QLayout *layout : {static_cast<QLayout *>(&column), static_cast<QLayout *>(&grid),
+                            static_cast<QLayout *>(&content)}) {
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    toolbar->setMinimumHeight(toolbarHeight);
+    column.addWidget(toolbar);
+    column.addLayout(&grid);
+}
+
+void clsResultsWindowFrame::makeGrippers(QWidget *window, clsVellSizeGripper *&right, clsVellSizeGripper *&bottom,
+                                         clsVellSizeGripper *&corner)
+{
+    right = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_RIGHT, window);
+    bottom = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_BOTTOM, window);
+    corner = new clsVellSizeGripper(SizeGripperTypes::GRIPPER_CORNER, window);
+    right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    bottom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    corner->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (globalAccessibility) {
+        for (clsVellSizeGripper *gripper : {right, bottom, corner})
+            gripper->setMinimumSize(8, 8);
+    }
+}
+
+void clsResultsWindowFrame::layOutGrid(QGridLayout &grid, QLayout *content, QLayout *rowUnderContent,
+                                       clsVellSizeGripper *right, clsVellSizeGripper *bottom,
+                                       clsVellSizeGripper *corner)
+{
+    const int gripperRow = rowUnderContent ? 2 : 1;
+    grid.addLayout(content, 0, 0);
+    if (rowUnderContent)
+        grid.addLayout(rowUnderContent, 1, 0);
+    grid.addWidget(right, 0, 1, gripperRow, 1);
+    grid.addWidget(bottom, gripperRow, 0);
+    grid.addWidget(corner, gripperRow, 1);
+    grid.setColumnStretch(0, 1);
+    grid.setColumnStretch(1, 0);
+    grid.setRowStretch(0, 1);
+    for (int row = 1; row <= gripperRow; ++row)
+        grid.setRowStretch(row, 0);
+    if (globalAccessibility)
+        grid.setRowMinimumHeight(gripperRow, 8);
 }
 
 clsVellSizeGripper *clsResultsWindowFrame::gripperOfKind(SizeGripperTypes::_GripperType kind,

@@ -7,6 +7,10 @@
 
 #include "ui/customcontrols/clsVellSizeGripper.h"
 
+class QGridLayout;
+class QHBoxLayout;
+class QLayout;
+class QVBoxLayout;
 class QPaintEvent;
 class QWidget;
 class clsSvgActionButton;
@@ -40,6 +44,20 @@ public:
 
     // The tray handle's accessible name for its state.
     static void setTrayAccessibleText(QWidget *trayHandle, bool expanded);
+
+    // The window's column: the mini toolbar of the given height over the grid;
+    // no spacing or margins in it, the grid or the content row.
+    static void stackToolbarOverGrid(QVBoxLayout &column, QGridLayout &grid, QHBoxLayout &content, QWidget *toolbar,
+                                     int toolbarHeight);
+
+    // The right, bottom and corner grippers of the window, larger in
+    // accessibility mode.
+    static void makeGrippers(QWidget *window, clsVellSizeGripper *&right, clsVellSizeGripper *&bottom,
+                             clsVellSizeGripper *&corner);
+    // The content top left, an optional row under it, and the grippers along
+    // the right and bottom edges; only the content stretches.
+    static void layOutGrid(QGridLayout &grid, QLayout *content, QLayout *rowUnderContent, clsVellSizeGripper *right,
+                           clsVellSizeGripper *bottom, clsVellSizeGripper *corner);
 
     // The gripper of the kind; any other value is logged and gives the corner.
     static clsVellSizeGripper *gripperOfKind(SizeGripperTypes::_GripperType kind, clsVellSizeGripper *right,

@@ -14,37 +14,24 @@
 #include "ui/customcontrols/clsVellTargetGrader.h"
 #include "ui/results/clsQuestionImageWindow.h"
 #include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsQuestionList.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/results/clsVellQuestionListView.h"
 #include "util/qxlog.h"
 
 int clsResultsWindow::handleGetQuestionCount(bool includeDeleted)
 {
-    if (!m_questionList)
-        return 0;
-    int count = 0;
-    for (clsQuestionResults *question : *m_questionList) {
-        if (includeDeleted || !question || question->m_questionState != clsQuestionResults::STATE_DELETED)
-            ++count;
-    }
-    return count;
+    return clsResultsQuestionList::count(m_questionList, includeDeleted);
 }
 
 int clsResultsWindow::handleGetIndex(clsQuestionResults *questionData)
 {
-    return m_questionList ? m_questionList->indexOf(questionData) : -1;
+    return clsResultsQuestionList::indexOf(m_questionList, questionData);
 }
 
 int clsResultsWindow::handleGetLast(bool includeDeleted)
 {
-    if (!m_questionList)
-        return -1;
-    for (int i = m_questionList->size() - 1; i >= 0; --i) {
-        clsQuestionResults *question = m_questionList->at(i);
-        if (includeDeleted || !question || question->m_questionState != clsQuestionResults::STATE_DELETED)
-            return i;
-    }
-    return -1;
+    return clsResultsQuestionList::lastIndex(m_questionList, includeDeleted);
 }
 
 void clsResultsWindow::handleRefreshQuestionListView()
@@ -55,9 +42,7 @@ void clsResultsWindow::handleRefreshQuestionListView()
 
 clsQuestionResults *clsResultsWindow::questionAtNumber(int questionNumber) const
 {
-    if (!m_questionList || questionNumber < 1 || questionNumber > m_questionList->size())
-        return nullptr;
-    return m_questionList->at(questionNumber - 1);
+    return clsResultsQuestionList::atNumber(m_questionList, questionNumber);
 }
 
 void clsResultsWindow::setQuestionListAndEmptyView(QList<clsQuestionResults *> *questionList)
@@ -68,8 +53,7 @@ void clsResultsWindow::setQuestionListAndEmptyView(QList<clsQuestionResults *> *
         qCDebug(qxCategory) << "handleQuestionListUpdate" << "instance:" << m_instance << "question list:" << n;
     else
         qCDebug(qxCategory) << "handleQuestionListUpdate" << "question list:" << n;
-    m_toolbar->handleUpdateQuestionList(m_questionList);
-    m_questionListView->setQuestionDataList(m_questionList, 0);
+    clsResultsQuestionList::handOver(m_toolbar, m_questionListView, m_questionList, 0);
     setLeftRightNavEnabled(n);
     handleShowHideEmptyPollingResults(n == 0);
 }
@@ -77,19 +61,10 @@ void clsResultsWindow::setQuestionListAndEmptyView(QList<clsQuestionResults *> *
 void clsResultsWindow::handleQuestionListUpdate(QList<clsQuestionResults *> *questionList)
 {
     setQuestionListAndEmptyView(questionList);
-    const int n = m_questionList ? m_questionList->size() : 0;
-    const int selected = m_questionListView->selectedIndex();
-    if (selected == -1) {
-        qCDebug(qxCategory) << "nothing selected, selecting last question";
-        m_questionListView->navigateAbsolute(n > 1 ? n - 1 : 0);
-    } else {
-        qCDebug(qxCategory) << "already selected:" << selected + 1 << n;
-        // Follow the newest question only while the last one was being looked at.
-        if (n == selected + 2 && m_instance == 0)
-            handleSelectLastQuestion();
-        else
-            m_questionListView->navigateRelative(0);
-    }
+    const int n = clsResultsQuestionList::length(m_questionList);
+    clsResultsQuestionList::settleSelection(m_questionListView, n, m_instance,
+                                            "nothing selected, selecting last question", n > 1 ? n - 1 : 0,
+                                            [this] { handleSelectLastQuestion(); });
     update();
 }
 
@@ -108,24 +83,14 @@ void clsResultsWindow::handleQuestionListUpdateAndSetCurrentQuestion(QList<clsQu
 void clsResultsWindow::handleQuestionListReset()
 {
     qCDebug(qxCategory) << "handleQuestionListReset" << "instance:" << m_instance;
-    if (m_questionList) {
-        m_toolbar->handleUpdateQuestionList(m_questionList);
-        m_questionListView->setQuestionDataList(m_questionList, 0);
-    }
+    if (m_questionList)
+        clsResultsQuestionList::handOver(m_toolbar, m_questionListView, m_questionList, 0);
     setLeftRightNavEnabled(0);
 }
 
 void clsResultsWindow::setLeftRightNavEnabled(int n)
 {
-    clsSvgActionButton *left = m_toolbar->getButton(QStringLiteral("RESULTS.left"));
-    clsSvgActionButton *right = m_toolbar->getButton(QStringLiteral("RESULTS.right"));
-    if (!left || !right) {
-        qCWarning(qxCategory) << "setLeftRightNavEnabled" << n << "failed";
-        return;
-    }
-    qCDebug(qxCategory) << "setLeftRightNavEnabled" << n;
-    left->setEnabled(m_questionListView && m_questionListView->canNavigateBackward());
-    right->setEnabled(m_questionListView && m_questionListView->canNavigateForward());
+    clsResultsQuestionList::setNavArrows(m_toolbar, m_questionListView, n);
 }
 
 void clsResultsWindow::handleShowHideEmptyPollingResults(bool noQuestions)
@@ -229,8 +194,7 @@ void clsResultsWindow::handleDestroyQuestionImageWindow()
 
 void clsResultsWindow::moveSelection(int offset)
 {
-    const int index = m_questionListView->navigateRelative(offset);
-    m_questionListView->makeItemVisible(index);
+    clsResultsQuestionList::moveSelection(m_questionListView, offset);
 }
 
 void clsResultsWindow::handleSelectLastQuestion()
@@ -242,8 +206,7 @@ void clsResultsWindow::handleSelectLastQuestion()
         return;
     }
     qCDebug(qxCategory) << "nav to" << last;
-    m_questionListView->navigateAbsolute(last);
-    m_questionListView->makeItemVisible(last);
+    clsResultsQuestionList::selectAndShow(m_questionListView, last);
 }
 
 void clsResultsWindow::handleSelectNextQuestion()
@@ -307,14 +270,8 @@ void clsResultsWindow::handleQuestionGradedChanged(bool isGraded, int questionNu
 void clsResultsWindow::handleQuestionGradedChangedFromSibling(int questionNumber, bool isGraded,
                                                               int triggerInstance)
 {
-    if (triggerInstance == m_instance || !m_questionListView)
-        return;
-    qCDebug(qxCategory) << "handleQuestionGradedChangedFromSibling" << questionNumber << isGraded
-                        << triggerInstance;
-    m_questionListView->update();
-    const QPair<int, clsQuestionResults *> selected = m_questionListView->getCurrentlySelectedQuestionNumber();
-    if (selected.first == questionNumber && selected.second)
-        m_resultContents->handleQuestionData(selected.second, triggerInstance, true);
+    clsResultsQuestionList::showGradedBySibling(m_questionListView, m_resultContents, m_instance, questionNumber,
+                                                isGraded, triggerInstance);
 }
 
 void clsResultsWindow::handleQuestionDeleteStarted(clsQuestionResults *questionData)
@@ -328,13 +285,9 @@ void clsResultsWindow::handleQuestionDeleteStarted(clsQuestionResults *questionD
 void clsResultsWindow::handleQuestionDeleteCompleted(clsQuestionResults *questionData, bool wasSuccessful)
 {
     qCDebug(qxCategory) << "handleQuestionDeleteCompleted" << wasSuccessful;
-    if (!m_questionListView)
-        return;
-    if (wasSuccessful)
-        emit on_questionDeletionCompleted(questionData, true);
-    else
-        m_questionListView->update();
-    m_questionListView->setEnabled(true);
+    if (clsResultsQuestionList::endDeletion(m_questionListView, wasSuccessful,
+                                            [&] { emit on_questionDeletionCompleted(questionData, true); }))
+        m_questionListView->setEnabled(true);
 }
 
 // ---- Correct-answer editor and target grading

@@ -3,6 +3,7 @@
 // stored on the questions they were asked for, and the end signals.
 
 #include "data/clsQuestionResults.h"
+#include "support/JpegBytes.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
@@ -11,15 +12,13 @@
 #include "ui/results/IQuestionImageOwner.h"
 #include "ui/results/clsQuestionImageDownloader.h"
 
-#include <QBuffer>
-#include <QColor>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -27,17 +26,6 @@
 namespace {
 
 using Images = testcloud::TestCloudQuestionImages;
-
-std::string jpegOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(30, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes.toStdString();
-}
 
 class RecordingImageOwner : public IQuestionImageOwner
 {
@@ -103,9 +91,9 @@ protected:
 
 TEST_F(QuestionImageDownloads, ResumedClassFetchesEachImageInTurnThenSignalsOnce)
 {
-    images.setImage("a.jpg", jpegOf(240, 100));
-    images.setImage("b.jpg", jpegOf(60, 60));
-    images.setImage("c.jpg", jpegOf(300, 300));
+    images.setImage("a.jpg", jpegBytes(240, 100));
+    images.setImage("b.jpg", jpegBytes(60, 60));
+    images.setImage("c.jpg", jpegBytes(300, 300));
     addQuestion("a.jpg");
     addQuestion("b.jpg");
     addQuestion("c.jpg");
@@ -154,10 +142,10 @@ TEST_F(QuestionImageDownloads, ResumedClassWithoutQuestionsSendsAndSignalsNothin
 
 TEST_F(QuestionImageDownloads, KeepsExistingImagesAndPassesOverUnusableReplies)
 {
-    images.setImage("own.jpg", jpegOf(200, 200));
+    images.setImage("own.jpg", jpegBytes(200, 200));
     images.setImage("garbage.jpg", "this is not a picture");
     images.setImage("empty.jpg", "");
-    images.setImage("good.jpg", jpegOf(100, 50));
+    images.setImage("good.jpg", jpegBytes(100, 50));
     QPixmap own(10, 10);
     own.fill(Qt::red);
     clsQuestionResults *captured = addQuestion("own.jpg", clsUPixmap(own));
@@ -181,8 +169,8 @@ TEST_F(QuestionImageDownloads, KeepsExistingImagesAndPassesOverUnusableReplies)
 
 TEST_F(QuestionImageDownloads, NetworkErrorEndsResumedSequenceWithoutSignal)
 {
-    images.setImage("one.jpg", jpegOf(40, 40));
-    images.setImage("three.jpg", jpegOf(40, 40));
+    images.setImage("one.jpg", jpegBytes(40, 40));
+    images.setImage("three.jpg", jpegBytes(40, 40));
     addQuestion("one.jpg");
     addQuestion("missing.jpg"); // 404
     clsQuestionResults *third = addQuestion("three.jpg");
@@ -211,7 +199,7 @@ TEST_F(QuestionImageDownloads, PusherEventDownloadCarriesVersionAndAlwaysSignals
         SCOPED_TRACE(c.name);
         cloud.clearRequests();
         if (c.served) {
-            images.setImage(c.name, jpegOf(90, 30));
+            images.setImage(c.name, jpegBytes(90, 30));
         }
         clsQuestionResults *question = addQuestion(c.name);
         QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
@@ -247,9 +235,9 @@ TEST_F(QuestionImageDownloads, NullPusherQuestionIsLoggedAndIgnored)
 
 TEST_F(QuestionImageDownloads, PusherDownloadBesideResumedSequenceGoesToItsOwnQuestion)
 {
-    images.setImage("r1.jpg", jpegOf(20, 20));
-    images.setImage("r2.jpg", jpegOf(30, 30));
-    images.setImage("p.jpg", jpegOf(50, 25));
+    images.setImage("r1.jpg", jpegBytes(20, 20));
+    images.setImage("r2.jpg", jpegBytes(30, 30));
+    images.setImage("p.jpg", jpegBytes(50, 25));
     clsQuestionResults *r1 = addQuestion("r1.jpg");
     clsQuestionResults *r2 = addQuestion("r2.jpg");
     QList<clsQuestionResults *> resumed = questions;
@@ -265,6 +253,65 @@ TEST_F(QuestionImageDownloads, PusherDownloadBesideResumedSequenceGoesToItsOwnQu
     EXPECT_EQ(r1->m_image.size(), QSize(20, 20));
     EXPECT_EQ(r2->m_image.size(), QSize(30, 30));
     EXPECT_EQ(pushed->m_image.size(), QSize(50, 25));
+}
+
+TEST_F(QuestionImageDownloads, NewRunDropsTheEarlierOneAndEndsOnce)
+{
+    // Where the earlier run stands when the new one starts: its reply stalled
+    // on the wire, or just answered with its next request about to go out.
+    for (const bool stalled : {true, false}) {
+        SCOPED_TRACE(stalled ? "earlier reply stalled" : "earlier reply answered");
+        cloud.clearRequests();
+        downloader = std::make_unique<clsQuestionImageDownloader>(&owner, nullptr,
+                                                                  [] { return QStringLiteral("9.4.2"); });
+        for (const char *name : {"old1.jpg", "old2.jpg", "new1.jpg", "new2.jpg"})
+            images.setImage(name, jpegBytes(20, 20));
+        qDeleteAll(questions);
+        questions.clear();
+        clsQuestionResults *old1 = addQuestion("old1.jpg");
+        addQuestion("old2.jpg");
+        QList<clsQuestionResults *> earlier = questions;
+        questions.clear();
+        clsQuestionResults *new1 = addQuestion("new1.jpg");
+        clsQuestionResults *new2 = addQuestion("new2.jpg");
+        questions << earlier;
+        QList<clsQuestionResults *> later{new1, new2};
+        QSignalSpy allDone(downloader.get(),
+                           &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
+
+        if (stalled)
+            cloud.queueFault("GET", Images::IMAGE_GET, testcloud::TestCloudFault::stalledBody());
+        downloader->handleStartRetrieveQuestionImagesForResumedClass(&earlier);
+        auto *manager = downloader->findChild<QNetworkAccessManager *>();
+        ASSERT_NE(manager, nullptr);
+        if (stalled) {
+            ASSERT_TRUE(cloud.waitForRequest("GET", Images::IMAGE_GET).has_value());
+            downloader->handleStartRetrieveQuestionImagesForResumedClass(&later);
+        } else {
+            // Runs after the downloader has taken the answer in.
+            QObject::connect(manager, &QNetworkAccessManager::finished, manager, [&] {
+                if (owner.list == &earlier)
+                    downloader->handleStartRetrieveQuestionImagesForResumedClass(&later);
+            });
+        }
+        EXPECT_EQ(owner.list, stalled ? &later : &earlier);
+        ASSERT_TRUE(waitUntil([&] { return allDone.size() >= 1; }));
+        // Every reply handed on, then their follow-ups run.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto replies = manager->findChildren<QNetworkReply *>();
+            return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isFinished(); });
+        }));
+        settle();
+
+        EXPECT_EQ(allDone.size(), 1);
+        std::vector<std::string> names;
+        for (const testcloud::TestCloudRequest &request : imageRequests())
+            names.push_back(request.params.at("name"));
+        EXPECT_EQ(names, (std::vector<std::string>{"old1.jpg", "new1.jpg", "new2.jpg"}));
+        EXPECT_EQ(old1->m_image.isNull(), stalled);
+        EXPECT_EQ(new1->m_image.size(), QSize(20, 20));
+        EXPECT_EQ(new2->m_image.size(), QSize(20, 20));
+    }
 }
 
 TEST(QuestionImageUserAgent, FallsBackWithoutMainWindowOrVersion)

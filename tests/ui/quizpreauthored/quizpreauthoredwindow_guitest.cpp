@@ -3,10 +3,7 @@
 // quizzes, the question image downloads of a resumed quiz and the question
 // image window.
 
-#include <QBuffer>
 #include <QCheckBox>
-#include <QColor>
-#include <QImage>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,6 +15,7 @@
 
 #include "QuizWindowRig.h"
 #include "support/DeferredDeletes.h"
+#include "support/JpegBytes.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
@@ -37,17 +35,6 @@ QString labelText(const IClsQuizResultsWindow &window)
 {
     auto *label = qobject_cast<QLabel *>(window.toolbar()->getWidget(QStringLiteral("label1")));
     return label ? label->text() : QStringLiteral("<no label>");
-}
-
-std::string preAuthoredJpeg(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(200, 90, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes.toStdString();
 }
 
 } // namespace
@@ -159,9 +146,9 @@ protected:
 
 TEST_F(QuizPreAuthoredImages, FetchesEachImageInListOrderThenSignalsOnce)
 {
-    images.setImage("a.jpg", preAuthoredJpeg(240, 100));
-    images.setImage("b.jpg", preAuthoredJpeg(60, 60));
-    images.setImage("c.jpg", preAuthoredJpeg(300, 300));
+    images.setImage("a.jpg", jpegBytes(240, 100));
+    images.setImage("b.jpg", jpegBytes(60, 60));
+    images.setImage("c.jpg", jpegBytes(300, 300));
     clsQuestionResults *a = addQuestion("a.jpg");
     clsQuestionResults *b = addQuestion("b.jpg");
     clsQuestionResults *c = addQuestion("c.jpg");
@@ -201,8 +188,8 @@ TEST_F(QuizPreAuthoredImages, EmptyListFetchesAndSignalsNothing)
 
 TEST_F(QuizPreAuthoredImages, FailedImageEndsTheRunWithoutSignal)
 {
-    images.setImage("one.jpg", preAuthoredJpeg(40, 40));
-    images.setImage("three.jpg", preAuthoredJpeg(40, 40));
+    images.setImage("one.jpg", jpegBytes(40, 40));
+    images.setImage("three.jpg", jpegBytes(40, 40));
     clsQuestionResults *first = addQuestion("one.jpg");
     clsQuestionResults *second = addQuestion("missing.jpg"); // 404 with a text body
     clsQuestionResults *third = addQuestion("three.jpg");
@@ -222,9 +209,9 @@ TEST_F(QuizPreAuthoredImages, FailedImageEndsTheRunWithoutSignal)
 
 TEST_F(QuizPreAuthoredImages, ListShrinkingInFlightEndsAtItsNewEnd)
 {
-    images.setImage("p.jpg", preAuthoredJpeg(30, 30));
-    images.setImage("q.jpg", preAuthoredJpeg(30, 30));
-    images.setImage("r.jpg", preAuthoredJpeg(30, 30));
+    images.setImage("p.jpg", jpegBytes(30, 30));
+    images.setImage("q.jpg", jpegBytes(30, 30));
+    images.setImage("r.jpg", jpegBytes(30, 30));
     addQuestion("p.jpg");
     clsQuestionResults *second = addQuestion("q.jpg");
     clsQuestionResults *dropped = addQuestion("r.jpg");
@@ -250,10 +237,10 @@ TEST_F(QuizPreAuthoredImages, ListShrinkingInFlightEndsAtItsNewEnd)
 
 TEST_F(QuizPreAuthoredImages, NewRunWhileAReplyIsOutstandingStartsOverWithTheNewList)
 {
-    images.setImage("old1.jpg", preAuthoredJpeg(20, 20));
-    images.setImage("old2.jpg", preAuthoredJpeg(20, 20));
-    images.setImage("new1.jpg", preAuthoredJpeg(50, 25));
-    images.setImage("new2.jpg", preAuthoredJpeg(25, 50));
+    images.setImage("old1.jpg", jpegBytes(20, 20));
+    images.setImage("old2.jpg", jpegBytes(20, 20));
+    images.setImage("new1.jpg", jpegBytes(50, 25));
+    images.setImage("new2.jpg", jpegBytes(25, 50));
     clsQuestionResults *old1 = addQuestion("old1.jpg");
     addQuestion("old2.jpg");
     QList<clsQuestionResults *> earlier = rig.list;
@@ -266,10 +253,12 @@ TEST_F(QuizPreAuthoredImages, NewRunWhileAReplyIsOutstandingStartsOverWithTheNew
     share.cloud.queueFault("GET", Images::IMAGE_GET, testcloud::TestCloudFault::stalledBody());
     rig.window->handleStartRetrieveQuestionImagesForPreAuthoredQuiz(&earlier);
     ASSERT_TRUE(share.cloud.waitForRequest("GET", Images::IMAGE_GET).has_value());
-    QPointer<clsQuestionImageDownloader> earlierRun = downloader();
+    ASSERT_NE(downloader(), nullptr);
+    QPointer<QNetworkReply> earlierReply = downloader()->findChild<QNetworkReply *>();
+    ASSERT_FALSE(earlierReply.isNull());
 
     rig.window->handleStartRetrieveQuestionImagesForPreAuthoredQuiz(&rig.list);
-    EXPECT_TRUE(earlierRun.isNull()) << "the earlier run and its reply are dropped";
+    EXPECT_TRUE(earlierReply.isNull() || !earlierReply->isRunning()) << "the earlier run's reply is dropped";
     EXPECT_EQ(rig.window->questionList(), &rig.list);
     ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; }));
     settle();

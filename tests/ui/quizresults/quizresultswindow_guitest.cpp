@@ -268,8 +268,9 @@ TEST(QuizResultsWindow, GridMaskAndGrippersFollowTheAccessibilityMode)
         // Mask and outline follow every resize; no mask in accessibility mode.
         w.resize(600, 400);
         EXPECT_EQ(w.mask().isEmpty(), accessible);
-        if (!accessible)
+        if (!accessible) {
             EXPECT_EQ(w.mask(), QRegion(0, 0, 600, 400));
+        }
         const QPainterPath &path = w.framePath();
         EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 599, 399));
         EXPECT_TRUE(path.contains(QPointF(0.5, 0.5)));     // square top corners

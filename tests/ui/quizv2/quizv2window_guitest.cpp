@@ -30,6 +30,11 @@ TEST(QuizV2Window, PresentsItselfAsSecondGenerationToPanesAndCallers)
     EXPECT_TRUE(w.resultContents()->isVisible());
     EXPECT_FALSE(w.quizCoverScreen()->isShown());
 
+    // Only the pre-authored window lays a pre-created quiz out as thumbnails.
+    rig.addQuestion();
+    w.handleQuestionListUpdate(&rig.list, 1);
+    EXPECT_FALSE(w.questionListView()->usesThumbnailLayout());
+
     // Log lines name this class.
     LogCapture log;
     emit w.questionListView()->on_currentSelectionChanged(0);

@@ -60,7 +60,9 @@ void clsQuestionImageDownloader::handleStartRetrieveQuestionImagesForResumedClas
 
 void clsQuestionImageDownloader::handleContinueRetrieveQuestionImagesForResumedClass()
 {
-    if (m_resumedImageIndex + 1 >= m_resumedImageCount) {
+    const int count = m_runFollowsListSize && m_resumedQuestionList ? int(m_resumedQuestionList->count())
+                                                                     : m_resumedImageCount;
+    if (m_resumedImageIndex + 1 >= count) {
         emit on_allQuestoinImagesDownloadedForResumedSession();
         return;
     }
@@ -173,7 +175,7 @@ void clsQuestionImageDownloader::storeImage(clsQuestionResults *question, const 
 {
     QPixmap pixmap;
     const bool loaded = pixmap.loadFromData(data, "JPG");
-    qCDebug(qxCategory) << "handleImageNetworkRequestCompleted" << "image loaded=" << loaded;
+    qCDebug(qxCategory) << "fullImage.loadFromData(dataReceived, \"JPG\")(loaded)=" << loaded;
     // The question may have gone while its image was on the way.
     if (!question || !question->m_image.isNull())
         return;

@@ -43,6 +43,10 @@ public:
     // Runs over a list send the versioned User-Agent of single downloads
     // instead of the fixed resumed-class one (the pre-authored quiz window).
     void setRunUserAgentCarriesVersion(bool on) { m_runUserAgentCarriesVersion = on; }
+    // A run goes on to the end of the list as it is now, so questions added
+    // during the run are fetched too (the pre-authored quiz window); by
+    // default it ends at the size the list had when the run started.
+    void setRunFollowsListSize(bool on) { m_runFollowsListSize = on; }
     void setVersionSource(VersionSource version) { m_version = std::move(version); }
 
     int resumedImageIndex() const { return m_resumedImageIndex; }
@@ -89,6 +93,7 @@ private:
     QPointer<clsQuestionResults> m_questionFromQuestionStartPusherEvent;
     bool m_pusherImagePending = false;
     bool m_runUserAgentCarriesVersion = false;
+    bool m_runFollowsListSize = false;
     // Which question each outstanding reply was requested for.
     QHash<QNetworkReply *, PendingImage> m_pendingImages;
 };

@@ -31,6 +31,7 @@ clsQuizWithPreAuthoredResultsWindow::clsQuizWithPreAuthoredResultsWindow(QWidget
     build();
     m_imageDownloader = new clsQuestionImageDownloader(this, this);
     m_imageDownloader->setRunUserAgentCarriesVersion(true);
+    m_imageDownloader->setRunFollowsListSize(true);
     connect(m_imageDownloader, &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession, this,
             &clsQuizWithPreAuthoredResultsWindow::on_allQuestoinImagesDownloaded);
     connect(m_questionListView, &clsVellQuestionListView::on_currentSelectionDoubleClicked, this,

@@ -207,33 +207,55 @@ TEST_F(QuizPreAuthoredImages, FailedImageEndsTheRunWithoutSignal)
     EXPECT_EQ(allDone.size(), 0);
 }
 
-TEST_F(QuizPreAuthoredImages, ListShrinkingInFlightEndsAtItsNewEnd)
+// The run goes on to the end of the list as it is when each image is in:
+// false drops the last question once the first image is in, true adds one.
+class QuizPreAuthoredImagesListChange : public QuizPreAuthoredImages, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(QuizPreAuthoredImagesListChange, RunEndsAtTheListsNewEnd)
 {
     images.setImage("p.jpg", jpegBytes(30, 30));
     images.setImage("q.jpg", jpegBytes(30, 30));
     images.setImage("r.jpg", jpegBytes(30, 30));
+    images.setImage("s.jpg", jpegBytes(30, 30));
     addQuestion("p.jpg");
     clsQuestionResults *second = addQuestion("q.jpg");
-    clsQuestionResults *dropped = addQuestion("r.jpg");
+    clsQuestionResults *third = addQuestion("r.jpg");
     QSignalSpy allDone(rig.window.get(), &clsQuizWithPreAuthoredResultsWindow::on_allQuestoinImagesDownloaded);
+    const bool grows = GetParam();
 
     rig.window->handleStartRetrieveQuestionImagesForPreAuthoredQuiz(&rig.list);
     ASSERT_NE(downloader(), nullptr);
     auto *manager = downloader()->findChild<QNetworkAccessManager *>();
     ASSERT_NE(manager, nullptr);
-    // The session drops its last question once the first image is in.
+    clsQuestionResults *added = nullptr;
+    bool changed = false;
     QObject::connect(manager, &QNetworkAccessManager::finished, manager, [&] {
-        if (rig.list.size() == 3)
+        if (changed)
+            return;
+        changed = true;
+        if (grows)
+            added = addQuestion("s.jpg");
+        else
             rig.list.removeLast();
     });
     ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; }));
     settle();
 
     EXPECT_EQ(allDone.size(), 1);
-    EXPECT_EQ(requestedNames(), (std::vector<std::string>{"p.jpg", "q.jpg"}));
     EXPECT_FALSE(second->m_image.isNull());
-    EXPECT_TRUE(dropped->m_image.isNull());
+    if (grows) {
+        EXPECT_EQ(requestedNames(), (std::vector<std::string>{"p.jpg", "q.jpg", "r.jpg", "s.jpg"}));
+        ASSERT_NE(added, nullptr);
+        EXPECT_FALSE(added->m_image.isNull());
+    } else {
+        EXPECT_EQ(requestedNames(), (std::vector<std::string>{"p.jpg", "q.jpg"}));
+        EXPECT_TRUE(third->m_image.isNull());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShrinkOrGrow, QuizPreAuthoredImagesListChange, ::testing::Bool());
 
 TEST_F(QuizPreAuthoredImages, NewRunWhileAReplyIsOutstandingStartsOverWithTheNewList)
 {

@@ -63,6 +63,13 @@ struct QuizWindowRig
         addQuestions(count);
         window->handleQuestionListUpdate(&list);
     }
+    // Uncovers the results, then loads count questions.
+    clsQuizResultsWindow &uncoveredWith(int count)
+    {
+        window->showContentsView(true);
+        load(count);
+        return *window;
+    }
 
     clsSvgActionButton *button(const char *name) const
     {

@@ -20,6 +20,7 @@
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
 #include "ui/customcontrols/clsVellCustomToolbar.h"
+#include "ui/customcontrols/clsVellCustomTrayHandle.h"
 #include "ui/results/clsQuestionImageDownloader.h"
 #include "ui/results/clsQuestionImageWindow.h"
 #include "ui/results/clsQuizWithPreAuthoredResultsWindow.h"
@@ -290,6 +291,39 @@ TEST_F(QuizPreAuthoredImages, NewRunWhileAReplyIsOutstandingStartsOverWithTheNew
     EXPECT_EQ(new1->m_image.size(), QSize(50, 25));
     EXPECT_EQ(new2->m_image.size(), QSize(25, 50));
     EXPECT_TRUE(old1->m_image.isNull());
+}
+
+TEST_F(QuizPreAuthoredImages, BodyThatIsNoImageLeavesTheQuestionWithoutOneAndTheRunGoesOn)
+{
+    images.setImage("first.jpg", jpegBytes(40, 40));
+    images.setImage("junk.jpg", "plain text, no picture");
+    images.setImage("last.jpg", jpegBytes(30, 60));
+    clsQuestionResults *first = addQuestion("first.jpg");
+    clsQuestionResults *junk = addQuestion("junk.jpg");
+    clsQuizWithPreAuthoredResultsWindow &w = *rig.window;
+    w.handleQuestionListUpdate(&rig.list, 1);
+    w.trayHandle()->click();
+    clsVellQuestionListView *view = w.questionListView();
+    ASSERT_TRUE(view->isVisible());
+    // The list view counts a third row but has not laid it out yet.
+    clsQuestionResults *last = addQuestion("last.jpg");
+    view->handleCompressList(false);
+    view->adjustListSize();
+    ASSERT_EQ(view->rowCount(), 3);
+    ASSERT_EQ(view->hitRects().size(), 2);
+    QSignalSpy allDone(&w, &clsQuizWithPreAuthoredResultsWindow::on_allQuestoinImagesDownloaded);
+
+    w.handleStartRetrieveQuestionImagesForPreAuthoredQuiz(&rig.list);
+    ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; }));
+    settle();
+
+    EXPECT_EQ(requestedNames(), (std::vector<std::string>{"first.jpg", "junk.jpg", "last.jpg"}));
+    EXPECT_EQ(first->m_image.size(), QSize(40, 40));
+    EXPECT_TRUE(junk->m_image.isNull());
+    EXPECT_TRUE(junk->m_thumbnail.isNull());
+    EXPECT_EQ(last->m_image.size(), QSize(30, 60));
+    // An arrived image has the visible list lay its rows out again.
+    EXPECT_EQ(view->hitRects().size(), 3);
 }
 
 // ---- Question image window

@@ -25,7 +25,7 @@ using VCM = clsVellConnectionManager;
 // ---- Class-wide state
 clsVellClassInfo *clsVellClassInfo::g_singleton = nullptr;
 int clsVellClassInfo::NETWORK_TIMEOUT_SECONDS = 30;
-bool clsVellClassInfo::isCourseTypeEventStatic = false;
+std::atomic<bool> clsVellClassInfo::isCourseTypeEventStatic{false};
 
 const QString clsVellClassInfo::ANSWER_EVENT_NAME = QStringLiteral("answer");
 const QString clsVellClassInfo::SESSION_JOIN_EVENT_NAME = QStringLiteral("sessionJoin");

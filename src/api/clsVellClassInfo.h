@@ -36,7 +36,9 @@ public:
     // ---- Class-wide state
     static clsVellClassInfo *g_singleton;
     static int NETWORK_TIMEOUT_SECONDS; // 30
-    static bool isCourseTypeEventStatic;
+    // Written on the GUI thread; the live-channel thread reads it to find
+    // the active toolbar.
+    static std::atomic<bool> isCourseTypeEventStatic;
 
     // Live-event names, in their order of definition.
     static const QString ANSWER_EVENT_NAME;

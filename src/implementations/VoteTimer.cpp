@@ -120,6 +120,10 @@ void VoteTimer::stop()
     }
     m_stoppedOn = QDateTime::currentDateTime();
     m_actualDuration = static_cast<int>(m_elapsed.elapsed() / m_secondMs);
+    // A countdown cut to its end in its first second leaves a duration of 0,
+    // which would make the next start count up.
+    if (m_timerMode == CountDown && m_duration <= 0)
+        m_duration = static_cast<int>(m_initialDuration);
 }
 
 void VoteTimer::internalStop()

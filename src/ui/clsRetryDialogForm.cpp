@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -190,7 +191,16 @@ void clsRetryDialogForm::on_btnCancel_clicked()
 
 void clsRetryDialogForm::rejectAsCancel()
 {
+    if (m_rejectingAsCancel)
+        return;
+    m_rejectingAsCancel = true;
+    // A Cancel handler, or one of the rejected signals, may delete the dialog.
+    const QPointer<clsRetryDialogForm> alive(this);
     setResult(QDialog::Rejected);
     emit on_clickedCancel();
+    if (!alive)
+        return;
     QDialog::reject();
+    if (alive)
+        m_rejectingAsCancel = false;
 }

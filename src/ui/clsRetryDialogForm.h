@@ -69,4 +69,7 @@ private:
     QString m_retryBtnTooltip;
     QString m_cancelBtnText;
     QString m_cancelBtnTooltip;
+    // Set while rejectAsCancel runs: a Cancel handler that rejects or closes
+    // the dialog again must not emit a second Cancel.
+    bool m_rejectingAsCancel = false;
 };

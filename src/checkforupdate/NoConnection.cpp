@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
@@ -87,6 +88,7 @@ void NoConnection::showUI(IMainWindow *mainWindow, QuorixVariables *variables, A
     m_appSettings = appSettings;
     m_isUpdateCheck = isUpdateCheck;
     m_isWebView = isWebView;
+    m_closed = false;
     show();
     // The splash waits for this window to be exposed; asked before the show,
     // it would close after a second with nothing on screen in its place.
@@ -124,9 +126,21 @@ void NoConnection::handleTryAgainClicked()
     const IMainWindow::UpdateTestValues test = m_mainWindow->updateTestValues();
     QString caption;
     QString description;
+    // The check runs events while it waits: the user may close this window
+    // (quitting the application) and the window may be deleted meanwhile.
+    const QPointer<NoConnection> alive(this);
     const int result = m_mainWindow->m_connectionManager->handleRequestUpdateInfo(
         m_variables, m_appSettings, test.testUpdates, test.isRequired, test.updateVersion, caption, description,
         false);
+    if (!alive) {
+        qCDebug(qxCategory) << "NoConnection: window gone before the update check answered";
+        return;
+    }
+    if (m_closed) {
+        qCDebug(qxCategory) << "NoConnection: closed before the update check answered, answer ignored";
+        m_tryAgainButton->setEnabled(true);
+        return;
+    }
     if (result == -1) {
         m_tryAgainButton->setEnabled(true);
         qCDebug(qxCategory) << "There is still connection error with software update server";
@@ -140,6 +154,7 @@ void NoConnection::handleTryAgainClicked()
 void NoConnection::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
+    m_closed = true;
     if (m_mainWindow)
         m_mainWindow->handleCloseApplication();
 }

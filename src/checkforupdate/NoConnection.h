@@ -50,6 +50,9 @@ private:
     AppSettings *m_appSettings = nullptr;
     bool m_isUpdateCheck = false;
     bool m_isWebView = false;
+    // Set by a close, cleared by the next showing: a retry check that answers
+    // after the close must not move the start-up on.
+    bool m_closed = false;
 
     QLabel *m_icon = nullptr;
     QLabel *m_couldntLabel = nullptr;

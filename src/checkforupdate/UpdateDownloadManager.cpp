@@ -93,6 +93,15 @@ void UpdateDownloadManager::error(QNetworkReply::NetworkError networkError)
     }
     if (m_updater)
         m_updater->postInstallation();
+    offerRetry();
+}
+
+void UpdateDownloadManager::offerRetry()
+{
+    // The offer disabled its choices for the download; nothing will be
+    // installed now, so the user gets them back to try again or leave.
+    if (m_view)
+        m_view->reStartUpdateProcess();
 }
 
 void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
@@ -105,12 +114,21 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
     // The name is the package address's last segment, a signed query included.
     const QString nameForLog = clsVellLogScrubber::FilterOutSecurityInfo(packageName);
     qCDebug(qxCategory).noquote() << "packageName=" << nameForLog;
-    if (packageName.isEmpty())
+    // No package to install: the reply goes, and the user may try again.
+    const auto giveUp = [this, data] {
+        data->deleteLater();
+        m_reply = nullptr;
+        offerRetry();
+    };
+    if (packageName.isEmpty()) {
+        giveUp();
         return;
+    }
 
     QFile package(m_workingFolder.filePath(packageName));
     if (!package.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCDebug(qxCategory).noquote() << "cannot create" << nameForLog << package.errorString();
+        giveUp();
         return;
     }
     const QByteArray body = data->readAll();
@@ -120,6 +138,7 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
         // A short package would only fail inside the installer.
         qCDebug(qxCategory).noquote() << "cannot write" << nameForLog << package.errorString();
         package.remove();
+        giveUp();
         return;
     }
     data->deleteLater();

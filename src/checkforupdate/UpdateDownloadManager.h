@@ -31,6 +31,9 @@ protected slots:
     void error(QNetworkReply::NetworkError networkError);
 
 protected:
+    // A download that ends without a package gives the offer's choices back.
+    void offerRetry();
+
     QDir m_workingFolder;
     IUpdater *m_updater = nullptr;
     QNetworkAccessManager *m_manager = nullptr;

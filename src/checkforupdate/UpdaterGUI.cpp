@@ -303,11 +303,16 @@ void UpdaterGUI::sendClosedSignal()
     emit on_closed();
 }
 
+void UpdaterGUI::setChoicesEnabled(bool enabled)
+{
+    ui->skipButton->setEnabled(enabled);
+    ui->remindButton->setEnabled(enabled);
+    ui->downloadButton->setEnabled(enabled);
+}
+
 void UpdaterGUI::setReadyForDownload()
 {
-    ui->skipButton->setEnabled(false);
-    ui->remindButton->setEnabled(false);
-    ui->downloadButton->setEnabled(false);
+    setChoicesEnabled(false);
 }
 
 void UpdaterGUI::updateProgressBar(qint64 bytesReceived, qint64 bytesTotal)
@@ -318,9 +323,19 @@ void UpdaterGUI::updateProgressBar(qint64 bytesReceived, qint64 bytesTotal)
 
 void UpdaterGUI::setReadyForInstall() {}
 
-void UpdaterGUI::exitFromInstallation() {}
+// Nothing was installed: without its buttons the offer could be neither
+// retried nor left except by closing it.
+void UpdaterGUI::exitFromInstallation()
+{
+    qCDebug(qxCategory) << "UpdaterGUI: installation left, choices offered again";
+    setChoicesEnabled(true);
+}
 
-void UpdaterGUI::reStartUpdateProcess() {}
+void UpdaterGUI::reStartUpdateProcess()
+{
+    qCDebug(qxCategory) << "UpdaterGUI: update can be started again, choices offered again";
+    setChoicesEnabled(true);
+}
 
 void UpdaterGUI::handleDownloadClicked(bool bClicked)
 {

@@ -49,7 +49,10 @@ public:
     void showUI(QByteArray data, QString releaseNotesUrl, bool afterStartup);
     void sendClosedSignal();
 
-    // Hooks for the downloader and the installer.
+    // Hooks for the downloader and the installer. An attempt that ends
+    // without installing (failed download, package not written, installation
+    // rolled back) gives the three choices back through exitFromInstallation
+    // or reStartUpdateProcess.
     void setReadyForDownload();
     void updateProgressBar(qint64 bytesReceived, qint64 bytesTotal);
     void setReadyForInstall();
@@ -78,6 +81,7 @@ private:
     void triggerQuit();
     void storeChoiceKey(const QString &keyPattern);
     void leaveOffer();
+    void setChoicesEnabled(bool enabled);
 
     Form *ui = nullptr;
     QWebEngineProfile *m_profile = nullptr;

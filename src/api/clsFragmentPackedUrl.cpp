@@ -1,7 +1,5 @@
 #include "api/clsFragmentPackedUrl.h"
 
-#include <QStringList>
-
 qint64 clsFragmentPackedUrl::g_nextSerialNumber = 1;
 
 clsFragmentPackedUrl::clsFragmentPackedUrl()
@@ -47,14 +45,26 @@ void clsFragmentPackedUrl::extractFromFragmentPacked()
     if (m_fragment.isEmpty())
         return;
 
-    // 4.-6. Inner path, then the inner query after the URL's own items;
-    // anything after a second "?" is dropped.
-    const QStringList parts = m_fragment.split(QLatin1Char('?'), Qt::SkipEmptyParts, Qt::CaseSensitive);
-    if (!parts.isEmpty())
-        m_path = parts.at(0);
-    if (parts.size() >= 2) {
-        const QString current = m_query.query(QUrl::PrettyDecoded);
-        m_query.setQuery(current.isEmpty() ? parts.at(1) : current + QLatin1Char('&') + parts.at(1));
+    // 4.-6. Inner path up to the first "?" (leading ones skipped), then the
+    // inner query after the URL's own items. The inner query runs to the end:
+    // a value may hold a "?" of its own, and packing leaves it unescaped.
+    const qsizetype length = m_fragment.size();
+    qsizetype pathStart = 0;
+    while (pathStart < length && m_fragment.at(pathStart) == QLatin1Char('?'))
+        ++pathStart;
+    if (pathStart < length) {
+        qsizetype pathEnd = m_fragment.indexOf(QLatin1Char('?'), pathStart);
+        if (pathEnd < 0)
+            pathEnd = length;
+        m_path = m_fragment.mid(pathStart, pathEnd - pathStart);
+        qsizetype queryStart = pathEnd;
+        while (queryStart < length && m_fragment.at(queryStart) == QLatin1Char('?'))
+            ++queryStart;
+        const QString inner = m_fragment.mid(queryStart);
+        if (!inner.isEmpty()) {
+            const QString current = m_query.query(QUrl::PrettyDecoded);
+            m_query.setQuery(current.isEmpty() ? inner : current + QLatin1Char('&') + inner);
+        }
     }
 
     // 7.

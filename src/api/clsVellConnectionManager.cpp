@@ -338,8 +338,9 @@ QUrl VCM::StdznAPIWSSUrl(const QString &path)
 
 namespace {
 
-// Reply property naming the sign-in a request was sent for.
+// Reply properties naming the sign-in and the step a request was sent for.
 const char kSignInGenerationProperty[] = "qxSignInGeneration";
+const char kReplyStepProperty[] = "qxReplyStep";
 
 const QByteArray kEmptyJson = QByteArrayLiteral("{}");
 const QString kJsonUtf8ContentType = QStringLiteral("application/json; charset=UTF-8");
@@ -493,10 +494,33 @@ void VCM::newNetRequest(const QUrl &url)
     m_netRequest->setTransferTimeout(m_requestTimeoutMs);
 }
 
-void VCM::track(QNetworkReply *reply)
+void VCM::track(QNetworkReply *reply, ReplyStep step)
 {
-    if (reply)
-        reply->setProperty(kSignInGenerationProperty, QVariant::fromValue<quint64>(m_signInGeneration));
+    if (!reply)
+        return;
+    reply->setProperty(kSignInGenerationProperty, QVariant::fromValue<quint64>(m_signInGeneration));
+    reply->setProperty(kReplyStepProperty, static_cast<int>(step));
+}
+
+bool VCM::awaits(int state, ReplyStep step)
+{
+    if (state >= STATE_HSM_BASE)
+        return step == ReplyStep::Async;
+    switch (state) {
+    case STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN:
+    case STATE_LOGIN_TOKEN_RECEIVED:
+    case STATE_USERID_RECEIVED:
+        return step == ReplyStep::AutologinToken;
+    case STATE_ATTEMPT_AUTOLOGIN:
+    case STATE_AUTOLOGIN_REPLY_RECEIVED:
+        return step == ReplyStep::Autologin;
+    case STATE_ATTEMPT_USER_PROFILE:
+    case STATE_RECEIVED_USER_PROFILE:
+        return step == ReplyStep::Profile;
+    default:
+        // Nothing is read from a reply in the other states.
+        return true;
+    }
 }
 
 void VCM::addVellHeaders(bool withContent, bool withSecretKey, QString method, unsigned long bodyLength,
@@ -532,7 +556,7 @@ bool VCM::asyncWebRequest(QUrl url, QString requestMethod)
             << "m_manager->sendCustomRequest( *m_netRequest, requestMethod.toLocal8Bit(), emptyJSON ) Req sent:"
             << loggedUrl;
     }
-    track(reply);
+    track(reply, ReplyStep::Async);
     return true;
 }
 
@@ -598,8 +622,14 @@ void VCM::onReplyFinished(QNetworkReply *reply)
         return;
     }
 
-    // 6.
+    // 6. A duplicate or late reply of another request (a second auto-login
+    // reply while the profile is awaited, say) must not be read as this one.
     const int state = m_state.load();
+    const auto step = static_cast<ReplyStep>(reply->property(kReplyStepProperty).toInt());
+    if (!awaits(state, step)) {
+        qCDebug(qxCategory) << "onReplyFinished" << "Dropping a reply of another request; state" << state;
+        return;
+    }
     if (state >= STATE_HSM_BASE) {
         completeAsyncRequest(body, autologinUrl);
     } else if (state >= STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN && state <= STATE_AUTHENTICATED) {
@@ -853,7 +883,7 @@ void VCM::sendAutologinTokenRequest()
     const QString path = fillPlaceholders(LTI_ACCOUNT_AUTOLOGINTOKEN_GET, {{QStringLiteral(":token:"), m_loginToken}});
     newNetRequest(StdznVellAPIUrl(path, false, false));
     addVellHeaders(false, false, QStringLiteral("GET"), 0, QString());
-    track(m_manager->get(*m_netRequest));
+    track(m_manager->get(*m_netRequest), ReplyStep::AutologinToken);
 }
 
 bool VCM::readUserId()
@@ -894,7 +924,7 @@ void VCM::sendAutologinRequest()
     newNetRequest(url);
     addVellHeaders(true, false, QStringLiteral("POST"), 0, QString());
     const QByteArray document = m_replyJson ? m_replyJson->toJson(QJsonDocument::Indented) : QByteArray();
-    track(m_manager->post(*m_netRequest, document));
+    track(m_manager->post(*m_netRequest, document), ReplyStep::Autologin);
     qCDebug(qxCategory).noquote() << "runState"
                                   << "m_manager->post(*m_netRequest, m_replyJson->toJson()) Req sent:"
                                   << scrubbedUrl(url);
@@ -946,7 +976,7 @@ void VCM::sendUserProfileRequest()
     const QUrl url = VellAPIUrl(PROFILE_API_RETRIEVE_USER_PROFILE_GET, false, false);
     newNetRequest(url);
     addVellHeaders(false, true, QStringLiteral("GET"), kEmptyJson.size(), MIME_APPLICATION_JSON);
-    track(m_manager->sendCustomRequest(*m_netRequest, QByteArrayLiteral("GET"), kEmptyJson));
+    track(m_manager->sendCustomRequest(*m_netRequest, QByteArrayLiteral("GET"), kEmptyJson), ReplyStep::Profile);
     qCDebug(qxCategory).noquote() << "runState"
                                   << "m_manager->sendCustomRequest( *m_netRequest, \"GET\", emptyJSON ) Req sent:"
                                   << scrubbedUrl(url);

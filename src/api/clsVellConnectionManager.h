@@ -262,8 +262,12 @@ private:
                      const QString &contentType, const QString &token) const;
     // A fresh m_netRequest for `url`, carrying the request time-out.
     void newNetRequest(const QUrl &url);
-    // Stamps the reply with the sign-in it belongs to.
-    void track(QNetworkReply *reply);
+    // What a request was sent for; its reply is only taken where that is awaited.
+    enum class ReplyStep { AutologinToken, Autologin, Profile, Async };
+    // Stamps the reply with the sign-in and the step it belongs to.
+    void track(QNetworkReply *reply, ReplyStep step);
+    // Whether a reply sent for `step` is the one the machine awaits in `state`.
+    static bool awaits(int state, ReplyStep step);
     void storeReplyForState(int state, const QByteArray &body);
     void completeAsyncRequest(const QByteArray &body, bool autologinUrl);
     void sendAutologinTokenRequest();

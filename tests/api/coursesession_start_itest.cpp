@@ -463,6 +463,15 @@ TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return rig.mainWindow.count(QStringLiteral("handleResumeDesktopTimer")) == 1; }, kWaitMs));
         EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("handleFatalError")), 0);
+        // The roster request follows the socket; it must not land among the
+        // next case's requests.
+        EXPECT_TRUE(waitUntil([&] {
+            for (const std::string &request : allRequests()) {
+                if (request.find("/attendance/info/") != std::string::npos)
+                    return true;
+            }
+            return false;
+        })) << "no roster request";
     }
 }
 

@@ -308,6 +308,8 @@ private:
     void switchChart(VellChartKinds::CHART_t chart);
     void applyConfidenceButtonsRule(int type);
     void applyCaseSensitivityRowForBarGraph();
+    // The combo can be changed only once the question is closed.
+    void enableCaseSensitivityComboByState();
     bool isEventCourse() const;
     void followPairDisplayed(clsSvgActionButton *first, clsSvgActionButton *second, bool secondShown);
     void enableButtonGroup(clsSvgActionButton *first, clsSvgActionButton *second, clsVellSeparator *separator,

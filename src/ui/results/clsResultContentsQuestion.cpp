@@ -279,12 +279,7 @@ void clsResultContents::updateCaseSensitivityRow()
         qCDebug(qxCategory) << "updateCaseSensitivityRow" << "m_btnBarChart->getActive()=" << barGraph;
         if (barGraph) {
             m_comboCaseSensitivity->handleSetCurrent(m_questionData->m_shortAnswerCaseSensitivity == 1 ? 1 : 0);
-            const bool closed = m_questionData->m_questionState == clsQuestionResults::STATE_CLOSED;
-            m_comboCaseSensitivity->setEnabled(closed);
-            if (closed)
-                m_comboCaseSensitivity->setBackgroundBrushEnabledColor();
-            else
-                m_comboCaseSensitivity->setBackgroundBrushDisabledColor();
+            enableCaseSensitivityComboByState();
             visible = true;
         }
     }

@@ -190,12 +190,7 @@ void clsResultContents::applyCaseSensitivityRowForBarGraph()
     if (!m_questionData || !flag || isEventCourse()
         || m_questionData->getQuestionType() != clsQuestionTypes::POLL_QUESTION_SA)
         return;
-    const bool closed = m_questionData->m_questionState == clsQuestionResults::STATE_CLOSED;
-    m_comboCaseSensitivity->setEnabled(closed);
-    if (closed)
-        m_comboCaseSensitivity->setBackgroundBrushEnabledColor();
-    else
-        m_comboCaseSensitivity->setBackgroundBrushDisabledColor();
+    enableCaseSensitivityComboByState();
     if (m_widgetCaseSensitivity->isHidden())
         m_widgetCaseSensitivity->show();
 }
@@ -464,4 +459,14 @@ void clsResultContents::connectGripperToChartView(clsVellSizeGripper *gripper)
 clsVellSizeGripper *clsResultContents::getGripper(int) const
 {
     return nullptr;
+}
+
+void clsResultContents::enableCaseSensitivityComboByState()
+{
+    const bool closed = m_questionData->m_questionState == clsQuestionResults::STATE_CLOSED;
+    m_comboCaseSensitivity->setEnabled(closed);
+    if (closed)
+        m_comboCaseSensitivity->setBackgroundBrushEnabledColor();
+    else
+        m_comboCaseSensitivity->setBackgroundBrushDisabledColor();
 }

@@ -44,6 +44,9 @@ public:
     void getReactionsStatus();
     // Forgets the switch in flight and the confirmed state (0, off).
     void reset();
+    // Takes the state the cloud reported for a resumed class as confirmed, so
+    // a later switch to the other state is not refused as a repeat.
+    void adoptReactionsState(bool on) { m_reactionsState = on ? 1 : 0; }
 
     // The rows of a configuration reply: one per element of "reactionsEmojis",
     // each {pause period, hold period, emoji code, image URL}. A body that is

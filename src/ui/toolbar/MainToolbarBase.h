@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonDocument>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "util/IMainToolbarWindow.h"
+
+// What the class toolbar and the event toolbar share as widgets: the tools
+// menu with its Timer and Reactions rows, switching reactions in the cloud
+// with a retry dialog when the switch fails, the popup menus' closing and
+// keyboard navigation, hiding and bringing back the companion windows (timer,
+// reactions, compare) around a modal dialog or a screen capture, and the
+// size remembered per expansion state. Each toolbar derives from it and
+// implements the rest of IMainToolbarWindow; the rest of the system keeps
+// holding the interface.
+//
+// GUI thread only, except processReactionsEvent, which the live channel calls
+// on its own thread and which hands its work to the GUI thread.
+class MainToolbarBase : public IMainToolbarWindow
+{
+    Q_OBJECT
+
+public:
+    // Width of the tools menu, in pixels.
+    static constexpr int TOOLS_MENU_WIDTH = 210;
+    // A click on the tools button this soon after the menu was shown or
+    // hidden is the click that took the focus away from it: it stays closed.
+    static constexpr qint64 TOOLS_MENU_REOPEN_GUARD_MS = 250;
+
+    MainToolbarBase(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
+                    IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent);
+    ~MainToolbarBase() override;
+
+    // Called by the toolbars' painting with the colour behind the buttons;
+    // restyles the button window only when the colour changed.
+    void updateSvgButtonWindowIfNeeded(QColor color);
+
+    // ---- Live reactions (any thread)
+    void processReactionsEvent(QJsonDocument const &eventDocument, bool isPusherEvent) override;
+
+    // ---- Tools menu rows
+    bool isToolsMenuReactionSettingOn(QString &meetingIdOut) override;
+    void changeToolsMenuReactionSettingToOff() override;
+    void changeToolsMenuReactionSettingToOn() override;
+    void changeToolsMenuTimerSettingToHide() override;
+    void changeToolsMenuTimerSettingToShow() override;
+
+    // ---- Menus, compare window and window hiding
+    void hideToolsMenu() override;
+    void hidePollSettingsMenu() override;
+    void hideMainMoreMenu() override;
+    bool isCompareWindowVisible() override;
+    void showCompareWindow(bool show) override;
+    void hideAllWindowsOnDialogOpen() override;
+    void restoreAllWindowsOnDialogClose() override;
+
+    void handleMenuTabPressed(bool isBacktab) override;
+    void handleToolsMenuLostFocus() override;
+    void handleToolsMenuTabPressed(bool isBacktab) override;
+    void handleToolsMenuShown() override;
+    void handleToolsMenuHidden() override;
+    void handleCancelReactionsStateSwitch() override;
+    void handleRetryReactionsStateSwitch() override;
+    void hideFocusFrame() override;
+
+    // ---- Building and resetting the tools menu
+    void addMainToolbarToolsActionButton() override;
+    void addToolsMenuOnMainToolbar() override;
+    void reInitializeToolsMenuOnMainToolbar() override;
+    void resetToolsMenuSettings() override;
+    void updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override;
+    void showToolsMenu() override;
+    void updateMainToolbarToolsIcon(bool menuShown) override;
+    void hideAllMenus() override;
+    void constructReactions() override;
+    void disableReceivingReacions() override;
+    void enableReceivingReacions() override;
+    void hideWindowsBeforeCapture() override;
+    void showWindowsAfterCapture() override;
+    void saveNewSize(QSize size) override;
+
+protected:
+    void handleMainToolsSettingChanged(QString settingKey, QString settingValue) override;
+    void handleReactionsStateSwitchRequestComplete(bool turningOn, bool success) override;
+    void handleReactionsStatusReceivedForResume(bool isReactionsActive) override;
+    void handleReactionsConfigRequestComplete(QList<QList<QString>> reactionsConfigData) override;
+    void handleReactionsSubscriptionSucceeded() override;
+    void handleEscapeKeyPressedOnRosterWindow() override;
+    void handleEscapeKeyPressedOnParticipantsWindow() override;
+
+    // The tools menu's row value; empty without the menu or the row.
+    QString toolsMenuValue(const QString &key) const;
+
+private:
+    // The current theme's resource path for an image key.
+    QString themeResource(const QString &key) const;
+    // Builds, places and connects a fresh tools menu (hidden).
+    void buildToolsMenu();
+    // Selects a value on a row unless the row already shows it.
+    void selectToolsMenuValueIfChanged(const QString &key, const QString &value);
+    // Selects a Reactions value made by the program: no request follows.
+    void selectReactionsValueQuietly(const QString &value);
+    // Sends the switch the row asks for; a switch the client declines leaves
+    // the row usable and showing what the client holds to.
+    void requestReactionsSwitch(const QString &settingValue);
+    // Tab or Backtab out of a closed menu onto its button, then one further
+    // along the toolbar's tab chain.
+    void moveFocusPastMenuButton(QWidget *button, bool isBacktab);
+    // The reactions error dialog of a Cancel or Retry: shows the toolbar,
+    // lets the dialog go and reads the Reactions row; false when the switch
+    // cannot go on (already logged).
+    bool takeReactionsErrorAnswer(QString &rowValue, bool raiseWhenRowMissing);
+    void processReactionsEventOnGuiThread(const QJsonDocument &eventDocument);
+    void focusMainButtonOnEscape(const char *signature);
+};

@@ -113,6 +113,7 @@ clsSelectCapture::clsSelectCapture(IMainToolbarWindow *toolbar, IScreenshot *scr
     notifier->raisePopupLevel(winId(), 2);
 
     connect(m_buttonGroup, &QButtonGroup::buttonToggled, this, &clsSelectCapture::handleRadioButtonToggled);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &clsSelectCapture::handleScreenRemoved);
 }
 
 clsSelectCapture::~clsSelectCapture() = default;
@@ -332,7 +333,9 @@ void clsSelectCapture::updateImages()
 
     readApplicationWindowImages();
     clearItems();
-    m_screens = QGuiApplication::screens();
+    m_screens.clear();
+    for (QScreen *screen : QGuiApplication::screens())
+        m_screens.append(screen);
 
     QScreen *const toolbarOn = toolbarScreen();
     clsVellCaptureSelectionItemWidget *fallback = nullptr;
@@ -432,7 +435,9 @@ void clsSelectCapture::handleSelectButtonPressed()
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     const int id = m_buttonGroup->checkedId();
     if (id < 0 || id < m_screens.size()) {
-        m_selectedScreen = id < 0 ? toolbarScreen() : m_screens.at(id);
+        // A listed screen unplugged meanwhile leaves the toolbar's screen.
+        QScreen *listed = id < 0 ? nullptr : m_screens.at(id).data();
+        m_selectedScreen = listed ? listed : toolbarScreen();
         m_selectedWindowIndex = -1;
         m_selectedAppWindowInfo = AppWindowInfo();
     } else {
@@ -493,6 +498,22 @@ void clsSelectCapture::handlePreviousKeyClicked()
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "handlePreviousKeyClicked";
     const int current = int(m_buttonGroup->buttons().indexOf(m_buttonGroup->checkedButton()));
     clickButtonAt(current < 1 ? -1 : current - 1);
+}
+
+void clsSelectCapture::handleScreenRemoved(QScreen *screen)
+{
+    if (!screen)
+        return;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "screen removed:" << screen->name();
+    if (m_selectedScreen == screen)
+        m_selectedScreen = nullptr;
+    for (int i = 0; i < m_screens.size(); ++i) {
+        if (m_screens.at(i) != screen)
+            continue;
+        m_screens[i] = nullptr;
+        if (QAbstractButton *button = m_buttonGroup->button(i))
+            button->setEnabled(false);
+    }
 }
 
 void clsSelectCapture::resetAllSelections()

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
+#include <QScreen>
 #include <QString>
 
 class IApplicationWindowList;
@@ -17,7 +19,6 @@ class QEventLoop;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QScreen;
 class QScrollArea;
 class QWidget;
 class clsVellCaptureSelectionItemWidget;
@@ -105,15 +106,18 @@ private:
     static void addRowFillers(QGridLayout *grid, int count);
     void clickButtonAt(int position);
     void finishChoice(bool accepted);
+    // A screen unplugged while listed or chosen is dropped before Qt deletes it.
+    void handleScreenRemoved(QScreen *screen);
 
     IMainToolbarWindow *m_toolbar;
     IScreenshot *m_screenshot;
     IApplicationWindowList *m_mainWindow;
     QEventLoop *m_eventLoop = nullptr;
 
-    QList<QScreen *> m_screens;
+    // Guarded: a screen can go away while the dialog is open or a choice is kept.
+    QList<QPointer<QScreen>> m_screens;
     QList<AppWindowInfo> m_appWindowInfoList;
-    QScreen *m_selectedScreen = nullptr;
+    QPointer<QScreen> m_selectedScreen;
     int m_selectedWindowIndex = -1;
     AppWindowInfo m_selectedAppWindowInfo;
     QString m_sceenShotVisibilitySetting;

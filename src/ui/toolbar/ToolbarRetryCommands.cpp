@@ -1,0 +1,173 @@
+#include "ui/toolbar/ToolbarRetryCommands.h"
+
+#include "api/clsPollingQuestionWorker.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/dlgErrorRetryOnTopStartPoll.h"
+#include "ui/dlgFatalError.h"
+#include "util/qxlog.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+
+const QString ToolbarRetryCommands::STOP_BUTTON_KEY = QStringLiteral("POLLACT.stop");
+const QString ToolbarRetryCommands::RESCUE_TITLE = QStringLiteral("Create question failed");
+const QString ToolbarRetryCommands::RESCUE_CONTEXT = QStringLiteral("Could not create question on server");
+
+namespace {
+
+const QString kRetryCommandsTitle = QStringLiteral("title");
+const QString kRetryCommandsContext = QStringLiteral("context");
+const QString kRetryCommandsDetails = QStringLiteral("details");
+
+} // namespace
+
+ToolbarRetryCommands::ToolbarRetryCommands(QWidget *toolbar, StopButtonLookup stopButton, QObject *parent)
+    : QObject(parent)
+    , m_toolbar(toolbar)
+    , m_stopButton(std::move(stopButton))
+{
+}
+
+dlgErrorRetryOnTopStartPoll *ToolbarRetryCommands::dialog() const
+{
+    return m_dialog;
+}
+
+void ToolbarRetryCommands::post(clsPollingQuestionWorker *worker, const QString &jsonData)
+{
+    qCDebug(qxCategory).noquote() << "Passing on from handleRetryDialog" << worker;
+    qCDebug(qxCategory).noquote() << ".flush";
+    // The worker may finish and be deleted on its thread before the GUI
+    // thread gets to the command; the guard then reads null.
+    QPointer<clsPollingQuestionWorker> guarded(worker);
+    QMetaObject::invokeMethod(
+        this,
+        [this, guarded, jsonData] {
+            if (m_delivery)
+                m_delivery(guarded.data(), jsonData);
+            else
+                execute(guarded.data(), jsonData);
+        },
+        Qt::QueuedConnection);
+}
+
+void ToolbarRetryCommands::execute(clsPollingQuestionWorker *worker, const QString &jsonData)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(jsonData.toUtf8());
+    const QJsonObject command = document.object();
+    if (command.contains(kRetryCommandsTitle) && command.contains(kRetryCommandsContext))
+        rescueStopButton(command.value(kRetryCommandsTitle).toString(), command.value(kRetryCommandsContext).toString());
+
+    if (!worker || jsonData.isEmpty()) {
+        qCWarning(qxCategory).noquote() << "handleUIRetryDialog() invalid worker" << worker << "and/or data:" << jsonData;
+        return;
+    }
+    if (document.isNull()) {
+        qCWarning(qxCategory).noquote() << "Failed to parse json doc from:" << jsonData;
+        return;
+    }
+    const QString cmd = command.value(QStringLiteral("cmd")).toString();
+    if (cmd.isEmpty()) {
+        qCWarning(qxCategory).noquote() << "cmd not specified in:" << jsonData;
+        return;
+    }
+    qCDebug(qxCategory).noquote() << "handleUIRetryDialog:" << cmd;
+
+    if (cmd == QLatin1String("show")) {
+        assertDialog(worker);
+        applyTexts(command);
+        m_dialog->show();
+        m_dialog->raise();
+    } else if (cmd == QLatin1String("hide")) {
+        if (m_dialog) {
+            deassertDialog(worker);
+            m_dialog->hide();
+        }
+    }
+}
+
+void ToolbarRetryCommands::rescueStopButton(const QString &title, const QString &context)
+{
+    if (title != RESCUE_TITLE || context != RESCUE_CONTEXT)
+        return;
+    qCDebug(qxCategory).noquote() << "handleUIRetryDialog: failed to create a question,"
+                                  << "enable the stop button if disabled";
+    clsSvgActionButton *stop = m_stopButton ? m_stopButton() : nullptr;
+    if (!stop || stop->isEnabled())
+        return;
+    m_stopReenabled = true;
+    stop->setEnabled(true);
+    stop->restoreOverrideCursorIfSet();
+}
+
+// A key that is absent keeps the dialog's current text: a later command may
+// change one line of the dialog that is showing.
+void ToolbarRetryCommands::applyTexts(const QJsonObject &command)
+{
+    if (command.contains(kRetryCommandsTitle))
+        m_dialog->setTitle(command.value(kRetryCommandsTitle).toString());
+    if (command.contains(kRetryCommandsContext))
+        m_dialog->setContext(command.value(kRetryCommandsContext).toString());
+    if (command.contains(kRetryCommandsDetails))
+        m_dialog->setDetails(command.value(kRetryCommandsDetails).toString());
+    const QString retryText = command.value(QStringLiteral("retrytext")).toString();
+    if (!retryText.isEmpty())
+        m_dialog->setRetryBtn(retryText, command.value(QStringLiteral("retrytooltip")).toString());
+    const QString cancelText = command.value(QStringLiteral("canceltext")).toString();
+    if (!cancelText.isEmpty())
+        m_dialog->setCancelBtn(cancelText, command.value(QStringLiteral("canceltooltip")).toString());
+}
+
+void ToolbarRetryCommands::assertDialog(clsPollingQuestionWorker *worker)
+{
+    if (!m_dialog)
+        m_dialog = new dlgErrorRetryOnTopStartPoll(m_toolbar);
+    if (!worker)
+        return;
+    // Unique: a dialog shown again for the same worker still retries once.
+    const auto type = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(m_dialog, &clsRetryDialogForm::on_clickedCancel, worker, &clsPollingQuestionWorker::handleWaitErrorCancelled,
+            type);
+    connect(m_dialog, &clsRetryDialogForm::on_clickedRetry, worker, &clsPollingQuestionWorker::handleWaitErrorHide,
+            type);
+    connect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this, &ToolbarRetryCommands::disableStopButtonAfterRetry,
+            type);
+}
+
+void ToolbarRetryCommands::deassertDialog(clsPollingQuestionWorker *worker)
+{
+    if (!m_dialog || !worker)
+        return;
+    disconnect(m_dialog, &clsRetryDialogForm::on_clickedCancel, worker,
+               &clsPollingQuestionWorker::handleWaitErrorCancelled);
+    disconnect(m_dialog, &clsRetryDialogForm::on_clickedRetry, worker, &clsPollingQuestionWorker::handleWaitErrorHide);
+    disconnect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this, &ToolbarRetryCommands::disableStopButtonAfterRetry);
+}
+
+void ToolbarRetryCommands::disableStopButtonAfterRetry()
+{
+    if (!m_stopReenabled)
+        return;
+    m_stopReenabled = false;
+    clsSvgActionButton *stop = m_stopButton ? m_stopButton() : nullptr;
+    if (stop && stop->isEnabled())
+        stop->setEnabled(false);
+}
+
+void ToolbarRetryCommands::showFatalError(dlgFatalError *dialog, const QString &header, const QString &body,
+                                          bool &busyCursorSet)
+{
+    if (busyCursorSet) {
+        busyCursorSet = false;
+        QApplication::restoreOverrideCursor();
+    }
+    if (dialog) {
+        dialog->setHeader(header);
+        dialog->setBody(body);
+        dialog->show();
+    }
+    if (m_toolbar)
+        m_toolbar->hide();
+}

@@ -1,0 +1,85 @@
+#include "ui/toolbar/ToolbarCourseSessionSignals.h"
+
+#include "api/clsVellCourseSession.h"
+#include "util/IMainToolbarWindow.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+#include <QMutexLocker>
+
+ToolbarCourseSessionSignals::ToolbarCourseSessionSignals(QMutex &courseSessionMutex,
+                                                         clsVellCourseSession *const &courseSession)
+    : m_courseSessionMutex(courseSessionMutex)
+    , m_courseSession(courseSession)
+{
+}
+
+template <class Emit>
+void ToolbarCourseSessionSignals::emitOnSession(Emit emitSignal)
+{
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (m_courseSession)
+        emitSignal(*m_courseSession);
+}
+
+void ToolbarCourseSessionSignals::classSessionJoined(const QJsonDocument &doc)
+{
+    emitOnSession([&](clsVellCourseSession &session) { emit session.on_classSessionJoined(doc); });
+}
+
+void ToolbarCourseSessionSignals::classSessionLeft(const QJsonDocument &doc)
+{
+    emitOnSession([&](clsVellCourseSession &session) { emit session.on_classSessionLeft(doc); });
+}
+
+void ToolbarCourseSessionSignals::attendanceSessionGeolocationSuspendChanged(const QString &attendanceId,
+                                                                             const QString &classSessionId,
+                                                                             bool geoLocationSuspended)
+{
+    emitOnSession([&](clsVellCourseSession &session) {
+        emit session.on_attendanceSessionGeolocationSuspendChanged(attendanceId, classSessionId,
+                                                                   geoLocationSuspended);
+    });
+}
+
+void ToolbarCourseSessionSignals::sessionQuestionEventReceived(const QString &sessionId, int questionType,
+                                                               bool isAnonymous)
+{
+    emitOnSession([&](clsVellCourseSession &session) {
+        emit session.on_sessionQuestionEventReceived(sessionId, questionType, isAnonymous);
+    });
+}
+
+void ToolbarCourseSessionSignals::sessionQuestionEndEventReceived(const QString &sessionId)
+{
+    emitOnSession([&](clsVellCourseSession &session) { emit session.on_sessionQuestionEndEventReceived(sessionId); });
+}
+
+void ToolbarCourseSessionSignals::sessionSlideEventReceived(const QString &sessionId, const QString &slideType)
+{
+    emitOnSession(
+        [&](clsVellCourseSession &session) { emit session.on_sessionSlideEventReceived(sessionId, slideType); });
+}
+
+void ToolbarCourseSessionSignals::sessionToggleResultsEventReceived(const QString &sessionId)
+{
+    emitOnSession(
+        [&](clsVellCourseSession &session) { emit session.on_sessionToggleResultsEventReceived(sessionId); });
+}
+
+void ToolbarCourseSessionSignals::sessionEndInstructorEventReceived(const QString &sessionId, bool createExitPoll)
+{
+    emitOnSession([&](clsVellCourseSession &session) {
+        emit session.on_sessionEndInstructorEventReceived(sessionId, createExitPoll);
+    });
+}
+
+void ToolbarCourseSessionSignals::attendanceCheckInReceived(const QJsonDocument &doc)
+{
+    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    if (!toolbar) {
+        qCCritical(qxCategory) << "addAttendanceEventIntoQueue" << "unexpected null";
+        return;
+    }
+    toolbar->addAttendanceEventIntoQueue(doc);
+}

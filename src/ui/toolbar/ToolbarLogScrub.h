@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QString>
+
+// The log form of what the toolbar's live events carry: documents, session
+// frames and URLs lose their credentials through the connection layer's
+// scrubbing, and every http(s) URL in them loses its query string and
+// fragment, where signed URLs keep their signatures. Stateless; any thread.
+class ToolbarLogScrub
+{
+public:
+    static QString text(const QString &text);
+    static QString bytes(const QByteArray &bytes);
+    // Compact JSON; "null" for a null document.
+    static QString document(const QJsonDocument &doc);
+    static QString value(const QJsonValue &value);
+
+    ToolbarLogScrub() = delete;
+};

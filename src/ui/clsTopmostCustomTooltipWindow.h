@@ -1,56 +1,105 @@
 #pragma once
-// A frameless, top-most tooltip window shown at once below a screen point,
-// centred on it. Every window is kept in a class-wide registry so that all
-// of them can be dismissed at once.
+// The tooltip of the toolbar buttons: a frameless, top-most window with white
+// lines of text in a dark blue bubble and a small arrow pointing at a spot of
+// the owning window. The bubble hangs below the spot, or above the owning
+// window when it would cross the bottom of the screen's available area.
+//
+// Every window registers itself under a never reused id; opening one hides
+// every other visible one, so at most one tooltip shows at a time. A window
+// hidden by the registry emits on_selfDestruct(); its owner then dismisses it
+// (onTooltipDismissed), which closes it and schedules its deletion. Windows
+// leave the registry only when destroyed. GUI thread only: the registry has
+// no lock.
 
 #include <QFont>
 #include <QMap>
 #include <QPoint>
+#include <QPolygon>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+class QMouseEvent;
 class QPaintEvent;
+class QResizeEvent;
 
 class clsTopmostCustomTooltipWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Space between the text and the window's edge, in pixels.
-    static constexpr int TEXT_MARGIN = 6;
+    static constexpr int LINE_PITCH_PX = 18;
+    // Text width is estimated from the character count, not measured, so the
+    // window size does not depend on the fonts installed.
+    static constexpr double CHAR_WIDTH_PX = 6.9;
+    static constexpr int TEXT_INSET_PX = 12;
+    static constexpr int ARROW_WIDTH_PX = 12;
+    static constexpr int ARROW_HEIGHT_PX = 8;
+    static constexpr double BUBBLE_RADIUS_PX = 3.5;
     static constexpr int FONT_POINT_SIZE = 12;
+    // Level offset above the popup level of the native window.
+    static constexpr int POPUP_LEVEL_OFFSET = 3;
+    // Which of the toolbar's thirteen font sizes the text takes.
+    static constexpr int TOOLBAR_FONT_SIZE_INDEX = 4;
+    static const QColor BUBBLE_COLOR;
 
-    // The window has no parent whatever parent is given; the caller keeps
-    // the pointer and dismisses it through onTooltipDismissed.
-    clsTopmostCustomTooltipWindow(QWidget *parent, QPoint screenPoint, QString text);
+    // Builds, registers and shows the window. The point is in widget's
+    // coordinates (the anchor is point + widget->pos()); without a widget it
+    // is a global point. The window never has a parent.
+    clsTopmostCustomTooltipWindow(QWidget *widget, QPoint point, QString text);
     ~clsTopmostCustomTooltipWindow() override;
 
-    // Hides every registered window; each emits on_selfDestruct.
-    static void killAll();
-    static int openWindowCount() { return static_cast<int>(s_registry.size()); }
+    // Registers the window (a taken id is refused and logged) and hides every
+    // other visible registered window.
+    static void addToMap(long id, clsTopmostCustomTooltipWindow *window);
+    static void removeFromMap(long id);
+    // Hides every registered window, each emitting on_selfDestruct(); returns
+    // how many. The registry is not changed.
+    static int killAll();
+    // Registered windows, shown or hidden, until they are destroyed.
+    static int openWindowCount() { return static_cast<int>(g_idMap.size()); }
+    // The window registered under the id, or null.
+    static clsTopmostCustomTooltipWindow *registered(long id);
 
+    QSize sizeHint() const override;
+
+    long registryId() const { return m_id; }
+    QStringList lines() const { return m_lines; }
+    QRect windowRect() const { return m_windowRect; }
+    QRect bubbleRect() const { return m_bubbleRect; }
+    QPolygon arrow() const { return m_arrow; }
+    QRect textRect() const { return m_textRect; }
+    bool placedAbove() const { return m_placedAbove; }
+    QFont textFont() const { return m_font; }
+
+public slots:
     // Closes the window and schedules its deletion; the caller must not use
     // the pointer afterwards.
     void onTooltipDismissed();
-
-    int registryId() const { return m_id; }
-    QStringList lines() const { return m_lines; }
 
 signals:
     void on_selfDestruct();
 
 protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void placeBelow(QPoint screenPoint);
-    void selfDestruct();
+    void layOut(QWidget *widget, QPoint point);
+    void hideBySelf();
+    int bubbleTop() const { return m_placedAbove ? 0 : ARROW_HEIGHT_PX; }
 
-    static QMap<int, clsTopmostCustomTooltipWindow *> s_registry;
-    static int s_nextId;
+    static QMap<long, clsTopmostCustomTooltipWindow *> g_idMap;
+    static long g_nextId;
 
-    int m_id = 0;
     QStringList m_lines;
+    QRect m_windowRect;
+    QRect m_bubbleRect;
+    QPolygon m_arrow;
+    QRect m_textRect;
     QFont m_font;
-    bool m_dismissed = false;
+    bool m_placedAbove = false;
+    long m_id = 0;
 };

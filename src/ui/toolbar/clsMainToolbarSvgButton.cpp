@@ -253,11 +253,14 @@ void clsMainToolbarSvgButton::handleShowTooltip()
     }
     const QRect bounds = m_region.boundingRect();
     const QPoint anchor(bounds.left() + bounds.width() / 2, bounds.height() + TOOLTIP_GAP_Y);
-    // The anchor is in the owning window's coordinates; the tooltip window
-    // takes a screen point.
-    QWidget *owner = m_toolbar ? static_cast<QWidget *>(m_toolbar) : static_cast<QWidget *>(m_svgButtonToolbar);
-    const QPoint screenPoint = owner ? owner->mapToGlobal(anchor) : anchor;
-    m_tooltipWindow = new clsTopmostCustomTooltipWindow(m_toolbar, screenPoint, m_tooltipText);
+    // The anchor is in the owning window's coordinates, which the tooltip
+    // window adds for a toolbar; a container owner is mapped to the screen here.
+    if (m_toolbar) {
+        m_tooltipWindow = new clsTopmostCustomTooltipWindow(m_toolbar, anchor, m_tooltipText);
+        return;
+    }
+    const QPoint screenPoint = m_svgButtonToolbar ? m_svgButtonToolbar->mapToGlobal(anchor) : anchor;
+    m_tooltipWindow = new clsTopmostCustomTooltipWindow(nullptr, screenPoint, m_tooltipText);
 }
 
 void clsMainToolbarSvgButton::handleKillTooltip()

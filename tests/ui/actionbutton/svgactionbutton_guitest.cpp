@@ -399,8 +399,8 @@ TEST_F(SvgActionButtonTest, TooltipRequestAndKillAllGoThroughTheButton)
     clsTopmostCustomTooltipWindow::killAll();
     EXPECT_TRUE(log.has("handleSelfDestruct"));
     EXPECT_EQ(button->tooltipWindow(), nullptr);
-    EXPECT_EQ(clsTopmostCustomTooltipWindow::openWindowCount(), 0);
     flushDeferredDeletes();
+    EXPECT_EQ(clsTopmostCustomTooltipWindow::openWindowCount(), 0);
     EXPECT_FALSE(button->handleKillTooltip()) << "nothing left to dismiss";
 }
 

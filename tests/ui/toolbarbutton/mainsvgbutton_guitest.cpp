@@ -516,10 +516,15 @@ TEST_F(MainSvgButtonTest, WindowHiddenByKillAllIsKeptUntilReleased)
         button->handleShowTooltip();
         EXPECT_TRUE(log.has("Ignoring onShowTooltip (existing)"));
     }
-    // The hidden window releases itself; the button must not keep it.
+    // The hidden window stays until the button's own next dismissal.
     flushDeferredDeletes();
-    EXPECT_EQ(button->tooltipWindow(), nullptr);
+    ASSERT_NE(button->tooltipWindow(), nullptr);
+    EXPECT_FALSE(button->tooltipWindow()->isVisible());
+    EXPECT_EQ(clsTopmostCustomTooltipWindow::openWindowCount(), 1);
     button->hiding();
+    EXPECT_EQ(button->tooltipWindow(), nullptr);
+    flushDeferredDeletes();
+    EXPECT_EQ(clsTopmostCustomTooltipWindow::openWindowCount(), 0);
     button->handleShowTooltip();
     ASSERT_NE(button->tooltipWindow(), nullptr) << "a new window opens";
     EXPECT_TRUE(button->tooltipWindow()->isVisible());

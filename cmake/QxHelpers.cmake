@@ -41,6 +41,12 @@ function(qx_add_layer_library name)
     endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    if(QX_BUILD_FUZZ)
+        # Coverage feedback for the fuzz targets, on the layers only: the
+        # sanitizer suites link the same layers, the runtime's default hooks
+        # take the calls there.
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
     qx_precompile(${name})
 endfunction()
 
@@ -65,7 +71,7 @@ function(qx_add_test_suites folder)
         endif()
         add_executable(${exe} ${srcs})
         target_link_libraries(${exe} PRIVATE qx_testsupport ${ARG_LIBS})
-        target_compile_options(${exe} PRIVATE ${QX_TEST_SANITIZE_OPTIONS})
+        target_compile_options(${exe} PRIVATE ${QX_TEST_COMPILE_OPTIONS})
         # Where tests find the repository's own files (not via __FILE__, which
         # ccache may make relative).
         target_compile_definitions(${exe} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

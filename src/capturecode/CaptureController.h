@@ -46,7 +46,7 @@ public:
 private:
     QPixmap takeWindowPicture(unsigned int windowId);
 
-    IMainWindow *m_mainWindow;
+    [[maybe_unused]] IMainWindow *m_mainWindow;
     QString m_folder;
     std::unique_ptr<CaptureControllerPrivate> d;
     std::unique_ptr<CaptureWindowListController> m_controller;

@@ -15,7 +15,8 @@ TEST(Orientation, NamesEveryOrientation)
         {Qt::LandscapeOrientation, "Landscape"},
         {Qt::InvertedPortraitOrientation, "Inverted portrait"},
         {Qt::InvertedLandscapeOrientation, "Inverted landscape"},
-        {static_cast<Qt::ScreenOrientation>(0x10), "Unknown"},
+        // Combined bits name no orientation; the value stays within the enum.
+        {static_cast<Qt::ScreenOrientation>(0x3), "Unknown"},
     };
     for (const auto &r : rows)
         EXPECT_EQ(Orientation(r.o), QString::fromLatin1(r.name)) << r.name;

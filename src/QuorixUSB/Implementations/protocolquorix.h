@@ -55,7 +55,7 @@ public:
 
 private:
     ISleeper *m_sleeper = nullptr;                                 // not owned
-    ISpecificationCollection *m_specificationCollection = nullptr; // not owned
-    ISettingsAPI *m_settings = nullptr;                            // not owned
+    [[maybe_unused]] ISpecificationCollection *m_specificationCollection = nullptr; // not owned
+    [[maybe_unused]] ISettingsAPI *m_settings = nullptr; // not owned
     std::mutex m_mutex;
 };

@@ -57,7 +57,7 @@ private:
     bool prepareRequestJson();
     void prepareDesktopTimerShownRequestJson();
     void prepareCommonRequestData(QJsonObject &json) const;
-    // Steps 5 to 8: builds and sends the request on the worker thread.
+    // Builds and sends the request on the worker thread.
     void postRequest();
     // Deletes the worker-thread objects on the worker thread, before it ends.
     void releaseNetworkObjects();

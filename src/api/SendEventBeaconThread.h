@@ -66,7 +66,7 @@ private:
     void prepareConfidenceDetailsClickedActionRequestJson();
     void prepareCommonRequestData(QJsonObject &json) const;
     void packAnalyticalLog(const QJsonObject &record);
-    // Steps 4 to 7; false when the REST core gave no request to send.
+    // Posts the prepared JSON; false when the REST core gave no request to send.
     bool postRequest();
 
     int m_eventBeaconType;

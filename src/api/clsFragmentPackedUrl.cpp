@@ -29,23 +29,23 @@ const QUrl &clsFragmentPackedUrl::operator=(const QUrl &url)
 
 void clsFragmentPackedUrl::extractFromFragmentPacked()
 {
-    // 1. The URL's own components.
+    // The URL's own components.
     m_scheme = m_sourceUrl.scheme();
     m_authority = m_sourceUrl.authority(QUrl::PrettyDecoded);
     m_path = m_sourceUrl.path(QUrl::FullyDecoded);
 
-    // 2. Its own query.
+    // Its own query.
     m_query.clear();
     const QString ownQuery = m_sourceUrl.query(QUrl::PrettyDecoded);
     if (!ownQuery.isEmpty())
         m_query.setQuery(ownQuery);
 
-    // 3. The packed part.
+    // The packed part.
     m_fragment = m_sourceUrl.fragment(QUrl::PrettyDecoded);
     if (m_fragment.isEmpty())
         return;
 
-    // 4.-6. Inner path up to the first "?" (leading ones skipped), then the
+    // Inner path up to the first "?" (leading ones skipped), then the
     // inner query after the URL's own items. The inner query runs to the end:
     // a value may hold a "?" of its own, and packing leaves it unescaped.
     const qsizetype length = m_fragment.size();
@@ -67,7 +67,6 @@ void clsFragmentPackedUrl::extractFromFragmentPacked()
         }
     }
 
-    // 7.
     m_fragment.clear();
 }
 

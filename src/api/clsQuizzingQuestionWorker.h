@@ -11,7 +11,7 @@ class QNetworkRequest;
 // Starts a quiz in the cloud for the class session, on the question executor
 // thread (clsPollingQuestionThread::startWorker). A quick-start quiz (quiz type
 // 0) has its questions created in one batch; a pre-authored quiz (quiz type 1)
-// has its questions (step 1) and then their results (step 2) fetched. The
+// has its questions fetched first and then their results. The
 // worker waits for the class session's connection first, offers every failed
 // request for retry through the toolbar's retry dialog, and reports either
 // on_quizStarted or WORKER_STATUS_FAILED.
@@ -75,7 +75,7 @@ private:
     bool buildPreAuthoredRequest(const QString &pathTemplate);
     // Sends the GET of the current pre-authored step and arms its time-out.
     void sendPreAuthoredRequest();
-    // Steps 1 to 4 of a completion: the reply's body parsed and logged.
+    // The start of every completion: the reply's body parsed and logged.
     QJsonDocument readCompletedReply(const char *slotName);
     // An "error" object in the reply: logged; the attempt counts as failed.
     bool isErrorDocument(const QJsonDocument &doc, const char *slotName);

@@ -197,16 +197,14 @@ bool readCourseKind(clsVellClassInfo *classInfo, IMainToolbarWindow::CourseKindQ
 clsVellClassInfo::clsVellClassInfo(QObject *parent)
     : QObject(parent)
 {
-    // 1. Members start empty and zeroed (their initialisers).
+    // Members start empty and zeroed (their initialisers).
     m_networkTimer = new QTimer(this);
     qCDebug(qxCategory).noquote() << "clsVellClassInfo" << metaObject()->className();
 
-    // 2.
     m_courseInfoApiVersion = 9;
     m_networkTimer->setInterval(NETWORK_TIMEOUT_SECONDS * 1000);
     connect(m_networkTimer, &QTimer::timeout, this, &clsVellClassInfo::handleNetworkTimeout);
 
-    // 3.
     m_userProfileManager = new QNetworkAccessManager(this);
     connect(m_userProfileManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handleUserProfileComplete);
@@ -227,7 +225,6 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
     connect(m_excludeWordsManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handleExcludeWordsComplete);
 
-    // 4.
     if (IMainWindow *mainWindow = IMainWindow::g_singleton) {
         for (IMainToolbarWindow *toolbar : {mainWindow->m_mainToolbar, mainWindow->m_eventToolbar}) {
             if (toolbar)
@@ -236,7 +233,7 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
         }
     }
 
-    // 5. Refilled, never appended to, so a second object leaves the same lists.
+    // Refilled, never appended to, so a second object leaves the same lists.
     m_pusherEventList = {ANSWER_EVENT_NAME,
                          CONFIDENCE_EVENT_NAME,
                          SUBMIT_QUIZ_EVENT_NAME,
@@ -259,7 +256,6 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
     // The toolbars answer their course-kind questions from these settings.
     IMainToolbarWindow::g_courseKindReader = &readCourseKind;
 
-    // 6.
     g_singleton = this;
 }
 

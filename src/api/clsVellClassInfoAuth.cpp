@@ -214,7 +214,6 @@ void endPendingAuthWait()
 QString clsVellClassInfo::handlePusherChannelAuthRequest(QString socketId)
 {
     static const char *const function = "handlePusherChannelAuthRequest";
-    // 1., 2.
     const QString channelName =
         QString::fromStdString(COURSE_CHANNEL_NAME_TEMPLATE).replace(QStringLiteral(":courseid:"), globalCourseId);
     if (socketId.isEmpty())
@@ -225,7 +224,6 @@ QString clsVellClassInfo::handlePusherChannelAuthRequest(QString socketId)
         return QString();
     }
 
-    // 3. to 5.
     const bool failover = IMainWindow::g_singleton ? IMainWindow::g_singleton->getPusherFailoverFeatureFlag() : true;
     QNetworkRequest request;
     QByteArray body;
@@ -254,14 +252,11 @@ QString clsVellClassInfo::handlePusherChannelAuthRequest(QString socketId)
                                   static_cast<unsigned long>(body.size()), VCM::MIME_APPLICATION_PUSHER_AUTH_X, token,
                                   9);
     }
-    // 6.
     logRequest(function, request, body);
 
-    // 7.
     delete m_pusherChannelAuthManager;
     m_pusherChannelAuthManager = new QNetworkAccessManager();
 
-    // 8. to 10.
     return postAndWait(
         function, this, m_pusherChannelAuthManager, request, body,
         [this](QNetworkReply *reply) { handlePusherChannelAuthComplete(reply); }, m_pusherChannelAuth);
@@ -283,7 +278,6 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
     const char *const function =
         t_userChannelFunction ? t_userChannelFunction : "handleNonSharedPusherChannelAuthRequest";
     const QString &channelName = nonSharedChannelName;
-    // 2.
     if (socketId.isEmpty())
         return QString();
     clsVellConnectionManager *manager = connectionManager();
@@ -292,7 +286,6 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
         return QString();
     }
 
-    // 3., 4.
     const QByteArray body = "socket_id=" + formValue(socketId) + "&channel_name=" + formValue(channelName);
     QNetworkRequest request(VCM::MeetingServiceAPIUrl(VCM::PUSHER_FAILOVER_AUTH_POST, false, true));
     const QString token = mainWindowToken();
@@ -305,10 +298,8 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
     request.setRawHeader("Content-Type", VCM::MIME_APPLICATION_PUSHER_AUTH_X.toLatin1());
     manager->addVellHeadersTo(&request, false, false, QStringLiteral("POST"), static_cast<unsigned long>(body.size()),
                               QString(), token, 1);
-    // 6.
     logRequest(function, request, body);
 
-    // 7.
     if (!m_nonSharedPusherChannelAuthManager) {
         m_nonSharedPusherChannelAuthManager = new QNetworkAccessManager();
         connect(m_nonSharedPusherChannelAuthManager, &QNetworkAccessManager::sslErrors, this,
@@ -322,7 +313,6 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
                                              reinterpret_cast<quintptr>(m_nonSharedPusherChannelAuthManager), 16);
     }
 
-    // 8. to 10.
     return postAndWait(
         function, this, m_nonSharedPusherChannelAuthManager, request, body,
         [this](QNetworkReply *reply) { handleNonSharedPusherChannelAuthComplete(reply); },

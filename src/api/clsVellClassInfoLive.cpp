@@ -368,14 +368,12 @@ namespace {
 
 void runConnection();
 
-// Steps 5 to 15: one connection attempt, ended by a pause.
+// One connection attempt, ended by a pause.
 void runConnectionAttempt(clsVellClassInfo *object)
 {
-    // 5.
     clsVellClassInfo::m_isWaitingForWakePong = false;
     qCDebug(qxCategory).noquote() << "launchPusherRun" << "first line of while (!m_stopPusherThread)";
 
-    // 6.
     std::string key;
     std::string cluster;
     {
@@ -386,12 +384,10 @@ void runConnectionAttempt(clsVellClassInfo *object)
     qCDebug(qxCategory).noquote()
         << "launchPusherRun" << QStringLiteral("key=%1, cluster=%2").arg(masked(key), QString::fromStdString(cluster));
 
-    // 7.
     qCDebug(qxCategory).noquote() << "launchPusherRun" << "send a request for pusher cluster";
     clsVellClassInfo::m_isPusherClusterReceived = false;
     postGatedCall(object, [object] { object->handleRequestPusherCluster(); });
 
-    // 8.
     bool received = clsVellClassInfo::m_isPusherClusterReceived;
     for (int polls = 0; !received && polls < clsVellClassInfo::CLUSTER_POLL_LIMIT; ++polls) {
         qCDebug(qxCategory).noquote() << "launchPusherRun" << "delay 500ms";
@@ -408,7 +404,6 @@ void runConnectionAttempt(clsVellClassInfo *object)
         cluster = globalPusherCluster;
     }
 
-    // 9.
     if (key.empty() || cluster.empty()) {
         qCDebug(qxCategory).noquote()
             << "launchPusherRun" << "key or cluseter is empty, wait for one second to ask for key/cluster again";
@@ -416,7 +411,6 @@ void runConnectionAttempt(clsVellClassInfo *object)
         return;
     }
 
-    // 10.
     qCDebug(qxCategory).noquote() << "launchPusherRun" << "first line of try {} block";
     try {
         std::lock_guard<std::mutex> lock(stateMutex());
@@ -432,7 +426,6 @@ void runConnectionAttempt(clsVellClassInfo *object)
     }
     forgetReactionsBindings();
 
-    // 11. to 14.
     try {
         auto newIos = std::make_unique<boost::asio::io_context>();
         {
@@ -456,15 +449,13 @@ void runConnectionAttempt(clsVellClassInfo *object)
         logException(QString(), nullptr);
     }
 
-    // 15.
     qCDebug(qxCategory).noquote() << "launchPusherRun" << "wait for one second";
     pauseUnlessStopped(reconnectPauseMs());
 }
 
-// Steps 12 and 13: connect, run the I/O service, close.
+// Connect, run the I/O service, close.
 void runConnection()
 {
-    // 12.
     clsVellClassInfo::m_isPusherThreadRun = true;
     {
         auto *loop = new clsEventLoop(nullptr);
@@ -479,7 +470,6 @@ void runConnection()
     client->connect();
     client->bind_all(makeCatchAllHandler());
 
-    // 13.
     ios->run();
     qCDebug(qxCategory).noquote() << "Pusher: ios.run() is done";
     clsVellClassInfo::m_isPusherThreadRun = false;
@@ -505,7 +495,6 @@ void forceReconnectAfterWake()
 
 void clsVellClassInfo::launchPusherRun()
 {
-    // 1.
     {
         std::lock_guard<std::mutex> lock(s_stopMutex);
         s_runningGeneration = t_generation;
@@ -514,7 +503,6 @@ void clsVellClassInfo::launchPusherRun()
     }
     m_isWaitingForWakePong = false;
 
-    // 2., 3.
     const QString defaultKey = IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherKey() : QString();
     const QString defaultCluster =
         IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherCluster() : QString();
@@ -527,11 +515,10 @@ void clsVellClassInfo::launchPusherRun()
         globalPusherCluster = defaultCluster.toUtf8().toStdString();
     }
 
-    // 4.
     while (!m_stopPusherThread)
         runConnectionAttempt(this);
 
-    // 16. The objects this thread made go with it; nothing runs the I/O
+    // The objects this thread made go with it; nothing runs the I/O
     // service any more, so nobody may post to it.
     {
         std::lock_guard<std::mutex> lock(stateMutex());
@@ -566,14 +553,12 @@ void clsVellClassInfo::handleSocketDisconnectError()
 
 void clsVellClassInfo::restartPusherAfterWake()
 {
-    // 1., 2.
     const qint64 pingAt = nowMs();
     m_wakePingSentAtMs = pingAt;
     m_isWaitingForWakePong = true;
     qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Pusher wake health: sending ping and waiting for pong."
                                  << "wakePingAtMs=" << pingAt << "timeoutMs=" << wakeHealthTimeoutMs();
 
-    // 3., 4.
     try {
         bool posted = false;
         {
@@ -605,7 +590,6 @@ void clsVellClassInfo::restartPusherAfterWake()
         logException(QString::fromLatin1(Q_FUNC_INFO), nullptr);
     }
 
-    // 5.
     s_probeAwaitingVerdict = true;
     clsVellClassInfo *receiver = g_singleton ? g_singleton : this;
     QTimer::singleShot(wakeHealthTimeoutMs(), Qt::CoarseTimer, receiver,

@@ -46,7 +46,6 @@ void forgetReactionsBindings()
 void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
 {
     static const char *const function = "subscribeToReactionsPusherChannel";
-    // 1. to 3.
     qCDebug(qxCategory).noquote() << function
                                   << QStringLiteral("it's thread=%1, passedMeetingId=%2, globalSocketId=%3")
                                          .arg(currentThreadHex(), meetingId, globalSocketId);
@@ -57,7 +56,6 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
     if (!object)
         return;
 
-    // 4. to 6.
     QString auth = object->handleReactionsPusherChannelAuthRequest(globalSocketId, channelName);
     while (auth.isEmpty() && m_reactionsChannelAuthRetryTimes < MAX_REACTIONS_CHANNEL_AUTH_RETRY) {
         if (!pauseUnlessStopped(reactionsAuthRetryPauseMs()))
@@ -71,11 +69,9 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
     }
     m_reactionsChannelAuthRetryTimes = 0;
 
-    // 7.
     if (auth.isEmpty() || !client)
         return;
 
-    // 8.
     const std::string channel = channelName.toUtf8().toStdString();
     pusher::detail::client::signal_filter &dispatcher = client->subscribe(channel, auth.toUtf8().toStdString());
     qCDebug(qxCategory).noquote() << "pusher: reactionsChannelAuth="
@@ -86,9 +82,7 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
         return;
     }
 
-    // 9.
     const pusher::handler handler = [](const pusher::event &event) {
-        // 1. to 4.
         const QString name = fromUtf8(event.name);
         const QString data = VCM::FilterOutSecurityInfo(QByteArray::fromStdString(event.data));
         traceToStdout(QStringLiteral("Reactions event.name=") + name + QStringLiteral(", ") + data);
@@ -96,7 +90,6 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
                                       << "eventName=" + name + " event.channel=" + fromUtf8(event.channel);
         qCDebug(qxCategory).noquote() << "Reactions pusher: " << "event.data=" + data;
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(event.data));
-        // 5.
         clsVellClassInfo *target = liveObject();
         if (!target)
             return;
@@ -113,7 +106,6 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
 
 void clsVellClassInfo::handleReactionsEventOnGuiThread(const QString &eventName, const QJsonDocument &document)
 {
-    // 6.
     if (eventName == REACTIONS_EVENT_NAME) {
         if (m_pauseProcessingReactionsCountPusherEvent) {
             m_reactionsCountPusherData = document;
@@ -123,14 +115,13 @@ void clsVellClassInfo::handleReactionsEventOnGuiThread(const QString &eventName,
             toolbar->processReactionsEvent(document, true);
         return;
     }
-    // 7.
     if (eventName == SUBSCRIPTION_SUCCEEDED_EVENT_NAME) {
         if (IMainToolbarWindow *toolbar = activeToolbar())
             toolbar->processReactionsChannelSubscriptionSucceededEvent(QJsonDocument(document), true);
         m_isSubscribeToReactionsChannel = false;
         m_isResumeClass = false;
     }
-    // 8. Only the two names are bound.
+    // Only the two names are bound.
 }
 
 void clsVellClassInfo::pauseReactionsCountEventProcessing()

@@ -111,17 +111,14 @@ void traceChannelEvent(const char *function, const QString &stdoutPrefix, const 
 
 void handleReactionsOn(IMainToolbarWindow *toolbar, const QJsonDocument &document)
 {
-    // 1.
     QString toolbarMeetingId;
     if (!toolbar->isToolsMenuReactionSettingOn(toolbarMeetingId))
         return;
-    // 2.
     const QString eventMeetingId = document.object().value(QStringLiteral("meetingId")).toString();
     if (!toolbarMeetingId.isEmpty() && toolbarMeetingId != eventMeetingId) {
         qCWarning(qxCategory).noquote()
             << QStringLiteral("There is a difference between %1 and %2)").arg(toolbarMeetingId, eventMeetingId);
     }
-    // 3., 4.
     globalMeetingId = eventMeetingId;
     clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
 }
@@ -166,21 +163,17 @@ void userChannelHandler(const pusher::event &event)
 
 void subscribeReactionsIfWanted(IMainToolbarWindow *toolbar)
 {
-    // 15.1.
     QString toolbarMeetingId;
     const bool isReactionsOn = toolbar && toolbar->isToolsMenuReactionSettingOn(toolbarMeetingId);
-    // 15.2.
     if (isReactionsOn && !toolbarMeetingId.isEmpty() && toolbarMeetingId != globalMeetingId) {
         qCWarning(qxCategory).noquote() << QStringLiteral(
             "There is a difference between meetingId=%1 and toolbarMeetingId=%2)")
                                                .arg(globalMeetingId, toolbarMeetingId);
     }
-    // 15.3.
     qCDebug(qxCategory).noquote() << "Pusher: Subscribe to a reactions pusher channle - "
                                   << QStringLiteral("isReactionsOn=%1, meetingId=%2")
                                          .arg(isReactionsOn ? 1 : 0)
                                          .arg(globalMeetingId);
-    // 15.4.
     if (isReactionsOn && !globalMeetingId.isEmpty()) {
         clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
     } else if (clsVellClassInfo::m_isSubscribeToReactionsChannel && clsVellClassInfo::m_isResumeClass
@@ -192,11 +185,9 @@ void subscribeReactionsIfWanted(IMainToolbarWindow *toolbar)
 void runSubscriptionSequence(const QString &socketId)
 {
     clsVellClassInfo *object = liveObject();
-    // 1.
     globalSocketId = socketId;
     qCDebug(qxCategory).noquote() << QStringLiteral("Pusher: globalSocketId=%1").arg(globalSocketId);
 
-    // 2. to 8.
     const QString auth = object ? object->handlePusherChannelAuthRequest(globalSocketId) : QString();
     qCDebug(qxCategory).noquote() << "Pusher: auth=" + masked(auth) << " - before calling subscribe()";
     const QString channelName =
@@ -210,7 +201,6 @@ void runSubscriptionSequence(const QString &socketId)
         channel.bind(toUtf8(name), &courseChannelHandler);
     }
 
-    // 9. to 14.
     const QString userChannelName = fromUtf8(NON_SHARED_CHANNEL_NAME_TEMPLATE)
                                         .replace(QStringLiteral(":courseid:"), globalCourseId)
                                         .replace(QStringLiteral(":userid:"), globalUserId);
@@ -226,11 +216,9 @@ void runSubscriptionSequence(const QString &socketId)
         userChannel.bind(toUtf8(name), &userChannelHandler);
     }
 
-    // 15.
     IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar();
     subscribeReactionsIfWanted(toolbar);
 
-    // 16., 17.
     toolbar = clsVellClassInfo::activeToolbar();
     if (toolbar) {
         toolbar->setNetworkErrorDuringPolling();
@@ -240,7 +228,6 @@ void runSubscriptionSequence(const QString &socketId)
 
 void recordPong()
 {
-    // 6.1. to 6.4.
     const qint64 pongAt = QDateTime::currentMSecsSinceEpoch();
     clsVellClassInfo::m_lastPusherPongAtMs = pongAt;
     clsVellClassInfo::m_isWaitingForWakePong = false;
@@ -254,7 +241,6 @@ void recordPong()
 
 void catchAllHandler(const pusher::event &event)
 {
-    // 1. to 4.
     qCDebug(qxCategory).noquote() << "operator()" << "first line of client->bind_all {} block";
     const QString data = scrubbed(event.data);
     traceToStdout(data);
@@ -263,18 +249,15 @@ void catchAllHandler(const pusher::event &event)
                                          + fromUtf8(event.channel);
     qCDebug(qxCategory).noquote() << "operator()" << "Pusher: event.data=" + data;
 
-    // 5.
     QJsonParseError parseError;
     const QJsonDocument document = parsed(event.data, &parseError);
     qCDebug(qxCategory).noquote() << "operator()"
                                   << "jsonDoc=" + QString::fromUtf8(VCM::FilterOutSecurityInfo(document).toJson(
                                          QJsonDocument::Compact));
 
-    // 6.
     if (event.name == "pusher:pong")
         recordPong();
 
-    // 7., 8.
     if (parseError.error != QJsonParseError::NoError)
         return;
     const QJsonValue socketId = document.object().value(QStringLiteral("socket_id"));
@@ -284,7 +267,6 @@ void catchAllHandler(const pusher::event &event)
     if (socketIdText.isEmpty())
         return;
 
-    // 9.
     runSubscriptionSequence(socketIdText);
 }
 

@@ -592,13 +592,12 @@ void VCM::onReplyFinished(QNetworkReply *reply)
         return;
     }
 
-    // 1. Body and URL; the auto-login exchange is never logged.
+    // Body and URL; the auto-login exchange is never logged.
     const QByteArray body = reply->readAll();
     m_replyUrl = reply->url().toString();
     const bool autologinUrl = m_replyUrl.contains(SECURITY_INFO_AUTOLOGINTOKEN, Qt::CaseSensitive);
     const bool failed = reply->error() != QNetworkReply::NoError;
 
-    // 2.
     qCDebug(qxCategory).noquote() << "onReplyFinished"
                                   << "Reply finished, length:" << body.size() << "success:"
                                   << (failed ? "false" : "true");
@@ -606,7 +605,6 @@ void VCM::onReplyFinished(QNetworkReply *reply)
         qCDebug(qxCategory).noquote() << "onReplyFinished"
                                       << "Reply finished,  url:" << scrubbedUrl(QUrl(m_replyUrl));
 
-    // 3.
     if (failed) {
         qCWarning(qxCategory).noquote() << QStringLiteral("clsVellConnectionManager::") + "onReplyFinished"
                 + " error:" + networkErrorName(reply->error());
@@ -615,14 +613,13 @@ void VCM::onReplyFinished(QNetworkReply *reply)
                     + " url:" + scrubbedUrl(QUrl(m_replyUrl)) + " contents:" + FilterOutSecurityInfo(body);
     }
 
-    // 4., 5.
     reply->close();
     if (failed) {
         qCDebug(qxCategory) << "onReplyFinished" << "QTSDK6XX - Reply finished failed: do not change m_state";
         return;
     }
 
-    // 6. A duplicate or late reply of another request (a second auto-login
+    // A duplicate or late reply of another request (a second auto-login
     // reply while the profile is awaited, say) must not be read as this one.
     const int state = m_state.load();
     const auto step = static_cast<ReplyStep>(reply->property(kReplyStepProperty).toInt());
@@ -638,7 +635,6 @@ void VCM::onReplyFinished(QNetworkReply *reply)
         qCDebug(qxCategory) << "Unexpected state:" << state << "Discard data length:" << body.size();
     }
 
-    // 7.
     runState();
 }
 
@@ -667,27 +663,24 @@ void VCM::storeReplyForState(int state, const QByteArray &body)
 
 void VCM::completeAsyncRequest(const QByteArray &body, bool autologinUrl)
 {
-    // 1.
     QString autologinTokenPath = LTI_ACCOUNT_AUTOLOGINTOKEN_GET;
     autologinTokenPath.remove(QStringLiteral(":token:"), Qt::CaseSensitive);
     if (!autologinUrl)
         qCDebug(qxCategory).noquote() << "ltiAccountAutologinTokenUrl=" + autologinTokenPath
                 + ", reply->url().toString()=" + scrubbedUrl(QUrl(m_replyUrl));
 
-    // 2.
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     bool valid = true;
     if (m_replyUrl.contains(autologinTokenPath, Qt::CaseSensitive))
         valid = doc.isObject() && doc.object().contains(QStringLiteral("token"));
 
-    // 3.
     if (m_stateStack.isEmpty()) {
         if (valid)
             emit asyncRequestComplete(doc);
         return;
     }
 
-    // 4. Scrubbed before it is cut, so a cut never leaves part of a credential.
+    // Scrubbed before it is cut, so a cut never leaves part of a credential.
     const int top = m_stateStack.top();
     QString line = QStringLiteral("isResponseValid=%1 , State pop to %2").arg(valid ? "true" : "false").arg(top);
     if (body.isEmpty())
@@ -700,13 +693,11 @@ void VCM::completeAsyncRequest(const QByteArray &body, bool autologinUrl)
     }
     qCDebug(qxCategory).noquote() << line;
 
-    // 5.
     if (!valid)
         return;
     m_stateStack.pop();
     changeState(top);
 
-    // 6.
     emit asyncRequestComplete(doc);
 }
 
@@ -796,24 +787,20 @@ void VCM::onResetLoginToken(QString loginToken)
 
 int VCM::advanceToAuthState(QString pUserId, QString pSecretKey, QUrl pPostCompletionRequest, QString pRequestMethod)
 {
-    // 1.
     if (m_state.load() > STATE_AUTOLOGIN_REPLY_RECEIVED)
         return m_state.load();
 
-    // 2.
     qCDebug(qxCategory) << "advanceToAuthState" << "Advancing state from" << m_state.load()
                         << "to STATE_SECRET_KEY_RECEIVED";
     ++m_signInGeneration;
     setCredentials(pUserId, pSecretKey);
     changeState(STATE_SECRET_KEY_RECEIVED);
 
-    // 3.
     if (pPostCompletionRequest.isEmpty()) {
         qCDebug(qxCategory) << "advanceToAuthState" << "no post-completion request";
         return runState();
     }
 
-    // 4.
     const QString method = pRequestMethod.isEmpty() ? QStringLiteral("GET") : pRequestMethod;
     const QString loggedUrl = scrubbedUrl(pPostCompletionRequest);
     if (asyncWebRequest(pPostCompletionRequest, method)) {
@@ -932,29 +919,24 @@ void VCM::sendAutologinRequest()
 
 bool VCM::readSecretKey()
 {
-    // 1.
     const bool rightReply = m_replyUrl.endsWith(LTI_ACCOUNT_AUTOLOGIN_POST, Qt::CaseSensitive);
     qCDebug(qxCategory).noquote() << "runState"
                                   << "isCorrectReplyUrl=" << (rightReply ? "true" : "false");
-    // 3.
     if (!rightReply) {
         changeState(STATE_SECRET_KEY_RECEIVED);
         return true;
     }
-    // 2.
     if (!m_replyJson || m_replyJson->isNull()) {
         changeState(STATE_ERROR);
         qCDebug(qxCategory) << "JSON is null or not received";
         return false;
     }
-    // 4.
     const QJsonValue seckey = m_replyJson->object().value(QStringLiteral("seckey"));
     if (seckey.isUndefined()) {
         changeState(STATE_ERROR);
         qCWarning(qxCategory) << "Secret key is undefined";
         return false;
     }
-    // 5.
     const QString key = seckey.toString();
     {
         QMutexLocker lock(&m_credentialMutex);
@@ -962,7 +944,6 @@ bool VCM::readSecretKey()
     }
     if (key.isEmpty())
         qCWarning(qxCategory) << "Secret key is empty";
-    // 6.
     const quint64 generation = m_signInGeneration;
     emit gotSecretKey(key);
     if (!stillAt(STATE_AUTOLOGIN_REPLY_RECEIVED, generation))
@@ -1040,7 +1021,6 @@ void VCM::addCommonHeadersToNewApiService(QNetworkRequest *pVarNetRequestPtr, bo
 void VCM::addVellHeadersTo(QNetworkRequest *pVarNetRequestPtr, bool withContent, bool withSecretKey, QString method,
                            unsigned long bodyLength, QString contentType, QString token, int apiServiceType) const
 {
-    // 1., 2.
     qCDebug(qxCategory) << Q_FUNC_INFO << "apiServiceType=" << apiServiceType;
     if (!pVarNetRequestPtr) {
         qCCritical(qxCategory) << Q_FUNC_INFO << "pVarNetRequestPtr is NULL.";
@@ -1052,30 +1032,27 @@ void VCM::addVellHeadersTo(QNetworkRequest *pVarNetRequestPtr, bool withContent,
     };
     const QByteArray authorization = local8(VELL_API_HEADER_NAME_AUTHORIZATION);
 
-    // 3. Services 0 to 3 carry their own bearer authorisation; negative
+    // Services 0 to 3 carry their own bearer authorisation; negative
     // types take the full set.
     if (apiServiceType >= 0 && apiServiceType < 4) {
         setClientTag();
         return;
     }
-    // 4.
     if (apiServiceType == 7)
         request.setRawHeader(local8(VELL_API_HEADER_COURSE_ROLE_TYPE_NAME),
                              local8(VELL_API_HEADER_COURSE_ROLE_TYPE_VALUE_INSTRUCTOR));
-    // 5. The authentication proxy's login: no authorisation at all.
+    // The authentication proxy's login: no authorisation at all.
     if (contentType == MIME_APPLICATION_PUSHER_AUTH_TOKENV1_JSON) {
         request.setRawHeader(kContentTypeHeader, local8(contentType));
         setClientTag();
         return;
     }
-    // 6.
     if (contentType == MIME_APPLICATION_PUSHER_AUTH_X) {
         request.setRawHeader(kContentTypeHeader, local8(contentType));
         request.setRawHeader(authorization, local8(kBearerScheme + token));
         setClientTag();
         return;
     }
-    // 7.
     if (!contentType.isEmpty()) {
         const QString accept = contentType.startsWith(MIME_APPLICATION_REQUEST_PREFIX, Qt::CaseSensitive)
             ? MIME_APPLICATION_RETURN_GENERIC
@@ -1083,20 +1060,17 @@ void VCM::addVellHeadersTo(QNetworkRequest *pVarNetRequestPtr, bool withContent,
         request.setRawHeader(kAcceptHeader, local8(accept));
         qCDebug(qxCategory).noquote() << "addVellHeadersTo: Accept=" << accept;
     }
-    // 8.
     request.setRawHeader(authorization, local8(token.isEmpty() ? kApiKeyScheme + AUTH_APIKEY : kBearerScheme + token));
-    // 9.
     if (withContent) {
         request.setRawHeader(kContentTypeHeader, local8(kJsonUtf8ContentType));
         qCDebug(qxCategory).noquote() << "addVellHeadersTo: Content-Type=" << kJsonUtf8ContentType;
     }
-    // 10.
     if (withSecretKey)
         signRequest(pVarNetRequestPtr, method, bodyLength, contentType, token);
     else
         setClientTag();
 
-    // 11. Credential headers stay out of the listing.
+    // Credential headers stay out of the listing.
     const QList<QByteArray> names = request.rawHeaderList();
     for (int i = 0; i < names.size(); ++i) {
         if (isCredentialName(QString::fromLatin1(names.at(i))))
@@ -1119,35 +1093,27 @@ void VCM::signRequest(QNetworkRequest *request, const QString &method, unsigned 
         secretKey = m_secretKey;
     }
 
-    // 1.
     const QString date = jsToUTCString();
     request->setRawHeader(kDateHeader, local8(date));
-    // 2.
     const QString toSign = method + QStringLiteral(",,") + contentType + QLatin1Char(',')
         + (bodyLength ? QString::number(bodyLength) : QString()) + QLatin1Char(',') + date;
     qCDebug(qxCategory).noquote() << "authStr=" << toSign;
-    // 3., 4.
     const QByteArray key = hexToBytes(secretKey);
     const QByteArray userIdBytes = hexToBytes(userId);
     qCDebug(qxCategory).noquote() << "Userid:" << QString::fromLatin1(userIdBytes.toHex());
-    // 5., 6.
     const QByteArray mac = QMessageAuthenticationCode::hash(toSign.toUtf8(), key, QCryptographicHash::Sha1);
     const QString signedValue = m_authSchemePrefix + QString::fromLatin1(userIdBytes.toBase64()) + QLatin1Char(':')
         + QString::fromLatin1(mac.toBase64());
-    // 7.
     if (bodyLength != 0)
         request->setRawHeader(kContentLengthHeader, QByteArray::number(qulonglong(bodyLength)));
-    // 8.
     if (!contentType.isEmpty())
         request->setRawHeader(kContentTypeHeader, local8(contentType));
-    // 9. With a token the bearer authorisation stays.
+    // With a token the bearer authorisation stays.
     if (token.isEmpty())
         request->setRawHeader(local8(VELL_API_HEADER_NAME_AUTHORIZATION), local8(signedValue));
-    // 10.
     if (request->url().scheme().startsWith(QLatin1String("wss"), Qt::CaseSensitive)) {
         request->setRawHeader(local8(VELL_API_WS_ACK_HEADER_NAME), local8(VELL_API_WS_ACK_HEADER_VALUE));
         request->setRawHeader(local8(VELL_API_WS_VER_HEADER_NAME), local8(VELL_API_WS_VER_HEADER_VALUE));
     }
-    // 11.
     request->setRawHeader(local8(VELL_API_CLIENT_TAG_NAME), local8(VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER));
 }

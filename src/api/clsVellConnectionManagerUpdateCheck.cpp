@@ -143,7 +143,6 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
     Q_UNUSED(appSettings)
     Q_UNUSED(isRequiredUpdate)
 
-    // 1.
     qCDebug(qxCategory) << "handleApiStdznRequestUpdateInfo";
     const QString runningVersion = m_quorixVariables ? m_quorixVariables->versionString : QString();
     const QStringList parts = runningVersion.split(QLatin1Char('.'), Qt::SkipEmptyParts);
@@ -165,7 +164,6 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
     }
     RunningMark running(m_updateCheckRunning);
 
-    // 2.
     QJsonObject postBodyObj;
     postBodyObj.insert(OperatingSystemJsonKey, MacOSJsonKey);
     postBodyObj.insert(UpdateCheckTypeJsonKey, isSelectedFromMenu ? UpdateCheckTypeManual : UpdateCheckTypeLaunch);
@@ -190,14 +188,12 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
                 + FilterOutSecurityInfo(updateRequest.rawHeader(name));
     }
 
-    // 3.
     m_updateFailed = false;
     m_updateErrorCode = -1;
     m_updateErrorString.clear();
     QNetworkReply *reply = m_updateInfoManager->post(updateRequest, postBody);
     m_updateReply = reply;
 
-    // 4.
     qCDebug(qxCategory) << "m_updateInfoManager->post(updateRequest, postBody): postBodyObj="
                         << FilterOutSecurityInfo(QJsonDocument(postBodyObj)).object();
     if (reply && reply->isRunning())
@@ -205,7 +201,6 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
     else
         qCDebug(qxCategory) << "Update info request not yet started";
 
-    // 5.
     m_updateTimer->start();
     m_updateEventLoop->exec(QEventLoop::AllEvents);
     m_updateTimer->stop();
@@ -217,17 +212,14 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
         pending->abort();
     }
 
-    // 6.
     qCDebug(qxCategory).noquote() << "m_respByteArray=" << FilterOutSecurityInfo(m_respByteArray);
     if (m_updateFailed)
         return kResultFailed;
 
-    // 7.
     const QJsonDocument updateInfoJsonDoc = QJsonDocument::fromJson(m_respByteArray);
     qCDebug(qxCategory) << "updateInfoJsonDoc=" << FilterOutSecurityInfo(updateInfoJsonDoc);
     m_updateInfo.version.clear();
 
-    // 8.
     const QJsonValue details = updateInfoJsonDoc.isObject() ? updateInfoJsonDoc.object().value(DetailsJsonKey)
                                                             : QJsonValue();
     if (details.isObject()) {
@@ -252,16 +244,13 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
             messageDesc = m_updateInfo.messageDesc;
     }
 
-    // 9.
     qCDebug(qxCategory).noquote() << "m_quorixVariables->versionString=" << runningVersion;
     qCDebug(qxCategory).noquote() << "m_updateInfo.version=" << m_updateInfo.version;
 
-    // 10.
     const QString comparedVersion = isTestUpdate ? updateVersion : m_updateInfo.version;
     if (computeVersionCompare(runningVersion) >= computeVersionCompare(comparedVersion))
         return kResultNoNewerVersion;
 
-    // 11.
     const auto found = std::find_if(std::begin(kSupportStateResults), std::end(kSupportStateResults),
                                     [this](const SupportStateResult &entry) {
                                         return *entry.state == m_updateInfo.supportState;
@@ -282,16 +271,13 @@ quint32 VCM::computeVersionCompare(const QString &version)
     static_assert(kMajorBits + kMinorBits + kPatchBits == 32, "the fields fill 32 bits");
     constexpr int kFieldBits[] = {kMajorBits, kMinorBits, kPatchBits};
 
-    // 1.
     if (version.isEmpty())
         return 0;
 
-    // 2.
     const QStringList parts = version.split(QLatin1Char('.'), Qt::KeepEmptyParts);
     if (parts.size() < 3)
         return 0;
 
-    // 3., 4.
     quint32 packed = 0;
     for (int i = 0; i < 3; ++i) {
         const QString &part = parts.at(i);
@@ -312,7 +298,6 @@ quint32 VCM::computeVersionCompare(const QString &version)
 
 void VCM::handleUpdateReplyFinished(QNetworkReply *reply)
 {
-    // 1.
     qCDebug(qxCategory) << "handleUpdateReplyFinished";
     if (!reply)
         return;
@@ -327,7 +312,6 @@ void VCM::handleUpdateReplyFinished(QNetworkReply *reply)
     m_updateErrorCode = -1;
     m_updateErrorString.clear();
 
-    // 2.
     if (reply->error() != QNetworkReply::NoError) {
         m_updateErrorCode = reply->error();
         m_updateErrorString = maskClientId(reply->errorString());
@@ -339,7 +323,6 @@ void VCM::handleUpdateReplyFinished(QNetworkReply *reply)
         return;
     }
 
-    // 3.
     m_updateFailed = false;
     if (reply->bytesAvailable() > 0) {
         m_respByteArray = reply->readAll();
@@ -350,7 +333,7 @@ void VCM::handleUpdateReplyFinished(QNetworkReply *reply)
         return;
     }
 
-    // 4. The wait goes on until the time-out; nothing of this reply may be
+    // The wait goes on until the time-out; nothing of this reply may be
     // read as an answer should the wait end otherwise.
     m_updateFailed = true;
     qCWarning(qxCategory) << "No response to update info request";

@@ -112,7 +112,7 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
 {
     registerSignalTypes();
 
-    // 3. Parent of the dialogs: the current toolbar, which may go first.
+    // Parent of the dialogs: the current toolbar, which may go first.
     m_toolbar = toolbar;
     m_dlgStopPollRetry = makeRetryDialog("dlgErrorRetryOnTopStopPoll", tr("Question stop failed"),
                                          tr("Failed to stop question."),

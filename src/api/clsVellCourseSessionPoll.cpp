@@ -44,11 +44,10 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
                                                       bool isAnonymous, bool isConfidence, int questionNumber,
                                                       QString questionId)
 {
-    // 1.
     m_pointsCorrectResponse = clsVellCourseSettings::g_lastPointsCorrectResponse;
     m_pointsAnyResponse = clsVellCourseSettings::g_lastPointsAnyResponse;
 
-    // 2. A running activity is left as it is.
+    // A running activity is left as it is.
     if (m_inProgress.load() != ACTIVITY_NONE) {
         qCDebug(qxCategory).noquote() << "m_inProgress in NOT ACTIVITY_NONE. it is " << m_inProgress.load();
     } else {
@@ -60,7 +59,6 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
         }
     }
 
-    // 3.
     m_inProgressQuestionNumber = questionNumber;
     m_inProgressQuestionType = questionType;
     m_respondentCount = 0;
@@ -69,7 +67,6 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
     if (!self)
         return;
 
-    // 4.
     auto *worker = new clsPollingQuestionWorker();
     worker->setQuestionNumber(questionNumber);
     worker->setQuestionType(questionType);
@@ -79,7 +76,7 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
     worker->setConfidenceRating(isConfidence);
     worker->setImageId(questionId);
 
-    // 5. Later questions go into the class's poll activity.
+    // Later questions go into the class's poll activity.
     if (questionNumber > 1) {
         if (!m_pollActivityId.isEmpty() && m_pollActivityId != m_activityId)
             m_activityId = m_pollActivityId;
@@ -87,7 +84,6 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
         worker->setPollActivityId(m_pollActivityId);
     }
 
-    // 6.
     worker->setClassSectionId(m_classSessionId);
     worker->setCourseId(m_courseId);
     worker->setLastPointsCorrectResponse(m_pointsCorrectResponse);
@@ -97,7 +93,6 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
     worker->setCourseSession(this);
     worker->setConnectionState(&m_sessionState, m_classSessionId);
 
-    // 7.
     if (m_pollingThread) {
         m_pollingThread->startWorker(worker);
         return;
@@ -109,13 +104,10 @@ void clsVellCourseSession::handleStartPollingQuestion(int questionType, bool cou
 
 void clsVellCourseSession::handlePollingWorkerStatus(clsPollingQuestionWorker *worker, int workerStatus)
 {
-    // 1.
     qCWarning(qxCategory).noquote() << "polling worker status for" << (worker ? worker->getTaskId() : QString())
                                     << workerStatus;
-    // 2.
     if (workerStatus != clsPollingQuestionWorker::WORKER_STATUS_FAILED)
         return;
-    // 3.
     qCCritical(qxCategory).noquote() << "Critical error: clsPollingQuestionWorker::WORKER_STATUS_FAILED";
     if (m_inProgress.load() == ACTIVITY_POLL || m_inProgress.load() == ACTIVITY_QUIZ) {
         m_inProgress = ACTIVITY_NONE;
@@ -139,18 +131,15 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
                                          << "no question";
         return;
     }
-    // 1.
     qCDebug(qxCategory).noquote() << "handleQuestionCreated"
                                   << QString::fromUtf8(
                                          VCM::FilterOutSecurityInfo(question->toJsonDoc()).toJson(QJsonDocument::Indented))
                                   << imageId;
 
-    // 2.
     m_questionNumber = question->m_questionNumber;
     m_questionId = question->m_questionId;
     m_questionType = question->m_questionType;
 
-    // 3.
     QPointer<clsVellCourseSession> self(this);
     const QString newActivityId = question->m_activityId;
     const QString newSessionId = question->m_sessionId;
@@ -163,24 +152,20 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
             return;
     }
 
-    // 4.
     m_activityId = newActivityId;
     m_pollActivityId = m_activityId;
     m_sessionId = newSessionId;
     qCDebug(qxCategory).noquote() << "m_activityId=" << m_activityId << ", m_sessionId=" << m_sessionId;
 
-    // 5.
     emit on_pollQuestionConfirm(true);
     if (!self)
         return;
 
-    // 6.
     emit on_pollQuestionDataPreUpload(m_questionNumber, m_questionId, m_questionType, imageId);
     if (!self)
         return;
     qCDebug(qxCategory).noquote() << "m_questionId=" << m_questionId << ", m_questionType=" << m_questionType;
 
-    // 7. - 9.
     announcePollAndCollectVotes();
 }
 
@@ -189,11 +174,9 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
 void clsVellCourseSession::handlePollStartedForResumedSession(QString sessionId, int questionType, int questionNumber,
                                                               QString questionId)
 {
-    // 1.
     setRunningPollQuestion(questionType, questionNumber, questionId);
     m_sessionId = sessionId;
 
-    // 2. - 5.
     adoptRunningPoll();
 }
 
@@ -222,17 +205,14 @@ void clsVellCourseSession::setRunningPollQuestion(int questionType, int question
 
 void clsVellCourseSession::adoptRunningPoll()
 {
-    // 2.
     qCDebug(qxCategory).noquote() << "m_activityId=" << m_activityId << ", m_sessionId=" << m_sessionId;
     qCDebug(qxCategory).noquote() << "m_questionNumber=" << m_questionNumber << ", m_questionId=" << m_questionId
                                   << ", m_questionType=" << m_questionType;
-    // 3.
     QPointer<clsVellCourseSession> self(this);
     emit on_pollQuestionConfirm(true);
     if (!self)
         return;
     qCDebug(qxCategory).noquote() << "m_questionId=" << m_questionId << ", m_questionType=" << m_questionType;
-    // 4., 5.
     announcePollAndCollectVotes();
 }
 
@@ -251,15 +231,13 @@ void clsVellCourseSession::announcePollAndCollectVotes()
 
 void clsVellCourseSession::handleStopPollingQuestion()
 {
-    // 1.
     m_questionCloseRetryCount = 0;
 
     if (m_inProgressQuestionType == 0) {
-        // 2.
         qCWarning(qxCategory).noquote() << "Ending question #" << m_inProgressQuestionNumber
                                         << "but no apparent question active";
     } else if (m_activityId.isEmpty() || m_questionId.isEmpty()) {
-        // 3. Nothing to end in the cloud.
+        // Nothing to end in the cloud.
         qCDebug(qxCategory).noquote() << "m_activityId or m_questionId is empty: m_activityId=" << m_activityId
                                       << ", m_questionId=" << m_questionId;
         if (m_questionCloseTimer.isActive())
@@ -269,7 +247,6 @@ void clsVellCourseSession::handleStopPollingQuestion()
         emit on_pollQuestionStopConfirm(true);
         return;
     } else {
-        // 4.
         if (globalStdznApiReady) {
             m_questionCloseJsonBody = QJsonObject();
             qCDebug(qxCategory).noquote() << "jsonDoc=" << compactJson(m_questionCloseJsonBody);
@@ -295,26 +272,21 @@ void clsVellCourseSession::handleStopPollingQuestion()
                 manager->addVellHeadersTo(m_questionCloseRequest.get(), true, true, QStringLiteral("PATCH"),
                                           body.size(), VCM::MIME_APPLICATION_JSON, QString(), 9);
         }
-        // 5.
         QPointer<clsVellCourseSession> self(this);
         handleClosePollingQuestionAttempt();
         if (!self)
             return;
     }
 
-    // 6.
     emit on_pollQuestionStopRequested(m_questionId);
 }
 
 void clsVellCourseSession::handleClosePollingQuestionAttempt()
 {
-    // 1.
     if (m_questionCloseRequest)
         logRequest("handleClosePollingQuestionAttempt", "m_questionCloseRequest", *m_questionCloseRequest, false);
-    // 2.
     releaseQuestionCloseReply();
 
-    // 3.
     if (globalStdznApiReady) {
         m_questionCloseJsonBody = QJsonObject();
         qCDebug(qxCategory).noquote() << "jsonDoc=" << compactJson(m_questionCloseJsonBody);
@@ -333,20 +305,18 @@ void clsVellCourseSession::handleClosePollingQuestionAttempt()
                                            compactJson(m_questionCloseJsonBody).toUtf8());
     }
 
-    // 4.
     if (m_questionCloseTimer.isActive())
         m_questionCloseTimer.stop();
     m_questionCloseTimer.start();
 
     if (m_questionCloseReply) {
-        // 5.
         connect(m_questionCloseReply.data(), &QNetworkReply::finished, this,
                 &clsVellCourseSession::handleCloseQuestionCompleted);
         connect(m_questionCloseReply.data(), &QNetworkReply::errorOccurred, this,
                 &clsVellCourseSession::handleCloseQuestionFailure);
         return;
     }
-    // 6. Nothing was sent (the REST core is not signed in).
+    // Nothing was sent (the REST core is not signed in).
     qCCritical(qxCategory).noquote() << "void clsVellCourseSession::handleClosePollingQuestionAttempt()"
                                      << "m_questionCloseReply is NULL";
     ++m_questionCloseRetryCount;
@@ -355,11 +325,9 @@ void clsVellCourseSession::handleClosePollingQuestionAttempt()
 
 void clsVellCourseSession::handleCloseQuestionCompleted()
 {
-    // 1.
     if (m_questionCloseTimer.isActive())
         m_questionCloseTimer.stop();
 
-    // 2.
     if (m_questionCloseReply) {
         QByteArray body;
         if (m_questionCloseReply->bytesAvailable() > 0) {
@@ -375,13 +343,12 @@ void clsVellCourseSession::handleCloseQuestionCompleted()
         qCDebug(qxCategory).noquote() << "m_questionCloseReply is NULL";
     }
 
-    // 3. A failure of this stop was counted: the retry dialog follows.
+    // A failure of this stop was counted: the retry dialog follows.
     if (m_questionCloseRetryCount != 0) {
         emit on_pollQuestionStopConfirm(false);
         return;
     }
 
-    // 4.
     m_inProgress = ACTIVITY_NONE;
     m_inProgressQuestionType = 0;
     QPointer<clsVellCourseSession> self(this);
@@ -393,18 +360,16 @@ void clsVellCourseSession::handleCloseQuestionCompleted()
 
 void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError code)
 {
-    // 1.
     if (m_questionCloseTimer.isActive())
         m_questionCloseTimer.stop();
 
-    // 2.
     const QByteArray body = m_questionCloseReply ? m_questionCloseReply->readAll() : QByteArray();
     const QJsonDocument replyJsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote() << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
                                   << "replyJsonDoc="
                                   << VCM::FilterOutSecurityInfo(replyJsonDoc).toJson(QJsonDocument::Compact);
 
-    // 3., 4. Already ended in the cloud: the reply's finished completes the stop.
+    // Already ended in the cloud: the reply's finished completes the stop.
     const QString message = replyJsonDoc.object().value(JSON_KEY_MESSAGE).toString();
     if (message.contains(JSON_VALUE_QUESTION_IS_INACTIVE, Qt::CaseInsensitive)) {
         qCDebug(qxCategory).noquote() << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
@@ -412,7 +377,6 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
         return;
     }
 
-    // 5.
     qCCritical(qxCategory).noquote() << "Question stop FAILED:" << networkErrorName(code);
     ++m_questionCloseRetryCount;
     QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
@@ -432,10 +396,9 @@ void clsVellCourseSession::handleCloseQuestionTimedout()
 
 void clsVellCourseSession::handleCloseQuestionRetry()
 {
-    // 1.
     releaseQuestionCloseReply();
 
-    // 2. One dialog, one wait at a time.
+    // One dialog, one wait at a time.
     if (m_retryWaitRunning || (m_dlgStopPollRetry && m_dlgStopPollRetry->isVisible()))
         return;
     if (!m_dlgStopPollRetry) {
@@ -446,7 +409,7 @@ void clsVellCourseSession::handleCloseQuestionRetry()
         return;
     }
 
-    // 3. The wait runs a nested event loop: timers, replies and live events
+    // The wait runs a nested event loop: timers, replies and live events
     // go on meanwhile, and this object may be deleted before it returns.
     m_dlgStopPollRetry->show();
     m_dlgStopPollRetry->raise();
@@ -463,10 +426,9 @@ void clsVellCourseSession::handleCloseQuestionRetry()
 
     const int result = m_dlgStopPollRetry ? m_dlgStopPollRetry->result() : 0;
     if (result > 0) {
-        // 4.
         handleStopPollingQuestion();
     } else {
-        // 5. The poll stays in progress. The user gave up this stop: a close
+        // The poll stays in progress. The user gave up this stop: a close
         // time-out still pending must not bring the dialog back.
         m_questionCloseRequest.reset();
         if (m_questionCloseTimer.isActive())
@@ -505,18 +467,14 @@ void clsVellCourseSession::handlePollQuestionStopOnPusherEvent()
 
 void clsVellCourseSession::handleEndPollingActivity()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleEndPollingActivity";
-    // 2.
     if (m_activityId.isEmpty())
         return;
-    // 3.
     if (!m_pollActivityId.isEmpty() && m_pollActivityId != m_activityId)
         m_activityId = m_pollActivityId;
-    // 4.
     qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << m_classSessionId;
 
-    // 5. The reply is left to the dispatcher, which knows it by its path.
+    // The reply is left to the dispatcher, which knows it by its path.
     if (globalStdznApiReady) {
         const QByteArray requestBody("{}");
         qCDebug(qxCategory).noquote() << "jsonObj=" << compactJson(QJsonObject());

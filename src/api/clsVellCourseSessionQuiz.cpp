@@ -67,7 +67,6 @@ bool fromOtherReply(QObject *sender, const QPointer<QNetworkReply> &current)
 void clsVellCourseSession::handleCreateQuiz(int questionType, QString quizName, int numberOfQuestions,
                                             double pointsForCorrectResp, double pointsPerQuestion, bool isShareResults)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleCreateQuiz"
                                   << QStringLiteral("questionType=%1, quizName=%2, numberOfQuestions=%3")
                                          .arg(questionType)
@@ -78,14 +77,13 @@ void clsVellCourseSession::handleCreateQuiz(int questionType, QString quizName, 
                                          .arg(pointsPerQuestion)
                                          .arg(boolText(isShareResults));
 
-    // 2. The question type stays the quiz's own (m_quizQuestionType).
+    // The question type stays the quiz's own (m_quizQuestionType).
     m_numberOfQuestions = numberOfQuestions;
     m_quizName = quizName;
     m_pointsForCorrectResp = pointsForCorrectResp;
     m_pointsPerQuestion = pointsPerQuestion;
     m_isShareResults = isShareResults;
 
-    // 3.
     if (m_inProgress != ACTIVITY_NONE) {
         qCDebug(qxCategory).noquote() << "m_inProgress in NOT ACTIVITY_NONE. it is" << m_inProgress.load();
     } else {
@@ -97,14 +95,13 @@ void clsVellCourseSession::handleCreateQuiz(int questionType, QString quizName, 
         }
     }
 
-    // 4.
     m_initSubStage = INIT_SUB_CREATE_QUIZ;
     m_inProgressQuestionNumber = 0;
     m_inProgressQuestionType = 0;
     m_respondentCount = 0;
     emit on_respondentCountReset(0);
 
-    // 5. Kept as it is for every retry, the first "started" time included.
+    // Kept as it is for every retry, the first "started" time included.
     const bool standardized = globalStdznApiReady;
     QJsonObject body{
         {JSON_KEY_ACTIVITY_TYPE, kQuizActivityType},
@@ -119,13 +116,11 @@ void clsVellCourseSession::handleCreateQuiz(int questionType, QString quizName, 
     };
     m_createQuizJsonBody = body;
 
-    // 6.
     handleCreateQuizAttempt();
 }
 
 void clsVellCourseSession::handleCreateQuizAttempt()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleCreateQuizAttempt";
     m_createQuizRetryCount = 0;
     m_initSubStage = INIT_SUB_CREATE_QUIZ;
@@ -134,13 +129,11 @@ void clsVellCourseSession::handleCreateQuizAttempt()
     releaseReply(m_createQuizReply);
     m_createQuizRequest.reset();
 
-    // 2.
     const QJsonDocument jsonDoc(m_createQuizJsonBody);
     const QByteArray requestBody = jsonDoc.toJson(QJsonDocument::Indented);
     qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
     qCDebug(qxCategory).noquote() << "requestBody=" << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
 
-    // 3.
     const bool standardized = globalStdznApiReady;
     const QString path = standardized ? fillPath(VCM::ACTIVITIES_V2_STDZN_POST) : VCM::ACTIVITIES_V2_POST;
     const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, true, standardized);
@@ -155,7 +148,6 @@ void clsVellCourseSession::handleCreateQuizAttempt()
         // The attempt has its own timer; no transfer time-out cuts it shorter.
         m_createQuizReply = m_networkManager.sendCustomRequest(*m_createQuizRequest, "POST", requestBody);
 
-        // 4.
         qCDebug(qxCategory).noquote() << "handleCreateQuizAttempt" << boolText(m_createQuizReply->isFinished())
                                       << scrubbedUrl(m_createQuizRequest->url())
                                       << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
@@ -164,7 +156,6 @@ void clsVellCourseSession::handleCreateQuizAttempt()
         qCWarning(qxCategory).noquote() << "handleCreateQuizAttempt" << "no request built, nothing sent";
     }
 
-    // 5.
     if (m_createQuizTimer.isActive())
         m_createQuizTimer.stop();
     m_createQuizTimer.start();
@@ -183,42 +174,36 @@ void clsVellCourseSession::handleCreateActivityQuizCompleted()
         return;
     }
 
-    // 1.
     qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted";
     if (m_createQuizTimer.isActive())
         m_createQuizTimer.stop();
 
     if (!m_createQuizReply) {
-        // 2.
         qCDebug(qxCategory).noquote() << "m_createQuizReply is NULL";
     } else {
-        // 3.
         const QByteArray body = takeReplyBody(m_createQuizReply);
         qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted"
                                       << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
         const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
 
-        // 4.
         const QJsonObject error = errorObjectOf(jsonDoc);
         if (!error.isEmpty()) {
             qCCritical(qxCategory).noquote() << "handleCreateActivityQuizCompleted"
                                              << "error:" << errorText(error, "code") << errorText(error, "description");
         }
 
-        // 5.
         const QNetworkReply::NetworkError code = m_createQuizReply->error();
         releaseReply(m_createQuizReply);
         m_createQuizRequest.reset();
 
-        // 6.
         const QJsonValue activityId = jsonDoc.object().value(kKeyActivityId);
         if (code == QNetworkReply::NoError && error.isEmpty() && !activityId.isUndefined()) {
             m_quizId = activityId.toVariant().toString();
             m_activityId = m_quizId;
         }
 
-        // 7. The failure handler has queued the retry.
+        // The failure handler has queued the retry.
         if (code != QNetworkReply::NoError)
             return;
 
@@ -232,7 +217,6 @@ void clsVellCourseSession::handleCreateActivityQuizCompleted()
         }
     }
 
-    // 8.
     if (m_createQuizRetryCount != 0)
         return;
     emit on_createQuizCompleted(false);
@@ -259,11 +243,10 @@ void clsVellCourseSession::handleCreateQuizTimedout()
 
 void clsVellCourseSession::handleCreateQuizRetry()
 {
-    // 1.
     releaseReply(m_createQuizReply);
     m_createQuizRequest.reset();
 
-    // 2. Modal: the dialog's own event loop runs until it is answered, and
+    // Modal: the dialog's own event loop runs until it is answered, and
     // the session may be deleted meanwhile (the class ends, the toolbar goes).
     QPointer<clsVellCourseSession> self(this);
     QPointer<QDialog> dialog =
@@ -280,7 +263,6 @@ void clsVellCourseSession::handleCreateQuizRetry()
         return;
     }
 
-    // 3.
     if (result == QDialog::Accepted) {
         handleCreateQuizAttempt();
         return;
@@ -293,22 +275,19 @@ void clsVellCourseSession::handleCreateQuizRetry()
 
 void clsVellCourseSession::handleStopQuizzingQuestion()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleStopQuizzingQuestion";
     m_quizStopRetryCount = 0;
 
-    // 2.
     if (m_inProgressQuestionType == 0)
         return;
 
-    // 3.
     const bool standardized = globalStdznApiReady;
     m_quizStopJsonBody = standardized ? QJsonObject() : QJsonObject{{kKeyEnded, utcNowText()}};
     const QJsonDocument jsonDoc(m_quizStopJsonBody);
     const QByteArray requestBody = jsonDoc.toJson(QJsonDocument::Indented);
     const QString method = standardized ? QStringLiteral("POST") : QStringLiteral("PATCH");
 
-    // 4. A stop still out is replaced: its late reply must not count.
+    // A stop still out is replaced: its late reply must not count.
     releaseReply(m_quizStopReply);
     m_quizStopRequest.reset();
     const QString path =
@@ -323,14 +302,12 @@ void clsVellCourseSession::handleStopQuizzingQuestion()
         return;
     }
 
-    // 5.
     qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
     qCDebug(qxCategory).noquote() << "requestBody=" << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
     if (standardized)
         logRequest("handleStopQuizzingQuestion", "m_quizStopRequest", *m_quizStopRequest, false);
     m_quizStopReply = m_otherNetworkManager.sendCustomRequest(*m_quizStopRequest, method.toLatin1(), requestBody);
 
-    // 6.
     qCDebug(qxCategory).noquote() << "handleStopQuizzingQuestion" << boolText(m_quizStopReply->isFinished())
                                   << scrubbedUrl(m_quizStopRequest->url())
                                   << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
@@ -349,11 +326,9 @@ void clsVellCourseSession::handleStopQuizCompleted()
         return;
     }
 
-    // 1.
     if (m_quizStopTimer.isActive())
         m_quizStopTimer.stop();
 
-    // 2.
     if (m_quizStopReply) {
         const QByteArray body = takeReplyBody(m_quizStopReply);
         qCDebug(qxCategory).noquote() << "handleStopQuizCompleted" << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
@@ -374,7 +349,6 @@ void clsVellCourseSession::handleStopQuizCompleted()
         qCDebug(qxCategory).noquote() << "m_quizStopReply is NULL";
     }
 
-    // 3.
     const bool stopped = m_quizStopRetryCount == 0;
     if (stopped) {
         m_inProgress = ACTIVITY_NONE;
@@ -382,7 +356,6 @@ void clsVellCourseSession::handleStopQuizCompleted()
         emit on_quizQuestionStopRequested(m_quizId);
     }
 
-    // 4.
     emit on_quizStopConfirm(stopped);
 }
 
@@ -408,11 +381,9 @@ void clsVellCourseSession::handleStopQuizTimedout()
 
 void clsVellCourseSession::handleStopQuizRetry()
 {
-    // 1.
     releaseReply(m_quizStopReply);
     m_quizStopRequest.reset();
 
-    // 2.
     if (!m_dlgStopQuizRetry) {
         qCCritical(qxCategory).noquote() << "handleStopQuizRetry" << "no retry dialog";
         return;
@@ -423,7 +394,7 @@ void clsVellCourseSession::handleStopQuizRetry()
         texts->setDetails(tr("Failed to stop quiz. If the network connection has been restored, try again."));
     }
 
-    // 3. Not modal: the session goes on working while it is up.
+    // Not modal: the session goes on working while it is up.
     if (m_dlgStopQuizRetry->isVisible())
         return;
     m_dlgStopQuizRetry->show();
@@ -443,16 +414,14 @@ void clsVellCourseSession::handleDlgErrorRetryStopQuizzingCancelClicked()
 
 void clsVellCourseSession::handleQuizStopOnPusherEvent()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
 
-    // 2. The request under way decides.
+    // The request under way decides.
     if (m_quizStopTimer.isActive()) {
         qCDebug(qxCategory).noquote() << "Stop quiz request is in progress. Ignoring this quiz stop pusher event.";
         return;
     }
 
-    // 3.
     m_inProgress = ACTIVITY_NONE;
     m_inProgressQuestionType = 0;
     emit on_quizQuestionStopRequested(m_quizId);

@@ -57,14 +57,12 @@ void clsVellCourseSession::handleStartQuizzingQuestion(int questionType, bool co
 {
     const bool preAuthored = g_preAuthoredStart == this;
 
-    // 1.
     if (preAuthored)
         qCDebug(qxCategory).noquote() << "handleStartPreAuthoredQuizzingQuestion"
                                       << "m_activityId=" << m_activityId;
     else
         qCDebug(qxCategory).noquote() << "handleStartQuizzingQuestion";
 
-    // 2.
     const bool startedHere = m_inProgress == ACTIVITY_NONE;
     if (!startedHere) {
         qCDebug(qxCategory).noquote() << "m_inProgress in NOT ACTIVITY_NONE. it is" << m_inProgress.load();
@@ -77,19 +75,16 @@ void clsVellCourseSession::handleStartQuizzingQuestion(int questionType, bool co
         }
     }
 
-    // 3.
     m_inProgressQuestionNumber = questionNumber;
     m_inProgressQuestionType = questionType;
     m_respondentCount = 0;
     emit on_respondentCountReset(questionType);
 
-    // 4.
     auto *worker = new clsQuizzingQuestionWorker();
     qCDebug(qxCategory).noquote() << "Starting quizzing question #" << questionNumber << "id:" << worker->getTaskId()
                                   << "type:" << questionType << "started:" << boolText(startedHere)
                                   << "classSessionId" << m_classSessionId;
 
-    // 5.
     // Quick start keeps the worker's default quiz type.
     if (preAuthored)
         worker->setQuizType(clsQuizzingQuestionWorker::QUIZ_TYPE_PRE_AUTHORED);
@@ -115,7 +110,7 @@ void clsVellCourseSession::handleStartQuizzingQuestion(int questionType, bool co
     worker->setCourseSession(this);
     worker->setConnectionState(&m_sessionState, m_classSessionId);
 
-    // 6. A resumed quiz is taken over through handleQuizStarted instead.
+    // A resumed quiz is taken over through handleQuizStarted instead.
     if (!isSessionResumed && m_pollingThread) {
         m_pollingThread->startWorker(worker);
         return;
@@ -131,13 +126,12 @@ void clsVellCourseSession::handleQuizStarted(int quizType, QString sessionId, in
                                              QJsonArray allQuestionsStarted, QJsonArray allQuestionsResults,
                                              bool isResumed)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleQuizStarted";
     m_quizType = quizType;
     m_quizQuestionMap.clear();
     m_quizQuestionNumbers.clear();
 
-    // 2. A started quiz nests each question under "question"; a resumed
+    // A started quiz nests each question under "question"; a resumed
     // quiz's list is flat.
     for (int i = 0; i < allQuestionsStarted.size(); ++i) {
         QJsonObject element = allQuestionsStarted.at(i).toObject();
@@ -155,25 +149,20 @@ void clsVellCourseSession::handleQuizStarted(int quizType, QString sessionId, in
         m_quizQuestionNumbers[id] = number;
     }
 
-    // 3.
     emit on_quizzingQuestionConfirm(true);
 
-    // 4.
     if (!isResumed) {
         emit on_allQuestionsStarted(m_quizType, true, sessionId, allQuestionsStarted, allQuestionsResults, questionType,
                                     quizName, numberOfQuestions, pointsPerQuestion, pointsForCorrectResp,
                                     isShareResults);
     }
 
-    // 5.
     m_meetingId = m_classSessionId;
 
-    // 6.
     emit on_startQuizzingQuestion(m_quizType, m_courseId, m_meetingId, m_activityId, m_attendanceId,
                                   m_quizQuestionMap, sessionId, questionType, quizName, numberOfQuestions,
                                   pointsPerQuestion);
 
-    // 7.
     startVoteCollection();
 }
 

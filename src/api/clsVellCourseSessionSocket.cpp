@@ -35,25 +35,24 @@ qint64 secsSinceEpoch()
 
 void clsVellCourseSession::handleContinueStartSession()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleContinueStartSession";
     qCDebug(qxCategory).noquote() << "handleContinueStartSession"
                                   << "current state" << m_sessionState.load() << "course id" << m_courseId;
 
-    // 2. Signed without token: the signature form with the web-socket headers.
+    // Signed without token: the signature form with the web-socket headers.
     QNetworkRequest request(VCM::VellAPIWSSUrl(fillPath(VCM::ACTIVITY_FACILITATOR_SESSION_JOIN_WSGET)));
     addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), false);
     qCDebug(qxCategory).noquote() << "handleContinueStartSession"
                                   << "open:" << scrubbedUrl(request.url());
 
-    // 3. Certificate errors are not ignored: the handshake fails on them.
+    // Certificate errors are not ignored: the handshake fails on them.
     m_sessionState.store(0);
     m_webSocket.open(request);
     m_socketOpenTimer.start();
     qCDebug(qxCategory).noquote() << "handleContinueStartSession"
                                   << " websocket's state=" << m_webSocket.state();
 
-    // 4. Normally still connecting; onHandleSocketConnected does this then.
+    // Normally still connecting; onHandleSocketConnected does this then.
     if (m_sessionState.load() == 0 && m_webSocket.isValid()) {
         m_socketOpenTimer.stop();
         m_sessionState.store(1);
@@ -64,7 +63,7 @@ void clsVellCourseSession::handleContinueStartSession()
             return;
     }
 
-    // 5. The question workers' thread lives as long as the class session.
+    // The question workers' thread lives as long as the class session.
     if (m_pollingThread) {
         qCWarning(qxCategory).noquote() << "handleContinueStartSession"
                                         << "reconnect, keeping polling thread object and connections";
@@ -82,14 +81,12 @@ void clsVellCourseSession::handleContinueStartSession()
                 &clsVellCourseSession::handleQuizStarted);
     }
 
-    // 6.
     const int state = m_sessionState.load();
     if (state == 1)
         qCInfo(qxCategory).noquote() << "Course session started:" << state;
     else
         qCWarning(qxCategory).noquote() << "Course session not yet started:" << state;
 
-    // 7.
     if (m_toolbar)
         m_toolbar->showAndRaise();
 }
@@ -106,11 +103,9 @@ void clsVellCourseSession::attemptReopenSocket()
 
 void clsVellCourseSession::onHandleSocketConnected()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "onHandleSocketConnected"
                                   << "socket connected";
     m_socketOpenTimer.stop();
-    // 2.
     if (!m_webSocket.isValid() || m_sessionState.load() >= 1)
         return;
     qCDebug(qxCategory).noquote() << "Indicating session is started";
@@ -122,7 +117,6 @@ void clsVellCourseSession::onHandleSocketConnected()
     if (!self)
         return;
 
-    // 3.
     if (m_isEventCourse) {
         emit on_classSessionStarted(m_classSessionId);
         if (!self)
@@ -209,16 +203,15 @@ void clsVellCourseSession::onHandleSocketSSLErrors(const QList<QSslError> &error
 
 void clsVellCourseSession::onHandleBinaryMessageReceived(QByteArray message)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "hbmr:" << VCM::FilterOutSecurityInfo(message)
                                   << QString::asprintf(" (%d bytes)", int(message.size()));
-    // 2. Anything received proves the socket works, even a frame refused below.
+    // Anything received proves the socket works, even a frame refused below.
     if (m_socketErrorCount > 0) {
         qCWarning(qxCategory).noquote() << "onHandleBinaryMessageReceived"
                                         << "clearing socket error count" << m_socketErrorCount;
         m_socketErrorCount = 0;
     }
-    // 3., 4. The parser logs why it refuses a frame.
+    // The parser logs why it refuses a frame.
     clsVellSocketJsonParser parser;
     if (parser.parse(message) && !parser.resources().isEmpty() && m_toolbar)
         m_toolbar->addWebSocketBinaryMessageIntoQueue(message);
@@ -228,40 +221,31 @@ void clsVellCourseSession::onHandleBinaryMessageReceived(QByteArray message)
 
 void clsVellCourseSession::handleHeartbeat()
 {
-    // 1.
     if (!m_webSocket.isValid()) {
         qCCritical(qxCategory).noquote() << "handleHeartbeat"
                                          << "invalid session socket";
         m_heartbeatTimer.stop();
         return;
     }
-    // 2.
     const quint32 sequence = ++g_pingSequence;
-    // 3.
     const qint64 previousPings = m_pingCount++;
-    // 4.
     if (m_pongsSinceLastPing == 0 && previousPings > 0)
         qCWarning(qxCategory).noquote() << "handleHeartbeat"
                                         << "blind ping (no previous response)";
-    // 5.
     m_pongsSinceLastPing = 0;
-    // 6.
     qCDebug(qxCategory).noquote() << "handleHeartbeat"
                                   << "ping" << sequence << " currentSecsSinceEpoch()=" << secsSinceEpoch();
-    // 7.
     m_webSocket.ping(QString::asprintf("#%u", sequence).toLatin1());
 }
 
 void clsVellCourseSession::handleSocketPingResponse(quint64 elapsedTime, const QByteArray &payload)
 {
-    // 1.
     ++m_pongCount;
     ++m_pongsSinceLastPing;
-    // 2.
     qCDebug(qxCategory).noquote() << "handleSocketPingResponse"
                                   << "ping response " << elapsedTime << VCM::FilterOutSecurityInfo(payload)
                                   << m_pongCount << " currentSecsSinceEpoch()=" << secsSinceEpoch();
-    // 3. Only reported: a slow pong never closes or reopens the socket.
+    // Only reported: a slow pong never closes or reopens the socket.
     if (elapsedTime > PONG_WARNING_THRESHOLD_MS)
         qCCritical(qxCategory).noquote() << "handleSocketPingResponse"
                                          << "socket ping response exceeds" << PONG_WARNING_THRESHOLD_MS << ":"

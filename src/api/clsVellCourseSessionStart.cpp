@@ -211,21 +211,17 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     // that stage's reply.
     const bool isCreateQuizReply = m_createQuizReply && requestReply == m_createQuizReply.data();
 
-    // 1., 2.
     if (!isCreateQuizReply)
         m_networkRequestTimer.stop();
     qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion" << requestReply->bytesAvailable()
                                   << boolText(requestReply->isReadable()) << networkErrorName(requestReply->error());
-    // 3.
     const QByteArray body = requestReply->readAll();
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
-    // 4.
     qCDebug(qxCategory).noquote() << "m_initStage: " << m_initStage;
     qCDebug(qxCategory).noquote() << "requestReply->url()="
                                   << scrubbedUrl(requestReply->url());
     qCDebug(qxCategory).noquote() << "replyBody=" << scrubbed(jsonDoc);
 
-    // 5.
     bool isEndQuestion = false;
     bool isError = false;
     const QString url = requestReply->url().toString();
@@ -236,7 +232,6 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         qCDebug(qxCategory).noquote() << QStringLiteral("isEndQuestion=%1").arg(1);
     }
 
-    // 6.
     const QJsonValue errorValue = jsonDoc.object().value(QStringLiteral("error"));
     if (errorValue.isObject()) {
         const QJsonObject error = errorValue.toObject();
@@ -252,7 +247,6 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         return;
     }
 
-    // 7.
     if (requestReply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
                                          << "error code:" << networkErrorName(requestReply->error());
@@ -266,7 +260,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         }
     }
 
-    // 8. The stages' handling, each as the next step of the chain.
+    // The stages' handling, each as the next step of the chain.
     const auto queue = [this](void (clsVellCourseSession::*step)()) { QTimer::singleShot(0, this, step); };
 
     const auto startClass = [&] {
@@ -326,27 +320,23 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     };
 
     const auto classActivityStatus = [&] {
-        // 1.-3.
         const QJsonArray sections = jsonDoc.array();
         const QJsonArray activities =
             sections.isEmpty() ? QJsonArray() : sections.at(0).toObject().value(QStringLiteral("activities")).toArray();
         if (!jsonDoc.isArray() || activities.isEmpty()) {
             queue(&clsVellCourseSession::handleContinueStartSession);
         } else {
-            // 4.
             const QJsonObject activity = activities.at(0).toObject();
             m_activityStatusJsonObj = activity;
             if (activity.contains(JSON_KEY__ID))
                 m_activityId = activity.value(JSON_KEY__ID).toString();
             m_isQuizzingResumed = false;
-            // 5.
             const QString activityType = activity.value(JSON_KEY_ACTIVITY_TYPE).toString();
             if (activity.contains(JSON_KEY_ACTIVITY_TYPE) && activityType == QLatin1String("QUIZ")) {
                 m_quizId = m_activityId;
                 m_isQuizzingResumed = true;
                 m_sessionType = 3;
             }
-            // 6.
             if (activity.contains(JSON_KEY_ACTIVITY_AGGREGATES)) {
                 const QJsonObject aggregates = activity.value(JSON_KEY_ACTIVITY_AGGREGATES).toObject();
                 m_resumedSessionTotalSubmitted = aggregates.value(JSON_KEY_ACTIVITY_TOTAL_SUBMITTED).toInt();
@@ -359,7 +349,6 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
             if (activity.contains(QStringLiteral("quizSettings")))
                 m_quizType = convertQuizTypeFromStringToInt(
                     activity.value(QStringLiteral("quizSettings")).toObject().value(QStringLiteral("quizType")).toString());
-            // 7.
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_activityId=" << m_activityId
                                           << " , activityType=" << activityType;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_isQuizzingResumed="
@@ -369,14 +358,12 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
                                           << m_resumedSessionNumberOfQuestions;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_groupsState= " << m_groupsState;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_quizType= " << m_quizType;
-            // 8.
             queue(&clsVellCourseSession::handleGetActiveActivitiesForResumedClass);
             if (m_groupsState == QLatin1String("ACTIVE") && m_toolbar) {
                 IMainToolbarWindow *toolbar = m_toolbar;
                 QTimer::singleShot(0, toolbar, [toolbar] { toolbar->updatePresentGroupsCount(); });
             }
         }
-        // 9.
         if (!m_isQuizStartFromPusherEvent) {
             QTimer::singleShot(m_resumeRestoreDelayMs, this, &clsVellCourseSession::handleResumeDesktopTimer);
             QTimer::singleShot(m_resumeRestoreDelayMs, this, &clsVellCourseSession::handleResumeReactions);

@@ -172,16 +172,13 @@ public:
 
 void clsVellCourseSession::onHandleStartPolling(int activity)
 {
-    // 1.
     if (m_initStage != INIT_START_CLASS || m_sessionState.load() == -1)
         _AssertSessionStarted();
     else
         qCDebug(qxCategory).noquote() << "Do not start another new class session again during starting a new class session";
-    // 2.
     m_inProgress = activity;
     m_inProgressQuestionNumber = 0;
     m_inProgressQuestionType = 0;
-    // 3.
     qCDebug(qxCategory).noquote() << "Course polling started, no question yet";
 }
 
@@ -279,16 +276,15 @@ void clsVellCourseSession::stopAndJoinVoteCollection()
 
 void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "collectVotesByPolling() entered";
-    // 2. A new loop waits for the previous one to end.
+    // A new loop waits for the previous one to end.
     QMutexLocker collectionLock(&m_voteCollectionMutex);
     if (run.stop.load()) {
         qCDebug(qxCategory).noquote() << "collectVotesByPolling() done";
         return;
     }
 
-    // 3. Manager, timer and waits belong to this thread.
+    // Manager, timer and waits belong to this thread.
     VoteFetcher fetcher;
     fetcher.fetchTimeoutMs = run.fetchTimeoutMs;
     {
@@ -296,23 +292,19 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
         run.wakeContext = &fetcher;
     }
 
-    // 4.
     m_stopVoteCollection.store(false);
     int remaining = VOTE_COLLECTION_FINAL_PASSES;
     int groupsCycle = 4;
     int joined = 1;
     bool final = false;
 
-    // 5.
     while (!run.stop.load() && remaining > 0) {
-        // 5.1
         if (final) {
             qCDebug(qxCategory).noquote() << "collectVotesByPolling"
                                           << "Number of remaining fetch votes attempts:" << remaining;
             --remaining;
         }
 
-        // 5.2
         bool netError = false;
         bool pusherError = false;
         bool quizzing = false;
@@ -320,7 +312,7 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
         const int events = m_toolbar ? m_toolbar->getAnswerEventCount(netError, pusherError, quizzing, quizQuestionId)
                                      : 0;
 
-        // 5.3 Groups count: on the first pass, then after participants joined.
+        // Groups count: on the first pass, then after participants joined.
         if (joined <= 0 && m_toolbar) {
             bool unusedA = false;
             bool unusedB = false;
@@ -341,7 +333,6 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
             groupsCycle = groupsCycle <= 3 ? groupsCycle + 1 : 4;
         }
 
-        // 5.4
         const VoteTarget target = voteTarget();
         const bool groupFinal = final && !quizzing && target.questionType == clsQuestionTypes::POLL_QUESTION_GROUP_MC;
         if (groupFinal)
@@ -349,7 +340,6 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                                           << "isGroupQuestionType:"
                                           << "true";
 
-        // 5.5 - 5.8
         if (groupFinal || events > 0 || netError || pusherError) {
             bool pollFetch = false;
             bool quizFetch = false;
@@ -379,7 +369,6 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                 else
                     qCCritical(qxCategory).noquote() << emptyQuizLog;
             } else if (pollFetch) {
-                // 5.7
                 qCDebug(qxCategory).noquote() << "Fetch server votes" << fetcher.fetchCount
                                               << "for a question=" << target.questionId;
                 fetchVotes(fetcher, target.questionId, quizzing);
@@ -387,21 +376,18 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                     m_toolbar->updateConfidenceRatingSummary(target.questionId);
             }
 
-            // 5.8
             if ((quizFetch || pollFetch) && netError && !fetcher.netSyncError && m_toolbar)
                 m_toolbar->clearNetworkErrorDuringPolling();
         }
 
-        // 5.9 No pause after the last pass.
+        // No pause after the last pass.
         if (remaining > 0 && !run.stop.load())
             fetcher.pause(run.passIntervalMs);
 
-        // 5.10
         if (!final)
             final = m_inProgress.load() == ACTIVITY_NONE;
     }
 
-    // 6.
     qCDebug(qxCategory).noquote() << "finished to fetch server votes";
     m_stopVoteCollection.store(true);
     {
@@ -410,20 +396,16 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
     }
     // The fetcher goes with this scope; its manager takes its replies along.
 
-    // 7.
     qCDebug(qxCategory).noquote() << "collectVotesByPolling() done";
 }
 
 QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString questionId, bool quizzing)
 {
     Q_UNUSED(quizzing);
-    // 1.
     const QJsonDocument result;
-    // 2.
     if (questionId.isEmpty() || fetcher.stopped)
         return result;
 
-    // 3.
     const VoteTarget target = voteTarget();
     const QString path = VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
                                                {{QStringLiteral(":courseid:"), target.courseId},
@@ -435,7 +417,6 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
                                                    target.accessToken, 9);
     logRequest("fetchVotes", "getVotesRequest", request, false);
 
-    // 4.
     QNetworkReply *reply = fetcher.manager.sendCustomRequest(request, QByteArrayLiteral("GET"));
     fetcher.reply = reply;
     ++fetcher.fetchCount;
@@ -472,7 +453,6 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
     // alone and goes with the wait.
     connect(reply, &QNetworkReply::finished, &wait, complete);
 
-    // 5.
     QTimer timeout;
     timeout.setSingleShot(true);
     timeout.setInterval(fetcher.fetchTimeoutMs);
@@ -484,7 +464,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
     });
     timeout.start();
 
-    // 6. A reply that finished while it was sent has no signal left to wait for.
+    // A reply that finished while it was sent has no signal left to wait for.
     if (reply->isFinished()) {
         complete();
     } else if (!fetcher.stopped) {
@@ -493,7 +473,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
         fetcher.wait = nullptr;
     }
 
-    // 8. A reply still open (time-out, stop) is aborted: nothing of it can
+    // A reply still open (time-out, stop) is aborted: nothing of it can
     // reach a later fetch.
     timeout.stop();
     fetcher.reply = nullptr;
@@ -508,9 +488,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
 
 void clsVellCourseSession::sendVotesRequest(QString questionId)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "sendVotesRequest";
-    // 2.
     QNetworkRequest getVotesRequest(VCM::StdznActivityServiceAPIUrl(
         fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
                  {{QStringLiteral(":questionid:"), questionId}}),
@@ -518,9 +496,8 @@ void clsVellCourseSession::sendVotesRequest(QString questionId)
     addSignedHeaders(getVotesRequest, QStringLiteral("GET"), 0, QString(), true);
     logRequest("sendVotesRequest", "getVotesRequest", getVotesRequest, false);
     qCDebug(qxCategory).noquote() << "getVotesRequest.url=" << scrubbedUrl(getVotesRequest.url());
-    // 3. Only the newest request's reply is read.
+    // Only the newest request's reply is read.
     releaseReply(m_getVotesReply);
-    // 4.
     m_getVotesReply = sendRequest(m_otherNetworkManager, getVotesRequest, QByteArrayLiteral("GET"));
     connect(m_getVotesReply.data(), &QNetworkReply::finished, this, &clsVellCourseSession::handleVotesRequestFinished);
     connect(m_getVotesReply.data(), &QNetworkReply::errorOccurred, this,
@@ -529,20 +506,16 @@ void clsVellCourseSession::sendVotesRequest(QString questionId)
 
 void clsVellCourseSession::handleVotesRequestFinished()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleVotesRequestFinished";
-    // 2.
     if (!m_getVotesReply) {
         qCDebug(qxCategory).noquote() << "m_getVotesReply is NULL";
         return;
     }
     QNetworkReply *reply = m_getVotesReply;
     if (reply->error() != QNetworkReply::NoError) {
-        // 3.
         qCDebug(qxCategory).noquote() << "handleVotesRequestFinished"
                                       << "m_getVotesReply->error()=" << networkErrorName(reply->error());
     } else {
-        // 4.
         const QByteArray body = reply->bytesAvailable() > 0 ? reply->readAll() : QByteArray();
         const QJsonDocument votesJsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "votesJsonDoc="
@@ -550,7 +523,6 @@ void clsVellCourseSession::handleVotesRequestFinished()
         if (m_toolbar)
             m_toolbar->addAnswerEventIntoQueue(votesJsonDoc, false, false);
     }
-    // 5.
     releaseReply(m_getVotesReply);
 }
 
@@ -561,9 +533,7 @@ void clsVellCourseSession::handleVotesRequestError(QNetworkReply::NetworkError c
 
 void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString questionId)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString)";
-    // 2.
     QNetworkRequest getOneQuestionConfidenceRequest(VCM::StdznActivityServiceAPIUrl(
         fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_CONFIDENCE_GET,
                  {{QStringLiteral(":questionid:"), questionId}}),
@@ -573,9 +543,7 @@ void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString questionId
                getOneQuestionConfidenceRequest, false);
     qCDebug(qxCategory).noquote() << "getOneQuestionConfidenceRequest.url="
                                   << scrubbedUrl(getOneQuestionConfidenceRequest.url());
-    // 3.
     releaseReply(m_getOneQuestionConfidenceReply);
-    // 4.
     m_getOneQuestionConfidenceReply =
         sendRequest(m_otherNetworkManager, getOneQuestionConfidenceRequest, QByteArrayLiteral("GET"));
     connect(m_getOneQuestionConfidenceReply.data(), &QNetworkReply::finished, this,
@@ -586,21 +554,17 @@ void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString questionId
 
 void clsVellCourseSession::handleConfidenceRatingSummaryRequestFinished()
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "handleConfidenceRatingSummaryRequestFinished";
     QJsonDocument confidenceJsonDoc;
     if (!m_getOneQuestionConfidenceReply) {
-        // 2.
         qCDebug(qxCategory).noquote() << "m_getOneQuestionConfidenceReply is NULL";
     } else if (m_getOneQuestionConfidenceReply->error() != QNetworkReply::NoError) {
-        // 3.
         qCDebug(qxCategory).noquote() << "handleConfidenceRatingSummaryRequestFinished"
                                       << "m_getOneQuestionConfidenceReply->error()="
                                       << networkErrorName(m_getOneQuestionConfidenceReply->error());
         releaseReply(m_getOneQuestionConfidenceReply);
         return;
     } else {
-        // 4.
         QNetworkReply *reply = m_getOneQuestionConfidenceReply;
         const QByteArray body = reply->bytesAvailable() > 0 ? reply->readAll() : QByteArray();
         confidenceJsonDoc = QJsonDocument::fromJson(body);
@@ -609,14 +573,13 @@ void clsVellCourseSession::handleConfidenceRatingSummaryRequestFinished()
         releaseReply(m_getOneQuestionConfidenceReply);
     }
 
-    // 5.
     clsVellSocketJsonParser parser;
     ConfidenceRatings ratings;
     QString summaryQuestionId;
     bool found = false;
     const ConfidenceRatingSummaryBody body =
         parser.confidenceRatingSummaryBody(m_questionType, ratings, summaryQuestionId, found, confidenceJsonDoc);
-    // 6. Kept under the running question, whichever question the summary names.
+    // Kept under the running question, whichever question the summary names.
     if (found) {
         QPointer<clsVellCourseSession> self(this);
         emit_on_confidenceRatingSummaryReceived(summaryQuestionId, body, ratings);
@@ -636,12 +599,10 @@ void clsVellCourseSession::handleConfidenceRatingSummaryRequestError(QNetworkRep
 void clsVellCourseSession::emit_on_answersReceived(QString questionId, AnswerBody answerBody, Answers answers,
                                                    Answers answersSecond, StringToStringMap resultIdMap)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << "questionId=" << questionId;
     qCDebug(qxCategory).noquote() << "answerBody.count=" << answerBody.count;
     qCDebug(qxCategory).noquote() << "answers=" << mapText(answers);
 
-    // 2.
     if (isCountedQuestionType(m_questionType)) {
         bool forced = false;
         if (saCaseSensitivityFeature() && m_questionType == clsQuestionTypes::POLL_QUESTION_SA
@@ -657,7 +618,7 @@ void clsVellCourseSession::emit_on_answersReceived(QString questionId, AnswerBod
         m_lastAnswersSecond = answersSecond;
         assignAnswerBody(m_lastAnswerBody, answerBody);
     }
-    // 3. Other types are always reported.
+    // Other types are always reported.
     qCDebug(qxCategory).noquote() << "emit on_answersReceived()";
     emit on_answersReceived(questionId, answerBody, answers, answersSecond, resultIdMap);
 }

@@ -175,7 +175,7 @@ void clsVellCourseSettings::handleCourseInfoResponse(int courseInfoAPIVersion,
                                                      const QJsonDocument *retrieveCourseInfoResponse,
                                                      bool isApiStdzn)
 {
-    // 1. Only versions 6 to 9 carry the format read below.
+    // Only versions 6 to 9 carry the format read below.
     if (courseInfoAPIVersion < 6 || courseInfoAPIVersion > 9) {
         if (courseInfoAPIVersion != 5)
             qCWarning(qxCategory).noquote() << "handleCourseInfoResponse"
@@ -186,13 +186,12 @@ void clsVellCourseSettings::handleCourseInfoResponse(int courseInfoAPIVersion,
         return;
     }
 
-    // 2.
     const QJsonDocument document = retrieveCourseInfoResponse ? *retrieveCourseInfoResponse : QJsonDocument();
     m_apiVersion = 4;
     qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "Got valid course info:"
                                   << scrubbedText(document);
 
-    // 3. Every caller passes the standardized form, the only one there is.
+    // Every caller passes the standardized form, the only one there is.
     if (!isApiStdzn)
         qCWarning(qxCategory).noquote() << "handleCourseInfoResponse"
                                         << "isApiStdzn=false, reading the standardized form";
@@ -204,7 +203,6 @@ void clsVellCourseSettings::handleCourseInfoResponse(int courseInfoAPIVersion,
     readAttendanceSettings(reply);
 }
 
-// Steps 4 to 6.
 void clsVellCourseSettings::readPollSettings(const QJsonObject &reply)
 {
     const QJsonValue pollValue = reply.value(POLL_SETTINGS);
@@ -249,7 +247,6 @@ void clsVellCourseSettings::readPollSettings(const QJsonObject &reply)
     }
 }
 
-// Steps 7 and 8.
 void clsVellCourseSettings::readDeviceSettings(const QJsonObject &reply)
 {
     const QJsonValue deviceValue = reply.value(DEVICE_SETTINGS);
@@ -273,7 +270,6 @@ void clsVellCourseSettings::readDeviceSettings(const QJsonObject &reply)
     }
 }
 
-// Steps 9 and 10.
 void clsVellCourseSettings::readCourseDetails(const QJsonObject &reply)
 {
     m_courseModules.clear();
@@ -293,7 +289,7 @@ void clsVellCourseSettings::readCourseDetails(const QJsonObject &reply)
                                          + " , Join Code=" + m_joinCode + " , Event Name=" + m_eventName;
 }
 
-// Step 11: without an object the previous course's quiz defaults stay.
+// Without an object the previous course's quiz defaults stay.
 void clsVellCourseSettings::readQuizSettings(const QJsonObject &reply)
 {
     const QJsonValue quizValue = reply.value(QUIZ_SETTINGS);
@@ -322,7 +318,7 @@ void clsVellCourseSettings::readQuizSettings(const QJsonObject &reply)
                                   << trueFalse(g_lastQuizDefaultResultsSharing);
 }
 
-// Step 12: without an object the previous course's attendance settings stay.
+// Without an object the previous course's attendance settings stay.
 void clsVellCourseSettings::readAttendanceSettings(const QJsonObject &reply)
 {
     const QJsonValue attendanceValue = reply.value(ATTENDANCE_SETTINGS);

@@ -102,18 +102,18 @@ bool isNullOrEmpty(const QJsonDocument &doc)
 
 bool clsVellSocketJsonParser::parse(const QByteArray &message)
 {
-    // 1. Keep the message (shared, not copied).
+    // Keep the message (shared, not copied).
     rawMessage = message;
     valid = false;
 
-    // 2. The leader ends at the first blank line, which may not open the frame.
+    // The leader ends at the first blank line, which may not open the frame.
     const qsizetype separatorIndex = message.indexOf(kSeparator);
     if (separatorIndex <= 0) {
         qWarning().noquote() << "Bad separator index:" << separatorIndex << "in:" << loggable(message);
         return false;
     }
 
-    // 3. The leader is a non-empty JSON object.
+    // The leader is a non-empty JSON object.
     const QByteArray leaderBytes = message.left(separatorIndex);
     const QJsonDocument leaderDoc = QJsonDocument::fromJson(leaderBytes);
     if (isNullOrEmpty(leaderDoc)) {
@@ -122,33 +122,32 @@ bool clsVellSocketJsonParser::parse(const QByteArray &message)
     }
     const QJsonObject leader = leaderDoc.object();
 
-    // 4. Content type, exact letters and case.
+    // Content type, exact letters and case.
     const QString contentType = leader.value(kContentTypeKey).toString();
     if (contentType != kJsonContentType) {
         qWarning().noquote() << "No content-type or not text/json:" << loggable(contentType);
         return false;
     }
 
-    // 5. Length, digest and resource array.
+    // Length, digest and resource array.
     const QJsonValue resourceValue = leader.value(kResourceKey);
     if (!leader.contains(kContentLengthKey) || !leader.contains(kContentMd5Key) || !resourceValue.isArray()) {
         qWarning() << "Failed to get Content-Length, Content-MD5 and resource";
         return false;
     }
 
-    // 6.
     const QJsonArray resourceArray = resourceValue.toArray();
     if (resourceArray.isEmpty()) {
         qWarning() << "resource type is empty";
         return false;
     }
 
-    // 7. Non-text elements become empty names.
+    // Non-text elements become empty names.
     resourceNames.clear();
     for (const QJsonValue &resource : resourceArray)
         resourceNames << resource.toString();
 
-    // 8. A length that is not a whole JSON number counts as 0.
+    // A length that is not a whole JSON number counts as 0.
     const QByteArray body = message.mid(separatorIndex + kSeparator.size());
     const qint64 expectedLength = leader.value(kContentLengthKey).toInteger(0);
     if (body.size() != expectedLength) {
@@ -156,7 +155,7 @@ bool clsVellSocketJsonParser::parse(const QByteArray &message)
         return false;
     }
 
-    // 9. Lower-case hexadecimal, compared case-sensitively.
+    // Lower-case hexadecimal, compared case-sensitively.
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex());
     const QString receivedDigest = leader.value(kContentMd5Key).toString();
     if (digest != receivedDigest) {
@@ -164,7 +163,6 @@ bool clsVellSocketJsonParser::parse(const QByteArray &message)
         return false;
     }
 
-    // 10.
     document = QJsonDocument::fromJson(body);
     valid = !document.isNull();
     qInfo() << "Valid socket json";

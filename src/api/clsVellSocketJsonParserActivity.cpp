@@ -172,7 +172,7 @@ void logBucketTallies(const char *function, const Outputs &out)
         << ", resultIdMap=" << out.resultIdMap;
 }
 
-// Steps 7 and 8: the lists of "answerBuckets" (only "allAnswers" for a
+// The lists of "answerBuckets" (only "allAnswers" for a
 // remote-only course), a debug line after each list read.
 void readAnswerBuckets(const QJsonObject &question, bool allAnswersOnly, const char *function, Outputs &out)
 {
@@ -250,7 +250,7 @@ void countClickerVotes(const QMap<QString, QString> &votes, Outputs &out)
     }
 }
 
-// Step 9: grading inputs from "results". Without `withBest` only the first
+// Grading inputs from "results". Without `withBest` only the first
 // row (correct instructor answers) applies.
 void readResultsForGrading(const QJsonObject &question, bool withBest, Outputs &out)
 {
@@ -290,10 +290,9 @@ void readResultsForGrading(const QJsonObject &question, bool withBest, Outputs &
 // One question object; with `votes` as for a remote-only course.
 AnswerBody readQuestion(const QJsonObject &question, const RemoteVoteMap *votes, const char *function, Outputs &out)
 {
-    // 3. Without a question id only the grading inputs are read.
+    // Without a question id only the grading inputs are read.
     const QJsonValue questionId = question.value(P::QuestionIdKey);
     if (questionId.isString()) {
-        // 4.
         out.body.questionId = questionId.toString();
         if (votes) {
             const auto questionVotes = votes->constFind(out.body.questionId);
@@ -307,7 +306,6 @@ AnswerBody readQuestion(const QJsonObject &question, const RemoteVoteMap *votes,
                 out.body.count = responseCount.toInt();
         }
 
-        // 5.
         if (!votes && out.kind == AnswerKind::Target) {
             readCorrectRegions(question, out.correctLocationsArray);
             readPlacedPoints(question, out.body);
@@ -318,7 +316,6 @@ AnswerBody readQuestion(const QJsonObject &question, const RemoteVoteMap *votes,
         readAnswerBuckets(question, votes != nullptr, function, out);
     }
 
-    // 9.
     readResultsForGrading(question, true, out);
     return out.body;
 }
@@ -401,24 +398,21 @@ AnswerBody clsVellSocketJsonParser::answerBodyForPreAuthoredQuiz(QJsonObject que
                 UniqueList(unusedBest),
                 unusedBestOther};
 
-    // 3. Unlike the live reader, nothing at all without a question id.
+    // Unlike the live reader, nothing at all without a question id.
     const QJsonValue questionId = question.value(QuestionIdKey);
     if (!questionId.isString())
         return body;
 
-    // 4.
     body.questionId = questionId.toString();
     const QJsonValue responseCount = question.value(JSON_KEY_RESPONSE_COUNT);
     if (responseCount.isDouble())
         body.count = responseCount.toInt();
 
-    // 5.
     if (out.kind == AnswerKind::Target) {
         readCorrectRegions(question, correctLocationsArray);
         readPlacedPoints(question, body);
     }
 
-    // 6.
     readResultsForGrading(question, false, out);
     return body;
 }
@@ -432,7 +426,6 @@ AnswerBody clsVellSocketJsonParser::correctAnswerForActivityService(
     Q_UNUSED(answersSecond);
     Q_UNUSED(correctLocationsArray);
 
-    // 1.
     AnswerBody body;
     UniqueList correct(correctAnswerData);
     correctAnswerOtherResponse.clear();
@@ -440,7 +433,6 @@ AnswerBody clsVellSocketJsonParser::correctAnswerForActivityService(
     correctAnswerOther = false;
     bestCorrectAnswerOther = false;
 
-    // 2.
     const QString answerType = question.value(JSON_KEY_ANSWER_TYPE).toString();
     qCDebug(qxCategory) << Q_FUNC_INFO << "answerType=" << answerType;
 
@@ -452,7 +444,6 @@ AnswerBody clsVellSocketJsonParser::correctAnswerForActivityService(
     if (answerType != clsQuestionV8::QUESTION_ANSWER_TYPE_SINGLE_ANSWER)
         return body;
 
-    // 6.
     const QJsonValue correctAnswers = question.value(JSON_KEY_CORRECT_ANSWERS);
     if (correctAnswers.isArray()) {
         for (const QJsonValue &entryValue : correctAnswers.toArray()) {
@@ -477,7 +468,6 @@ AnswerBody clsVellSocketJsonParser::correctAnswerForActivityService(
         }
     }
 
-    // 7.
     qCDebug(qxCategory) << Q_FUNC_INFO << "correctAnswerData=" << correctAnswerData << ",resultIdMap=" << resultIdMap;
     return body;
 }

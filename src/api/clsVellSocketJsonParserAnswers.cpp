@@ -179,7 +179,6 @@ AnswerBody clsVellSocketJsonParser::answerBody(int questionType, Answers &answer
 {
     Q_UNUSED(questionType);
 
-    // 1.
     clearAnswerBody();
     answers.clear();
     answersSecond.clear();
@@ -204,10 +203,9 @@ AnswerBody clsVellSocketJsonParser::answerBody(int questionType, Answers &answer
         questionsObj = question;
     }
 
-    // 4.
     answerType = eventAnswerType;
 
-    // 5. The grading inputs are not wanted here.
+    // The grading inputs are not wanted here.
     if (!found)
         return currentAnswerBody;
     QStringList correctAnswerData;
@@ -261,7 +259,6 @@ AnswerBody clsVellSocketJsonParser::answerBodyForRemoteOnlyCourse(int questionTy
                                                                   QJsonObject &questionsObj, QJsonDocument doc,
                                                                   RemoteVoteMap &remoteVotesByQuestion)
 {
-    // 1.
     clearAnswerBody();
     answers.clear();
     answersSecond.clear();
@@ -272,7 +269,6 @@ AnswerBody clsVellSocketJsonParser::answerBodyForRemoteOnlyCourse(int questionTy
     unused = 0;
     QString workingAnswerType;
 
-    // 2.
     QJsonObject question = doc.object();
     const QJsonArray remoteEvents = question.value(kRemoteEventsKey).toArray();
     if (!remoteEvents.isEmpty()) {
@@ -311,10 +307,8 @@ AnswerBody clsVellSocketJsonParser::answerBodyForRemoteOnlyCourse(int questionTy
         questionsObj = question;
     }
 
-    // 3.
     answerType = workingAnswerType;
 
-    // 4-5.
     if (!found)
         return currentAnswerBody;
     QStringList correctAnswerData;

@@ -46,14 +46,13 @@ ConfidenceRatingSummaryBody clsVellSocketJsonParser::confidenceRatingSummaryBody
 {
     Q_UNUSED(unused);
 
-    // 1.
     clearConfidenceRatingSummaryBody();
     ratings.clear();
     questionId = QString();
     found = false;
     quint32 total = 0;
 
-    // 2. Only the first element of the array is read.
+    // Only the first element of the array is read.
     const QJsonArray summaries = doc.array();
     if (!summaries.isEmpty()) {
         const QJsonObject summary = summaries.first().toObject();
@@ -78,7 +77,6 @@ ConfidenceRatingSummaryBody clsVellSocketJsonParser::confidenceRatingSummaryBody
         }
     }
 
-    // 3-4.
     if (found) {
         currentConfidenceSummary.questionId = questionId;
         currentConfidenceSummary.confidenceRatings = convertConfidenceRatingKeyFromApiToUi(ratings);

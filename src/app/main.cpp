@@ -86,7 +86,7 @@ void registerQrcScheme(QWebEngineUrlScheme &scheme)
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-// Step 12: where the application runs from and where it logs.
+// Where the application runs from and where it logs.
 void logFolders(const QString &workingFolderAbs)
 {
     const QString appDir = QCoreApplication::applicationDirPath();
@@ -127,7 +127,7 @@ void logScreen(const QScreen *screen)
     qCDebug(qxCategory) << "  DevicePixelRatio screen->devicePixelRatio():" << screen->devicePixelRatio();
 }
 
-// Step 23: thread, screens, system and (with the file log on) network.
+// Thread, screens, system and (with the file log on) network.
 void logDiagnostics()
 {
     qCDebug(qxCategory) << "main()'s thread="
@@ -169,7 +169,7 @@ void logDiagnostics()
     qCDebug(qxCategory) << "---------------------------";
 }
 
-// Step 28: the splash shows the window's lines and closes when the window
+// The splash shows the window's lines and closes when the window
 // shows; the event filter's events reach the window.
 void connectMainWindow(MainWindow &w, clsVellSplash &splash, clsAppEventFilter &eventFilter)
 {
@@ -234,7 +234,7 @@ bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVe
 
 int main(int argc, char *argv[])
 {
-    // Steps 1-5: before the application object.
+    // Before the application object.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
@@ -257,14 +257,14 @@ int main(int argc, char *argv[])
         firstOptionPresent = true;
     }
 
-    // Steps 6-8: the application object.
+    // The application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     qCDebug(qxCategory) << QStringLiteral("graphicsApi=%1").arg(static_cast<int>(QQuickWindow::graphicsApi()));
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
 
-    // Steps 9-13: working folder and file log.
+    // Working folder and file log.
     clsLoggerLoggly logger;
     const QString workingFolder = IMainWindow::getWorkingFolderPath();
     QDir::setCurrent(workingFolder);
@@ -286,7 +286,7 @@ int main(int argc, char *argv[])
 
     int exitCode = 0;
 
-    // Steps 14-21: long-lived services. The action table, the installer and
+    // Long-lived services. The action table, the installer and
     // the update windows live until the end.
     auto *actionList = new ActionList(identity);
     auto *updaterModel = new UpdaterMac(actionList, identity);
@@ -316,7 +316,7 @@ int main(int argc, char *argv[])
     qDebug() << "macOS platformInitApp";
     PMNotifier::getInstance()->platformInitApp();
 
-    // Steps 22-27: splash, diagnostics and windows.
+    // Splash, diagnostics and windows.
     const QPixmap splashImage(QStringLiteral(":/resources/images/splash_screen.png"));
     clsVellSplash splash(identity, splashImage, 'T');
     splash.setWindowFlags(splash.windowFlags() | Qt::WindowStaysOnTopHint);
@@ -340,30 +340,30 @@ int main(int argc, char *argv[])
                                          appSettings, nullptr);
     qCDebug(qxCategory) << "new UpdaterGUI() is done";
 
-    // Step 26: the main window, built without showing.
+    // The main window, built without showing.
     MainWindow w(&app, nullptr, controller, noConnection, updaterWindow, nullptr, styleSheet, actionList, identity,
                  appSettings, &featureFlagReader, QString::fromLocal8Bit(argv[0]), nullptr);
 
-    // Steps 27-28: the splash, then the window's connections.
+    // The splash, then the window's connections.
     splash.displaySplash();
     QCoreApplication::processEvents();
     connectMainWindow(w, splash, eventFilter);
 
-    // Step 29: launch URLs and files that arrived before the window existed.
+    // Launch URLs and files that arrived before the window existed.
     const int queued = eventFilter.resendNotifications();
     if (queued > 0) {
         qDebug() << "queued notifications sent:" << queued;
         QCoreApplication::processEvents(QEventLoop::AllEvents, kQueuedNotificationsMs);
     }
 
-    // Step 30: the web view and the sign-in, unless an update comes first.
+    // The web view and the sign-in, unless an update comes first.
     qCDebug(qxCategory) << "MainWindow w() is done";
     if (!w.m_updaterShowing)
         w.mainWindowInit();
     w.connectSplashValues();
     qCDebug(qxCategory) << "MainWindow w.connectSplashValues() is done";
 
-    // Step 31: one running copy per version, unless this start finishes an
+    // One running copy per version, unless this start finishes an
     // update (the old copy is quitting while the new one starts).
     QSharedMemory instanceGuard;
     if (updateToFinish) {
@@ -374,7 +374,7 @@ int main(int argc, char *argv[])
         return exitCode;
     }
 
-    // Steps 32-36: running.
+    // Running.
     if (debugWindowPersisted && VellDebugOutput::HasVisibleUI()) {
         QTimer::singleShot(kDebugWindowShowDelayMs, Qt::PreciseTimer, [] {
             if (VellDebugOutput::g_s)

@@ -163,7 +163,7 @@ UpdaterGUI::UpdaterGUI(IMainWindow *mainWindow, clsVellSplash *splash, IUpdater 
     , m_actions(actions)
     , m_settings(settings)
 {
-    // Step 1: form, frame and icon.
+    // Form, frame and icon.
     ui->setupUi(this);
     setWindowFlags((windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint))
                    | Qt::CustomizeWindowHint);
@@ -171,19 +171,18 @@ UpdaterGUI::UpdaterGUI(IMainWindow *mainWindow, clsVellSplash *splash, IUpdater 
     ui->icon->setPixmap(QPixmap(kUpdaterGuiIcon));
     ui->icon->setScaledContents(true);
 
-    // Step 2: the installer and the downloader report to this window.
+    // The installer and the downloader report to this window.
     if (m_updater)
         m_updater->setView(this);
     if (m_downloader)
         m_downloader->setViewReference(this);
 
-    // Step 3: the install path depends on the bundle folder being writable.
+    // The install path depends on the bundle folder being writable.
     const bool writable = folderIsWritable();
 
-    // Step 4: release notes leave nothing behind.
+    // Release notes leave nothing behind.
     configureWebProfile();
 
-    // Steps 5 and 6.
     ui->downloadButton->setDefault(true);
     ui->downloadButton->setFocus();
     if (writable) {
@@ -237,11 +236,9 @@ void UpdaterGUI::showUI(QByteArray data, QString releaseNotesUrl, bool afterStar
 {
     Q_UNUSED(data)
     Q_UNUSED(releaseNotesUrl)
-    // Step 1.
     qCDebug(qxCategory) << "showUI";
     this->afterStartup = afterStartup;
 
-    // Steps 3 and 4.
     if (m_mainWindow && m_mainWindow->m_connectionManager)
         m_updateInfo = m_mainWindow->m_connectionManager->updateInfo();
     else
@@ -251,7 +248,6 @@ void UpdaterGUI::showUI(QByteArray data, QString releaseNotesUrl, bool afterStar
         m_mainWindow->hide();
     }
 
-    // Step 5.
     qCDebug(qxCategory).noquote() << "m_updateInfo.version=" << m_updateInfo.version;
     const QString notesForLog = clsVellConnectionManager::FilterOutSecurityInfo(m_updateInfo.notesURL);
     qCDebug(qxCategory).noquote() << "m_updateInfo.notesURL=" << notesForLog;
@@ -259,13 +255,13 @@ void UpdaterGUI::showUI(QByteArray data, QString releaseNotesUrl, bool afterStar
     qCDebug(qxCategory).noquote() << QStringLiteral("ui->webEngineView->setUrl(%1) at ").arg(notesForLog)
                                          + QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
 
-    // Step 6, then the splash goes once this window is exposed; asked before
-    // the show, it would block for a second waiting for that.
+    // The window shows, then the splash goes once it is exposed; asked before
+    // the show, the splash's finish would block for a second waiting for that.
     show();
     if (m_splash)
         m_splash->finish(this);
 
-    // Step 7, once shown, so the Skip button has its laid-out size.
+    // The offer's layout, once shown, so the Skip button has its laid-out size.
     applyOfferLayout(m_shownUpdateState);
 }
 
@@ -356,10 +352,9 @@ void UpdaterGUI::handleDownloadClicked(bool bClicked)
 void UpdaterGUI::handleDownloadAndUpdateClicked(bool bClicked)
 {
     Q_UNUSED(bClicked)
-    // Step 1.
     setReadyForDownload();
 
-    // Steps 2 and 3: the package named by the direct URL, when it is one of ours.
+    // The package named by the direct URL, when it is one of ours.
     m_target = DEFAULT_TARGET_DIRECTORY + kUpdaterGuiDefaultPackage;
     m_packageName = kUpdaterGuiDefaultPackage;
     const QString lastSegment = m_updateInfo.directDownloadURL.split(QLatin1Char('/'), Qt::KeepEmptyParts).last();
@@ -368,11 +363,9 @@ void UpdaterGUI::handleDownloadAndUpdateClicked(bool bClicked)
         m_target = m_updateInfo.directDownloadURL;
     }
 
-    // Step 4.
     m_targetDirectory = m_target;
     m_targetDirectory.remove(m_packageName);
 
-    // Step 5.
     if (m_updater)
         m_updater->setPackageName(m_packageName);
     if (!m_downloader) {
@@ -411,10 +404,8 @@ void UpdaterGUI::storeChoiceKey(const QString &keyPattern)
 
 void UpdaterGUI::leaveOffer()
 {
-    // Step 1.
     hide();
 
-    // Step 2.
     if (m_mainWindow) {
         m_mainWindow->m_updaterShowing = false;
         m_mainWindow->m_updateCheckFailed = false;
@@ -426,7 +417,7 @@ void UpdaterGUI::leaveOffer()
         qCDebug(qxCategory) << "UpdaterGUI: leaving the offer without a main window";
     }
 
-    // Step 3: the start-up work the offer held back runs once.
+    // The start-up work the offer held back runs once.
     const bool initDone = m_mainWindow && m_mainWindow->isInClassActivitiesInitDone();
     if (!(afterStartup && initDone)) {
         if (m_splash)
@@ -442,7 +433,6 @@ void UpdaterGUI::leaveOffer()
             m_splash->hide();
     }
 
-    // Step 4.
     if (m_mainWindow)
         m_mainWindow->show();
 }

@@ -34,7 +34,7 @@ public:
     void setTarFinishTimeoutMs(int ms) { m_tarFinishTimeoutMs = ms; }
 
 private:
-    // Step 7 of the unpacking: the new bundle is signed as a whole, and by
+    // Unpacking check: the new bundle is signed as a whole, and by
     // the key the running bundle carries.
     bool checkNewBundleSignature();
     static bool macMoveBundle(const QString &step, const QString &source, const QString &target);

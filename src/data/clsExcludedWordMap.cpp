@@ -28,32 +28,27 @@ clsExcludedWordMap::clsExcludedWordMap(QObject *parent)
 
 bool clsExcludedWordMap::parseFromJson(QByteArray data)
 {
-    // 1.
     if (data.isEmpty()) {
         qCCritical(qxCategory).noquote() << "parseFromJson" << "empty data";
         return false;
     }
-    // 2.
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (document.isNull()) {
         qCCritical(qxCategory).noquote() << "parseFromJson" << "bad json data:" << error.errorString();
         return false;
     }
-    // 3.
     const QJsonValue excludeMap = document.object().value(KEY_EXCLUDE_MAP);
     if (!excludeMap.isObject()) {
         qCCritical(qxCategory).noquote() << "parseFromJson" << "excludeMap missing or not an object";
         return false;
     }
-    // 4.
     const QJsonValue offensive = excludeMap.toObject().value(KEY_OFFENSIVE);
     const QJsonValue common = excludeMap.toObject().value(KEY_COMMON);
     if (!offensive.isArray() || !common.isArray()) {
         qCCritical(qxCategory).noquote() << "parseFromJson" << "OFFENSIVE or COMMON non-arrays or not defined";
         return false;
     }
-    // 5. to 7.
     m_map.clear();
     const auto add = [this](const QJsonArray &words, int category) {
         for (const QJsonValue &word : words)
@@ -61,7 +56,6 @@ bool clsExcludedWordMap::parseFromJson(QByteArray data)
     };
     add(offensive.toArray(), CATEGORY_OFFENSIVE);
     add(common.toArray(), CATEGORY_COMMON);
-    // 8.
     qCDebug(qxCategory).noquote() << "parseFromJson" << "exclusion map parse completed, count:" << m_map.size();
     return true;
 }

@@ -17,16 +17,13 @@ StyleSheet::StyleSheet()
 
 QString StyleSheet::loadStyleSheet(const QString &path, const char *logName)
 {
-    // 1.
     QString sheet;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         sheet = QString::fromUtf8(file.readAll());
 
-    // 2.
     qCDebug(qxCategory) << logName << sheet;
 
-    // 3.
     sheet.replace(STYLE_PATH_PLACEHOLDER, STYLE_PATH);
     qCDebug(qxCategory) << logName << sheet;
     return sheet;

@@ -45,14 +45,12 @@ void VoteSession::addVote(IVoteElement *vote)
 {
     if (!vote)
         return;
-    // 1. The session owns every vote handed to it.
+    // The session owns every vote handed to it.
     m_allVotes.append(vote);
 
-    // 2.
     const VoteStatus status = getVoteStatus();
     const QString answer = QString::fromStdString(vote->getVoteAnswer());
 
-    // 3.-4.
     if (status == NotStarted) {
         qCDebug(qxCategory) << "Received vote while voteStatus == NotStarted !";
         return;
@@ -60,17 +58,15 @@ void VoteSession::addVote(IVoteElement *vote)
     if (status == Finished)
         qCDebug(qxCategory) << "Received votes while voteStatus == Finished !";
 
-    // 5. Dropped votes stay owned but are neither counted nor announced.
+    // Dropped votes stay owned but are neither counted nor announced.
     if (!passesAcceptance(vote, answer))
         return;
 
-    // 6.
     if (isCountedInSession(vote->getVoteMode())) {
         qCDebug(qxCategory) << "Inserting in vote session vote" << answer;
         m_totalAnswers->addAnswer(vote, m_sppQuestionCount, m_sppQuizId);
     }
 
-    // 7.
     if (!m_voteEvents)
         return;
     const QString clickerId = QString::fromStdString(vote->getClickerID());
@@ -161,7 +157,7 @@ void VoteSession::setPrecision(unsigned int precision)
 
 void VoteSession::changePrecision(const int &precision, int questionNumber)
 {
-    // 1. Correct answers never survive a precision request.
+    // Correct answers never survive a precision request.
     m_correctAnswers.clear();
 
     int minimum = 0;

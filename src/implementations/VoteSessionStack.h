@@ -85,7 +85,7 @@ private:
     // Deletes a current session that m_sessions does not hold, then makes
     // the highest-numbered session current and reloads the registrations.
     void endTransientSession();
-    // Steps 2 to 4 of finalising one vote of the current session.
+    // Counts one finalised vote of the current session.
     void countFinalisedVote(const QString &clickerId, const QString &answer, const QString &usedAnswer,
                             QMap<QString, unsigned int> &counts);
 

@@ -111,24 +111,20 @@ void clsVellSplash::placeLabels()
 
 void clsVellSplash::displaySplash()
 {
-    // 1.
     const QString envVersion = m_variables->Environment + QStringLiteral(" v") + m_variables->versionString;
     if (!envVersion.contains(QLatin1String("PROD")))
         m_slotLabels[0]->setText(envVersion);
 
-    // 2.
     const QString versionStr =
         QStringLiteral("<span style=%1>Version %2</span>").arg(kVersionStyle, m_variables->versionString);
     qCDebug(qxCategory).noquote() << QStringLiteral("verisonStr=%1").arg(versionStr);
     m_slotLabels[1]->setText(versionStr);
 
-    // 3.
     const QString notice = QStringLiteral("<span style=%1>\u00A9 2011-%2 %3. All rights reserved.</span>")
                                .arg(kNoticeStyle, m_variables->ReleaseYear, m_variables->OrganizationName);
     qCDebug(qxCategory).noquote() << notice;
     m_slotLabels[3]->setText(notice);
 
-    // 4.
     show();
 }
 

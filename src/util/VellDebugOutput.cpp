@@ -92,7 +92,7 @@ VellDebugOutput::VellDebugOutput(QWidget *parent)
     , m_ui(std::make_unique<Ui::VellDebugOutput>())
     , m_fileChooser(defaultFileChooser)
 {
-    // 1. Form, global instance, initial values.
+    // Form, global instance, initial values.
     m_ui->setupUi(this);
     {
         std::unique_lock<std::shared_mutex> lock(instanceLock());
@@ -105,7 +105,7 @@ VellDebugOutput::VellDebugOutput(QWidget *parent)
     m_filter = DEFAULT_FILTER;
     m_options = 0;
 
-    // 2. Stored settings.
+    // Stored settings.
     {
         QSettings settings;
         m_options = settings.value(SETTINGS_OPTIONS, m_options.load()).toUInt();
@@ -113,13 +113,13 @@ VellDebugOutput::VellDebugOutput(QWidget *parent)
         m_logFilePath = settings.value(SETTINGS_LOGFILE, QString()).toString();
     }
 
-    // 3. Status bar.
+    // Status bar.
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     m_ui->verticalLayout->addWidget(m_statusBar);
     setSizeGripEnabled(true);
 
-    // 4. Resume logging to the stored file.
+    // Resume logging to the stored file.
     if (!m_logFilePath.isEmpty()) {
         if (openLogFile()) {
             queueLine(QStringLiteral("-- logging to %1 --").arg(m_logFilePath));
@@ -135,7 +135,7 @@ VellDebugOutput::VellDebugOutput(QWidget *parent)
         }
     }
 
-    // 5. Check boxes from the bits.
+    // Check boxes from the bits.
     syncFilter(false);
     syncOptions(false);
 }
@@ -243,26 +243,26 @@ bool VellDebugOutput::flushOutputLog()
 
 void VellDebugOutput::DebugHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    // 1. Empty text or unknown type.
+    // Empty text or unknown type.
     const MsgTypeInfo *info = typeInfo(type);
     if (msg.isEmpty() || !info)
         return;
     const quint32 options = m_options.load();
 
-    // 2. Type prefix.
+    // Type prefix.
     QString line;
     if (options & OPT_TYPE)
         line = QLatin1String(info->windowPrefix);
 
-    // 3. Level filter.
+    // Level filter.
     if (!(m_filter.load() & info->filterBit))
         return;
 
-    // 4. Commands.
+    // Commands.
     if (msg.startsWith(QLatin1Char('.')) && runCommand(msg))
         return;
 
-    // 5. Text and context.
+    // Text and context.
     line += msg;
     if (options & (OPT_FILE | OPT_LINE | OPT_FUNCTION)) {
         line += QLatin1Char('(');
@@ -275,7 +275,7 @@ void VellDebugOutput::DebugHandler(QtMsgType type, const QMessageLogContext &con
         line += QLatin1Char(')');
     }
 
-    // 6. Output pane, through the queue.
+    // Output pane, through the queue.
     if (options & OPT_VISIBLE) {
         queueLine(line);
         bool ready = false;
@@ -293,11 +293,11 @@ void VellDebugOutput::DebugHandler(QtMsgType type, const QMessageLogContext &con
 
     const char *category = orEmpty(context.category);
 
-    // 7. Standard output.
+    // Standard output.
     if (options & OPT_STDOUT)
         fprintf(stdout, "%s\t%s\n", category, line.toLocal8Bit().constData());
 
-    // 8. Log file.
+    // Log file.
     bool queueFlush = false;
     {
         std::lock_guard<std::mutex> lock(m_logFileMutex);
@@ -320,7 +320,7 @@ void VellDebugOutput::DebugHandler(QtMsgType type, const QMessageLogContext &con
     if (queueFlush)
         QMetaObject::invokeMethod(this, &VellDebugOutput::handleFlushLog, Qt::QueuedConnection);
 
-    // 9. Fatal: keep what was written, then end.
+    // Fatal: keep what was written, then end.
     if (type == QtFatalMsg) {
         closeLogFile();
         abort();

@@ -87,14 +87,12 @@ clsLoggerLoggly::clsLoggerLoggly()
     : QObject(nullptr)
     , m_scheme(LOGGLY_SCHEME)
 {
-    // 1. manager, tags and local copy are members; the count starts at 0.
+    // Manager, tags and local copy are members; the count starts at 0.
     readConfiguration();
 
-    // 2.
     m_endpoint = LOGGLY_ENDPOINT;
     m_endpoint.replace(kTokenPlaceholder, VELL_TOKEN);
 
-    // 3.
     {
         QMutexLocker singletonLock(&singletonMutex());
         g_singleton = this;
@@ -105,15 +103,12 @@ clsLoggerLoggly::clsLoggerLoggly()
             m_tags.append(QString::fromLatin1(tag));
     }
 
-    // 4.
     m_localCopy.setFileName(IMainWindow::getWorkingFolderPath() + QStringLiteral("/loggly-")
                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmm"))
                             + QStringLiteral(".txt"));
 
-    // 5.
     diagnosticLog(QDateTime::currentDateTime().toString(DTIME_FORMAT));
 
-    // 6.
     connect(&m_networkManager, &QNetworkAccessManager::finished, this,
             &clsLoggerLoggly::handleNetworkRequestCompletion);
 }
@@ -188,7 +183,7 @@ void clsLoggerLoggly::debugHandler(QtMsgType type, const QMessageLogContext &con
 
 void clsLoggerLoggly::_debugHandlerPrivate(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    // 1. Every message that reaches the shipper counts, sent or not.
+    // Every message that reaches the shipper counts, sent or not.
     QJsonArray tags;
     {
         QMutexLocker lock(&m_stateMutex);
@@ -207,7 +202,6 @@ void clsLoggerLoggly::_debugHandlerPrivate(QtMsgType type, const QMessageLogCont
     if (!m_shipping)
         return;
 
-    // 2.
     QJsonObject record{
         {QStringLiteral("token"), VELL_TOKEN},
         {QStringLiteral("subdomain"), VELL_SUBDOMAIN},
@@ -222,7 +216,7 @@ void clsLoggerLoggly::_debugHandlerPrivate(QtMsgType type, const QMessageLogCont
         {QStringLiteral("severity"), severityOf(type)},
     };
 
-    // 3. The manager lives on its own thread; other threads hand the record over.
+    // The manager lives on its own thread; other threads hand the record over.
     const QByteArray body = QJsonDocument(record).toJson(QJsonDocument::Compact);
     if (QThread::currentThread() == thread())
         post(body);
@@ -239,7 +233,6 @@ void clsLoggerLoggly::post(const QByteArray &body)
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("node-loggly 2.0.2"));
     m_networkManager.post(request, body);
 
-    // 4.
     if (m_localCopy.isOpen()) {
         QJsonObject copy = QJsonDocument::fromJson(body).object();
         copy.remove(QStringLiteral("token"));

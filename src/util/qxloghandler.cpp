@@ -73,7 +73,7 @@ QLatin1String formatFor(QtMsgType type)
     return kLineFormats[0].format;
 }
 
-// Steps 2 to 4 of the handler: the UTF-8 line with its line feed, or nothing
+// The handler's UTF-8 line with its line feed, or nothing
 // when no file is on, the message is noise or the line is never written.
 QByteArray lineToWrite(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
@@ -102,7 +102,8 @@ void writeToFile(QFile *file, const QByteArray &bytes)
     t_busyFile = outer;
 }
 
-// Steps 6 and 7; the caller holds qxLogFileMutex.
+// Writes the line to the log file and the user's log file, each when on; the
+// caller holds qxLogFileMutex.
 void writeLineLocked(const QByteArray &bytes)
 {
     if (bLogFileOn) {
@@ -163,7 +164,7 @@ void passToDebugWindow(const std::vector<DeferredMessage> &messages)
     }
 }
 
-// Step 5 of the start-up check.
+// Start-up: image capture is on when its marker file is in the working folder.
 void prepareImageCapture(const QString &workingFolder)
 {
     if (!QFileInfo::exists(workingFolder + QLatin1Char('/') + kImageCaptureMarkerName))
@@ -225,18 +226,15 @@ void myMessageOutputHandler(QtMsgType type, const QMessageLogContext &context, c
     const bool nested = t_handlerDepth > 0;
     const HandlerDepth depth;
 
-    // 1.
     if (!nested && VellDebugOutput::s_handlerConnected.load())
         VellDebugOutput::_GlobalDebugHandler(type, context, msg);
 
-    // 2.-4.
     const QByteArray bytes = lineToWrite(type, context, msg);
     if (!bytes.isEmpty()) {
-        // 5.-8.
         QxLogFileLocker lock;
         writeLineLocked(bytes);
         if (type == QtFatalMsg) {
-            // 9. Ended while the lock is held, so no other thread's line follows this one.
+            // Ended while the lock is held, so no other thread's line follows this one.
             drainDeferredLocked();
             std::abort();
         }
@@ -247,10 +245,8 @@ void myMessageOutputHandler(QtMsgType type, const QMessageLogContext &context, c
 
 void qxLogFileStartupCheck(const QString &workingFolder)
 {
-    // 1.
     qxLogFileName = workingFolder + QLatin1Char('/') + kLogFileBaseName;
 
-    // 2.
     QFile logFile(qxLogFileName);
     if (!logFile.open(QIODevice::ReadOnly)) {
         bLogFileOn = false;
@@ -259,19 +255,16 @@ void qxLogFileStartupCheck(const QString &workingFolder)
         return;
     }
 
-    // 3.
     if (logFile.size() >= kLogFileTruncateSize) {
         logFile.close();
         logFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
     logFile.close();
 
-    // 4.
     bLogFileOn = true;
     qInstallMessageHandler(myMessageOutputHandler);
     qCDebug(qxCategory).noquote()
         << QDateTime::currentDateTime().toString() + QStringLiteral(" started a debug message logging...");
 
-    // 5.
     prepareImageCapture(workingFolder);
 }

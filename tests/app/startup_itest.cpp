@@ -184,7 +184,7 @@ TEST_F(StagedApp, TheMainWindowIsBuiltConnectedAndStartedBeforeTheInstanceCheck)
     const QString text = log();
     stop(p);
 
-    // Steps 25 to 31 in their order.
+    // The start-up's late stages in their order.
     const QStringList order = {
         QStringLiteral("new UpdaterGUI() is done"),
         QStringLiteral("MainWindow ended"),

@@ -67,7 +67,7 @@ TEST_F(TestCloudSignInExchange, LoginTokenBecomesUserIdSecretKeyProfileAndAutolo
 {
     const QString userId = QString::fromStdString(ada.userId);
 
-    // 1. The login token, API key only.
+    // The login token, API key only.
     const HttpResult token = send(
         nam, apiKeyRequest(QStringLiteral("/vell/lti/v1/account/autologintoken/%1").arg(QString::fromStdString(ada.loginToken))),
         "GET");
@@ -75,7 +75,7 @@ TEST_F(TestCloudSignInExchange, LoginTokenBecomesUserIdSecretKeyProfileAndAutolo
     const QJsonObject tokenReply = object(token);
     EXPECT_EQ(tokenReply.value("userId").toString(), userId);
 
-    // 2. The whole document goes back, indented.
+    // The whole document goes back, indented.
     QNetworkRequest autologin = apiKeyRequest(QStringLiteral("/vell/lti/v1/account/autologin"));
     autologin.setRawHeader("Content-Type", "application/json; charset=UTF-8");
     const QByteArray document = QJsonDocument(tokenReply).toJson(QJsonDocument::Indented);
@@ -85,14 +85,14 @@ TEST_F(TestCloudSignInExchange, LoginTokenBecomesUserIdSecretKeyProfileAndAutolo
     EXPECT_EQ(secretKey.toStdString(), ada.secretKey);
     EXPECT_EQ(send(nam, autologin, "POST", document).status, 401) << "the exchange works once";
 
-    // 3. The profile: a GET carrying "{}", signed.
+    // The profile: a GET carrying "{}", signed.
     const HttpResult profile =
         send(nam, signedRequest(QStringLiteral("/pelvar/v4/profile"), "GET", userId, secretKey), "GET", "{}");
     ASSERT_EQ(profile.status, 200) << profile.body.constData();
     EXPECT_EQ(object(profile).value("email").toString().toStdString(), ada.email);
     EXPECT_EQ(object(profile).value("userid").toString(), userId);
 
-    // 4. The post-authentication request for the web application's token.
+    // The post-authentication request for the web application's token.
     const HttpResult web = send(
         nam, signedRequest(QStringLiteral("/pelvar/v1/account/autologintoken"), "POST", userId, secretKey), "POST",
         "{}");

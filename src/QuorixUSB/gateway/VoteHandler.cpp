@@ -207,7 +207,7 @@ void VoteHandler::setWaitInterval(double seconds)
 
 void VoteHandler::run()
 {
-    // 1. Network objects live in this thread; their signals are handled here
+    // Network objects live in this thread; their signals are handled here
     // too, so an upload never waits for the application's thread.
     m_manager = std::make_unique<QNetworkAccessManager>();
     m_waitLoop = std::make_unique<QEventLoop>();
@@ -221,7 +221,7 @@ void VoteHandler::run()
 
     VoteHandlerEventList pending;
     for (;;) {
-        // 2. Ends only on an empty collection after a stop request, so what
+        // Ends only on an empty collection after a stop request, so what
         // arrived while the last batch was posted still goes out.
         VoteHandlerEventList taken;
         if (!collect(taken)) {
@@ -229,7 +229,6 @@ void VoteHandler::run()
                 break;
             continue;
         }
-        // 3., 4.
         const qsizetype takenCount = qsizetype(taken.size());
         adaptInterval(int(takenCount));
         std::printf("sending %zd votes\n", ssize_t(takenCount));
@@ -237,7 +236,6 @@ void VoteHandler::run()
         const quint16 questionType = taken.back().questionType;
         pending.splice(pending.end(), taken);
 
-        // 5.
         const ClickerUploadBody::Context context = copySessionContext(questionType);
         if (context.sessionId.isEmpty())
             qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
@@ -289,13 +287,10 @@ ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType)
 
 void VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context)
 {
-    // 1.
     const QString host = m_uploadUrl.host();
     const int port = m_uploadUrl.port(443);
     const QString path = m_uploadUrl.path();
-    // 2.
     const int count = int(std::min<size_t>(pending.size(), size_t(m_batchLimit)));
-    // 3.
     const std::pair<const QByteArray *, const char *> ids[] = {
         {&context.courseId, "courseId is empty"},
         {&context.meetingId, "meetingId is empty"},
@@ -306,17 +301,14 @@ void VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, cons
         if (id->isEmpty())
             qCWarning(qxCategory).noquote() << "server_SendClickerMessages" << warning;
     }
-    // 4.
     const ClickerUploadBody bodies = takeUploadBodies(pending, count, context);
-    // 5.
     qCDebug(qxCategory).noquote() << "server_SendClickerMessages"
                                   << "remoteBatchJsonBody="
                                   << Scrubber::FilterOutSecurityInfo(
                                          QJsonDocument(bodies.jsonBody).toJson(QJsonDocument::Compact));
-    // 6. The receiver gets the body the way the log would show it.
+    // The receiver gets the body the way the log would show it.
     if (m_clickerMessageCallback && _debugLevel.load() > 1)
         m_clickerMessageCallback(voteHandlerWithoutAuthToken(bodies.textBody).toUtf8().constData());
-    // 7.
     int status = 0;
     SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType);
 }
@@ -324,17 +316,14 @@ void VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, cons
 QString VoteHandler::SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
                                      const QJsonObject &jsonBody, int &status, quint16 questionType)
 {
-    // 1.
     const QString logText = QStringLiteral("- GATEWAY %1:%2%3 SendJsonMessage - %4, questionTypeId=%5")
                                 .arg(host, QString::number(port), path,
                                      Scrubber::FilterOutSecurityInfo(voteHandlerWithoutAuthToken(textBody)),
                                      QString::number(questionType));
-    // 2.
     const QByteArray textBytes = textBody.toUtf8();
     QNetworkRequest textRequest(m_uploadUrl);
     textRequest.setHeader(QNetworkRequest::ContentLengthHeader, textBytes.size());
     textRequest.setHeader(QNetworkRequest::ContentTypeHeader, kVoteHandlerJsonType);
-    // 3.
     const QJsonDocument jsonDocument(jsonBody);
     const QByteArray jsonBytes = jsonDocument.toJson(QJsonDocument::Indented);
     QNetworkRequest jsonRequest(QUrl(QString::fromUtf8(remoteServiceUrl)));
@@ -358,7 +347,6 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         }
     }
 
-    // 4.
     for (int attempt = 1; attempt <= SEND_ATTEMPTS; ++attempt) {
         if (sendOnce(textRequest, textBytes, jsonRequest, jsonBytes, logText)) {
             status = 200;
@@ -370,7 +358,7 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
         logMessage(errMsg.toUtf8().constData());
     }
-    // 5. The batch is dropped.
+    // The batch is dropped.
     status = 0;
     return QString();
 }
@@ -378,7 +366,6 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
 bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray &textBytes,
                            const QNetworkRequest &jsonRequest, const QByteArray &jsonBytes, const QString &logText)
 {
-    // 4.1
     qCDebug(qxCategory).noquote() << logText;
     bool remoteEvents = false;
     {
@@ -390,7 +377,6 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
     m_errorText.clear();
     m_response.clear();
 
-    // 4.2
     QNetworkReply *reply = nullptr;
     if (remoteEvents) {
         reply = m_replyJson = m_manager->sendCustomRequest(jsonRequest, QByteArrayLiteral("POST"), jsonBytes);
@@ -402,7 +388,6 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
         reply = m_replyText = m_manager->post(textRequest, textBytes);
     }
 
-    // 4.3
     m_requestTimer->start(m_requestTimeoutMs);
     if (m_waitLoop->exec() == -1) {
         qCWarning(qxCategory).noquote() << "QEventLoop::exec: instance has already called exec()";
@@ -410,7 +395,6 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
         QThread::msleep(kVoteHandlerBusyLoopPauseMs);
         m_waitLoop->exec();
     }
-    // 4.4
     m_requestTimer->stop();
 
     // A reply that has not finished (time-out) is abandoned, so that it cannot

@@ -126,7 +126,7 @@ protected slots:
 
 private:
     void initURI();
-    // Step 2 of run: swaps the queue out; false when it was empty.
+    // Swaps the queue out; false when it was empty.
     bool collect(VoteHandlerEventList &taken);
     void adaptInterval(int takenCount);
     ClickerUploadBody::Context copySessionContext(quint16 questionType) const;

@@ -225,7 +225,7 @@ int32_t ghz24VirtKey(uint8_t letter)
     return QUORIX_VIRT_KEY_UNKNOWN;
 }
 
-// Decoder step 1: 20 05 a i0 i1 i2 q.
+// Decoder, vote frame: 20 05 a i0 i1 i2 q.
 void ghz24DecodeVote(quorix24ghz_api *api, const uint8_t *unit)
 {
     const uint8_t key = unit[2];
@@ -260,7 +260,7 @@ void ghz24DecodeVote(quorix24ghz_api *api, const uint8_t *unit)
     ghz24Emit(api, &event);
 }
 
-// Decoder step 3: 52 01 x, the end of a frequency check.
+// Decoder, 52 01 x: the end of a frequency check.
 void ghz24DecodeListenDone(quorix24ghz_api *api)
 {
     if (!api->listening)

@@ -111,7 +111,7 @@ ConfigEntries locateConfigEntries(const QuorixConfigParam *entries, int count)
                          findConfigEntry(entries, count, QUORIX_CONFIG_LINE2)};
 }
 
-// Step 2 of config_set: the first invalid entry's index, or -1.
+// Validation for config_set: the first invalid entry's index, or -1.
 int firstInvalidConfigEntry(const QuorixStationHandle_ *handle, const QuorixConfigParam *entries,
                             const ConfigEntries &at)
 {
@@ -155,7 +155,7 @@ private:
 
 // ---- config_set steps -------------------------------------------------------------
 
-// Step 3: the base must be idle before its room code changes.
+// The base must be idle before its room code changes.
 quorix_status requireBaseIdle(QuorixStationHandle_ *handle, uint64_t index)
 {
     if (isGen1(handle)) {
@@ -212,7 +212,6 @@ int readFixedRoom(QuorixStationHandle_ *handle, char letters[2], size_t *length)
     return result;
 }
 
-// Step 4.
 quorix_status applyRoomCodes(QuorixStationHandle_ *handle, const QuorixConfigParam *entries, const ConfigEntries &at)
 {
     if (at.roomcode != kConfigNoEntry && at.fixroom != kConfigNoEntry) {
@@ -242,7 +241,6 @@ quorix_status applyRoomCodes(QuorixStationHandle_ *handle, const QuorixConfigPar
     return quorix_status_ok();
 }
 
-// Step 5.
 quorix_status applyWelcome(QuorixStationHandle_ *handle, const QuorixConfigParam &entry, uint64_t index)
 {
     char text[QUORIX_WELCOME_CHARS + 1] = {};
@@ -258,7 +256,7 @@ quorix_status applyWelcome(QuorixStationHandle_ *handle, const QuorixConfigParam
     return quorix_status_from_cmd(result, index);
 }
 
-// Step 6 (first generation only).
+// A front-panel display line (first generation only).
 quorix_status applyDisplayLine(QuorixStationHandle_ *handle, int line, const QuorixConfigParam &entry, uint64_t index)
 {
     char text[QUORIX_DISPLAY_LINE_CHARS + 1] = {};
@@ -386,7 +384,7 @@ bool exitVotingArgumentsValid(const char *answers, int answerCount, const quorix
     return true;
 }
 
-// Step 2: the correct answers, and the remotes they concern.
+// The correct answers, and the remotes they concern.
 int sendCorrectAnswers24(QuorixStationHandle_ *handle, const char *answers, int answerCount,
                          const quorix_remote_id *remoteIds, int remoteIdCount)
 {
@@ -414,7 +412,7 @@ quorix_status quorix_config_set(QuorixStationHandle_ *handle, QuorixConfigParam 
 {
     if ((!entries && count != 0) || count < 0)
         return quorix_status_error(QUORIX_ERR_INVALID_PARAM);
-    // 1. Connection, duplicates.
+    // Connection, duplicates.
     StationCall call(handle);
     if (!call.usable())
         return call.status();
@@ -423,7 +421,7 @@ quorix_status quorix_config_set(QuorixStationHandle_ *handle, QuorixConfigParam 
     if (duplicate != kConfigNoEntry)
         return quorix_status_error(QUORIX_ERR_INVALID_PARAM, duplicate);
 
-    // 2. Validation; nothing is sent before it passes.
+    // Validation; nothing is sent before it passes.
     const ConfigEntries at = locateConfigEntries(entries, count);
     const int invalid = firstInvalidConfigEntry(handle, entries, at);
     if (invalid != kConfigNoEntry)
@@ -439,14 +437,14 @@ quorix_status quorix_config_set(QuorixStationHandle_ *handle, QuorixConfigParam 
             return status;
     }
 
-    // 5. Welcome text.
+    // Welcome text.
     if (at.welcome != kConfigNoEntry) {
         status = applyWelcome(handle, entries[at.welcome], at.welcome);
         if (!status.code)
             return status;
     }
 
-    // 6. Display lines (the 2.4 GHz base has none).
+    // Display lines (the 2.4 GHz base has none).
     if (isGen1(handle)) {
         if (at.line1 != kConfigNoEntry) {
             status = applyDisplayLine(handle, 1, entries[at.line1], at.line1);
@@ -466,7 +464,7 @@ quorix_status quorix_config_get(QuorixStationHandle_ *handle, QuorixConfigParam 
 {
     if ((!entries && count != 0) || count < 0)
         return quorix_status_error(QUORIX_ERR_INVALID_PARAM);
-    // 1. Nothing filled yet.
+    // Nothing filled yet.
     for (int i = 0; i < count; ++i)
         entries[i].value_state = QUORIX_CONFIG_VALUE_STATE_NONE;
     StationCall call(handle);

@@ -675,7 +675,7 @@ private:
         deliver(ev);
     }
 
-    // Step a: the report's sequence number; false drops the report.
+    // The report's sequence number, checked first; false drops the report.
     bool reportSequence(uint8_t seq)
     {
         if (m_api->firstReport) {

@@ -128,7 +128,7 @@ std::string stationLockPath(const QuorixStationDescriptor *descriptor)
     return path;
 }
 
-// Open step 5: create the kind's command object and run its open sequence.
+// Opening: create the kind's command object and run its open sequence.
 int openCommandObject(QuorixStationHandle_ *handle, const QuorixStationDescriptor &descriptor)
 {
     switch (descriptor.kind) {
@@ -365,7 +365,7 @@ void quorix_station_enumerate_free(QuorixStationInfo *list)
 quorix_status quorix_station_open(quorix_station_callback callback, void *user, QuorixStationHandle_ **handleOut,
                                   QuorixStationDescriptor descriptor)
 {
-    // 1. Nothing stored until the open succeeds.
+    // Nothing stored until the open succeeds.
     if (handleOut)
         *handleOut = nullptr;
     if (!handleOut || !quorixKindValid(descriptor.kind))
@@ -385,7 +385,7 @@ quorix_status quorix_station_open(quorix_station_callback callback, void *user, 
         return quorix_status_error(QUORIX_ERR_DEVICE_IN_USE);
     }
 
-    // 4. The handle.
+    // The handle.
     auto *handle = new (std::nothrow) QuorixStationHandle_();
     if (!handle) {
         releaseStationLock(lockFd, lockPath);

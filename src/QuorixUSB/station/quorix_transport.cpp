@@ -425,7 +425,7 @@ void storeCallbacks(QuorixTransport *t, quorix_transport_data_callback dataCallb
     t->handle = handle;
 }
 
-// Serial open, steps 3-6: save the settings, apply 115200 8N1 raw, DTR up,
+// Serial open: save the settings, apply 115200 8N1 raw, DTR up,
 // RTS down.
 bool configureSerialPort(QuorixTransport *t)
 {
@@ -594,7 +594,7 @@ quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const ui
                                             uint32_t waitMs, uint8_t *reply, size_t *replyLength,
                                             size_t replyCapacity)
 {
-    // 1. State and length.
+    // State and length.
     if (!transport || !transport->open)
         return QUORIX_CMD_NOT_OPEN;
     if (transport->lost)
@@ -603,12 +603,12 @@ quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const ui
     if (!request || requestLength < limits.minRequest || requestLength > limits.maxRequest)
         return QUORIX_CMD_INVALID_VALUE;
 
-    // 2. One outstanding command.
+    // One outstanding command.
     std::unique_lock<std::recursive_mutex> lock(transport->lock);
     if (transport->outstanding)
         return QUORIX_CMD_NO_RESOURCE;
 
-    // 3. Prepare the slot.
+    // Prepare the slot.
     clearSlot(transport);
     quorix_event_reset(&transport->event);
     transport->outstanding = true;
@@ -622,7 +622,7 @@ quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const ui
     if (replyLength)
         *replyLength = 0;
 
-    // 4. Write.
+    // Write.
     const bool written = transport->family == QUORIX_TRANSPORT_24GHZ_SERIAL
         ? writeSerialRequest(transport, request, requestLength)
         : writeHidRequest(transport, request, requestLength);
@@ -631,7 +631,7 @@ quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const ui
         return QUORIX_CMD_IO;
     }
 
-    // 5. Wait for the reply.
+    // Wait for the reply.
     quorix_cmd_result result = QUORIX_CMD_OK;
     if (reply && waitMs != 0) {
         lock.unlock();
@@ -640,7 +640,7 @@ quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const ui
         result = signalled ? transport->status : QUORIX_CMD_TIMEOUT;
     }
 
-    // 6. Free the slot; the first-generation base needs its pause.
+    // Free the slot; the first-generation base needs its pause.
     clearSlot(transport);
     lock.unlock();
     if (transport->family == QUORIX_TRANSPORT_GEN1_HID) {

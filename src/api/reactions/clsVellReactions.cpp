@@ -95,11 +95,10 @@ void clsVellReactions::setMeetingId(QString meetingId)
 
 void clsVellReactions::turnReactionsOnOff(bool turnOn, bool endMeeting)
 {
-    // 1.
     qCDebug(qxCategory).noquote() << QStringLiteral("turnReactionsOnOff turnOn=%1, endMeeting=%2")
                                          .arg(turnOn ? "true" : "false", endMeeting ? "true" : "false");
 
-    // 2. The end of the class always switches off.
+    // The end of the class always switches off.
     if (!endMeeting) {
         if (m_switchInProgress) {
             qCDebug(qxCategory) << "Reactions API handling is in-progress. Not attempting another one.";
@@ -115,7 +114,7 @@ void clsVellReactions::turnReactionsOnOff(bool turnOn, bool endMeeting)
         }
     }
 
-    // 3., 4. sendCall lets the earlier reply go before it sends. The flag
+    // sendCall lets the earlier reply go before it sends. The flag
     // belongs to the switch sent: a refused call leaves that of the switch in
     // flight, so a failed switch-off at the end of the class still counts as done.
     m_endingMeeting = endMeeting;
@@ -166,7 +165,6 @@ void clsVellReactions::reset()
 
 void clsVellReactions::handleReactionsRequestFinished()
 {
-    // 1.
     if (!m_reactionsReply) {
         m_switchInProgress = false;
         qCCritical(qxCategory) << "m_reactionsReply is NULL";
@@ -176,10 +174,9 @@ void clsVellReactions::handleReactionsRequestFinished()
     const QPointer<clsVellReactions> self(this);
     const bool turningOn = m_requestedOn;
 
-    // 2.
     readAndLog(*handled, "m_reactionsReply :");
 
-    // 3., 4. A failed switch while the class ends is reported as done, so
+    // A failed switch while the class ends is reported as done, so
     // the exit goes on.
     if (handled->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << "error:" << networkErrorName(handled->error());
@@ -193,7 +190,7 @@ void clsVellReactions::handleReactionsRequestFinished()
         m_reactionsState = turningOn ? 1 : 0;
     }
 
-    // 5. A switch that a listener started meanwhile (only the end of the
+    // A switch that a listener started meanwhile (only the end of the
     // class can) stays in flight with its own request and reply.
     if (m_reactionsReply == handled)
         m_switchInProgress = false;

@@ -202,7 +202,7 @@ void ClsDataTableCell::paintEvent(QPaintEvent *event)
     const int h = height();
     const bool header = m_role == HeaderCell;
 
-    // 1: background.
+    // Background.
     QColor fill(0xFF, 0xFF, 0xFF);
     if (hasFocus())
         fill = QColor(0xD6, 0xE4, 0xFF);
@@ -212,7 +212,7 @@ void ClsDataTableCell::paintEvent(QPaintEvent *event)
         fill = QColor(0xF2, 0xF4, 0xF7);
     painter.fillRect(rect(), fill);
 
-    // 2: grid lines.
+    // Grid lines.
     if (header) {
         painter.setPen(QPen(QColor(0xC3, 0xC9, 0xD1), 1));
         painter.setBrush(Qt::NoBrush);
@@ -222,7 +222,7 @@ void ClsDataTableCell::paintEvent(QPaintEvent *event)
         painter.drawLine(0, h - 1, w - 1, h - 1);
     }
 
-    // 3: focus ring.
+    // Focus ring.
     if (hasFocus()) {
         QPen ring(QColor(0x00, 0x66, 0xCC), 2);
         ring.setJoinStyle(Qt::MiterJoin);
@@ -231,7 +231,7 @@ void ClsDataTableCell::paintEvent(QPaintEvent *event)
         painter.drawRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)));
     }
 
-    // 4-5: font, text rectangle and sort mark.
+    // Font, text rectangle and sort mark.
     painter.setFont(paintFont());
     QRect textRect(QPoint(kDataCellPadX, kDataCellPadY), QPoint(w - 1 - kDataCellPadX, h - 1 - kDataCellPadY));
     if (header && m_hasSortIndicator) {
@@ -248,7 +248,7 @@ void ClsDataTableCell::paintEvent(QPaintEvent *event)
         textRect.setRight(r - 24);
     }
 
-    // 6: text.
+    // Text.
     painter.setPen(Qt::black);
     painter.drawText(textRect, Qt::AlignCenter, m_text);
 }

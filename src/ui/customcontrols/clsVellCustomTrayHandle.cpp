@@ -47,14 +47,14 @@ void clsVellCustomTrayHandle::rebuildPaths(QSize size)
     const int w = size.width();
     const int h = size.height();
 
-    // 1-4: pointer geometry, the float roundings keep the drawn shape stable.
+    // Pointer geometry, the float roundings keep the drawn shape stable.
     const int x0 = w / 3;
     const int yM = h / 2;
     const float c = static_cast<float>(w / 2.7);
     const float halfHeight = static_cast<float>(c * 2.15f) * 0.5f;
     const float x1 = static_cast<float>(x0) + c;
 
-    // 5: pulled out, pointing left.
+    // Pulled out, pointing left.
     QPainterPath left;
     left.moveTo(x0, yM);
     left.lineTo(x1, yM - halfHeight);
@@ -62,7 +62,7 @@ void clsVellCustomTrayHandle::rebuildPaths(QSize size)
     left.lineTo(x0, yM);
     m_arrowLeftPath = left;
 
-    // 6: pushed in, pointing right.
+    // Pushed in, pointing right.
     QPainterPath right;
     right.moveTo(x0, yM - halfHeight);
     right.lineTo(x1, yM);
@@ -70,7 +70,7 @@ void clsVellCustomTrayHandle::rebuildPaths(QSize size)
     right.lineTo(x0, yM - halfHeight);
     m_arrowRightPath = right;
 
-    // 7: body with only the bottom-left corner rounded.
+    // Body with only the bottom-left corner rounded.
     QPainterPath body;
     body.moveTo(0, 0);
     body.lineTo(w - 1, 0);

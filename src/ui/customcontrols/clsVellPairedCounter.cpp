@@ -194,13 +194,11 @@ bool clsVellPairedCounter::showsPercentage() const
 
 int clsVellPairedCounter::rebuildText()
 {
-    // 1.
     m_percentText.clear();
     m_percentTextSize = QSize(-1, -1);
     m_sizeHint.setHeight(0);
     int running = m_leadSpace;
 
-    // 2.
     if (showsPercentage()) {
         qint64 denominator = m_count + m_twin->m_count;
         if (denominator == 0)
@@ -215,13 +213,12 @@ int clsVellPairedCounter::rebuildText()
         running += m_percentTextSize.width() + MARGIN_POST_COUNT;
     }
 
-    // 3.
     m_countText = QString::asprintf("%lld", static_cast<long long>(m_count));
     m_countTextSize = QFontMetrics(m_countFont).boundingRect(m_countText).size();
     m_sizeHint.setHeight(qMax(m_sizeHint.height(), m_countTextSize.height()));
     running += m_countTextSize.width();
 
-    // 4. The lead space counts twice: once here and once in the running width.
+    // The lead space counts twice: once here and once in the running width.
     const int newWidth = qMax(m_minimumWidth, m_leadSpace + running + SIZE_LEGEND_WIDTH + MARGIN_POST_LEGEND);
     m_sizeHint.setWidth(newWidth);
     return newWidth;
@@ -233,13 +230,11 @@ void clsVellPairedCounter::paintEvent(QPaintEvent *event)
     const int w = width();
     const int h = height();
 
-    // 1.
     QPainter painter(this);
     painter.setPen(Qt::black);
     m_countFont = QFont(QStringLiteral("Open Sans"), 17, QFont::DemiBold, true);
     m_percentFont = m_countFont;
 
-    // 2.
     int right = w;
     if (!m_percentText.isEmpty()) {
         const int pw = m_percentTextSize.width();
@@ -249,13 +244,11 @@ void clsVellPairedCounter::paintEvent(QPaintEvent *event)
         right = w - pw - MARGIN_POST_COUNT;
     }
 
-    // 3.
     const int cw = m_countTextSize.width();
     painter.setFont(m_countFont);
     painter.drawText(QRect(QPoint(right - cw - MARGIN_POST_LEGEND, 0), QPoint(right - 1, h - 1)),
                      Qt::AlignRight | Qt::AlignVCenter, m_countText);
 
-    // 4.
     if (m_legendRenderer)
         m_legendRenderer->render(&painter, QRectF(right - cw - SIZE_LEGEND_WIDTH - MARGIN_POST_LEGEND,
                                                   MARGIN_SUPER_LEGEND, SIZE_LEGEND_WIDTH, SIZE_LEGEND_HEIGHT));

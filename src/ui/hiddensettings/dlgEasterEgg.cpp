@@ -67,7 +67,7 @@ dlgEasterEgg::dlgEasterEgg(QWidget *parent)
 
     auto *verticalLayout2 = namedEasterEggWidget("verticalLayout_2", new QVBoxLayout(this));
 
-    // 1. The column of server-set buttons, centred.
+    // The column of server-set buttons, centred.
     auto *horizontalLayout3 = namedEasterEggWidget("horizontalLayout_3", new QHBoxLayout);
     auto *buttonColumn = namedEasterEggWidget("verticalLayout", new QVBoxLayout);
     form->buttonGroup = namedEasterEggWidget("buttonGroup", new QButtonGroup(this));
@@ -84,7 +84,7 @@ dlgEasterEgg::dlgEasterEgg(QWidget *parent)
     horizontalLayout3->addItem(horizontalEasterEggSpacer());
     verticalLayout2->addLayout(horizontalLayout3);
 
-    // 2. The custom server path, not in use.
+    // The custom server path, not in use.
     auto *horizontalLayout2 = namedEasterEggWidget("horizontalLayout_2", new QHBoxLayout);
     horizontalLayout2->addWidget(namedEasterEggWidget("label", new QLabel(tr("Custom Server Path:"), this)));
     auto *customPath = namedEasterEggWidget("lineEdit", new QLineEdit(this));
@@ -92,7 +92,7 @@ dlgEasterEgg::dlgEasterEgg(QWidget *parent)
     horizontalLayout2->addWidget(customPath);
     verticalLayout2->addLayout(horizontalLayout2);
 
-    // 3. The update-test values and the switches not in use.
+    // The update-test values and the switches not in use.
     auto *grid = namedEasterEggWidget("gridLayout", new QGridLayout);
     form->testUpdates = namedEasterEggWidget("testUpdates", new QCheckBox(tr("Test Updates"), this));
     grid->addWidget(form->testUpdates, 0, 0);
@@ -125,7 +125,6 @@ dlgEasterEgg::dlgEasterEgg(QWidget *parent)
     }
     verticalLayout2->addLayout(grid);
 
-    // 4. and 5.
     verticalLayout2->addItem(new QSpacerItem(20, 11, QSizePolicy::Minimum, QSizePolicy::Expanding));
     auto *horizontalLayout = namedEasterEggWidget("horizontalLayout", new QHBoxLayout);
     horizontalLayout->addItem(horizontalEasterEggSpacer());

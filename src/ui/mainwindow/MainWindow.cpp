@@ -56,7 +56,7 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
     : QMainWindow(parent)
     , ui(new MainWindowForm)
 {
-    // Step 1: the arguments.
+    // The arguments.
     m_application = application;
     m_aboutApp = aboutApp;
     m_baseController = controller;
@@ -74,11 +74,10 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
     m_courseMenuEnabled = true;
     m_clientType = CLIENT_TYPE;
 
-    // Step 2.
     setWindowFlags(windowFlags() & ~Qt::CustomizeWindowHint);
-    // Step 3: the feature-flag page starts loading with this window as owner.
+    // The feature-flag page starts loading with this window as owner.
     initFeatureFlags();
-    // Steps 4-7: the form, the window's own profile and page.
+    // The form, the window's own profile and page.
     ui->setupUi(this);
     createWebProfileAndPage();
     ui->webLogin->hide();
@@ -86,7 +85,6 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
     setMinimumSize(540, 337);
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), availableScreenGeometry()));
 
-    // Steps 8-9.
     m_menuBar = new QMenuBar(nullptr);
     setMenuBar(m_menuBar);
     ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +92,7 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
     g_singleton = this;
     IMainWindow::g_singleton = this;
 
-    // Steps 10-12: launch URL, start-address override and JSON configuration.
+    // Launch URL, start-address override and JSON configuration.
     readLaunchArguments();
     const QString workingFolder = getWorkingFolderPath();
     m_urlAddFile = workingFolder + QStringLiteral("/url-add.txt");
@@ -104,16 +102,14 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
                                                      + clsApplicationJSONConfigSettings::JSON_CONFIG_FILENAME))
         qCWarning(qxCategory) << "Failed to get settings:" << m_jsonConfig.lastError();
 
-    // Step 13.
     loadAllFonts();
     PMNotifier::getInstance()->switchToForeground();
     PMNotifier::getInstance()->platformInitMainWindow(winId());
 
-    // Steps 14-15: the REST core.
+    // The REST core.
     connectRestCore();
     m_clientTag = clsVellEndpointTable::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER;
 
-    // Steps 16-18.
     preUpdateInit();
     if (m_updaterGui)
         m_updaterGui->setMainWindow(this);

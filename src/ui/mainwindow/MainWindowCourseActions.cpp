@@ -47,7 +47,7 @@ IMainToolbarWindow *MainWindow::getToolbar()
     return window->m_mainToolbar;
 }
 
-// Step 1: the page's access token, read in the page.
+// The page's access token, read in the page.
 void MainWindow::onStartCourse(QString courseId)
 {
     if (courseId.isEmpty()) {
@@ -60,7 +60,7 @@ void MainWindow::onStartCourse(QString courseId)
     });
 }
 
-// Step 2: the token is kept for the course settings and never logged. It is
+// The token is kept for the course settings and never logged. It is
 // also the bearer token every cloud client of the class reads from the
 // window; the hidden sign-in view that would otherwise supply it loads no
 // page, so without this every request of the class went out unauthorised.
@@ -72,7 +72,7 @@ bool MainWindow::continueStartCourseAfterReceivingLoginAccessToken(QString acces
     return continueStartCourse();
 }
 
-// Step 3: a fresh class-information object asks for the course configuration.
+// A fresh class-information object asks for the course configuration.
 bool MainWindow::continueStartCourse()
 {
     if (m_courseId.isEmpty()) {
@@ -94,7 +94,7 @@ bool MainWindow::continueStartCourse()
     return true;
 }
 
-// Step 4: the configuration is in; the user profile comes next.
+// The configuration is in; the user profile comes next.
 bool MainWindow::continueStartCourseAfterGettingCourseConfigurations()
 {
     if (m_courseId.isEmpty()) {
@@ -114,7 +114,7 @@ bool MainWindow::continueStartCourseAfterGettingCourseConfigurations()
     return true;
 }
 
-// Step 5: the profile sets the keyboard-shortcut (accessibility) mode.
+// The profile sets the keyboard-shortcut (accessibility) mode.
 void MainWindow::handleReceivedUserProfile(QJsonDocument profile)
 {
     const bool accessibilityBefore = globalAccessibility;
@@ -131,7 +131,7 @@ void MainWindow::handleReceivedUserProfile(QJsonDocument profile)
     continueStartCourseAfterGettingUserProfile();
 }
 
-// Step 6: base check, menus, hide, and the course goes to its toolbar.
+// Base check, menus, hide, and the course goes to its toolbar.
 bool MainWindow::continueStartCourseAfterGettingUserProfile()
 {
     if (m_courseId.isEmpty()) {
@@ -182,7 +182,7 @@ void MainWindow::triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(MainW
         m_readFeatureFlags->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(window);
 }
 
-// Step 7: the start-course flags are read; the toolbar refreshes what they drive.
+// The start-course flags are read; the toolbar refreshes what they drive.
 void MainWindow::callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool)
 {
     if (m_courseId.isEmpty()) {
@@ -209,7 +209,7 @@ void MainWindow::callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool)
     continueStartCourseAfterGettingFeatueFlags();
 }
 
-// Step 8: the toolbar fetches the class status and runs the class.
+// The toolbar fetches the class status and runs the class.
 bool MainWindow::continueStartCourseAfterGettingFeatueFlags()
 {
     qCInfo(qxCategory).noquote() << "continueStartCourseAfterGettingFeatueFlags() " << m_courseId;

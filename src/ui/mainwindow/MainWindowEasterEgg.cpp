@@ -21,14 +21,12 @@ const QKeySequence kEasterEggKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Period);
 
 void MainWindow::initEasterEgg()
 {
-    // 1.
     if (!m_dlgEasterEgg) {
         m_dlgEasterEgg = new dlgEasterEgg(nullptr);
         connect(m_dlgEasterEgg, &dlgEasterEgg::onDlgEasterEggClose, this, &MainWindow::handleDlgEasterEggClose);
         // Parentless, so it goes with the window explicitly.
         connect(this, &QObject::destroyed, m_dlgEasterEgg, [dialog = m_dlgEasterEgg] { delete dialog; });
     }
-    // 2.
     if (m_easterEggKeyShortcut)
         return;
     m_easterEggKeyShortcut = new QShortcut(kEasterEggKeys, this);
@@ -47,35 +45,25 @@ void MainWindow::openEasterEggWindow()
 {
     if (!m_dlgEasterEgg)
         return;
-    // 1.
     m_dlgEasterEgg->setBranchVal(MainWindow::BRANCH_SELECTION);
-    // 2.
     m_dlgEasterEgg->setVersion(tr(" %1.%2").arg(m_appVariables ? m_appVariables->versionString : QString(),
                                                 m_appVariables ? m_appVariables->BuildNumber : QString()));
-    // 3.
     m_dlgEasterEgg->reset();
     m_dlgEasterEgg->show();
 }
 
 void MainWindow::handleDlgEasterEggClose(bool isConfigurationChanged)
 {
-    // 1.
     if (!isConfigurationChanged || !m_dlgEasterEgg)
         return;
-    // 2.
     qCDebug(qxCategory) << "settings changed from easteregg.";
-    // 3.
     const int chosen = m_dlgEasterEgg->branchVal();
     if (chosen == MainWindow::BRANCH_SELECTION)
         return;
-    // 4.
     qCDebug(qxCategory) << "server changed from :" << MainWindow::BRANCH_SELECTION << " to:" << chosen;
-    // 5.
     MainWindow::BRANCH_SELECTION = chosen;
     clsVellConnectionManager::BRANCH_SELECTION = chosen;
-    // 6.
     m_startUrl = getCurrentWebUrl();
-    // 7.
     const QString initialUrl = getInitialWebEngineUrl();
     if (ui && ui->webEngineView)
         ui->webEngineView->setUrl(QUrl(initialUrl));
@@ -85,10 +73,8 @@ void MainWindow::handleDlgEasterEggClose(bool isConfigurationChanged)
                .arg(clsVellConnectionManager::FilterOutSecurityInfo(
                    QUrl(initialUrl).adjusted(QUrl::RemoveUserInfo).toString()))
         << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-    // 8.
     if (m_readFeatureFlags)
         m_readFeatureFlags->initRollout();
-    // 9.
     m_displayInfoSent = false;
     m_baseIndicatorSent = false;
 }

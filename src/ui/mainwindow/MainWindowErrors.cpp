@@ -46,7 +46,6 @@ const char *mainWindowEnumName(E value)
 
 void MainWindow::onWebEngineViewLoadFinished(bool ok)
 {
-    // Step 1.
     const QString title = ui->webEngineView->title();
     qCDebug(qxCategory) << "WebEngineView load finished 1: ok=" << ok
                         << " m_ignoreNextWebviewLoadError=" << m_ignoreNextWebviewLoadError << ", at "
@@ -54,7 +53,6 @@ void MainWindow::onWebEngineViewLoadFinished(bool ok)
     qCDebug(qxCategory) << "Page url: " << webUrlForLog(ui->webEngineView->url().toString());
     qCDebug(qxCategory) << "Page title " << title;
 
-    // Steps 2-5.
     if (m_ignoreNextWebviewLoadError)
         qCDebug(qxCategory) << " m_ignoreNextWebviewLoadError is true. Skipping error checking.";
     else if (!ok)
@@ -68,7 +66,7 @@ void MainWindow::onWebEngineViewLoadFinished(bool ok)
         handleGoodPageLoad(title);
     }
 
-    // Step 6: every outcome.
+    // Every outcome.
     m_ignoreNextWebviewLoadError = false;
     qCDebug(qxCategory) << "WebEngineView load finished 2: ok=" << ok
                         << " m_ignoreNextWebviewLoadError=" << m_ignoreNextWebviewLoadError << ", at "

@@ -99,18 +99,15 @@ void MainWindow::initFeatureFlags()
 
 void MainWindow::initFeatureFlagsContinue()
 {
-    // 1.
     if (!m_profileNetworkManager) {
         m_profileNetworkManager = new QNetworkAccessManager(this);
         connect(m_profileNetworkManager, &QNetworkAccessManager::finished, this,
                 &MainWindow::handleUserProfileComplete);
     }
-    // 2.
     if (!m_ffOverrideShortcut) {
         m_ffOverrideShortcut = new QShortcut(kFFOverrideKeys, this);
         connect(m_ffOverrideShortcut, &QShortcut::activated, this, &MainWindow::handleFFoverrideShortcutActivated);
     }
-    // 3.
     m_ffOverrideShortcut->setEnabled(isCoursesListPageTitle(m_lastPageTitle));
 }
 
@@ -135,9 +132,7 @@ void MainWindow::proceedAfterInitToShowOverrideWindow()
 
 bool MainWindow::requestUserProfile()
 {
-    // 1.
     qCDebug(qxCategory) << "bool MainWindow::requestUserProfile()";
-    // 2.
     if (!m_connectionManager) {
         qCCritical(qxCategory) << "No connection manager";
         return false;
@@ -146,14 +141,12 @@ bool MainWindow::requestUserProfile()
         qCCritical(qxCategory) << "requestUserProfile" << "no profile network manager";
         return false;
     }
-    // 3.
     const QString method = QStringLiteral("GET");
     QNetworkRequest request(
         clsVellConnectionManager::StdznVellAPIUrl(clsVellConnectionManager::PROFILE_API_RETRIEVE_USER_PROFILE_GET,
                                                   false, false));
     m_connectionManager->addVellHeadersTo(&request, false, true, method, 0,
                                           clsVellConnectionManager::MIME_APPLICATION_JSON, QString(), 9);
-    // 4.
     qCDebug(qxCategory).noquote() << "userProfileRequest->url()="
                                   << clsVellConnectionManager::FilterOutSecurityInfo(request.url().toString());
     m_profileNetworkManager->sendCustomRequest(request, method.toLatin1());

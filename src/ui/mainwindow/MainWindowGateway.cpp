@@ -72,7 +72,8 @@ void MainWindow::setDisplayResolution()
     writeDisplayItems(packed, false, "setDisplayResolution");
 }
 
-// Steps 1 to 6 of the combined writer.
+// The base items, shared with the combined writer: once a page other than
+// sign-in shows (or the base detection changed after the frequency check).
 void MainWindow::writeBaseItems(clsFragmentPackedUrl &packed, bool baseDetectionChanged, const char *decisionName,
                                 const char *otherName)
 {
@@ -120,7 +121,7 @@ void MainWindow::appendFirmwareVersionItem(clsFragmentPackedUrl &packed)
     packed.m_query.addQueryItem(BASE_PROPERTY_NAME_FIRMWARE_VERSION, m_baseFirmwareVersion);
 }
 
-// Step 7: the display (and version) items, once until the flag is cleared.
+// The display (and version) items, once until the flag is cleared.
 void MainWindow::writeDisplayItems(clsFragmentPackedUrl &packed, bool withVersion, const char *logName)
 {
     if (m_displayInfoSent)

@@ -94,29 +94,24 @@ void MainWindow::postUpdateInClassActivitiesInit()
     m_postUpdateInClassActivitiesInitDone = true;
     InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
 
-    // Step 1.
     if (!m_screenshot) {
         owned->screenshot = std::make_unique<Screenshot>();
         m_screenshot = owned->screenshot.get();
         qCDebug(qxCategory) << "new Screenshot() is done";
     }
 
-    // Step 2.
     initUsbGateway();
     initToolbar();
     initEasterEgg();
     initAppMenu();
     initFeatureFlagsContinue();
 
-    // Step 3.
     const qint64 freeSpaceKb = QStorageInfo(QDir::currentPath()).bytesAvailable() / 1000;
     qCDebug(qxCategory) << "free space of the working folder (KB):" << freeSpaceKb;
 
-    // Step 4.
     clsSelectCapture *chooser = m_mainToolbar ? m_mainToolbar->getSelectCapture() : nullptr;
     owned->sendKeys.reset(SendKeysCrossPlatform(chooser).factory());
 
-    // Step 5.
     owned->settingsApi = std::make_unique<SettingsAPI>();
     owned->baseEvents = std::make_unique<BaseManagementEventsQt>();
     owned->api = std::make_unique<QuorixAPI>(owned->baseEvents.get(), owned->settingsApi.get());
@@ -126,14 +121,13 @@ void MainWindow::postUpdateInClassActivitiesInit()
         m_baseController->addBaseInterface(owned->hid.get());
     qCDebug(qxCategory) << "new Controller() is done";
 
-    // Step 6.
     if (!m_aboutApp) {
         owned->aboutApp = new AboutApp(m_designStyle, m_appVariables);
         m_aboutApp = owned->aboutApp.data();
         qCDebug(qxCategory) << "new AboutApp() is done";
     }
 
-    // Step 7: the machine follows both toolbars' results windows.
+    // The machine follows both toolbars' results windows.
     if (m_mainToolbar && m_eventToolbar) {
         owned->stateMachine = std::make_unique<StateMachine>(
             m_application, m_actionList, m_baseController, owned->baseEvents.get(), owned->settingsApi.get(),
@@ -147,7 +141,6 @@ void MainWindow::postUpdateInClassActivitiesInit()
         qCWarning(qxCategory) << "postUpdateInClassActivitiesInit: no toolbars, the state machine is not created";
     }
 
-    // Step 8.
     if (m_mainToolbar)
         m_mainToolbar->handleTriggerScreenCaptureWarning();
     qCDebug(qxCategory) << "postUpdateInClassActivitiesInit"

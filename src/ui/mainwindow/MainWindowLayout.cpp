@@ -32,16 +32,16 @@ void MainWindow::synchronizeRememberme()
 
 void MainWindow::refreshUi()
 {
-    // 1. Keys of the page being left and of the page coming.
+    // Keys of the page being left and of the page coming.
     const bool full = isMaximized() || isFullScreen();
     const QString oldKey = windowTitle().trimmed().toUpper();
     const QString newKey = m_screenTitle.trimmed().toUpper();
 
-    // 2. Remember the geometry of the page being left.
+    // Remember the geometry of the page being left.
     if (!oldKey.isEmpty() && !full && oldKey != newKey)
         m_geometryByPageTitle.insert(oldKey, QRect(pos(), size()));
 
-    // 3. A saved geometry for the new page, when it is usable.
+    // A saved geometry for the new page, when it is usable.
     bool haveSaved = false;
     QRect savedGeometry;
     if (!full && !newKey.isEmpty()) {
@@ -52,23 +52,23 @@ void MainWindow::refreshUi()
         }
     }
 
-    // 4. Title.
+    // Title.
     if (oldKey != newKey)
         setWindowTitle(m_screenTitle.trimmed());
 
-    // 5.-6. Minimum size asked by the page, else the current size.
+    // Minimum size asked by the page, else the current size.
     qCDebug(qxCategory).noquote() << "refreshUi. " << "Height: " << m_minimumScreenHeight << "Width: "
                                   << m_minimumScreenWidth;
     const int minWidth = m_minimumScreenWidth >= 1 ? m_minimumScreenWidth : width();
     const int minHeight = m_minimumScreenHeight >= 1 ? m_minimumScreenHeight : height();
     const QSize minSize(minWidth, minHeight);
 
-    // 7. Fit the candidate to its screen.
+    // Fit the candidate to its screen.
     QRect candidate(haveSaved ? savedGeometry.topLeft() : frameGeometry().topLeft(), minSize);
     const bool adjusted = clsWindowPlacementValidator::adjustHeight(candidate);
 
     if (adjusted) {
-        // 8. The screen forced a change.
+        // The screen forced a change.
         qCDebug(qxCategory) << "refreshUi" << "resize to" << minWidth << "," << minHeight << "triggered move"
                             << candidate;
         setMinimumSize(candidate.size());
@@ -86,7 +86,7 @@ void MainWindow::refreshUi()
         return;
     }
 
-    // 9. It fits as asked.
+    // It fits as asked.
     setMinimumSize(minSize);
     if (full)
         return;

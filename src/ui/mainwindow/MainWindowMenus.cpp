@@ -147,7 +147,6 @@ void MainWindow::sendQuorixFeedback()
 
 void MainWindow::checkForUpdate()
 {
-    // 1.
     if (!m_updaterGui) {
         qCCritical(qxCategory) << "checkForUpdate"
                                << "m_updaterWindow: unexpected null";
@@ -159,7 +158,6 @@ void MainWindow::checkForUpdate()
         return;
     }
 
-    // 2.
     const UpdateTestValues test = updateTestValues();
     QString title;
     QString description;
@@ -168,20 +166,17 @@ void MainWindow::checkForUpdate()
                                                                      description, true);
     m_updateState = result;
 
-    // 3.
     if (result == kMenusUpdateUpToDate) {
         if (!m_upToDateWindow)
             m_upToDateWindow = new UpToDate(this, m_appVariables);
         m_upToDateWindow->showUI(title, description);
         return;
     }
-    // 4.
     if (result == kMenusUpdateServerError) {
         qCDebug(qxCategory) << "There is connection error with software update server";
         m_updateCheckFailed = true;
         return;
     }
-    // 5.
     m_updaterShowing = true;
     qCDebug(qxCategory) << "Detected software update:" << result;
     const UpdateInfo info = m_connectionManager->updateInfo();

@@ -94,7 +94,6 @@ MainWindow::PageItem MainWindow::pageItemOf(const QString &name)
 
 void MainWindow::onUrlChanged(const QUrl &url)
 {
-    // 1.-2.
     const QString newText = url.toString();
     const QString lastText = m_lastUrl.toString();
     const bool changed = newText != lastText;
@@ -106,13 +105,12 @@ void MainWindow::onUrlChanged(const QUrl &url)
                                       << webUrlForLog(lastText);
     }
 
-    // 3.
     if (globalUpdaterRunningOnRequiredUpdate) {
         qCDebug(qxCategory) << "onUrlChanged" << "return because globalUpdaterRunningOnRequiredUpdate is true";
         return;
     }
 
-    // 4. Leaving a create page makes the base items be written again.
+    // Leaving a create page makes the base items be written again.
     if (lastText.contains(QStringLiteral("title=%1").arg(PAGE_TITLE_CREATE_COURSE))
         || lastText.contains(QStringLiteral("title=%1").arg(PAGE_TITLE_CREATE_EVENT))) {
         m_baseIndicatorSent = false;
@@ -120,7 +118,6 @@ void MainWindow::onUrlChanged(const QUrl &url)
     }
     m_lastUrl = url;
 
-    // 5.
     clsFragmentPackedUrl packed(url);
     const QList<QPair<QString, QString>> items = packed.m_query.queryItems(QUrl::FullyDecoded);
     QString urlToOpen;
@@ -130,7 +127,6 @@ void MainWindow::onUrlChanged(const QUrl &url)
     m_minimumScreenHeight = 0;
     m_screenTitle.clear();
 
-    // 6.
     for (const auto &item : items) {
         const QString value = item.second.trimmed();
         switch (pageItemOf(item.first)) {
@@ -186,23 +182,19 @@ void MainWindow::onUrlChanged(const QUrl &url)
         }
     }
 
-    // 7.
     synchronizeRememberme();
 
-    // 8.
     if (titleSeen)
         showAfterPageTitle();
 
-    // 9.
     if (!urlToOpen.isEmpty())
         QDesktopServices::openUrl(QUrl(urlToOpen, QUrl::TolerantMode));
     else if (!newText.contains(QLatin1String("/qtlaunch")))
         m_urlByPageTitle.insert(m_lastPageTitle, url);
 
-    // 10. After this report has been handled.
+    // After this report has been handled.
     QTimer::singleShot(0, this, qOverload<>(&MainWindow::setUsbBaseIndicatorAndDisplayResolution));
 
-    // 11.
     if (checkFrequency && !m_frequency1.trimmed().isEmpty() && !m_frequency2.trimmed().isEmpty())
         scanFrequency(getConvertFrequencyToChar(m_frequency1), getConvertFrequencyToChar(m_frequency2));
 }
@@ -303,7 +295,7 @@ void MainWindow::handleSsoLogout(const QString &value)
     m_ssoCookies.clear();
 }
 
-// Step 8: the first recognised page shows the window.
+// The first recognised page shows the window.
 void MainWindow::showAfterPageTitle()
 {
     const bool wasVisible = isVisible();

@@ -87,12 +87,11 @@ bool shutdownTitleIsSettingsOrCreatePage(const QString &title)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // 1.
     qCDebug(qxCategory) << kShutdownCloseEventSignature;
     const QString pageTitle = m_lastPageTitle;
 
     if (shutdownTitleIsSettingsOrCreatePage(pageTitle)) {
-        // 2. Back to the course list.
+        // Back to the course list.
         QUrl courses = m_urlByPageTitle.value(PAGE_TITLE_COURSES_AND_EVENTS);
         if (courses.isEmpty())
             courses = m_urlByPageTitle.value(PAGE_TITLE_COURSES);
@@ -119,7 +118,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
         qCWarning(qxCategory).noquote() << "Did not find Courses in map:" << shutdownPageTitles(m_urlByPageTitle);
     } else if (pageTitle.contains(PAGE_TITLE_CREATE_ACCOUNT, Qt::CaseInsensitive)) {
-        // 3. Back to sign-in.
+        // Back to sign-in.
         if (m_urlByPageTitle.contains(PAGE_TITLE_SIGNIN)) {
             qCInfo(qxCategory).noquote() << "closeEvent"
                                          << "Navigating back to Quorix Duruv Sign In, url set:"
@@ -131,12 +130,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         qCWarning(qxCategory).noquote() << "Did not find Quorix Duruv Sign In in map:"
                                         << shutdownPageTitles(m_urlByPageTitle);
     } else {
-        // 4.
         qCInfo(qxCategory).noquote() << "Exiting app, current page:" << pageTitle
                                      << "already closing:" << (m_closing ? "true" : "false");
     }
 
-    // 5. A class that has just ended gets its end-of-class requests through first.
+    // A class that has just ended gets its end-of-class requests through first.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (m_mainToolbar && now - m_mainToolbar->getClassEndedTime() <= QUIT_GUARD_AFTER_CLASS_END_MS) {
         qCDebug(qxCategory) << "DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION";
@@ -157,7 +155,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         qCDebug(qxCategory) << "pVarEvent->accept()";
         event->accept();
     }
-    // 6.
     qCDebug(qxCategory) << "ended";
 }
 
@@ -187,11 +184,9 @@ void MainWindow::handleCloseApplication()
 
 void MainWindow::handleCloseWindow()
 {
-    // 1.
     qCDebug(qxCategory) << "void MainWindow::handleCloseWindow()"
                         << "begin";
 
-    // 2.
     ++g_closeWindowPasses;
     if (g_closeWindowPasses == 1) {
         qCDebug(qxCategory) << "Saved window position, frame" << frameGeometry();
@@ -200,12 +195,10 @@ void MainWindow::handleCloseWindow()
         VellDebugOutput::DestroyGlobalInstance();
     }
 
-    // 3.
     qCDebug(qxCategory) << "handleCloseWindow"
                         << "Closing, pass:" << g_closeWindowPasses;
     qCDebug(qxCategory) << "clean up";
 
-    // 4.
     shutdownReleaseLater(m_updaterGui);
     for (IMainToolbarWindow *toolbar : {m_mainToolbar, m_eventToolbar}) {
         if (toolbar) {
@@ -225,14 +218,11 @@ void MainWindow::handleCloseWindow()
     shutdownReleaseChildLater(m_webLoginPage);
     shutdownReleaseChildLater(m_webLoginProfile);
 
-    // 5.
     if (m_dlgDebugLogging && m_dlgDebugLogging->loggingMode() == dlgDebugLogging::LOGGING_STARTED)
         m_dlgDebugLogging->setLoggingMode(dlgDebugLogging::LOGGING_STOPPED);
 
-    // 6.
     close();
 
-    // 7.
     qCDebug(qxCategory) << "void MainWindow::handleCloseWindow()"
                         << "ended";
 }
@@ -267,16 +257,13 @@ void MainWindow::logIfNowVisible(bool wasVisible)
 
 void MainWindow::moveEvent(QMoveEvent *event)
 {
-    // 1.
     if (!event->spontaneous())
         m_windowPositionSet = true;
-    // 2.
     if (m_ignoreMoveEventCount > 0) {
         --m_ignoreMoveEventCount;
         event->ignore();
         return;
     }
-    // 3.
     const bool wasVisible = isVisible();
     QMainWindow::moveEvent(event);
     logIfNowVisible(wasVisible);

@@ -72,7 +72,7 @@ void MainWindow::initWebEngineView()
 
 void MainWindow::initWebLogin()
 {
-    // Step 1: what was saved and how the window was launched.
+    // What was saved and how the window was launched.
     const QString uid = m_settings->getValue(clsSettings::ACCOUNT_USER_LOGIN_USERID);
     qCDebug(qxCategory) << "initWebLogin"
                         << "user:" << uid;
@@ -82,7 +82,7 @@ void MainWindow::initWebLogin()
         == QLatin1String("TRUE");
     const bool urlOverride = !m_urlAdd.trimmed().isEmpty();
 
-    // Step 2: the base address.
+    // The base address.
     if (urlOverride) {
         m_startUrl = m_urlAdd.trimmed();
         qCDebug(qxCategory) << "non-default url:" << webUrlForLog(m_startUrl);
@@ -98,7 +98,7 @@ void MainWindow::initWebLogin()
         }
     }
 
-    // Step 3: the secret key of a known user.
+    // The secret key of a known user.
     QString secretKey;
     bool useSecretKey = false;
     if (!uid.isEmpty()) {
@@ -107,7 +107,7 @@ void MainWindow::initWebLogin()
         onReceivedUserId(uid);
     }
 
-    // Step 4: the path.
+    // The path.
     if (launched) {
         qCDebug(qxCategory) << "launch token from url:" << kMainWindowTokenInLog;
         setLoginToken(m_launchToken);

@@ -86,7 +86,7 @@ void clsParticipantsWindow::ParticipantGroup::append(const LMSEntry &entry)
 clsParticipantsWindow::clsParticipantsWindow(QWidget *parent)
     : QWidget(parent)
 {
-    // 1. Colours and the window's sheet.
+    // Colours and the window's sheet.
     clsVellTheme *theme = participantsCurrentTheme();
     if (theme)
         readThemeColors(theme);
@@ -105,14 +105,14 @@ clsParticipantsWindow::clsParticipantsWindow(QWidget *parent)
     m_bottomSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_headerLabels << FIRST_COLUMN_PREFIX + QStringLiteral("Students");
 
-    // 2. The table.
+    // The table.
     setupTable();
     applyStyleSheets();
 
-    // 3. The empty-state labels.
+    // The empty-state labels.
     setupEmptyLabels();
 
-    // 4. Layouts, content and outline.
+    // Layouts, content and outline.
     assembleLayouts();
     clearGroups();
     loadParticipantsTableData();

@@ -64,24 +64,23 @@ PreAuthoredQuizDialog::PreAuthoredQuizDialog(IMainToolbarWindow *toolbar, IQuick
     , m_toolbar(toolbar)
     , m_apiResponseTimer(this)
 {
-    // 1. Layout, state and the retry dialog.
+    // Layout, state and the retry dialog.
     setLayout(&m_layout);
     m_dlgErrorRetryNetworkRequest = new dlgErrorRetryNetworkRequest(m_toolbar);
 
-    // 2. A fixed panel that stays on top.
+    // A fixed panel that stays on top.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Quorix Duruv - Select Quiz"));
 
-    // 3. The reply wait repeats until a path that ends the wait stops it.
+    // The reply wait repeats until a path that ends the wait stops it.
     m_apiResponseTimer.setInterval(API_RESPONSE_TIMEOUT_SECONDS * 1000);
     m_apiResponseTimer.setSingleShot(false);
 
-    // 4.
     m_layout.setSpacing(0);
     m_layout.setContentsMargins(0, 0, 0, 0);
 
-    // 5. The selection screen, with its context set before it loads.
+    // The selection screen, with its context set before it loads.
     m_quickWidget = new QQuickWidget();
     m_tableModel = new TableModel();
     QQmlContext *context = m_quickWidget->rootContext();
@@ -91,11 +90,10 @@ PreAuthoredQuizDialog::PreAuthoredQuizDialog(IMainToolbarWindow *toolbar, IQuick
     m_quickWidget->setSource(QUrl(QML_SOURCE));
     m_quickWidget->setResizeMode(QQuickWidget::SizeViewToRootObject);
 
-    // 6.
     m_layout.addWidget(m_quickWidget);
     setFixedSize(m_quickWidget->size());
 
-    // 7. Floating panel at the popup level.
+    // Floating panel at the popup level.
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "Running OSX platform init for NSPanel";
     PMNotifier::getInstance()->setBecomesKeyOnlyIfNeeded(winId());
     PMNotifier::getInstance()->raisePopupLevel(winId(), 0);
@@ -103,26 +101,21 @@ PreAuthoredQuizDialog::PreAuthoredQuizDialog(IMainToolbarWindow *toolbar, IQuick
     connect(PMNotifier::getInstance(), &PMNotifier::on_activeSpaceDidChange, this,
             &PreAuthoredQuizDialog::handleWorkspaceActiveSpaceDidChange);
 
-    // 8.
     ensureQuickStartObjects();
 
-    // 9.
     connect(&m_apiResponseTimer, &QTimer::timeout, this, &PreAuthoredQuizDialog::handleApiResponseTimedout);
     connect(m_quickWidget, &QQuickWidget::statusChanged, this, &PreAuthoredQuizDialog::handleQuickWidgetStatusChanged);
 
-    // 10.
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO
                                   << QStringLiteral("Constructor: QQuickWidget::Status=%1").arg(m_quickWidget->status());
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "Constructor: qmlErrorList=";
     for (const QQmlError &error : m_quickWidget->errors())
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO << error.toString();
 
-    // 11.
     m_networkManager = new QNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this,
             &PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete);
 
-    // 12.
     connect(m_dlgErrorRetryNetworkRequest, &dlgErrorRetryNetworkRequest::on_clickedCancel, this,
             &PreAuthoredQuizDialog::handleDlgErrorRetryCancelClicked);
     connect(m_dlgErrorRetryNetworkRequest, &dlgErrorRetryNetworkRequest::on_clickedRetry, this,
@@ -324,12 +317,10 @@ QList<PreAuthoredQuiz> PreAuthoredQuizDialog::parseQuizList(const QJsonDocument 
 
 void PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete(QNetworkReply *reply)
 {
-    // 1.
     if (m_apiResponseTimer.isActive())
         m_apiResponseTimer.stop();
     reply->deleteLater();
 
-    // 2.
     if (reply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote()
             << Q_FUNC_INFO << "handleCoursePreAuthoredQuizRequestComplete"
@@ -341,7 +332,6 @@ void PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete(QNetworkR
         return;
     }
 
-    // 3.
     const QByteArray body = reply->readAll();
     if (body.isEmpty())
         return;
@@ -351,7 +341,6 @@ void PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete(QNetworkR
     if (parseError.error != QJsonParseError::NoError)
         return;
 
-    // 4.
     if (m_pendingRequest == REQUEST_START_QUIZ) {
         int totalQuestions = 0;
         if (doc.isObject()) {
@@ -366,7 +355,6 @@ void PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete(QNetworkR
         return;
     }
 
-    // 5.
     if (m_pendingRequest == REQUEST_QUIZ_LIST) {
         m_quizzes = parseQuizList(doc);
         QTimer::singleShot(0, this, &PreAuthoredQuizDialog::handleShowQuizSelectionWindow);

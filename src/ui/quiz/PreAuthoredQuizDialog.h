@@ -126,7 +126,7 @@ private:
                                     const char *traceName);
     void ensureQuickStartObjects();
     void connectQuickStartWindow(IQuickStartQuizWindow *window);
-    // Steps 3 and 4 of opening the quick-start window: place and display it.
+    // Opening the quick-start window: place and display it.
     void placeAndDisplayQuickStartQuizDialog();
     void showRetryDialog(const QString &title, const QString &context, const QString &details);
     void hideToolbarWindow();

@@ -24,13 +24,12 @@ QuickStartQuizDialog::QuickStartQuizDialog(IMainToolbarWindow *toolbar)
                   | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
     , QuickStartQuizCore("QuickStartQuizDialog", this, toolbar)
 {
-    // 1.
     setWindowTitle(tr("Quorix Duruv - Quick Start Quiz"));
     m_layout.setSpacing(0);
     m_layout.setContentsMargins(0, 0, 0, 0);
     setLayout(&m_layout);
 
-    // 2. The context is complete before the screen loads.
+    // The context is complete before the screen loads.
     m_quickWidget = new QQuickWidget(this);
     m_quickWidget->rootContext()->setContextProperty(QStringLiteral("mainWindow"), m_quickWidget->quickWindow());
     m_quickWidget->rootContext()->setContextProperty(QStringLiteral("quickControlQuiz"), this);
@@ -40,25 +39,21 @@ QuickStartQuizDialog::QuickStartQuizDialog(IMainToolbarWindow *toolbar)
             qCWarning(qxCategory).noquote() << Q_FUNC_INFO << error.toString();
     }
 
-    // 3.
     const QSize screenSize = m_quickWidget->size();
     m_quickWidget->setResizeMode(QQuickWidget::SizeViewToRootObject);
     m_layout.addWidget(m_quickWidget);
     setFixedSize(screenSize);
 
-    // 4.
     PMNotifier *notifier = PMNotifier::getInstance();
     notifier->setBecomesKeyOnlyIfNeeded(winId());
     notifier->raisePopupLevel(winId(), POPUP_LEVEL_OFFSET);
     qCDebug(qxCategory).noquote() << "Running OSX platform init for NSPanel";
     qCDebug(qxCategory).noquote() << "Connecting event for active space changed";
 
-    // 5.
     connect(notifier, &PMNotifier::on_activeSpaceDidChange, this,
             &QuickStartQuizDialog::handleWorkspaceActiveSpaceDidChange);
     connect(this, &QDialog::rejected, this, &QuickStartQuizDialog::handleDialogRejected);
 
-    // 6.
     connect(m_networkManager, &QNetworkAccessManager::finished, this,
             &QuickStartQuizDialog::handleCourseQuizDefaultSettingsComplete);
 }

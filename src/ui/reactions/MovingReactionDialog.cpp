@@ -54,26 +54,26 @@ MovingReactionDialog::MovingReactionDialog(clsSettings *settings)
         m_settings = m_ownSettings.get();
     }
 
-    // 1. Window shape.
+    // Window shape.
     setStyleSheet(clsFontStyles::DLG_STYLESHEET);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                    | Qt::NoDropShadowWindowHint);
     setMouseTracking(true);
 
-    // 2. Layout and view.
+    // Layout and view.
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_quickWidget = new QQuickWidget(this);
     m_quickWidget->setClearColor(Qt::transparent);
 
-    // 3. What the view reaches.
+    // What the view reaches.
     m_processor = StudentReactionsProcessor::instance();
     m_quickWidget->rootContext()->setContextProperty(QStringLiteral("reactionDialog"), this);
     m_quickWidget->rootContext()->setContextProperty(QStringLiteral("StudentReactionsProcessor"), m_processor);
 
-    // 4. The view itself; the provider is in place before any picture is asked for.
+    // The view itself; the provider is in place before any picture is asked for.
     m_quickWidget->engine()->addImageProvider(QStringLiteral("unicodeimageprovider"), UnicodeImageProvider::instance());
     m_quickWidget->setSource(QUrl(QStringLiteral("qrc:/ui/reactions/movingreaction.qml")));
     if (m_quickWidget->status() != QQuickWidget::Ready) {
@@ -86,10 +86,9 @@ MovingReactionDialog::MovingReactionDialog(clsSettings *settings)
     m_quickWidget->installEventFilter(this);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // 5. Panel set-up.
+    // Panel set-up.
     platformInit();
 
-    // 6, 7.
     connectSignals();
     FocusFrameManager::instance()->registerWindow(this);
 }

@@ -44,11 +44,11 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
     // The opener forgets the window once it is closed; nobody else holds it.
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // 1. Flags.
+    // Flags.
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
 
-    // 2. Colours.
+    // Colours.
     IMainToolbarWindow *toolbar = questionImageActiveToolbar();
     clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
     readThemeColors(themes ? themes->getCurrent() : nullptr);
@@ -57,21 +57,21 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
     else
         qCWarning(qxCategory) << "clsQuestionImageWindow" << "no theme, default background";
 
-    // 3. Title.
+    // Title.
     setWindowTitle(titleFor(questionNumber));
 
-    // 4. Layout.
+    // Layout.
     m_layout.setSpacing(0);
     m_layout.setContentsMargins(0, 0, 0, 0);
     m_layout.addWidget(&m_imageLabel);
     setLayout(&m_layout);
 
-    // 5. A panel above other windows.
+    // A panel above other windows.
     PMNotifier *notifier = PMNotifier::getInstance();
     notifier->setBecomesKeyOnlyIfNeeded(winId());
     notifier->raisePopupLevel(winId(), 0);
 
-    // 6. Saved size, then centred.
+    // Saved size, then centred.
     const QSize defaultSize(QUESTIONIMAGE_WINDOW_MIN_WIDTH, QUESTIONIMAGE_WINDOW_MIN_HEIGHT);
     const QSize saved =
         m_settings->getDirectValue(userKey(clsSettings::UI_QUESTIONIMAGEWINDOW_SIZE), defaultSize).toSize();
@@ -81,7 +81,7 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
         qCDebug(qxCategory) << "clsQuestionImageWindow" << "ignoring saved size" << saved;
     moveToCenter();
 
-    // 7. Minimum size from the image's proportions. An image without width
+    // Minimum size from the image's proportions. An image without width
     // has none, so the fixed minimum stands in.
     m_image = fullImageOf(questionData);
     int minimumHeight = QUESTIONIMAGE_WINDOW_MIN_HEIGHT;
@@ -91,7 +91,7 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
         qCWarning(qxCategory) << "clsQuestionImageWindow" << "no image for question" << questionNumber;
     setMinimumSize(QUESTIONIMAGE_WINDOW_MIN_WIDTH, minimumHeight);
 
-    // 8. The picture.
+    // The picture.
     m_imageLabel.setPixmap(m_image);
 }
 

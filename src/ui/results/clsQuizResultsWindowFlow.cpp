@@ -20,20 +20,16 @@
 
 void clsQuizResultsWindow::handleQuestionListUpdate(QList<clsQuestionResults *> *questionList, int quizType)
 {
-    // 1.-3.
     updateTotalQuestionNumber(clsResultsQuestionList::length(questionList));
     takeQuestionList(questionList, "handleQuestionListUpdate", listDisplayMode(quizType));
 
-    // 4.
     if (m_questionList)
         setLeftRightNavEnabled(int(m_questionList->size()));
 
-    // 5.
     clsResultsQuestionList::settleSelection(m_questionListView, clsResultsQuestionList::length(m_questionList),
                                             m_instance, "nothing selected, selecting question 1", 0,
                                             [this] { handleSelectLastQuestion(); });
 
-    // 6.
     update();
 }
 
@@ -97,12 +93,10 @@ void clsQuizResultsWindow::setLeftRightNavDisabled()
 
 void clsQuizResultsWindow::handleQuestionSelectionChanged(int newQuestionNumber, bool bForceUpdate)
 {
-    // 1.-2.
     qCDebug(qxCategory) << "handleQuestionSelectionChanged" << "instance:" << m_instance << newQuestionNumber;
     setLeftRightNavEnabled(newQuestionNumber);
     emit on_cancelChildActions();
 
-    // 3.-4.
     const int count = m_questionList ? int(m_questionList->size()) : 0;
     if (newQuestionNumber < 1 || newQuestionNumber > count) {
         qCWarning(qxCategory) << logClassName() << "handleQuestionSelectionChanged" << "out of range:" << count;
@@ -247,13 +241,12 @@ void clsQuizResultsWindow::handleQuizzingStarting(int quizType, QString courseId
     Q_UNUSED(activityId);
     Q_UNUSED(attendanceId);
     Q_UNUSED(quizQuestionMap);
-    // 1. The cloud's count is taken as it is, 0 included.
+    // The cloud's count is taken as it is, 0 included.
     m_sessionId = sessionId;
     m_questionType = questionType;
     m_quizName = quizName;
     m_numberOfQuestions = numberOfQuestions;
     m_pointsPerQuestion = pointsPerQuestion;
-    // 2.-3.
     m_questionListView->setQuizConfigurations(m_sessionId, m_questionType, m_quizName, m_numberOfQuestions,
                                               m_pointsPerQuestion);
     m_resultContents->handleCurrentQuestionData();

@@ -31,12 +31,12 @@ constexpr int kQuizShareApiServiceType = 9;
 
 void clsQuizResultsWindow::handleQuestionGradedChanged(bool isGraded, int questionNumber, int triggerInstance)
 {
-    // 1. The list's badges show grading.
+    // The list's badges show grading.
     m_questionListView->update();
-    // 2. Only a change made here goes out to the windows beside this one.
+    // Only a change made here goes out to the windows beside this one.
     if (triggerInstance == m_instance)
         emit on_questionGradedChanged(questionNumber, isGraded, triggerInstance);
-    // 3.-4. Disabling leaves the box ticked: a shared quiz stays shared.
+    // Disabling leaves the box ticked: a shared quiz stays shared.
     if (isGraded) {
         m_gradedQuestions.insert(questionNumber, true);
         if (m_gradedQuestions.size() == m_numberOfQuestions)
@@ -59,13 +59,12 @@ void clsQuizResultsWindow::handleQuestionGradedChangedFromSibling(int questionNu
 
 void clsQuizResultsWindow::handleQuizShare(bool isShare)
 {
-    // 1.
     const QJsonDocument document(QJsonObject{{QStringLiteral("resultsViewable"), isShare}});
     const QByteArray body = document.toJson(QJsonDocument::Indented);
     qCDebug(qxCategory) << "jsonDoc=" << document;
     qCDebug(qxCategory).noquote() << "requestBody=" << body;
 
-    // 2. An empty session id still goes out; the server refuses it.
+    // An empty session id still goes out; the server refuses it.
     clsVellConnectionManager *core = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
     if (!core) {
         qCCritical(qxCategory) << "handleQuizShare" << "no connection manager, share request not sent";
@@ -77,7 +76,7 @@ void clsQuizResultsWindow::handleQuizShare(bool isShare)
     core->addVellHeadersTo(&request, true, true, QStringLiteral("POST"), static_cast<unsigned long>(body.size()),
                            clsVellConnectionManager::MIME_APPLICATION_JSON, QString(), kQuizShareApiServiceType);
 
-    // 3.-4. No busy state: every change of the box sends its own request.
+    // No busy state: every change of the box sends its own request.
     QNetworkReply *reply = m_networkManager->sendCustomRequest(request, QByteArrayLiteral("POST"), body);
     qCDebug(qxCategory).noquote() << "handleQuizShare" << "finished:" << reply->isFinished()
                                   << clsVellConnectionManager::FilterOutSecurityInfo(request.url().toString())
@@ -101,7 +100,7 @@ void clsQuizResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkR
 {
     if (!networkReply)
         return;
-    // 1.-4. The reply stays the manager's child and goes with it.
+    // The reply stays the manager's child and goes with it.
     const qint64 bytes = networkReply->bytesAvailable();
     if (networkReply->error() != QNetworkReply::NoError)
         qCCritical(qxCategory) << "handleNetworkRequestCompleted" << "network request completed failed:"
@@ -110,7 +109,7 @@ void clsQuizResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkR
                         << networkReply->error();
     if (bytes > 0)
         qCDebug(qxCategory).noquote() << clsVellConnectionManager::FilterOutSecurityInfo(networkReply->readAll());
-    // 5. Whatever the outcome.
+    // Whatever the outcome.
     m_resultContents->handleCheckAndSendQuestionFeedback();
 }
 

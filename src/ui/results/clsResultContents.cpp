@@ -101,13 +101,13 @@ clsResultContents::clsResultContents(QWidget *resultsWindow, QWidget *parent, bo
     , m_spacerConfidenceHeader(new QSpacerItem(2, 0, QSizePolicy::Expanding, QSizePolicy::Fixed))
     , m_spacerConfidenceRows(new QSpacerItem(2, 0, QSizePolicy::Expanding, QSizePolicy::Fixed))
 {
-    // 1. Retry dialogs and the divider pen.
+    // Retry dialogs and the divider pen.
     auto *toolbar = resultContentsCourseToolbar();
     m_dlgFeedbackRetry = new dlgErrorRetryOnTop(toolbar);
     m_dlgQuestionSettingRetry = new dlgErrorRetryOnTop(toolbar);
     m_penDivider = QPen(clsVellBarChartBarSupport::themeColor(QStringLiteral("content/horizontal/divider/pen")), 1);
 
-    // 2. Quiz panels.
+    // Quiz panels.
     if (m_isQuiz) {
         if (m_quizFeatureType == 1) {
             m_quizFeedback = new clsVellQuizWithPreAuthoredFeedback(this, true);
@@ -117,7 +117,7 @@ clsResultContents::clsResultContents(QWidget *resultsWindow, QWidget *parent, bo
         }
     }
 
-    // 3.-5. Fonts, grid, content column and the header rows.
+    // Fonts, grid, content column and the header rows.
     buildFonts();
     m_layoutGrid = new QGridLayout();
     m_layoutGrid->setSpacing(0);
@@ -132,7 +132,7 @@ clsResultContents::clsResultContents(QWidget *resultsWindow, QWidget *parent, bo
     m_layoutGrid->setRowStretch(1, 0);
     buildHeaderRows();
 
-    // 6.-11. Menu, chart view, case and confidence header rows, the hidden
+    // Menu, chart view, case and confidence header rows, the hidden
     // add-correct-answer row, the chart view and the data table.
     buildQuestionMenu();
     buildChartView();
@@ -141,7 +141,7 @@ clsResultContents::clsResultContents(QWidget *resultsWindow, QWidget *parent, bo
     m_layoutContent->addWidget(m_chartView);
     buildDataTable();
 
-    // 12. Quiz panel wiring.
+    // Quiz panel wiring.
     if (m_quizFeedback) {
         connect(m_quizFeedback, &clsVellQuizFeedbackBase::on_textChanged, this,
                 &clsResultContents::handleAddQuestionFeedback);
@@ -157,11 +157,11 @@ clsResultContents::clsResultContents(QWidget *resultsWindow, QWidget *parent, bo
                 &clsResultContents::handleAnswerKeyChangedForQuiz);
     }
 
-    // 13.-14. Add-correct-answer row, then the confidence rows.
+    // Add-correct-answer row, then the confidence rows.
     m_layoutContent->addWidget(m_widgetAddCorrectAnswer);
     buildConfidenceRows();
 
-    // 15. Layout and request managers.
+    // Layout and request managers.
     setLayout(m_layoutGrid);
     m_networkManager = new QNetworkAccessManager(this);
     connect(m_networkManager, &QNetworkAccessManager::finished, this,

@@ -326,7 +326,7 @@ private:
     void sendEnableShortAnswerCaseSensitivityReq(bool enable, QString questionId);
     void showQuestionSettingRetryDialog();
     void showFeedbackRetryDialog();
-    // Steps 1-4 of applying the combo's current item; false without a question.
+    // Applies the combo's current item; false without a question.
     bool applyCaseSensitivityChoice(const char *slotName, const QString &caseSensitivityValue);
     // Sends a prepared request with its body and logs the sending.
     // Prepares, sends and connects one feedback PATCH.

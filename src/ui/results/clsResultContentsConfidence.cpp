@@ -23,7 +23,7 @@ void clsResultContents::setConfidenceBar(clsVellBarChart *chart, int confident, 
 
 void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, int, bool, bool isConfidenceEnabled)
 {
-    // 1.-2. Nothing to show.
+    // Nothing to show.
     if (!questionData || !isConfidenceEnabled) {
         m_widgetConfidenceHeader->hide();
         m_widgetConfidenceRows->hide();
@@ -40,7 +40,7 @@ void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, i
 
     m_widgetConfidenceHeader->hide();
     if (state == clsQuestionResults::STATE_RUNNING) {
-        // 3. Rated responses so far.
+        // Rated responses so far.
         for (QWidget *w : {static_cast<QWidget *>(m_chartConfidence), static_cast<QWidget *>(m_btnConfidenceDetails),
                            static_cast<QWidget *>(m_labelConfidenceCountdown),
                            static_cast<QWidget *>(m_labelConfidenceNoAnswer)})
@@ -60,7 +60,7 @@ void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, i
         return;
     }
     if (state == clsQuestionResults::STATE_STOP_REQUESTED) {
-        // 4. The grace period.
+        // The grace period.
         m_confidenceCountdown = CONFIDENCE_COUNTDOWN_INITIAL_VALUE;
         for (QWidget *w : {static_cast<QWidget *>(m_chartConfidence), static_cast<QWidget *>(m_labelConfidenceValue),
                            static_cast<QWidget *>(m_labelConfidenceDesc),
@@ -73,7 +73,7 @@ void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, i
         return;
     }
 
-    // 5. Closed: the confident share.
+    // Closed: the confident share.
     m_labelConfidenceCountdown->hide();
     m_labelConfidenceNoAnswer->hide();
     const int rated = questionData->getTotalConfidenceRatingCount();
@@ -100,7 +100,7 @@ void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, i
 
 void clsResultContents::handleConfidenceDetailsClicked(bool)
 {
-    // 1. Counts.
+    // Counts.
     int rated = 0;
     int confident = 0;
     int notRated = 0;
@@ -114,7 +114,7 @@ void clsResultContents::handleConfidenceDetailsClicked(bool)
             notRated = responses - rated;
         }
     }
-    // 2.-4. The details header row takes over the summary.
+    // The details header row takes over the summary.
     setConfidenceBar(m_chartConfidenceHeader, confident, rated);
     m_labelConfidenceHeaderValue->setText(m_labelConfidenceValue->text());
     m_labelConfidenceHeaderDesc->setText(m_labelConfidenceDesc->text());
@@ -124,7 +124,7 @@ void clsResultContents::handleConfidenceDetailsClicked(bool)
                        static_cast<QWidget *>(m_labelConfidenceValue), static_cast<QWidget *>(m_labelConfidenceDesc),
                        static_cast<QWidget *>(m_labelConfidenceCountdown)})
         w->hide();
-    // 5. Who gave no rating.
+    // Who gave no rating.
     const bool event = isEventCourse();
     QString text;
     if (notRated == 1)
@@ -133,7 +133,6 @@ void clsResultContents::handleConfidenceDetailsClicked(bool)
         text = event ? CONFIDENCE_DETAILS_DESC_EVENT : CONFIDENCE_DETAILS_DESC;
     m_labelConfidenceNoAnswer->setText(QStringLiteral("%1 %2").arg(notRated).arg(text));
     m_labelConfidenceNoAnswer->show();
-    // 6.-10.
     m_btnConfidenceDetails->handleKillTooltip();
     switchChart(VellChartKinds::CHART_CONFIDENCE);
     rebuildContentMenu();
@@ -144,7 +143,6 @@ void clsResultContents::handleConfidenceDetailsClicked(bool)
 
 void clsResultContents::handleConfidenceQuestionClicked(bool)
 {
-    // 1.-2.
     int type = clsQuestionTypes::POLL_QUESTION_MC;
     int rated = 0;
     int confident = 0;
@@ -159,10 +157,8 @@ void clsResultContents::handleConfidenceQuestionClicked(bool)
             percentage = percentText(confident, rated);
             qCDebug(qxCategory) << "percentage(totalConfidenceRatingCount/responseCount)=" << percentage;
         }
-        // 3.
         applyCaseSensitivityRowForBarGraph();
     }
-    // 4.-6.
     m_widgetConfidenceHeader->hide();
     m_labelConfidenceCountdown->hide();
     m_labelConfidenceNoAnswer->hide();
@@ -172,7 +168,6 @@ void clsResultContents::handleConfidenceQuestionClicked(bool)
     m_labelConfidenceDesc->setText(CONFIDENCE_AFTER_GRACE_PERIOD_DESC);
     m_labelConfidenceDesc->show();
     m_btnConfidenceDetails->show();
-    // 7.-9.
     m_btnConfidenceQuestion->handleKillTooltip();
     switchChart(type == clsQuestionTypes::POLL_QUESTION_TARGET ? VellChartKinds::CHART_TARGET
                                                                : VellChartKinds::CHART_BAR);

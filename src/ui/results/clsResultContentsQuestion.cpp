@@ -174,15 +174,14 @@ void clsResultContents::applyChart(clsQuestionResults *questionData, int trigger
 
 void clsResultContents::handleQuestionData(clsQuestionResults *questionData, int triggerInstance, bool bForceUpdate)
 {
-    // 1.
     qCDebug(qxCategory) << "handleQuestionData" << "m_quizFeatureType=" << m_quizFeatureType;
     if (!questionData)
         return;
 
-    // 2. Feedback typed for the question being left goes out under its id.
+    // Feedback typed for the question being left goes out under its id.
     flushPendingFeedback(questionData);
 
-    // 3.-9. Header state that every call applies again.
+    // Header state that every call applies again.
     const int type = questionData->getQuestionType();
     if (!m_isQuiz)
         m_btnMenu->setVisible(true);
@@ -193,7 +192,7 @@ void clsResultContents::handleQuestionData(clsQuestionResults *questionData, int
         m_widgetCaseSensitivity->hide();
     applyViewButtonVisibility(type);
 
-    // 10.-11. A new question, a forced update or a visible difference redraws everything.
+    // A new question, a forced update or a visible difference redraws everything.
     bool full = bForceUpdate;
     if (questionData != m_questionData) {
         qCDebug(qxCategory).noquote() << resultContentsSwitchLine(m_questionData, questionData);
@@ -211,12 +210,11 @@ void clsResultContents::handleQuestionData(clsQuestionResults *questionData, int
     }
 
     if (full) {
-        // 12.-13.
         applyFullUpdate(questionData);
         applyTargetCounters(questionData, triggerInstance);
         applyChart(questionData, triggerInstance, bForceUpdate, false);
     } else {
-        // 14. Quiet path: the chart only when answers or ratings arrived.
+        // Quiet path: the chart only when answers or ratings arrived.
         qCDebug(qxCategory) << "clsResultContents::" << "handleQuestionData" << "no change" << questionData
                             << questionData->m_questionState << questionData->m_questionUuid;
         applyTargetCounters(questionData, triggerInstance);

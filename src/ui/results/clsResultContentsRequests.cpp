@@ -147,13 +147,11 @@ void clsResultContents::handleQuestionDeleteDialogFinished()
 
 void clsResultContents::handleQuestionDeleteConfirmed()
 {
-    // 1.-2.
     if (!m_questionData)
         return;
     QPointer<clsQuestionResults> question(m_questionData);
     qCDebug(qxCategory) << "handleQuestionDeleteConfirmed" << question->m_questionUuid << question->m_activityId;
 
-    // 3.-5.
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
         resultContentsQuestionPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_DELETE_DELETE, question->m_questionUuid,
                                    question->m_activityId),
@@ -168,7 +166,6 @@ void clsResultContents::handleQuestionDeleteConfirmed()
     connect(reply, &QNetworkReply::finished, this, &clsResultContents::handleDeleteRequestFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &clsResultContents::handleDeleteRequestError);
 
-    // 6.-8.
     question->setQuestionState(clsQuestionResults::STATE_DELETED);
     m_questionDataBeingDeleted = question.data();
     m_deleteReplies.insert(reply, question);
@@ -177,7 +174,6 @@ void clsResultContents::handleQuestionDeleteConfirmed()
         return;
     handleQuestionData(question.data(), getInstance(), false);
 
-    // 9.
     IResultContentsOwner *owner = m_resultsWindow ? m_resultsWindow : m_quizResultsWindow;
     if (!owner)
         return;
@@ -215,7 +211,6 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
     // The question this DELETE was sent for, not whatever is shown now.
     const QPointer<clsQuestionResults> deleted = m_deleteReplies.take(networkReply);
 
-    // 1.-2.
     if (kind == RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY && !succeeded) {
         qCWarning(qxCategory) << "handleNetworkRequestCompleted" << "Setting SA's case sensitivity failed:"
                               << networkReply->errorString() << "question id:" << shownQuestionIdForLog();
@@ -230,7 +225,6 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
         }
     }
 
-    // 3.
     const qint64 bytes = networkReply->bytesAvailable();
     qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted" << "networkReply->url()="
                                   << scrubbedUrl(networkReply->url());
@@ -241,7 +235,6 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
     if (!succeeded)
         return;
 
-    // 4.-5.
     if (kind == RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY) {
         qCDebug(qxCategory) << "Setting SA's case sensitivity succeeded:" << "question id:" << shownQuestionIdForLog();
         IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
@@ -261,7 +254,6 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
 
 void clsResultContents::setupBarChartFocusPolicy()
 {
-    // 1.
     QPointer<clsVellCustomCombo> oldCombo = m_comboCaseSensitivity;
     if (oldCombo) {
         disconnect(oldCombo, &clsVellCustomCombo::onSelectionChanged, this,
@@ -269,7 +261,6 @@ void clsResultContents::setupBarChartFocusPolicy()
         disconnect(oldCombo, &clsVellCustomCombo::onComboSelectionChanged, this,
                    &clsResultContents::handleQuestionCaseSensitivityComboSelectionChanged);
     }
-    // 2.-4.
     qCDebug(qxCategory).noquote() << "m_comboCaseSensitivity = new clsVellCustomCombo - globalAccessibility="
                                   << resultContentsBoolText(globalAccessibility);
     createCaseSensitivityCombo();
@@ -278,7 +269,6 @@ void clsResultContents::setupBarChartFocusPolicy()
         oldCombo->hide();
         oldCombo->deleteLater();
     }
-    // 5.
     if (clsVellBarChart *chart = m_chartView->barChart())
         chart->setupFocusPolicy();
 }
@@ -310,7 +300,6 @@ void clsResultContents::handleQuestionCaseSensitivityComboSelectionChanged(QStri
 
 void clsResultContents::sendEnableShortAnswerCaseSensitivityReq(bool enable, QString questionId)
 {
-    // 1.-2.
     qCDebug(qxCategory) << "sendEnableShortAnswerCaseSensitivityReq";
     m_enableShortAnswerCaseSensitivity = enable;
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
@@ -318,7 +307,6 @@ void clsResultContents::sendEnableShortAnswerCaseSensitivityReq(bool enable, QSt
         false, true));
     qCDebug(qxCategory).noquote() << "enableShortAnswerCaseSensitivityRequest->url()=" << scrubbedUrl(request.url());
 
-    // 3.-4.
     const QJsonObject json{{QStringLiteral("enableShortAnswerCaseSensitivity"), enable}};
     const QByteArray body = QJsonDocument(json).toJson(QJsonDocument::Compact);
     qCDebug(qxCategory).noquote() << "m_questionEnableShortAnswerCaseSensitivityJsonBody=" << compactJson(json);
@@ -326,7 +314,6 @@ void clsResultContents::sendEnableShortAnswerCaseSensitivityReq(bool enable, QSt
     if (!prepareQuestionRequest(request, QStringLiteral("PATCH"), body, true))
         return;
 
-    // 5.-6.
     m_pendingRequestType = RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY;
     QNetworkReply *reply = sendQuestionRequest(m_networkManager, request, QByteArrayLiteral("PATCH"), body);
     reply->setProperty(kResultContentsRequestKind, RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY);
@@ -382,7 +369,6 @@ void clsResultContents::flushPendingFeedback(clsQuestionResults *questionData)
 
 void clsResultContents::handleCheckAndSendQuestionFeedback()
 {
-    // 1.-2.
     qCDebug(qxCategory) << "handleCheckAndSendQuestionFeedback";
     if (!m_questionFeedbackChanged || !m_feedbackNetworkManager)
         return;
@@ -394,7 +380,7 @@ void clsResultContents::handleCheckAndSendQuestionFeedback()
     const QString text = m_questionData->m_quizFeedback;
     const QString questionId = m_questionData->m_questionUuid;
 
-    // 3.-5. More than one entry always goes as a batch, duplicates removed.
+    // More than one entry always goes as a batch, duplicates removed.
     m_feedbackQuestionIdSendingList.append(questionId);
     m_feedbackByQuestionId.insert(questionId, text);
     if (m_feedbackQuestionIdSendingList.size() == 1) {
@@ -404,13 +390,11 @@ void clsResultContents::handleCheckAndSendQuestionFeedback()
         sendBatchQuestionFeedback(m_feedbackQuestionIdSendingList);
     }
 
-    // 6.
     m_questionFeedbackChanged = false;
 }
 
 void clsResultContents::sendQuestionFeedback(QString feedback, QString questionId)
 {
-    // 1.-2.
     qCDebug(qxCategory) << "sendQuestionFeedback";
     if (!m_feedbackNetworkManager) {
         qCWarning(qxCategory) << "sendQuestionFeedback" << "not a quiz pane";
@@ -422,19 +406,16 @@ void clsResultContents::sendQuestionFeedback(QString feedback, QString questionI
         false, false, true));
     qCDebug(qxCategory).noquote() << "addQuestionFeedbackRequest->url()=" << scrubbedUrl(request.url());
 
-    // 3.
     const QJsonObject json{{QStringLiteral("feedback"), feedback}};
     const QByteArray body = QJsonDocument(json).toJson(QJsonDocument::Compact);
     qCDebug(qxCategory).noquote() << "m_questionFeedbackJsonBody=" << compactJson(json);
     qCDebug(qxCategory).noquote() << "requestBoby=" << body;
 
-    // 4.-6.
     sendFeedbackPatch(request, body);
 }
 
 void clsResultContents::sendBatchQuestionFeedback(QList<QString> questionIds)
 {
-    // 1.-2.
     qCDebug(qxCategory) << "sendBatchQuestionFeedback";
     if (!m_feedbackNetworkManager) {
         qCWarning(qxCategory) << "sendBatchQuestionFeedback" << "not a quiz pane";
@@ -445,7 +426,7 @@ void clsResultContents::sendBatchQuestionFeedback(QList<QString> questionIds)
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(path, false, false, true));
     qCDebug(qxCategory).noquote() << "addQuestionFeedbackRequest->url()=" << scrubbedUrl(request.url());
 
-    // 3. The batch service reads escaped line feeds and tabs.
+    // The batch service reads escaped line feeds and tabs.
     QJsonArray questions;
     for (const QString &questionId : questionIds) {
         QString text = m_feedbackByQuestionId.value(questionId);
@@ -464,7 +445,6 @@ void clsResultContents::sendBatchQuestionFeedback(QList<QString> questionIds)
     qCDebug(qxCategory).noquote() << "m_questionFeedbackJsonBody=" << compactJson(json);
     qCDebug(qxCategory).noquote() << "requestBoby=" << body;
 
-    // 4.
     sendFeedbackPatch(request, body);
 }
 
@@ -495,7 +475,6 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
     const qint64 bytes = networkReply->bytesAvailable();
     const QNetworkReply::NetworkError error = networkReply->error();
 
-    // 1.
     if (error != QNetworkReply::NoError) {
         qCCritical(qxCategory) << "handleFeedbackNetworkRequestCompleted" << "question feedback failed:"
                                << networkReply->errorString() << "question id:"
@@ -504,7 +483,6 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
         return;
     }
 
-    // 2.-4.
     qCDebug(qxCategory).noquote() << "handleFeedbackNetworkRequestCompleted"
                                   << resultContentsBoolText(networkReply->isFinished()) << bytes
                                   << networkErrorName(error);
@@ -515,7 +493,7 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
     qCDebug(qxCategory).noquote() << "dataReceived=" << VCM::FilterOutSecurityInfo(data);
     const QJsonDocument doc = QJsonDocument::fromJson(data);
 
-    // 5.-7. Only the ids a reply names are confirmed.
+    // Only the ids a reply names are confirmed.
     if (doc.isArray()) {
         for (const QJsonValue &element : doc.array()) {
             const QString questionId =

@@ -68,11 +68,11 @@ clsResultsCompare::clsResultsCompare(int questionNumber, bool isQuestionListView
     , m_mainResultsWindow(mainResultsWindow)
     , m_sizeBeforeCollapse(-1, -1)
 {
-    // 1. Flags and minimum size.
+    // Flags and minimum size.
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setMinimumSize(COMPARE_MIN_WIDTH, COMPARE_MIN_HEIGHT);
 
-    // 2. Colours, title, layout.
+    // Colours, title, layout.
     applyThemeChange(compareCurrentTheme());
     if (m_backgroundColor.isValid()) {
         m_styleSheet = QString::asprintf("background-color: #%02x%02x%02x;", m_backgroundColor.red(),
@@ -84,7 +84,7 @@ clsResultsCompare::clsResultsCompare(int questionNumber, bool isQuestionListView
     m_layout.setContentsMargins(0, 0, 0, 0);
     setLayout(&m_layout);
 
-    // 3. The bar shown while collapsed.
+    // The bar shown while collapsed.
     m_toolbar = new clsVellCustomToolbar(this);
     m_toolbar->setMinimumHeight(clsResultsWindow::TOOLBAR_HEIGHT);
     setupToolbar();
@@ -92,19 +92,19 @@ clsResultsCompare::clsResultsCompare(int questionNumber, bool isQuestionListView
     m_toolbar->hide();
     m_layout.addWidget(m_toolbar);
 
-    // 4. The embedded results window.
+    // The embedded results window.
     const int instance = g_nextInstance++;
     m_resultsWindow = new clsResultsWindow(this, instance, this, mainResultsWindow);
     connect(m_resultsWindow, &clsResultsWindow::on_changedQuestionListVisibility, this,
             &clsResultsCompare::handleQuestionListVisibilityChange);
     m_layout.addWidget(m_resultsWindow);
 
-    // 5. The question to show.
+    // The question to show.
     IMainToolbarWindow *toolbar = compareActiveToolbar();
     m_resultsWindow->handleQuestionListUpdateAndSetCurrentQuestion((toolbar ? toolbar->sessionQuestions() : nullptr),
                                                                    questionNumber, isQuestionListViewVisible);
 
-    // 6. Window level.
+    // Window level.
     PMNotifier *notifier = PMNotifier::getInstance();
     if (globalAccessibility) {
         if (toolbar)
@@ -114,14 +114,14 @@ clsResultsCompare::clsResultsCompare(int questionNumber, bool isQuestionListView
         notifier->raisePopupLevel(winId(), 0);
     }
 
-    // 7. Keys, collapse and accordions.
+    // Keys, collapse and accordions.
     connect(this, &clsResultsCompare::on_keyDownArrow, m_resultsWindow, &clsResultsWindow::handleKeyDownArrow);
     connect(this, &clsResultsCompare::on_keyUpArrow, m_resultsWindow, &clsResultsWindow::handleKeyUpArrow);
     connect(m_resultsWindow, &clsResultsWindow::on_collapseCompareWindow, this, &clsResultsCompare::handleCollapse);
     connect(m_resultsWindow, &clsResultsWindow::on_changedAccordionResponseVisibility, this,
             &clsResultsCompare::handleAccordionResponseVisibilityChange);
 
-    // 8. Saved size, then centred.
+    // Saved size, then centred.
     clsSettings settings;
     const QSize saved = settings
                             .getDirectValue(userKey(clsSettings::UI_COMPAREWINDOW_SIZE),

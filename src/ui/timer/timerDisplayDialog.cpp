@@ -37,12 +37,12 @@ timerDisplayDialog::timerDisplayDialog(QDialog *parent, clsSettings *settings, Q
     : QDialog(parent)
     , m_app(app)
 {
-    // 1. Layout and saved state.
+    // Layout and saved state.
     m_layout = new QVBoxLayout(this);
     m_settingState = new DesktopTimerSettingState(this, settings, std::move(userId));
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "timer display dialog const";
 
-    // 2. Window shape.
+    // Window shape.
     setStyleSheet(clsFontStyles::DLG_STYLESHEET);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
@@ -50,7 +50,7 @@ timerDisplayDialog::timerDisplayDialog(QDialog *parent, clsSettings *settings, Q
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
-    // 3. The views. They reach the window only from their handlers, so the
+    // The views. They reach the window only from their handlers, so the
     // context property may follow the load.
     m_quickWidget = new QQuickWidget();
     m_quickWidget->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -67,26 +67,26 @@ timerDisplayDialog::timerDisplayDialog(QDialog *parent, clsSettings *settings, Q
     m_quickWidget->show();
     setFixedSize(m_quickWidget->size());
 
-    // 4. A non-activating floating panel at the popup level.
+    // A non-activating floating panel at the popup level.
     TimerPanel::makeFloatingPanel(this, Q_FUNC_INFO);
 
-    // 5. Workspace spaces.
+    // Workspace spaces.
     connect(PMNotifier::getInstance(), &PMNotifier::on_activeSpaceDidChange, this,
             &timerDisplayDialog::handleWorkspaceActiveSpaceDidChange);
 
-    // 6. The end-timer prompt.
+    // The end-timer prompt.
     createEndTimerPrompt();
 
-    // 7. Screens.
+    // Screens.
     connect(this, &timerDisplayDialog::on_screenChanged, this, &timerDisplayDialog::handleScreenChanged);
     if (m_app)
         connect(m_app, &QGuiApplication::screenRemoved, this, &timerDisplayDialog::handleScreenRemoved);
 
-    // 8. Keyboard focus frame.
+    // Keyboard focus frame.
     if (globalAccessibility && m_app)
         connect(m_app, &QApplication::focusChanged, this, &timerDisplayDialog::updateTimerFocusFrame);
 
-    // 9. Window cycling.
+    // Window cycling.
     FocusFrameManager::instance()->registerWindow(this);
 }
 
@@ -451,20 +451,20 @@ void timerDisplayDialog::mouseMoveEvent(QMouseEvent *event)
 void timerDisplayDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "Mouse Released";
-    // 1. Store a real move.
+    // Store a real move.
     const int travel = (event->globalPosition().toPoint() - m_pressGlobalPos).manhattanLength();
     if (travel > DRAG_SAVE_TRAVEL && x() != m_lastReleaseX && y() != m_lastReleaseY)
         m_settingState->setWindowPos(pos());
     m_lastReleaseX = x();
     m_lastReleaseY = y();
-    // 2. A click on the anchor expands or collapses the timer.
+    // A click on the anchor expands or collapses the timer.
     if (event->button() == Qt::LeftButton) {
         if (travel <= CLICK_MAX_TRAVEL && m_anchorRect.contains(event->position().toPoint()))
             callView("handleClicked");
         m_pressGlobalPos = QPoint(0, 0);
         m_pressWindowPos = QPoint(0, 0);
     }
-    // 3. Back onto a screen.
+    // Back onto a screen.
     if (event->buttons() == Qt::NoButton) {
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "Qt::NoButton and will call repositionTimerScreen()";
         repositionTimerScreen(width(), height());
@@ -482,7 +482,7 @@ bool timerDisplayDialog::repositionTimerScreen(int width, int height)
     const QRect f = frameGeometry();
     const int m = TIMER_UI_MARGIN_WITH_SCREEN_EDGE;
 
-    // 1. Which screens hold the window's left and right corners.
+    // Which screens hold the window's left and right corners.
     int leftIndex = -1;
     int rightIndex = -1;
     for (int i = 0; i < screens.size(); ++i) {
@@ -494,11 +494,11 @@ bool timerDisplayDialog::repositionTimerScreen(int width, int height)
         else
             qCWarning(qxCategory).noquote() << Q_FUNC_INFO << "No hit for" << g << "in" << full;
     }
-    // 2. On no screen at all: leave it.
+    // On no screen at all: leave it.
     if (leftIndex < 0 && rightIndex < 0)
         return false;
 
-    // 3. Placed by its left side.
+    // Placed by its left side.
     if (leftIndex >= 0) {
         const QRect a = screens.at(leftIndex)->availableGeometry();
         const bool fits = a.contains(QPoint(g.left() + width, g.top() + height)) && a.contains(g.topLeft());
@@ -522,7 +522,7 @@ bool timerDisplayDialog::repositionTimerScreen(int width, int height)
         }
     }
 
-    // 4. Placed by its right side.
+    // Placed by its right side.
     if (rightIndex < 0)
         return false;
     const QRect a = screens.at(rightIndex)->availableGeometry();

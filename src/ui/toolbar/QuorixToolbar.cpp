@@ -54,7 +54,7 @@ QuorixToolbar::QuorixToolbar(QApplication * /*application*/, IVoteSessionStack *
     , m_settings(settings)
     , m_designStyle(designStyle)
 {
-    // 1. Layouts, pages and the timer.
+    // Layouts, pages and the timer.
     m_topLayout = new QHBoxLayout(this);
     m_pageWidget = new QWidget(this);
     m_stackedLayout = new QStackedLayout;
@@ -64,7 +64,7 @@ QuorixToolbar::QuorixToolbar(QApplication * /*application*/, IVoteSessionStack *
     m_topmostTimer = new QTimer(this);
     originalPosition = pos();
 
-    // 2. A frameless dialog above other windows.
+    // A frameless dialog above other windows.
     qCDebug(qxCategory) << "alwwwwwwww";
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // The native window is created next, and its alpha channel only when it
@@ -73,29 +73,22 @@ QuorixToolbar::QuorixToolbar(QApplication * /*application*/, IVoteSessionStack *
     // Floating, borderless, non-activating, key only when needed.
     CocoaAlwaysOnTop(this, 3);
 
-    // 3.
     qCDebug(qxCategory) << "pos()=" << pos() << "originalPosition=" << originalPosition;
 
-    // 4.
     setObjectName(QStringLiteral("QuorixToolbarGUI"));
 
-    // 5. and 6.
     setupWindow();
 
-    // 7.
     if (m_settings && !m_settings->getToolBarSize())
         switchSmallStyle();
 
-    // 8.
     setDefaultSizeAndPosition();
 
-    // 9.
     m_displayWin = true;
     m_minimized = false;
     m_sceenCount = int(QGuiApplication::screens().size());
     m_topmostTimer->start(m_topmostInterval);
 
-    // 10.
     connect(m_topmostTimer, &QTimer::timeout, this, qOverload<>(&QuorixToolbar::sendTopForRunning));
     if (m_settings) {
         connect(m_settings, &QuorixSettings::settingsUpdatedSignal, this, &QuorixToolbar::updateToolBarSize);

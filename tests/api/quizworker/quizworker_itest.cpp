@@ -486,7 +486,7 @@ TEST_P(QuizWorkerFailedAttemptTest, FailureShowsTheDialogAndRetryResendsTheSameR
     EXPECT_EQ(again.at(1).path, failed.at(0).path);
     EXPECT_EQ(again.at(1).body, failed.at(0).body); // not rebuilt: the same time stamp
     EXPECT_EQ(again.at(1).replyStatus, 200);
-    // A pre-authored quiz goes on to step 2 only once step 1 succeeded.
+    // A pre-authored quiz fetches the results only after the questions fetch succeeded.
     if (c.quizType == 1) {
         EXPECT_EQ(rig.cloud.requests("GET", kResultsRoute).size(), std::string(c.route) == kResultsRoute ? 2u : 1u);
     }

@@ -175,16 +175,16 @@ TEST_F(QuizStartTest, WaitDialogFollowsTheTicksAndTheWaitChoices)
 }
 
 // A successful reply without a question list (empty, not JSON, an object with
-// no "error" object) is an empty list: the batch and step 2 still announce the
-// quiz, and step 1 still goes on to step 2.
+// no "error" object) is an empty list: the batch and the results fetch still
+// announce the quiz, and the questions fetch still goes on to the results.
 TEST_F(QuizStartTest, SuccessfulRepliesWithoutAListAnnounceAnEmptyList)
 {
     struct Case
     {
         const char *name;
         int quizType;
-        TestCloudReply first;  // the batch, or step 1
-        TestCloudReply second; // step 2 (pre-authored only)
+        TestCloudReply first;  // the batch, or the questions
+        TestCloudReply second; // the results (pre-authored only)
         int startedCount;
         int resultsCount;
     };

@@ -288,8 +288,8 @@ void fillFromCache(QuorixConfigParam *entry, bool isSet, const char *text)
         fillConfigValue(entry, text, std::strlen(text));
 }
 
-// Steps 2-3 of config_get for one entry: room codes and the 2.4 GHz welcome
-// text from the base, the first generation's texts from the handle's cache.
+// Reads one entry for config_get: room codes and the 2.4 GHz welcome text
+// from the base, the first generation's texts from the handle's cache.
 quorix_status readConfigEntry(QuorixStationHandle_ *handle, QuorixConfigParam *entry, uint64_t index)
 {
     char letters[2] = {};
@@ -362,7 +362,7 @@ int endGen1Poll(QuorixStationHandle_ *handle)
     return QUORIX_CMD_OK;
 }
 
-// Step 1 of exit_voting on the 2.4 GHz base: arguments, before anything is
+// Checks exit_voting's arguments on the 2.4 GHz base, before anything is
 // sent.
 bool exitVotingArgumentsValid(const char *answers, int answerCount, const quorix_remote_id *remoteIds,
                               int remoteIdCount)

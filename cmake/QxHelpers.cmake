@@ -73,8 +73,15 @@ function(qx_add_test_suites folder)
         target_link_libraries(${exe} PRIVATE qx_testsupport ${ARG_LIBS})
         target_compile_options(${exe} PRIVATE ${QX_TEST_COMPILE_OPTIONS})
         # Where tests find the repository's own files (not via __FILE__, which
-        # ccache may make relative).
-        target_compile_definitions(${exe} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+        # ccache may make relative). Only the sources that use it get it: an
+        # absolute path in every suite's flags made each clone in another
+        # folder miss the compiler cache for all of them.
+        foreach(src IN LISTS srcs)
+            file(STRINGS ${src} uses REGEX "QX_SOURCE_DIR" LIMIT_COUNT 1)
+            if(uses)
+                set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+            endif()
+        endforeach()
         qx_precompile(${exe})
         add_test(NAME ${exe} COMMAND ${exe})
         set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)

@@ -7,7 +7,14 @@
 #include <QString>
 #include <QTimer>
 
+#include <climits>
+#include <functional>
+
 #include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/ToolbarDragClassifier.h"
+#include "ui/toolbar/ToolbarExpandedState.h"
+#include "ui/toolbar/ToolbarExpansionStepper.h"
+#include "ui/toolbar/ToolbarScreenPlacement.h"
 #include "util/qxlog.h"
 
 class BleAdvertiser;
@@ -261,6 +268,70 @@ public:
     bool isReactionFeatureFlagOn() override;
 private:
     // Motion: members of this group
+protected:
+    // True when the main window's Bluetooth flag and both course attendance
+    // flags are on.
+    bool hasAttendanceBluetoothButton();
+    bool hasAttendanceTrailingButton();
+    // assertScreenPlacement over the given screens (the application's, or a
+    // made-up layout in tests).
+    bool assertScreenPlacementOn(int width, const QList<ToolbarScreenArea> &screens);
+    // Closes one open lower window for the collapse; false when none is open.
+    bool saveOneExpandedWindow();
+    // Calls step until it answers false, letting pending events run after
+    // each true answer (the windows open and close through the event loop).
+    // A collapse closes at most one window of each kind, so a window whose
+    // action does not close it cannot keep the loop going.
+    void repeatWhileTrueProcessingEvents(const std::function<bool()> &step, int maxCalls = INT_MAX);
+    // Whether the class session has a poll or a quiz question open.
+    bool motionPollRuns() const;
+    bool motionQuizRuns() const;
+    // The tick's pieces.
+    void keepEmbeddedWindowSizes();
+    void keepSizeForState(QSize defaultSize);
+    bool stepExpansion();
+    bool stepCollapse();
+    void runAnimationState(bool &repaint);
+    // The width an animated expansion grows to.
+    int expansionTargetWidth();
+    // The results panel's grip resize while the mouse is captured for it.
+    void resizeEmbeddedPanel(QMouseEvent *event);
+    // A press on a results panel while it has a resize mode; false when the
+    // mode is 0 and the press goes on to the drag decision.
+    bool pressOnResizablePanel(int mode, const QRegion &h, const QRegion &v, const QRegion &d, QPoint local);
+    // Moves made by this code while expanded are not the instructor's.
+    void countCodeTriggeredMove();
+    void hideWithBookkeeping();
+    void showWithBookkeeping(int &showCount, const char *who);
+
+    ToolbarDragClassifier m_dragClassifier;
+    ToolbarExpansionStepper m_expansionStepper;
+    QString m_expandedStateFlags;
+    ToolbarExpandedState m_expandedState{m_expandedStateFlags, m_savedDisplayMode,
+                                         ToolbarExpandedState::classToolbarModes()};
+    bool m_toolbarShown = false;
+    // Where the toolbar was when it was last expanded by its button or a
+    // lower window opened; a move beyond the threshold from it is the
+    // instructor's.
+    QPoint m_moveReferencePosition;
+    int m_resizeMode = 0;
+    int m_lastReleaseEventType = -1;
+    // Intervals, settable so tests need not wait the full time.
+    int m_returnToPositionDelayMs = RETURN_TO_POSITION_DELAY_MS;
+    int m_deferredCleanupDelayMs = DEFERRED_CLEANUP_DELAY_MS;
+    int m_codeTriggeredMoveResetMs = CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE;
+    int m_tooltipIdleMs = TOOLTIP_IDLE_MS;
+    // How often each show operation has shown a toolbar in this process.
+    static int s_onShowHideCount;
+    static int s_justShowHideCount;
+
+public:
+    static constexpr int RETURN_TO_POSITION_DELAY_MS = 500;
+    static constexpr int DEFERRED_CLEANUP_DELAY_MS = 500;
+    static constexpr int TOOLTIP_IDLE_MS = 1000;
+    static constexpr int COLLAPSED_SIDE_PX = 60;
+    static constexpr int MAX_LOWER_WINDOWS_CLOSED = 4;
+private:
     // Motion: end
 
     // ==== Main buttons, menus, action buttons, counts and focus (clsMainToolbarWindowButtons.cpp)

@@ -617,7 +617,9 @@ bool clsMainToolbarWindow::saveRestorePosition(bool bSave)
     if (bSave)
         return ToolbarScreenPlacement::savePosition(store, m_userId, frameGeometry().topLeft(), kMotionPositionContext);
     bool hadUserId = false;
-    const QPoint p = ToolbarScreenPlacement::restoredPosition(store, this, m_userId, m_mainToolsWidth + 1,
+    // The checked rectangle runs from the saved corner to the corner
+    // m_mainToolsWidth further, both included.
+    const QPoint p = ToolbarScreenPlacement::restoredPosition(store, this, m_userId, m_mainToolsWidth,
                                                               m_mainToolsWidth, globalAccessibility,
                                                               kMotionPositionContext, &hadUserId);
     qCDebug(qxCategory).noquote() << kMotionPositionContext << "calls move()";

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -604,6 +605,23 @@ TEST(MotionToolbarExpandedState, CollapseStacksTheOpenLowerWindowAndExpansionPop
     }
     EXPECT_TRUE(toolbar.m_expandedStateFlags.isEmpty());
     toolbar.m_participantsWindow = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST(MotionToolbarPosition, WithoutAUserTheToolbarGoesToTheTopCentre)
+{
+    MotionToolbar toolbar;
+    toolbar.setGeometry(5, 300, 322, 60);
+    ASSERT_NE(toolbar.screen(), nullptr);
+    const QRect area = toolbar.screen()->availableGeometry();
+    LogCapture log;
+    EXPECT_FALSE(toolbar.saveRestorePosition(true));
+    EXPECT_TRUE(log.anyContains("Failing to save, no userid"));
+    EXPECT_FALSE(toolbar.saveRestorePosition(false));
+    EXPECT_EQ(toolbar.pos(), QPoint(area.left() + (area.width() - 262) / 2, area.top()));
 }
 
 } // namespace

@@ -326,6 +326,8 @@ protected:
     void toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
                                     bool shiftForAccessibility);
     void hideFocusFrameWhileToolbarHidden();
+    // A count in the count labels' rich-text format.
+    void setCountLabelText(QLabel *label, const QString &text);
     // The seconds a countdown widget shows, 0 without one.
     static int buttonsShownSeconds(const clsVellCountdownWidget *widget);
 

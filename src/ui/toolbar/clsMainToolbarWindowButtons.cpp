@@ -135,11 +135,10 @@ void clsMainToolbarWindow::handleRespondentCountChanged(int respondentCount, int
         qCWarning(qxCategory) << "null label, ignoring" << respondentCount;
         return;
     }
-    const bool groupQuestion = clsQuestionTypes::isGroupQuestion(questionType);
     const int groupsCount = m_courseSession ? m_courseSession->presentGroupsCount() : 0;
-    m_respondentCountLabel->setText(ToolbarCountText::styled(
-        POLLING_LABEL_STYLE_FORMAT, m_countFontSize,
-        ToolbarCountText::respondents(respondentCount, groupQuestion, groupsCount)));
+    setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(
+                                                  respondentCount, clsQuestionTypes::isGroupQuestion(questionType),
+                                                  groupsCount));
 }
 
 void clsMainToolbarWindow::handleRespondentChanged(int, int, AnswerBody, QMap<QString, int>, QMap<QString, int>)
@@ -158,8 +157,7 @@ void clsMainToolbarWindow::handlePresentGroupsCountChanged(int groupsCount, int 
         qCDebug(qxCategory) << "NOT a group questoin";
         return;
     }
-    m_respondentCountLabel->setText(ToolbarCountText::styled(
-        POLLING_LABEL_STYLE_FORMAT, m_countFontSize, ToolbarCountText::respondents(respondentCount, true, groupsCount)));
+    setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(respondentCount, true, groupsCount));
 }
 
 void clsMainToolbarWindow::handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount)
@@ -170,8 +168,7 @@ void clsMainToolbarWindow::handleSubmitQuizMap(QMap<QString, QString> quizMap, i
         return;
     }
     m_submitQuizMap = quizMap;
-    m_submittedCountLabel->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_countFontSize,
-                                                            ToolbarCountText::submitted(totalSubmittedCount)));
+    setCountLabelText(m_submittedCountLabel, ToolbarCountText::submitted(totalSubmittedCount));
 }
 
 void clsMainToolbarWindow::handleSubmitQuizCount(int submittedCount)
@@ -182,8 +179,12 @@ void clsMainToolbarWindow::handleSubmitQuizCount(int submittedCount)
         return;
     }
     m_submittedQuizCount = submittedCount;
-    m_submittedCountLabel->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_countFontSize,
-                                                            ToolbarCountText::submitted(submittedCount)));
+    setCountLabelText(m_submittedCountLabel, ToolbarCountText::submitted(submittedCount));
+}
+
+void clsMainToolbarWindow::setCountLabelText(QLabel *label, const QString &text)
+{
+    label->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_countFontSize, text));
 }
 
 // ---- Menus

@@ -90,6 +90,7 @@ public slots:
     void handleAnimationFrame();
     void handleStartAnimation(clsAnimator *animator);
     void handleStopAnimation();
+    void handleKillTooltip();
 
 signals:
     void on_buttonPressed(QString buttonPrefix);
@@ -105,7 +106,6 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private slots:
-    void handleKillTooltip();
     void handleButtonPressed();
     void handleToolTipTimer();
 

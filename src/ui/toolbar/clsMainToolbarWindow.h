@@ -18,6 +18,9 @@
 #include "util/qxlog.h"
 
 class BleAdvertiser;
+class PreAuthoredQuizDialog;
+class PreAuthoredQuizSelection;
+class ToolbarActionButtonRegistry;
 class QKeyEvent;
 
 // Logged by an operation of the class toolbar that is not written yet, so a
@@ -372,6 +375,46 @@ public:
     void getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &) override;
 private:
     // Buttons: members of this group
+protected:
+    // Screen-reader texts and keyboard order of the toolbar's buttons.
+    void setupButtonAccessibility(clsSvgActionButton *button, const QString &section, const QString &name,
+                                  const QString &third = QString());
+    static QString createAccessibleName(const QString &section, const QString &name);
+    void setupMainToolbarButtonAccessibility(QWidget *button, const QString &key, const QString &tooltip);
+    void updateButtonAccessibilityState(const QString &key, const QString &state);
+    void setupPollingTabOrder();
+    static QString getQuestionTypeDisplayName(const QString &key);
+    void updateQuestionTypeComboAccessibility(const QString &displayName);
+    void setupTabOrder();
+public:
+    void initializeFocusFrame() override;
+protected:
+    // Gives a registry over m_actionButtons this toolbar's wiring of new
+    // buttons and its focus fallback.
+    void wireButtonsRegistry(ToolbarActionButtonRegistry &registry);
+    // Opens or closes a settings menu over its action button. A closed menu
+    // is not reopened by the very click that made it lose focus.
+    void toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
+                                    bool shiftForAccessibility);
+    void hideFocusFrameWhileToolbarHidden();
+    // A count in the count labels' rich-text format.
+    void setCountLabelText(QLabel *label, const QString &text);
+    // The seconds a countdown widget shows, 0 without one.
+    static int buttonsShownSeconds(const clsVellCountdownWidget *widget);
+
+    QLabel *m_respondentCountLabel = nullptr;
+    QLabel *m_submittedCountLabel = nullptr;
+    int m_countFontSize = 22;
+    clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
+    PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
+    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
+    QColor m_mainDividerColor;
+    // The cloud confirmed the running poll question started.
+    bool m_pollQuestionStarted = false;
+    // A click on a menu button this soon after its menu hid itself is the
+    // click that took the focus away: the menu stays closed.
+    static constexpr qint64 MENU_REOPEN_GUARD_MS = 250;
+private:
     // Buttons: end
 
     // ==== Layout building, display modes and re-initialisation (clsMainToolbarWindowLayout.cpp)

@@ -216,6 +216,14 @@ public:
     const QWebSocket &webSocket() const { return m_webSocket; }
     // The toolbars write the attendance id of a live attendance-started event.
     void setAttendanceId(QString attendanceId) { m_attendanceId = attendanceId; }
+    // The toolbar's answer processing writes the server's answer count.
+    void setRespondentCount(int count) { m_respondentCount = count; }
+    // A quiz started on another controller becomes this session's quiz.
+    void adoptQuizActivity(const QString &activityId)
+    {
+        m_activityId = activityId;
+        m_quizId = activityId;
+    }
 
     // ---- Test seams: shorter intervals.
     void setNetworkRequestTimeout(int ms) { m_networkRequestTimer.setInterval(ms); }

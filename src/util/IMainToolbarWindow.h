@@ -897,7 +897,8 @@ protected:
     clsAnimator *m_bluetoothButtonAnimator = nullptr;
     bool m_isPolling = false;
     bool m_isPollStarting = false;
-    bool m_isQuizzing = false;
+    // Read by the live-event queues' producers and the vote collection.
+    std::atomic<bool> m_isQuizzing{false};
     bool m_isQuizStarting = false;
     bool m_networkErrorDuringPolling = false; // guarded by m_answerEventMutex
     bool m_pusherError = true;                // guarded by m_answerEventMutex

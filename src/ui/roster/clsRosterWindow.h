@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/implementations/IRosterWindow.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QJsonDocument>
@@ -34,7 +36,7 @@ class clsVellTheme;
 
 // The roster panel of a class session: the course's students with their
 // attendance status, check-in time and access state.
-class clsRosterWindow : public QWidget
+class clsRosterWindow : public QWidget, public IRosterWindow
 {
     Q_OBJECT
 public:
@@ -51,7 +53,7 @@ public:
                                          QString disabledImageKey, QString hoverImageKey);
 
     // Attendee data.
-    void processAttendanceSessionCheckedIn(QJsonDocument jsonDoc);
+    void processAttendanceSessionCheckedIn(QJsonDocument jsonDoc) override;
     bool updateStudentsList();
     void clearAll();
     bool loadRosterTableData(bool force);

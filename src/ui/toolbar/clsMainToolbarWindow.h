@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -9,11 +11,17 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/ToolbarCourseSessionSignals.h"
 #include "ui/toolbar/ToolbarDragClassifier.h"
+#include "ui/toolbar/ToolbarEventPipelines.h"
 #include "ui/toolbar/ToolbarExpandedState.h"
 #include "ui/toolbar/ToolbarExpansionStepper.h"
+#include "ui/toolbar/ToolbarLiveEventCounters.h"
+#include "ui/toolbar/ToolbarLowerWindowSizer.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
 #include "util/qxlog.h"
 
@@ -650,6 +658,65 @@ public:
     void purgeAttendanceInfo() override;
 private:
     // LiveEvents: members of this group
+public:
+    void resetAnswerEventCount() override;
+private slots:
+    void handleStartPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
+    void handleStopPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
+    void handleStartQuizOnPusherEvent(QJsonDocument rawDoc);
+    void handleStopQuizOnPusherEvent(QJsonDocument rawDoc);
+    void handleUpdateQuestionMoreMenuSettingsOnPusherEvent(bool anonymousFromPusher, bool confidenceFromPusher);
+    // The course session's attendance id of a live attendance start, applied
+    // on the GUI thread where the session lives.
+    void adoptAttendanceIdFromPusherEvent(QString attendanceId);
+private:
+    void processAnswerEventForRemoteOnlyCourseUSBVote(QJsonDocument answerEvent);
+    // One answer document's tallies as the live-event parser reads them.
+    struct LiveEventsTally
+    {
+        AnswerBody answerBody;
+        QMap<QString, int> answers;
+        QMap<QString, int> answersSecond;
+        QMap<QString, QString> resultIdMap;
+        QString questionId;
+        bool found = false;
+        int answerCount = 0;
+        QString answerType;
+        QJsonObject questionObj;
+    };
+    // Judges a poll tally against the running question and hands it on;
+    // m_courseSessionMutex is held and m_courseSession set.
+    void publishPollTally(LiveEventsTally &tally);
+    // Sets the respondent count and emits the tallies and respondent signals.
+    void publishAcceptedTally(const LiveEventsTally &tally, int questionType);
+    void refreshShortAnswerGrading(const LiveEventsTally &tally);
+    ToolbarEventPipelines &liveEventPipelines();
+    // The class session id or attendance id the course session runs, for
+    // the checks of messages that name one; empty without a class.
+    QString runningClassSessionId();
+    bool isForRunningClassSession(const QString &sessionId, const char *handler);
+    bool remoteOnlyFeatureFlag() const;
+    ToolbarLowerWindowState lowerWindowState();
+    void applyToolbarSize(QSize size);
+    void setCountLabel(QLabel *label, int count);
+    static bool liveEventsFlagIsOn(const QJsonObject &object, const QString &key);
+
+    // Guards m_courseSession between the GUI thread and the threads that
+    // read it (listeners, the live channel).
+    QMutex m_courseSessionMutex;
+    ToolbarCourseSessionSignals m_courseSessionSignals{m_courseSessionMutex, m_courseSession};
+    ToolbarLiveEventCounters m_liveEventCounters{false};
+    std::once_flag m_liveEventPipelinesOnce;
+    std::unique_ptr<ToolbarEventPipelines> m_liveEventPipelines;
+    ToolbarLowerWindowSizer m_lowerWindowSizer;
+    int m_questionNumber = 0;
+    QString m_nextQuestionName;
+    QString m_pollImageId;
+    bool m_pollAnonymous = false;
+    bool m_pollConfidence = false;
+    bool m_pollResultsAvailable = false;
+    bool m_isQuizStartedFromPusherEvent = false;
+    int m_minimumHeight = 60;
     // LiveEvents: end
 
     // ==== Resumed class, network, screen, sleep and wake (clsMainToolbarWindowResume.cpp)

@@ -1,196 +1,531 @@
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
-void clsMainToolbarWindow::addWebSocketBinaryMessageIntoQueue(QByteArray)
+#include "api/clsQuestionTypes.h"
+#include "api/clsQuestionV8.h"
+#include "api/clsVellCourseSession.h"
+#include "api/clsVellSocketJsonParser.h"
+#include "data/clsQuestionResults.h"
+#include "implementations/Controller.h"
+#include "ui/clsAnimator.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
+#include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/participants/clsParticipantsWindow.h"
+#include "ui/results/clsResultsWindow.h"
+#include "ui/roster/clsRosterWindow.h"
+#include "ui/toolbar/ToolbarLiveEventDispatch.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
+#include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
+#include "util/IMainWindow.h"
+#include "util/globalAccessibility.h"
+#include "util/clsUPixmap.h"
+#include "util/clsUuid.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QScreen>
+#include <QWindow>
+
+
+namespace {
+
+const QString kLiveEventsQuestionId = QStringLiteral("questionId");
+const QString kLiveEventsMeetingId = QStringLiteral("meetingId");
+const QString kLiveEventsAttendanceId = QStringLiteral("attendanceId");
+const QString kLiveEventsCourseId = QStringLiteral("courseId");
+const QString kLiveEventsActivityId = QStringLiteral("activityId");
+const QString kLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
+const QString kLiveEventsMultiControllerOff =
+    QStringLiteral("Multi Controller Feature Flag is not enabled. Ignoring the pusher event.");
+const char *const kLiveEventsNoCourseSession = "m_courseSession is NULL";
+
+const char *liveEventsBoolText(bool value)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    return value ? "true" : "false";
 }
 
-void clsMainToolbarWindow::addAnswerEventIntoQueue(QJsonDocument, bool, bool)
+} // namespace
+
+// ---- Queues and their listeners
+
+ToolbarEventPipelines &clsMainToolbarWindow::liveEventPipelines()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    // Built on first use, after init has made the roster window, from
+    // whichever thread gets here first.
+    std::call_once(m_liveEventPipelinesOnce, [this] {
+        m_liveEventPipelines = std::make_unique<ToolbarEventPipelines>(ToolbarEventPipelines::AnswerRule::ClassToolbar,
+                                                                       this, m_rosterWindow);
+    });
+    return *m_liveEventPipelines;
 }
 
-void clsMainToolbarWindow::processConfidenceEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::addWebSocketBinaryMessageIntoQueue(QByteArray message)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().addWebSocketBinaryMessageIntoQueue(message);
 }
 
-void clsMainToolbarWindow::processSubmitQuizEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::addPusherEventIntoQueue(QString eventName, QJsonDocument data)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().addPusherEventIntoQueue(eventName, data);
 }
 
-void clsMainToolbarWindow::processGroupAnswerEvent(QJsonDocument, bool)
+bool clsMainToolbarWindow::remoteOnlyFeatureFlag() const
 {
-    QX_TOOLBAR_NOT_BUILT();
+    // The flag is on in every build; a toolbar without a main window keeps it.
+    return m_mainWindow ? m_mainWindow->getRemoteOnlyFeatureFlag() : true;
 }
 
-void clsMainToolbarWindow::processGroupsStateUpdatedEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    ToolbarEventPipelines::AnswerContext context;
+    context.remoteOnlyFeatureFlag = remoteOnlyFeatureFlag();
+    context.courseRemoteOnly = isRemoteOnly();
+    context.isQuizzing = m_isQuizzing.load();
+    liveEventPipelines().addAnswerEventIntoQueue(answerEvent, isPusher, isLocalClickerVote, context);
 }
 
-void clsMainToolbarWindow::addParticipantJoinedEventIntoQueue(QJsonDocument, bool)
+void clsMainToolbarWindow::addParticipantJoinedEventIntoQueue(QJsonDocument event, bool isPusher)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().addParticipantJoinedEventIntoQueue(event, isPusher);
 }
 
-void clsMainToolbarWindow::processParticipantJoinedEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::addAttendanceEventIntoQueue(QJsonDocument event)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().addAttendanceEventIntoQueue(event);
 }
 
-void clsMainToolbarWindow::processMeetingStartedEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::launchWebSocketBinaryMessageParser()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().startListener(ToolbarEventPipelines::BinaryMessages,
+                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::BinaryMessages); });
 }
 
-void clsMainToolbarWindow::processMeetingEndedEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::launchAnswerEventsParser()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().startListener(ToolbarEventPipelines::AnswerEvents,
+                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::AnswerEvents); });
 }
 
-void clsMainToolbarWindow::processAttendanceStartedEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::launchParticipantJoinedEventsParser()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().startListener(ToolbarEventPipelines::ParticipantJoinedEvents, [this] {
+        m_liveEventPipelines->listen(ToolbarEventPipelines::ParticipantJoinedEvents);
+    });
 }
 
-void clsMainToolbarWindow::processAttendanceEndedEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::launchAttendanceEventsParser()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().startListener(ToolbarEventPipelines::AttendanceEvents, [this] {
+        m_liveEventPipelines->listen(ToolbarEventPipelines::AttendanceEvents);
+    });
 }
 
-void clsMainToolbarWindow::processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::stopWebSocketBinaryMessageParser()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().stop(ToolbarEventPipelines::BinaryMessages);
 }
 
-void clsMainToolbarWindow::processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::stopAnswerEventsThread()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().stop(ToolbarEventPipelines::AnswerEvents);
 }
 
-void clsMainToolbarWindow::processQuestionStartEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::stopParticipantJoinedEventsThread()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().stop(ToolbarEventPipelines::ParticipantJoinedEvents);
 }
 
-void clsMainToolbarWindow::processQuestionEndEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::stopAttendanceEventsThread()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    liveEventPipelines().stop(ToolbarEventPipelines::AttendanceEvents);
 }
 
-void clsMainToolbarWindow::processQuestionUpdateEvent(QJsonDocument, bool)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
+// ---- Counters and flags read by the vote collection
 
-void clsMainToolbarWindow::processQuestionGradeEvent(QJsonDocument, bool)
+void clsMainToolbarWindow::incrementAnswerEventCount(QString questionId)
 {
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::processQuizStartEvent(QJsonDocument, bool)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::processQuizEndEvent(QJsonDocument, bool)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::addAttendanceEventIntoQueue(QJsonDocument)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::addPusherEventIntoQueue(QString, QJsonDocument)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-QString clsMainToolbarWindow::meetingId()
-{
-    QX_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void clsMainToolbarWindow::processWebSocketBinaryMessage(QByteArray)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::processWebSocketJsonDocument(QJsonDocument)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::processAnswerEvent(QJsonDocument)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::processAnswerEventOnQuiz(QJsonDocument)
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::incrementAnswerEventCount(QString)
-{
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    m_liveEventCounters.incrementAnswerEventCount(questionId);
 }
 
 void clsMainToolbarWindow::decrementAnswerEventCount()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    m_liveEventCounters.decrementAnswerEventCount();
 }
 
-int clsMainToolbarWindow::getAnswerEventCount(bool &, bool &, bool &, QString &)
+void clsMainToolbarWindow::resetAnswerEventCount()
 {
-    QX_TOOLBAR_NOT_BUILT();
-    return {};
+    m_liveEventCounters.resetAnswerEventCount();
+}
+
+int clsMainToolbarWindow::getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing,
+                                              QString &questionId)
+{
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    return m_liveEventCounters.getAnswerEventCount(networkErrorDuringPolling, pusherError, isQuizzing, questionId);
 }
 
 void clsMainToolbarWindow::clearNetworkErrorDuringPolling()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.clearNetworkErrorDuringPolling();
 }
 
 void clsMainToolbarWindow::clearPusherError()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.clearPusherError();
 }
 
 void clsMainToolbarWindow::setPusherError()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.setPusherError();
 }
 
 void clsMainToolbarWindow::incrementParticipantJoinedEventCount(QString, QString)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.incrementParticipantJoinedEventCount();
 }
 
 void clsMainToolbarWindow::decrementParticipantJoinedEventCount()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    m_liveEventCounters.decrementParticipantJoinedEventCount();
 }
 
 void clsMainToolbarWindow::clearParticipantJoinedEventCount()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_liveEventCounters.clearParticipantJoinedEventCount();
 }
 
-int clsMainToolbarWindow::getParticipantJoinedEventCount(bool &, bool &, QString &)
+int clsMainToolbarWindow::getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing,
+                                                         QString &text)
 {
-    QX_TOOLBAR_NOT_BUILT();
-    return {};
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    return m_liveEventCounters.getParticipantJoinedEventCount(networkErrorDuringPolling, isQuizzing, text);
 }
 
 void clsMainToolbarWindow::updateParticipantCount(QJsonDocument)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    // The class toolbar counts participants through its participants window.
+}
+
+// ---- Session messages
+
+void clsMainToolbarWindow::processWebSocketBinaryMessage(QByteArray frame)
+{
+    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(frame, m_courseSessionSignals);
+}
+
+void clsMainToolbarWindow::processWebSocketJsonDocument(QJsonDocument eventDocument)
+{
+    ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, m_courseSessionSignals);
+}
+
+QString clsMainToolbarWindow::meetingId()
+{
+    return m_courseSession ? m_courseSession->meetingId() : QString();
+}
+
+QString clsMainToolbarWindow::runningClassSessionId()
+{
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return {};
+    const QString classSessionId = m_courseSession->classSessionId();
+    return classSessionId.isEmpty() ? m_courseSession->meetingId() : classSessionId;
+}
+
+bool clsMainToolbarWindow::isForRunningClassSession(const QString &sessionId, const char *handler)
+{
+    // Remote control is honoured only for this class: a message naming
+    // another session must not start, stop or end anything here.
+    const QString running = runningClassSessionId();
+    if (sessionId.isEmpty() || running.isEmpty() || sessionId == running)
+        return true;
+    qCWarning(qxCategory).noquote() << handler << "ignored: sessionId=" << sessionId
+                                    << "is not the running class session" << running;
+    return false;
+}
+
+void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
+                                  << "questionType=" << questionType << "isAnonymous=" << isAnonymous;
+    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEventReceived"))
+        return;
+    const int inProgress = m_courseSession ? m_courseSession->inProgress() : 0;
+    const bool questionOpen = m_courseSession && m_courseSession->inProgressQuestionType() != 0;
+    if (inProgress == clsVellCourseSession::ACTIVITY_QUIZ && questionOpen)
+        return;
+    if (isAnonymous != m_pollAnonymous) {
+        const QString value = isAnonymous ? SETTINGS_MENU_VALUE_ON : SETTINGS_MENU_VALUE_OFF;
+        if (m_settingsMenu)
+            m_settingsMenu->selectItem(SETTINGS_MENU_KEY_ANONYMOUS, value);
+        handleMenuSettingChanged(SETTINGS_MENU_KEY_ANONYMOUS, value);
+    }
+    if (m_questionTypeCombo)
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
+    const bool pollRunning = inProgress == clsVellCourseSession::ACTIVITY_POLL && questionOpen;
+    if (!pollRunning && m_displayMode != MODE_POLLING)
+        enterToolbarDisplayMode(MODE_POLLING, false);
+    handleToggleStartStopPolling(false, false);
+}
+
+void clsMainToolbarWindow::handleSessionQuestionEndEventReceived(QString sessionId)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionQuestionEndEventReceived sessionId=" << sessionId;
+    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEndEventReceived"))
+        return;
+    const bool pollRunning = m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
+        && m_courseSession->inProgressQuestionType() != 0;
+    if (pollRunning) {
+        if (m_displayMode == MODE_ATTENDANCEACT) {
+            if (m_rosterWindow && m_rosterWindow->isVisible())
+                handleShowRosterWindow(false, -1);
+            if (m_participantsWindow && m_participantsWindow->isVisible())
+                handleShowParticipantsWindow(false, -1);
+        }
+        if (m_displayMode != MODE_POLLACT)
+            enterToolbarDisplayMode(MODE_POLLACT, false);
+    }
+    handleToggleStartStopPolling(true, false);
+}
+
+void clsMainToolbarWindow::handleSessionSlideEventReceived(QString sessionId, QString slideType)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionSlideEventReceived sessionId=" << sessionId
+                                  << ", slideType=" << slideType;
+    if (!isForRunningClassSession(sessionId, "handleSessionSlideEventReceived") || !m_controller)
+        return;
+    m_controller->instructorMobileTriggerAction(slideType == QLatin1String("right") ? QStringLiteral("C")
+                                                                                     : QStringLiteral("D"));
+}
+
+void clsMainToolbarWindow::handleSessionToggleResultsEventReceived(QString sessionId)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionToggleResultsEventReceived sessionId=" << sessionId;
+    if (isForRunningClassSession(sessionId, "handleSessionToggleResultsEventReceived"))
+        handleToggleResultsChart();
+}
+
+void clsMainToolbarWindow::handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionEndInstructorEventReceived sessionId=" << sessionId
+                                  << " createExitPoll=" << createExitPoll;
+    if (isForRunningClassSession(sessionId, "handleSessionEndInstructorEventReceived"))
+        handleExitActionConfirmed(createExitPoll);
+}
+
+// ---- Answers
+
+bool clsMainToolbarWindow::liveEventsFlagIsOn(const QJsonObject &object, const QString &key)
+{
+    return object.value(key).toBool(false);
+}
+
+void clsMainToolbarWindow::processAnswerEvent(QJsonDocument answerEvent)
+{
+    if (remoteOnlyFeatureFlag() && isRemoteOnly()) {
+        if (answerEvent.object().value(kLiveEventsRemoteEvents).isArray()) {
+            processAnswerEventForRemoteOnlyCourseUSBVote(answerEvent);
+            return;
+        }
+        const QString answerType = clsVellSocketJsonParser::getAnswerTypeFromPythonFetchAnswerEvent(answerEvent);
+        if (answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SINGLE_ANSWER) {
+            qCWarning(qxCategory).noquote()
+                << "warning: answerType is Single Answer - answerEvent should not be here answerEvent="
+                << ToolbarLogScrub::document(answerEvent);
+        }
+    }
+
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return;
+    if (m_isQuizzing) {
+        processAnswerEventOnQuiz(answerEvent);
+        return;
+    }
+    qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
+
+    LiveEventsTally tally;
+    int unused = 0;
+    clsVellSocketJsonParser parser;
+    tally.answerBody = parser.answerBody(m_courseSession->questionType(), tally.answers, tally.answersSecond,
+                                         tally.questionId, tally.found, tally.answerCount, unused, tally.resultIdMap,
+                                         tally.answerType, tally.questionObj, answerEvent);
+    publishPollTally(tally);
+}
+
+void clsMainToolbarWindow::processAnswerEventForRemoteOnlyCourseUSBVote(QJsonDocument answerEvent)
+{
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession || m_isQuizzing)
+        return;
+    qCDebug(qxCategory).noquote() << "polling: answerEvent=" << ToolbarLogScrub::document(answerEvent);
+
+    LiveEventsTally tally;
+    int unused = 0;
+    clsVellSocketJsonParser parser;
+    tally.answerBody = parser.answerBodyForRemoteOnlyCourse(
+        m_courseSession->questionType(), tally.answers, tally.answersSecond, tally.questionId, tally.found,
+        tally.answerCount, unused, tally.resultIdMap, tally.answerType, tally.questionObj, answerEvent,
+        m_remoteVotesByQuestion);
+    publishPollTally(tally);
+}
+
+void clsMainToolbarWindow::refreshShortAnswerGrading(const LiveEventsTally &tally)
+{
+    clsQuestionResults *question = findQuestionByQuestionId(tally.questionId, nullptr);
+    if (!question || !question->hasGrading())
+        return;
+    QMap<QString, int> answers;
+    QMap<QString, int> answersSecond;
+    QMap<QString, QString> resultIdMap;
+    QStringList correctAnswerData;
+    QStringList correctAnswerOtherResponse;
+    bool correctAnswerOther = false;
+    QJsonArray correctLocations;
+    QStringList bestCorrectAnswerResponse;
+    bool bestCorrectAnswerOther = false;
+    clsVellSocketJsonParser::answerBodyForActivityService(tally.questionObj, answers, answersSecond, resultIdMap,
+                                                          correctAnswerData, correctAnswerOtherResponse,
+                                                          correctAnswerOther, correctLocations,
+                                                          bestCorrectAnswerResponse, bestCorrectAnswerOther);
+    if (question->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
+        const Qt::CaseSensitivity cs =
+            question->isCaseSensitiveShortAnswerPollQuestion() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        // The other answer cannot be best when it is the answer key itself.
+        const bool isSameAsAnswerKey = correctAnswerData.size() == 1 && correctAnswerOtherResponse.size() == 1
+            && correctAnswerData.first().compare(correctAnswerOtherResponse.first(), cs) == 0;
+        if (correctAnswerData.isEmpty() || isSameAsAnswerKey)
+            bestCorrectAnswerOther = false;
+    }
+    question->updateGradeInfoFromServerForSA(correctAnswerOther, correctAnswerData, correctAnswerOtherResponse,
+                                             bestCorrectAnswerResponse, bestCorrectAnswerOther);
+}
+
+void clsMainToolbarWindow::publishPollTally(LiveEventsTally &tally)
+{
+    const int questionType = m_courseSession->questionType();
+    const QString currentQuestionId = m_courseSession->questionId();
+
+    clsQuestionResults *current = findQuestionByQuestionId(currentQuestionId, nullptr);
+    const bool currentGraded = current && current->hasGrading();
+    const bool isCurrentQuestion = tally.questionId == currentQuestionId;
+    const bool saCaseSensitivityFlag =
+        IMainWindow::g_singleton ? IMainWindow::g_singleton->getSaCaseSensitivityFeatureFlag() : true;
+    const bool isSAVote = saCaseSensitivityFlag && tally.answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SHORT_ANSWER;
+    if (isSAVote)
+        refreshShortAnswerGrading(tally);
+    qCDebug(qxCategory).noquote() << "isSAVotesWithCaseSensitivityFFOn=" << liveEventsBoolText(isSAVote)
+                                  << ", isCurrentQuestion=" << liveEventsBoolText(isCurrentQuestion);
+    if (!tally.found)
+        return;
+
+    if (isCurrentQuestion) {
+        // A graded question's counts only follow short-answer votes, whose
+        // grading the server keeps; others would undo the instructor's marks.
+        if (!currentGraded || isSAVote)
+            publishAcceptedTally(tally, questionType);
+        return;
+    }
+    if (isSAVote) {
+        qCDebug(qxCategory).noquote() << "isCurrentQuestion=" << "false" << ", questionInfo.questionType="
+                                      << clsVellSocketJsonParser::convertAnswerTypeToQuestionTypeInt(tally.answerType)
+                                      << ", questionAnswerType=" << tally.answerType;
+        m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers,
+                                                 tally.answersSecond, tally.resultIdMap);
+    }
+}
+
+void clsMainToolbarWindow::publishAcceptedTally(const LiveEventsTally &tally, int questionType)
+{
+    const int previousCount = m_courseSession->respondentCount();
+    m_courseSession->setRespondentCount(tally.answerCount);
+    qCDebug(qxCategory) << "processAnswerEvent(): answerCount=" << tally.answerCount;
+    m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
+                                             tally.resultIdMap);
+    if (tally.answerCount != previousCount) {
+        emit m_courseSession->on_respondentCountChanged(tally.answerCount, questionType, tally.answerBody,
+                                                        tally.answers, tally.answersSecond);
+    }
+    emit m_courseSession->on_respondentChanged(tally.answerCount, questionType, tally.answerBody, tally.answers,
+                                               tally.answersSecond);
+}
+
+void clsMainToolbarWindow::processAnswerEventOnQuiz(QJsonDocument answerEvent)
+{
+    qCDebug(qxCategory).noquote() << "processAnswerEventOnQuiz(): answerEvent="
+                                  << ToolbarLogScrub::document(answerEvent);
+    if (!m_courseSession)
+        return;
+    const int questionType = m_courseSession->questionType();
+    LiveEventsTally tally;
+    int unused = 0;
+    clsVellSocketJsonParser parser;
+    tally.answerBody = parser.answerBody(questionType, tally.answers, tally.answersSecond, tally.questionId,
+                                         tally.found, tally.answerCount, unused, tally.resultIdMap, tally.answerType,
+                                         tally.questionObj, answerEvent);
+    if (tally.found)
+        publishAcceptedTally(tally, questionType);
+}
+
+void clsMainToolbarWindow::processConfidenceEvent(QJsonDocument confidenceEvent, bool)
+{
+    qCDebug(qxCategory) << "processConfidenceEvent";
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return;
+    qCDebug(qxCategory).noquote() << "processConfidenceEvent(): confidenceEvent="
+                                  << ToolbarLogScrub::document(confidenceEvent);
+    ConfidenceRatings ratings;
+    QString questionId;
+    bool found = false;
+    clsVellSocketJsonParser parser;
+    const ConfidenceRatingSummaryBody summary =
+        parser.confidenceRatingSummaryBody(m_courseSession->questionType(), ratings, questionId, found, confidenceEvent);
+    if (found)
+        m_courseSession->emit_on_confidenceRatingSummaryReceived(questionId, summary, ratings);
+}
+
+void clsMainToolbarWindow::processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool)
+{
+    qCDebug(qxCategory) << "processSubmitQuizEvent";
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return;
+    qCDebug(qxCategory).noquote() << "processSubmitQuizEvent(): submizQuizEvent="
+                                  << ToolbarLogScrub::document(submitQuizEvent);
+    const QJsonObject event = submitQuizEvent.object();
+    const QString userId = event.value(QStringLiteral("userId")).toString();
+    m_submitQuizMap.insert(userId, userId);
+    qCDebug(qxCategory).noquote() << "userId=" << userId << ", name=" << userId;
+    const int totalSubmitted = event.value(QStringLiteral("totalSubmitted")).toInt(0);
+    emit m_courseSession->on_submitQuiz(m_submitQuizMap, totalSubmitted);
+}
+
+void clsMainToolbarWindow::processGroupsStateUpdatedEvent(QJsonDocument groupsStateEvent, bool)
+{
+    qCDebug(qxCategory) << "processGroupsStateUpdatedEvent";
+    if (groupsStateEvent.object().value(QStringLiteral("groupsState")).toString() == QLatin1String("ACTIVE")) {
+        qCDebug(qxCategory) << "Group state is Active. Get groups count.";
+        return;
+    }
+    updateQuestionTypesForToolbar(false);
+}
+
+void clsMainToolbarWindow::processGroupAnswerEvent(QJsonDocument groupAnswerEvent, bool)
+{
+    qCDebug(qxCategory) << "processGroupAnswerEvent";
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (m_courseSession) {
+        qCDebug(qxCategory).noquote() << "processGroupAnswerEvent(): groupAnswerEvent="
+                                      << ToolbarLogScrub::document(groupAnswerEvent);
+    }
 }
 
 void clsMainToolbarWindow::updateQuestionTypesForToolbar(bool)
@@ -198,112 +533,536 @@ void clsMainToolbarWindow::updateQuestionTypesForToolbar(bool)
     QX_TOOLBAR_NOT_BUILT();
 }
 
-void clsMainToolbarWindow::handleShowRosterWindow(bool, int)
+// ---- Meeting, attendance and channel events
+
+void clsMainToolbarWindow::processParticipantJoinedEvent(QJsonDocument, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processParticipantJoinedEvent";
+    updatePresentGroupsCount();
 }
 
-void clsMainToolbarWindow::handleShowParticipantsWindow(bool, int)
+void clsMainToolbarWindow::processMeetingStartedEvent(QJsonDocument, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processMeetingStartedEvent";
 }
 
-void clsMainToolbarWindow::handleSetLocation(bool, int)
+void clsMainToolbarWindow::processMeetingEndedEvent(QJsonDocument document, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processMeetingEndedEvent";
+    if (!m_multiControllerFeatureFlag) {
+        qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
+        return;
+    }
+    const QJsonObject event = document.object();
+    if (!event.contains(kLiveEventsMeetingId)) {
+        qCCritical(qxCategory) << "Pusher event does not contain meetingId";
+        return;
+    }
+    if (!event.value(kLiveEventsMeetingId).isString()) {
+        qCCritical(qxCategory) << "Pusher event contains invalid meetingId, expected a string";
+        return;
+    }
+    const QString meetingIdFromPusherEvent = event.value(kLiveEventsMeetingId).toString();
+    QString meetingIdFromCourseSession;
+    {
+        QMutexLocker lock(&m_courseSessionMutex);
+        meetingIdFromCourseSession = meetingId();
+    }
+    qCDebug(qxCategory).noquote() << "meetingIdFromPusherEvent from pusher event is: " << meetingIdFromPusherEvent;
+    qCDebug(qxCategory).noquote() << "meetingIdFromCourseSession from pusher event is: "
+                                  << meetingIdFromCourseSession;
+    if (meetingIdFromPusherEvent != meetingIdFromCourseSession)
+        return;
+    if (!QMetaObject::invokeMethod(this, "endMeetingOnPusherEvent", Qt::QueuedConnection))
+        qCCritical(qxCategory) << "processMeetingEndedEvent" << "cannot end the class";
 }
 
-void clsMainToolbarWindow::handleQuestionListVisibilityChange(bool, int)
+void clsMainToolbarWindow::processAttendanceStartedEvent(QJsonDocument document, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processAttendanceStartedEvent";
+    const QJsonObject event = document.object();
+    if (!event.contains(kLiveEventsAttendanceId)) {
+        qCCritical(qxCategory) << "ATTENDANCE_STARTED pusher event does not contain attendanceId";
+        return;
+    }
+    const QString attendanceId = event.value(kLiveEventsAttendanceId).toString();
+    qCDebug(qxCategory).noquote() << "attendanceId from ATTENDANCE_STARTED pusher event is: " << attendanceId;
+    QMetaObject::invokeMethod(
+        this, [this, attendanceId] { adoptAttendanceIdFromPusherEvent(attendanceId); }, Qt::QueuedConnection);
 }
 
-void clsMainToolbarWindow::handleAccordionResponseVisibilityChange(bool, int, int)
+void clsMainToolbarWindow::adoptAttendanceIdFromPusherEvent(QString attendanceId)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    if (!m_courseSession)
+        return;
+    m_courseSession->setAttendanceId(attendanceId);
+    m_courseSession->sendAttendanceRosterRequest();
 }
 
-void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString, int, bool)
+void clsMainToolbarWindow::processAttendanceEndedEvent(QJsonDocument, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processAttendanceEndedEvent";
 }
 
-void clsMainToolbarWindow::handleSessionQuestionEndEventReceived(QString)
+void clsMainToolbarWindow::processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processCourseChannelSubscriptionSucceededEvent";
 }
 
-void clsMainToolbarWindow::handleSessionSlideEventReceived(QString, QString)
+void clsMainToolbarWindow::processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processReactionsChannelSubscriptionSucceededEvent";
+    emit on_reactionsSubscriptionSucceeded();
 }
 
-void clsMainToolbarWindow::handleSessionToggleResultsEventReceived(QString)
+// ---- Questions and quizzes of other controllers
+
+void clsMainToolbarWindow::processQuestionStartEvent(QJsonDocument rawDoc, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processQuestionStartEvent";
+    if (!m_multiControllerFeatureFlag) {
+        qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
+        return;
+    }
+    {
+        QMutexLocker lock(&m_courseSessionMutex);
+        if (!m_courseSession) {
+            qCCritical(qxCategory) << kLiveEventsNoCourseSession;
+            return;
+        }
+        const int inProgress = m_courseSession->inProgress();
+        if (inProgress != clsVellCourseSession::ACTIVITY_NONE) {
+            qCDebug(qxCategory) << "Activity type" << inProgress
+                                << "is already in progress. Ignoring this question (start) pusher event.";
+            return;
+        }
+    }
+    emit on_startPollingQuestionOnPusherEvent(rawDoc);
 }
 
-void clsMainToolbarWindow::handleSessionEndInstructorEventReceived(QString, bool)
+void clsMainToolbarWindow::processQuestionEndEvent(QJsonDocument rawDoc, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processQuestionEndEvent";
+    if (!m_multiControllerFeatureFlag) {
+        qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
+        return;
+    }
+    if (!rawDoc.object().contains(kLiveEventsQuestionId)) {
+        qCCritical(qxCategory) << "QUESTION_END pusher event does not contain questionId";
+        return;
+    }
+    emit on_stopPollingQuestionOnPusherEvent(rawDoc);
 }
 
-void clsMainToolbarWindow::handleAttendanceCountsReceived(int, int, bool, bool)
+void clsMainToolbarWindow::processQuestionUpdateEvent(QJsonDocument rawDoc, bool isPusher)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processQuestionUpdateEvent";
+    if (!m_multiControllerFeatureFlag) {
+        qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
+        return;
+    }
+    if (!rawDoc.object().contains(kLiveEventsQuestionId)) {
+        qCCritical(qxCategory) << "QUESTION_UPDATE pusher event does not contain questionId";
+        return;
+    }
+    qCDebug(qxCategory).noquote() << "rawDoc=" << ToolbarLogScrub::document(rawDoc) << ", isPusher=" << isPusher;
 }
 
-void clsMainToolbarWindow::handleAttendanceSessionGeolocationSuspendChanged(QString, QString, bool)
+void clsMainToolbarWindow::processQuestionGradeEvent(QJsonDocument rawDoc, bool isPusher)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processQuestionGradeEvent";
+    if (!m_multiControllerFeatureFlag) {
+        qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
+        return;
+    }
+    if (!rawDoc.object().contains(kLiveEventsQuestionId)) {
+        qCCritical(qxCategory) << "QUESTION_GRADE pusher event does not contain questionId";
+        return;
+    }
+    qCDebug(qxCategory).noquote() << "rawDoc=" << ToolbarLogScrub::document(rawDoc) << ", isPusher=" << isPusher;
+    if (!QMetaObject::invokeMethod(this, "handleSelectCorrectAnswerFromPusherEvent", Qt::QueuedConnection,
+                                   Q_ARG(QJsonDocument, rawDoc)))
+        qCCritical(qxCategory) << "processQuestionGradeEvent" << "cannot hand the grade on";
 }
 
-void clsMainToolbarWindow::handleParticipantsCountsReceived(int)
+void clsMainToolbarWindow::processQuizStartEvent(QJsonDocument rawDoc, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << "processQuizStartEvent" << "timeStamp="
+                                  << QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz"));
+    if (!m_multiControllerFeatureFlag) {
+        qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
+        return;
+    }
+    emit on_startQuizOnPusherEvent(rawDoc);
 }
 
-void clsMainToolbarWindow::stopWebSocketBinaryMessageParser()
+void clsMainToolbarWindow::processQuizEndEvent(QJsonDocument rawDoc, bool)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "processQuizEndEvent";
+    if (!m_multiControllerFeatureFlag) {
+        qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
+        return;
+    }
+    emit on_stopQuizOnPusherEvent(rawDoc);
 }
 
-void clsMainToolbarWindow::launchWebSocketBinaryMessageParser()
+void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument rawDoc)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "handleStartPollingQuestionOnPusherEvent";
+    const QJsonObject event = rawDoc.object();
+    if (!event.contains(kLiveEventsQuestionId)) {
+        qCCritical(qxCategory) << "question (start) pusher event does not contain questionId";
+        return;
+    }
+    const QString questionId = event.value(kLiveEventsQuestionId).toString();
+    qCDebug(qxCategory).noquote() << "questionId from question (start) pusher event is: " << questionId;
+    if (questionId.isEmpty()) {
+        qCDebug(qxCategory) << "questionId from question (start) pusher event is empty. Ignoring";
+        return;
+    }
+    for (const clsQuestionResults *question : qAsConst(m_questions)) {
+        if (question && question->m_questionUuid == questionId) {
+            qCDebug(qxCategory) << "questionId from question (start) pusher event is already present. Ignoring";
+            return;
+        }
+    }
+
+    m_nextQuestionName = event.value(QStringLiteral("name")).toString();
+    qCDebug(qxCategory).noquote() << "imageUrl="
+                                  << ToolbarQuestionRecordBuilder::loggableUrl(
+                                         event.value(QStringLiteral("ImageURL")).toString());
+    m_pollAnonymous = liveEventsFlagIsOn(event, QStringLiteral("anonymous"));
+    m_pollConfidence = liveEventsFlagIsOn(event, QStringLiteral("enableConfidenceRating"));
+    handleUpdateQuestionMoreMenuSettingsOnPusherEvent(m_pollAnonymous, m_pollConfidence);
+
+    m_pollImageId = clsUuid::createUuid();
+    qCDebug(qxCategory).noquote() << "uuid:" << m_pollImageId;
+    ++m_questionNumber;
+    // The builder drops image URLs that are not http or https, so the
+    // results window never fetches from another scheme.
+    clsQuestionResults *record = ToolbarQuestionRecordBuilder::fromQuestionStartEvent(
+        event, m_questionNumber, m_courseSession ? m_courseSession->sessionId() : QString());
+    record->m_imageId = m_pollImageId;
+    record->m_isAnonymous = m_pollAnonymous;
+    record->m_isConfidenceRatingEnabled = m_pollConfidence;
+    record->setQuestionState(clsQuestionResults::STATE_RUNNING);
+    qCDebug(qxCategory) << "handleStartPollingQuestionOnPusherEvent" << "questionType=" << record->getQuestionType();
+    m_questions.append(record);
+
+    if (m_resultsWindow) {
+        qCDebug(qxCategory).noquote() << "passing list update to results window."
+                                      << " m_questions.length():" << m_questions.length()
+                                      << " m_resultsVisible:" << liveEventsBoolText(m_resultsVisible);
+        m_resultsWindow->handleQuestionListUpdate(&m_questions);
+        if (!QMetaObject::invokeMethod(this, "startPollingForPusherQuestionStartEvent", Qt::DirectConnection))
+            qCCritical(qxCategory) << "handleStartPollingQuestionOnPusherEvent" << "cannot start polling";
+        m_resultsWindow->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(record);
+    } else {
+        qCDebug(qxCategory) << "results window not present";
+    }
+    m_pollResultsAvailable = true;
 }
 
-void clsMainToolbarWindow::stopAnswerEventsThread()
+void clsMainToolbarWindow::handleUpdateQuestionMoreMenuSettingsOnPusherEvent(bool anonymousFromPusher,
+                                                                            bool confidenceFromPusher)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << "anonymousFromPusher=" << liveEventsBoolText(anonymousFromPusher)
+                                  << "confidenceFromPusher=" << liveEventsBoolText(confidenceFromPusher);
+    const std::pair<QString, bool> wanted[] = {{SETTINGS_MENU_KEY_ANONYMOUS, anonymousFromPusher},
+                                               {SETTINGS_MENU_KEY_CONFIDENCE, confidenceFromPusher}};
+    for (const auto &[key, on] : wanted) {
+        if (!m_settingsMenu)
+            return;
+        QString value = SETTINGS_MENU_VALUE_OFF;
+        if (!m_settingsMenu->getSettingValue(key, value))
+            value = SETTINGS_MENU_VALUE_OFF;
+        if ((value == SETTINGS_MENU_VALUE_ON) == on)
+            continue;
+        const QString newValue = on ? SETTINGS_MENU_VALUE_ON : SETTINGS_MENU_VALUE_OFF;
+        m_settingsMenu->selectItem(key, newValue);
+        if (m_mainMoreMenu)
+            m_mainMoreMenu->selectItem(key, newValue);
+    }
 }
 
-void clsMainToolbarWindow::launchAnswerEventsParser()
+void clsMainToolbarWindow::handleStopPollingQuestionOnPusherEvent(QJsonDocument rawDoc)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "handleStopPollingQuestionOnPusherEvent";
+    const QJsonObject event = rawDoc.object();
+    if (!event.contains(kLiveEventsQuestionId)) {
+        qCCritical(qxCategory) << "QUESTION_END pusher event does not contain questionId";
+        return;
+    }
+    const QString questionId = event.value(kLiveEventsQuestionId).toString();
+    qCDebug(qxCategory).noquote() << "questionId from QUESTION_END pusher event is: " << questionId;
+    if (questionId.isEmpty()) {
+        qCDebug(qxCategory) << "questionId from QUESTION_END pusher event is empty. Ignoring";
+        return;
+    }
+    if (!m_courseSession) {
+        qCCritical(qxCategory) << kLiveEventsNoCourseSession;
+        return;
+    }
+    if (m_courseSession->inProgress() != clsVellCourseSession::ACTIVITY_POLL || m_questions.isEmpty()
+        || !m_questions.last() || m_questions.last()->m_questionUuid != questionId) {
+        qCDebug(qxCategory) << "No question is in progress to stop. Ignoring question stop pusher event.";
+        return;
+    }
+    enterToolbarDisplayMode(MODE_POLLING, false);
+    assertScreenPlacement(height());
+    if (clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start"))) {
+        if (start->isEnabled())
+            start->setEnabled(false);
+    }
+    m_courseSession->handlePollQuestionStopOnPusherEvent();
+    emit on_closePollingQuestion();
 }
 
-void clsMainToolbarWindow::stopParticipantJoinedEventsThread()
+void clsMainToolbarWindow::handleStartQuizOnPusherEvent(QJsonDocument rawDoc)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "handleStartQuizOnPusherEvent";
+    if (!m_courseSession) {
+        qCCritical(qxCategory) << kLiveEventsNoCourseSession;
+        return;
+    }
+    const int inProgress = m_courseSession->inProgress();
+    if (inProgress != clsVellCourseSession::ACTIVITY_NONE) {
+        qCDebug(qxCategory) << "Activity type" << inProgress
+                            << "is already in progress. Ignoring this quiz start pusher event.";
+        return;
+    }
+    const QJsonObject event = rawDoc.object();
+    if (!event.contains(kLiveEventsCourseId)) {
+        qCCritical(qxCategory) << "QUIZ_START pusher event does not contain courseId";
+        return;
+    }
+    if (!event.contains(kLiveEventsActivityId)) {
+        qCCritical(qxCategory) << "QUIZ_START pusher event does not contain activityId";
+        return;
+    }
+    const QString courseId = event.value(kLiveEventsCourseId).toString();
+    if (courseId != m_courseId) {
+        qCCritical(qxCategory).noquote() << "courseId " << courseId
+                                         << "from QUIZ_START pusher event does not match the active course id "
+                                         << m_courseId << "." << "Hence ignoring.";
+        return;
+    }
+    const QString activityId = event.value(kLiveEventsActivityId).toString();
+    if (activityId == m_courseSession->activityId()) {
+        qCDebug(qxCategory).noquote() << "activityIdFromPusherEvent " << activityId << " is already handled";
+        return;
+    }
+    m_isQuizStartedFromPusherEvent = true;
+    m_courseSession->adoptQuizActivity(activityId);
+    m_courseSession->handleGetActivityAllQuestionsForQuizStartingFromPusherEvent();
 }
 
-void clsMainToolbarWindow::launchParticipantJoinedEventsParser()
+void clsMainToolbarWindow::handleStopQuizOnPusherEvent(QJsonDocument rawDoc)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << "handleStopQuizOnPusherEvent";
+    const QJsonObject event = rawDoc.object();
+    const QString courseId = event.value(kLiveEventsCourseId).toString();
+    if (courseId != m_courseId) {
+        qCCritical(qxCategory).noquote() << "courseId " << courseId
+                                         << "from QUIZ_END pusher event does not match the active course id "
+                                         << m_courseId << "." << "Hence ignoring.";
+        return;
+    }
+    if (!m_courseSession || m_courseSession->inProgress() != clsVellCourseSession::ACTIVITY_QUIZ
+        || m_courseSession->inProgressQuestionType() == 0) {
+        qCDebug(qxCategory) << "No quiz is in progress. Ignoring quiz stop pusher event.";
+        return;
+    }
+    const QString activityId = event.value(kLiveEventsActivityId).toString();
+    if (activityId != m_courseSession->activityId()) {
+        qCDebug(qxCategory).noquote() << "activityIdFromPusherEvent " << activityId
+                                      << " is different from active quiz activity id "
+                                      << m_courseSession->activityId() << "ignoring the quiz stop pusher event.";
+        return;
+    }
+    m_courseSession->handleQuizStopOnPusherEvent();
 }
 
-void clsMainToolbarWindow::stopAttendanceEventsThread()
+// ---- Lower windows
+
+ToolbarLowerWindowState clsMainToolbarWindow::lowerWindowState()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    ToolbarLowerWindowState state;
+    state.displayMode = m_displayMode;
+    state.mainButtonsWidth = m_mainToolsWidth;
+    state.locationButton = hasAttendanceLocationButton();
+    auto *mainWindow = m_mainWindow;
+    state.bluetoothButton =
+        mainWindow && mainWindow->getBLEFeatureFlag() && m_courseAttendanceEnabled && m_courseBleAttendanceEnabled;
+    state.accessibility = globalAccessibility;
+    state.measuredStripHeight = m_heightAboveLowerWindow;
+    QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    state.screenAvailableHeight = screen ? screen->availableGeometry().height() : 0;
+    state.decorationHeight = frameGeometry().height() - geometry().height();
+    return state;
 }
 
-void clsMainToolbarWindow::launchAttendanceEventsParser()
+void clsMainToolbarWindow::applyToolbarSize(QSize size)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    saveNewSize(size);
+    resize(size);
+}
+
+void clsMainToolbarWindow::handleShowRosterWindow(bool showRoster, int)
+{
+    m_rosterVisible = showRoster;
+    const ToolbarLowerWindowState state = lowerWindowState();
+    if (showRoster) {
+        m_lastRosterWindowSize = m_lowerWindowSizer.raisedRememberedSize(ToolbarLowerWindow::Roster,
+                                                                          m_lastRosterWindowSize);
+        const QSize size = m_lowerWindowSizer.openSize(ToolbarLowerWindow::Roster, m_lastRosterWindowSize, state);
+        if (state.accessibility)
+            qCDebug(qxCategory) << "Requested Height= " << size.height();
+        applyToolbarSize(size);
+        if (m_rosterWindow && !m_rosterWindow->isVisible()) {
+            m_prevPosition = pos();
+            m_movedSincePrevPosition = false;
+            m_rosterWindow->handleShowHide(true);
+            emit on_rosterWindowShown();
+        }
+    } else {
+        if (m_rosterWindow && m_rosterWindow->isVisible()) {
+            if (state.accessibility) {
+                m_lastRosterWindowSize = m_rosterWindow->geometry().size();
+                qCDebug(qxCategory).noquote() << QStringLiteral("saved m_lastRosterWindowSize(%1, %2)")
+                                                     .arg(m_lastRosterWindowSize.width())
+                                                     .arg(m_lastRosterWindowSize.height());
+                m_heightAboveLowerWindow = height() - m_rosterWindow->height();
+            }
+            m_rosterWindow->handleShowHide(false);
+            emit on_rosterWindowHidden();
+        }
+        const QSize closed = m_lowerWindowSizer.closedSize(ToolbarLowerWindow::Roster, state);
+        if (state.accessibility) {
+            // Shrinks after the roster has gone, as the deferred resize does.
+            m_newResize = closed;
+            QTimer::singleShot(1, this, [this] { applyToolbarSize(m_newResize); });
+        } else {
+            applyToolbarSize(closed);
+        }
+    }
+    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
+        button->setTristate(m_rosterVisible ? clsSvgActionButton::TRISTATE_ACTIVE
+                                            : clsSvgActionButton::TRISTATE_DISABLED);
+        button->setCustomTooltip(m_rosterVisible ? TT_CLOSE_ROSTER : TT_OPEN_ROSTER);
+    }
+}
+
+void clsMainToolbarWindow::handleShowParticipantsWindow(bool showParticipants, int)
+{
+    m_participantsVisible = showParticipants;
+    const ToolbarLowerWindowState state = lowerWindowState();
+    if (showParticipants) {
+        applyToolbarSize(m_lowerWindowSizer.openSize(ToolbarLowerWindow::Participants, QSize(), state));
+        if (m_participantsWindow && !m_participantsWindow->isVisible()) {
+            m_prevPosition = pos();
+            m_movedSincePrevPosition = false;
+            m_participantsWindow->handleShowHide(true);
+            emit on_participantsWindowShown();
+        }
+    } else {
+        if (m_participantsWindow && m_participantsWindow->isVisible()) {
+            m_participantsWindow->handleShowHide(false);
+            emit on_participantsWindowHidden();
+        }
+        applyToolbarSize(m_lowerWindowSizer.closedSize(ToolbarLowerWindow::Participants, state));
+    }
+    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
+        button->setTristate(m_participantsVisible ? clsSvgActionButton::TRISTATE_ACTIVE
+                                                  : clsSvgActionButton::TRISTATE_DISABLED);
+        button->setCustomTooltip(m_participantsVisible ? TT_CLOSE_STUDENT_LIST : TT_OPEN_STUDENT_LIST);
+    }
+}
+
+void clsMainToolbarWindow::handleQuestionListVisibilityChange(bool questionListVisible, int)
+{
+    const std::optional<QSize> size =
+        m_lowerWindowSizer.questionListSize(questionListVisible, frameGeometry().size(), globalAccessibility);
+    if (size)
+        applyToolbarSize(*size);
+}
+
+void clsMainToolbarWindow::handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions,
+                                                                   int heightDelta)
+{
+    const int minimumHeight = m_lowerWindowSizer.accordionMinimumHeight(responseVisible, numOfAccordions);
+    if (globalAccessibility && !(m_expanded && m_resultsWindow && m_resultsWindow->isVisible())) {
+        qCDebug(qxCategory) << "Since it's a collapsed state or results chart is not visible, just return";
+        return;
+    }
+    setMinimumHeight(minimumHeight);
+    m_minimumHeight = minimumHeight;
+    const QSize frame = frameGeometry().size();
+    applyToolbarSize(QSize(frame.width(), m_lowerWindowSizer.accordionHeight(frame.height(), heightDelta,
+                                                                             minimumHeight)));
+}
+
+// ---- Attendance controls
+
+void clsMainToolbarWindow::setCountLabel(QLabel *label, int count)
+{
+    if (label)
+        label->setText(POLLING_LABEL_STYLE_FORMAT.arg(m_largeFontSize).arg(count));
+}
+
+void clsMainToolbarWindow::handleSetLocation(bool locationRequired, int)
+{
+    // The caller passes the toggled suspended flag: it is stored as asked
+    // and settled by the reply.
+    m_locationAttendanceSuspended = locationRequired;
+    if (m_courseSession)
+        m_courseSession->setAttendanceLocation(!m_locationAttendanceSuspended);
+}
+
+void clsMainToolbarWindow::handleAttendanceCountsReceived(int attendeesCount, int absentCount,
+                                                          bool geolocationSuspended, bool geolocationSet)
+{
+    if (!m_courseAttendanceEnabled)
+        return;
+    setCountLabel(m_attendeesLabel, attendeesCount);
+    setCountLabel(m_absentLabel, absentCount);
+    if (geolocationSet)
+        m_locationAttendanceSuspended = geolocationSuspended;
+}
+
+void clsMainToolbarWindow::handleParticipantsCountsReceived(int participantsCount)
+{
+    if (m_courseAttendanceEnabled)
+        return;
+    setCountLabel(m_attendeesLabel, participantsCount);
+}
+
+void clsMainToolbarWindow::handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId,
+                                                                             QString classSessionId,
+                                                                             bool geolocationSuspended)
+{
+    // Another class's attendance must not switch this one's requirement.
+    const QString runningAttendanceId = m_courseSession ? m_courseSession->attendanceId() : QString();
+    if (!attendanceId.isEmpty() && !runningAttendanceId.isEmpty() && attendanceId != runningAttendanceId) {
+        qCWarning(qxCategory).noquote() << "handleAttendanceSessionGeolocationSuspendChanged ignored: attendanceId="
+                                        << attendanceId << "is not the running attendance" << runningAttendanceId;
+        return;
+    }
+    if (!isForRunningClassSession(classSessionId, "handleAttendanceSessionGeolocationSuspendChanged"))
+        return;
+    if (geolocationSuspended == m_locationAttendanceSuspended)
+        return;
+    m_locationAttendanceSuspended = geolocationSuspended;
+    qCDebug(qxCategory)
+        << "Some other application instead of itself changed geoLocationSuspended setting(it could be WEB_I)";
 }
 
 void clsMainToolbarWindow::purgeAttendanceInfo()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    if (m_rosterWindow)
+        m_rosterWindow->clearAll();
+    if (m_participantsWindow)
+        m_participantsWindow->clearAll();
+    setCountLabel(m_attendeesLabel, 0);
+    setCountLabel(m_absentLabel, 0);
 }

@@ -251,6 +251,7 @@ private:
     ToolbarCaptureIndicator *m_captureIndicator = nullptr;
     ScreenCaptureIndicator *m_screenCaptureIndicatorWindow = nullptr;
     ScreenFlash *m_screenFlashWindow = nullptr;
+protected:
     // The settings of the question being started, stored by the begin-polling
     // and begin-quizzing handlers just before the capture (the number is the
     // base's m_currentQuestionNumber).

@@ -187,6 +187,9 @@ public:
     QString classSessionId() const { return m_classSessionId; }
     QString attendanceId() const { return m_attendanceId; }
     QString activityId() const { return m_activityId; }
+    int quizType() const { return m_quizType; }
+    // A pre-authored quiz runs under the activity the toolbar was given.
+    void setPreAuthoredQuizActivityId(const QString &activityId) { m_activityId = activityId; }
     QString quizId() const { return m_quizId; }
     QString groupsState() const { return m_groupsState; }
     int sessionState() const { return m_sessionState.load(); }

@@ -198,6 +198,15 @@ void PMNotifier::platformInitMainWindow(WId windowId)
              << "mask:" << styleMask(windowId);
 }
 
+void PMNotifier::platformInitToolbar(WId windowId)
+{
+    QWidget *window = pmNotifierWindowOf(windowId);
+    if (!window)
+        return;
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    setBecomesKeyOnlyIfNeeded(window->winId());
+}
+
 void PMNotifier::_becomeMainWindow(WId windowId)
 {
     QWidget *view = windowId ? QWidget::find(windowId) : nullptr;

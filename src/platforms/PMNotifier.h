@@ -50,6 +50,10 @@ public:
     void switchToForeground();
     // Logs the style mask of the main window's native window; changes nothing.
     void platformInitMainWindow(WId windowId);
+    // Makes a floating toolbar a non-activating panel: shown without being
+    // activated, at FLOATING_LEVEL, taking the keyboard only when a control
+    // in it needs it. Its window flags stay as they are.
+    void platformInitToolbar(WId windowId);
     // Makes the window the one the application works in: a shown window is
     // raised and activated; nothing for an id without a shown window.
     void _becomeMainWindow(WId windowId);

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
 #include "ui/toolbar/ToolbarDragClassifier.h"
 #include "ui/toolbar/ToolbarEventPipelines.h"
@@ -23,13 +24,24 @@
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
 #include "ui/toolbar/ToolbarLowerWindowSizer.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
+#include "ui/toolbar/ToolbarWindowShape.h"
 #include "util/qxlog.h"
+
+#include <memory>
 
 class BleAdvertiser;
 class PreAuthoredQuizDialog;
 class PreAuthoredQuizSelection;
 class ToolbarActionButtonRegistry;
 class QKeyEvent;
+class QuizSetup;
+class QuizWithPreAuthoredSetup;
+class ScreenCaptureIndicator;
+class ScreenFlash;
+class ToolbarCaptureIndicator;
+class ToolbarCaptureSource;
+class clsQuizV2ResultsWindow;
+class clsQuizWithPreAuthoredResultsWindow;
 
 // Logged by an operation of the class toolbar that is not written yet, so a
 // run shows what it reached.
@@ -208,6 +220,60 @@ public:
     void scaleScreenShotToMinimumWidth(QPixmap &) override;
 private:
     // Shell: members of this group
+public:
+    QSize sizeHint() const override;
+private:
+    class ShellCaptureHost;
+    // Window set-up, dialogs and connections of the constructor.
+    void setUpWindowFrame();
+    void setUpTargetControls();
+    void createDialogsAndThemeManager();
+    void connectControllerAndApplication();
+    void createCaptureObjects();
+    void createQuizSetupWindows();
+    // The shape of the window for the size: mask (outside accessibility
+    // mode), outline, lower window, trailing buttons and target controls.
+    void applyWindowShape(QSize size, bool accessibleResize);
+    ToolbarWindowShape::State windowShapeState();
+    ToolbarWindowShape::Widgets windowShapeWidgets();
+    bool attendanceHasBluetoothButton();
+    bool attendanceHasTrailingButton();
+    // The six grippers of a results pane, kinds 0, 1, 2 of the pane and
+    // the window alternating.
+    void connectGrippers(const QList<clsVellSizeGripper *> &grippers, bool wire);
+    void wireQuizResultWindow(bool wire);
+    // The capture choice lives in the base's members (course settings and
+    // the start-poll button read them) and in the capture source.
+    void pushCaptureChoice();
+    void pullCaptureChoice();
+
+    ToolbarWindowShape m_windowShape{ToolbarWindowShape::classToolbar()};
+    clsQuizWithPreAuthoredResultsWindow *m_quizWithPreAuthoredResultsWindow = nullptr;
+    clsQuizV2ResultsWindow *m_quizV2ResultsWindow = nullptr;
+    clsQuizResultsWindow *m_plainQuizResultsWindow = nullptr;
+    // The quiz set-up windows (not dialogs, so not in the base's slots).
+    QuizSetup *m_quizSetupWindow = nullptr;
+    QuizWithPreAuthoredSetup *m_quizWithPreAuthoredSetupWindow = nullptr;
+    PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
+    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
+    // Gripper resizing: drag events since the press, the point of the last
+    // resize and the screen's available area taken at the press.
+    int m_gripperMoveCount = 0;
+    QPoint m_gripperLastPoint;
+    QRect m_gripperScreenArea;
+    std::unique_ptr<ShellCaptureHost> m_captureHost;
+    std::unique_ptr<ToolbarCaptureSource> m_captureSource;
+    ToolbarCaptureSequence *m_captureSequence = nullptr;
+    ToolbarCaptureIndicator *m_captureIndicator = nullptr;
+    ScreenCaptureIndicator *m_screenCaptureIndicatorWindow = nullptr;
+    ScreenFlash *m_screenFlashWindow = nullptr;
+protected:
+    // The settings of the question being started, stored by the begin-polling
+    // and begin-quizzing handlers just before the capture (the number is the
+    // base's m_currentQuestionNumber).
+    CaptureQuestionSettings m_currentQuestionSettings;
+    bool m_enableShortAnswerCaseSensitivity = false;
+    int m_quizQuestionIndex = 0;
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (clsMainToolbarWindowMotion.cpp)

@@ -1,0 +1,352 @@
+// The class toolbar's own object: its window set-up, tear-down, user id,
+// theme, shape, gripper resizing and capture operations, on the real toolbar
+// offscreen.
+#include "ui/toolbar/clsMainToolbarWindow.h"
+
+#include "data/clsQuestionResults.h"
+#include "implementations/screenshot/IScreenshot.h"
+#include "platforms/PMNotifier.h"
+#include "support/LogCapture.h"
+#include "support/TestWait.h"
+#include "ui/clsMouseTracker.h"
+#include "ui/results/clsResultsWindow.h"
+#include "ui/theme/clsVellTheme.h"
+#include "ui/theme/clsVellThemeManager.h"
+#include "util/VellDebugOutput.h"
+#include "util/clsScreenShotQueue.h"
+#include "util/clsUPixmap.h"
+#include "util/globalAccessibility.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Grabs a 400 x 200 picture of whatever it is asked for.
+class ShellScreenshots : public IScreenshot
+{
+public:
+    bool takeScreenshot(QWidget *, QPixmap &picture) override
+    {
+        ++grabs;
+        picture = QPixmap(400, 200);
+        picture.fill(Qt::darkGreen);
+        return true;
+    }
+    void takeScreenshotOnStartFromStoredData(QWidget *) override {}
+    bool takeScreenShotOfScreen(QScreen *, QPixmap &picture) override { return takeScreenshot(nullptr, picture); }
+    int grabs = 0;
+};
+
+// Reaches the toolbar's protected state.
+class ShellToolbar : public clsMainToolbarWindow
+{
+public:
+    explicit ShellToolbar(IScreenshot *screenshot = nullptr)
+        : clsMainToolbarWindow(nullptr, nullptr, screenshot, nullptr, nullptr)
+    {
+    }
+    using clsMainToolbarWindow::m_animationTimer;
+    using clsMainToolbarWindow::m_classSessionStarted;
+    using clsMainToolbarWindow::m_displayMode;
+    using clsMainToolbarWindow::m_expanded;
+    using clsMainToolbarWindow::m_layout;
+    using clsMainToolbarWindow::m_mouseTracker;
+    using clsMainToolbarWindow::m_pollScreenShotQueue;
+    using clsMainToolbarWindow::m_pollingRowWidgets;
+    using clsMainToolbarWindow::m_pollingToolsWidth;
+    using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_quizQuestions;
+    using clsMainToolbarWindow::m_resultsVisible;
+    using clsMainToolbarWindow::m_resultsWindow;
+    using clsMainToolbarWindow::m_targetCancelButton;
+    using clsMainToolbarWindow::m_targetLabel;
+    using clsMainToolbarWindow::m_targetSaveButton;
+    using clsMainToolbarWindow::m_themeManager;
+    using clsMainToolbarWindow::m_userId;
+    using clsMainToolbarWindow::m_windowPath;
+    int quizQuestionIndex() const { return m_quizQuestionIndex; }
+    void resizeTo(QSize size)
+    {
+        const QSize old = this->size();
+        resize(size);
+        // Straight to the handler: the toolbar's event() routes them there.
+        QResizeEvent event(size, old);
+        resizeEvent(&event);
+    }
+    void gripperDown(int kind) { handleGripperMouseDown(SizeGripperTypes::_GripperType(kind)); }
+    void gripperMove(int kind, QPoint p) { handleGripperMouseMove(SizeGripperTypes::_GripperType(kind), p); }
+    void gripperUp(int kind, QPoint p) { handleGripperMouseUp(SizeGripperTypes::_GripperType(kind), p); }
+    void themeChange(clsVellTheme *theme) { handleThemeChange(theme); }
+    void key(QKeyEvent *event) { keyPressEvent(event); }
+    void closing(QCloseEvent *event) { closeEvent(event); }
+};
+
+class ShellAccessibility
+{
+public:
+    explicit ShellAccessibility(bool on) : m_previous(globalAccessibility) { globalAccessibility = on; }
+    ~ShellAccessibility() { globalAccessibility = m_previous; }
+
+private:
+    bool m_previous;
+};
+
+} // namespace
+
+TEST(ClassToolbarShell, ConstructionPublishesAFramelessNonActivatingPanel)
+{
+    ShellAccessibility accessibility(false);
+    auto toolbar = std::make_unique<ShellToolbar>();
+    EXPECT_EQ(clsMainToolbarWindow::g_singleton, toolbar.get());
+    EXPECT_EQ(int(toolbar->windowFlags()), 0x40803);
+    EXPECT_TRUE(toolbar->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(toolbar->testAttribute(Qt::WA_NoSystemBackground));
+    EXPECT_EQ(PMNotifier::getInstance()->showLevel(toolbar->winId()), PMNotifier::FLOATING_LEVEL);
+    EXPECT_TRUE(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(toolbar->winId()));
+    EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("Quorix Duruv Main Toolbar"));
+    EXPECT_TRUE(toolbar->m_expanded);
+    ASSERT_NE(toolbar->m_animationTimer, nullptr);
+    EXPECT_TRUE(toolbar->m_animationTimer->isActive());
+    EXPECT_EQ(toolbar->m_animationTimer->interval(), 40);
+    EXPECT_TRUE(toolbar->m_targetLabel.isHidden());
+    EXPECT_TRUE(toolbar->m_targetCancelButton.isHidden());
+    EXPECT_TRUE(toolbar->m_targetSaveButton.isHidden());
+    EXPECT_EQ(toolbar->m_targetLabel.size(), QSize(300, 48));
+    EXPECT_EQ(toolbar->m_targetCancelButton.size(), QSize(46, 27));
+    EXPECT_EQ(toolbar->m_targetSaveButton.size(), QSize(46, 27));
+    EXPECT_TRUE(toolbar->m_targetSaveButton.isDefault());
+
+    // The cursor poller runs until the toolbar goes, and has ended by then.
+    QPointer<clsMouseTracker> tracker = toolbar->m_mouseTracker;
+    ASSERT_TRUE(tracker);
+    EXPECT_TRUE(waitUntil([&] { return tracker->isRunning(); }));
+    toolbar.reset();
+    EXPECT_EQ(clsMainToolbarWindow::g_singleton, nullptr);
+    if (tracker) {
+        EXPECT_TRUE(tracker->isFinished());
+    }
+}
+
+TEST(ClassToolbarShell, AccessibilityModeKeepsTheTitleBarAndColoursTheWindow)
+{
+    ShellAccessibility accessibility(true);
+    ShellToolbar toolbar;
+    const Qt::WindowFlags flags = toolbar.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    ASSERT_NE(toolbar.m_layout, nullptr);
+    EXPECT_EQ(toolbar.m_layout->direction(), QBoxLayout::TopToBottom);
+    const QColor colour = toolbar.m_themeManager->getTheme(QStringLiteral("default"))
+                              ->getColor(QStringLiteral("toolbar/polling/background"));
+    EXPECT_EQ(toolbar.styleSheet(), QStringLiteral("#MainToolbarWindow { background-color: rgb(%1, %2, %3); }")
+                                        .arg(colour.red())
+                                        .arg(colour.green())
+                                        .arg(colour.blue()));
+    EXPECT_FALSE(toolbar.testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+TEST(ClassToolbarShell, MaskAndOutlineFollowTheSizeAndTheAttachedWindow)
+{
+    ShellAccessibility accessibility(false);
+    ShellToolbar toolbar;
+    toolbar.init();
+    ASSERT_NE(toolbar.m_resultsWindow, nullptr);
+
+    toolbar.resizeTo(QSize(60, 60));
+    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60));
+
+    toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLING;
+    toolbar.resizeTo(QSize(420, 60));
+    EXPECT_EQ(toolbar.m_windowPath.boundingRect(), QRectF(34, 6, 377, 48));
+    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60) + QRegion(34, 5, 387, 50));
+
+    toolbar.m_resultsVisible = true;
+    toolbar.resizeTo(QSize(500, 300));
+    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60) + QRegion(34, 5, 467, 50) + QRegion(16, 54, 484, 246));
+    EXPECT_EQ(toolbar.m_resultsWindow->geometry(), QRect(16, 54, 484, 246));
+}
+
+TEST(ClassToolbarShell, GrippersResizeWithinThePaneLimitsAndTheScreen)
+{
+    ShellAccessibility accessibility(false);
+    ShellToolbar toolbar;
+    toolbar.init();
+    toolbar.m_resultsVisible = true;
+    toolbar.show();
+    toolbar.m_resultsWindow->show();
+    ASSERT_TRUE(toolbar.m_resultsWindow->isVisible());
+    const QRect screen = toolbar.screen()->availableGeometry();
+    const int minWidth = 16 + (toolbar.m_resultsWindow->isQuestionListVisible() ? 650 : 470);
+    const int bars = toolbar.m_resultsWindow->numOfBarsIfAccordionExpanded();
+    const int minHeight = 54 + (bars == 1 ? 441 : bars >= 2 ? 521 : 341);
+
+    const struct
+    {
+        const char *what;
+        int kind;
+        QPoint delta;
+        QSize expected; // from 600 x 500
+    } cases[] = {
+        {"narrower than the pane allows", 0, {-400, 0}, {minWidth, 500}},
+        {"wider than the screen", 0, {screen.width() + 100, 0}, {screen.width(), 500}},
+        {"right edge moved only vertically", 0, {0, 80}, {600, 500}},
+        {"bottom edge", 1, {30, 40}, {600, 540}},
+        {"lower than the pane allows", 1, {0, -400}, {600, minHeight}},
+        {"corner", 2, {20, 30}, {620, 530}},
+    };
+    for (const auto &c : cases) {
+        toolbar.resize(600, 500);
+        const QPoint press(700, 700);
+        toolbar.gripperDown(c.kind);
+        toolbar.gripperMove(c.kind, press);
+        EXPECT_EQ(toolbar.size(), QSize(600, 500)) << c.what << ": the press point never resizes";
+        toolbar.gripperUp(c.kind, press + c.delta);
+        EXPECT_EQ(toolbar.size(), c.expected) << c.what;
+    }
+
+    // After the release no mode is left: a stray drag only logs.
+    LogCapture log;
+    toolbar.gripperMove(0, QPoint(0, 0));
+    toolbar.gripperMove(0, QPoint(50, 0));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Ignoring unsupported resizing mode")));
+}
+
+TEST(ClassToolbarShell, KeysStayOnTheToolbarAndArrowsMoveTheQuestionOncePerPress)
+{
+    ShellToolbar toolbar;
+    int up = 0;
+    int down = 0;
+    QObject::connect(&toolbar, &IMainToolbarWindow::on_keyUpArrow, [&] { ++up; });
+    QObject::connect(&toolbar, &IMainToolbarWindow::on_keyDownArrow, [&] { ++down; });
+    const struct
+    {
+        int key;
+        bool autoRepeat;
+        int up;
+        int down;
+    } cases[] = {
+        {Qt::Key_Up, false, 1, 0},
+        {Qt::Key_Down, false, 0, 1},
+        {Qt::Key_Down, true, 0, 0},
+        {Qt::Key_Escape, false, 0, 0},
+    };
+    toolbar.show();
+    for (const auto &c : cases) {
+        up = down = 0;
+        QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), c.autoRepeat);
+        event.ignore();
+        toolbar.key(&event);
+        EXPECT_TRUE(event.isAccepted()) << c.key;
+        EXPECT_EQ(up, c.up) << c.key;
+        EXPECT_EQ(down, c.down) << c.key;
+    }
+    EXPECT_TRUE(toolbar.isVisible()) << "Escape does not close the toolbar";
+}
+
+TEST(ClassToolbarShell, ThemeAppliesOnceAndTheResponsesHeaderFollowsTheAnonymousSetting)
+{
+    ShellToolbar toolbar;
+    auto *poll = new QLabel(QStringLiteral("Poll"), &toolbar);
+    auto *header = new QLabel(QStringLiteral("Anonymous"), &toolbar);
+    auto *count = new QLabel(QStringLiteral("5"), &toolbar);
+    toolbar.m_pollingRowWidgets = {poll, header, count};
+    clsVellTheme *anonymous = toolbar.m_themeManager->getTheme(QStringLiteral("anonymous"));
+    ASSERT_NE(anonymous, nullptr);
+
+    LogCapture log;
+    toolbar.themeChange(anonymous);
+    // No settings menu: the anonymous value counts as off.
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Failed to get anonymous from settings menu")));
+    EXPECT_EQ(header->text(), QStringLiteral("Responses"));
+    EXPECT_EQ(poll->text(), QStringLiteral("Poll"));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("Ignoring theme change, already")));
+
+    header->setText(QStringLiteral("Anonymous"));
+    toolbar.themeChange(anonymous);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Ignoring theme change, already")));
+    EXPECT_EQ(header->text(), QStringLiteral("Anonymous")) << "a repeated theme re-skins nothing";
+}
+
+TEST(ClassToolbarShell, UserIdIsTakenOnlyWhenItChanges)
+{
+    ShellToolbar toolbar;
+    toolbar.onSetUserId(QStringLiteral("u-1"));
+    EXPECT_EQ(toolbar.m_userId, QStringLiteral("u-1"));
+    LogCapture log;
+    toolbar.onSetUserId(QStringLiteral("u-1"));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("User id was")));
+    toolbar.onSetUserId(QStringLiteral("u-2"));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("User id was u-1 now u-2")));
+    EXPECT_EQ(toolbar.m_userId, QStringLiteral("u-2"));
+}
+
+TEST(ClassToolbarShell, ClosingBeforeAClassStartsNeedsNoPrompt)
+{
+    ShellToolbar toolbar;
+    toolbar.show();
+    toolbar.m_classSessionStarted = false;
+    QCloseEvent event;
+    event.ignore();
+    toolbar.closing(&event);
+    EXPECT_TRUE(event.isAccepted());
+}
+
+TEST(ClassToolbarShell, PollCaptureQueuesTheImageUnderTheIdOfItsQuestion)
+{
+    const int previousDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
+    VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+    ShellScreenshots screenshots;
+    ShellToolbar toolbar(&screenshots);
+    toolbar.show();
+
+    const QString id = toolbar.captureCurrentScreen(false);
+    EXPECT_EQ(id.size(), 36);
+    ASSERT_TRUE(waitUntil([&] { return !toolbar.m_questions.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return toolbar.isVisible(); })) << "the toolbar comes back";
+    const clsUPixmap queued = toolbar.dequeuePixmap();
+    EXPECT_EQ(queued.m_id, id);
+    EXPECT_EQ(toolbar.m_questions.last()->m_questionState, clsQuestionResults::STATE_RUNNING);
+    EXPECT_EQ(screenshots.grabs, 1);
+    VellDebugOutput::g_preScreenCaptureDelayMS = previousDelay;
+}
+
+TEST(ClassToolbarShell, QuizCaptureOnlyPreparesTheQuizQuestions)
+{
+    ShellScreenshots screenshots;
+    ShellToolbar toolbar(&screenshots);
+    for (int i = 0; i < 3; ++i)
+        toolbar.m_quizQuestions << new clsQuestionResults(clsUPixmap(), i + 1, true, QString(), &toolbar);
+    EXPECT_TRUE(toolbar.captureCurrentScreen(true).isEmpty());
+    EXPECT_EQ(toolbar.quizQuestionIndex(), 4);
+    for (clsQuestionResults *question : std::as_const(toolbar.m_quizQuestions))
+        EXPECT_EQ(question->m_questionState, clsQuestionResults::STATE_RUNNING);
+    EXPECT_EQ(screenshots.grabs, 0);
+    EXPECT_TRUE(toolbar.m_questions.isEmpty());
+}
+
+TEST(ClassToolbarShell, NarrowWindowCapturesAreWidened)
+{
+    ShellToolbar toolbar;
+    const struct
+    {
+        int width;
+        int expectedWidth;
+        int expectedHeight;
+    } cases[] = {{600, 750, 375}, {1200, 1200, 600}};
+    for (const auto &c : cases) {
+        QPixmap picture(c.width, c.width / 2);
+        toolbar.scaleScreenShotToMinimumWidth(picture);
+        EXPECT_EQ(picture.size(), QSize(c.expectedWidth, c.expectedHeight)) << c.width;
+    }
+}

@@ -10,6 +10,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/results/clsQuizResultsWindow.h"
+#include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/clsScreenShotQueue.h"
@@ -77,6 +78,7 @@ public:
     using clsMainToolbarWindow::handleEnableStopQuizButton;
     using clsMainToolbarWindow::handleEnterLeaveTargetGrading;
     using clsMainToolbarWindow::handleQuestionDeletionCompleted;
+    using clsMainToolbarWindow::handleShowCompareWindow;
     using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_courseSession;
     using clsMainToolbarWindow::m_displayMode;
@@ -90,6 +92,8 @@ public:
     using clsMainToolbarWindow::m_resultsWindow;
     using clsMainToolbarWindow::m_settingsMenu;
     using clsMainToolbarWindow::m_targetLabel;
+
+    clsResultsCompare *compareWindow() const { return m_compareWindow; }
 
     clsScreenShotQueue queue;
     QList<IMainToolbarWindow::MODE_t> modes;
@@ -649,4 +653,47 @@ TEST(QuizzingToolbar, ResultsWindowRelayOfQuizQuestionsReachesTheToolbar)
         QStringLiteral("Quiz"), 1, 1.0);
     ASSERT_EQ(toolbar.m_quizQuestions.size(), 1);
     EXPECT_EQ(toolbar.m_quizQuestions[0]->m_questionUuid, QStringLiteral("x"));
+}
+
+TEST(QuizzingToolbar, CompareWindowIsMadeOnceAndLetGoWhenClosed)
+{
+    QuizzingProbe toolbar;
+    clsResultsWindow results(nullptr, 0, nullptr, nullptr);
+    toolbar.m_resultsWindow = &results;
+    toolbar.addRecord(false, QStringLiteral("q-1"));
+    clsQuestionResults *second = toolbar.addRecord(false, QStringLiteral("q-2"));
+
+    toolbar.handleShowCompareWindow(1, false);
+    QPointer<clsResultsCompare> compare(toolbar.compareWindow());
+    ASSERT_FALSE(compare.isNull());
+    EXPECT_TRUE(compare->isVisible());
+    toolbar.handleShowCompareWindow(2, true);
+    EXPECT_EQ(toolbar.compareWindow(), compare.data()) << "a second request makes no second window";
+
+    // While it is open, its deletions and selections reach the toolbar.
+    clsResultsWindow *inner = compare->resultsWindow();
+    ASSERT_NE(inner, nullptr);
+    {
+        LogCapture log(LogCapture::Typed);
+        emit inner->on_questionDeletionStarted(second);
+        EXPECT_TRUE(log.has("critical handleQuestionDeletionStarted Unexpcted NULL. currentSelectedQuestionData"));
+    }
+    emit inner->on_questionDeletionCompleted(second, true);
+    ASSERT_EQ(toolbar.m_questions.size(), 1);
+
+    // Closed by the instructor: dropped at once, deleted once the close is done,
+    // and nothing it still sends meanwhile reaches the toolbar.
+    compare->close();
+    EXPECT_EQ(toolbar.compareWindow(), nullptr);
+    ASSERT_FALSE(compare.isNull());
+    emit compare->resultsWindow()->on_questionDeletionCompleted(toolbar.m_questions[0], true);
+    EXPECT_EQ(toolbar.m_questions.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(compare.isNull());
+
+    toolbar.handleShowCompareWindow(1, false);
+    EXPECT_NE(toolbar.compareWindow(), nullptr) << "the next request makes a new one";
+    toolbar.dropCompareWindow(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    toolbar.m_resultsWindow = nullptr;
 }

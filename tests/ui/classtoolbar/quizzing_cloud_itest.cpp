@@ -4,6 +4,7 @@
 // the start is confirmed; a grade then lands in a question of that list, and
 // the toolbar's stop ends the quiz activity in the cloud.
 
+#include "api/clsQuestionTypes.h"
 #include "api/clsVellCourseSession.h"
 #include "config/globalStdznApi.h"
 #include "data/clsQuestionResults.h"
@@ -21,6 +22,9 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -67,6 +71,8 @@ public:
 
     using clsMainToolbarWindow::handleAllQuestionsStarted;
     using clsMainToolbarWindow::m_quizQuestions;
+    using clsMainToolbarWindow::m_pollConfidence;
+    using clsMainToolbarWindow::m_pollQuestionType;
     using clsMainToolbarWindow::m_quizStartConfirmed;
 
     clsScreenShotQueue pollShots;
@@ -152,4 +158,44 @@ TEST_F(QuizzingCloud, PreAuthoredQuizStartsTakesAGradeAndStops)
     const auto ended = rig.cloud.waitForRequest("POST", "/v2/activities/:activityid/end-activity");
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(ended->path, "/v2/activities/quiz-9/end-activity");
+}
+
+TEST_F(QuizzingCloud, LiveCountsAreAskedForFromTheVoteThreadWhileTheSessionComesAndGoes)
+{
+    QuizzingCloudToolbar toolbar;
+    toolbar.m_pollConfidence = true;
+    toolbar.m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_GROUP_MC;
+    std::atomic<int> asked{0};
+    QObject::connect(&toolbar, &clsMainToolbarWindow::on_votesUpdateNeeded, [&asked](QString) { ++asked; });
+    QObject::connect(&toolbar, &IMainToolbarWindow::on_confidenceRatingSummaryUpdateNeeded,
+                     [&asked](QString) { ++asked; });
+    QObject::connect(&toolbar, &IMainToolbarWindow::on_presentGroupsCountUpdateNeeded, [&asked] { ++asked; });
+
+    // The vote thread asks while the class session is replaced and let go.
+    std::atomic<bool> done{false};
+    std::atomic<int> granted{0};
+    std::thread voteThread([&] {
+        for (int i = 0; i < 200; ++i) {
+            granted += toolbar.updateVotes(QStringLiteral("q-1"), i % 2 == 0);
+            granted += toolbar.updateConfidenceRatingSummary(QStringLiteral("q-1"));
+            granted += toolbar.updatePresentGroupsCount();
+        }
+        done = true;
+    });
+    while (!done) {
+        toolbar.setSession(new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false));
+        QCoreApplication::processEvents();
+        toolbar.setSession(nullptr);
+    }
+    voteThread.join();
+    EXPECT_EQ(asked.load(), granted.load()) << "every granted request emitted its signal, and only those";
+
+    // With a session in place every one of them goes out.
+    toolbar.setSession(new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false));
+    QSignalSpy votes(&toolbar, &clsMainToolbarWindow::on_votesUpdateNeeded);
+    EXPECT_TRUE(toolbar.updateVotes(QStringLiteral("q-7"), true));
+    EXPECT_TRUE(toolbar.updateConfidenceRatingSummary(QStringLiteral("q-7")));
+    EXPECT_TRUE(toolbar.updatePresentGroupsCount());
+    ASSERT_EQ(votes.size(), 1);
+    EXPECT_EQ(votes[0][0].toString(), QStringLiteral("q-7"));
 }

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -696,4 +697,54 @@ TEST(QuizzingToolbar, CompareWindowIsMadeOnceAndLetGoWhenClosed)
     toolbar.dropCompareWindow(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     toolbar.m_resultsWindow = nullptr;
+}
+
+TEST(QuizzingToolbar, QuizSetUpAnswersLeadIntoQuizModeOrBack)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(QuizzingProbe &)> answer;
+        QList<IMainToolbarWindow::MODE_t> modes;
+        int timeStampLines;
+    };
+    const std::vector<Case> cases = {
+        {"quick-start quiz created", [](QuizzingProbe &t) { t.handleCreateQuizCompleted(false); },
+         {IMainToolbarWindow::MODE_QUIZZING}, 1},
+        {"quick-start creation failed", [](QuizzingProbe &t) { t.handleCreateQuizCompleted(true); }, {}, 1},
+        {"pre-authored quiz started", [](QuizzingProbe &t) { t.handleStartPreAuthoredQuizCompleted(false, "a"); },
+         {IMainToolbarWindow::MODE_QUIZZING}, 2},
+        {"pre-authored start failed", [](QuizzingProbe &t) { t.handleStartPreAuthoredQuizCompleted(true, "a"); },
+         {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QuizzingProbe toolbar;
+        LogCapture log;
+        c.answer(toolbar);
+        EXPECT_EQ(toolbar.modes, c.modes);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("timeStamp=")).size(), c.timeStampLines);
+    }
+
+    // Every cancelled set-up form brings the toolbar back.
+    const std::vector<void (clsMainToolbarWindow::*)()> cancels = {
+        &clsMainToolbarWindow::handleQuizzingSetupCancelClicked,
+        &clsMainToolbarWindow::handleQuizzingV2SetupCancelClicked,
+        &clsMainToolbarWindow::handleQuizzingWithPreAuthoredSetupCancelClicked,
+    };
+    for (auto cancel : cancels) {
+        QuizzingProbe toolbar;
+        LogCapture log;
+        (toolbar.*cancel)();
+        EXPECT_TRUE(toolbar.isVisible());
+        EXPECT_EQ(log.has("handleQuizzingWithPreAuthoredSetupCancelClicked"),
+                  cancel == &clsMainToolbarWindow::handleQuizzingWithPreAuthoredSetupCancelClicked);
+    }
+
+    for (bool started : {true, false}) {
+        QuizzingProbe toolbar;
+        toolbar.m_quizStartConfirmed = !started;
+        toolbar.handleQuizzingQuestionStartConfirmation(started);
+        EXPECT_EQ(toolbar.m_quizStartConfirmed, started);
+    }
 }

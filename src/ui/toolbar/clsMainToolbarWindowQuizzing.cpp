@@ -253,11 +253,12 @@ void clsMainToolbarWindow::beginQuizzing(const char *name, int questionType, boo
     qCDebug(qxCategory) << "Screen captured with id" << imageId << "for question" << m_questionNumber
                         << "anon:" << m_pollAnonymous << " confidence:" << bool(m_pollConfidence);
 
+    // A pre-authored quiz runs as the class session's current activity.
+    if (activityId)
+        setPreAuthoredQuizActivityId(*activityId);
     bool countdownOn = false;
     int seconds = 0;
     quizCountdown(countdownOn, seconds);
-    if (activityId)
-        setPreAuthoredQuizActivityId(*activityId);
     setCountdownModeForQuizzing(countdownOn, seconds);
 
     int quizNumberOfQuestions = m_quizQuestions.size();

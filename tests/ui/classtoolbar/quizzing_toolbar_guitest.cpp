@@ -429,6 +429,16 @@ TEST(QuizzingToolbar, GradeEventsReplaceAnswersAndHoldBackRedrawsWhileGrading)
     ASSERT_EQ(changed.records.size(), 1);
     EXPECT_EQ(changed.records[0], b);
 
+    // A signed URL in the event is logged without its signature.
+    {
+        LogCapture log;
+        QJsonObject signedEvent = quizzingGradeEvent(QStringLiteral("q-b"), QJsonValue()).object();
+        signedEvent.insert(QStringLiteral("imageUrl"), QStringLiteral("https://img.example/q.png?sig=secret"));
+        toolbar.handleSelectCorrectAnswerFromPusherEvent(QJsonDocument(signedEvent));
+        EXPECT_TRUE(log.anyContains(QStringLiteral("pusherDoc=")));
+        EXPECT_FALSE(log.anyContains(QStringLiteral("secret")));
+    }
+
     // Types other than single answer change nothing.
     for (const char *type : {"TARGET_ANSWER", "NUMERIC_ANSWER", "MULTIPLE_ANSWER"}) {
         SCOPED_TRACE(type);

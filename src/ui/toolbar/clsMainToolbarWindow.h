@@ -479,10 +479,6 @@ public:
     static constexpr int DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS = 6000;
     // Shortens the grade hold-back (tests).
     void setGradeChangedDelayMs(int ms);
-    // What the question-type selection does to the poll settings menu: a
-    // group multiple-choice question locks confidence and anonymity off and
-    // keeps the instructor's values, which any other type gives back.
-    void applyQuestionTypeToPollSettings(const QString &questionTypeKey);
     // Drops the compare window; with closeFirst it is closed as well.
     void dropCompareWindow(bool closeFirst);
 
@@ -510,7 +506,6 @@ private:
     void focusCompareWindow();
     void forgetGradeHold(const QString &questionId);
 
-    QMap<QString, QString> m_settingsSavedForGroupQuestion;
     IMainToolbarWindow::MODE_t m_displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
     QList<QMetaObject::Connection> m_compareWindowConnections;
     int m_nextQuizQuestionNumber = 1;

@@ -579,14 +579,16 @@ void clsMainToolbarWindow::setGradeChangedDelayMs(int ms)
 
 QTimer *clsMainToolbarWindow::gradeChangedDelayTimer()
 {
+    // The constructor normally makes and connects it; this covers a toolbar
+    // whose timer is not there yet.
     if (!m_gradeChangedSignalTimer) {
         m_gradeChangedSignalTimer = new QTimer(this);
         m_gradeChangedSignalTimer->setInterval(m_gradeChangedDelayMs);
         connect(m_gradeChangedSignalTimer, &QTimer::timeout, this,
-                &clsMainToolbarWindow::handleSendGradeChangedSignalFromPusherEvent, Qt::UniqueConnection);
+                &clsMainToolbarWindow::handleSendGradeChangedSignalFromPusherEvent);
+        connect(this, &clsMainToolbarWindow::on_delayGradeChangedFromPusherEvent, this,
+                &clsMainToolbarWindow::handleDelayGradeChangedSignalFromPusherEvent);
     }
-    connect(this, &clsMainToolbarWindow::on_delayGradeChangedFromPusherEvent, this,
-            &clsMainToolbarWindow::handleDelayGradeChangedSignalFromPusherEvent, Qt::UniqueConnection);
     return m_gradeChangedSignalTimer;
 }
 
@@ -725,28 +727,6 @@ void clsMainToolbarWindow::handleSelectCaptureOrSecondFeatureFlagChanged(bool fl
                                 QString());
         placePollSettingsMenu();
     }
-}
-
-void clsMainToolbarWindow::applyQuestionTypeToPollSettings(const QString &questionTypeKey)
-{
-    if (!m_settingsMenu)
-        return;
-    if (clsQuestionTypes::keyToPollQuestionType(questionTypeKey) == clsQuestionTypes::POLL_QUESTION_GROUP_MC) {
-        m_settingsSavedForGroupQuestion.clear();
-        for (const QString &key : {SETTINGS_MENU_KEY_CONFIDENCE, SETTINGS_MENU_KEY_ANONYMOUS}) {
-            QString value;
-            if (m_settingsMenu->getSettingValue(key, value))
-                m_settingsSavedForGroupQuestion.insert(key, value);
-            m_settingsMenu->selectItem(key, SETTINGS_MENU_VALUE_OFF);
-            m_settingsMenu->setItemEnabled(key, false);
-        }
-        return;
-    }
-    for (auto it = m_settingsSavedForGroupQuestion.cbegin(); it != m_settingsSavedForGroupQuestion.cend(); ++it) {
-        m_settingsMenu->selectItem(it.key(), it.value());
-        m_settingsMenu->setItemEnabled(it.key(), true);
-    }
-    m_settingsSavedForGroupQuestion.clear();
 }
 
 // ---- Question deletion, target grading and the compare window

@@ -541,48 +541,6 @@ TEST(QuizzingToolbar, TargetGradingReturnsToTheModeItCameFrom)
     EXPECT_EQ(toolbar.m_targetLabel.text(), QStringLiteral("Question ?"));
 }
 
-TEST(QuizzingToolbar, GroupQuestionLocksConfidenceAndAnonymityOffAndGivesThemBack)
-{
-    QuizzingProbe toolbar;
-    clsVellCustomSettingsList menu(&toolbar);
-    const QString on = QStringLiteral("ON");
-    const QString off = QStringLiteral("OFF");
-    menu.addItem(QStringLiteral("anonymous"), QStringLiteral("Anonymous"), {on, off});
-    menu.addItem(QStringLiteral("confidence"), QStringLiteral("Confidence"), {on, off});
-    toolbar.m_settingsMenu = &menu;
-    const auto value = [&](const char *key) {
-        QString v;
-        menu.getSettingValue(QString::fromLatin1(key), v);
-        return v;
-    };
-    const QString group = clsQuestionTypes::pollQuestionTypeToKey(clsQuestionTypes::POLL_QUESTION_GROUP_MC);
-    const QString choice = clsQuestionTypes::pollQuestionTypeToKey(clsQuestionTypes::POLL_QUESTION_MC);
-    const QString multiple = clsQuestionTypes::pollQuestionTypeToKey(clsQuestionTypes::POLL_QUESTION_MA);
-
-    toolbar.applyQuestionTypeToPollSettings(group);
-    EXPECT_EQ(value("anonymous"), off);
-    EXPECT_EQ(value("confidence"), off);
-    EXPECT_FALSE(menu.getItemEnabled(QStringLiteral("confidence")));
-    toolbar.applyQuestionTypeToPollSettings(choice);
-    EXPECT_EQ(value("anonymous"), on);
-    EXPECT_EQ(value("confidence"), on);
-    EXPECT_TRUE(menu.getItemEnabled(QStringLiteral("anonymous")));
-
-    // Twice in a row: the second keeps "OFF", which is what comes back.
-    toolbar.applyQuestionTypeToPollSettings(group);
-    toolbar.applyQuestionTypeToPollSettings(group);
-    toolbar.applyQuestionTypeToPollSettings(choice);
-    EXPECT_EQ(value("confidence"), off);
-    EXPECT_TRUE(menu.getItemEnabled(QStringLiteral("confidence")));
-
-    // Between two other types nothing moves.
-    menu.selectItem(QStringLiteral("confidence"), on);
-    toolbar.applyQuestionTypeToPollSettings(multiple);
-    toolbar.applyQuestionTypeToPollSettings(choice);
-    EXPECT_EQ(value("confidence"), on);
-    toolbar.m_settingsMenu = nullptr;
-}
-
 TEST(QuizzingToolbar, FeatureFlagAddsConfidenceAndSelectScreenRowsOnce)
 {
     QuizzingProbe toolbar;

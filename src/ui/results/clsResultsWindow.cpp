@@ -519,9 +519,9 @@ void clsResultsWindow::handleQuizzingStarting(int quizType, QString courseId, QS
                                               m_quizNumberOfQuestions, m_quizPointsPerQuestion);
 }
 
-void clsResultsWindow::handleAllQuestionsReceived(bool isQuizzing, QString activityId,
-                                                  QList<clsQuestionResults *> *questions, int questionType,
-                                                  QString quizName, int numberOfQuestions, double pointsPerQuestion)
+void clsResultsWindow::handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions,
+                                                  int questionType, QString quizName, int numberOfQuestions,
+                                                  double pointsPerQuestion)
 {
     emit on_allQuestionsReceived(isQuizzing, activityId, questions, questionType, quizName, numberOfQuestions,
                                  pointsPerQuestion);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QList>
 #include <QMap>
 #include <QPainterPath>
@@ -158,8 +159,8 @@ signals:
     void on_showCompareWindow(int questionNumber, bool isQuestionListViewVisible);
     void on_collapseCompareWindow();
     void on_questionGradedChanged(int questionNumber, bool isGraded, int triggerInstance);
-    void on_allQuestionsReceived(bool isQuizzing, QString activityId, QList<clsQuestionResults *> *questions,
-                                 int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion);
+    void on_allQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType,
+                                 QString quizName, int numberOfQuestions, double pointsPerQuestion);
     void on_allQuestoinImagesDownloadedForResumedSession();
     void on_questionImageDownloadedForQuestionFromPusherEvent();
 
@@ -172,9 +173,8 @@ public slots:
     void handleQuizzingStarting(int quizType, QString courseId, QString meetingId, QString activityId,
                                 QString attendanceId, QMap<QString, QString> quizQuestionMap, QString sessionId,
                                 int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion);
-    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QList<clsQuestionResults *> *questions,
-                                    int questionType, QString quizName, int numberOfQuestions,
-                                    double pointsPerQuestion);
+    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType,
+                                    QString quizName, int numberOfQuestions, double pointsPerQuestion);
     void handleShowHide(bool showResults, bool isQuizzing);
     void handleThemeChange(clsVellTheme *newTheme);
     void handleCancelledAction();

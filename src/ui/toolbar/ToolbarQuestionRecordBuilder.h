@@ -78,7 +78,10 @@ public:
     // credentials in the query.
     static QString loggableUrl(const QString &url);
 
+    // Hands the record a target area per rectangle (the areas are temporary,
+    // parented to `parent` while they live); graded when there is one.
+    static void addTargetAreas(clsQuestionResults *record, const QList<QRectF> &rects, QWidget *parent);
+
 private:
     static clsQuestionResults *makeRecord(int number, bool isQuiz, const QString &name);
-    static void addTargetAreas(clsQuestionResults *record, const QList<QRectF> &rects, QWidget *parent);
 };

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "api/clsQuestionTypes.h"
 #include "ui/toolbar/MainToolbarBase.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
@@ -654,6 +655,63 @@ public:
     bool isGroupsQuestion() override;
 private:
     // Quizzing: members of this group
+public slots:
+    // A "grade" live event: the question's answers and correct answers as
+    // another controller set them.
+    void handleSelectCorrectAnswerFromPusherEvent(QJsonDocument pusherDoc);
+    // Restarts the wait before held-back questions are redrawn.
+    void handleDelayGradeChangedSignalFromPusherEvent();
+
+public:
+    static constexpr int DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS = 6000;
+    // Shortens the grade hold-back (tests).
+    void setGradeChangedDelayMs(int ms);
+    // Drops the compare window; with closeFirst it is closed as well.
+    void dropCompareWindow(bool closeFirst);
+
+private:
+    // Which list a held-back grade redraw looks its question up in.
+    enum GradeHoldList { GRADE_HOLD_POLL = 0, GRADE_HOLD_QUIZ = 1 };
+
+    QTimer *gradeChangedDelayTimer();
+    void returnFromQuizzingSetup();
+    void focusToolbarForAccessibility();
+    void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);
+    void beginQuizzing(const char *name, int questionType, bool isSessionResumed, const QString *activityId);
+    void quizCountdown(bool &countdownOn, int &seconds);
+    clsQuestionResults *findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key,
+                                       bool byImageId, const char *name, int *index);
+    template <class Store>
+    void storeQuestionData(const char *name, const QString &questionId, Store store);
+    clsQuestionResults *newQuizQuestionRecord(int number, int questionType);
+    void configureQuizResultsWindow(const char *name, const QString &activityId, int questionType,
+                                    const QString &quizName, int questionCount, int numberOfQuestions,
+                                    double pointsPerQuestion, int quizType, bool retrieveImages);
+    void applyStartedQuizResult(clsQuestionResults *record, const QJsonObject &result, int questionType,
+                                int &resultType);
+    void placePollSettingsMenu();
+    void focusCompareWindow();
+    void forgetGradeHold(const QString &questionId);
+
+    IMainToolbarWindow::MODE_t m_displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
+    QList<QMetaObject::Connection> m_compareWindowConnections;
+    int m_nextQuizQuestionNumber = 1;
+    QString m_currentQuizQuestionName;
+    int m_gradeChangedDelayMs = DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS;
+
+protected:
+    // State the poll, capture and class-start code share with the quizzes.
+    QMutex m_courseSessionMutex; // guards m_courseSession against the vote thread
+    bool m_quizStartConfirmed = false;
+    int m_quizQuestionIndex = 0;
+    int m_activityStartCount = 0;
+    int m_questionNumber = 0;
+    int m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_MC;
+    bool m_pollAnonymous = false;
+    bool m_countdownMenuOn = false;
+    std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
+    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
+private:
     // Quizzing: end
 
     // ==== Live-event queues and dispatch, lower windows and attendance (clsMainToolbarWindowLiveEvents.cpp)

@@ -1,0 +1,201 @@
+// A quiz run from the class toolbar against the loopback cloud: the toolbar
+// begins a pre-authored quiz, the class session's worker starts it in the
+// cloud, the started questions come back into the toolbar's quiz list and
+// the start is confirmed; a grade then lands in a question of that list, and
+// the toolbar's stop ends the quiz activity in the cloud.
+
+#include "api/clsQuestionTypes.h"
+#include "api/clsVellCourseSession.h"
+#include "config/globalStdznApi.h"
+#include "data/clsQuestionResults.h"
+#include "support/CourseSessionRig.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloud.h"
+#include "ui/clsRetryDialogForm.h"
+#include "ui/toolbar/clsMainToolbarWindow.h"
+#include "util/clsScreenShotQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using testcloud::TestCloudReply;
+
+// The class toolbar with its class session set the way the class start sets
+// it, and the quiz connections the class start makes.
+class QuizzingCloudToolbar : public clsMainToolbarWindow
+{
+public:
+    QuizzingCloudToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+        m_quizScreenShotQueue = &quizShots;
+    }
+    ~QuizzingCloudToolbar() override
+    {
+        setSession(nullptr);
+        m_quizScreenShotQueue = nullptr;
+        qDeleteAll(m_quizQuestions);
+        m_quizQuestions.clear();
+    }
+
+    void setSession(clsVellCourseSession *session)
+    {
+        clsVellCourseSession *previous = nullptr;
+        {
+            QMutexLocker lock(&m_courseSessionMutex);
+            previous = m_courseSession;
+            m_courseSession = session;
+        }
+        delete previous;
+        if (!session)
+            return;
+        session->setScreenShotQueues(&pollShots, &quizShots);
+        connect(this, &IMainToolbarWindow::on_StartPreAuthoredQuizzing, session,
+                &clsVellCourseSession::handleStartPreAuthoredQuizzingQuestion);
+        connect(this, &IMainToolbarWindow::on_StopQuizzing, session, &clsVellCourseSession::handleStopQuizzingQuestion);
+        connect(session, &clsVellCourseSession::on_quizzingQuestionConfirm, this,
+                &clsMainToolbarWindow::handleQuizzingQuestionStartConfirmation);
+        connect(session, &clsVellCourseSession::on_allQuestionsStarted, this,
+                &QuizzingCloudToolbar::handleAllQuestionsStarted);
+    }
+
+    using clsMainToolbarWindow::handleAllQuestionsStarted;
+    using clsMainToolbarWindow::m_quizQuestions;
+    using clsMainToolbarWindow::m_pollConfidence;
+    using clsMainToolbarWindow::m_pollQuestionType;
+    using clsMainToolbarWindow::m_quizStartConfirmed;
+
+    clsScreenShotQueue pollShots;
+    clsScreenShotQueue quizShots;
+};
+
+class QuizzingCloud : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedStdzn = globalStdznApiReady;
+        globalStdznApiReady = true;
+        clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        rig.cloud.setReply("POST", "/v1/courses/:courseid/start-meeting",
+                           TestCloudReply::json(200, R"({"meetingId":"meet-1","meetingType":"CLASS",)"
+                                                     R"("name":"Monday","groupsState":"INACTIVE"})"));
+        rig.cloud.setReply("GET", "/v1/meetings/:meetingid/attendances", TestCloudReply::json(200, "[]"));
+        rig.cloud.setReply("GET", "/pelvar/v3/course/attendance/info/*", TestCloudReply::json(200, R"({"id":"att-0"})"));
+    }
+    void TearDown() override
+    {
+        globalStdznApiReady = m_savedStdzn;
+        clsVellCourseSession::setRetryDialogFactory({});
+    }
+
+    CourseSessionRig rig;
+    bool m_savedStdzn = true;
+};
+
+} // namespace
+
+TEST_F(QuizzingCloud, PreAuthoredQuizStartsTakesAGradeAndStops)
+{
+    const std::string questions = R"([{"question":{"questionId":"q1","questionNumber":1,"name":"One",)"
+                                  R"("answerType":"SINGLE_ANSWER"}},)"
+                                  R"({"question":{"questionId":"q2","questionNumber":2,"name":"Two",)"
+                                  R"("answerType":"SINGLE_ANSWER"}}])";
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions", TestCloudReply::json(200, questions));
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions/results",
+                       TestCloudReply::json(200, R"([{"questionId":"q1"},{"questionId":"q2"}])"));
+
+    QuizzingCloudToolbar toolbar;
+    auto *session = new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false);
+    toolbar.setSession(session);
+    session->handleStartCourseSession();
+    ASSERT_TRUE(waitUntil([session] { return session->initStage() == clsVellCourseSession::INIT_COMPLETED; }));
+    rig.cloud.queueReply("POST", "/v2/courses/:courseid/activities",
+                         TestCloudReply::json(200, R"({"activityId":"quiz-9"})"));
+    QSignalSpy created(session, &clsVellCourseSession::on_createQuizCompleted);
+    session->handleCreateQuiz(1, QStringLiteral("Quiz"), 2, 1.0, 1.0, false);
+    ASSERT_TRUE(created.wait(kWaitMs));
+
+    toolbar.handleBeginPreAuthoredQuizzingByType(1, false, QStringLiteral("quiz-9"));
+    ASSERT_TRUE(waitUntil([&] { return toolbar.m_quizStartConfirmed; }));
+    ASSERT_EQ(toolbar.m_quizQuestions.size(), 2);
+    EXPECT_EQ(toolbar.m_quizQuestions[0]->m_questionUuid, QStringLiteral("q1"));
+    EXPECT_EQ(toolbar.m_quizQuestions[1]->m_questionUuid, QStringLiteral("q2"));
+    EXPECT_EQ(toolbar.m_quizQuestions[1]->m_activityId, QStringLiteral("quiz-9"));
+    EXPECT_EQ(toolbar.quizShots.m_queue.size(), 2) << "a placeholder image per question";
+    EXPECT_EQ(session->inProgress(), clsVellCourseSession::ACTIVITY_QUIZ);
+
+    // Another controller marks B correct on the second question.
+    QList<clsQuestionResults *> redrawn;
+    QObject::connect(&toolbar, &IMainToolbarWindow::on_changedQuestionData,
+                     [&redrawn](clsQuestionResults *record) { redrawn << record; });
+    const QJsonObject grade{{QStringLiteral("questionId"), QStringLiteral("q2")},
+                            {QStringLiteral("answerType"), QStringLiteral("SINGLE_ANSWER")},
+                            {QStringLiteral("correctAnswers"),
+                             QJsonArray{QJsonObject{{QStringLiteral("answer"), QStringLiteral("B")},
+                                                    {QStringLiteral("correct"), true},
+                                                    {QStringLiteral("resultId"), QStringLiteral("res-b")}}}}};
+    toolbar.handleSelectCorrectAnswerFromPusherEvent(QJsonDocument(grade));
+    ASSERT_EQ(redrawn.size(), 1);
+    EXPECT_EQ(redrawn[0], toolbar.m_quizQuestions[1]);
+    EXPECT_EQ(toolbar.m_quizQuestions[1]->getResultIdOnAnswer(QStringLiteral("B")), QStringLiteral("res-b"));
+
+    rig.cloud.clearRequests();
+    rig.cloud.queueReply("POST", "/v2/activities/:activityid/end-activity",
+                         TestCloudReply::json(200, R"({"activityId":"quiz-9"})"));
+    toolbar.handleStopQuizzingQuestions();
+    const auto ended = rig.cloud.waitForRequest("POST", "/v2/activities/:activityid/end-activity");
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->path, "/v2/activities/quiz-9/end-activity");
+}
+
+TEST_F(QuizzingCloud, LiveCountsAreAskedForFromTheVoteThreadWhileTheSessionComesAndGoes)
+{
+    QuizzingCloudToolbar toolbar;
+    toolbar.m_pollConfidence = true;
+    toolbar.m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_GROUP_MC;
+    std::atomic<int> asked{0};
+    QObject::connect(&toolbar, &clsMainToolbarWindow::on_votesUpdateNeeded, [&asked](QString) { ++asked; });
+    QObject::connect(&toolbar, &IMainToolbarWindow::on_confidenceRatingSummaryUpdateNeeded,
+                     [&asked](QString) { ++asked; });
+    QObject::connect(&toolbar, &IMainToolbarWindow::on_presentGroupsCountUpdateNeeded, [&asked] { ++asked; });
+
+    // The vote thread asks while the class session is replaced and let go.
+    std::atomic<bool> done{false};
+    std::atomic<int> granted{0};
+    std::thread voteThread([&] {
+        for (int i = 0; i < 200; ++i) {
+            granted += toolbar.updateVotes(QStringLiteral("q-1"), i % 2 == 0);
+            granted += toolbar.updateConfidenceRatingSummary(QStringLiteral("q-1"));
+            granted += toolbar.updatePresentGroupsCount();
+        }
+        done = true;
+    });
+    while (!done) {
+        toolbar.setSession(new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false));
+        QCoreApplication::processEvents();
+        toolbar.setSession(nullptr);
+    }
+    voteThread.join();
+    EXPECT_EQ(asked.load(), granted.load()) << "every granted request emitted its signal, and only those";
+
+    // With a session in place every one of them goes out.
+    toolbar.setSession(new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false));
+    QSignalSpy votes(&toolbar, &clsMainToolbarWindow::on_votesUpdateNeeded);
+    EXPECT_TRUE(toolbar.updateVotes(QStringLiteral("q-7"), true));
+    EXPECT_TRUE(toolbar.updateConfidenceRatingSummary(QStringLiteral("q-7")));
+    EXPECT_TRUE(toolbar.updatePresentGroupsCount());
+    ASSERT_EQ(votes.size(), 1);
+    EXPECT_EQ(votes[0][0].toString(), QStringLiteral("q-7"));
+}

@@ -1002,9 +1002,9 @@ void clsMainToolbarWindow::handleShowResultsWindow(bool showResults, int enableR
         const QSize size = parts.sizer.openSize(window, remembered, state);
         saveNewSize(size);
         resize(size);
-        if (!resultsWindow || resultsWindow->isVisible()) {
+        if (resultsWindow && resultsWindow->isVisible()) {
             qCWarning(qxCategory).noquote() << "handleShowResultsWindow" << "results already visible";
-        } else {
+        } else if (resultsWindow) {
             m_prevPosition = pos();
             m_movedSincePrevPosition = false;
             if (isQuizzing) {

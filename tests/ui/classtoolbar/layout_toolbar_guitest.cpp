@@ -4,6 +4,7 @@
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/customcontrols/clsVellSvgButtonToolbar.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
@@ -86,6 +87,7 @@ public:
     using clsMainToolbarWindow::m_resultsVisible;
     using clsMainToolbarWindow::m_settingsMenu;
     using clsMainToolbarWindow::m_submittedCountLabel;
+    using clsMainToolbarWindow::m_svgButtonWindow;
     using clsMainToolbarWindow::m_uiElementsCreated;
     using clsMainToolbarWindow::m_v2ScreenCaptureFeatureFlag;
 
@@ -546,6 +548,79 @@ TEST(LayoutQuestionType, GroupQuestionHoldsOffConfidenceAndAnonymityAndGivesThem
         EXPECT_EQ(t.menuValue(QLatin1String(key)), QStringLiteral("ON")) << key;
         EXPECT_TRUE(t.m_settingsMenu->getItemEnabled(QLatin1String(key))) << key;
     }
+}
+
+struct LayoutResultsCase
+{
+    const char *what;
+    M::MODE_t mode;
+    bool quiz;
+    bool show;
+    int enable;
+    QSize remembered;
+    QSize toolbar;
+    QSize rememberedAfter;
+};
+
+void PrintTo(const LayoutResultsCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class LayoutResultsWindow : public ::testing::TestWithParam<LayoutResultsCase>
+{
+};
+
+TEST_P(LayoutResultsWindow, StripTakesTheResultsSizeAndItsButtonsFollow)
+{
+    const LayoutResultsCase &c = GetParam();
+    LayoutProbe t;
+    t.build();
+    t.enterToolbarDisplayMode(c.mode, false);
+    (c.quiz ? t.m_lastQuizResultsWindowSize : t.m_lastResultsWindowSize) = c.remembered;
+
+    t.handleShowResultsWindow(c.show, c.enable, c.quiz);
+
+    EXPECT_EQ(t.size(), c.toolbar);
+    EXPECT_EQ(c.quiz ? t.m_lastQuizResultsWindowSize : t.m_lastResultsWindowSize, c.rememberedAfter);
+    EXPECT_EQ(c.quiz ? t.m_quizResultsVisible : t.m_resultsVisible, c.show);
+    const QStringList keys = c.quiz ? QStringList{"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"}
+                                    : QStringList{"POLLING.results", "POLLACT.results"};
+    for (const QString &key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(t.button(key)->isActive(), c.show);
+        EXPECT_EQ(t.button(key)->isEnabled(), c.enable != 0);
+    }
+    if (!c.quiz) {
+        EXPECT_FALSE(t.button("POLLING.menu")->isActive());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LayoutResultsWindow,
+    ::testing::Values(
+        LayoutResultsCase{"small poll results are raised to their minimum", M::MODE_POLLING, false, true, -1,
+                          {300, 200}, {485, 395}, {470, 341}},
+        LayoutResultsCase{"wide poll results widen the strip", M::MODE_POLLING, false, true, 1, {600, 400},
+                          {615, 454}, {600, 400}},
+        LayoutResultsCase{"closing the poll results leaves the mode's strip", M::MODE_POLLACT, false, false, 0,
+                          {600, 400}, {441, 60}, {600, 400}},
+        LayoutResultsCase{"quiz results keep their remembered size", M::MODE_QUIZZING, true, true, -1, {300, 200},
+                          {411, 254}, {300, 200}},
+        LayoutResultsCase{"closing the quiz results", M::MODE_QUIZOPEN, true, false, -1, {472, 375}, {411, 60},
+                          {472, 375}}));
+
+TEST(LayoutAccessibility, MainButtonAndSelectorLiveInTheButtonWindow)
+{
+    LayoutAccessibilityMode on(true);
+    LayoutProbe t;
+    auto *buttonWindow = new clsVellSvgButtonToolbar(&t);
+    t.m_svgButtonWindow = buttonWindow;
+    t.build();
+    EXPECT_EQ(t.m_mainButton->parentWidget(), buttonWindow);
+    EXPECT_EQ(t.m_mainButton->buttonRect(), QRect(0, 0, 60, 60));
+    EXPECT_EQ(t.m_questionTypeCombo->parentWidget(), buttonWindow);
+    EXPECT_EQ(t.m_questionTypeCombo->pos(), QPoint(134, 14));
 }
 
 // ---- The picture of the strip in the main, polling and running-poll modes

@@ -99,28 +99,43 @@ void ToolbarActionButtonLayout::addButtons(ToolbarActionButtonRegistry &registry
                                            const QList<ToolbarActionButtonLayoutEntry> &entries,
                                            const ImageResolver &image, const QString &openRosterTooltip)
 {
+    addButtons([&registry, parent](const ToolbarActionButtonSpec &spec) { return registry.add(parent, spec); },
+               entries, image, openRosterTooltip);
+}
+
+void ToolbarActionButtonLayout::addButtons(const ButtonAdder &add, const QList<ToolbarActionButtonLayoutEntry> &entries,
+                                           const ImageResolver &image, const QString &openRosterTooltip)
+{
     for (const ToolbarActionButtonLayoutEntry &e : entries) {
         ToolbarActionButtonSpec spec = e.spec;
         spec.normalImage = image(spec.normalImage);
-        clsSvgActionButton *button = registry.add(parent, spec);
-        if (!e.disabledImage.isEmpty())
-            button->setDisabledSource(image(e.disabledImage));
-        if (!e.activeImage.isEmpty())
-            button->setActiveSource(image(e.activeImage));
-        if (e.noTooltipWhileActive) {
-            qCDebug(qxCategory).noquote() << ToolbarActionButtonRegistry::key(spec.section, spec.name) + ":"
-                                          << button->frameGeometry();
-            button->m_tooltipWhenActive = false;
-        }
-        if (e.startsDisabled)
-            button->setEnabled(false);
-        if (e.rosterTristate) {
-            button->setHoverSource(QString());
-            button->setTristate(clsSvgActionButton::TRISTATE_DISABLED);
-            button->setCustomTooltip(openRosterTooltip);
-            button->setTristateSource(clsSvgActionButton::TRISTATE_NORMAL, image(kToolbarLayoutRosterOff));
-            button->setTristateSource(clsSvgActionButton::TRISTATE_ACTIVE, image(kToolbarLayoutRosterOn));
-            button->setTristateSource(clsSvgActionButton::TRISTATE_DISABLED, image(kToolbarLayoutRosterOff));
-        }
+        clsSvgActionButton *button = add(spec);
+        if (button)
+            adjust(button, e, image, openRosterTooltip);
+    }
+}
+
+void ToolbarActionButtonLayout::adjust(clsSvgActionButton *button, const ToolbarActionButtonLayoutEntry &e,
+                                       const ImageResolver &image, const QString &openRosterTooltip)
+{
+    const ToolbarActionButtonSpec &spec = e.spec;
+    if (!e.disabledImage.isEmpty())
+        button->setDisabledSource(image(e.disabledImage));
+    if (!e.activeImage.isEmpty())
+        button->setActiveSource(image(e.activeImage));
+    if (e.noTooltipWhileActive) {
+        qCDebug(qxCategory).noquote() << ToolbarActionButtonRegistry::key(spec.section, spec.name) + ":"
+                                      << button->frameGeometry();
+        button->m_tooltipWhenActive = false;
+    }
+    if (e.startsDisabled)
+        button->setEnabled(false);
+    if (e.rosterTristate) {
+        button->setHoverSource(QString());
+        button->setTristate(clsSvgActionButton::TRISTATE_DISABLED);
+        button->setCustomTooltip(openRosterTooltip);
+        button->setTristateSource(clsSvgActionButton::TRISTATE_NORMAL, image(kToolbarLayoutRosterOff));
+        button->setTristateSource(clsSvgActionButton::TRISTATE_ACTIVE, image(kToolbarLayoutRosterOn));
+        button->setTristateSource(clsSvgActionButton::TRISTATE_DISABLED, image(kToolbarLayoutRosterOff));
     }
 }

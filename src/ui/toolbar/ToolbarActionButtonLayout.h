@@ -35,9 +35,20 @@ public:
     // groups when group is empty.
     static QList<ToolbarActionButtonLayoutEntry> entries(int actionAreaWidth, const QString &group = QString());
 
+    // Creates one button (images already resolved) and answers it; null when
+    // it could not be created, which skips its adjustments.
+    using ButtonAdder = std::function<clsSvgActionButton *(const ToolbarActionButtonSpec &spec)>;
+
     // Adds the entries' buttons through the registry, each adjusted right
     // after it is created. openRosterTooltip is the roster button's tooltip.
     static void addButtons(ToolbarActionButtonRegistry &registry, QWidget *parent,
                            const QList<ToolbarActionButtonLayoutEntry> &entries, const ImageResolver &image,
                            const QString &openRosterTooltip);
+    // The adjustments an entry's button gets right after it is created; also
+    // what an image-set refresh gives an existing button.
+    static void adjust(clsSvgActionButton *button, const ToolbarActionButtonLayoutEntry &entry,
+                       const ImageResolver &image, const QString &openRosterTooltip);
+    // The same through the toolbar's own addActionButton.
+    static void addButtons(const ButtonAdder &add, const QList<ToolbarActionButtonLayoutEntry> &entries,
+                           const ImageResolver &image, const QString &openRosterTooltip);
 };

@@ -521,6 +521,60 @@ public:
     void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t, bool) override;
 private:
     // Layout: members of this group
+public:
+    void addAttendanceBluetoothButton();
+    void deleteAttendanceBluetoothButton();
+    // A Bluetooth requirement button belongs to the attendance row: the BLE
+    // flag is on and the course takes attendance by Bluetooth.
+    bool hasAttendanceBluetoothButton();
+    bool hasAttendanceTrailingButton();
+
+protected:
+    // The display-mode mechanics and the group registry, created on first use.
+    struct LayoutParts;
+    LayoutParts &layoutParts();
+    // Hands each activity group its widgets besides the buttons.
+    void registerLayoutGroupWidgets();
+    void buildActivityAnimations();
+    void buildActivityLabels();
+    void buildPollSettingsMenu();
+    void buildMainMoreMenu();
+    // The "POLLACT.menu" rectangle in screen coordinates, where both menus
+    // are first placed.
+    QRect pollMenuAnchor();
+    QString layoutThemeResource(const QString &key) const;
+    // True when this call built the UI (the first of the flag handlers).
+    bool buildLayoutOnce();
+    void buildLayoutMainButton();
+    void addLayoutActionGroup(const QString &group);
+    void createQuestionTypeCombo();
+    void setLayoutTrailingButtonFields();
+    void addLayoutRequirementButton(const QString &name, const QString &image, const QString &onImage,
+                                    const QString &offImage, int width, bool suspended, const QString &onTooltip,
+                                    const QString &offTooltip);
+    // A mode's own work once its group is shown.
+    void enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode);
+    void enterLayoutAttendanceMode();
+    void setLayoutMainButtonEnabled(int index, bool enabled);
+    void rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered);
+    void applyLayoutClosedSize(QSize size);
+    void setLayoutCountdownMode(IMainToolbarWindow::MODE_t runningMode, clsVellCountdownWidget *countdown,
+                                bool countdownMode, int seconds, bool start);
+
+    std::shared_ptr<LayoutParts> m_layoutParts;
+    int m_actionRowTop = 6;
+    bool m_rosterButtonEnabled = true;
+    clsVellCountdownWidget *m_quizCountdown = nullptr;
+    QLabel *m_pollGroupsIconLabel = nullptr;
+    QLabel *m_responsesGroupsIconLabel = nullptr;
+    QLabel *m_responseCountLabel = nullptr;
+    QLabel *m_attendeesCountLabel = nullptr;
+    QLabel *m_absentCountLabel = nullptr;
+    QLabel *m_submittedCountLabel = nullptr;
+    QList<QLabel *> m_pollingActiveLabels;
+    QList<QLabel *> m_groupsQuestionLabels;
+    QList<QLabel *> m_attendanceLabels;
+    QList<QLabel *> m_quizzingLabels;
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (clsMainToolbarWindowClassStart.cpp)

@@ -413,6 +413,7 @@ private:
     ToolbarRetryCommands *retryCommands();
     void syncStartDecisionMembers();
 
+protected:
     ToolbarStartDecision m_startDecision;
     ToolbarRetryCommands *m_retryCommands = nullptr;
     QMutex m_courseSessionMutex;
@@ -427,6 +428,7 @@ private:
     int m_socketErrorCount = 0;
     static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
     int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
+private:
     // ClassStart: end
 
     // ==== Polls, poll confirmations, keyboard navigation and stop requests (clsMainToolbarWindowPolling.cpp)

@@ -5,10 +5,13 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
 #include "api/clsVellCourseSettings.h"
-#include "api/clsVellReactions.h"
+#include "api/reactions/clsVellReactions.h"
+#include "capturecode/clsSelectCapture.h"
+#include "util/clsNetworkErrorManager.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/IGlobalKeyPressEventTracker.h"
 #include "platforms/PMNotifier.h"
+#include "ui/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
@@ -304,7 +307,7 @@ int clsMainToolbarWindow::onSetCourseId(QString pVarCourseId)
     if (m_resultsWindow)
         connect(m_classInfo, &clsVellClassInfo::on_receivedExcludedWords, m_resultsWindow,
                 &clsResultsWindow::handleExcludedWordMapUpdate);
-    connect(this, &IMainToolbarWindow::emitToolbarClosing, m_classInfo, &clsVellClassInfo::handleEndPusherRun);
+    ClassStart_linkByName(true, this, SIGNAL(emitToolbarClosing()), m_classInfo, SLOT(handleEndPusherRun()));
     return 0;
 }
 
@@ -511,7 +514,7 @@ void clsMainToolbarWindow::handleReceivedClassSessionId(QString classSessionId)
     const QString serverUrl = clsVellConnectionManager::StdznVellAPIAuthorityPrefix(MainWindow::BRANCH_SELECTION,
                                                                                    false, false);
     const QString remoteServiceUrl =
-        clsVellConnectionManager::RemoteServiceAPIUrl(QStringLiteral("/v1/remote-batch")).toString();
+        clsVellConnectionManager::RemoteServiceAPIUrl(QStringLiteral("/v1/remote-batch"), false, false).toString();
     qCDebug(qxCategory) << "emitting startCourseSession freq:" << m_baseFrequency << "url:" << serverUrl
                         << "remoteID:" << m_instructorRemoteId;
     const QString accessToken = m_mainWindow ? m_mainWindow->m_webLoginAccessToken : QString();
@@ -716,7 +719,7 @@ void clsMainToolbarWindow::wireCourseSession(clsVellCourseSession *s, bool on, b
                               this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
         ClassStart_link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
         ClassStart_link(on, s, &C::on_socketDisconnectError, this, &T::handleSocketDisconnectError);
-        ClassStart_link(on, s, &C::on_socketDisconnectError, m_classInfo, &clsVellClassInfo::handleSocketDisconnectError);
+        ClassStart_linkByName(on, s, SIGNAL(on_socketDisconnectError()), m_classInfo, SLOT(handleSocketDisconnectError()));
         ClassStart_link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,
                         &T::handleAttendanceCountsReceived);
         ClassStart_link(on, m_participantsWindow, &clsParticipantsWindow::on_participantsCountsReceived, this,
@@ -728,12 +731,13 @@ void clsMainToolbarWindow::wireCourseSession(clsVellCourseSession *s, bool on, b
     }
     ClassStart_link(on, s, &C::on_pollQuestionDataPreUpload, rw, &clsResultsWindow::handlePollQuestionDataPreUpload);
     ClassStart_link(on, s, &C::on_startPollingQuestion, rw, &clsResultsWindow::handlePollQuestionStart);
-    ClassStart_link(on, s, &C::on_startQuizzingQuestion, rw, &clsResultsWindow::handleQuizzingStarting);
-    ClassStart_link(on, s, &C::on_startQuizzingQuestion, qw, &clsQuizResultsWindow::handleQuizzingStarting);
+    ClassStart_linkByName(on, s, SIGNAL(on_startQuizzingQuestion(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)),
+                          qw, SLOT(handleQuizzingStarting(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)));
     ClassStart_link(on, s, &C::on_pollQuestionStopRequested, rw, &clsResultsWindow::handlePollQuestionStop);
     ClassStart_link(on, s, &C::on_quizQuestionStopRequested, rw, &clsResultsWindow::handleQuizQuestionStop);
     ClassStart_link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
-    ClassStart_link(on, s, &C::on_attendanceInfoReceived, m_rosterWindow, &clsRosterWindow::handleAttendanceInfoReceived);
+    ClassStart_linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
+                          SLOT(handleAttendanceInfoReceived(QString, QJsonDocument)));
     ClassStart_linkByName(on, m_attendanceEventsPipeline.managementEvents,
                           SIGNAL(on_attendanceSessionCheckedInEventSignal(QJsonDocument)), m_rosterWindow,
                           SLOT(handleAttendanceSessionCheckedIn(QJsonDocument)));
@@ -759,7 +763,15 @@ void clsMainToolbarWindow::gateClassStartOnBleAvailabilityAsync(std::function<vo
     }
     const bool featureFlag = MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag();
     if (!featureFlag || !m_courseBleAttendanceEnabled) {
-        QMetaObject::invokeMethod(this, [onResult]() { onResult(true); }, Qt::QueuedConnection);
+        // Posted to the application so it does not rest on the toolbar's own
+        // event handling; it runs only while the toolbar exists.
+        QPointer<clsMainToolbarWindow> self(this);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, onResult]() {
+                if (self)
+                    onResult(true);
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (m_bleProbeInFlight) {
@@ -802,7 +814,15 @@ void clsMainToolbarWindow::gateBluetoothToggleOnAvailabilityAsync(std::function<
     if (!m_bleAdvertiser) {
         qCDebug(qxCategory) << "[v1BLE] gateBluetoothToggleOnAvailabilityAsync:"
                             << "no m_bleAdvertiser; allowing through";
-        QMetaObject::invokeMethod(this, [onResult]() { onResult(true); }, Qt::QueuedConnection);
+        // Posted to the application so it does not rest on the toolbar's own
+        // event handling; it runs only while the toolbar exists.
+        QPointer<clsMainToolbarWindow> self(this);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [self, onResult]() {
+                if (self)
+                    onResult(true);
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (m_bleProbeInFlight) {
@@ -927,11 +947,11 @@ void clsMainToolbarWindow::revertBluetoothToggleToOffAfterAdvertiseFailure()
                        << "flipping m_bleAttendanceSuspended false -> true and syncing BT button to OFF state";
     m_bleAttendanceSuspended = true;
     if (clsSvgActionButton *button = m_actionButtons.value(ClassStart_kBluetoothButton)) {
-        button->killTooltip();
-        button->stopAnimation();
-        button->setThreeStateValue(0);
+        button->handleKillTooltip();
+        button->handleStopAnimation();
+        button->setTristate(clsSvgActionButton::TRISTATE_t(0));
         button->setCustomTooltip(QStringLiteral("Turn on Bluetooth requirement"));
-        button->setHoverImageSource(QString());
+        button->emptyHoverSource();
     }
 }
 
@@ -1046,7 +1066,8 @@ void clsMainToolbarWindow::handleSessionStartStop(int sessionStarting)
         qCCritical(qxCategory) << "handleSessionStartStop"
                                << "resolved";
         m_socketErrorCount = 0;
-        clsNetworkErrorManager::assertNormal();
+        if (clsNetworkErrorManager::g_singleton)
+            clsNetworkErrorManager::g_singleton->assertNormal();
     }
     const QString meeting = meetingId();
     const bool featureFlag = MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag();

@@ -151,6 +151,10 @@ public:
     void setUserId(QString userId);
     void setCourseId(QString courseId);
     void setStartClassOption(IMainToolbarWindow::START_CLASS_t option, QString resumedMeetingId);
+    // The toolbar lets this session go: vote collection ends and joins, and
+    // the session no longer calls the toolbar, which may be destroyed before
+    // the session's own deferred clean-up.
+    void releaseToolbar();
 
     int _AssertSessionStarted();
     int _StartSession();

@@ -217,7 +217,7 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
 
     // The main window holds back quitting for a moment after a class end.
     if (m_toolbar)
-        m_toolbar->setLastEndClassSessionTimeMs(QDateTime::currentMSecsSinceEpoch());
+        m_toolbar->setClassEndedTime(QDateTime::currentMSecsSinceEpoch());
 }
 
 void clsVellCourseSession::handleEndClassStageReply(QNetworkReply *requestReply, const QByteArray &body,

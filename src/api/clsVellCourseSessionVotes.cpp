@@ -257,6 +257,12 @@ void clsVellCourseSession::reapVoteCollectionRuns()
                runs.end());
 }
 
+void clsVellCourseSession::releaseToolbar()
+{
+    stopAndJoinVoteCollection();
+    m_toolbar = nullptr;
+}
+
 void clsVellCourseSession::stopAndJoinVoteCollection()
 {
     if (m_voteCollectionThread) {

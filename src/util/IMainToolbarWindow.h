@@ -497,10 +497,6 @@ public slots:
     virtual void handleRetryReactionsStateSwitch() = 0;
     virtual void handleDecidedClassResume(Decision::DECIDED_t decision) = 0;
     virtual void handleResumeReactions() = 0;
-    // Time of the last end-meeting request (ms since the epoch); the main
-    // window delays quitting while it is recent so the request can complete.
-    void setLastEndClassSessionTimeMs(qint64 ms) { m_lastEndClassSessionTimeMs.store(ms); }
-    qint64 lastEndClassSessionTimeMs() const { return m_lastEndClassSessionTimeMs.load(); }
     virtual void updateFocusFrame() = 0;
     virtual void updateFocusFrame(QWidget *focusedWidget) = 0;
     virtual void hideFocusFrame() = 0;
@@ -1011,7 +1007,6 @@ protected:
     bool m_savedQuizResultsVisible = false;
     bool m_savedRosterVisible = false;
     bool m_savedParticipantsVisible = false;
-    std::atomic<qint64> m_lastEndClassSessionTimeMs{0};
 };
 
 // The class toolbar's published pointer. clsMainToolbarWindow derives from this

@@ -143,8 +143,8 @@ TEST_F(CourseSessionReplies, EndClassSendsEndMeetingForTheRightMeeting)
         EXPECT_EQ(session->initStage(), clsVellCourseSession::INIT_END_CLASS);
         EXPECT_FALSE(session->isHeartbeatActive());
         EXPECT_EQ(session->meetingId(), c.meetingAfter);
-        EXPECT_GE(rig.toolbar->lastEndClassSessionTimeMs(), before);
-        EXPECT_LE(rig.toolbar->lastEndClassSessionTimeMs(), after);
+        EXPECT_GE(rig.toolbar->getClassEndedTime(), before);
+        EXPECT_LE(rig.toolbar->getClassEndedTime(), after);
 
         const auto seen = rig.cloud.waitForRequest("POST", kEndMeeting);
         ASSERT_TRUE(seen.has_value());

@@ -710,6 +710,8 @@ public:
     // Guarded by m_initToolbarDone; the in-class re-initialisation clears the
     // guard and calls it again.
     void initToolbar();
+    // Stops, unwires and deletes the toolbars initToolbar made (deferred).
+    void retireInClassToolbars();
     void initAppMenu();
     bool isWebPageLoaded() const;
 

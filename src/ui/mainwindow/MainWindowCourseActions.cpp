@@ -227,16 +227,12 @@ bool MainWindow::continueStartCourseAfterGettingFeatueFlags()
 void MainWindow::reInitializeInClassUIs()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    if (m_mainToolbar) {
+    if (m_mainToolbar)
         qCDebug(qxCategory).noquote() << "m_mainToolbar is not null";
-        m_mainToolbar->cleanUp();
-        disconnect(m_mainToolbar, nullptr, nullptr, nullptr);
-    }
-    if (m_eventToolbar) {
+    if (m_eventToolbar)
         qCDebug(qxCategory).noquote() << "m_eventToolbar is not null";
-        m_eventToolbar->cleanUp();
-        disconnect(m_eventToolbar, nullptr, nullptr, nullptr);
-    }
+    // The replaced toolbars stop their threads and are deleted, not left behind.
+    retireInClassToolbars();
     m_initToolbarDone = false;
     initToolbar();
 }

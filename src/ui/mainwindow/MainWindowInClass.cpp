@@ -16,6 +16,8 @@
 #include "ui/about/AboutApp.h"
 #include "ui/events/eventSurveyModal.h"
 #include "ui/statemachine/StateMachine.h"
+#include "ui/toolbar/clsMainToolbarWindow.h"
+#include "api/clsVellConnectionManager.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
@@ -41,6 +43,10 @@ public:
     ~InClassObjects() override
     {
         stateMachine.reset();
+        // The toolbars go after their threads and their course session have
+        // let go of them, and before the objects they report to.
+        for (const QPointer<IMainToolbarWindow> &toolbar : toolbars)
+            retireToolbar(toolbar.data(), false);
         // The window's close may already have released these two.
         delete eventSurvey.data();
         delete aboutApp.data();
@@ -61,6 +67,24 @@ public:
     QPointer<AboutApp> aboutApp;
     std::unique_ptr<StateMachine> stateMachine;
     QPointer<eventSurveyModal> eventSurvey;
+    QList<QPointer<IMainToolbarWindow>> toolbars;
+
+    // Stops the toolbar's threads, lets its course session go (which stops
+    // the session's calls into it) and cuts every connection before it is
+    // deleted; later is for a toolbar that may be on the call stack.
+    static void retireToolbar(IMainToolbarWindow *toolbar, bool later)
+    {
+        if (!toolbar)
+            return;
+        toolbar->cleanUp();
+        toolbar->CourseDisconnectAndDelete();
+        toolbar->hide();
+        QObject::disconnect(toolbar, nullptr, nullptr, nullptr);
+        if (later)
+            toolbar->deleteLater();
+        else
+            delete toolbar;
+    }
 };
 
 // The native menus: title and action indexes in order, -1 for a separator.
@@ -180,10 +204,37 @@ void MainWindow::initToolbar()
     m_initToolbarDone = true;
     qCDebug(qxCategory) << "called initToolbar()";
 
-    // The class and event toolbars are created and wired here once their
-    // classes exist; until then m_mainToolbar and m_eventToolbar stay as set.
-
     InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
+    // The event toolbar is created here once its class exists; until then
+    // m_eventToolbar stays as set.
+    auto *toolbar = new clsMainToolbarWindow(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
+    m_mainToolbar = toolbar;
+    owned->toolbars.append(toolbar);
+    toolbar->init();
+    toolbar->hide();
+    if (!m_userId.isEmpty())
+        toolbar->onSetUserId(m_userId);
+    connect(toolbar, &IMainToolbarWindow::emitToolbarClosing, this, &MainWindow::onCloseCourse);
+    if (m_connectionManager) {
+        connect(m_connectionManager, &clsVellConnectionManager::gotUserId, toolbar, &IMainToolbarWindow::onSetUserId);
+        // The profile slot is the toolbar's own (protected), reached by signature.
+        connect(m_connectionManager, SIGNAL(on_receivedUserProfile(QString, QJsonDocument)), toolbar,
+                SLOT(handleReceivedUserProfile(QString, QJsonDocument)));
+    }
+    connect(toolbar, &IMainToolbarWindow::on_receivedCourseSettings, this, &MainWindow::handleReceivedCourseSettings);
+    connect(toolbar, &clsMainToolbarWindow::on_requestOpenCourseSettings, this,
+            &MainWindow::handleRequestOpenCourseSettings);
+    connect(toolbar, &IMainToolbarWindow::on_startCourseSession, this, &MainWindow::handleSessionStarting);
+    connect(toolbar, &IMainToolbarWindow::on_finishedWithCourseSession, this, &MainWindow::handleSessionEnded);
+    connect(toolbar, &IMainToolbarWindow::on_readyToPoll, this, &MainWindow::handleReadyToPoll);
+    connect(toolbar, &IMainToolbarWindow::on_closePollingQuestion, this, &MainWindow::handleQuestionEnded);
+    connect(toolbar, &IMainToolbarWindow::on_closeQuizzingQuestion, this, &MainWindow::handleQuizzingEnded);
+    if (m_application)
+        connect(m_application, &QGuiApplication::screenRemoved, toolbar, &IMainToolbarWindow::handleScreenRemoved);
+    toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
+    toolbar->show();
+    toolbar->hide();
+
     if (owned->eventSurvey)
         owned->eventSurvey->deleteLater();
     owned->eventSurvey = new eventSurveyModal();
@@ -206,4 +257,16 @@ void MainWindow::initAppMenu()
         }
         addToCommonTopLevelMenu(menu);
     }
+}
+
+void MainWindow::retireInClassToolbars()
+{
+    auto *owned = static_cast<InClassObjects *>(m_inClassObjects);
+    if (!owned)
+        return;
+    for (const QPointer<IMainToolbarWindow> &toolbar : owned->toolbars)
+        InClassObjects::retireToolbar(toolbar.data(), true);
+    owned->toolbars.clear();
+    m_mainToolbar = nullptr;
+    m_eventToolbar = nullptr;
 }

@@ -16,6 +16,7 @@
 
 #include "api/clsQuestionTypes.h"
 #include "ui/toolbar/MainToolbarBase.h"
+#include "ble/BleAdvertiser.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
 #include "ui/toolbar/ToolbarDragClassifier.h"
@@ -24,7 +25,9 @@
 #include "ui/toolbar/ToolbarExpansionStepper.h"
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
 #include "ui/toolbar/ToolbarLowerWindowSizer.h"
+#include "ui/toolbar/ToolbarRetryCommands.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
+#include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 #include "util/qxlog.h"
 
@@ -616,6 +619,59 @@ protected slots:
     void handleExitActionConfirmed(bool bExitPoll) override;
 private:
     // ClassStart: members of this group
+public:
+    // How long a let-go course session lives on, unwired, so that its
+    // end-meeting reply can still arrive (tests shorten it).
+    void setCourseSessionCleanupDelayMs(int ms) { m_courseSessionCleanupDelayMs = ms; }
+    // Bluetooth availability gates; onResult runs at most once, on the GUI thread.
+    void gateClassStartOnBleAvailabilityAsync(std::function<void(bool)> onResult);
+    void gateBluetoothToggleOnAvailabilityAsync(std::function<void(bool)> onResult);
+    void ensureBleAdvertiser();
+    void setBleAdvertiseRequested(bool requested, BleAdvertiseRequestSource source);
+    void showBleUnavailableAndTearDown(const QString &heading, const QString &message, const QString &detail);
+    void showBleUnavailableInMeetingAck(const QString &detail);
+    void revertBluetoothToggleToOffAfterAdvertiseFailure();
+
+private slots:
+    void handleContinueExitActionConfirmed(bool turningOn, bool success);
+    void endMeetingOnPusherEvent();
+    void handleBleAdvertiserError(const QString &error);
+    void handleBleStartGateTimeout();
+    void handleBleAdvertiserStateChanged(BleAdvertiser::State state);
+
+private:
+    class StartDecisionActions;
+    friend class StartDecisionActions;
+
+    void continueHandleReceivedClassStatus(QJsonDocument classStatusDoc);
+    void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
+    // Both toolbar-side halves of the class session wiring, made or removed.
+    void wireCourseSession(clsVellCourseSession *session, bool connecting, bool firstHalf);
+    // Restores the application cursor the class start set, once.
+    void restoreClassStartCursor();
+    // Shows the toolbar in front; plainShow skips the display bookkeeping.
+    void raiseToFront(bool plainShow, bool &focusFrameInitialized);
+    // Everything the end of a class does after the end-meeting request.
+    void finishClassLocally(bool sendEndRequest);
+    ToolbarRetryCommands *retryCommands();
+    void syncStartDecisionMembers();
+
+protected:
+    ToolbarStartDecision m_startDecision;
+    ToolbarRetryCommands *m_retryCommands = nullptr;
+    QMutex m_courseSessionMutex;
+    int m_questionNumber = 0;
+    QString m_nextQuestionName;
+    int m_quizQuestionIndex = 0;
+    QString m_instructorRemoteId;
+    bool m_pollResultsAvailable = false;
+    QMap<QString, QMap<QString, QString>> m_remoteOnlyVoteMap;
+    bool m_exitPoll = false;
+    bool m_enableShortAnswerCaseSensitivity = false;
+    int m_socketErrorCount = 0;
+    static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
+    int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
+private:
     // ClassStart: end
 
     // ==== Polls, poll confirmations, keyboard navigation and stop requests (clsMainToolbarWindowPolling.cpp)

@@ -25,6 +25,7 @@
 #include "ui/toolbar/ToolbarExpansionStepper.h"
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
 #include "ui/toolbar/ToolbarLowerWindowSizer.h"
+#include "ui/toolbar/ToolbarReopenBackoff.h"
 #include "ui/toolbar/ToolbarRetryCommands.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
@@ -978,6 +979,59 @@ public:
     void startPollingForResumedSession() override;
 private:
     // Resume: members of this group
+public:
+    // The wait before a quiz's questions are fetched again after the
+    // connection came back.
+    static constexpr int RECONNECT_QUIZ_REFETCH_DELAY_MS = 1000;
+    // A resumed quiz's participant as the session information lists it.
+    struct ResumedParticipant
+    {
+        bool submitted = false;
+        QString name;
+        QString userId;
+    };
+    const QList<ResumedParticipant> &resumedParticipants() const { return m_resumedParticipants; }
+
+protected:
+    void setReconnectQuizRefetchDelayMs(int ms) { m_reconnectQuizRefetchDelayMs = ms; }
+    // Empties m_questions and restarts the numbering.
+    void resumeClearQuestions();
+    // Hands a rebuilt quiz to the quiz results window: configuration, list
+    // and the class session's quiz (the activity and the session form differ
+    // only in the quiz type, the started questions and the count fallback).
+    void resumeAdoptQuiz(const QString &activityId, const QJsonObject &activityStatusObj, int quizType,
+                         const QJsonArray &startedQuestions, bool countFallsBackToRecords);
+    // The rebuilt poll list goes to the results window, which fetches the
+    // images after a running poll was adopted.
+    void resumeHandOverPollList();
+    // Whether a poll adopted on resume counts down, and for how long.
+    void resumeCountdown(bool &countdownOn, int &seconds);
+    // The last record of the results list when it is a running question.
+    clsQuestionResults *resumeRunningLastRecord() const;
+
+    ToolbarReopenBackoff m_reopenBackoff;
+    QList<ResumedParticipant> m_resumedParticipants;
+    int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;
+    // Shared with the poll start: the menu's countdown choice, the running
+    // poll's type, whether results are there to show, and whether the
+    // running quiz was started by a push event.
+    bool m_countdownMenuOn = false;
+    int m_pollQuestionType = 0;
+    bool m_pollResultsAvailable = false;
+    bool m_quizStartedFromPushEvent = false;
+
+    // The action-button dispatcher's branches.
+    // A hidden settings menu clicked again within this time was hidden by
+    // that very click.
+    static constexpr int SETTINGS_MENU_BLUR_WINDOW_MS = 250;
+    void actionBackOut(MODE_t newMode, const QString &section);
+    void actionStart(const QString &key);
+    void actionStop(const QString &key);
+    void actionToggleSettingsMenu(const QString &section);
+    // A main button's key; false for any other key.
+    bool actionMainButton(const QString &key);
+    void actionLowerWindowOrAttendance(const QString &key);
+private:
     // Resume: end
 
 protected:

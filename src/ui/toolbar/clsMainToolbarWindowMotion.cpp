@@ -26,6 +26,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/dlgEndQuizSessionPrompt.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsQuizResultsWindow.h"
@@ -34,6 +35,7 @@
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
+#include "ui/toolbar/ToolbarWindowShape.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/VellDebugOutput.h"
 #include "util/globalAccessibility.h"
@@ -1343,17 +1345,303 @@ void clsMainToolbarWindow::handleMainButtonClicked(int pVarToolbarButton)
     }
 }
 
-void clsMainToolbarWindow::handleActionButton(QString)
+void clsMainToolbarWindow::handleActionButton(QString buttonPrefix)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    const QString &key = buttonPrefix;
+    qCDebug(qxCategory) << Q_FUNC_INFO << key << " button pressed";
+    onKillAllTooltips();
+    const QString section = m_displayMode == MODE_POLLING ? QStringLiteral("POLLING.")
+        : m_displayMode == MODE_POLLACT                   ? QStringLiteral("POLLACT.")
+                                                          : QString();
+    emit on_cancelChildActions();
+    if (key != QLatin1String("menu"))
+        handleMenuLostFocus();
+    if (key != QLatin1String("tools"))
+        handleToolsMenuLostFocus();
+
+    if (key == QLatin1String("close") || key == QLatin1String("collapse"))
+        actionBackOut(key == QLatin1String("close") ? MODE_MAIN : MODE_COLLAPSED, section);
+    else if (key == QLatin1String("start"))
+        actionStart(key);
+    else if (key == QLatin1String("stop"))
+        actionStop(key);
+    else if (key == QLatin1String("spinup") || key == QLatin1String("spindown")) {
+        if (m_displayMode == MODE_POLLACT || m_displayMode == MODE_QUIZOPEN)
+            adjustCountdownRemaining(key == QLatin1String("spinup") ? 30 : -30);
+        else
+            qCWarning(qxCategory) << "Invalid action" << key << "for non-polling";
+    } else if (key == QLatin1String("menu"))
+        actionToggleSettingsMenu(section);
+    else if (key == QLatin1String("main"))
+        handleMainDuruvButtonClick(true, false);
+    else if (!actionMainButton(key))
+        actionLowerWindowOrAttendance(key);
 }
 
-void clsMainToolbarWindow::ReconstructWindowMask(QSize)
+bool clsMainToolbarWindow::actionMainButton(const QString &key)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    using Handler = void (clsMainToolbarWindow::*)();
+    struct Entry
+    {
+        const char *key;
+        Handler handler;
+        bool reassertPlacement;
+    };
+    static const Entry entries[] = {
+        {"polling", &clsMainToolbarWindow::handleMainPollingButtonClick, true},
+        {"quizzing", &clsMainToolbarWindow::handleMainQuizzingButtonClick, true},
+        {"attendees", &clsMainToolbarWindow::handleMainAttendeesButtonClick, true},
+        {"exit", &clsMainToolbarWindow::handleMainExitButtonClick, false},
+        {"groups", &clsMainToolbarWindow::handleMainGroupsButtonClick, false},
+        {"tools", &clsMainToolbarWindow::handleMainToolsButtonClick, false},
+        {"more", &clsMainToolbarWindow::handleMainMoreButtonClick, false},
+    };
+    for (const Entry &entry : entries) {
+        if (key != QLatin1String(entry.key))
+            continue;
+        (this->*entry.handler)();
+        if (entry.reassertPlacement)
+            assertScreenPlacement(width());
+        return true;
+    }
+    return false;
+}
+
+void clsMainToolbarWindow::actionLowerWindowOrAttendance(const QString &key)
+{
+    const auto dismissTooltips = [this](std::initializer_list<const char *> keys) {
+        for (const char *tooltipKey : keys)
+            if (clsSvgActionButton *button = m_actionButtons.value(QLatin1String(tooltipKey)))
+                button->handleKillTooltip();
+    };
+    if (key == QLatin1String("results")) {
+        if (isQuizDisplayMode()) {
+            dismissTooltips({"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"});
+            qCDebug(qxCategory) << "handleShowResults:" << !m_quizResultsVisible;
+            handleShowResultsWindow(!m_quizResultsVisible, -1, true);
+        } else {
+            dismissTooltips({"POLLING.results", "POLLACT.results"});
+            qCDebug(qxCategory) << "handleShowResults:" << !m_resultsVisible;
+            handleShowResultsWindow(!m_resultsVisible, -1, false);
+        }
+    } else if (key == QLatin1String("roster")) {
+        dismissTooltips({"ATTENDANCEACT.roster"});
+        if (m_courseAttendanceEnabled) {
+            qCDebug(qxCategory) << "handleShowRoster:" << !m_rosterVisible;
+            handleShowRosterWindow(!m_rosterVisible, -1);
+        } else {
+            qCDebug(qxCategory) << "handleShowParticipantsWindow:" << !m_participantsVisible;
+            handleShowParticipantsWindow(!m_participantsVisible, -1);
+        }
+    } else if (key == QLatin1String("location")) {
+        if (!m_courseAttendanceGeolocation.isEmpty()) {
+            qCDebug(qxCategory) << "handleSetLocation:" << !m_locationAttendanceSuspended;
+            handleSetLocation(!m_locationAttendanceSuspended, -1);
+        }
+    } else if (key == QLatin1String("bluetooth")) {
+        // The Bluetooth requirement's toggle and its availability gate are
+        // not part of this toolbar yet.
+        QX_TOOLBAR_NOT_BUILT();
+    } else {
+        qCWarning(qxCategory) << "Ignoring unknown action btn" << key;
+    }
+}
+
+void clsMainToolbarWindow::actionBackOut(MODE_t newMode, const QString &section)
+{
+    if (m_displayMode == MODE_POLLING || m_displayMode == MODE_POLLACT) {
+        if (clsSvgActionButton *menu = m_actionButtons.value(section + QLatin1String("menu")))
+            menu->setActive(false);
+    } else if (m_displayMode == MODE_ATTENDANCEACT) {
+        clsSvgActionButton *location = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"));
+        if (hasAttendanceLocationButton() && location)
+            location->handleStopAnimation();
+        clsSvgActionButton *bluetooth = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"));
+        if (hasAttendanceBluetoothButton() && bluetooth)
+            bluetooth->handleStopAnimation();
+    }
+    enterToolbarDisplayMode(newMode, false);
+
+    // The main buttons pulse while an activity left behind still runs.
+    if (motionQuizRuns()) {
+        if (m_svgButton[1])
+            m_svgButton[1]->handleStartAnimation(m_quizzingButtonAnimator);
+        m_animationState = 13;
+    } else if (motionPollRuns()) {
+        if (m_svgButton[0])
+            m_svgButton[0]->handleStartAnimation(m_pollingButtonAnimator);
+        m_animationState = 11;
+    } else {
+        for (int index : {0, 1})
+            if (m_svgButton[index])
+                m_svgButton[index]->handleStopAnimation();
+        m_animationState = 0;
+        if (m_courseSession)
+            qCDebug(qxCategory) << "Not finishing course session, polling:"
+                                << (m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL);
+    }
+}
+
+void clsMainToolbarWindow::actionStart(const QString &key)
+{
+    if (m_displayMode == MODE_QUIZZING) {
+        handleStartQuizzingQuestions(false);
+        qCDebug(qxCategory) << key + " button pressed for mode MODE_QUIZZING";
+        return;
+    }
+    if (m_displayMode != MODE_POLLING) {
+        qCWarning(qxCategory) << "Invalid action" << key << " button pressed for mode" << m_displayMode;
+        return;
+    }
+    qCDebug(qxCategory) << "start button pressed";
+    if (clsSvgActionButton *menu = m_actionButtons.value(QStringLiteral("POLLING.menu")))
+        menu->setActive(false);
+    makePreviousQuestionInCloseState();
+    if (MainWindow::g_singleton && MainWindow::g_singleton->getSelectCaptureScreenFeatureFlag()) {
+        if (isSelectedAppWindowClosed())
+            resetScreenShotSelections();
+        if (m_showScreenShotSelectionDialogPollStart) {
+            if (multipleOptionsAvailableForScreenShot()) {
+                showScreenShotSelectionDlg();
+                // Closed without a choice, or the chosen window went meanwhile.
+                if (!m_selectedCaptureScreen && m_selectedCaptureWindowId == 0)
+                    return;
+                if (isSelectedAppWindowClosed()) {
+                    resetScreenShotSelections();
+                    return;
+                }
+            } else if (!QGuiApplication::screens().isEmpty()) {
+                m_selectedCaptureScreen = QGuiApplication::screens().first();
+            }
+        }
+    }
+    if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")))
+        if (stop->isEnabled())
+            stop->setEnabled(false);
+    handleStartSession();
+    qCDebug(qxCategory) << key + " button pressed for mode MODE_POLLING";
+}
+
+void clsMainToolbarWindow::actionStop(const QString &key)
+{
+    if (m_displayMode == MODE_QUIZOPEN) {
+        auto *prompt = new dlgEndQuizSessionPrompt(nullptr);
+        prompt->setModal(true);
+        qCDebug(qxCategory) << "Created a dlgEndQuizSessionPrompt";
+        hideAllWindowsOnDialogOpen();
+        prompt->exec();
+        restoreAllWindowsOnDialogClose();
+        const bool confirmed = prompt->m_endConfirmed;
+        delete prompt;
+        if (confirmed) {
+            handleStopQuizzingQuestions();
+            handleDeferredReturnToPolling();
+        }
+        return;
+    }
+    if (m_displayMode != MODE_POLLACT) {
+        qCWarning(qxCategory) << "Invalid action" << key << "for mode" << m_displayMode;
+        return;
+    }
+    // Stopped once: by the countdown or by this button, and only a poll the
+    // cloud confirmed.
+    if (m_isCountdownTimerTriggeredStop || !m_isPolling)
+        return;
+    m_isButtonTriggeredStop = true;
+    if (clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start")))
+        if (start->isEnabled())
+            start->setEnabled(false);
+    handleEndPolling();
+    handleDeferredReturnToPolling();
+}
+
+void clsMainToolbarWindow::actionToggleSettingsMenu(const QString &section)
+{
+    if (!m_settingsMenu)
+        return;
+    clsSvgActionButton *menuButton = m_actionButtons.value(section + QLatin1String("menu"));
+    if (!m_settingsMenu->isVisible()) {
+        // The click that took the focus from the open menu hid it; it must
+        // not open it again.
+        if (m_settingsMenu->getElapsedSinceLastStateChange() < SETTINGS_MENU_BLUR_WINDOW_MS) {
+            if (menuButton && menuButton->isActive()) {
+                qCDebug(qxCategory) << "menu hidden via blur, forcing inactive";
+                menuButton->setActive(false);
+            } else {
+                qCDebug(qxCategory) << "menu hidden via blur";
+            }
+            return;
+        }
+        if (menuButton) {
+            QRect anchor = menuButton->frameGeometry().translated(frameGeometry().topLeft());
+            auto *buttonWindow = qobject_cast<QWidget *>(m_svgButtonWindow.object());
+            if (globalAccessibility && buttonWindow) {
+                anchor.translate(buttonWindow->frameGeometry().topLeft());
+                qCDebug(qxCategory) << "globalAccessibility as ON - menu btn:" << menuButton->frameGeometry()
+                                    << anchor;
+            }
+            m_settingsMenu->placeOverlapped(anchor);
+        }
+    }
+    const bool shown = m_settingsMenu->toggleShowState();
+    if (menuButton)
+        menuButton->setActive(shown);
+    qCDebug(qxCategory) << "menu showing:" << shown;
+}
+
+void clsMainToolbarWindow::ReconstructWindowMask(QSize size)
+{
+    ToolbarWindowShape::State state;
+    state.mode = m_displayMode;
+    state.lower = ToolbarWindowShape::attachedLowerWindow(m_resultsVisible, m_quizResultsVisible, m_rosterVisible,
+                                                          m_participantsVisible);
+    state.pollingToolsWidth = m_pollingToolsWidth;
+    state.attendance =
+        ToolbarWindowShape::classAttendanceStrip(hasAttendanceTrailingButton(), hasAttendanceBluetoothButton());
+    state.targetLabelWidth = m_targetLabel.width();
+    static const ToolbarWindowShape shape(ToolbarWindowShape::classToolbar());
+    const ToolbarWindowShape::Layout layout = shape.layout(size, state);
+    if (globalAccessibility)
+        qCDebug(qxCategory) << "do not call setMask if globalAccessibility as ON";
+    else
+        setMask(layout.mask);
+    if (layout.handleOnly)
+        return;
+    m_windowPath = layout.outline;
+
+    using Lower = ToolbarWindowShape::LowerWindow;
+    ToolbarWindowShape::Widgets widgets;
+    widgets.lowerWindows.insert(Lower::Results, m_resultsWindow);
+    widgets.lowerWindows.insert(Lower::QuizResults, m_quizResultsWindow);
+    widgets.lowerWindows.insert(Lower::Roster, m_rosterWindow);
+    widgets.lowerWindows.insert(Lower::Participants, m_participantsWindow);
+    widgets.actionButton = [this](const QString &key) -> QWidget * { return m_actionButtons.value(key, nullptr); };
+    widgets.targetLabel = &m_targetLabel;
+    widgets.targetCancel = &m_targetCancelButton;
+    widgets.targetSave = &m_targetSaveButton;
+    ToolbarWindowShape::apply(layout, widgets);
 }
 
 void clsMainToolbarWindow::checkScreenChange()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *current = screen();
+    const qsizetype found = screens.indexOf(current);
+    const int index = found < 0 ? 0 : int(found);
+    const QString name = found < 0 || !current ? QString() : current->name();
+    if (index == m_screenIndex)
+        return;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << QString("the toolbar is on screenNumber=%1, screenName=%2").arg(index).arg(name);
+    updateDisplayScalingFactorAndFontSize();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << QString("after calling updateDisplayScalingFactorAndFontSize() - the toolbar is "
+                                             "on screenNumber=%1, screenName=%2")
+                                         .arg(index)
+                                         .arg(name);
+    m_screenIndex = index;
+    handleRestoreToolbarDefaultDisplayMode();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "handleSelectCollapseToolbar()";
+    handleSelectCollapseToolbar();
+    handleSelectExpandToolbar();
 }

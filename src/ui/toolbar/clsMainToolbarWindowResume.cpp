@@ -1,96 +1,523 @@
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
-void clsMainToolbarWindow::handleAllQuestoinImagesDownloadedForResumedSession()
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QScreen>
+#include <QTimer>
+
+#include "api/clsQuestionTypes.h"
+#include "api/clsQuestionV8.h"
+#include "api/clsVellClassInfo.h"
+#include "api/clsVellCourseSession.h"
+#include "api/clsVellCourseSettings.h"
+#include "api/clsVellSocketJsonParser.h"
+#include "capturecode/clsSelectCapture.h"
+#include "data/clsQuestionResults.h"
+#include "ui/customcontrols/clsErrorMask.h"
+#include "ui/customcontrols/clsVellCountdownWidget.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
+#include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/results/clsQuizResultsWindow.h"
+#include "ui/results/clsResultsWindow.h"
+#include "ui/customcontrols/clsVellTargetGrader.h"
+#include "ui/toolbar/ToolbarCountText.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
+#include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
+#include "util/clsNetworkErrorManager.h"
+
+namespace {
+
+const char *resumeBoolText(bool value)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    return value ? "true" : "false";
 }
 
-void clsMainToolbarWindow::handleScreenRemoved(QScreen *)
+QString resumeArrayText(const QJsonArray &array)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    return ToolbarLogScrub::document(QJsonDocument(array));
 }
 
-void clsMainToolbarWindow::handleSocketDisconnectError()
+// Question images are fetched by the results window from these URLs; only
+// http and https may be followed, never a local file or another scheme.
+void resumeDropUnfetchableUrls(clsQuestionResults *record)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    for (QString *url :
+         {&record->m_imageUrl, &record->m_smallThumbnailImageUrl, &record->m_largeThumbnailImageUrl}) {
+        if (url->isEmpty() || ToolbarQuestionRecordBuilder::isFetchableImageUrl(*url))
+            continue;
+        qCWarning(qxCategory) << "image URL dropped, not http or https:"
+                              << ToolbarQuestionRecordBuilder::loggableUrl(*url);
+        url->clear();
+    }
 }
 
-void clsMainToolbarWindow::handleSystemSleep()
+} // namespace
+
+// ---- Question list of a resumed class
+
+void clsMainToolbarWindow::resumeClearQuestions()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_currentQuestionNumber = 0;
+    m_questions.clear();
 }
 
-void clsMainToolbarWindow::handleSystemWake()
+void clsMainToolbarWindow::handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType,
+                                                                           QJsonObject, QString classSessionId,
+                                                                           QJsonArray questions)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
+    resumeClearQuestions();
+
+    ToolbarQuestionRecordBuilder::Origin origin;
+    origin.activityId = activityId;
+    origin.sessionId = classSessionId;
+    origin.isQuiz = sessionType == 3;
+    origin.targetAreaParent = m_resultsWindow ? m_resultsWindow->targetGrader() : nullptr;
+    for (const QJsonValue &question : questions) {
+        clsQuestionResults *record =
+            ToolbarQuestionRecordBuilder::fromActivityQuestion(question.toObject(), ++m_currentQuestionNumber, origin);
+        resumeDropUnfetchableUrls(record);
+        m_currentImageId = record->m_imageId;
+        m_questions.append(record);
+    }
+    for (clsQuestionResults *record : qAsConst(m_questions))
+        qCDebug(qxCategory) << "debugQuestionResult->getQuestionType()=" << record->getQuestionType();
 }
 
-void clsMainToolbarWindow::handleAllQuestionsReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray)
+void clsMainToolbarWindow::handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType,
+                                                                             QJsonObject activityStatusObj,
+                                                                             QString classSessionId,
+                                                                             QJsonArray questions, int quizType)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
+    handleActivityAllQuestionsReceivedForCommonPart(activityId, sessionType, activityStatusObj, classSessionId,
+                                                    questions);
+    m_resumedClassQuestions = m_questions;
+    if (sessionType == 2)
+        return;
+    if (sessionType != 3) {
+        qCDebug(qxCategory) << "do not support this resumed session type: " << sessionType;
+        return;
+    }
+    // A quiz started by a push event keeps its records among the class's
+    // questions; a resumed quiz owns them alone.
+    if (!m_quizStartedFromPushEvent)
+        resumeClearQuestions();
+    resumeAdoptQuiz(activityId, activityStatusObj, quizType, questions, true);
 }
 
-void clsMainToolbarWindow::handleAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString, QJsonArray)
+void clsMainToolbarWindow::resumeAdoptQuiz(const QString &activityId, const QJsonObject &activityStatusObj,
+                                           int quizType, const QJsonArray &startedQuestions,
+                                           bool countFallsBackToRecords)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    m_quizQuestions = m_resumedClassQuestions;
+    if (!m_quizResultsWindow) {
+        qCDebug(qxCategory) << "results window not present";
+        return;
+    }
+    qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
+                        << resumeBoolText(m_quizResultsVisible);
+    const ToolbarQuestionRecordBuilder::QuizConfiguration config = ToolbarQuestionRecordBuilder::readQuizConfiguration(
+        activityStatusObj, int(m_quizQuestions.size()),
+        countFallsBackToRecords ? ToolbarQuestionRecordBuilder::QuestionCountFallback::RecordCount
+                                : ToolbarQuestionRecordBuilder::QuestionCountFallback::None);
+    m_quizResultsWindow->setQuizConfigurations(activityId, config.defaultQuestionType, config.sessionName,
+                                               config.numberOfQuestions, config.defaultPointsPerQuestion);
+    m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, quizType);
+    for (clsQuestionResults *record : qAsConst(m_quizQuestions))
+        qCDebug(qxCategory) << "m_quizQuestions - debugQuestionResult->getQuestionType()="
+                            << record->getQuestionType();
+    if (m_courseSession)
+        m_courseSession->handleQuizStarted(quizType, activityId, config.defaultQuestionType, config.sessionName,
+                                           config.numberOfQuestions, config.defaultPointsPerQuestion, 0.0, false,
+                                           startedQuestions, QJsonArray(), true);
+    if (quizType != 0) {
+        handlePreAuthoredQuizzingQuestions(true, activityId);
+        if (m_quizResultsWindow) {
+            m_quizResultsWindow->disableQuestionListViewQuizButtons();
+            m_quizResultsWindow->handleStartRetrieveQuestionImagesForPreAuthoredQuiz(&m_quizQuestions);
+        }
+        return;
+    }
+    handleStartQuizzingQuestions(true);
+    if (m_quizResultsWindow)
+        m_quizResultsWindow->disableQuestionListViewQuizButtons();
 }
 
-void clsMainToolbarWindow::handleAllParticipantsReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray, int)
+void clsMainToolbarWindow::handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType,
+                                                                     QJsonObject activityStatusObj, QString,
+                                                                     QJsonArray questions)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
+    resumeClearQuestions();
+    ToolbarQuestionRecordBuilder::Origin origin;
+    origin.activityId = activityId;
+    origin.isQuiz = sessionType == 3;
+    origin.targetAreaParent = m_resultsWindow ? m_resultsWindow->targetGrader() : nullptr;
+    for (const QJsonValue &value : questions) {
+        const QJsonObject question = value.toObject();
+        m_currentQuestionNumber = ToolbarQuestionRecordBuilder::sessionQuestionNumber(m_currentQuestionNumber, question);
+        clsQuestionResults *record =
+            ToolbarQuestionRecordBuilder::fromSessionQuestion(question, m_currentQuestionNumber, origin);
+        resumeDropUnfetchableUrls(record);
+        m_currentImageId = record->m_imageId;
+        m_questions.append(record);
+    }
+    m_resumedClassQuestions = m_questions;
+    if (sessionType == 2) {
+        resumeHandOverPollList();
+        return;
+    }
+    if (sessionType != 3) {
+        qCDebug(qxCategory) << "do not support this resumed session type: " << sessionType;
+        return;
+    }
+    resumeClearQuestions();
+    resumeAdoptQuiz(activityId, activityStatusObj, 0, QJsonArray(), false);
 }
 
-void clsMainToolbarWindow::handleActivityAllQuestionsReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray, int)
+void clsMainToolbarWindow::resumeHandOverPollList()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    if (m_resultsWindow) {
+        qCDebug(qxCategory) << "passing list update to results window:" << m_resumedClassQuestions.size() << "vis:"
+                            << resumeBoolText(m_resultsVisible);
+        m_resultsWindow->handleQuestionListUpdate(&m_resumedClassQuestions);
+        startPollingForResumedSession();
+        if (m_resultsWindow)
+            m_resultsWindow->handleStartRetrieveQuestionImagesForResumedClass(&m_resumedClassQuestions);
+    } else {
+        qCDebug(qxCategory) << "results window not present";
+    }
+    m_pollResultsAvailable = true;
 }
 
-void clsMainToolbarWindow::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString, QJsonArray)
+// ---- Quizzing after reconnection
+
+void clsMainToolbarWindow::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(
+    QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
+    handleActivityAllQuestionsReceivedForCommonPart(activityId, sessionType, activityStatusObj, classSessionId,
+                                                    questions);
+    m_quizQuestions = m_questions;
+    resumeClearQuestions();
+    if (!m_quizResultsWindow)
+        return;
+    qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
+                        << resumeBoolText(m_quizResultsVisible);
+    m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, 0);
 }
 
-void clsMainToolbarWindow::handleActivityAllQuestionsReceivedForCommonPart(QString, int, QJsonObject, QString, QJsonArray)
+void clsMainToolbarWindow::handleAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString,
+                                                                                  QJsonArray questions)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
+    if (questions.size() != m_quizQuestions.size()) {
+        qCCritical(qxCategory) << "Number of questions does not match" << questions.size() << m_quizQuestions.size();
+        return;
+    }
+    for (const QJsonValue &value : questions) {
+        const QJsonObject question = value.toObject();
+        const int number = question.value(QStringLiteral("questionNumber")).toInt();
+        if (number < 1 || number > m_quizQuestions.size())
+            continue;
+        clsQuestionResults *record = m_quizQuestions.at(number - 1);
+        if (!record)
+            continue;
+        record->m_quizFeedback = question.value(QStringLiteral("instructorFeedback")).toString();
+        Answers answers;
+        const AnswerBody body =
+            clsVellSocketJsonParser::answerBody(question, clsQuestionTypes::POLL_QUESTION_MC, answers);
+        record->saveAnswers(body, answers, Answers(), StringToStringMap());
+        QStringList correctAnswers;
+        for (const QJsonValue &answer : question.value(QStringLiteral("correctAnswerData")).toArray())
+            correctAnswers << answer.toString();
+        record->updateGradeInfoFromServerForQuizzingAfterReconnection(
+            question.value(QStringLiteral("correctAnswerOther")).toBool(), correctAnswers, QStringList());
+    }
+    if (!m_quizResultsWindow) {
+        qCDebug(qxCategory) << "results window not present";
+        return;
+    }
+    qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
+                        << resumeBoolText(m_quizResultsVisible);
+    m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, 0);
 }
 
-void clsMainToolbarWindow::handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray)
+// ---- Participants and confidence ratings of a resumed class
+
+void clsMainToolbarWindow::handleAllParticipantsReceivedForResumedClass(QString, int, QJsonObject, QString,
+                                                                        QJsonArray participants, int submittedCount)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+    m_resumedParticipants.clear();
+    int count = submittedCount;
+    if (!participants.isEmpty()) {
+        QMap<QString, QString> submitted;
+        for (const QJsonValue &value : participants) {
+            const QJsonObject participant = value.toObject();
+            ResumedParticipant record;
+            record.name = participant.value(QStringLiteral("name")).toString();
+            record.userId = participant.value(QStringLiteral("userId")).toString();
+            record.submitted = participant.value(QStringLiteral("assessmentSubmitted")).toBool();
+            qCDebug(qxCategory) << "name=" << record.name << "userId=" << record.userId
+                                << "assessmentSubmitted=" << resumeBoolText(record.submitted);
+            if (record.submitted) {
+                submitted.insert(record.userId, record.name);
+                ++count;
+            }
+            m_resumedParticipants.append(record);
+        }
+        qCDebug(qxCategory) << "submittedCount=" << count;
+        // The live submit-quiz events extend this map from here on.
+        if (m_courseSession)
+            m_submitQuizMap = submitted;
+        handleSubmitQuizMap(submitted, count);
+    }
+    handleSubmitQuizCount(count);
 }
 
-void clsMainToolbarWindow::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t, QString, QDateTime)
+void clsMainToolbarWindow::handleActivityAllQuestionsConfidencesReceivedForResumedClass(
+    QString, int, QJsonObject, QString, QJsonArray questionsConfidences)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questionsConfidences=" << resumeArrayText(questionsConfidences);
+    QMap<QString, QJsonDocument> confidenceByQuestion;
+    for (const QJsonValue &value : questionsConfidences) {
+        const QString questionId = value.toObject().value(QStringLiteral("questionId")).toString();
+        confidenceByQuestion.insert(questionId, QJsonDocument(QJsonArray{value}));
+    }
+
+    clsVellSocketJsonParser parser;
+    for (int index = 0; index < m_questions.size(); ++index) {
+        clsQuestionResults *record = m_questions.at(index);
+        if (!record)
+            continue;
+        const bool last = index == m_questions.size() - 1;
+        qCDebug(qxCategory) << "questionId=" << record->m_questionUuid
+                            << "isConfidence=" << record->m_isConfidenceRatingEnabled;
+        if (record->m_isConfidenceRatingEnabled) {
+            const auto found = confidenceByQuestion.constFind(record->m_questionUuid);
+            if (found != confidenceByQuestion.constEnd()) {
+                qCDebug(qxCategory).noquote() << "confidenceDoc=" << ToolbarLogScrub::document(found.value());
+                ConfidenceRatings ratings;
+                QString questionId;
+                bool hasRatings = false;
+                const ConfidenceRatingSummaryBody body = parser.confidenceRatingSummaryBody(
+                    record->getQuestionType(), ratings, questionId, hasRatings, found.value());
+                if (hasRatings) {
+                    qCDebug(qxCategory) << "confidenceRatings=" << ratings;
+                    record->saveConfidenceRatings(body, ratings);
+                }
+            }
+        }
+        if (last && m_settingsMenu)
+            m_settingsMenu->selectItem(SETTINGS_MENU_KEY_CONFIDENCE, record->m_isConfidenceRatingEnabled
+                                                                       ? SETTINGS_MENU_VALUE_ON
+                                                                       : SETTINGS_MENU_VALUE_OFF);
+    }
+    m_resumedClassQuestions = m_questions;
+    resumeHandOverPollList();
 }
 
-void clsMainToolbarWindow::handleScreenChange()
+// ---- Running poll and question images of a resumed class
+
+clsQuestionResults *clsMainToolbarWindow::resumeRunningLastRecord() const
 {
-    QX_TOOLBAR_NOT_BUILT();
+    if (m_resumedClassQuestions.isEmpty())
+        return nullptr;
+    clsQuestionResults *record = m_resumedClassQuestions.last();
+    return record && record->m_questionState == clsQuestionResults::STATE_RUNNING ? record : nullptr;
 }
 
-void clsMainToolbarWindow::handleRestoreToolbarSavedDisplayMode()
+void clsMainToolbarWindow::resumeCountdown(bool &countdownOn, int &seconds)
 {
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::handleRestoreToolbarDefaultDisplayMode()
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::resetOpenRetryDelay()
-{
-    QX_TOOLBAR_NOT_BUILT();
-}
-
-void clsMainToolbarWindow::advanceOpenRetryDelay()
-{
-    QX_TOOLBAR_NOT_BUILT();
+    countdownOn = false;
+    seconds = 0;
+    if (!m_classInfo) {
+        qCCritical(qxCategory) << "No class info";
+        return;
+    }
+    const clsVellCourseSettings &settings = m_classInfo->courseSettings();
+    const bool courseCountsDown =
+        settings.getPollingTimerType().compare(clsVellCourseSettings::DOWN, Qt::CaseInsensitive) == 0;
+    if (courseCountsDown != m_countdownMenuOn)
+        qCDebug(qxCategory) << "Menu setting countdown=" << resumeBoolText(m_countdownMenuOn)
+                            << "overrides course setting";
+    countdownOn = m_countdownMenuOn;
+    if (countdownOn) {
+        seconds = settings.m_pollingTimerSecs;
+        if (seconds < 1) {
+            seconds = POLLING_DEFAULT_COUNTDOWN;
+            qCWarning(qxCategory) << "No countdown set, using" << seconds;
+        }
+    }
+    qCDebug(qxCategory) << "Course timer countdown:" << (countdownOn ? "on" : "off") << seconds;
 }
 
 void clsMainToolbarWindow::startPollingForResumedSession()
 {
-    QX_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+    clsQuestionResults *record = resumeRunningLastRecord();
+    if (!record)
+        return;
+    const int questionType = record->getQuestionType();
+    m_isPolling = true;
+    m_pollQuestionType = questionType;
+    if (m_courseSession)
+        m_courseSession->handlePollStartedForResumedSession(record->m_sessionId, questionType,
+                                                            record->m_questionIndex, record->m_questionUuid);
+    enterToolbarDisplayMode(MODE_POLLACT, false);
+
+    bool countdownOn = false;
+    int seconds = 0;
+    resumeCountdown(countdownOn, seconds);
+    setCountdownMode(countdownOn, seconds);
+    if (m_pollCountdownWidget)
+        m_pollCountdownWidget->startTimer();
+
+    // The class session's confirmation may have changed the list meanwhile.
+    if (resumeRunningLastRecord() != record)
+        return;
+    if (m_questionTypeCombo)
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
+    if (m_pollHeaderLabel)
+        m_pollHeaderLabel->setText(ToolbarCountText::styled(
+            POLLING_LABEL_HEADER_STYLE_FORMAT, m_fontSizes[0],
+            clsQuestionV8::getQuestionTypeDisplay(clsQuestionTypes::groupQuestionTypeToNormalQuestionType(questionType))));
+    if (isGroupsQuestion()) {
+        updatePresentGroupsCount();
+        adjustPollingActiveLabelsForGroupsQuestion();
+    }
+    const int respondentCount = questionType == clsQuestionTypes::POLL_QUESTION_MA ? 0 : record->getResponseCount();
+    const AnswerBody body = record->getAnswerBody();
+    const Answers answers = record->getAnswers();
+    const Answers answersSecond = record->getAnswersSecond();
+    handleRespondentCountChanged(respondentCount, questionType, body, answers, answersSecond);
+    if (MainWindow::g_singleton)
+        MainWindow::g_singleton->handleQuestionRespondentChanged(respondentCount, questionType, body, answers,
+                                                                 answersSecond);
+}
+
+void clsMainToolbarWindow::handleAllQuestoinImagesDownloadedForResumedSession()
+{
+    if (resumeRunningLastRecord() && m_resultsWindow)
+        m_resultsWindow->handleSelectLastQuestion();
+}
+
+// ---- Network, socket, sleep and wake
+
+void clsMainToolbarWindow::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState,
+                                                    QString stateDescription, QDateTime stateChangeTime)
+{
+    const int state = int(newState);
+    if (state == 0) {
+        if (!m_errorMask || !m_errorMask->isVisible())
+            return;
+        qCCritical(qxCategory) << "handleNetworkStateChange"
+                               << "reconnected";
+        m_errorMask->handleReconnected();
+        if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
+            m_pollCountdownWidget->resumeTimer();
+        // A protected slot of the session: reached through its name; the
+        // timer is dropped if the session goes first.
+        if (m_isQuizzing && m_courseSession)
+            QTimer::singleShot(m_reconnectQuizRefetchDelayMs, m_courseSession,
+                               SLOT(handleGetActivityAllQuestionsForQuizzing()));
+        return;
+    }
+    if (state < -1 || state > 4)
+        return;
+    if (!isVisible() || (m_errorMask && m_errorMask->isVisible())) {
+        qCWarning(qxCategory) << "handleNetworkStateChange" << state << "already visible" << stateDescription;
+        return;
+    }
+    qCWarning(qxCategory) << "handleNetworkStateChange" << state << "showing" << stateDescription << stateChangeTime;
+    if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
+        m_pollCountdownWidget->pauseTimer();
+    if (m_groupsModal)
+        m_groupsModal->hide();
+    if (m_errorMask)
+        m_errorMask->handleShow();
+}
+
+void clsMainToolbarWindow::handleSocketDisconnectError()
+{
+    QMutexLocker lock(&m_sessionStartStopMutex);
+    qCDebug(qxCategory) << "handleSocketDisconnectError";
+    m_reopenBackoff.noteSocketError();
+    // The broadcast reaches handleNetworkStateChange on this thread while
+    // the mutex is held; that slot takes no lock.
+    if (clsNetworkErrorManager::g_singleton)
+        clsNetworkErrorManager::g_singleton->recordEvent(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t(3),
+                                                         QStringLiteral("Socket disconnected"));
+}
+
+void clsMainToolbarWindow::resetOpenRetryDelay()
+{
+    m_reopenBackoff.reset();
+    m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
+    m_openRetryDelay = m_reopenBackoff.currentDelayMs();
+}
+
+// The interface returns nothing: the new delay is left in m_openRetryDelay,
+// where the session stop handling reads it.
+void clsMainToolbarWindow::advanceOpenRetryDelay()
+{
+    m_openRetryDelay = m_reopenBackoff.advance();
+    m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
+}
+
+void clsMainToolbarWindow::handleSystemSleep()
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+}
+
+void clsMainToolbarWindow::handleSystemWake()
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+    emit on_recentlyAwakened();
+    if (m_classInfo)
+        m_classInfo->restartPusherAfterWake();
+}
+
+// ---- Screens
+
+void clsMainToolbarWindow::handleScreenRemoved(QScreen *screen)
+{
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << ", screen removed: screen->name()="
+                                  << (screen ? screen->name() : QString());
+    if (!screen || !m_selectedCaptureScreen || m_selectedCaptureScreen->name() != screen->name())
+        return;
+    qCDebug(qxCategory) << "handleScreenRemoved"
+                        << "selected screen is removed";
+    m_selectedCaptureScreen = nullptr;
+    m_showScreenShotSelectionDialogPollStart = true;
+    if (m_selectCapture)
+        m_selectCapture->resetAllSelections();
+}
+
+void clsMainToolbarWindow::handleScreenChange()
+{
+}
+
+void clsMainToolbarWindow::handleRestoreToolbarDefaultDisplayMode()
+{
+    enterToolbarDisplayMode(MODE_MAIN, true);
+    m_lastResultsWindowSize = QSize(RESULTS_WINDOW_DEFAULT_WIDTH, RESULTS_WINDOW_DEFAULT_HEIGHT);
+    m_lastQuizResultsWindowSize = QSize(RESULTS_WINDOW_DEFAULT_WIDTH, RESULTS_WINDOW_DEFAULT_HEIGHT);
+    m_lastRosterWindowSize = QSize(ROSTER_WINDOW_MIN_WIDTH, ROSTER_WINDOW_MIN_HEIGHT);
+    if (m_resultsWindow) {
+        m_resultsWindow->closeTrayAndHideQuestionView();
+        m_resultsWindow->cancelTargetGrading();
+    }
+    m_displayModeBeforeScreenChange = MODE_MAIN;
+    update();
+}
+
+void clsMainToolbarWindow::handleRestoreToolbarSavedDisplayMode()
+{
+    enterToolbarDisplayMode(m_displayModeBeforeScreenChange, true);
+    m_displayModeBeforeScreenChange = MODE_MAIN;
+    update();
 }

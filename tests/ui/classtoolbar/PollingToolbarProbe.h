@@ -89,6 +89,7 @@ public:
     }
 
     // ---- The other areas' operations, answered as the toolbar does.
+    bool event(QEvent *e) override { return QDialog::event(e); }
     void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t mode, bool) override
     {
         modes << mode;

@@ -598,3 +598,23 @@ TEST(PollingQuizOpen, ANewQuizHoldsItsStopButtonAResumedOneDoesNot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PollingQuizPicker, APreAuthoredQuizStartShowsZeroSubmissionsAndAQuickStartNeedsItsDialog)
+{
+    PollingToolbarProbe toolbar;
+    QSignalSpy created(&toolbar, &IMainToolbarWindow::on_CreateQuiz);
+    toolbar.m_actionButtons.value(QStringLiteral("QUIZOPEN.results"))->setEnabled(true);
+
+    toolbar.handlePreAuthoredQuizStarted(4, QStringLiteral("quiz-activity"));
+    EXPECT_TRUE(toolbar.isVisible());
+    EXPECT_EQ(toolbar.submittedCounts, QList<int>{0});
+    EXPECT_FALSE(toolbar.m_actionButtons.value(QStringLiteral("QUIZOPEN.results"))->isEnabled());
+
+    // Without the quick-start dialog there are no quiz values to send.
+    toolbar.handleCreateQuiz();
+    EXPECT_EQ(created.size(), 0);
+}
+
+} // namespace

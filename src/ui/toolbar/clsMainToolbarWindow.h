@@ -454,8 +454,9 @@ protected:
     bool pollingQuizIsOpen() const;
     // Steps 2 to 4 of opening a quiz, common to quick-start and pre-authored.
     void pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed);
-    // Show the toolbar after a quiz choice, with keyboard focus in
-    // accessibility mode.
+    // In accessibility mode the toolbar takes the keyboard when it comes
+    // back after a quiz choice or the groups window.
+    void pollingTakeKeyboardFocus();
     void pollingShowWithFocus();
     // Clears the per-quiz bookkeeping and shows "0" submissions.
     void pollingClearQuizMaps();

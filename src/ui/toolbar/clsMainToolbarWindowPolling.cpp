@@ -97,14 +97,19 @@ void clsMainToolbarWindow::handleStartSession()
     handleBeginPolling();
 }
 
-void clsMainToolbarWindow::pollingShowWithFocus()
+void clsMainToolbarWindow::pollingTakeKeyboardFocus()
 {
-    show();
     if (globalAccessibility) {
         activateWindow();
         setFocus(Qt::OtherFocusReason);
         QTimer::singleShot(0, this, [this] { updateFocusFrame(); });
     }
+}
+
+void clsMainToolbarWindow::pollingShowWithFocus()
+{
+    show();
+    pollingTakeKeyboardFocus();
 }
 
 void clsMainToolbarWindow::pollingClearQuizMaps()
@@ -656,11 +661,7 @@ void clsMainToolbarWindow::handleGroupsModalClosed(bool isGroupsReadyHintFromMod
     } else {
         show();
     }
-    if (globalAccessibility) {
-        activateWindow();
-        setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, this, [this] { updateFocusFrame(); });
-    }
+    pollingTakeKeyboardFocus();
 }
 
 void clsMainToolbarWindow::adjustPollingActiveLabelsForGroupsQuestion()

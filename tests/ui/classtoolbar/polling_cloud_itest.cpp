@@ -196,3 +196,40 @@ TEST_F(PollingCloud, StopWithConfidenceCountsDownThenAsksForTheSummaryAndCloses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PollingCloud, APollTakenOverAfterAnOwnPollLeavesTheOwnRecordAlone)
+{
+    clsQuestionResults *own = startNumericPoll(false);
+    ASSERT_TRUE(own);
+    const QString ownId = own->m_questionUuid;
+    toolbar->handlePollingStop();
+    ASSERT_TRUE(waitUntil([&] { return own->m_questionState == clsQuestionResults::STATE_CLOSED; }));
+
+    // Another controller of the class starts a poll; the live event's record
+    // has no screenshot of ours.
+    TestCloudActivities::Activity activity;
+    activity.courseId = s(rig.courseId);
+    activity.started = true;
+    const std::string activityId = rig.activities.addActivity(activity);
+    TestCloudActivities::Question question;
+    question.activityId = activityId;
+    const std::string otherId = rig.activities.addQuestion(question);
+    clsQuestionResults *other = toolbar->addRecord(q(otherId), 2);
+    other->m_activityId = q(activityId);
+    other->m_questionType = clsQuestionTypes::POLL_QUESTION_MC;
+    toolbar->changedRecords.clear();
+
+    toolbar->startPollingForPusherQuestionStartEvent();
+
+    EXPECT_EQ(own->m_questionUuid, ownId);
+    EXPECT_EQ(own->m_imageId, QStringLiteral("capture-1"));
+    EXPECT_EQ(session->questionId(), q(otherId));
+    EXPECT_TRUE(toolbar->m_pollStartConfirmed);
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+    EXPECT_FALSE(toolbar->changedRecords.contains(own));
+    EXPECT_TRUE(toolbar->changedRecords.contains(other));
+}
+
+} // namespace

@@ -206,6 +206,11 @@ public:
     int questionNumber() const { return m_questionNumber; }
     int questionType() const { return m_questionType; }
     QString pollActivityId() const { return m_pollActivityId; }
+    // The created poll question: its screenshot id and the name the cloud
+    // gave it (hasQuestionName false when it gave none).
+    QString imageId() const { return m_imageId; }
+    QString questionName() const { return m_questionName; }
+    bool hasQuestionName() const { return m_hasQuestionName; }
     QString sessionId() const { return m_sessionId; }
     int respondentCount() const { return m_respondentCount; }
     clsPollingQuestionThread *pollingThread() const { return m_pollingThread; }
@@ -563,6 +568,9 @@ private:
     bool m_courseAttendanceEnabled = false;
     QTimer m_networkRequestTimer;
     QString m_questionId;
+    QString m_imageId;
+    QString m_questionName;
+    bool m_hasQuestionName = false;
     int m_questionNumber = 0;
     int m_questionType = 0;
     QString m_activityId;

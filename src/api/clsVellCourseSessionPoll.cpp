@@ -139,6 +139,9 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
     m_questionNumber = question->m_questionNumber;
     m_questionId = question->m_questionId;
     m_questionType = question->m_questionType;
+    m_questionName = question->m_questionName;
+    m_hasQuestionName = question->m_hasQuestionName;
+    m_imageId = imageId;
 
     QPointer<clsVellCourseSession> self(this);
     const QString newActivityId = question->m_activityId;
@@ -198,6 +201,11 @@ void clsVellCourseSession::setRunningPollQuestion(int questionType, int question
     m_questionNumber = questionNumber;
     m_questionId = questionId;
     m_questionType = questionType;
+    // A poll adopted from elsewhere has no screenshot of ours and no name
+    // from a creation reply: the last own poll's must not stay current.
+    m_imageId.clear();
+    m_questionName.clear();
+    m_hasQuestionName = false;
     m_inProgress = ACTIVITY_POLL;
     m_inProgressQuestionNumber = questionNumber;
     m_inProgressQuestionType = questionType;

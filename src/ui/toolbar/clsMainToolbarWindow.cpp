@@ -151,8 +151,7 @@ public:
     void updateFocusFrame() override { m_toolbar->updateFocusFrame(); }
     void addPollQuestion(const clsUPixmap &picture) override
     {
-        CaptureQuestionSettings settings = m_toolbar->m_currentQuestionSettings;
-        settings.number = m_toolbar->m_currentQuestionNumber;
+        CaptureQuestionSettings settings = m_toolbar->currentQuestionSettings();
         settings.shortAnswerCaseSensitive = m_toolbar->m_enableShortAnswerCaseSensitivity;
         m_toolbar->m_questions.append(ToolbarCaptureSequence::makePollQuestion(picture, settings));
     }
@@ -163,7 +162,7 @@ public:
             activityId = m_toolbar->m_courseSession->activityId();
         std::optional<int> type;
         if (setCurrentQuestionType)
-            type = m_toolbar->m_currentQuestionSettings.type;
+            type = m_toolbar->m_pollQuestionType;
         m_toolbar->m_quizQuestionIndex =
             ToolbarCaptureSequence::prepareQuizQuestions(m_toolbar->m_quizQuestions, activityId, type);
     }
@@ -612,6 +611,17 @@ clsMainToolbarWindow::~clsMainToolbarWindow()
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "reached the end of destructor";
 }
 
+CaptureQuestionSettings clsMainToolbarWindow::currentQuestionSettings() const
+{
+    CaptureQuestionSettings settings;
+    settings.number = m_currentQuestionNumber;
+    settings.name = m_nextQuestionName;
+    settings.anonymous = m_pollAnonymous;
+    settings.confidence = m_pollConfidence;
+    settings.type = m_pollQuestionType;
+    return settings;
+}
+
 void clsMainToolbarWindow::setFocusPolicyOnMainToolbarButtons()
 {
     qCDebug(qxCategory).noquote() << "Setting focus policy to Qt::StrongFocus for all toolbar buttons";
@@ -661,17 +671,6 @@ QSize clsMainToolbarWindow::sizeHint() const
     return m_expanded ? QSize(m_mainToolsWidth + 60, 60) : QSize(60, 60);
 }
 
-bool clsMainToolbarWindow::attendanceHasBluetoothButton()
-{
-    return MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag() && m_courseAttendanceEnabled
-           && m_courseBleAttendanceEnabled;
-}
-
-bool clsMainToolbarWindow::attendanceHasTrailingButton()
-{
-    return hasAttendanceLocationButton() || attendanceHasBluetoothButton();
-}
-
 ToolbarWindowShape::State clsMainToolbarWindow::windowShapeState()
 {
     ToolbarWindowShape::State state;
@@ -680,7 +679,7 @@ ToolbarWindowShape::State clsMainToolbarWindow::windowShapeState()
                                                           m_participantsVisible);
     state.pollingToolsWidth = m_pollingToolsWidth;
     state.attendance =
-        ToolbarWindowShape::classAttendanceStrip(attendanceHasTrailingButton(), attendanceHasBluetoothButton());
+        ToolbarWindowShape::classAttendanceStrip(hasAttendanceTrailingButton(), hasAttendanceBluetoothButton());
     state.targetLabelWidth = m_targetLabel.width();
     return state;
 }
@@ -750,7 +749,7 @@ void clsMainToolbarWindow::paintEvent(QPaintEvent *event)
     state.width = width();
     state.mainToolsWidth = m_mainToolsWidth;
     state.attendance =
-        ToolbarWindowShape::classAttendanceStrip(attendanceHasTrailingButton(), attendanceHasBluetoothButton());
+        ToolbarWindowShape::classAttendanceStrip(hasAttendanceTrailingButton(), hasAttendanceBluetoothButton());
     const ToolbarWindowShape::FramePlan plan = m_windowShape.plan(state);
 
     const auto colour = [this](const ToolbarWindowShape::ColourRef &ref) -> QColor {

@@ -242,8 +242,6 @@ private:
     void applyWindowShape(QSize size, bool accessibleResize);
     ToolbarWindowShape::State windowShapeState();
     ToolbarWindowShape::Widgets windowShapeWidgets();
-    bool attendanceHasBluetoothButton();
-    bool attendanceHasTrailingButton();
     // The six grippers of a results pane, kinds 0, 1, 2 of the pane and
     // the window alternating.
     void connectGrippers(const QList<clsVellSizeGripper *> &grippers, bool wire);
@@ -260,8 +258,6 @@ private:
     // The quiz set-up windows (not dialogs, so not in the base's slots).
     QuizSetup *m_quizSetupWindow = nullptr;
     QuizWithPreAuthoredSetup *m_quizWithPreAuthoredSetupWindow = nullptr;
-    PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
-    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
     // Gripper resizing: drag events since the press, the point of the last
     // resize and the screen's available area taken at the press.
     int m_gripperMoveCount = 0;
@@ -274,12 +270,9 @@ private:
     ScreenCaptureIndicator *m_screenCaptureIndicatorWindow = nullptr;
     ScreenFlash *m_screenFlashWindow = nullptr;
 protected:
-    // The settings of the question being started, stored by the begin-polling
-    // and begin-quizzing handlers just before the capture (the number is the
-    // base's m_currentQuestionNumber).
-    CaptureQuestionSettings m_currentQuestionSettings;
-    bool m_enableShortAnswerCaseSensitivity = false;
-    int m_quizQuestionIndex = 0;
+    // What the capture records for the question being started: the settings
+    // the begin-polling and begin-quizzing handlers stored just before it.
+    CaptureQuestionSettings currentQuestionSettings() const;
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (clsMainToolbarWindowMotion.cpp)
@@ -482,13 +475,6 @@ protected:
     // The seconds a countdown widget shows, 0 without one.
     static int buttonsShownSeconds(const clsVellCountdownWidget *widget);
 
-    QLabel *m_respondentCountLabel = nullptr;
-    QLabel *m_submittedCountLabel = nullptr;
-    int m_countFontSize = 22;
-    clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
-    PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
-    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
-    QColor m_mainDividerColor;
     // The cloud confirmed the running poll question started.
     bool m_pollQuestionStarted = false;
     // A click on a menu button this soon after its menu hid itself is the
@@ -529,10 +515,6 @@ private:
 public:
     void addAttendanceBluetoothButton();
     void deleteAttendanceBluetoothButton();
-    // A Bluetooth requirement button belongs to the attendance row: the BLE
-    // flag is on and the course takes attendance by Bluetooth.
-    bool hasAttendanceBluetoothButton();
-    bool hasAttendanceTrailingButton();
 
 protected:
     // The display-mode mechanics and the group registry, created on first use.
@@ -569,13 +551,8 @@ protected:
     std::shared_ptr<LayoutParts> m_layoutParts;
     int m_actionRowTop = 6;
     bool m_rosterButtonEnabled = true;
-    clsVellCountdownWidget *m_quizCountdown = nullptr;
-    QLabel *m_pollGroupsIconLabel = nullptr;
-    QLabel *m_responsesGroupsIconLabel = nullptr;
-    QLabel *m_responseCountLabel = nullptr;
     QLabel *m_attendeesCountLabel = nullptr;
     QLabel *m_absentCountLabel = nullptr;
-    QLabel *m_submittedCountLabel = nullptr;
     QList<QLabel *> m_pollingActiveLabels;
     QList<QLabel *> m_groupsQuestionLabels;
     QList<QLabel *> m_attendanceLabels;
@@ -661,16 +638,9 @@ private:
 protected:
     ToolbarStartDecision m_startDecision;
     ToolbarRetryCommands *m_retryCommands = nullptr;
-    QMutex m_courseSessionMutex;
-    int m_questionNumber = 0;
-    QString m_nextQuestionName;
-    int m_quizQuestionIndex = 0;
     QString m_instructorRemoteId;
-    bool m_pollResultsAvailable = false;
     QMap<QString, QMap<QString, QString>> m_remoteOnlyVoteMap;
     bool m_exitPoll = false;
-    bool m_enableShortAnswerCaseSensitivity = false;
-    int m_socketErrorCount = 0;
     static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
     int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
 private:
@@ -790,29 +760,12 @@ protected:
     void pollingSetActionButtonEnabled(const QString &key, bool enable);
     void pollingSetPollRunning(bool running);
 
-    int m_activityStartCount = 0;
-    int m_questionNumber = 0;
-    bool m_pollAnonymous = false;
-    bool m_pollConfidence = false;
-    int m_pollQuestionType = 0;
-    QString m_pollImageId;
-    QString m_nextQuestionName;
-    bool m_countdownMenuOn = false;
-    int m_fontSize = 12;
     // Set when the cloud confirms the running poll's start (or a poll
     // started elsewhere is taken over); the stop slot needs it.
     bool m_pollStartConfirmed = false;
-    bool m_pollResultsAvailable = false;
     QString m_confidencePendingQuestionId;
     // Seconds left of each stopped question still in its grace period.
     QMap<QString, int> m_confidenceCountdowns;
-    bool m_quizResultsWindowShown = false;
-    bool m_quizStartedFromPushEvent = false;
-    QLabel *m_pollGroupsIconLabel = nullptr;
-    QLabel *m_responseCountLabel = nullptr;
-    QLabel *m_responsesGroupsIconLabel = nullptr;
-    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
-    clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
     int m_confidenceCountdownIntervalMs = CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS;
     int m_pollCloseDelayMs = -1; // -1: from the class session's polling cycle
     int m_enableStopQuizButtonDelayMs = DELAY_ENABLE_STOP_QUIZ_BUTTON_MS;
@@ -902,16 +855,7 @@ private:
 
 protected:
     // State the poll, capture and class-start code share with the quizzes.
-    QMutex m_courseSessionMutex; // guards m_courseSession against the vote thread
     bool m_quizStartConfirmed = false;
-    int m_quizQuestionIndex = 0;
-    int m_activityStartCount = 0;
-    int m_questionNumber = 0;
-    int m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_MC;
-    bool m_pollAnonymous = false;
-    bool m_countdownMenuOn = false;
-    std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
-    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
 private:
     // Quizzing: end
 
@@ -1028,19 +972,11 @@ private:
 
     // Guards m_courseSession between the GUI thread and the threads that
     // read it (listeners, the live channel).
-    QMutex m_courseSessionMutex;
     ToolbarCourseSessionSignals m_courseSessionSignals{m_courseSessionMutex, m_courseSession};
     ToolbarLiveEventCounters m_liveEventCounters{false};
     std::once_flag m_liveEventPipelinesOnce;
     std::unique_ptr<ToolbarEventPipelines> m_liveEventPipelines;
     ToolbarLowerWindowSizer m_lowerWindowSizer;
-    int m_questionNumber = 0;
-    QString m_nextQuestionName;
-    QString m_pollImageId;
-    bool m_pollAnonymous = false;
-    bool m_pollConfidence = false;
-    bool m_pollResultsAvailable = false;
-    bool m_isQuizStartedFromPusherEvent = false;
     int m_minimumHeight = 60;
     // LiveEvents: end
 
@@ -1105,10 +1041,6 @@ protected:
     // Shared with the poll start: the menu's countdown choice, the running
     // poll's type, whether results are there to show, and whether the
     // running quiz was started by a push event.
-    bool m_countdownMenuOn = false;
-    int m_pollQuestionType = 0;
-    bool m_pollResultsAvailable = false;
-    bool m_quizStartedFromPushEvent = false;
 
     // The action-button dispatcher's branches.
     // A hidden settings menu clicked again within this time was hidden by
@@ -1148,4 +1080,25 @@ protected:
     QPointer<QDialog> m_bleUnavailableDialog;
     bool m_courseBleAttendanceEnabled = false;
     bool m_bleAttendanceSuspended = false;
+
+    // State more than one area of the toolbar reads and writes.
+    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
+    int m_activityStartCount = 0;
+    int m_quizQuestionIndex = 0;
+    QString m_nextQuestionName;
+    QString m_pollImageId;
+    int m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_MC;
+    bool m_pollAnonymous = false;
+    std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
+    bool m_pollResultsAvailable = false;
+    bool m_countdownMenuOn = false;
+    bool m_quizStartedFromPushEvent = false;
+    bool m_enableShortAnswerCaseSensitivity = false;
+    QLabel *m_respondentCountLabel = nullptr;
+    QLabel *m_submittedCountLabel = nullptr;
+    QLabel *m_pollGroupsIconLabel = nullptr;
+    QLabel *m_responsesGroupsIconLabel = nullptr;
+    clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
+    PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
+    PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
 };

@@ -184,7 +184,7 @@ void clsMainToolbarWindow::handleSubmitQuizCount(int submittedCount)
 
 void clsMainToolbarWindow::setCountLabelText(QLabel *label, const QString &text)
 {
-    label->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_countFontSize, text));
+    label->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_largeFontSize, text));
 }
 
 // ---- Menus
@@ -650,7 +650,7 @@ void clsMainToolbarWindow::setupMainToolbarButtons()
 
     if (theme) {
         m_mainBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));
-        m_mainDividerColor = theme->getColor(QStringLiteral("toolbar/main/divider"));
+        m_dividerColor = theme->getColor(QStringLiteral("toolbar/main/divider"));
     }
 
     // Hovering the exit button paints no highlight and keeps its image.

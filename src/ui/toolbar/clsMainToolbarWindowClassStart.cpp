@@ -658,7 +658,7 @@ void clsMainToolbarWindow::CourseDisconnectAndDelete()
                        &clsVellCourseSession::handleDeferredCleanup);
     QMutexLocker lock(&m_courseSessionMutex);
     m_courseSession = nullptr;
-    m_questionNumber = 0;
+    m_currentQuestionNumber = 0;
     m_nextQuestionName.clear();
     m_quizQuestionIndex = 0;
 }
@@ -1034,7 +1034,7 @@ void clsMainToolbarWindow::handleBleAdvertiserStateChanged(BleAdvertiser::State 
 void clsMainToolbarWindow::handleSessionStartStop(int sessionStarting)
 {
     QMutexLocker lock(&m_sessionStartStopMutex);
-    qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_socketErrorCount;
+    qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_reopenBackoff.socketErrorCount();
     if (sessionStarting < 0) {
         qCCritical(qxCategory) << "handleSessionStartStop"
                                << "unexpected negative start";
@@ -1046,26 +1046,28 @@ void clsMainToolbarWindow::handleSessionStartStop(int sessionStarting)
             setBleAdvertiseRequested(false, None);
             m_bleAdvertiser->stopAdvertising();
         }
-        if (m_socketErrorCount < 1) {
+        QPointer<clsVellCourseSession> session = m_courseSession;
+        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [session] {
+            if (session)
+                session->attemptReopenSocket();
+        });
+        if (!reopen.scheduled) {
             qCDebug(qxCategory) << "handleSessionStartStop"
                                 << "no errors, assuming intentional closure";
             return;
         }
-        ++m_openRetryCount;
-        advanceOpenRetryDelay();
-        const int delay = m_openRetryDelay;
-        qCDebug(qxCategory) << "attempting re-open of socket in, error count" << m_socketErrorCount << "attempt"
-                            << m_openRetryCount << "delay" << delay;
-        if (m_courseSession)
-            QTimer::singleShot(delay, m_courseSession, &clsVellCourseSession::attemptReopenSocket);
+        m_openRetryCount = reopen.attempt;
+        m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
+        m_openRetryDelay = reopen.delayMs;
+        qCDebug(qxCategory) << "attempting re-open of socket in, error count" << reopen.errorCount << "attempt"
+                            << reopen.attempt << "delay" << reopen.delayMs;
         return;
     }
     if (sessionStarting != 1)
         return;
-    if (m_socketErrorCount > 0) {
+    if (m_reopenBackoff.sessionStarted()) {
         qCCritical(qxCategory) << "handleSessionStartStop"
                                << "resolved";
-        m_socketErrorCount = 0;
         if (clsNetworkErrorManager::g_singleton)
             clsNetworkErrorManager::g_singleton->assertNormal();
     }

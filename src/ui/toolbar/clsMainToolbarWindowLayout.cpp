@@ -253,8 +253,8 @@ void clsMainToolbarWindow::enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode
         adjustPollingActiveLabelsForGroupsQuestion();
         break;
     case MODE_QUIZZING:
-        if (m_quizCountdown)
-            m_quizCountdown->clearTimerValue();
+        if (m_quizCountdownWidget)
+            m_quizCountdownWidget->clearTimerValue();
         setLayoutMainButtonEnabled(polling, false);
         setLayoutMainButtonEnabled(groups, false);
         break;
@@ -295,17 +295,6 @@ void clsMainToolbarWindow::enterLayoutAttendanceMode()
     }
 }
 
-bool clsMainToolbarWindow::hasAttendanceBluetoothButton()
-{
-    return MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag() && m_courseAttendanceEnabled &&
-           m_courseBleAttendanceEnabled;
-}
-
-bool clsMainToolbarWindow::hasAttendanceTrailingButton()
-{
-    return hasAttendanceLocationButton() || hasAttendanceBluetoothButton();
-}
-
 void clsMainToolbarWindow::setLayoutCountdownMode(IMainToolbarWindow::MODE_t runningMode,
                                                   clsVellCountdownWidget *countdown, bool countdownMode, int seconds,
                                                   bool start)
@@ -344,7 +333,7 @@ void clsMainToolbarWindow::setCountdownMode(bool countdown, int seconds)
 
 void clsMainToolbarWindow::setCountdownModeForQuizzing(bool countdown, int seconds)
 {
-    setLayoutCountdownMode(MODE_QUIZOPEN, m_quizCountdown, countdown, seconds, true);
+    setLayoutCountdownMode(MODE_QUIZOPEN, m_quizCountdownWidget, countdown, seconds, true);
 }
 
 void clsMainToolbarWindow::hideMainFourRightButtons()
@@ -405,7 +394,7 @@ void clsMainToolbarWindow::registerLayoutGroupWidgets()
     groups.setGroupWidgets(QStringLiteral("TARGET"), target);
 
     ToolbarActionGroupWidgets quiz;
-    quiz.countdown = m_quizCountdown;
+    quiz.countdown = m_quizCountdownWidget;
     quiz.widgets = layoutWidgets(m_quizzingLabels);
     for (const char *group : {"QUIZZING", "QUIZOPEN", "QUIZENDED"})
         groups.setGroupWidgets(QString::fromLatin1(group), quiz);
@@ -623,13 +612,13 @@ void clsMainToolbarWindow::buildActivityLabels()
         {Countdown, "", QSize(95, 32), QPoint(157, 20), nullptr, nullptr, &m_pollCountdownWidget},
         {Icon, "", QSize(17, 11), QPoint(262, 12), &m_groupsQuestionLabels, &m_responsesGroupsIconLabel, nullptr},
         {Header, "Responses", QSize(60, 20), QPoint(262, 8), &m_pollingActiveLabels, &m_responsesLabel, nullptr},
-        {Value, "0", QSize(85, 32), QPoint(262, 20), &m_pollingActiveLabels, &m_responseCountLabel, nullptr},
+        {Value, "0", QSize(85, 32), QPoint(262, 20), &m_pollingActiveLabels, &m_respondentCountLabel, nullptr},
         {Header, "Attendees", QSize(70, 20), QPoint(93, 8), &m_attendanceLabels, nullptr, nullptr},
         {Value, "0", QSize(70, 32), QPoint(93, 20), &m_attendanceLabels, &m_attendeesCountLabel, nullptr},
         {Header, "Absent", QSize(64, 20), QPoint(183, 8), &m_attendanceLabels, nullptr, nullptr},
         {Value, "0", QSize(64, 32), QPoint(183, 20), &m_attendanceLabels, &m_absentCountLabel, nullptr},
         {Header, "Quiz", QSize(80, 20), QPoint(157, 8), &m_quizzingLabels, nullptr, nullptr},
-        {Countdown, "", QSize(95, 32), QPoint(157, 20), nullptr, nullptr, &m_quizCountdown},
+        {Countdown, "", QSize(95, 32), QPoint(157, 20), nullptr, nullptr, &m_quizCountdownWidget},
         {Header, "Submitted", QSize(64, 20), QPoint(251, 8), &m_quizzingLabels, nullptr, nullptr},
         {Value, "-", QSize(64, 32), QPoint(251, 20), &m_quizzingLabels, &m_submittedCountLabel, nullptr},
     };
@@ -819,7 +808,7 @@ void clsMainToolbarWindow::updateUIElementsForToolbarOnGroupsFlagChange()
     m_pollCountdownWidget->resize(95, 32);
     // The responses stand beside the countdown.
     const int x = m_pollCountdownWidget->x() + 105;
-    for (QLabel *label : {m_responsesLabel, m_responseCountLabel}) {
+    for (QLabel *label : {m_responsesLabel, m_respondentCountLabel}) {
         if (label)
             label->move(x, label->y());
     }

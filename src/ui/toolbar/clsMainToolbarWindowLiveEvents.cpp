@@ -737,11 +737,11 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
 
     m_pollImageId = clsUuid::createUuid();
     qCDebug(qxCategory).noquote() << "uuid:" << m_pollImageId;
-    ++m_questionNumber;
+    ++m_currentQuestionNumber;
     // The builder drops image URLs that are not http or https, so the
     // results window never fetches from another scheme.
     clsQuestionResults *record = ToolbarQuestionRecordBuilder::fromQuestionStartEvent(
-        event, m_questionNumber, m_courseSession ? m_courseSession->sessionId() : QString());
+        event, m_currentQuestionNumber, m_courseSession ? m_courseSession->sessionId() : QString());
     record->m_imageId = m_pollImageId;
     record->m_isAnonymous = m_pollAnonymous;
     record->m_isConfidenceRatingEnabled = m_pollConfidence;
@@ -852,7 +852,7 @@ void clsMainToolbarWindow::handleStartQuizOnPusherEvent(QJsonDocument rawDoc)
         qCDebug(qxCategory).noquote() << "activityIdFromPusherEvent " << activityId << " is already handled";
         return;
     }
-    m_isQuizStartedFromPusherEvent = true;
+    m_quizStartedFromPushEvent = true;
     m_courseSession->adoptQuizActivity(activityId);
     m_courseSession->handleGetActivityAllQuestionsForQuizStartingFromPusherEvent();
 }

@@ -574,14 +574,7 @@ void clsMainToolbarWindow::handleDeferredCleanup()
 
 void clsMainToolbarWindow::handleDestroyCompareWindow()
 {
-    if (!m_compareWindow)
-        return;
-    clsResultsCompare *compare = m_compareWindow;
-    m_compareWindow = nullptr;
-    disconnect(compare, nullptr, this, nullptr);
-    disconnect(this, nullptr, compare, nullptr);
-    compare->close();
-    compare->deleteLater();
+    dropCompareWindow(true);
 }
 
 // ---- Screen placement and the saved position
@@ -1591,35 +1584,7 @@ void clsMainToolbarWindow::actionToggleSettingsMenu(const QString &section)
 
 void clsMainToolbarWindow::ReconstructWindowMask(QSize size)
 {
-    ToolbarWindowShape::State state;
-    state.mode = m_displayMode;
-    state.lower = ToolbarWindowShape::attachedLowerWindow(m_resultsVisible, m_quizResultsVisible, m_rosterVisible,
-                                                          m_participantsVisible);
-    state.pollingToolsWidth = m_pollingToolsWidth;
-    state.attendance =
-        ToolbarWindowShape::classAttendanceStrip(hasAttendanceTrailingButton(), hasAttendanceBluetoothButton());
-    state.targetLabelWidth = m_targetLabel.width();
-    static const ToolbarWindowShape shape(ToolbarWindowShape::classToolbar());
-    const ToolbarWindowShape::Layout layout = shape.layout(size, state);
-    if (globalAccessibility)
-        qCDebug(qxCategory) << "do not call setMask if globalAccessibility as ON";
-    else
-        setMask(layout.mask);
-    if (layout.handleOnly)
-        return;
-    m_windowPath = layout.outline;
-
-    using Lower = ToolbarWindowShape::LowerWindow;
-    ToolbarWindowShape::Widgets widgets;
-    widgets.lowerWindows.insert(Lower::Results, m_resultsWindow);
-    widgets.lowerWindows.insert(Lower::QuizResults, m_quizResultsWindow);
-    widgets.lowerWindows.insert(Lower::Roster, m_rosterWindow);
-    widgets.lowerWindows.insert(Lower::Participants, m_participantsWindow);
-    widgets.actionButton = [this](const QString &key) -> QWidget * { return m_actionButtons.value(key, nullptr); };
-    widgets.targetLabel = &m_targetLabel;
-    widgets.targetCancel = &m_targetCancelButton;
-    widgets.targetSave = &m_targetSaveButton;
-    ToolbarWindowShape::apply(layout, widgets);
+    applyWindowShape(size, false);
 }
 
 void clsMainToolbarWindow::checkScreenChange()

@@ -75,7 +75,7 @@ void clsMainToolbarWindow::pollingSetHeaderForType(int questionType)
         return;
     const QString display =
         clsQuestionV8::getQuestionTypeDisplay(clsQuestionTypes::groupQuestionTypeToNormalQuestionType(questionType));
-    m_pollHeaderLabel->setText(ToolbarCountText::styled(POLLING_LABEL_HEADER_STYLE_FORMAT, m_fontSize, display));
+    m_pollHeaderLabel->setText(ToolbarCountText::styled(POLLING_LABEL_HEADER_STYLE_FORMAT, m_smallFontSize, display));
 }
 
 void clsMainToolbarWindow::setNetworkErrorDuringPolling()
@@ -241,7 +241,7 @@ void clsMainToolbarWindow::handleBeginPollingByType(int questionType)
 
     ++m_activityStartCount;
     qCInfo(qxCategory).noquote() << "Starting polling:" << m_activityStartCount << "question type:" << questionType
-                                 << "number:" << m_questionNumber + 1;
+                                 << "number:" << m_currentQuestionNumber + 1;
     CourseAssertExistence();
 
     QString anonymous;
@@ -261,7 +261,7 @@ void clsMainToolbarWindow::handleBeginPollingByType(int questionType)
                                         << "a capture is still pending; poll of type" << questionType << "not begun";
         return;
     }
-    ++m_questionNumber;
+    ++m_currentQuestionNumber;
     m_pollAnonymous = anonymous == SETTINGS_MENU_VALUE_ON;
     m_pollConfidence = confidence == SETTINGS_MENU_VALUE_ON;
     m_pollQuestionType = questionType;
@@ -275,7 +275,7 @@ void clsMainToolbarWindow::handleContinuePollingByType()
 {
     const int questionType = m_pollQuestionType;
     const QString imageId = m_pollImageId;
-    qCDebug(qxCategory).noquote() << "Screen captured with id" << imageId << "for question" << m_questionNumber
+    qCDebug(qxCategory).noquote() << "Screen captured with id" << imageId << "for question" << m_currentQuestionNumber
                                   << "anon:" << pollingBoolText(m_pollAnonymous) << " confidence:"
                                   << pollingBoolText(m_pollConfidence);
 
@@ -283,7 +283,7 @@ void clsMainToolbarWindow::handleContinuePollingByType()
         m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
     setCountdownMode(countdown.on, countdown.seconds);
     emit on_StartPolling(questionType, countdown.on, countdown.seconds, m_pollAnonymous, m_pollConfidence,
-                         m_questionNumber, imageId);
+                         m_currentQuestionNumber, imageId);
 }
 
 void clsMainToolbarWindow::handleEndPolling()
@@ -338,7 +338,7 @@ void clsMainToolbarWindow::pollingFollowServerNumber(clsQuestionResults *record,
         }
     }
     record->m_questionIndex = serverNumber;
-    m_questionNumber = m_questions.size();
+    m_currentQuestionNumber = m_questions.size();
     if (m_resultsWindow) {
         qCDebug(qxCategory).noquote() << "handlePollQuestionStartConfirmation"
                                       << "passing list update to results window:" << m_questions.size()
@@ -693,8 +693,8 @@ void clsMainToolbarWindow::adjustPollingActiveLabelsForGroupsQuestion()
         moveX(m_pollHeaderLabel, x);
         if (m_responsesGroupsIconLabel)
             m_responsesGroupsIconLabel->hide();
-        if (m_responseCountLabel)
-            moveX(m_responsesLabel, m_responseCountLabel->x());
+        if (m_respondentCountLabel)
+            moveX(m_responsesLabel, m_respondentCountLabel->x());
     }
 }
 
@@ -775,7 +775,7 @@ void clsMainToolbarWindow::pollingNavigateResults(const char *functionName,
 {
     if (m_selectCapture && m_selectCapture->selectionRunning())
         return;
-    if (isQuizDisplayMode() && m_quizResultsWindowShown && m_quizResultsWindow) {
+    if (isQuizDisplayMode() && m_quizResultsVisible && m_quizResultsWindow) {
         qCDebug(qxCategory).noquote() << QStringLiteral("%1()").arg(QLatin1String(functionName));
         (m_quizResultsWindow->*quizOperation)();
     } else if (m_displayMode == MODE_POLLING && m_resultsVisible && m_resultsWindow) {

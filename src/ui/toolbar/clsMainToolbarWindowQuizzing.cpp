@@ -250,7 +250,7 @@ void clsMainToolbarWindow::beginQuizzing(const char *name, int questionType, boo
     m_pollQuestionType = questionType;
 
     const QString imageId = captureCurrentScreen(true);
-    qCDebug(qxCategory) << "Screen captured with id" << imageId << "for question" << m_questionNumber
+    qCDebug(qxCategory) << "Screen captured with id" << imageId << "for question" << m_currentQuestionNumber
                         << "anon:" << m_pollAnonymous << " confidence:" << bool(m_pollConfidence);
 
     // A pre-authored quiz runs as the class session's current activity.

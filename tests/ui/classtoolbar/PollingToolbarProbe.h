@@ -51,7 +51,7 @@ public:
         m_settingsMenu = m_menu.get();
         m_pollHeaderLabel = new QLabel(QStringLiteral("Poll"), this);
         m_pollGroupsIconLabel = new QLabel(this);
-        m_responseCountLabel = new QLabel(this);
+        m_respondentCountLabel = new QLabel(this);
         m_responsesGroupsIconLabel = new QLabel(this);
         m_responsesLabel = new QLabel(this);
         setConfidenceCountdownIntervalMs(kTickMs);
@@ -162,10 +162,10 @@ public:
     using clsMainToolbarWindow::m_pollImageId;
     using clsMainToolbarWindow::m_pollQuestionType;
     using clsMainToolbarWindow::m_pollStartConfirmed;
-    using clsMainToolbarWindow::m_questionNumber;
+    using clsMainToolbarWindow::m_currentQuestionNumber;
     using clsMainToolbarWindow::m_questions;
     using clsMainToolbarWindow::m_quizQuestions;
-    using clsMainToolbarWindow::m_responseCountLabel;
+    using clsMainToolbarWindow::m_respondentCountLabel;
     using clsMainToolbarWindow::m_responsesGroupsIconLabel;
     using clsMainToolbarWindow::m_responsesLabel;
     using clsMainToolbarWindow::m_showScreenShotSelectionDialogPollStart;

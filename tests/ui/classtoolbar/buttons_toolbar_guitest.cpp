@@ -76,7 +76,7 @@ public:
     using clsMainToolbarWindow::handleMenuSettingChanged;
     using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_collapsedByMainButton;
-    using clsMainToolbarWindow::m_countFontSize;
+    using clsMainToolbarWindow::m_largeFontSize;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_expanded;
     using clsMainToolbarWindow::m_focusFrame;
@@ -348,7 +348,7 @@ TEST_F(ClassToolbarButtons, CountLabelsShowRespondentsGroupsAndSubmissions)
     QLabel submitted;
     toolbar->m_respondentCountLabel = &respondents;
     toolbar->m_submittedCountLabel = &submitted;
-    toolbar->m_countFontSize = 17;
+    toolbar->m_largeFontSize = 17;
     const int groupType = 7;
     const int multipleChoice = 1;
 

@@ -79,10 +79,10 @@ public:
     using clsMainToolbarWindow::m_pollingActiveLabels;
     using clsMainToolbarWindow::m_pollingButtonAnimator;
     using clsMainToolbarWindow::m_questionTypeCombo;
-    using clsMainToolbarWindow::m_quizCountdown;
+    using clsMainToolbarWindow::m_quizCountdownWidget;
     using clsMainToolbarWindow::m_quizResultsVisible;
     using clsMainToolbarWindow::m_quizzingLabels;
-    using clsMainToolbarWindow::m_responseCountLabel;
+    using clsMainToolbarWindow::m_respondentCountLabel;
     using clsMainToolbarWindow::m_responsesLabel;
     using clsMainToolbarWindow::m_resultsVisible;
     using clsMainToolbarWindow::m_settingsMenu;
@@ -167,10 +167,10 @@ TEST(LayoutBuilder, LabelsAndCountdownsStandInTheirRowsInTheirLists)
     const Expected widgets[] = {
         {t.m_groupsQuestionLabels.value(0), {157, 12, 17, 11}}, {t.m_pollHeaderLabel, {157, 8, 80, 20}},
         {t.m_pollCountdownWidget, {157, 20, 95, 32}},           {t.m_groupsQuestionLabels.value(1), {262, 12, 17, 11}},
-        {t.m_responsesLabel, {262, 8, 60, 20}},                 {t.m_responseCountLabel, {262, 20, 85, 32}},
+        {t.m_responsesLabel, {262, 8, 60, 20}},                 {t.m_respondentCountLabel, {262, 20, 85, 32}},
         {t.m_attendanceLabels.value(0), {93, 8, 70, 20}},       {t.m_attendeesCountLabel, {93, 20, 70, 32}},
         {t.m_attendanceLabels.value(2), {183, 8, 64, 20}},      {t.m_absentCountLabel, {183, 20, 64, 32}},
-        {t.m_quizzingLabels.value(0), {157, 8, 80, 20}},        {t.m_quizCountdown, {157, 20, 95, 32}},
+        {t.m_quizzingLabels.value(0), {157, 8, 80, 20}},        {t.m_quizCountdownWidget, {157, 20, 95, 32}},
         {t.m_quizzingLabels.value(1), {251, 8, 64, 20}},        {t.m_submittedCountLabel, {251, 20, 64, 32}},
     };
     for (const Expected &e : widgets) {
@@ -180,14 +180,14 @@ TEST(LayoutBuilder, LabelsAndCountdownsStandInTheirRowsInTheirLists)
         EXPECT_TRUE(e.widget->isHidden());
         EXPECT_EQ(e.widget->parentWidget(), &t);
     }
-    EXPECT_EQ(t.m_pollingActiveLabels, (QList<QLabel *>{t.m_pollHeaderLabel, t.m_responsesLabel, t.m_responseCountLabel}));
+    EXPECT_EQ(t.m_pollingActiveLabels, (QList<QLabel *>{t.m_pollHeaderLabel, t.m_responsesLabel, t.m_respondentCountLabel}));
     EXPECT_EQ(t.m_attendanceLabels.size(), 4);
     EXPECT_EQ(t.m_attendanceLabels.value(1), t.m_attendeesCountLabel);
     EXPECT_EQ(t.m_attendanceLabels.value(3), t.m_absentCountLabel);
     EXPECT_EQ(t.m_quizzingLabels.size(), 3);
     EXPECT_EQ(t.m_quizzingLabels.value(2), t.m_submittedCountLabel);
     EXPECT_EQ(t.m_pollHeaderLabel->text(), layoutHeader(9, "Poll"));
-    EXPECT_EQ(t.m_responseCountLabel->text(), layoutValue(22, "0"));
+    EXPECT_EQ(t.m_respondentCountLabel->text(), layoutValue(22, "0"));
     EXPECT_EQ(t.m_submittedCountLabel->text(), layoutValue(22, "-"));
 
     ASSERT_NE(t.m_questionTypeCombo, nullptr);
@@ -424,7 +424,7 @@ TEST(LayoutModes, CountdownIsSetOnlyInItsRunningMode)
     EXPECT_EQ(t.m_dragExcludedRegion, QRegion(137, 20, 14, 29));
 
     t.setCountdownModeForQuizzing(true, 60);
-    EXPECT_FALSE(t.m_quizCountdown->isTicking());
+    EXPECT_FALSE(t.m_quizCountdownWidget->isTicking());
 }
 
 struct LayoutAttendanceCase
@@ -523,10 +523,10 @@ TEST(LayoutRelayout, GroupsRelayoutPutsTheResponsesBesideTheCountdown)
     t.build();
     t.m_pollCountdownWidget->move(170, 20);
     t.m_responsesLabel->move(10, 8);
-    t.m_responseCountLabel->move(10, 20);
+    t.m_respondentCountLabel->move(10, 20);
     t.updateUIElementsForToolbarOnGroupsFlagChange();
     EXPECT_EQ(t.m_responsesLabel->pos(), QPoint(275, 8));
-    EXPECT_EQ(t.m_responseCountLabel->pos(), QPoint(275, 20));
+    EXPECT_EQ(t.m_respondentCountLabel->pos(), QPoint(275, 20));
     EXPECT_EQ(t.m_pollCountdownWidget->size(), QSize(95, 32));
 }
 

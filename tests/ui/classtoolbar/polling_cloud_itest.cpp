@@ -39,7 +39,7 @@ public:
             QPixmap picture(64, 48);
             picture.fill(Qt::darkCyan);
             queue.enQueue(clsUPixmap(picture, id));
-            clsQuestionResults *record = addRecord(QString(), m_questionNumber, m_pollConfidence, id);
+            clsQuestionResults *record = addRecord(QString(), m_currentQuestionNumber, m_pollConfidence, id);
             record->m_questionType = m_pollQuestionType;
             handleContinuePollingByType();
         });

@@ -41,7 +41,7 @@ TEST(PollingBegin, StartButtonBeginsAPollOfTheSelectedTypeWithTheMenuSettings)
     EXPECT_EQ(toolbar.respondentCounts, (QList<QPair<int, int>>{{0, clsQuestionTypes::POLL_QUESTION_GROUP_MC}}));
     EXPECT_EQ(toolbar.modes, QList<MODE>{IMainToolbarWindow::MODE_POLLACT});
     EXPECT_EQ(toolbar.captures, 1);
-    EXPECT_EQ(toolbar.m_questionNumber, 1);
+    EXPECT_EQ(toolbar.m_currentQuestionNumber, 1);
     EXPECT_TRUE(toolbar.m_pollAnonymous);
     EXPECT_FALSE(toolbar.m_pollConfidence);
     EXPECT_EQ(toolbar.m_pollQuestionType, int(clsQuestionTypes::POLL_QUESTION_GROUP_MC));
@@ -101,14 +101,14 @@ TEST(PollingBegin, ABeginWhileACaptureIsPendingChangesNothingOfTheFirst)
     PollingToolbarProbe toolbar;
     toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE, clsMainToolbarWindow::SETTINGS_MENU_VALUE_ON);
     toolbar.handlePollingStartMC();
-    ASSERT_EQ(toolbar.m_questionNumber, 1);
+    ASSERT_EQ(toolbar.m_currentQuestionNumber, 1);
 
     toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE, clsMainToolbarWindow::SETTINGS_MENU_VALUE_OFF);
     toolbar.nextCaptureId.clear(); // the capture sequence refuses a second capture
     toolbar.handleBeginPollingByType(clsQuestionTypes::POLL_QUESTION_NUMERIC);
 
     EXPECT_EQ(toolbar.captures, 2);
-    EXPECT_EQ(toolbar.m_questionNumber, 1);
+    EXPECT_EQ(toolbar.m_currentQuestionNumber, 1);
     EXPECT_TRUE(toolbar.m_pollConfidence);
     EXPECT_EQ(toolbar.m_pollQuestionType, int(clsQuestionTypes::POLL_QUESTION_MC));
     EXPECT_EQ(toolbar.m_pollImageId, QStringLiteral("img-1"));
@@ -171,7 +171,7 @@ struct PollingRenumberCase
 {
     const char *name;
     QList<int> numbersAfter; // the list's record numbers after the confirmation
-    int questionNumber;      // m_questionNumber after
+    int questionNumber;      // m_currentQuestionNumber after
     bool mismatchWarning;
 };
 
@@ -193,7 +193,7 @@ TEST(PollingStartConfirmation, RecordFollowsTheServersNumbering)
         for (int n = 1; n <= 4; ++n)
             toolbar.addRecord(QStringLiteral("q%1").arg(n), n, false, QStringLiteral("img-%1").arg(n));
         clsQuestionResults *record = toolbar.addRecord(QString(), 5, false, QStringLiteral("img-5"));
-        toolbar.m_questionNumber = 5;
+        toolbar.m_currentQuestionNumber = 5;
         LogCapture log(LogCapture::Typed);
 
         PollingToolbarProbe::PollingStartedQuestion started;
@@ -213,7 +213,7 @@ TEST(PollingStartConfirmation, RecordFollowsTheServersNumbering)
             numbers << r->m_questionIndex;
         EXPECT_EQ(numbers, c.numbersAfter);
         EXPECT_EQ(toolbar.m_questions.last(), record);
-        EXPECT_EQ(toolbar.m_questionNumber, c.questionNumber);
+        EXPECT_EQ(toolbar.m_currentQuestionNumber, c.questionNumber);
         EXPECT_EQ(record->m_questionUuid, QStringLiteral("server-q"));
         EXPECT_EQ(record->m_questionType, 3);
         EXPECT_EQ(record->m_activityId, QStringLiteral("act"));
@@ -472,7 +472,7 @@ TEST(PollingGroupsLabels, GroupQuestionShowsBothIconsAndShiftsTheLabels)
     PollingToolbarProbe toolbar;
     toolbar.m_pollCountdownWidget->move(40, 10);
     toolbar.m_pollHeaderLabel->move(0, 7);
-    toolbar.m_responseCountLabel->move(200, 30);
+    toolbar.m_respondentCountLabel->move(200, 30);
     toolbar.m_responsesLabel->move(0, 33);
 
     toolbar.m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_GROUP_MC;

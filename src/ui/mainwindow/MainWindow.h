@@ -710,6 +710,8 @@ public:
     // Guarded by m_initToolbarDone; the in-class re-initialisation clears the
     // guard and calls it again.
     void initToolbar();
+    // Creates, initialises and wires the class toolbar, hidden.
+    void createClassToolbar();
     // Stops, unwires and deletes the toolbars initToolbar made (deferred).
     void retireInClassToolbars();
     void initAppMenu();

@@ -206,7 +206,21 @@ void MainWindow::initToolbar()
 
     InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
     // The event toolbar is created here once its class exists; until then
-    // m_eventToolbar stays as set.
+    // m_eventToolbar stays as set. A class toolbar handed in from outside (a
+    // test's) is kept.
+    if (!m_mainToolbar)
+        createClassToolbar();
+
+    if (owned->eventSurvey)
+        owned->eventSurvey->deleteLater();
+    owned->eventSurvey = new eventSurveyModal();
+    m_eventSurveyModal = owned->eventSurvey.data();
+    connect(m_eventSurveyModal, &eventSurveyModal::on_endSurvey, this, &MainWindow::showAfterEventCloseWithDelay);
+}
+
+void MainWindow::createClassToolbar()
+{
+    InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
     auto *toolbar = new clsMainToolbarWindow(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
     m_mainToolbar = toolbar;
     owned->toolbars.append(toolbar);
@@ -234,12 +248,6 @@ void MainWindow::initToolbar()
     toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
     toolbar->show();
     toolbar->hide();
-
-    if (owned->eventSurvey)
-        owned->eventSurvey->deleteLater();
-    owned->eventSurvey = new eventSurveyModal();
-    m_eventSurveyModal = owned->eventSurvey.data();
-    connect(m_eventSurveyModal, &eventSurveyModal::on_endSurvey, this, &MainWindow::showAfterEventCloseWithDelay);
 }
 
 void MainWindow::initAppMenu()
@@ -262,11 +270,24 @@ void MainWindow::initAppMenu()
 void MainWindow::retireInClassToolbars()
 {
     auto *owned = static_cast<InClassObjects *>(m_inClassObjects);
+    const auto isOwned = [owned](IMainToolbarWindow *toolbar) {
+        return owned && owned->toolbars.contains(QPointer<IMainToolbarWindow>(toolbar));
+    };
+    // A toolbar handed in from outside is cleaned up and cut off, and kept.
+    for (IMainToolbarWindow *toolbar : {static_cast<IMainToolbarWindow *>(m_mainToolbar),
+                                        static_cast<IMainToolbarWindow *>(m_eventToolbar)}) {
+        if (toolbar && !isOwned(toolbar)) {
+            toolbar->cleanUp();
+            disconnect(toolbar, nullptr, nullptr, nullptr);
+        }
+    }
+    if (isOwned(m_mainToolbar))
+        m_mainToolbar = nullptr;
+    if (isOwned(m_eventToolbar))
+        m_eventToolbar = nullptr;
     if (!owned)
         return;
     for (const QPointer<IMainToolbarWindow> &toolbar : owned->toolbars)
         InClassObjects::retireToolbar(toolbar.data(), true);
     owned->toolbars.clear();
-    m_mainToolbar = nullptr;
-    m_eventToolbar = nullptr;
 }

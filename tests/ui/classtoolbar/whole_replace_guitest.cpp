@@ -1,0 +1,146 @@
+// The class toolbar in the real main window: replaced twice in a row, then a
+// class run on the third toolbar against the loopback cloud and ended. The
+// replaced toolbars leave no thread behind, and a quit right after the class
+// end is held back until the end-of-class requests had their moment.
+
+#include "ui/mainwindow/MainWindowRig.h"
+
+#include "api/clsVellCourseSession.h"
+#include "ui/toolbar/clsMainToolbarWindow.h"
+#include "util/clsAppEventFilter.h"
+#include "ui/about/AboutApp.h"
+
+#include "support/DeferredDeletes.h"
+#include "support/LogCapture.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudMeeting.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+int whole_threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Reaches the protected state the test looks at.
+class WholeReplaceToolbar : public clsMainToolbarWindow
+{
+public:
+    using clsMainToolbarWindow::CourseAssertExistence;
+    using clsMainToolbarWindow::handleExitActionConfirmed;
+    using clsMainToolbarWindow::m_courseId;
+    using clsMainToolbarWindow::m_courseSession;
+    using clsMainToolbarWindow::m_userId;
+};
+
+class WholeReplace : public MainWindowRigTest
+{
+protected:
+    void SetUp() override
+    {
+        meetings.install(rig.cloud.router(), rig.cloud.auth());
+        MainWindowRigTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        w = rig.window.get();
+        w->setQuitDelayAfterClassEnd(50);
+        // The window's clean-up at quit releases the update window itself.
+        updater = rig.updater.release();
+    }
+
+    void TearDown() override
+    {
+        if (w && w->m_updaterGui == updater)
+            w->m_updaterGui = nullptr;
+        delete updater.data();
+        globalApplicationQuit = false;
+        globalAppQuitEventReceived = false;
+        flushDeferredDeletes();
+    }
+
+    // The toolbar the window holds now, once its deferred work has run.
+    clsMainToolbarWindow *currentToolbar()
+    {
+        flushDeferredDeletes();
+        return qobject_cast<clsMainToolbarWindow *>(w->getToolbar());
+    }
+
+    // The REST core signed in as the cloud's instructor, with a bearer token
+    // the cloud issued, as the web sign-in leaves them.
+    bool signIn()
+    {
+        const auto instructor = rig.cloud.auth().instructor();
+        userId = QString::fromStdString(instructor.userId);
+        w->m_webLoginAccessToken = QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
+        w->m_connectionManager->advanceToAuthState(userId, QString::fromStdString(instructor.secretKey));
+        return waitUntil(
+            [&] { return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED; });
+    }
+
+    MainWindow *w = nullptr;
+    QPointer<UpdaterGUI> updater;
+    testcloud::TestCloudMeeting meetings;
+    QString userId;
+    const QString courseId = QStringLiteral("c0ffee00-0000-4000-8000-0000000c1a55");
+};
+
+TEST_F(WholeReplace, TwoReplacementsLeaveNoThreadAndTheClassEndHoldsBackTheQuit)
+{
+    const int beforeToolbar = whole_threadCount();
+    w->initToolbar();
+    QPointer<clsMainToolbarWindow> first = currentToolbar();
+    ASSERT_TRUE(first);
+    // The toolbar runs threads of its own, so their leak would show.
+    ASSERT_TRUE(waitUntil([&] { return whole_threadCount() > beforeToolbar; }));
+    const int baseline = whole_threadCount();
+
+    w->reInitializeInClassUIs();
+    QPointer<clsMainToolbarWindow> second = currentToolbar();
+    w->reInitializeInClassUIs();
+    QPointer<clsMainToolbarWindow> third = currentToolbar();
+
+    EXPECT_FALSE(first) << "the first replaced toolbar is still there";
+    EXPECT_FALSE(second) << "the second replaced toolbar is still there";
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(waitUntil([&] { return whole_threadCount() <= baseline; }))
+        << whole_threadCount() << " threads, " << baseline << " with one toolbar";
+
+    // A class on the toolbar left standing, then its end.
+    ASSERT_TRUE(signIn());
+    auto *toolbar = static_cast<WholeReplaceToolbar *>(third.data());
+    toolbar->onSetUserId(userId);
+    toolbar->m_courseId = courseId;
+    toolbar->CourseAssertExistence();
+    QPointer<clsVellCourseSession> session = toolbar->m_courseSession;
+    ASSERT_TRUE(session);
+    session->setHeartbeatInterval(600000);
+    toolbar->setCourseSessionCleanupDelayMs(50);
+    emit toolbar->on_startingCourseSession();
+    ASSERT_TRUE(waitUntil([&] { return !meetings.meetings().empty() && !session->meetingId().isEmpty(); }))
+        << "the class did not start";
+    const std::string meetingId = meetings.meetings().front().meetingId;
+
+    // Long enough after the toolbar was made that only a class end holds a quit.
+    QTest::qWait(int(MainWindow::QUIT_GUARD_AFTER_CLASS_END_MS) + 100);
+    const qint64 beforeEnd = QDateTime::currentMSecsSinceEpoch();
+    toolbar->handleExitActionConfirmed(false);
+    const auto endRequest = rig.cloud.waitForRequest([&](const testcloud::TestCloudRequest &request) {
+        return request.method == "POST" && request.path == "/v1/meetings/" + meetingId + "/end-meeting";
+    });
+    ASSERT_TRUE(endRequest) << "no end-meeting request reached the cloud";
+    EXPECT_NE(endRequest->query.find("createExitPoll=false"), std::string::npos) << endRequest->target;
+    EXPECT_GE(w->getToolbar()->getClassEndedTime(), beforeEnd);
+
+    LogCapture log;
+    EXPECT_FALSE(w->close()) << "the quit went ahead at once after a class end";
+    EXPECT_TRUE(log.has("DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION"));
+    EXPECT_FALSE(w->m_closing);
+    ASSERT_TRUE(waitUntil([&] { return w->m_closing; })) << "the held-back quit never came";
+
+}
+
+} // namespace

@@ -381,10 +381,7 @@ void clsMainToolbarWindow::startPollingForResumedSession()
         return;
     if (m_questionTypeCombo)
         m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
-    if (m_pollHeaderLabel)
-        m_pollHeaderLabel->setText(ToolbarCountText::styled(
-            POLLING_LABEL_HEADER_STYLE_FORMAT, m_fontSizes[0],
-            clsQuestionV8::getQuestionTypeDisplay(clsQuestionTypes::groupQuestionTypeToNormalQuestionType(questionType))));
+    pollingSetHeaderForType(questionType);
     if (isGroupsQuestion()) {
         updatePresentGroupsCount();
         adjustPollingActiveLabelsForGroupsQuestion();

@@ -172,4 +172,5 @@ public:
     using clsMainToolbarWindow::m_svgButton;
     using clsMainToolbarWindow::m_groupsModal;
     using clsMainToolbarWindow::m_pollCountdownWidget;
+    using clsMainToolbarWindow::m_qmlQuizSelectionDialog;
 };

@@ -8,6 +8,8 @@
 
 #include "api/clsQuestionV8.h"
 #include "api/clsVellClassInfo.h"
+#include "ui/quiz/PreAuthoredQuizDialog.h"
+#include "ui/quiz/QuickStartQuizDialog.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 
@@ -20,6 +22,9 @@
 namespace {
 
 using MODE = IMainToolbarWindow::MODE_t;
+
+// The header font size at the default display scale.
+constexpr int kPollingHeaderFontPx = 9;
 
 QString pollingHeaderText(int fontSize, int type)
 {
@@ -50,7 +55,7 @@ TEST(PollingBegin, StartButtonBeginsAPollOfTheSelectedTypeWithTheMenuSettings)
     EXPECT_FALSE(toolbar.m_svgButton[3]->isButtonEnabled());
     EXPECT_TRUE(toolbar.m_svgButton[0]->isButtonEnabled());
     // A group multiple-choice poll is headed like a multiple-choice poll.
-    EXPECT_EQ(toolbar.m_pollHeaderLabel->text(), pollingHeaderText(12, clsQuestionTypes::POLL_QUESTION_MC));
+    EXPECT_EQ(toolbar.m_pollHeaderLabel->text(), pollingHeaderText(kPollingHeaderFontPx, clsQuestionTypes::POLL_QUESTION_MC));
     EXPECT_TRUE(toolbar.m_pollGroupsIconLabel->isVisibleTo(&toolbar));
 
     // The capture continues; without class information there is no countdown.
@@ -82,7 +87,7 @@ TEST(PollingBegin, EachStartSlotBeginsItsTypeAfterShowingThePollRunningMode)
         EXPECT_EQ(toolbar.modes, QList<MODE>{IMainToolbarWindow::MODE_POLLACT});
         EXPECT_EQ(toolbar.captures, 1);
         EXPECT_EQ(toolbar.m_pollQuestionType, c.type);
-        EXPECT_EQ(toolbar.m_pollHeaderLabel->text(), pollingHeaderText(12, c.type));
+        EXPECT_EQ(toolbar.m_pollHeaderLabel->text(), pollingHeaderText(kPollingHeaderFontPx, c.type));
     }
 }
 
@@ -562,7 +567,7 @@ TEST(PollingTakeOver, APollStartedElsewhereShowsItsTypeAndCount)
         EXPECT_EQ(toolbar.countdownModes, (QList<QPair<bool, int>>{{false, 0}}));
         EXPECT_TRUE(toolbar.m_pollCountdownWidget->isTicking());
         EXPECT_EQ(toolbar.m_combo->getCurrentKey(), clsQuestionTypes::pollQuestionTypeToKey(c.type));
-        EXPECT_EQ(toolbar.m_pollHeaderLabel->text(), pollingHeaderText(12, c.type));
+        EXPECT_EQ(toolbar.m_pollHeaderLabel->text(), pollingHeaderText(kPollingHeaderFontPx, c.type));
         EXPECT_EQ(toolbar.respondentCounts,
                   (QList<QPair<int, int>>{{c.respondentsShown ? record->getResponseCount() : 0, c.type}}));
         toolbar.m_groupsModal = nullptr;
@@ -612,9 +617,25 @@ TEST(PollingQuizPicker, APreAuthoredQuizStartShowsZeroSubmissionsAndAQuickStartN
     EXPECT_EQ(toolbar.submittedCounts, QList<int>{0});
     EXPECT_FALSE(toolbar.m_actionButtons.value(QStringLiteral("QUIZOPEN.results"))->isEnabled());
 
-    // Without the quick-start dialog there are no quiz values to send.
+    // A quick start sends the values its dialog holds.
+    auto *quickStart = dynamic_cast<QuickStartQuizCore *>(
+        toolbar.m_qmlQuizSelectionDialog ? toolbar.m_qmlQuizSelectionDialog->quickStartQuizDialog() : nullptr);
+    ASSERT_NE(quickStart, nullptr);
+    quickStart->m_quizName = QStringLiteral("Week 3");
+    quickStart->m_numberOfQuestions = 5;
+    quickStart->m_pointsForCorrectResp = 2.0;
+    quickStart->m_pointsPerQuestion = 0.5;
+    quickStart->m_isShareResults = true;
     toolbar.handleCreateQuiz();
-    EXPECT_EQ(created.size(), 0);
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created.at(0), (QVariantList{1, QStringLiteral("Week 3"), 5, 2.0, 0.5, true}));
+
+    // Without the quick-start dialog there are no quiz values to send.
+    PreAuthoredQuizDialog *picker = toolbar.m_qmlQuizSelectionDialog;
+    toolbar.m_qmlQuizSelectionDialog = nullptr;
+    toolbar.handleCreateQuiz();
+    toolbar.m_qmlQuizSelectionDialog = picker;
+    EXPECT_EQ(created.size(), 1);
 }
 
 } // namespace

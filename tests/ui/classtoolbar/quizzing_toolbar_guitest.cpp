@@ -237,6 +237,8 @@ TEST(QuizzingToolbar, QuizBeginSendsWhatTheSessionNeeds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QuizzingProbe toolbar;
+        // The class session exists before the quiz: making it resets the lists.
+        toolbar.CourseAssertExistence();
         for (int i = 0; i < c.records; ++i)
             toolbar.addRecord(true, QStringLiteral("z-%1").arg(i));
         clsVellCustomSettingsList menu(&toolbar);
@@ -678,10 +680,10 @@ TEST(QuizzingToolbar, QuizSetUpAnswersLeadIntoQuizModeOrBack)
     };
     const std::vector<Case> cases = {
         {"quick-start quiz created", [](QuizzingProbe &t) { t.handleCreateQuizCompleted(false); },
-         {IMainToolbarWindow::MODE_QUIZZING}, 1},
+         {IMainToolbarWindow::MODE_QUIZZING, IMainToolbarWindow::MODE_QUIZOPEN}, 1},
         {"quick-start creation failed", [](QuizzingProbe &t) { t.handleCreateQuizCompleted(true); }, {}, 1},
         {"pre-authored quiz started", [](QuizzingProbe &t) { t.handleStartPreAuthoredQuizCompleted(false, "a"); },
-         {IMainToolbarWindow::MODE_QUIZZING}, 2},
+         {IMainToolbarWindow::MODE_QUIZZING, IMainToolbarWindow::MODE_QUIZOPEN}, 2},
         {"pre-authored start failed", [](QuizzingProbe &t) { t.handleStartPreAuthoredQuizCompleted(true, "a"); },
          {}, 1},
     };

@@ -256,11 +256,13 @@ TEST(ResumeRunningPoll, AdoptsOnlyARunningLastQuestion)
     };
     for (const Case &c : cases) {
         ResumeToolbar toolbar;
+        // A poll not adopted leaves the toolbar's question type as it was.
+        const int typeBefore = toolbar.m_pollQuestionType;
         toolbar.handleActivityAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1", resumeJson(c.questions),
                                                                   0);
         toolbar.startPollingForResumedSession();
         EXPECT_EQ(toolbar.m_isPolling, c.adopted) << c.questions;
-        EXPECT_EQ(toolbar.m_pollQuestionType, c.type) << c.questions;
+        EXPECT_EQ(toolbar.m_pollQuestionType, c.adopted ? c.type : typeBefore) << c.questions;
     }
 }
 

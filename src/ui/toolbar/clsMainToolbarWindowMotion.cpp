@@ -954,8 +954,11 @@ void clsMainToolbarWindow::keepSizeForState(QSize defaultSize)
 
 bool clsMainToolbarWindow::stepExpansion()
 {
+    // The step goes from the width the tick began with: re-entering the saved
+    // mode on the first tick resizes to the mode's full width at once.
+    const int startWidth = width();
     restoreExpandedDisplayMode();
-    const ToolbarExpansionStepper::Step step = m_expansionStepper.advance(width());
+    const ToolbarExpansionStepper::Step step = m_expansionStepper.advance(startWidth);
     m_animationStep = m_expansionStepper.step();
     m_animationStepFactor = m_expansionStepper.stepFactor();
     if (step.kind == ToolbarExpansionStepper::Step::Idle || step.kind == ToolbarExpansionStepper::Step::AtTarget) {

@@ -38,9 +38,4 @@ IMainToolbarWindow::~IMainToolbarWindow()
     // toolbar as parent; they go through the event loop.
     m_toolsMenu.release();
     m_focusFrame.release();
-    // The parser threads have been joined by their stop operations by now.
-    m_attendanceEventsThread.release();
-    m_participantJoinedEventsThread.release();
-    m_answerEventsThread.release();
-    m_binaryMessageThread.release();
 }

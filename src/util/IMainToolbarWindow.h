@@ -20,8 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <boost/thread/mutex.hpp>
-
 #include <cstddef>
 #include <type_traits>
 
@@ -36,12 +34,6 @@ class QPainter;
 class QTimer;
 class QVBoxLayout;
 class ActionList;
-class IAttendanceEventsParser;
-class IBaseDataEvents;
-class IBaseManagement;
-class IEventLoop;
-class IRawData;
-class IWebSocketEventsParser;
 class Controller;
 class IScreenshot;
 class IDesignStyle;
@@ -75,9 +67,6 @@ class clsVellThemeManager;
 class dlgConfirmResumeClassSession;
 class dlgErrorRetryOnTopStartPoll;
 class dlgFatalError;
-namespace boost {
-class thread;
-}
 
 // Enumerations of the GUI layer that toolbar slots take by value; declared
 // here with their fixed underlying type and defined where they belong.
@@ -803,7 +792,6 @@ protected:
     int m_resizeGripperState = 0;
     QTimer *m_animationTimer = nullptr;
     clsVellCourseSession *m_courseSession = nullptr;
-    QMutex m_answerProcessingMutex;
     clsMouseTracker *m_mouseTracker = nullptr;
     clsVellClassInfo *m_classInfo = nullptr; // not owned
     QString m_baseFrequency = QStringLiteral("AA");
@@ -878,7 +866,6 @@ protected:
     bool m_quizResultsVisible = false;
     bool m_rosterVisible = false;
     bool m_participantsVisible = false;
-    bool m_trackAnswerQuestionIds = false;
     bool m_useAnimation = false;
     int m_animationState = 0;
     int m_animationFramesPerSecond = 0;
@@ -896,10 +883,7 @@ protected:
     // Read by the live-event queues' producers and the vote collection.
     std::atomic<bool> m_isQuizzing{false};
     bool m_isQuizStarting = false;
-    bool m_networkErrorDuringPolling = false; // guarded by m_answerEventMutex
-    bool m_pusherError = true;                // guarded by m_answerEventMutex
-    qint64 m_classEndedTime = 0;              // the construction time until a class ends
-    bool m_openRetryPending = false;
+    qint64 m_classEndedTime = 0; // the construction time until a class ends
     int m_openRetryDelay = 0;
     int m_openRetryDelayPrevious = 0;
     int m_openRetryCount = 0;
@@ -949,35 +933,8 @@ protected:
     int m_fontSizes[13] = {12, 22, 14, 13, 12, 13, 16, 11, 16, 12, 12, 17, 14};
     int m_smallFontSize = 9;
     int m_largeFontSize = 22;
-    // The four event pipelines (binary session messages, answers, participants
-    // joined, attendance); init() creates their objects.
-    template <class Parser>
-    struct EventPipeline
-    {
-        QObject *managementEvents = nullptr;
-        IRawData *rawData = nullptr;
-        IEventLoop *eventLoop = nullptr;
-        IBaseManagement *baseManagement = nullptr;
-        IBaseDataEvents *dataEvents = nullptr;
-        Parser *parser = nullptr;
-    };
-    EventPipeline<IWebSocketEventsParser> m_binaryMessagePipeline;
-    EventPipeline<IWebSocketEventsParser> m_answerEventsPipeline;
-    EventPipeline<IWebSocketEventsParser> m_participantJoinedPipeline;
-    EventPipeline<IAttendanceEventsParser> m_attendanceEventsPipeline;
-    // One parser thread per pipeline; each must have ended before the toolbar
-    // is destroyed (their stop operations join them).
-    ForwardPtr<boost::thread> m_binaryMessageThread;
-    ForwardPtr<boost::thread> m_answerEventsThread;
-    ForwardPtr<boost::thread> m_participantJoinedEventsThread;
-    ForwardPtr<boost::thread> m_attendanceEventsThread;
-    boost::mutex m_answerEventMutex;
     int m_pendingAnswerEventCount = 0;
-    QStringList m_pendingAnswerQuestionIds;
     QMap<QString, QMap<QString, QString>> m_remoteVotesByQuestion;
-    boost::mutex m_participantJoinedMutex;
-    int m_participantJoinedEventCount = 0;
-    QMap<QString, QString> m_joinedParticipants;
     QString m_stoppingQuestionId;
     int m_stoppingQuestionType = 0;
     int m_confidenceCountdown = 0;

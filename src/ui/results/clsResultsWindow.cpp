@@ -503,7 +503,7 @@ void clsResultsWindow::handleQuizQuestionStop(QString questionId)
 }
 
 void clsResultsWindow::handleQuizzingStarting(int quizType, QString courseId, QString meetingId, QString activityId,
-                                              QString attendanceId, QMap<QString, QString> quizQuestionMap,
+                                              QString attendanceId, QMap<int, QString> quizQuestionMap,
                                               QString sessionId, int questionType, QString quizName,
                                               int numberOfQuestions, double pointsPerQuestion)
 {

@@ -171,7 +171,7 @@ public slots:
     void handlePollQuestionSuccessfullyStopped(QString questionId);
     void handleQuizQuestionStop(QString questionId);
     void handleQuizzingStarting(int quizType, QString courseId, QString meetingId, QString activityId,
-                                QString attendanceId, QMap<QString, QString> quizQuestionMap, QString sessionId,
+                                QString attendanceId, QMap<int, QString> quizQuestionMap, QString sessionId,
                                 int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion);
     void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType,
                                     QString quizName, int numberOfQuestions, double pointsPerQuestion);

@@ -264,15 +264,14 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
     // The four push-event signals come from the listener threads and arrive
     // queued.
     connect(this, &clsMainToolbarWindow::emitButtonClicked, this, &clsMainToolbarWindow::handleMainButtonClicked);
-    // Their slots belong to the live-event processing, which declares them.
-    connect(this, SIGNAL(on_startPollingQuestionOnPusherEvent(QJsonDocument)), this,
-            SLOT(handleStartPollingQuestionOnPusherEvent(QJsonDocument)));
-    connect(this, SIGNAL(on_stopPollingQuestionOnPusherEvent(QJsonDocument)), this,
-            SLOT(handleStopPollingQuestionOnPusherEvent(QJsonDocument)));
-    connect(this, SIGNAL(on_startQuizOnPusherEvent(QJsonDocument)), this,
-            SLOT(handleStartQuizOnPusherEvent(QJsonDocument)));
-    connect(this, SIGNAL(on_stopQuizOnPusherEvent(QJsonDocument)), this,
-            SLOT(handleStopQuizOnPusherEvent(QJsonDocument)));
+    connect(this, &clsMainToolbarWindow::on_startPollingQuestionOnPusherEvent, this,
+            &clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent);
+    connect(this, &clsMainToolbarWindow::on_stopPollingQuestionOnPusherEvent, this,
+            &clsMainToolbarWindow::handleStopPollingQuestionOnPusherEvent);
+    connect(this, &clsMainToolbarWindow::on_startQuizOnPusherEvent, this,
+            &clsMainToolbarWindow::handleStartQuizOnPusherEvent);
+    connect(this, &clsMainToolbarWindow::on_stopQuizOnPusherEvent, this,
+            &clsMainToolbarWindow::handleStopQuizOnPusherEvent);
     setAttribute(Qt::WA_MouseTracking);
     m_mouseTracker = new clsMouseTracker();
     connect(m_mouseTracker, &clsMouseTracker::emitCursorUpdate, this, &clsMainToolbarWindow::onGlobalCursor);
@@ -288,8 +287,8 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
     m_gradeChangedSignalTimer->setInterval(6000);
     connect(m_gradeChangedSignalTimer, &QTimer::timeout, this,
             &clsMainToolbarWindow::handleSendGradeChangedSignalFromPusherEvent);
-    connect(this, SIGNAL(on_delayGradeChangedFromPusherEvent()), this,
-            SLOT(handleDelayGradeChangedSignalFromPusherEvent()));
+    connect(this, &clsMainToolbarWindow::on_delayGradeChangedFromPusherEvent, this,
+            &clsMainToolbarWindow::handleDelayGradeChangedSignalFromPusherEvent);
 
     createQuizSetupWindows();
     if (!m_groupsModal) {
@@ -1128,8 +1127,8 @@ void clsMainToolbarWindow::init()
     connect(results, &clsResultsWindow::on_showCompareWindow, this, &T::handleShowCompareWindow);
     connect(results, &clsResultsWindow::on_allQuestoinImagesDownloadedForResumedSession, this,
             &T::handleAllQuestoinImagesDownloadedForResumedSession);
-    connect(results, SIGNAL(on_questionImageDownloadedForQuestionFromPusherEvent()), this,
-            SLOT(handleQuestoinImageDownloadedForQuestionFromPusherEvent()));
+    connect(results, &clsResultsWindow::on_questionImageDownloadedForQuestionFromPusherEvent, this,
+            &T::handleQuestoinImageDownloadedForQuestionFromPusherEvent);
     connect(&m_targetSaveButton, &QPushButton::clicked, results, &clsResultsWindow::handleSaveTargetGrading);
     connect(&m_targetCancelButton, &QPushButton::clicked, results, &clsResultsWindow::handleCancelTargetGrading);
 

@@ -525,6 +525,9 @@ protected:
     void buildActivityAnimations();
     void buildActivityLabels();
     void buildPollSettingsMenu();
+    // Group questions take neither confidence nor anonymity; other types get
+    // back what the instructor had chosen.
+    void applyQuestionTypeToPollSettings(const QString &questionTypeKey);
     void buildMainMoreMenu();
     // The "POLLACT.menu" rectangle in screen coordinates, where both menus
     // are first placed.
@@ -904,6 +907,9 @@ public slots:
     void handleShowRosterWindow(bool showRoster, int enableRoster) override;
     void handleShowParticipantsWindow(bool showParticipants, int enableParticipants) override;
     void handleSetLocation(bool locationRequired, int enableLocation) override;
+    void handleSetBluetooth(bool bleAttendanceSuspended, int enableBluetooth);
+    void handleGeolocationSuspendRequestComplete(bool isRequestSuccess);
+    void handleBluetoothSuspendRequestComplete(bool isRequestSuccess);
     void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
     void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
     void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
@@ -983,6 +989,7 @@ private:
     // ==== Resumed class, network, screen, sleep and wake (clsMainToolbarWindowResume.cpp)
 public slots:
     void handleAllQuestoinImagesDownloadedForResumedSession() override;
+    void handleQuestoinImageDownloadedForQuestionFromPusherEvent();
     void handleScreenRemoved(QScreen *screen) override;
 protected slots:
     void handleSocketDisconnectError() override;
@@ -1031,7 +1038,6 @@ protected:
     // images after a running poll was adopted.
     void resumeHandOverPollList();
     // Whether a poll adopted on resume counts down, and for how long.
-    void resumeCountdown(bool &countdownOn, int &seconds);
     // The last record of the results list when it is a running question.
     clsQuestionResults *resumeRunningLastRecord() const;
 

@@ -713,8 +713,10 @@ void clsMainToolbarWindow::wireCourseSession(clsVellCourseSession *s, bool on, b
                         &T::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
         ClassStart_link(on, s, &C::on_allQuestionsReceived, this, &T::handleAllQuestionsReceived);
         ClassStart_link(on, s, &C::on_allQuestionsStarted, this, &T::handleAllQuestionsStarted);
-        // The quiz results window's question list reaches the toolbar's slot
-        // with its defaulted arguments.
+        // The results windows' question lists reach the toolbar's slot with
+        // its defaulted arguments.
+        ClassStart_linkByName(on, rw, SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
+                              this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
         ClassStart_linkByName(on, qw, SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
                               this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
         ClassStart_link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
@@ -731,6 +733,7 @@ void clsMainToolbarWindow::wireCourseSession(clsVellCourseSession *s, bool on, b
     }
     ClassStart_link(on, s, &C::on_pollQuestionDataPreUpload, rw, &clsResultsWindow::handlePollQuestionDataPreUpload);
     ClassStart_link(on, s, &C::on_startPollingQuestion, rw, &clsResultsWindow::handlePollQuestionStart);
+    ClassStart_link(on, s, &C::on_startQuizzingQuestion, rw, &clsResultsWindow::handleQuizzingStarting);
     ClassStart_linkByName(on, s, SIGNAL(on_startQuizzingQuestion(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)),
                           qw, SLOT(handleQuizzingStarting(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)));
     ClassStart_link(on, s, &C::on_pollQuestionStopRequested, rw, &clsResultsWindow::handlePollQuestionStop);
@@ -738,9 +741,6 @@ void clsMainToolbarWindow::wireCourseSession(clsVellCourseSession *s, bool on, b
     ClassStart_link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
     ClassStart_linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
                           SLOT(handleAttendanceInfoReceived(QString, QJsonDocument)));
-    ClassStart_linkByName(on, m_attendanceEventsPipeline.managementEvents,
-                          SIGNAL(on_attendanceSessionCheckedInEventSignal(QJsonDocument)), m_rosterWindow,
-                          SLOT(handleAttendanceSessionCheckedIn(QJsonDocument)));
     ClassStart_link(on, s, &C::on_courseRosterReceived, m_participantsWindow,
                     &clsParticipantsWindow::handleCourseRosterReceived);
     ClassStart_link(on, s, &C::on_classSessionJoined, m_participantsWindow, &clsParticipantsWindow::handleClassSessionJoined);
@@ -751,6 +751,10 @@ void clsMainToolbarWindow::wireCourseSession(clsVellCourseSession *s, bool on, b
     ClassStart_link(on, s, &C::on_sessionSlideEventReceived, this, &T::handleSessionSlideEventReceived);
     ClassStart_link(on, s, &C::on_sessionToggleResultsEventReceived, this, &T::handleSessionToggleResultsEventReceived);
     ClassStart_link(on, s, &C::on_sessionEndInstructorEventReceived, this, &T::handleSessionEndInstructorEventReceived);
+    ClassStart_link(on, s, &C::on_geolocationSuspendRequestComplete, this, &T::handleGeolocationSuspendRequestComplete);
+    // The reply is settled only after the slot that sent it has returned.
+    ClassStart_link(on, s, &C::on_bluetoothSuspendRequestComplete, this, &T::handleBluetoothSuspendRequestComplete,
+                    Qt::QueuedConnection);
 }
 
 // ---- Bluetooth attendance

@@ -454,6 +454,7 @@ void clsMainToolbarWindow::setupUIElementsForToolbarWithNewImage()
     addToolsMenuOnMainToolbar();
     buildMainMoreMenu();
     registerLayoutGroupWidgets();
+    setupTabOrder();
     qCDebug(qxCategory).noquote() << "UI setup complete for main toolbar";
 }
 
@@ -488,7 +489,8 @@ void clsMainToolbarWindow::buildLayoutMainButton()
             &clsMainToolbarWindow::handleForwardedMousePress);
     connect(m_mainButton, &clsSvgActionButton::on_mouseReleaseEvent, this,
             &clsMainToolbarWindow::handleForwardedMouseRelease);
-    m_mainButton->setAccessibleName(QStringLiteral("Expand or collapse toolbar button"));
+    setupMainToolbarButtonAccessibility(m_mainButton, QStringLiteral("main"),
+                                        QStringLiteral("Expand or collapse toolbar button"));
     m_mainButton->show();
 }
 
@@ -735,6 +737,7 @@ void clsMainToolbarWindow::reInitializeUIs()
         m_resultsWindow->setupBarChartFocusPolicy();
     if (m_quizResultsWindow)
         m_quizResultsWindow->setupBarChartFocusPolicy();
+    setupTabOrder();
 
     if (m_selectCapture) {
         disconnect(m_selectCapture, &clsSelectCapture::on_closed, this, nullptr);
@@ -935,6 +938,12 @@ void clsMainToolbarWindow::handleUpdateRosterAccessColumn()
 
 void clsMainToolbarWindow::handleQuestionTypeComboSelectionChanged(QString questionTypeKey)
 {
+    applyQuestionTypeToPollSettings(questionTypeKey);
+    updateQuestionTypeComboAccessibility(getQuestionTypeDisplayName(questionTypeKey));
+}
+
+void clsMainToolbarWindow::applyQuestionTypeToPollSettings(const QString &questionTypeKey)
+{
     if (!m_settingsMenu)
         return;
     const QStringList heldOff{SETTINGS_MENU_KEY_CONFIDENCE, SETTINGS_MENU_KEY_ANONYMOUS};
@@ -1031,8 +1040,14 @@ void clsMainToolbarWindow::handleShowResultsWindow(bool showResults, int enableR
     if (!isQuizzing)
         parts.groups.setActive(menuKeys, false);
     parts.groups.setActive(resultsKeys, showResults);
-    if (enableResults != -1)
+    if (enableResults != -1) {
         parts.groups.setEnabled(resultsKeys, enableResults >= 1);
+        if (!isQuizzing) {
+            for (const QString &key : resultsKeys)
+                updateButtonAccessibilityState(key, enableResults >= 1 ? QStringLiteral("Available")
+                                                                       : QStringLiteral("No results yet"));
+        }
+    }
 }
 
 void clsMainToolbarWindow::rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered)

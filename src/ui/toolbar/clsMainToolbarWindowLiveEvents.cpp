@@ -14,6 +14,8 @@
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
+#include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/ToolbarLiveEventDispatch.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
@@ -28,6 +30,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QScreen>
+#include <QUuid>
 #include <QWindow>
 
 
@@ -528,9 +531,63 @@ void clsMainToolbarWindow::processGroupAnswerEvent(QJsonDocument groupAnswerEven
     }
 }
 
-void clsMainToolbarWindow::updateQuestionTypesForToolbar(bool)
+void clsMainToolbarWindow::updateQuestionTypesForToolbar(bool groupsActive)
 {
-    QX_TOOLBAR_NOT_BUILT();
+    if (!m_questionTypeCombo)
+        return;
+    const bool stem = IMainWindow::g_singleton ? IMainWindow::g_singleton->getStemSupportFeatureFlag() : true;
+
+    // Every key either list may hold goes first, so a rebuild never doubles an item.
+    const QString *const knownKeys[] = {
+        &clsQuestionTypes::QUESTION_HEADER_KEY_GROUP, &clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
+        &clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL, &clsQuestionTypes::QUESTION_TYPE_KEY_MC,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_MA, &clsQuestionTypes::QUESTION_TYPE_KEY_SA,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_STEM, &clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_TARGET,
+    };
+    for (const QString *key : knownKeys)
+        m_questionTypeCombo->handleRemoveItem(*key);
+
+    struct IndividualType {
+        const QString *key;
+        const QString *label;
+        bool needsStem;
+    };
+    const IndividualType individualTypes[] = {
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_MC, &clsQuestionTypes::QUESTION_TYPE_TEXT_MC, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_SA, &clsQuestionTypes::QUESTION_TYPE_TEXT_SA, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_STEM, &clsQuestionTypes::QUESTION_TYPE_TEXT_STEM, true},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC, &clsQuestionTypes::QUESTION_TYPE_TEXT_NUMERIC, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_TARGET, &clsQuestionTypes::QUESTION_TYPE_TEXT_TARGET, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_MA, &clsQuestionTypes::QUESTION_TYPE_TEXT_MA, false},
+    };
+    constexpr int individualCategory = 1;
+    constexpr int groupCategory = 2;
+
+    if (groupsActive) {
+        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_HEADER_KEY_GROUP,
+                                           clsQuestionTypes::QUESTION_HEADER_TEXT_GROUP, true, groupCategory,
+                                           QStringLiteral(":/resources/images/group_dark_grey.svg"));
+        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
+                                           clsQuestionTypes::QUESTION_TYPE_TEXT_GROUP_MC, false, groupCategory);
+        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL,
+                                           clsQuestionTypes::QUESTION_HEADER_TEXT_INDIVIDUAL, true,
+                                           individualCategory);
+    }
+    for (const IndividualType &type : individualTypes) {
+        if (type.needsStem && !stem)
+            continue;
+        if (groupsActive)
+            m_questionTypeCombo->handleAddItem(*type.key, *type.label, false, individualCategory);
+        else
+            m_questionTypeCombo->handleAddItem(*type.key, *type.label);
+    }
+    if (groupsActive) {
+        m_questionTypeCombo->setCategoryImage(groupCategory, QStringLiteral(":/resources/images/group_black.svg"));
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC);
+    } else {
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::QUESTION_TYPE_KEY_MC);
+    }
 }
 
 // ---- Meeting, attendance and channel events
@@ -573,8 +630,8 @@ void clsMainToolbarWindow::processMeetingEndedEvent(QJsonDocument document, bool
                                   << meetingIdFromCourseSession;
     if (meetingIdFromPusherEvent != meetingIdFromCourseSession)
         return;
-    if (!QMetaObject::invokeMethod(this, "endMeetingOnPusherEvent", Qt::QueuedConnection))
-        qCCritical(qxCategory) << "processMeetingEndedEvent" << "cannot end the class";
+    // Runs on the GUI thread once this listener-thread call has returned.
+    QMetaObject::invokeMethod(this, &clsMainToolbarWindow::endMeetingOnPusherEvent, Qt::QueuedConnection);
 }
 
 void clsMainToolbarWindow::processAttendanceStartedEvent(QJsonDocument document, bool)
@@ -680,9 +737,8 @@ void clsMainToolbarWindow::processQuestionGradeEvent(QJsonDocument rawDoc, bool 
         return;
     }
     qCDebug(qxCategory).noquote() << "rawDoc=" << ToolbarLogScrub::document(rawDoc) << ", isPusher=" << isPusher;
-    if (!QMetaObject::invokeMethod(this, "handleSelectCorrectAnswerFromPusherEvent", Qt::QueuedConnection,
-                                   Q_ARG(QJsonDocument, rawDoc)))
-        qCCritical(qxCategory) << "processQuestionGradeEvent" << "cannot hand the grade on";
+    QMetaObject::invokeMethod(
+        this, [this, rawDoc] { handleSelectCorrectAnswerFromPusherEvent(rawDoc); }, Qt::QueuedConnection);
 }
 
 void clsMainToolbarWindow::processQuizStartEvent(QJsonDocument rawDoc, bool)
@@ -754,8 +810,7 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
                                       << " m_questions.length():" << m_questions.length()
                                       << " m_resultsVisible:" << liveEventsBoolText(m_resultsVisible);
         m_resultsWindow->handleQuestionListUpdate(&m_questions);
-        if (!QMetaObject::invokeMethod(this, "startPollingForPusherQuestionStartEvent", Qt::DirectConnection))
-            qCCritical(qxCategory) << "handleStartPollingQuestionOnPusherEvent" << "cannot start polling";
+        startPollingForPusherQuestionStartEvent();
         m_resultsWindow->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(record);
     } else {
         qCDebug(qxCategory) << "results window not present";
@@ -1017,6 +1072,80 @@ void clsMainToolbarWindow::handleSetLocation(bool locationRequired, int)
     m_locationAttendanceSuspended = locationRequired;
     if (m_courseSession)
         m_courseSession->setAttendanceLocation(!m_locationAttendanceSuspended);
+}
+
+void clsMainToolbarWindow::handleGeolocationSuspendRequestComplete(bool isRequestSuccess)
+{
+    // Success keeps the state asked for; failure goes back to the one before the press.
+    const bool locationRequired = m_locationAttendanceSuspended != isRequestSuccess;
+    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"))) {
+        button->handleKillTooltip();
+        ToolbarActionButtonRegistry registry(m_actionButtons);
+        ToolbarDisplayModes::applyRequirementButton(registry, QStringLiteral("ATTENDANCEACT.location"),
+                                                    !locationRequired, m_locationButtonAnimator, TT_LOCATION_ON,
+                                                    TT_LOCATION_OFF);
+        qCDebug(qxCategory) << "handleGeolocationSuspendRequestComplete"
+                            << (locationRequired ? "Location Set" : "Location Off");
+    }
+    m_locationAttendanceSuspended = !locationRequired;
+}
+
+void clsMainToolbarWindow::handleSetBluetooth(bool bleAttendanceSuspended, int)
+{
+    m_bleAttendanceSuspended = bleAttendanceSuspended;
+    if (m_courseSession) {
+        m_courseSession->setAttendanceBluetooth(!bleAttendanceSuspended);
+        return;
+    }
+    qCInfo(qxCategory) << "[v1BLE] handleSetBluetooth without an active courseSession"
+                       << "-- driving completion directly with success=true";
+    handleBluetoothSuspendRequestComplete(true);
+}
+
+void clsMainToolbarWindow::handleBluetoothSuspendRequestComplete(bool isRequestSuccess)
+{
+    bool suspended = m_bleAttendanceSuspended;
+    if (!isRequestSuccess) {
+        suspended = !m_bleAttendanceSuspended;
+        qCWarning(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: server"
+                              << "rejected the BT-attendance toggle (isRequestSuccess=false)"
+                              << "-- reverting m_bleAttendanceSuspended from" << liveEventsBoolText(m_bleAttendanceSuspended)
+                              << "to" << liveEventsBoolText(suspended);
+    }
+    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"))) {
+        button->handleKillTooltip();
+        ToolbarActionButtonRegistry registry(m_actionButtons);
+        ToolbarDisplayModes::applyRequirementButton(registry, QStringLiteral("ATTENDANCEACT.bluetooth"), suspended,
+                                                    m_bluetoothButtonAnimator, TT_BLUETOOTH_ON, TT_BLUETOOTH_OFF);
+        qCDebug(qxCategory) << "handleBluetoothSuspendRequestComplete"
+                            << (suspended ? "Bluetooth Off" : "Bluetooth Set");
+    }
+    m_bleAttendanceSuspended = suspended;
+    if (!m_bleAdvertiser)
+        return;
+    if (suspended) {
+        qCInfo(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: suspending"
+                           << "-- stopping advertiser";
+        setBleAdvertiseRequested(false, None);
+        m_bleAdvertiser->stopAdvertising();
+        return;
+    }
+    const QString meeting = meetingId();
+    if (meeting.isEmpty()) {
+        qCWarning(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: resume"
+                              << "requested but meetingId is empty -- skipping startAdvertising";
+        return;
+    }
+    const QUuid uuid = QUuid::fromString(meeting);
+    if (uuid.isNull()) {
+        qCWarning(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: meetingId" << meeting
+                              << "is not a parseable UUID -- skipping startAdvertising";
+        return;
+    }
+    qCInfo(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: resuming"
+                       << "-- startAdvertising(" << uuid << ")";
+    setBleAdvertiseRequested(true, MidMeetingToggle);
+    m_bleAdvertiser->startAdvertising(QBluetoothUuid(uuid));
 }
 
 void clsMainToolbarWindow::handleAttendanceCountsReceived(int attendeesCount, int absentCount,

@@ -1435,9 +1435,19 @@ void clsMainToolbarWindow::actionLowerWindowOrAttendance(const QString &key)
             handleSetLocation(!m_locationAttendanceSuspended, -1);
         }
     } else if (key == QLatin1String("bluetooth")) {
-        // The Bluetooth requirement's toggle and its availability gate are
-        // not part of this toolbar yet.
-        QX_TOOLBAR_NOT_BUILT();
+        qCDebug(qxCategory) << "handleSetBluetooth:" << !m_bleAttendanceSuspended;
+        if (!m_bleAttendanceSuspended) {
+            handleSetBluetooth(true, -1);
+        } else {
+            // Turning the requirement back on waits for Bluetooth to be usable.
+            QPointer<clsMainToolbarWindow> self(this);
+            gateBluetoothToggleOnAvailabilityAsync([self](bool available) {
+                if (!self || !available)
+                    return;
+                qCDebug(qxCategory) << "handleSetBluetooth (gated):" << false;
+                self->handleSetBluetooth(false, -1);
+            });
+        }
     } else {
         qCWarning(qxCategory) << "Ignoring unknown action btn" << key;
     }

@@ -80,8 +80,7 @@ void clsMainToolbarWindow::pollingSetHeaderForType(int questionType)
 
 void clsMainToolbarWindow::setNetworkErrorDuringPolling()
 {
-    boost::mutex::scoped_lock lock(m_answerEventMutex);
-    m_networkErrorDuringPolling = true;
+    m_liveEventCounters.setNetworkErrorDuringPolling();
 }
 
 // ---- Session and quiz start handlers
@@ -393,6 +392,7 @@ void clsMainToolbarWindow::handlePollQuestionStartConfirmation(bool startedSucce
 
     if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")); stop && !stop->isEnabled()) {
         stop->setEnabled(true);
+        updateButtonAccessibilityState(QStringLiteral("POLLACT.stop"), QStringLiteral("Active - polling in progress"));
         stop->restoreOverrideCursorIfSet();
     }
 
@@ -435,6 +435,7 @@ void clsMainToolbarWindow::handlePollQuestionStopConfirmation(bool stoppedSucces
     if (start && !start->isEnabled() && (!stoppedSuccessfully || !m_pollConfidence)) {
         start->setEnabled(true);
         start->restoreOverrideCursorIfSet();
+        updateButtonAccessibilityState(QStringLiteral("POLLING.start"), QStringLiteral("Ready to start"));
     }
 
     if (stoppedSuccessfully) {

@@ -21,8 +21,8 @@
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/customcontrols/clsVellTargetGrader.h"
-#include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
+#include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
 #include "util/clsNetworkErrorManager.h"
 
@@ -330,31 +330,6 @@ clsQuestionResults *clsMainToolbarWindow::resumeRunningLastRecord() const
     return record && record->m_questionState == clsQuestionResults::STATE_RUNNING ? record : nullptr;
 }
 
-void clsMainToolbarWindow::resumeCountdown(bool &countdownOn, int &seconds)
-{
-    countdownOn = false;
-    seconds = 0;
-    if (!m_classInfo) {
-        qCCritical(qxCategory) << "No class info";
-        return;
-    }
-    const clsVellCourseSettings &settings = m_classInfo->courseSettings();
-    const bool courseCountsDown =
-        settings.getPollingTimerType().compare(clsVellCourseSettings::DOWN, Qt::CaseInsensitive) == 0;
-    if (courseCountsDown != m_countdownMenuOn)
-        qCDebug(qxCategory) << "Menu setting countdown=" << resumeBoolText(m_countdownMenuOn)
-                            << "overrides course setting";
-    countdownOn = m_countdownMenuOn;
-    if (countdownOn) {
-        seconds = settings.m_pollingTimerSecs;
-        if (seconds < 1) {
-            seconds = POLLING_DEFAULT_COUNTDOWN;
-            qCWarning(qxCategory) << "No countdown set, using" << seconds;
-        }
-    }
-    qCDebug(qxCategory) << "Course timer countdown:" << (countdownOn ? "on" : "off") << seconds;
-}
-
 void clsMainToolbarWindow::startPollingForResumedSession()
 {
     qCDebug(qxCategory) << Q_FUNC_INFO;
@@ -369,10 +344,9 @@ void clsMainToolbarWindow::startPollingForResumedSession()
                                                             record->m_questionIndex, record->m_questionUuid);
     enterToolbarDisplayMode(MODE_POLLACT, false);
 
-    bool countdownOn = false;
-    int seconds = 0;
-    resumeCountdown(countdownOn, seconds);
-    setCountdownMode(countdownOn, seconds);
+    const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
+        m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
+    setCountdownMode(countdown.on, countdown.seconds);
     if (m_pollCountdownWidget)
         m_pollCountdownWidget->startTimer();
 
@@ -400,6 +374,12 @@ void clsMainToolbarWindow::handleAllQuestoinImagesDownloadedForResumedSession()
 {
     if (resumeRunningLastRecord() && m_resultsWindow)
         m_resultsWindow->handleSelectLastQuestion();
+}
+
+void clsMainToolbarWindow::handleQuestoinImageDownloadedForQuestionFromPusherEvent()
+{
+    qCDebug(qxCategory) << "handleQuestoinImageDownloadedForQuestionFromPusherEvent";
+    handleAllQuestoinImagesDownloadedForResumedSession();
 }
 
 // ---- Network, socket, sleep and wake

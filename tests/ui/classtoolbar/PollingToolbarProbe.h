@@ -154,7 +154,6 @@ public:
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_expanded;
     using clsMainToolbarWindow::m_isQuizzing;
-    using clsMainToolbarWindow::m_networkErrorDuringPolling;
     using clsMainToolbarWindow::m_pollAnonymous;
     using clsMainToolbarWindow::m_pollConfidence;
     using clsMainToolbarWindow::m_pollGroupsIconLabel;

@@ -290,7 +290,13 @@ TEST(PollingStopConfirmation, StartButtonWaitsForTheGracePeriodOnlyAfterAConfide
         EXPECT_EQ(toolbar.m_svgButton[1]->isButtonEnabled(), c.stopped);
         // A failed stop goes back to the running poll so it can be stopped again.
         EXPECT_EQ(toolbar.m_displayMode, c.stopped ? IMainToolbarWindow::MODE_POLLING : IMainToolbarWindow::MODE_POLLACT);
-        EXPECT_EQ(toolbar.m_networkErrorDuringPolling, !c.stopped);
+        // Read as the vote collection reads it.
+        bool networkError = false;
+        bool pusherError = false;
+        bool quizzing = false;
+        QString questionId;
+        toolbar.getAnswerEventCount(networkError, pusherError, quizzing, questionId);
+        EXPECT_EQ(networkError, !c.stopped);
     }
 }
 

@@ -7,10 +7,14 @@
 
 // The main of a benchmark program that needs a Qt application: the debug
 // lines of the measured code are switched off, they are not what is measured.
-#define QX_QT_BENCHMARK_MAIN()                                                                                        \
+#define QX_QT_BENCHMARK_MAIN() QX_QT_BENCHMARK_MAIN_WITH(QCoreApplication)
+
+// The same with another application class (QApplication for widgets, whose
+// header the program includes).
+#define QX_QT_BENCHMARK_MAIN_WITH(ApplicationClass)                                                                   \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
-        QCoreApplication app(argc, argv);                                                                              \
+        ApplicationClass app(argc, argv);                                                                              \
         QLoggingCategory::setFilterRules(QStringLiteral("qxCategory.debug=false"));                                    \
         benchmark::Initialize(&argc, argv);                                                                            \
         if (benchmark::ReportUnrecognizedArguments(argc, argv))                                                        \

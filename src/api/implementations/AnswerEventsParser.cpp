@@ -5,6 +5,13 @@
 #include "util/qxlog.h"
 
 #include <QJsonObject>
+#include <QList>
+
+namespace {
+// Answers handed to the toolbar in one turn of its event loop: few enough
+// that the turn stays short, enough to spare most of the hand-overs.
+constexpr int kAnswerEventsPerHandover = 16;
+} // namespace
 
 AnswerEventsParser::AnswerEventsParser(IEventLoop *eventLoop, IRawData *rawData, IBaseDataEvents *dataEvents,
                                        IBaseManagement *baseManagement, ISettingsAPI *settings)
@@ -56,10 +63,22 @@ void AnswerEventsParser::stopListening()
 
 void AnswerEventsParser::listenLoop()
 {
-    while (std::unique_ptr<IRawDataElement> element = m_queue.takeFront()) {
+    // A stop leaves what is still queued: each would wait for the receiver.
+    while (!m_queue.isStopRequested()) {
+        QList<QJsonDocument> docs;
+        while (docs.size() < kAnswerEventsPerHandover) {
+            std::unique_ptr<IRawDataElement> element = m_queue.takeFront();
+            if (!element)
+                break;
+            docs.append(element->getWebSocketEvent());
+        }
+        if (docs.isEmpty())
+            return;
         IMainToolbarWindow *toolbar = m_toolbar;
-        const QJsonDocument doc = element->getWebSocketEvent();
-        if (!InboundEventQueue::postToReceiver(m_toolbarContext, [toolbar, doc] { toolbar->processAnswerEvent(doc); }))
+        if (!m_queue.postToReceiverAndWait(m_toolbarContext, [toolbar, docs] {
+                for (const QJsonDocument &doc : docs)
+                    toolbar->processAnswerEvent(doc);
+            }))
             qCCritical(qxCategory) << "processAnswerEvent" << "unexpected null";
     }
 }

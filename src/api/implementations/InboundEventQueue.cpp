@@ -10,6 +10,9 @@
 #include <QObject>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -17,6 +20,17 @@ namespace {
 // Elements of the event queues carry zeroed base-station bytes of this length.
 constexpr unsigned int kRawDataLength = 64;
 const std::array<unsigned char, kRawDataLength> kZeroRawData{};
+// How often a listener waiting for its receiver looks for a stop request.
+constexpr std::chrono::milliseconds kInboundEventQueueStopCheck(20);
+
+// Set when the posted call is gone from the receiver's queue, run or dropped.
+// Shared with the call, so it outlives a listener that stopped waiting.
+struct InboundEventQueueHandback
+{
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool done = false;
+};
 
 } // namespace
 
@@ -97,6 +111,32 @@ void InboundEventQueue::stopListening()
 bool InboundEventQueue::postToReceiver(QObject *context, std::function<void()> call)
 {
     return postGatedCall(context, std::move(call));
+}
+
+bool InboundEventQueue::postToReceiverAndWait(QObject *context, std::function<void()> call)
+{
+    auto handback = std::make_shared<InboundEventQueueHandback>();
+    // Its deleter runs when the last copy of the call is destroyed.
+    std::shared_ptr<InboundEventQueueHandback> token(handback.get(), [handback](InboundEventQueueHandback *) {
+        std::lock_guard<std::mutex> lock(handback->mutex);
+        handback->done = true;
+        handback->condition.notify_all();
+    });
+    const bool posted = postToReceiver(context, [call = std::move(call), token] {
+        if (call)
+            call();
+    });
+    token.reset();
+    if (!posted)
+        return false;
+    std::unique_lock<std::mutex> lock(handback->mutex);
+    while (!handback->condition.wait_for(lock, kInboundEventQueueStopCheck, [&handback] { return handback->done; })) {
+        lock.unlock();
+        if (isStopRequested())
+            return true;
+        lock.lock();
+    }
+    return true;
 }
 
 bool InboundEventQueue::isStopRequested() const

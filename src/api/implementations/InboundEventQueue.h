@@ -51,6 +51,11 @@ public:
     // then. False, and nothing posted, without a receiver.
     static bool postToReceiver(QObject *context, std::function<void()> call);
 
+    // The same, then waits until the receiver has run or dropped the call, or
+    // a stop is requested: a burst is handed over one call per turn of the
+    // receiver's event loop, so its timers and paints run in between.
+    bool postToReceiverAndWait(QObject *context, std::function<void()> call);
+
     IEventLoop *eventLoop() const { return m_eventLoop; }
     IBaseManagement *baseManagement() const { return m_baseManagement; }
     ISettingsAPI *settings() const { return m_settings; }

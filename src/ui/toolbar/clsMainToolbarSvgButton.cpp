@@ -56,7 +56,10 @@ clsMainToolbarSvgButton::clsMainToolbarSvgButton(QWidget *parent, IMainToolbarWi
     , m_region(region)
     , m_tooltipText(tooltipText)
 {
-    m_enabledRenderer = new QSvgRenderer(enabledPath);
+    // A stand-in for a button the flags leave out has no image: nothing to read.
+    m_enabledRenderer = new QSvgRenderer();
+    if (!enabledPath.isEmpty())
+        m_enabledRenderer->load(enabledPath);
     if (globalAccessibility)
         setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);

@@ -973,8 +973,9 @@ bool clsMainToolbarWindow::stepExpansion()
         qCDebug(qxCategory) << "e:calls resize() newSize=" << next;
         saveNewSize(next);
         resize(next);
-        if (m_currentTheme)
-            m_mainBackgroundColor = m_currentTheme->getColor(QStringLiteral("toolbar/main/background"));
+        // The finished collapse left the strip see-through.
+        if (clsVellTheme *theme = m_themeManager ? m_themeManager->getCurrent() : nullptr)
+            m_mainBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));
         return true;
     }
 

@@ -7,6 +7,7 @@
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 
@@ -87,6 +88,7 @@ public:
     using clsMainToolbarWindow::m_resultsVisible;
     using clsMainToolbarWindow::m_settingsMenu;
     using clsMainToolbarWindow::m_submittedCountLabel;
+    using clsMainToolbarWindow::m_svgButton;
     using clsMainToolbarWindow::m_svgButtonWindow;
     using clsMainToolbarWindow::m_uiElementsCreated;
     using clsMainToolbarWindow::m_v2ScreenCaptureFeatureFlag;
@@ -642,9 +644,25 @@ TEST(LayoutPicture, MainPollingAndRunningPollModesAreDrawnAndWritten)
     t.build();
     const M::MODE_t modes[] = {M::MODE_MAIN, M::MODE_POLLING, M::MODE_POLLACT};
     QList<QImage> rows;
+    // The main view's own buttons cover where the poll controls sit: the main
+    // row is grabbed once more without them to see the poll controls stay away.
+    QImage mainBare;
     for (M::MODE_t mode : modes) {
         t.enterToolbarDisplayMode(mode, true);
         rows << t.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (mode != M::MODE_MAIN)
+            continue;
+        QList<QWidget *> setAside;
+        for (clsMainToolbarSvgButton *button : t.m_svgButton) {
+            if (button && button->parentWidget() == &t && !button->isHidden()) {
+                button->hide();
+                setAside << button;
+            }
+        }
+        ASSERT_FALSE(setAside.isEmpty()) << "the main view shows no buttons";
+        mainBare = t.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        for (QWidget *button : setAside)
+            button->show();
     }
     int width = 0;
     for (const QImage &row : rows)
@@ -668,8 +686,10 @@ TEST(LayoutPicture, MainPollingAndRunningPollModesAreDrawnAndWritten)
     const QRect selector(t.m_questionTypeCombo->geometry());
     const QRect results(t.button("POLLACT.results")->geometry());
 
-    EXPECT_TRUE(layoutRectHasOnly(saved, row(0, start), background));
-    EXPECT_TRUE(layoutRectHasOnly(saved, row(0, selector), background));
+    const QRgb bareBackground = mainBare.pixel(200, 2);
+    EXPECT_TRUE(layoutRectHasOnly(mainBare, start, bareBackground)) << "start button in the main view";
+    EXPECT_TRUE(layoutRectHasOnly(mainBare, selector, bareBackground)) << "question type selector in the main view";
+    EXPECT_FALSE(layoutRectHasOnly(saved, row(0, start), background)) << "main view's poll button";
     EXPECT_FALSE(layoutRectHasOnly(saved, row(0, QRect(0, 0, 60, 60)), background)) << "main button";
 
     EXPECT_FALSE(layoutRectHasOnly(saved, row(1, start), background)) << "start button";

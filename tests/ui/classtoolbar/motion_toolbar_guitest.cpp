@@ -8,6 +8,7 @@
 #include "util/globalAccessibility.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -33,6 +34,9 @@ public:
         m_returnToPositionDelayMs = 10;
         m_codeTriggeredMoveResetMs = 10;
         m_deferredCleanupDelayMs = 10;
+        // Already seen on its screen: the first tick's screen refresh (collapse
+        // and expand again) is tested on its own and would blur these checks.
+        m_screenIndex = qMax(0, int(QGuiApplication::screens().indexOf(screen())));
     }
 
     using clsMainToolbarWindow::assertScreenPlacementOn;

@@ -17,13 +17,24 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QFile>
 #include <QTest>
 
 namespace {
 
+// The process's threads but Qt's pooled workers, which come and go with
+// the earlier tests' work in the same process whatever the toolbars do.
 int whole_threadCount()
 {
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
+            continue;
+        ++count;
+    }
+    return count;
 }
 
 // Reaches the protected state the test looks at.

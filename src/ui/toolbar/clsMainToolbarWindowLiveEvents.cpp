@@ -37,6 +37,21 @@
 namespace {
 
 const QString kLiveEventsQuestionId = QStringLiteral("questionId");
+
+// The question id of a question start or end event; empty (and logged)
+// when the event has none.
+QString liveEventsQuestionId(const QJsonObject &event, const char *eventName)
+{
+    if (!event.contains(kLiveEventsQuestionId)) {
+        qCCritical(qxCategory).noquote() << eventName << "pusher event does not contain questionId";
+        return QString();
+    }
+    const QString questionId = event.value(kLiveEventsQuestionId).toString();
+    qCDebug(qxCategory).noquote() << "questionId from" << eventName << "pusher event is: " << questionId;
+    if (questionId.isEmpty())
+        qCDebug(qxCategory).noquote() << "questionId from" << eventName << "pusher event is empty. Ignoring";
+    return questionId;
+}
 const QString kLiveEventsMeetingId = QStringLiteral("meetingId");
 const QString kLiveEventsAttendanceId = QStringLiteral("attendanceId");
 const QString kLiveEventsCourseId = QStringLiteral("courseId");
@@ -766,16 +781,9 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
 {
     qCDebug(qxCategory) << "handleStartPollingQuestionOnPusherEvent";
     const QJsonObject event = rawDoc.object();
-    if (!event.contains(kLiveEventsQuestionId)) {
-        qCCritical(qxCategory) << "question (start) pusher event does not contain questionId";
+    const QString questionId = liveEventsQuestionId(event, "question (start)");
+    if (questionId.isEmpty())
         return;
-    }
-    const QString questionId = event.value(kLiveEventsQuestionId).toString();
-    qCDebug(qxCategory).noquote() << "questionId from question (start) pusher event is: " << questionId;
-    if (questionId.isEmpty()) {
-        qCDebug(qxCategory) << "questionId from question (start) pusher event is empty. Ignoring";
-        return;
-    }
     for (const clsQuestionResults *question : qAsConst(m_questions)) {
         if (question && question->m_questionUuid == questionId) {
             qCDebug(qxCategory) << "questionId from question (start) pusher event is already present. Ignoring";
@@ -844,16 +852,9 @@ void clsMainToolbarWindow::handleStopPollingQuestionOnPusherEvent(QJsonDocument 
 {
     qCDebug(qxCategory) << "handleStopPollingQuestionOnPusherEvent";
     const QJsonObject event = rawDoc.object();
-    if (!event.contains(kLiveEventsQuestionId)) {
-        qCCritical(qxCategory) << "QUESTION_END pusher event does not contain questionId";
+    const QString questionId = liveEventsQuestionId(event, "QUESTION_END");
+    if (questionId.isEmpty())
         return;
-    }
-    const QString questionId = event.value(kLiveEventsQuestionId).toString();
-    qCDebug(qxCategory).noquote() << "questionId from QUESTION_END pusher event is: " << questionId;
-    if (questionId.isEmpty()) {
-        qCDebug(qxCategory) << "questionId from QUESTION_END pusher event is empty. Ignoring";
-        return;
-    }
     if (!m_courseSession) {
         qCCritical(qxCategory) << kLiveEventsNoCourseSession;
         return;

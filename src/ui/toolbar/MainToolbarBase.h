@@ -116,4 +116,35 @@ private:
     bool takeReactionsErrorAnswer(QString &rowValue, bool raiseWhenRowMissing);
     void processReactionsEventOnGuiThread(const QJsonDocument &eventDocument);
     void focusMainButtonOnEscape(const char *signature);
+
+    // What both toolbars share, moved here from the class toolbar so that the
+    // event toolbar runs the same code with its own constants; grouped by the
+    // toolbars' areas (MainToolbarBase<Area>.cpp).
+private:
+    // BaseShell: members of this group
+    // BaseShell: end
+private:
+    // BaseMotion: members of this group
+    // BaseMotion: end
+private:
+    // BaseButtons: members of this group
+    // BaseButtons: end
+private:
+    // BaseLayout: members of this group
+    // BaseLayout: end
+private:
+    // BaseClassStart: members of this group
+    // BaseClassStart: end
+private:
+    // BasePolling: members of this group
+    // BasePolling: end
+private:
+    // BaseQuizzing: members of this group
+    // BaseQuizzing: end
+private:
+    // BaseLiveEvents: members of this group
+    // BaseLiveEvents: end
+private:
+    // BaseResume: members of this group
+    // BaseResume: end
 };

@@ -1,5 +1,6 @@
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
+#include "api/clsPollingQuestionWorker.h"
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
 #include "capturecode/CaptureController.h"
@@ -36,6 +37,7 @@
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"

@@ -19,8 +19,10 @@
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsVellSizeGripper.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
-#include "ui/dlgConfirmResumeClassSession.h"
-#include "ui/dlgEndClassSessionPrompt.h"
+#include "ui/dlgConfirmResumeEventSession.h"
+#include "ui/dlgEndEventPrompt.h"
+#include "ui/events/eventsQrModal.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/dlgErrorRetryOnTopStartPoll.h"
 #include "ui/dlgFatalError.h"
 #include "ui/groups/groupsModal.h"
@@ -51,6 +53,8 @@
 #include "util/clsUPixmap.h"
 #include "util/globalAccessibility.h"
 #include <QApplication>
+#include <QDateTime>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -59,212 +63,241 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+EventToolbar *EventToolbar::g_singleton = nullptr;
+QMap<QString, int> EventToolbar::g_mapAPIModuleToButtonIndex;
+const QString EventToolbar::SVG_RESOURCE_ENABLED_V3[MAIN_BUTTON_COUNT] = {
+    QStringLiteral("images/enabled/event-toolbar-join-qr"), QStringLiteral("images/enabled/toolbar-polling-v2"),
+    QStringLiteral("images/enabled/toolbar-tools"), QStringLiteral("images/enabled/toolbar-x-left-v2")};
+const QString EventToolbar::SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT] = {
+    QStringLiteral("images/disabled/event-toolbar-join-qr"), QStringLiteral("images/disabled/toolbar-polling-v2"),
+    QStringLiteral("images/disabled/toolbar-tools"), QStringLiteral("images/disabled/toolbar-x-v2")};
+const QString EventToolbar::ANNOUNCE_TOOLBAR_COLLAPSED = QStringLiteral("Toolbar Collapsed, button");
+const QString EventToolbar::ANNOUNCE_TOOLBAR_EXPANDED = QStringLiteral("Toolbar Expanded, button");
+
+int EventToolbar::initializeStaticValues()
+{
+    // The polling button is the second main button, after the join button.
+    g_mapAPIModuleToButtonIndex.insert(QStringLiteral("POLLING"), 1);
+    return 0;
+}
+
+namespace {
+const int kEventShellStaticsReady = EventToolbar::initializeStaticValues();
+} // namespace
+
 EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
                            IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent)
     : MainToolbarBase(actionList, controller, screenshot, designStyle, mainWindow, parent)
 {
+    Q_UNUSED(kEventShellStaticsReady);
+    m_mainToolsWidth = m_buttonRowWidth;
+    m_expandedWidth = m_mainToolsWidth + EVENT_TOOLBAR_MAIN_BTN_DIAMETER;
+    setObjectName(QStringLiteral("EventToolbarWindow"));
+    m_collapsedSize = QSize(EVENT_TOOLBAR_MAIN_BTN_DIAMETER, EVENT_TOOLBAR_MAIN_BTN_DIAMETER);
+    m_expandedSize = QSize(m_expandedWidth, EVENT_TOOLBAR_MAIN_BTN_DIAMETER);
+    m_mainRowHeight = EVENT_TOOLBAR_MAIN_BTN_DIAMETER;
+    ShellOptions options;
+    options.shape = ToolbarWindowShape::eventToolbar();
+    options.displayScalingSize8 = ToolbarDisplayScaling::EVENT_TOOLBAR_SIZE_8;
+    options.rosterDefaultSize = QSize(ROSTER_WINDOW_MIN_WIDTH, ROSTER_WINDOW_MIN_HEIGHT);
+    options.grippersOffInAccessibility = true;
+    setShellOptions(options);
+    setUpWindowFrame();
+    if (globalAccessibility) {
+        m_savedWindowFlags = windowFlags();
+        m_savedNoSystemBackground = testAttribute(Qt::WA_NoSystemBackground);
+        m_savedTranslucentBackground = testAttribute(Qt::WA_TranslucentBackground);
+        m_savedFocusPolicy = focusPolicy();
+    }
+
+    resetOpenRetryDelay();
+    qRegisterMetaType<AnswerBody>("AnswerBody");
+    qRegisterMetaType<ConfidenceRatingSummaryBody>("ConfidenceRatingSummaryBody");
+    qRegisterMetaType<QMap<QString, int>>("QMap<QString,int>");
+    qRegisterMetaType<QMap<QString, unsigned int>>("QMap<QString,unsigned int>");
+
+    m_fatalErrorDialog = new dlgFatalError();
+    connect(m_fatalErrorDialog, &dlgFatalError::on_fatalErrorDialogDismissed, this,
+            &EventToolbar::handleExitActionConfirmed);
+    m_confirmResumeEventDialog = new dlgConfirmResumeEventSession();
+    connect(m_confirmResumeEventDialog, &clsResumePrompt::on_decided, this, &EventToolbar::handleDecidedClassResume);
+    m_themeManager = new clsVellThemeManager(this);
+    connect(m_themeManager, &clsVellThemeManager::on_themeChanged, this, &EventToolbar::handleThemeChange);
+    colourAccessibleWindow();
+    m_themeName = m_themeManager->getCurrentName();
+    setUpTargetControls();
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::fill(std::begin(m_transitionTimes), std::end(m_transitionTimes), now);
+    m_transitionIndex = 0;
+    if (!globalAccessibility) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    g_singleton = this;
+    m_expanded = true;
+    updateDisplayScalingFactorAndFontSize();
+
+    m_useAnimation = true;
+    m_animationState = 0;
+    m_animationFramesPerSecond = 25;
+    m_animationTimer = new QTimer(this);
+    connect(m_animationTimer, &QTimer::timeout, this, &EventToolbar::onAnimationFrame);
+    m_animationTimer->start(ANIMATION_FRAME_BASIS / m_animationFramesPerSecond);
+
+    connect(this, &EventToolbar::emitButtonClicked, this, &EventToolbar::handleMainButtonClicked);
+    setAttribute(Qt::WA_MouseTracking);
+    m_mouseTracker = new clsMouseTracker();
+    connect(m_mouseTracker, &clsMouseTracker::emitCursorUpdate, this, &EventToolbar::onGlobalCursor);
+    m_mouseTracker->start(QThread::InheritPriority);
+    m_pollScreenShotQueue = new clsScreenShotQueue();
+    m_quizScreenShotQueue = new clsScreenShotQueue();
+    connectControllerAndApplication();
+    connect(this, &EventToolbar::on_participantsCountsReceived, this, &EventToolbar::handleParticipantsCountsReceived);
+
+    setWindowTitle(tr("Quorix Duruv Main Toolbar"));
+    createCaptureObjects();
+
+    if (!m_eventsQrModal) {
+        auto *modal = new eventsQrModal();
+        m_eventsQrModal = modal;
+        connect(this, &EventToolbar::emitToolbarClosing, modal, &eventsQrModal::handleMainToolbarClosing);
+    }
+    if (!m_endEventPrompt) {
+        m_endEventPrompt = new dlgEndEventPrompt();
+        connect(m_endEventPrompt, &clsEndSessionPrompt::on_continueExit, this, &EventToolbar::handleExitActionConfirmed,
+                Qt::QueuedConnection);
+    }
 }
 
-EventToolbar::~EventToolbar() = default;
-
-bool EventToolbar::eventFilter(QObject *, QEvent *)
+EventToolbar::~EventToolbar()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
+    qCDebug(qxCategory).noquote() << "~EventToolbar";
+    stopAttendanceEventsThread();
+    for (QTimer **timer : {&m_generalTimer, &m_animationTimer}) {
+        if (*timer) {
+            (*timer)->stop();
+            (*timer)->deleteLater();
+            *timer = nullptr;
+        }
+    }
+    CourseDisconnectAndDelete();
+
+    if (m_mainButton) {
+        QMetaObject::invokeMethod(m_mainButton, "handleKillTooltip");
+        m_mainButton->deleteLater();
+        m_mainButton = nullptr;
+    }
+    for (clsMainToolbarSvgButton *&button : m_svgButtonEvent) {
+        if (!button)
+            continue;
+        QMetaObject::invokeMethod(button, "handleKillTooltip");
+        button->deleteLater();
+        button = nullptr;
+    }
+    // The tracker sleeps between reports; it must have finished before the
+    // toolbar it reports to is gone.
+    if (m_mouseTracker) {
+        disconnect(m_mouseTracker, nullptr, this, nullptr);
+        m_mouseTracker->requestInterruption();
+        m_mouseTracker->quit();
+        m_mouseTracker->wait();
+        m_mouseTracker->deleteLater();
+        m_mouseTracker = nullptr;
+    }
+    for (auto it = m_actionButtons.begin(); it != m_actionButtons.end(); ++it) {
+        if (it.value())
+            it.value()->deleteLater();
+        it.value() = nullptr;
+    }
+    m_actionButtons.clear();
+    if (m_pollCountdownWidget) {
+        m_pollCountdownWidget->pauseTimer();
+        m_pollCountdownWidget->deleteLater();
+        m_pollCountdownWidget = nullptr;
+    }
+    m_participantsCountLabel = nullptr;
+    m_participantsCaptionLabel = nullptr;
+    m_pollHeaderLabel = nullptr;
+    m_responsesLabel = nullptr;
+    for (QWidget *label : std::as_const(m_pollingRowWidgets)) {
+        if (label)
+            label->deleteLater();
+    }
+    m_pollingRowWidgets.clear();
+    for (QLabel *label : std::as_const(m_attendanceLabels)) {
+        if (label)
+            label->deleteLater();
+    }
+    m_attendanceLabels.clear();
+
+    for (QObject **owned : {reinterpret_cast<QObject **>(&m_settingsMenu), reinterpret_cast<QObject **>(&m_mainMoreMenu),
+                            reinterpret_cast<QObject **>(&m_themeManager)}) {
+        if (*owned)
+            (*owned)->deleteLater();
+        *owned = nullptr;
+    }
+    for (clsAnimator **animator : {&m_mainButtonAnimator, &m_pollingButtonAnimator, &m_locationButtonAnimator}) {
+        if (*animator)
+            (*animator)->deleteLater();
+        *animator = nullptr;
+    }
+    if (m_retryDialog && m_retryDialog->isVisible()) {
+        qCWarning(qxCategory).noquote() << "Retry dialog still shown";
+    } else if (m_retryDialog) {
+        m_retryDialog->deleteLater();
+        m_retryDialog = nullptr;
+    }
+    if (m_fatalErrorDialog) {
+        m_fatalErrorDialog->deleteLater();
+        m_fatalErrorDialog = nullptr;
+    }
+    // Made without parent: nothing else would let go of it.
+    if (m_confirmResumeEventDialog) {
+        m_confirmResumeEventDialog->deleteLater();
+        m_confirmResumeEventDialog = nullptr;
+    }
+    handleDestroyCompareWindow();
+
+    for (QDialog **window : {&m_quizzingV2Setup, &m_groupsModal, &m_eventsQrModal,
+                             reinterpret_cast<QDialog **>(&m_endEventPrompt)}) {
+        if (!*window)
+            continue;
+        (*window)->close();
+        (*window)->deleteLater();
+        *window = nullptr;
+    }
+    releaseCaptureObjects();
+    if (g_singleton == this)
+        g_singleton = nullptr;
 }
 
-void EventToolbar::keyPressEvent(QKeyEvent *)
+QList<MainToolbarBase::ThemedMainButton> EventToolbar::themedMainButtons()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    QList<ThemedMainButton> buttons;
+    for (int i = 0; i < MAIN_BUTTON_COUNT; ++i)
+        buttons.append({m_svgButtonEvent[i], SVG_RESOURCE_ENABLED_V3[i], SVG_RESOURCE_DISABLED_V3[i]});
+    return buttons;
 }
 
-void EventToolbar::paintEvent(QPaintEvent *)
+ToolbarWindowShape::AttendanceStrip EventToolbar::attendanceStrip()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    return ToolbarWindowShape::eventAttendanceStrip(hasAttendanceLocationButton());
 }
 
-void EventToolbar::resizeEvent(QResizeEvent *)
+bool EventToolbar::closeNeedsPrompt()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    return m_isShown;
 }
 
-void EventToolbar::closeEvent(QCloseEvent *)
+bool EventToolbar::runClosePrompt()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::init()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::initQuizResultWindow()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::cleanUpQuizResultWindow()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::cleanUp()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::cleanUpGroups()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::cleanUpEventsQr()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-int EventToolbar::getDisplayScalingFactorAndUpdateFontSize(int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::updateDisplayScalingFactorAndFontSize()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-clsUPixmap EventToolbar::dequeuePixmap()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::onSetUserId(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleTriggerScreenCaptureWarning()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleThemeChange(clsVellTheme *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handlePreScreenCapture(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleScreenCaptureAgain()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleScreenCapture(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handlePostScreenCapture(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleGripperMouseDown(SizeGripperTypes::_GripperType)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPoint)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleGripperMouseUp(SizeGripperTypes::_GripperType, QPoint)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleContinueShowScreenShotIndicatorDlg()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::modifyActionButton(QString, QString, clsVellTheme *, QString, QString, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::applyTheme(clsVellTheme *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::drawDivider(QPainter &, int, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-QString EventToolbar::captureCurrentScreen(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-int EventToolbar::dumpCapturedScreens()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::resetQuestionData()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::resetQuizQuestionDataOnly()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setPreAuthoredQuizActivityId(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::showScreenShotIndicatorDlg(QPixmap const &)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::showScreenShotSelectionDlg()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-bool EventToolbar::multipleOptionsAvailableForScreenShot()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-bool EventToolbar::isSelectedAppWindowClosed()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::resetScreenShotSelections()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::scaleScreenShotToMinimumWidth(QPixmap &)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    // The prompt answers the exit itself, queued (on_continueExit), once
+    // this close handler has returned.
+    if (!m_endEventPrompt)
+        return true;
+    m_endEventPrompt->setModal(true);
+    m_endEventPrompt->updateUIPerFF();
+    m_endEventPrompt->exec();
+    return m_endEventPrompt->m_exitChoice != 0;
 }

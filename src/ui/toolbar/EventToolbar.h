@@ -1,9 +1,18 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
 
 #include "ui/toolbar/MainToolbarBase.h"
 #include "util/qxlog.h"
+
+class QLabel;
+class QTimer;
+class clsMainToolbarSvgButton;
+class dlgConfirmResumeEventSession;
+class dlgEndEventPrompt;
+class eventsQrModal;
 
 // Logged by an operation of the event toolbar that is not written yet, so a
 // run shows what it reached.
@@ -24,53 +33,80 @@ public:
     ~EventToolbar() override;
 
     // ==== Object, theme, painting, gripper resizing, display scaling, initialisation and screen capture (EventToolbar.cpp)
+    // The operations are the base's (MainToolbarBaseShell.cpp); these are
+    // the event toolbar's own parts of them.
 public:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-public:
-    void init() override;
-    void initQuizResultWindow() override;
-    void cleanUpQuizResultWindow() override;
-    void cleanUp() override;
-    void cleanUpGroups() override;
-    void cleanUpEventsQr() override;
-    int getDisplayScalingFactorAndUpdateFontSize(int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &) override;
-    void updateDisplayScalingFactorAndFontSize() override;
-    clsUPixmap dequeuePixmap() override;
-public slots:
-    void onSetUserId(QString pVarUserId) override;
-    void handleTriggerScreenCaptureWarning() override;
-protected slots:
-    void handleThemeChange(clsVellTheme *newTheme) override;
-    void handlePreScreenCapture(bool isQuizzing = false) override;
-    void handleScreenCaptureAgain() override;
-    void handleScreenCapture(bool isQuizzing = false) override;
-    void handlePostScreenCapture(bool isQuizzing = false) override;
-    void handleGripperMouseDown(SizeGripperTypes::_GripperType whichGripper) override;
-    void handleGripperMouseMove(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition) override;
-    void handleGripperMouseUp(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition) override;
-    void handleContinueShowScreenShotIndicatorDlg() override;
-public:
-    void modifyActionButton(QString, QString, clsVellTheme *, QString, QString, QString) override;
-    void applyTheme(clsVellTheme *) override;
-    void drawDivider(QPainter &, int, int) override;
-    QString captureCurrentScreen(bool) override;
-    int dumpCapturedScreens() override;
-    void resetQuestionData() override;
-    void resetQuizQuestionDataOnly() override;
-    void setPreAuthoredQuizActivityId(QString) override;
-    void showScreenShotIndicatorDlg(QPixmap const &) override;
-    void showScreenShotSelectionDlg() override;
-    bool multipleOptionsAvailableForScreenShot() override;
-    bool isSelectedAppWindowClosed() override;
-    void resetScreenShotSelections() override;
-    void scaleScreenShotToMinimumWidth(QPixmap &) override;
-private:
     // Shell: members of this group
+    static constexpr int ANIMATION_FRAME_BASIS = 1000;
+    static constexpr int ANIMATION_EXPANSION_INCREMENT = 50;
+    static constexpr int ANIMATION_COLLAPSE_INCREMENT = -60;
+    static constexpr int ROSTER_WINDOW_LEFT_OFFSET = 16;
+    static constexpr int PARTICIPANTS_WINDOW_LEFT_OFFSET = 16;
+    static constexpr int POLLING_DEFAULT_COUNTDOWN = 30;
+    static constexpr int SCREENSHOT_INDICATOR_OFFSET_X = 80;
+    static constexpr int SCREENSHOT_INDICATOR_DURATION_MS = 3000;
+    static constexpr int DELAY_ENABLE_STOP_QUIZ_BUTTON_MS = 6000;
+    static constexpr int RESULTS_QUIZ_WINDOW_MIN_HEIGHT = 500;
+    static constexpr int RESULTS_QUIZ_WINDOW_DEFAULT_HEIGHT = 520;
+    static constexpr int RESULTS_WINDOW_MAX_HEIGHT_MA_CORRECT_BAR_CHART = 75;
+    static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH_QLIST = 650;
+    static constexpr int MARGIN_TARGET_PRE_SAVE = 10;
+    static constexpr int ROSTER_WINDOW_MIN_HEIGHT = 500;
+    static constexpr int ROSTER_WINDOW_MIN_WIDTH = 630;
+    static constexpr int ROSTER_WINDOW_DEFAULT_HEIGHT = 500;
+    static constexpr int ROSTER_WINDOW_DEFAULT_WIDTH = 630;
+    static constexpr int PARTICIPANTS_WINDOW_MIN_HEIGHT = 500;
+    static constexpr int PARTICIPANTS_WINDOW_MIN_WIDTH = 500;
+    static constexpr int PARTICIPANTS_WINDOW_DEFAULT_HEIGHT = 500;
+    static constexpr int PARTICIPANTS_WINDOW_DEFAULT_WIDTH = 500;
+    static constexpr int TOOLBAR_WINDOW_MOVE_THRESHOLD = 6;
+    static constexpr int CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE = 1000;
+    static constexpr int EVENT_TOOLBAR_MAIN_BTN_DIAMETER = 60;
+    static constexpr int MAIN_BUTTON_COUNT = 4;
+    static constexpr int TRANSITION_RING_SIZE = 6;
+
+    static EventToolbar *g_singleton;
+    static QMap<QString, int> g_mapAPIModuleToButtonIndex;
+    static const QString SVG_RESOURCE_ENABLED_V3[MAIN_BUTTON_COUNT];
+    static const QString SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT];
+    static const QString ANNOUNCE_TOOLBAR_EXPANDED;
+    static const QString ANNOUNCE_TOOLBAR_COLLAPSED;
+    static int initializeStaticValues();
+
+signals:
+    void emitToolbarCollapsed();
+    void on_participantsCountsReceived(int participantsCount);
+
+protected:
+    QList<ThemedMainButton> themedMainButtons() override;
+    ToolbarWindowShape::AttendanceStrip attendanceStrip() override;
+    bool closeNeedsPrompt() override;
+    bool runClosePrompt() override;
+
+    int m_buttonRowWidth = 266; // the base's m_mainToolsWidth follows it
+    int m_expandedWidth = 326;
+    char m_savedExpandedDisplayMode = 0;
+    QLabel *m_participantsCountLabel = nullptr;
+    QLabel *m_participantsCaptionLabel = nullptr;
+    // [0] join, [1] polling, [2] tools, [3] exit
+    clsMainToolbarSvgButton *m_svgButtonEvent[MAIN_BUTTON_COUNT] = {};
+    int m_actionButtonTop = 6;
+    int m_actionButtonWidth = 48;
+    int m_actionButtonHeight = 48;
+    bool m_waitCursorShown = false;
+    QTimer *m_generalTimer = nullptr;
+    QList<QLabel *> m_attendanceLabels;
+    bool m_pollStartConfirmed = false;
+    bool m_isShown = false;
+    qint64 m_transitionTimes[TRANSITION_RING_SIZE] = {};
+    int m_transitionIndex = 0;
+    // The interface's m_confirmResumeDialog is the class toolbar's dialog.
+    dlgConfirmResumeEventSession *m_confirmResumeEventDialog = nullptr;
+    dlgEndEventPrompt *m_endEventPrompt = nullptr;
+    Qt::WindowFlags m_savedWindowFlags;
+    bool m_savedNoSystemBackground = false;
+    bool m_savedTranslucentBackground = false;
+    Qt::FocusPolicy m_savedFocusPolicy = Qt::NoFocus;
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (EventToolbarMotion.cpp)

@@ -75,25 +75,16 @@ public:
     static constexpr int ANIMATION_FRAME_BASIS = 1000;
     static constexpr int ANIMATION_EXPANSION_INCREMENT = 50;
     static constexpr int ANIMATION_COLLAPSE_INCREMENT = -60;
-    static constexpr int RESULTS_WINDOW_LEFT_OFFSET = 16;
     static constexpr int ROSTER_WINDOW_LEFT_OFFSET = 16;
     static constexpr int PARTICIPANTS_WINDOW_LEFT_OFFSET = 16;
     static constexpr int POLLING_DEFAULT_COUNTDOWN = 30;
     static constexpr int SCREENSHOT_INDICATOR_OFFSET_X = 80;
     static constexpr int SCREENSHOT_INDICATOR_DURATION_MS = 3000;
     static constexpr int DELAY_ENABLE_STOP_QUIZ_BUTTON_MS = 6000;
-    static constexpr int RESULTS_WINDOW_MIN_HEIGHT = 341;
     static constexpr int RESULTS_QUIZ_WINDOW_MIN_HEIGHT = 500;
-    static constexpr int RESULTS_WINDOW_DEFAULT_HEIGHT = 375;
     static constexpr int RESULTS_QUIZ_WINDOW_DEFAULT_HEIGHT = 520;
-    static constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_ONE_BAR = 441;
-    static constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR = 521;
     static constexpr int RESULTS_WINDOW_MAX_HEIGHT_MA_CORRECT_BAR_CHART = 75;
-    static constexpr int RESULTS_WINDOW_MIN_WIDTH = 470;
     static constexpr int MARGIN_TARGET_PRE_SAVE = 10;
-    static constexpr int APP_SCREENSHOT_MIN_WIDTH = 750;
-    static constexpr int RESULTS_WINDOW_MIN_WIDTH_QLIST = 650;
-    static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH = 472;
     static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH_QLIST = 650;
     static constexpr int ROSTER_WINDOW_MIN_HEIGHT = 500;
     static constexpr int ROSTER_WINDOW_MIN_WIDTH = 750;
@@ -105,26 +96,17 @@ public:
     static constexpr int PARTICIPANTS_WINDOW_DEFAULT_WIDTH = 500;
     static constexpr int TOOLBAR_WINDOW_MOVE_THRESHOLD = 6;
     static constexpr int CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE = 1000;
-    static constexpr int SIZE_TARGET_LABEL_HEIGHT = 48;
-    static constexpr int SIZE_TARGET_LABEL_WIDTH = 300;
-    static constexpr int SIZE_TARGET_CANCEL_HEIGHT = 27;
-    static constexpr int SIZE_TARGET_CANCEL_WIDTH = 46;
-    static constexpr int SIZE_TARGET_SAVE_HEIGHT = 27;
-    static constexpr int SIZE_TARGET_SAVE_WIDTH = 46;
 
     // Main-button indexes: every per-button array below uses them.
     static constexpr int MAIN_BUTTON_COUNT = 7;
 
     static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
     static const QString POLLING_LABEL_STYLE_FORMAT;
-    static const QString SETTINGS_MENU_KEY_ANONYMOUS;
     static const QString SETTINGS_MENU_KEY_COUNTDOWN;
     static const QString SETTINGS_MENU_KEY_CAPTURE_SCREEN;
     static const QString SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES;
     static const QString SETTINGS_MENU_KEY_SELECT_SCREEN;
     static const QString SETTINGS_MENU_KEY_CONFIDENCE;
-    static const QString SETTINGS_MENU_VALUE_ON;
-    static const QString SETTINGS_MENU_VALUE_OFF;
     static const QString SETTINGS_MENU_NAME_CAPTURE_SCREEN;
     static const QString SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES;
     static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
@@ -145,11 +127,6 @@ public:
     static const QString TT_LOCATION_OFF;
     static const QString TT_BLUETOOTH_ON;
     static const QString TT_BLUETOOTH_OFF;
-    static const QString TEXT_TARGET_SAVE;
-    static const QString TEXT_TARGET_CANCEL;
-    static const QString STYLE_TARGET_LABEL;
-    static const QString STYLE_TARGET_SAVE;
-    static const QString STYLE_TARGET_CANCEL;
     static const QString MAIN_TOOLBAR_BTN_PREFIX[MAIN_BUTTON_COUNT];
     static const QString SVG_RESOURCE_ENABLED_V3[MAIN_BUTTON_COUNT];
     static const QString SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT];
@@ -179,100 +156,23 @@ signals:
     void on_stopQuizOnPusherEvent(QJsonDocument rawDoc);
 
     // ==== Object, theme, painting, gripper resizing, display scaling, initialisation and screen capture (clsMainToolbarWindow.cpp)
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-public:
-    void init() override;
-    void initQuizResultWindow() override;
-    void cleanUpQuizResultWindow() override;
-    void cleanUp() override;
-    void cleanUpGroups() override;
-    void cleanUpEventsQr() override;
-    int getDisplayScalingFactorAndUpdateFontSize(int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &) override;
-    void updateDisplayScalingFactorAndFontSize() override;
-    clsUPixmap dequeuePixmap() override;
-public slots:
-    void onSetUserId(QString pVarUserId) override;
-    void handleTriggerScreenCaptureWarning() override;
-protected slots:
-    void handleThemeChange(clsVellTheme *newTheme) override;
-    void handlePreScreenCapture(bool isQuizzing = false) override;
-    void handleScreenCaptureAgain() override;
-    void handleScreenCapture(bool isQuizzing = false) override;
-    void handlePostScreenCapture(bool isQuizzing = false) override;
-    void handleGripperMouseDown(SizeGripperTypes::_GripperType whichGripper) override;
-    void handleGripperMouseMove(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition) override;
-    void handleGripperMouseUp(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition) override;
-    void handleContinueShowScreenShotIndicatorDlg() override;
-public:
-    void modifyActionButton(QString, QString, clsVellTheme *, QString, QString, QString) override;
-    void applyTheme(clsVellTheme *) override;
-    void drawDivider(QPainter &, int, int) override;
-    QString captureCurrentScreen(bool) override;
-    int dumpCapturedScreens() override;
-    void resetQuestionData() override;
-    void resetQuizQuestionDataOnly() override;
-    void setPreAuthoredQuizActivityId(QString) override;
-    void showScreenShotIndicatorDlg(QPixmap const &) override;
-    void showScreenShotSelectionDlg() override;
-    bool multipleOptionsAvailableForScreenShot() override;
-    bool isSelectedAppWindowClosed() override;
-    void resetScreenShotSelections() override;
-    void scaleScreenShotToMinimumWidth(QPixmap &) override;
+    // The operations are the base's (MainToolbarBaseShell.cpp); these are
+    // the class toolbar's own parts of them.
 private:
     // Shell: members of this group
-public:
-    QSize sizeHint() const override;
-private:
-    class ShellCaptureHost;
-    // Window set-up, dialogs and connections of the constructor.
-    void setUpWindowFrame();
-    void setUpTargetControls();
     void createDialogsAndThemeManager();
-    void connectControllerAndApplication();
-    void createCaptureObjects();
     void createQuizSetupWindows();
-    // The shape of the window for the size: mask (outside accessibility
-    // mode), outline, lower window, trailing buttons and target controls.
-    void applyWindowShape(QSize size, bool accessibleResize);
-    ToolbarWindowShape::State windowShapeState();
-    ToolbarWindowShape::Widgets windowShapeWidgets();
-    // The six grippers of a results pane, kinds 0, 1, 2 of the pane and
-    // the window alternating.
-    void connectGrippers(const QList<clsVellSizeGripper *> &grippers, bool wire);
-    void wireQuizResultWindow(bool wire);
-    // The capture choice lives in the base's members (course settings and
-    // the start-poll button read them) and in the capture source.
-    void pushCaptureChoice();
-    void pullCaptureChoice();
-
-    ToolbarWindowShape m_windowShape{ToolbarWindowShape::classToolbar()};
-    clsQuizWithPreAuthoredResultsWindow *m_quizWithPreAuthoredResultsWindow = nullptr;
-    clsQuizV2ResultsWindow *m_quizV2ResultsWindow = nullptr;
-    clsQuizResultsWindow *m_plainQuizResultsWindow = nullptr;
+protected:
+    QList<ThemedMainButton> themedMainButtons() override;
+    ToolbarWindowShape::AttendanceStrip attendanceStrip() override;
+    bool closeNeedsPrompt() override;
+    bool runClosePrompt() override;
+    void connectResultsWindowExtras(clsResultsWindow *results) override;
+    void finishInit() override;
+private:
     // The quiz set-up windows (not dialogs, so not in the base's slots).
     QuizSetup *m_quizSetupWindow = nullptr;
     QuizWithPreAuthoredSetup *m_quizWithPreAuthoredSetupWindow = nullptr;
-    // Gripper resizing: drag events since the press, the point of the last
-    // resize and the screen's available area taken at the press.
-    int m_gripperMoveCount = 0;
-    QPoint m_gripperLastPoint;
-    QRect m_gripperScreenArea;
-    std::unique_ptr<ShellCaptureHost> m_captureHost;
-    std::unique_ptr<ToolbarCaptureSource> m_captureSource;
-    ToolbarCaptureSequence *m_captureSequence = nullptr;
-    ToolbarCaptureIndicator *m_captureIndicator = nullptr;
-    ScreenCaptureIndicator *m_screenCaptureIndicatorWindow = nullptr;
-    ScreenFlash *m_screenFlashWindow = nullptr;
-protected:
-    // What the capture records for the question being started: the settings
-    // the begin-polling and begin-quizzing handlers stored just before it.
-    CaptureQuestionSettings currentQuestionSettings() const;
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (clsMainToolbarWindowMotion.cpp)
@@ -1064,17 +964,12 @@ private:
 
 protected:
     // The class toolbar's own state (the shared state is the interface's).
-    int m_mainToolsWidth = 262;
-    int m_pollingToolsWidth = 330;
     bool m_createExitPoll = false;
     int m_expandedWidth = 322;
     clsMainToolbarSvgButton *m_svgButton[MAIN_BUTTON_COUNT] = {};
     int m_actionButtonTop = 6;
     int m_actionButtonWidth = 48;
     int m_actionButtonHeight = 48;
-    QLabel m_targetLabel;
-    QPushButton m_targetCancelButton;
-    QPushButton m_targetSaveButton;
     QPointer<BleAdvertiser> m_bleAdvertiser;
     bool m_bleProbeInFlight = false;
     quint64 m_bleProbeGeneration = 0;
@@ -1090,16 +985,10 @@ protected:
     // State more than one area of the toolbar reads and writes.
     QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     int m_activityStartCount = 0;
-    int m_quizQuestionIndex = 0;
-    QString m_nextQuestionName;
     QString m_pollImageId;
-    int m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_MC;
-    bool m_pollAnonymous = false;
-    std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
     bool m_pollResultsAvailable = false;
     bool m_countdownMenuOn = false;
     bool m_quizStartedFromPushEvent = false;
-    bool m_enableShortAnswerCaseSensitivity = false;
     QLabel *m_respondentCountLabel = nullptr;
     QLabel *m_submittedCountLabel = nullptr;
     QLabel *m_pollGroupsIconLabel = nullptr;

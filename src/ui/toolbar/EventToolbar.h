@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+#include <array>
+
 #include "ui/toolbar/MainToolbarBase.h"
 #include "util/qxlog.h"
 
@@ -84,7 +86,6 @@ protected:
     bool runClosePrompt() override;
 
     int m_buttonRowWidth = 266; // the base's m_mainToolsWidth follows it
-    int m_expandedWidth = 326;
     char m_savedExpandedDisplayMode = 0;
     QLabel *m_participantsCountLabel = nullptr;
     QLabel *m_participantsCaptionLabel = nullptr;
@@ -98,6 +99,8 @@ protected:
     QList<QLabel *> m_attendanceLabels;
     bool m_pollStartConfirmed = false;
     bool m_isShown = false;
+    // The last application activation changes, oldest overwritten first;
+    // m_transitionIndex is the slot written next.
     qint64 m_transitionTimes[TRANSITION_RING_SIZE] = {};
     int m_transitionIndex = 0;
     // The interface's m_confirmResumeDialog is the class toolbar's dialog.
@@ -110,74 +113,39 @@ protected:
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (EventToolbarMotion.cpp)
-protected:
-    bool event(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-public:
-    int getExpandedWidth() override;
 public slots:
-    void handleWorkspaceActiveSpaceDidChange() override;
-    void handleDeferredCleanup() override;
-    void handleClickSequenceCompleteQuiet() override;
     void handleDestroyCompareWindow() override;
-    void handleSelectExpandToolbar() override;
-    void handleSelectCollapseToolbar() override;
-    void handleToggleToolbarExpandedState() override;
 public:
-    QRect getToolsButtonRect() override;
     clsMainToolbarSvgButton *getMainToolsButton() override;
 protected slots:
     void onShowHide(bool pVarShow) override;
-    void justShowHide(bool bShow) override;
-    void onAnimationFrame() override;
-    void onExpandToolbar(bool isCloseEvent) override;
-    void onCollapseToolbar() override;
-    void onGlobalCursor(QPoint pVarCursorPos) override;
-    void onKillAllTooltips() override;
     void handleActionButton(QString buttonPrefix) override;
-    void handleApplicationStateChange(Qt::ApplicationState newState) override;
-    void handleApplicationScreenAdded(QScreen *screen) override;
-    void handleApplicationScreenRemoved(QScreen *screen) override;
-    void handleApplicationPrimaryScreenChange(QScreen *primaryScreen) override;
-    void handleDesktopWidgetScreenCountChange(int screenCount) override;
     void handleMainButtonClicked(int pVarToolbarButton) override;
-    void handleForwardedMouseMove(QMouseEvent *moveEvent) override;
-    void handleForwardedMousePress(QMouseEvent *pressEvent) override;
-    void handleForwardedMouseRelease(QMouseEvent *releaseEvent) override;
-    void handleNetworkOperationSuspensionCancelled() override;
-    void handleLowerWindowShown() override;
-    void handleLowerWindowHidden() override;
-    void handleAssertScreenPlacement() override;
-    void handleBackToPrevCollapsedPosition() override;
-    void handleToolbarExpansionEmitted() override;
-    void handleSetToolbarExpansionDone() override;
-    void handleClearCodeTriggeredMove() override;
 public:
-    bool assertScreenPlacement(int) override;
-    void setExpansionState(bool, bool) override;
-    bool saveRestorePosition(bool) override;
-    void UpdateLastMouseEvent() override;
     void ReconstructWindowMask(QSize) override;
-    void captureMouse(int) override;
-    void releaseMouse() override;
-    void changeResizeMode(int) override;
-    void clearExpandedStateFlags() override;
-    void saveExpandedState() override;
-    bool saveExpandedDisplayMode() override;
-    bool restoreExpandedState() override;
-    bool restoreExpandedDisplayMode() override;
-    void adjustNetworkNotificationBox(QPoint) override;
-    bool isPositionMovedEnough(QPoint, QPoint) override;
-    void checkScreenChange() override;
-    bool hasAttendanceLocationButton() override;
-    bool featureFlagSupportForMainTools() override;
     bool isTimerFeatureFlagOn() override;
     bool isReactionFeatureFlagOn() override;
 private:
     // Motion: members of this group
+public:
+    // Raises the toolbar unless the application has been flipping between
+    // active and inactive; true when it raised it.
+    virtual bool assertTopmost(bool force);
+protected:
+    void recordTransitionTime() override;
+    QList<clsMainToolbarSvgButton *> motionMainButtons() const override;
+    clsMainToolbarSvgButton *motionPollingMainButton() const override;
+    void motionMainButtonReleased(int index, clsMainToolbarSvgButton *button) override;
+    int motionButtonRowWidth() const override { return m_buttonRowWidth; }
+    int motionPollingRowWidth() const override { return m_pollingToolsWidth; }
+    QList<ToolbarSavedDisplayMode> motionSavedDisplayModes() const override;
+    const char *motionToolbarLogName() const override { return "Event Toolbar"; }
+    int &motionJustShowHideCount() override { return s_justShowHideCount; }
+
+    // How often each show operation has shown an event toolbar in this process.
+    static int s_onShowHideCount;
+    static int s_justShowHideCount;
+private:
     // Motion: end
 
     // ==== Main buttons, menus, action buttons, counts and focus (EventToolbarButtons.cpp)

@@ -1,153 +1,150 @@
 #include "ui/toolbar/EventToolbar.h"
 
-#include <QCoreApplication>
-#include <QCursor>
+#include <QApplication>
 #include <QDateTime>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QMetaEnum>
-#include <QMouseEvent>
-#include <QMoveEvent>
-#include <QScreen>
 #include <QTimer>
-#include <cstdlib>
-#include "api/clsVellCourseSession.h"
-#include "capturecode/clsSelectCapture.h"
-#include "config/clsSettings.h"
-#include "platforms/AccessibilityHelper.h"
-#include "platforms/FocusFrameManager.h"
-#include "platforms/PMNotifier.h"
-#include "ui/clsAnimator.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+
 #include "ui/customcontrols/clsCustomFocusFrame.h"
-#include "ui/customcontrols/clsErrorMask.h"
-#include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/customcontrols/clsVellCustomCombo.h"
-#include "ui/customcontrols/clsVellCustomSettingsList.h"
-#include "ui/dlgEndQuizSessionPrompt.h"
-#include "ui/mainwindow/MainWindow.h"
-#include "ui/participants/clsParticipantsWindow.h"
-#include "ui/results/clsQuizResultsWindow.h"
-#include "ui/results/clsResultsCompare.h"
-#include "ui/results/clsResultsWindow.h"
-#include "ui/roster/clsRosterWindow.h"
-#include "ui/theme/clsVellTheme.h"
+#include "ui/toolbar/ToolbarExpandedState.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
-#include "ui/toolbar/ToolbarWindowShape.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
-#include "util/VellDebugOutput.h"
-#include "util/globalAccessibility.h"
 
-bool EventToolbar::event(QEvent *)
+int EventToolbar::s_onShowHideCount = 0;
+int EventToolbar::s_justShowHideCount = 0;
+
+namespace {
+
+// Two activation changes this close together, the newer one this recent,
+// mean the application is flipping: raising would only add to it.
+constexpr qint64 kEventMotionRecentTransitionMs = 2000;
+constexpr qint64 kEventMotionFlipWindowMs = 4000;
+
+void eventMotionKillTooltip(clsMainToolbarSvgButton *button)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
+    QMetaObject::invokeMethod(button, "handleKillTooltip", Qt::DirectConnection);
 }
 
-void EventToolbar::mousePressEvent(QMouseEvent *)
+} // namespace
+
+// ---- Showing and hiding
+
+void EventToolbar::onShowHide(bool pVarShow)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    if (!pVarShow) {
+        hideWithBookkeeping();
+        if (m_focusFrame)
+            m_focusFrame->hide();
+        return;
+    }
+    const bool firstShow = s_onShowHideCount == 0;
+    showWithBookkeeping(s_onShowHideCount, "onShowHide");
+    if (firstShow)
+        initializeFocusFrame();
+    m_courseStartDecision = 0;
+    m_startClassOption = START_CLASS_NONE;
+    if (m_launchDirective.isEmpty()) {
+        qCDebug(qxCategory) << "onShowHide" << "course start decision" << m_courseStartDecision;
+        return;
+    }
+    qCDebug(qxCategory) << "onShowHide" << "processing launch directive" << m_launchDirective;
+    switch (ToolbarStartDecision::readLaunchDirective(m_launchDirective)) {
+    case ToolbarStartDecision::LaunchDirective::StartClass:
+        qCDebug(qxCategory) << "onShowHide" << m_launchDirective << "requires no action";
+        m_courseStartDecision = 1;
+        break;
+    case ToolbarStartDecision::LaunchDirective::StartPoll:
+        qCDebug(qxCategory) << "onShowHide" << "switching to polling";
+        enterToolbarDisplayMode(MODE_POLLING, false);
+        m_courseStartDecision = 1;
+        break;
+    case ToolbarStartDecision::LaunchDirective::StartQuiz:
+        // Showing only notes it; the class start opens the quiz set-up.
+        qCDebug(qxCategory) << "onShowHide" << "switching to quizzing";
+        break;
+    case ToolbarStartDecision::LaunchDirective::None:
+    case ToolbarStartDecision::LaunchDirective::Unrecognized:
+        qCCritical(qxCategory) << "unrecognized directive" << m_launchDirective;
+        break;
+    }
+    m_launchDirective.clear();
 }
 
-void EventToolbar::mouseReleaseEvent(QMouseEvent *)
+// ---- Application activation
+
+void EventToolbar::recordTransitionTime()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    m_transitionTimes[m_transitionIndex] = QDateTime::currentMSecsSinceEpoch();
+    m_transitionIndex = (m_transitionIndex + 1) % TRANSITION_RING_SIZE;
 }
 
-void EventToolbar::mouseMoveEvent(QMouseEvent *)
+bool EventToolbar::assertTopmost(bool force)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 newest = m_transitionTimes[(m_transitionIndex + TRANSITION_RING_SIZE - 1) % TRANSITION_RING_SIZE];
+    const qint64 previous =
+        m_transitionTimes[(m_transitionIndex + TRANSITION_RING_SIZE - 2) % TRANSITION_RING_SIZE];
+    if (!force && newest >= now - kEventMotionRecentTransitionMs && previous >= now - kEventMotionFlipWindowMs) {
+        recordTransitionTime();
+        return false;
+    }
+    if (now - newest < kEventMotionRecentTransitionMs)
+        return false;
+    raise();
+    QApplication::setActiveWindow(this);
+    return true;
 }
 
-void EventToolbar::moveEvent(QMoveEvent *)
+// ---- The base's motion with this toolbar's buttons
+
+QList<clsMainToolbarSvgButton *> EventToolbar::motionMainButtons() const
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    return QList<clsMainToolbarSvgButton *>(std::begin(m_svgButtonEvent), std::end(m_svgButtonEvent));
 }
 
-int EventToolbar::getExpandedWidth()
+clsMainToolbarSvgButton *EventToolbar::motionPollingMainButton() const
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
+    return m_svgButtonEvent[1];
 }
 
-void EventToolbar::handleWorkspaceActiveSpaceDidChange()
+void EventToolbar::motionMainButtonReleased(int index, clsMainToolbarSvgButton *button)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    switch (index) {
+    case 1:
+        eventMotionKillTooltip(button);
+        emit emitButtonClicked(index);
+        break;
+    case 2:
+        showToolsMenu();
+        break;
+    default:
+        emit emitButtonClicked(index);
+        break;
+    }
 }
 
-void EventToolbar::handleDeferredCleanup()
+QList<ToolbarSavedDisplayMode> EventToolbar::motionSavedDisplayModes() const
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    return ToolbarExpandedState::eventToolbarModes();
 }
 
-void EventToolbar::handleClickSequenceCompleteQuiet()
+clsMainToolbarSvgButton *EventToolbar::getMainToolsButton()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    return m_svgButtonEvent[2];
 }
+
+bool EventToolbar::isTimerFeatureFlagOn()
+{
+    return m_eventTimerFeatureFlag;
+}
+
+bool EventToolbar::isReactionFeatureFlagOn()
+{
+    return m_eventReactionsFeatureFlag;
+}
+
+// ---- Not built in this area
 
 void EventToolbar::handleDestroyCompareWindow()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSelectExpandToolbar()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSelectCollapseToolbar()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleToggleToolbarExpandedState()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-QRect EventToolbar::getToolsButtonRect()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-clsMainToolbarSvgButton * EventToolbar::getMainToolsButton()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::onShowHide(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::justShowHide(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::onAnimationFrame()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::onExpandToolbar(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::onCollapseToolbar()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::onGlobalCursor(QPoint)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::onKillAllTooltips()
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
@@ -157,109 +154,7 @@ void EventToolbar::handleActionButton(QString)
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleApplicationStateChange(Qt::ApplicationState)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleApplicationScreenAdded(QScreen *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleApplicationScreenRemoved(QScreen *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleApplicationPrimaryScreenChange(QScreen *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleDesktopWidgetScreenCountChange(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::handleMainButtonClicked(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleForwardedMouseMove(QMouseEvent *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleForwardedMousePress(QMouseEvent *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleForwardedMouseRelease(QMouseEvent *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleNetworkOperationSuspensionCancelled()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleLowerWindowShown()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleLowerWindowHidden()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleAssertScreenPlacement()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleBackToPrevCollapsedPosition()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleToolbarExpansionEmitted()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSetToolbarExpansionDone()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleClearCodeTriggeredMove()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-bool EventToolbar::assertScreenPlacement(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::setExpansionState(bool, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-bool EventToolbar::saveRestorePosition(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::UpdateLastMouseEvent()
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
@@ -267,87 +162,4 @@ void EventToolbar::UpdateLastMouseEvent()
 void EventToolbar::ReconstructWindowMask(QSize)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::captureMouse(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::releaseMouse()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::changeResizeMode(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::clearExpandedStateFlags()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::saveExpandedState()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-bool EventToolbar::saveExpandedDisplayMode()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-bool EventToolbar::restoreExpandedState()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-bool EventToolbar::restoreExpandedDisplayMode()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::adjustNetworkNotificationBox(QPoint)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-bool EventToolbar::isPositionMovedEnough(QPoint, QPoint)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::checkScreenChange()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-bool EventToolbar::hasAttendanceLocationButton()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-bool EventToolbar::featureFlagSupportForMainTools()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-bool EventToolbar::isTimerFeatureFlagOn()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-bool EventToolbar::isReactionFeatureFlagOn()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
 }

@@ -322,11 +322,6 @@ CaptureQuestionSettings MainToolbarBase::currentQuestionSettings() const
     return settings;
 }
 
-bool MainToolbarBase::event(QEvent *event)
-{
-    return QDialog::event(event);
-}
-
 bool MainToolbarBase::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ScreenChangeInternal)

@@ -76,8 +76,6 @@ const QString clsMainToolbarWindow::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES = 
 const QString clsMainToolbarWindow::SETTINGS_MENU_NAME_SELECT_SCREEN = QStringLiteral("Select Screen");
 const QString clsMainToolbarWindow::TT_COLLAPSE_MAIN = QStringLiteral("Collapse Toolbar");
 const QString clsMainToolbarWindow::TT_EXPAND_MAIN = QStringLiteral("Expand Toolbar");
-const QString clsMainToolbarWindow::ANNOUNCE_TOOLBAR_COLLAPSED = QStringLiteral("Toolbar Collapsed, button");
-const QString clsMainToolbarWindow::ANNOUNCE_TOOLBAR_EXPANDED = QStringLiteral("Toolbar Expanded, button");
 const QString clsMainToolbarWindow::TT_OPEN_RESULTS = QStringLiteral("Open Results Panel");
 const QString clsMainToolbarWindow::TT_CLOSE_RESULTS = QStringLiteral("Close Results Panel");
 const QString clsMainToolbarWindow::TT_OPEN_ROSTER = QStringLiteral("Open Roster");
@@ -374,28 +372,6 @@ clsMainToolbarWindow::~clsMainToolbarWindow()
     if (g_singleton == this)
         g_singleton = nullptr;
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "reached the end of destructor";
-}
-
-void clsMainToolbarWindow::setFocusPolicyOnMainToolbarButtons()
-{
-    qCDebug(qxCategory).noquote() << "Setting focus policy to Qt::StrongFocus for all toolbar buttons";
-    for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
-        if (!m_svgButton[i])
-            continue;
-        m_svgButton[i]->setFocusPolicy(Qt::StrongFocus);
-        qCDebug(qxCategory).noquote() << "Set focus policy on button[" << i << "]";
-    }
-}
-
-void clsMainToolbarWindow::removeFocusPolicyOnMainToolbarButton()
-{
-    qCDebug(qxCategory).noquote() << "Removing focus policy (setting to Qt::NoFocus) for all toolbar buttons";
-    for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
-        if (!m_svgButton[i])
-            continue;
-        m_svgButton[i]->setFocusPolicy(Qt::NoFocus);
-        qCDebug(qxCategory).noquote() << "Removed focus policy on m_svgButton[" << i << "]";
-    }
 }
 
 QList<MainToolbarBase::ThemedMainButton> clsMainToolbarWindow::themedMainButtons()

@@ -81,12 +81,10 @@ public:
     static constexpr int SCREENSHOT_INDICATOR_OFFSET_X = 80;
     static constexpr int SCREENSHOT_INDICATOR_DURATION_MS = 3000;
     static constexpr int DELAY_ENABLE_STOP_QUIZ_BUTTON_MS = 6000;
-    static constexpr int RESULTS_QUIZ_WINDOW_MIN_HEIGHT = 500;
     static constexpr int RESULTS_QUIZ_WINDOW_DEFAULT_HEIGHT = 520;
     static constexpr int RESULTS_WINDOW_MAX_HEIGHT_MA_CORRECT_BAR_CHART = 75;
     static constexpr int MARGIN_TARGET_PRE_SAVE = 10;
     static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH_QLIST = 650;
-    static constexpr int ROSTER_WINDOW_MIN_HEIGHT = 500;
     static constexpr int ROSTER_WINDOW_MIN_WIDTH = 750;
     static constexpr int ROSTER_WINDOW_DEFAULT_HEIGHT = 500;
     static constexpr int ROSTER_WINDOW_DEFAULT_WIDTH = 630;
@@ -95,7 +93,6 @@ public:
     static constexpr int PARTICIPANTS_WINDOW_DEFAULT_HEIGHT = 500;
     static constexpr int PARTICIPANTS_WINDOW_DEFAULT_WIDTH = 500;
     static constexpr int TOOLBAR_WINDOW_MOVE_THRESHOLD = 6;
-    static constexpr int CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE = 1000;
 
     // Main-button indexes: every per-button array below uses them.
     static constexpr int MAIN_BUTTON_COUNT = 7;
@@ -112,8 +109,6 @@ public:
     static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
     static const QString TT_COLLAPSE_MAIN;
     static const QString TT_EXPAND_MAIN;
-    static const QString ANNOUNCE_TOOLBAR_COLLAPSED;
-    static const QString ANNOUNCE_TOOLBAR_EXPANDED;
     static const QString TT_OPEN_RESULTS;
     static const QString TT_CLOSE_RESULTS;
     static const QString TT_OPEN_ROSTER;
@@ -141,12 +136,8 @@ public:
                          IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent = nullptr);
     ~clsMainToolbarWindow() override;
 
-    // Strong focus on the main buttons while expanded, none while collapsed.
-    void setFocusPolicyOnMainToolbarButtons();
-    void removeFocusPolicyOnMainToolbarButton();
 
 signals:
-    void emitToolbarCollapsed();
     void on_requestOpenCourseSettings(QString courseId);
     void on_delayGradeChangedFromPusherEvent();
     void on_votesUpdateNeeded(QString questionId);
@@ -176,70 +167,16 @@ private:
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (clsMainToolbarWindowMotion.cpp)
-protected:
-    bool event(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-public:
-    int getExpandedWidth() override;
 public slots:
-    void handleWorkspaceActiveSpaceDidChange() override;
-    void handleDeferredCleanup() override;
-    void handleClickSequenceCompleteQuiet() override;
     void handleDestroyCompareWindow() override;
-    void handleSelectExpandToolbar() override;
-    void handleSelectCollapseToolbar() override;
-    void handleToggleToolbarExpandedState() override;
 public:
-    QRect getToolsButtonRect() override;
     clsMainToolbarSvgButton *getMainToolsButton() override;
 protected slots:
     void onShowHide(bool pVarShow) override;
-    void justShowHide(bool bShow) override;
-    void onAnimationFrame() override;
-    void onExpandToolbar(bool isCloseEvent) override;
-    void onCollapseToolbar() override;
-    void onGlobalCursor(QPoint pVarCursorPos) override;
-    void onKillAllTooltips() override;
     void handleActionButton(QString buttonPrefix) override;
-    void handleApplicationStateChange(Qt::ApplicationState newState) override;
-    void handleApplicationScreenAdded(QScreen *screen) override;
-    void handleApplicationScreenRemoved(QScreen *screen) override;
-    void handleApplicationPrimaryScreenChange(QScreen *primaryScreen) override;
-    void handleDesktopWidgetScreenCountChange(int screenCount) override;
     void handleMainButtonClicked(int pVarToolbarButton) override;
-    void handleForwardedMouseMove(QMouseEvent *moveEvent) override;
-    void handleForwardedMousePress(QMouseEvent *pressEvent) override;
-    void handleForwardedMouseRelease(QMouseEvent *releaseEvent) override;
-    void handleNetworkOperationSuspensionCancelled() override;
-    void handleLowerWindowShown() override;
-    void handleLowerWindowHidden() override;
-    void handleAssertScreenPlacement() override;
-    void handleBackToPrevCollapsedPosition() override;
-    void handleToolbarExpansionEmitted() override;
-    void handleSetToolbarExpansionDone() override;
-    void handleClearCodeTriggeredMove() override;
 public:
-    bool assertScreenPlacement(int) override;
-    void setExpansionState(bool, bool) override;
-    bool saveRestorePosition(bool) override;
-    void UpdateLastMouseEvent() override;
     void ReconstructWindowMask(QSize) override;
-    void captureMouse(int) override;
-    void releaseMouse() override;
-    void changeResizeMode(int) override;
-    void clearExpandedStateFlags() override;
-    void saveExpandedState() override;
-    bool saveExpandedDisplayMode() override;
-    bool restoreExpandedState() override;
-    bool restoreExpandedDisplayMode() override;
-    void adjustNetworkNotificationBox(QPoint) override;
-    bool isPositionMovedEnough(QPoint, QPoint) override;
-    void checkScreenChange() override;
-    bool hasAttendanceLocationButton() override;
-    bool featureFlagSupportForMainTools() override;
     bool isTimerFeatureFlagOn() override;
     bool isReactionFeatureFlagOn() override;
 private:
@@ -248,65 +185,24 @@ protected:
     // True when the main window's Bluetooth flag and both course attendance
     // flags are on.
     bool hasAttendanceBluetoothButton();
-    bool hasAttendanceTrailingButton();
-    // assertScreenPlacement over the given screens (the application's, or a
-    // made-up layout in tests).
-    bool assertScreenPlacementOn(int width, const QList<ToolbarScreenArea> &screens);
-    // Closes one open lower window for the collapse; false when none is open.
-    bool saveOneExpandedWindow();
-    // Calls step until it answers false, letting pending events run after
-    // each true answer (the windows open and close through the event loop).
-    // A collapse closes at most one window of each kind, so a window whose
-    // action does not close it cannot keep the loop going.
-    void repeatWhileTrueProcessingEvents(const std::function<bool()> &step, int maxCalls = INT_MAX);
-    // Whether the class session has a poll or a quiz question open.
-    bool motionPollRuns() const;
-    bool motionQuizRuns() const;
-    // The tick's pieces.
-    void keepEmbeddedWindowSizes();
-    void keepSizeForState(QSize defaultSize);
-    bool stepExpansion();
-    bool stepCollapse();
-    void runAnimationState(bool &repaint);
-    // The width an animated expansion grows to.
-    int expansionTargetWidth();
-    // The results panel's grip resize while the mouse is captured for it.
-    void resizeEmbeddedPanel(QMouseEvent *event);
-    // A press on a results panel while it has a resize mode; false when the
-    // mode is 0 and the press goes on to the drag decision.
-    bool pressOnResizablePanel(int mode, const QRegion &h, const QRegion &v, const QRegion &d, QPoint local);
-    // Moves made by this code while expanded are not the instructor's.
-    void countCodeTriggeredMove();
-    void hideWithBookkeeping();
-    void showWithBookkeeping(int &showCount, const char *who);
+    bool hasAttendanceTrailingButton() override;
+    // The base's motion with this toolbar's buttons and widths.
+    QList<clsMainToolbarSvgButton *> motionMainButtons() const override;
+    clsMainToolbarSvgButton *motionPollingMainButton() const override;
+    clsMainToolbarSvgButton *motionQuizzingMainButton() const override;
+    void motionMainButtonReleased(int index, clsMainToolbarSvgButton *button) override;
+    int motionButtonRowWidth() const override { return m_mainToolsWidth; }
+    int motionPollingRowWidth() const override { return m_pollingToolsWidth; }
+    QList<ToolbarSavedDisplayMode> motionSavedDisplayModes() const override;
+    const char *motionToolbarLogName() const override { return "clsMainToolbar"; }
+    int &motionJustShowHideCount() override { return s_justShowHideCount; }
+    int motionAttendanceExtraPx() override;
+    bool motionStartAttendancePulse() override;
+    bool motionAdvanceAttendancePulse() override;
 
-    ToolbarDragClassifier m_dragClassifier;
-    ToolbarExpansionStepper m_expansionStepper;
-    QString m_expandedStateFlags;
-    ToolbarExpandedState m_expandedState{m_expandedStateFlags, m_savedDisplayMode,
-                                         ToolbarExpandedState::classToolbarModes()};
-    bool m_toolbarShown = false;
-    // Where the toolbar was when it was last expanded by its button or a
-    // lower window opened; a move beyond the threshold from it is the
-    // instructor's.
-    QPoint m_moveReferencePosition;
-    int m_resizeMode = 0;
-    int m_lastReleaseEventType = -1;
-    // Intervals, settable so tests need not wait the full time.
-    int m_returnToPositionDelayMs = RETURN_TO_POSITION_DELAY_MS;
-    int m_deferredCleanupDelayMs = DEFERRED_CLEANUP_DELAY_MS;
-    int m_codeTriggeredMoveResetMs = CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE;
-    int m_tooltipIdleMs = TOOLTIP_IDLE_MS;
     // How often each show operation has shown a toolbar in this process.
     static int s_onShowHideCount;
     static int s_justShowHideCount;
-
-public:
-    static constexpr int RETURN_TO_POSITION_DELAY_MS = 500;
-    static constexpr int DEFERRED_CLEANUP_DELAY_MS = 500;
-    static constexpr int TOOLTIP_IDLE_MS = 1000;
-    static constexpr int COLLAPSED_SIDE_PX = 60;
-    static constexpr int MAX_LOWER_WINDOWS_CLOSED = 4;
 private:
     // Motion: end
 
@@ -965,7 +861,6 @@ private:
 protected:
     // The class toolbar's own state (the shared state is the interface's).
     bool m_createExitPoll = false;
-    int m_expandedWidth = 322;
     clsMainToolbarSvgButton *m_svgButton[MAIN_BUTTON_COUNT] = {};
     int m_actionButtonTop = 6;
     int m_actionButtonWidth = 48;

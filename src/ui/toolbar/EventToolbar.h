@@ -260,55 +260,29 @@ private:
 public:
     void setNetworkErrorDuringPolling() override;
 public slots:
-    void handleStartSession() override;
     void handleCreateQuiz() override;
     void handleStartQuizzingQuestions(bool isSessionResumed) override;
-    void handleQuizzingQuestionStartFailure(int stopDelay = 3000) override;
-    void handleDeferredReturnToQuizzing() override;
-    void handlePreAuthoredQuizStarted(int totalQuestions, QString activityId) override;
     void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
-    void handleStopSession(int stopDelay = 3000) override;
-    void handleBeginPolling() override;
-    void handleBeginPollingByType(int questionType) override;
-    void handleContinuePollingByType() override;
-    void handleEndPolling() override;
-    void handleDeferredReturnToPolling() override;
-    void handlePollQuestionStartConfirmation(bool startedSuccessfully) override;
-    void handlePollQuestionStopConfirmation(bool stoppedSuccessfully) override;
-    void handlePollingStartMC() override;
-    void handlePollingStartMA() override;
-    void handlePollingStartNumeric() override;
-    void handlePollingStartSA() override;
-    void handlePollingStartTarget() override;
-    void handlePollingStop() override;
-    void handleSelectNextQuestionType() override;
-    void handleSelectPreviousQuestionType() override;
-    void handleSelectNextQuestionOnResultsChart() override;
-    void handleSelectPreviousQuestionOnResultsChart() override;
-    void handleHilightNextResponseOnResultsChart() override;
-    void handleHilightPreviousResponseOnResultsChart() override;
-    void handleSelectNextCorrectAnswer() override;
 protected slots:
-    void handleResultsButtonEnable(bool enable) override;
-    void handleQuizzingResultsButtonEnable(bool enable) override;
-    void handlePollQuestionStopRequested(QString questionId) override;
-    void handleContinuePollQuestionStopRequested() override;
     void handleQuizQuestionStopRequested(QString quizId) override;
-    void handleConfidenceCountdownTimedout() override;
-    void handleGroupsModalClosed(bool) override;
 public:
     clsQuestionResults *findQuestionByImageId(QString, int *) override;
-    void startPollByType(int) override;
-    void makePreviousQuestionInCloseState() override;
-    void adjustPollingActiveLabelsForGroupsQuestion() override;
-    void enableMainQuizButton() override;
-    void enableMainPollingButton() override;
-    void enableMainGroupsButton() override;
-public slots:
-    void handleToggleStartStopPolling(bool polling, bool isTriggeredFromKeyboard) override;
-    void handleToggleResultsChart() override;
 private:
     // Polling: members of this group
+protected:
+    // No quiz or groups button, and no anonymous polls: the base's
+    // defaults hold for those.
+    clsMainToolbarSvgButton *pollingMainPollingButton() const override;
+    // What both quiz starts share; the quick-start quiz also sets the base's
+    // welcome text.
+    void pollingOpenEventQuiz(const char *functionName, bool isSessionResumed);
+
+    // The four main buttons: join, polling, tools, exit.
+    static constexpr int EVENT_MAIN_BUTTON_COUNT = 4;
+    clsMainToolbarSvgButton *m_svgButtonEvent[EVENT_MAIN_BUTTON_COUNT] = {};
+    // The running quiz was started for a resumed session.
+    bool m_quizStartedForResumedSession = false;
+private:
     // Polling: end
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (EventToolbarQuizzing.cpp)

@@ -5,6 +5,7 @@
 
 #include "polling_eventprobe.h"
 
+#include "api/clsQuestionV8.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 
@@ -39,7 +40,24 @@ TEST(EventPollingBegin, PollsAreNeverAnonymousAndConfidenceFollowsTheMenu)
         EXPECT_EQ(args.at(5).toInt(), 1);
         EXPECT_EQ(args.at(6).toString(), QStringLiteral("img-1"));
         EXPECT_FALSE(toolbar.m_pollAnonymous);
+        EXPECT_TRUE(toolbar.m_pollHeaderLabel->text().contains(
+            clsQuestionV8::getQuestionTypeDisplay(clsQuestionTypes::POLL_QUESTION_NUMERIC)));
     }
+}
+
+TEST(EventPollingBegin, StartSessionClearsTheCountThenBeginsTheComboType)
+{
+    PollingEventProbe toolbar;
+    toolbar.m_combo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(clsQuestionTypes::POLL_QUESTION_SA));
+    toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLING;
+
+    toolbar.handleStartSession();
+
+    EXPECT_EQ(toolbar.respondentCounts, (QList<QPair<int, int>>{{0, clsQuestionTypes::POLL_QUESTION_SA}}));
+    EXPECT_EQ(toolbar.m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+    EXPECT_EQ(toolbar.m_pollQuestionType, int(clsQuestionTypes::POLL_QUESTION_SA));
+    EXPECT_EQ(toolbar.m_pollImageId, QStringLiteral("img-1"));
+    EXPECT_EQ(toolbar.m_currentQuestionNumber, 1);
 }
 
 TEST(EventPollingBegin, OnlyThePollingButtonCountsAndARefusedCaptureTakesNoNumber)

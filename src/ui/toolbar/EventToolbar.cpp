@@ -71,8 +71,6 @@ const QString EventToolbar::SVG_RESOURCE_ENABLED_V3[MAIN_BUTTON_COUNT] = {
 const QString EventToolbar::SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT] = {
     QStringLiteral("images/disabled/event-toolbar-join-qr"), QStringLiteral("images/disabled/toolbar-polling-v2"),
     QStringLiteral("images/disabled/toolbar-tools"), QStringLiteral("images/disabled/toolbar-x-v2")};
-const QString EventToolbar::ANNOUNCE_TOOLBAR_COLLAPSED = QStringLiteral("Toolbar Collapsed, button");
-const QString EventToolbar::ANNOUNCE_TOOLBAR_EXPANDED = QStringLiteral("Toolbar Expanded, button");
 
 int EventToolbar::initializeStaticValues()
 {

@@ -48,12 +48,10 @@ public:
     static constexpr int SCREENSHOT_INDICATOR_OFFSET_X = 80;
     static constexpr int SCREENSHOT_INDICATOR_DURATION_MS = 3000;
     static constexpr int DELAY_ENABLE_STOP_QUIZ_BUTTON_MS = 6000;
-    static constexpr int RESULTS_QUIZ_WINDOW_MIN_HEIGHT = 500;
     static constexpr int RESULTS_QUIZ_WINDOW_DEFAULT_HEIGHT = 520;
     static constexpr int RESULTS_WINDOW_MAX_HEIGHT_MA_CORRECT_BAR_CHART = 75;
     static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH_QLIST = 650;
     static constexpr int MARGIN_TARGET_PRE_SAVE = 10;
-    static constexpr int ROSTER_WINDOW_MIN_HEIGHT = 500;
     static constexpr int ROSTER_WINDOW_MIN_WIDTH = 630;
     static constexpr int ROSTER_WINDOW_DEFAULT_HEIGHT = 500;
     static constexpr int ROSTER_WINDOW_DEFAULT_WIDTH = 630;
@@ -62,7 +60,6 @@ public:
     static constexpr int PARTICIPANTS_WINDOW_DEFAULT_HEIGHT = 500;
     static constexpr int PARTICIPANTS_WINDOW_DEFAULT_WIDTH = 500;
     static constexpr int TOOLBAR_WINDOW_MOVE_THRESHOLD = 6;
-    static constexpr int CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE = 1000;
     static constexpr int EVENT_TOOLBAR_MAIN_BTN_DIAMETER = 60;
     static constexpr int MAIN_BUTTON_COUNT = 4;
     static constexpr int TRANSITION_RING_SIZE = 6;
@@ -71,8 +68,6 @@ public:
     static QMap<QString, int> g_mapAPIModuleToButtonIndex;
     static const QString SVG_RESOURCE_ENABLED_V3[MAIN_BUTTON_COUNT];
     static const QString SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT];
-    static const QString ANNOUNCE_TOOLBAR_EXPANDED;
-    static const QString ANNOUNCE_TOOLBAR_COLLAPSED;
     static int initializeStaticValues();
 
 signals:
@@ -97,7 +92,6 @@ protected:
     bool m_waitCursorShown = false;
     QTimer *m_generalTimer = nullptr;
     QList<QLabel *> m_attendanceLabels;
-    bool m_pollStartConfirmed = false;
     bool m_isShown = false;
     // The last application activation changes, oldest overwritten first;
     // m_transitionIndex is the slot written next.
@@ -264,55 +258,26 @@ private:
 public:
     void setNetworkErrorDuringPolling() override;
 public slots:
-    void handleStartSession() override;
     void handleCreateQuiz() override;
     void handleStartQuizzingQuestions(bool isSessionResumed) override;
-    void handleQuizzingQuestionStartFailure(int stopDelay = 3000) override;
-    void handleDeferredReturnToQuizzing() override;
-    void handlePreAuthoredQuizStarted(int totalQuestions, QString activityId) override;
     void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
-    void handleStopSession(int stopDelay = 3000) override;
-    void handleBeginPolling() override;
-    void handleBeginPollingByType(int questionType) override;
-    void handleContinuePollingByType() override;
-    void handleEndPolling() override;
-    void handleDeferredReturnToPolling() override;
-    void handlePollQuestionStartConfirmation(bool startedSuccessfully) override;
-    void handlePollQuestionStopConfirmation(bool stoppedSuccessfully) override;
-    void handlePollingStartMC() override;
-    void handlePollingStartMA() override;
-    void handlePollingStartNumeric() override;
-    void handlePollingStartSA() override;
-    void handlePollingStartTarget() override;
-    void handlePollingStop() override;
-    void handleSelectNextQuestionType() override;
-    void handleSelectPreviousQuestionType() override;
-    void handleSelectNextQuestionOnResultsChart() override;
-    void handleSelectPreviousQuestionOnResultsChart() override;
-    void handleHilightNextResponseOnResultsChart() override;
-    void handleHilightPreviousResponseOnResultsChart() override;
-    void handleSelectNextCorrectAnswer() override;
 protected slots:
-    void handleResultsButtonEnable(bool enable) override;
-    void handleQuizzingResultsButtonEnable(bool enable) override;
-    void handlePollQuestionStopRequested(QString questionId) override;
-    void handleContinuePollQuestionStopRequested() override;
     void handleQuizQuestionStopRequested(QString quizId) override;
-    void handleConfidenceCountdownTimedout() override;
-    void handleGroupsModalClosed(bool) override;
 public:
     clsQuestionResults *findQuestionByImageId(QString, int *) override;
-    void startPollByType(int) override;
-    void makePreviousQuestionInCloseState() override;
-    void adjustPollingActiveLabelsForGroupsQuestion() override;
-    void enableMainQuizButton() override;
-    void enableMainPollingButton() override;
-    void enableMainGroupsButton() override;
-public slots:
-    void handleToggleStartStopPolling(bool polling, bool isTriggeredFromKeyboard) override;
-    void handleToggleResultsChart() override;
 private:
     // Polling: members of this group
+protected:
+    // No quiz or groups button, and no anonymous polls: the base's
+    // defaults hold for those.
+    clsMainToolbarSvgButton *pollingMainPollingButton() const override;
+    // What both quiz starts share; the quick-start quiz also sets the base's
+    // welcome text.
+    void pollingOpenEventQuiz(const char *functionName, bool isSessionResumed);
+
+    // The running quiz was started for a resumed session.
+    bool m_quizStartedForResumedSession = false;
+private:
     // Polling: end
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (EventToolbarQuizzing.cpp)

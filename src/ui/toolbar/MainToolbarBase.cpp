@@ -19,6 +19,8 @@
 #include "ui/results/clsResultsCompare.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/ToolbarCaptureIndicator.h"
+#include "ui/toolbar/ToolbarCaptureSource.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"

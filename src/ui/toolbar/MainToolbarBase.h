@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QRect>
+#include <QMap>
 #include <QSize>
 #include <QString>
 
@@ -31,6 +32,9 @@ class clsMainToolbarSvgButton;
 class clsQuizResultsWindow;
 class clsQuizV2ResultsWindow;
 class clsQuizWithPreAuthoredResultsWindow;
+class IClsQuizResultsWindow;
+class clsQuestionResults;
+class clsResultsWindow;
 class clsVellSizeGripper;
 
 // What the class toolbar and the event toolbar share as widgets: the tools
@@ -479,6 +483,145 @@ private:
     // BaseClassStart: end
 private:
     // BasePolling: members of this group
+    // Polls from both toolbars: begin, capture continuation, start and stop
+    // confirmations, stop by type or by the remote, the confidence grace
+    // period after a stop, the results keys and the main buttons a poll
+    // disables. Each toolbar names its own main buttons through the hooks.
+public slots:
+    void handleStartSession() override;
+    void handleQuizzingQuestionStartFailure(int stopDelay = 3000) override;
+    void handleDeferredReturnToQuizzing() override;
+    void handlePreAuthoredQuizStarted(int totalQuestions, QString activityId) override;
+    void handleStopSession(int stopDelay = 3000) override;
+    void handleBeginPolling() override;
+    void handleBeginPollingByType(int questionType) override;
+    void handleContinuePollingByType() override;
+    void handleEndPolling() override;
+    void handleDeferredReturnToPolling() override;
+    void handlePollQuestionStartConfirmation(bool startedSuccessfully) override;
+    void handlePollQuestionStopConfirmation(bool stoppedSuccessfully) override;
+    void handlePollingStartMC() override;
+    void handlePollingStartMA() override;
+    void handlePollingStartNumeric() override;
+    void handlePollingStartSA() override;
+    void handlePollingStartTarget() override;
+    void handlePollingStop() override;
+    void handleSelectNextQuestionType() override;
+    void handleSelectPreviousQuestionType() override;
+    void handleSelectNextQuestionOnResultsChart() override;
+    void handleSelectPreviousQuestionOnResultsChart() override;
+    void handleHilightNextResponseOnResultsChart() override;
+    void handleHilightPreviousResponseOnResultsChart() override;
+    void handleSelectNextCorrectAnswer() override;
+    void handleToggleStartStopPolling(bool polling, bool isTriggeredFromKeyboard) override;
+    void handleToggleResultsChart() override;
+protected slots:
+    void handleResultsButtonEnable(bool enable) override;
+    void handleQuizzingResultsButtonEnable(bool enable) override;
+    void handlePollQuestionStopRequested(QString questionId) override;
+    void handleContinuePollQuestionStopRequested() override;
+    void handleConfidenceCountdownTimedout() override;
+    void handleGroupsModalClosed(bool isGroupsReadyHintFromModal) override;
+public:
+    void startPollByType(int questionType) override;
+    void makePreviousQuestionInCloseState() override;
+    void adjustPollingActiveLabelsForGroupsQuestion() override;
+    void enableMainQuizButton() override;
+    void enableMainPollingButton() override;
+    void enableMainGroupsButton() override;
+
+    // The results window's grace-period tick and start value (its
+    // clsResultContents constants, checked equal where both are seen).
+    static constexpr int CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS = 1000;
+    static constexpr int CONFIDENCE_COUNTDOWN_INITIAL_SECONDS = 5;
+    // How long a quiz that is not resumed keeps its stop button disabled.
+    static constexpr int POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS = 6000;
+
+protected:
+    // The main buttons of polls, quizzes and groups; null where a toolbar
+    // has no such button (the event toolbar has no quiz or groups button).
+    virtual clsMainToolbarSvgButton *pollingMainPollingButton() const { return nullptr; }
+    virtual clsMainToolbarSvgButton *pollingMainQuizButton() const { return nullptr; }
+    virtual clsMainToolbarSvgButton *pollingMainGroupsButton() const { return nullptr; }
+    // Whether the settings menu's anonymous choice applies to a poll.
+    virtual bool pollingAllowsAnonymous() const { return false; }
+    // Tells assistive technology of an action button's new state.
+    virtual void pollingAnnounceButtonState(const QString &key, const QString &state);
+    // Shows the toolbar when a quiz was set up.
+    virtual void pollingShowForQuiz();
+
+    // Intervals of a poll stop, settable so tests shorten them.
+    static constexpr int POLL_CLOSE_EXTRA_DELAY_MS = 1000;
+    void setConfidenceCountdownIntervalMs(int ms) { m_confidenceCountdownIntervalMs = ms; }
+    void setPollCloseDelayMs(int ms) { m_pollCloseDelayMs = ms; }
+    void setEnableStopQuizButtonDelayMs(int ms) { m_enableStopQuizButtonDelayMs = ms; }
+
+    // The class session has a poll (quiz) question open.
+    bool pollingPollIsOpen() const;
+    bool pollingQuizIsOpen() const;
+    // A quiz that is not resumed opens with its stop button held disabled
+    // for a while; the timer gives it back.
+    void pollingHoldQuizStopButton(const char *functionName);
+    // In accessibility mode the toolbar takes the keyboard when it comes
+    // back after a quiz choice or the groups window.
+    void pollingTakeKeyboardFocus();
+    void pollingShowWithFocus();
+    // Clears the per-quiz bookkeeping and shows "0" submissions.
+    void pollingClearQuizMaps();
+    // Resets the quiz results and counts and asks the class session for a
+    // quick-start quiz with these settings.
+    void pollingCreateQuiz(int questionType, const QString &quizName, int numberOfQuestions,
+                           double pointsForCorrectResp, double pointsPerQuestion, bool isShareResults);
+    // The poll header for a question type (group types read as their
+    // ordinary type).
+    void pollingSetHeaderForType(int questionType);
+    // What the class session tells of a poll question it started.
+    struct PollingStartedQuestion
+    {
+        QString questionId;
+        int questionType = 0;
+        QString imageId;
+        QString activityId;
+        QString sessionId;
+        QString classSectionId;
+        QString name;
+        bool hasName = false;
+        int courseQuestionNumber = 0;
+    };
+    // Completes the record of the started question (found by image id).
+    void pollingCompleteStartedRecord(const PollingStartedQuestion &started);
+    // Renumbers the list after the cloud named the record "Question N".
+    void pollingFollowServerNumber(clsQuestionResults *record, int serverNumber);
+    // One grace-period tick and the close of one pending stop; each pending
+    // stop keeps its own question id and countdown.
+    void pollingConfidenceTick(const QString &questionId);
+    void pollingCloseStoppedQuestion(const QString &questionId);
+    // The results-navigation keys: act on the open quiz results window in
+    // a quiz mode or on the open poll results panel in MODE_POLLING.
+    void pollingNavigateResults(const char *functionName, void (clsResultsWindow::*pollOperation)(),
+                                void (IClsQuizResultsWindow::*quizOperation)());
+    void pollingSetActionButtonEnabled(const QString &key, bool enable);
+    void pollingSetPollRunning(bool running);
+
+    // Set when the cloud confirms the running poll's start (or a poll
+    // started elsewhere is taken over); the stop slot needs it.
+    bool m_pollStartConfirmed = false;
+    QString m_confidencePendingQuestionId;
+    // Seconds left of each stopped question still in its grace period.
+    QMap<QString, int> m_confidenceCountdowns;
+    int m_confidenceCountdownIntervalMs = CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS;
+    int m_pollCloseDelayMs = -1; // -1: from the class session's polling cycle
+    int m_enableStopQuizButtonDelayMs = POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS;
+    // The poll being begun, between its begin and its captured screen.
+    int m_activityStartCount = 0;
+    QString m_pollImageId;
+    bool m_pollResultsAvailable = false;
+    bool m_countdownMenuOn = false;
+    // The running poll's value label and the group icons beside its labels.
+    QLabel *m_respondentCountLabel = nullptr;
+    QLabel *m_pollGroupsIconLabel = nullptr;
+    QLabel *m_responsesGroupsIconLabel = nullptr;
+private:
     // BasePolling: end
 private:
     // BaseQuizzing: members of this group

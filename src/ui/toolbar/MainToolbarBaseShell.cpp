@@ -10,6 +10,7 @@
 #include "implementations/Controller.h"
 #include "implementations/screenshot/IScreenshot.h"
 #include "platforms/PMNotifier.h"
+#include "ui/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsErrorMask.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"

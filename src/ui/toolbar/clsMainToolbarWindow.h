@@ -449,60 +449,16 @@ private:
 public:
     void setNetworkErrorDuringPolling() override;
 public slots:
-    void handleStartSession() override;
     void handleCreateQuiz() override;
     void handleStartQuizzingQuestions(bool isSessionResumed) override;
-    void handleQuizzingQuestionStartFailure(int stopDelay = 3000) override;
-    void handleDeferredReturnToQuizzing() override;
-    void handlePreAuthoredQuizStarted(int totalQuestions, QString activityId) override;
     void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
-    void handleStopSession(int stopDelay = 3000) override;
-    void handleBeginPolling() override;
-    void handleBeginPollingByType(int questionType) override;
-    void handleContinuePollingByType() override;
-    void handleEndPolling() override;
-    void handleDeferredReturnToPolling() override;
-    void handlePollQuestionStartConfirmation(bool startedSuccessfully) override;
-    void handlePollQuestionStopConfirmation(bool stoppedSuccessfully) override;
-    void handlePollingStartMC() override;
-    void handlePollingStartMA() override;
-    void handlePollingStartNumeric() override;
-    void handlePollingStartSA() override;
-    void handlePollingStartTarget() override;
-    void handlePollingStop() override;
-    void handleSelectNextQuestionType() override;
-    void handleSelectPreviousQuestionType() override;
-    void handleSelectNextQuestionOnResultsChart() override;
-    void handleSelectPreviousQuestionOnResultsChart() override;
-    void handleHilightNextResponseOnResultsChart() override;
-    void handleHilightPreviousResponseOnResultsChart() override;
-    void handleSelectNextCorrectAnswer() override;
 protected slots:
-    void handleResultsButtonEnable(bool enable) override;
-    void handleQuizzingResultsButtonEnable(bool enable) override;
-    void handlePollQuestionStopRequested(QString questionId) override;
-    void handleContinuePollQuestionStopRequested() override;
     void handleQuizQuestionStopRequested(QString quizId) override;
-    void handleConfidenceCountdownTimedout() override;
-    void handleGroupsModalClosed(bool) override;
 public:
     clsQuestionResults *findQuestionByImageId(QString, int *) override;
-    void startPollByType(int) override;
-    void makePreviousQuestionInCloseState() override;
-    void adjustPollingActiveLabelsForGroupsQuestion() override;
-    void enableMainQuizButton() override;
-    void enableMainPollingButton() override;
-    void enableMainGroupsButton() override;
-public slots:
-    void handleToggleStartStopPolling(bool polling, bool isTriggeredFromKeyboard) override;
-    void handleToggleResultsChart() override;
 private:
     // Polling: members of this group
 public:
-    // The results window's grace-period tick and start value (its
-    // clsResultContents constants, checked equal where both are seen).
-    static constexpr int CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS = 1000;
-    static constexpr int CONFIDENCE_COUNTDOWN_INITIAL_SECONDS = 5;
     // Take over a poll that another controller of the class started: the
     // live-event handling appended its record last in m_questions.
     void startPollingForPusherQuestionStartEvent();
@@ -511,63 +467,14 @@ public:
     void closeOpenWindowsToStartActivityFromPusherEvent();
 
 protected:
-    // Intervals of a poll stop, settable so tests shorten them.
-    static constexpr int POLL_CLOSE_EXTRA_DELAY_MS = 1000;
-    void setConfidenceCountdownIntervalMs(int ms) { m_confidenceCountdownIntervalMs = ms; }
-    void setPollCloseDelayMs(int ms) { m_pollCloseDelayMs = ms; }
-    void setEnableStopQuizButtonDelayMs(int ms) { m_enableStopQuizButtonDelayMs = ms; }
-
-    // The class session has a poll (quiz) question open.
-    bool pollingPollIsOpen() const;
-    bool pollingQuizIsOpen() const;
+    clsMainToolbarSvgButton *pollingMainPollingButton() const override;
+    clsMainToolbarSvgButton *pollingMainQuizButton() const override;
+    clsMainToolbarSvgButton *pollingMainGroupsButton() const override;
+    bool pollingAllowsAnonymous() const override;
+    void pollingAnnounceButtonState(const QString &key, const QString &state) override;
+    void pollingShowForQuiz() override;
     // Steps 2 to 4 of opening a quiz, common to quick-start and pre-authored.
     void pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed);
-    // In accessibility mode the toolbar takes the keyboard when it comes
-    // back after a quiz choice or the groups window.
-    void pollingTakeKeyboardFocus();
-    void pollingShowWithFocus();
-    // Clears the per-quiz bookkeeping and shows "0" submissions.
-    void pollingClearQuizMaps();
-    // The poll header for a question type (group types read as their
-    // ordinary type).
-    void pollingSetHeaderForType(int questionType);
-    // What the class session tells of a poll question it started.
-    struct PollingStartedQuestion
-    {
-        QString questionId;
-        int questionType = 0;
-        QString imageId;
-        QString activityId;
-        QString sessionId;
-        QString classSectionId;
-        QString name;
-        bool hasName = false;
-        int courseQuestionNumber = 0;
-    };
-    // Completes the record of the started question (found by image id).
-    void pollingCompleteStartedRecord(const PollingStartedQuestion &started);
-    // Renumbers the list after the cloud named the record "Question N".
-    void pollingFollowServerNumber(clsQuestionResults *record, int serverNumber);
-    // One grace-period tick and the close of one pending stop; each pending
-    // stop keeps its own question id and countdown.
-    void pollingConfidenceTick(const QString &questionId);
-    void pollingCloseStoppedQuestion(const QString &questionId);
-    // The results-navigation keys: act on the open quiz results window in
-    // a quiz mode or on the open poll results panel in MODE_POLLING.
-    void pollingNavigateResults(const char *functionName, void (clsResultsWindow::*pollOperation)(),
-                                void (IClsQuizResultsWindow::*quizOperation)());
-    void pollingSetActionButtonEnabled(const QString &key, bool enable);
-    void pollingSetPollRunning(bool running);
-
-    // Set when the cloud confirms the running poll's start (or a poll
-    // started elsewhere is taken over); the stop slot needs it.
-    bool m_pollStartConfirmed = false;
-    QString m_confidencePendingQuestionId;
-    // Seconds left of each stopped question still in its grace period.
-    QMap<QString, int> m_confidenceCountdowns;
-    int m_confidenceCountdownIntervalMs = CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS;
-    int m_pollCloseDelayMs = -1; // -1: from the class session's polling cycle
-    int m_enableStopQuizButtonDelayMs = DELAY_ENABLE_STOP_QUIZ_BUTTON_MS;
 
 private:
     // Polling: end
@@ -879,15 +786,8 @@ protected:
 
     // State more than one area of the toolbar reads and writes.
     QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
-    int m_activityStartCount = 0;
-    QString m_pollImageId;
-    bool m_pollResultsAvailable = false;
-    bool m_countdownMenuOn = false;
     bool m_quizStartedFromPushEvent = false;
-    QLabel *m_respondentCountLabel = nullptr;
     QLabel *m_submittedCountLabel = nullptr;
-    QLabel *m_pollGroupsIconLabel = nullptr;
-    QLabel *m_responsesGroupsIconLabel = nullptr;
     clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
     PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
     PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;

@@ -1,38 +1,25 @@
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
 #include "api/clsQuestionTypes.h"
-#include "api/clsQuestionV8.h"
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
-#include "capturecode/clsSelectCapture.h"
 #include "data/clsQuestionResults.h"
 #include "implementations/Controller.h"
-#include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
-#include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/quiz/IQuickStartQuizWindow.h"
 #include "ui/quiz/PreAuthoredQuizDialog.h"
 #include "ui/quiz/QuickStartQuizCore.h"
 #include "ui/results/clsQuizResultsWindow.h"
-#include "ui/results/clsResultContents.h"
-#include "ui/results/clsResultsCompare.h"
-#include "ui/results/clsResultsWindow.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
-#include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
-#include "util/globalAccessibility.h"
 
 #include <QTimer>
 
-static_assert(clsMainToolbarWindow::CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS
-                  == clsResultContents::CONFIDENCE_COUNTDOWN_TIMER_INTERVAL,
-              "the toolbar ticks the grace period the results window shows");
-static_assert(clsMainToolbarWindow::CONFIDENCE_COUNTDOWN_INITIAL_SECONDS
-                  == clsResultContents::CONFIDENCE_COUNTDOWN_INITIAL_VALUE,
-              "the toolbar starts the grace period where the results window does");
+static_assert(clsMainToolbarWindow::DELAY_ENABLE_STOP_QUIZ_BUTTON_MS
+                  == MainToolbarBase::POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS,
+              "the quiz stop button is held back as long as the class toolbar's constant says");
 
 namespace {
 
@@ -43,82 +30,41 @@ const char *pollingBoolText(bool value)
 
 } // namespace
 
-// ---- Small state tests and helpers
+// ---- The class toolbar's main buttons and quiz windows for the shared poll code
 
-bool clsMainToolbarWindow::pollingPollIsOpen() const
+clsMainToolbarSvgButton *clsMainToolbarWindow::pollingMainPollingButton() const
 {
-    return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
-           && m_courseSession->inProgressQuestionType() != 0;
+    return m_svgButton[0];
 }
 
-bool clsMainToolbarWindow::pollingQuizIsOpen() const
+clsMainToolbarSvgButton *clsMainToolbarWindow::pollingMainQuizButton() const
 {
-    return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_QUIZ
-           && m_courseSession->inProgressQuestionType() != 0;
+    return m_svgButton[1];
 }
 
-void clsMainToolbarWindow::pollingSetActionButtonEnabled(const QString &key, bool enable)
+clsMainToolbarSvgButton *clsMainToolbarWindow::pollingMainGroupsButton() const
 {
-    if (clsSvgActionButton *button = m_actionButtons.value(key))
-        button->setEnabled(enable);
+    return m_svgButton[3];
 }
 
-void clsMainToolbarWindow::pollingSetPollRunning(bool running)
+bool clsMainToolbarWindow::pollingAllowsAnonymous() const
 {
-    m_pollStartConfirmed = running;
-    m_isPolling = running;
+    return true;
 }
 
-void clsMainToolbarWindow::pollingSetHeaderForType(int questionType)
+void clsMainToolbarWindow::pollingAnnounceButtonState(const QString &key, const QString &state)
 {
-    if (!m_pollHeaderLabel)
-        return;
-    const QString display =
-        clsQuestionV8::getQuestionTypeDisplay(clsQuestionTypes::groupQuestionTypeToNormalQuestionType(questionType));
-    m_pollHeaderLabel->setText(ToolbarCountText::styled(POLLING_LABEL_HEADER_STYLE_FORMAT, m_smallFontSize, display));
+    updateButtonAccessibilityState(key, state);
+}
+
+void clsMainToolbarWindow::pollingShowForQuiz()
+{
+    pollingShowWithFocus();
 }
 
 void clsMainToolbarWindow::setNetworkErrorDuringPolling()
 {
     m_liveEventCounters.setNetworkErrorDuringPolling();
-}
-
-// ---- Session and quiz start handlers
-
-void clsMainToolbarWindow::handleStartSession()
-{
-    // The cleared count is written again by the poll's own updates; the
-    // selected type decides only whether it reads "0" or "0/groups".
-    const int selectedType =
-        m_questionTypeCombo ? clsQuestionTypes::keyToPollQuestionType(m_questionTypeCombo->getCurrentKey()) : 0;
-    handleRespondentCountChanged(0, selectedType, AnswerBody(), QMap<QString, int>(), QMap<QString, int>());
-    enterToolbarDisplayMode(MODE_POLLACT, false);
-    handleBeginPolling();
-}
-
-void clsMainToolbarWindow::pollingTakeKeyboardFocus()
-{
-    if (globalAccessibility) {
-        activateWindow();
-        setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, this, [this] { updateFocusFrame(); });
-    }
-}
-
-void clsMainToolbarWindow::pollingShowWithFocus()
-{
-    show();
-    pollingTakeKeyboardFocus();
-}
-
-void clsMainToolbarWindow::pollingClearQuizMaps()
-{
-    m_quizQuestionIndexMap.clear();
-    m_submitQuizMap.clear();
-    m_quizQuestionIdByNumber.clear();
-    m_quizAnswerCountMap.clear();
-    m_submittedQuizCount = 0;
-    handleSubmitQuizMap(m_submitQuizMap, 0);
 }
 
 void clsMainToolbarWindow::handleCreateQuiz()
@@ -133,41 +79,14 @@ void clsMainToolbarWindow::handleCreateQuiz()
                                         << "no quick-start quiz dialog; quiz not created";
         return;
     }
-    handleQuizzingResultsButtonEnable(false);
-    if (m_quizResultsWindow)
-        m_quizResultsWindow->resetToInitialState();
-
-    pollingClearQuizMaps();
-    emit on_CreateQuiz(settings->m_questionType, settings->m_quizName, settings->m_numberOfQuestions,
-                       settings->m_pointsForCorrectResp, settings->m_pointsPerQuestion, settings->m_isShareResults);
-    if (m_controller)
-        m_controller->quizzingUpdateDisplay(1);
-}
-
-void clsMainToolbarWindow::handlePreAuthoredQuizStarted(int, QString activityId)
-{
-    qCDebug(qxCategory).noquote() << "handlePreAuthoredQuizStarted";
-    pollingShowWithFocus();
-    handleQuizzingResultsButtonEnable(false);
-    resetQuizQuestionDataOnly();
-    if (m_quizResultsWindow)
-        m_quizResultsWindow->resetToInitialState();
-    pollingClearQuizMaps();
-    handleStartPreAuthoredQuizCompleted(false, activityId);
+    pollingCreateQuiz(settings->m_questionType, settings->m_quizName, settings->m_numberOfQuestions,
+                      settings->m_pointsForCorrectResp, settings->m_pointsPerQuestion, settings->m_isShareResults);
 }
 
 void clsMainToolbarWindow::pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed)
 {
-    if (!isSessionResumed) {
-        qCDebug(qxCategory).noquote() << functionName << " for mode MODE_QUIZZING";
-        clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("QUIZOPEN.stop"));
-        if (stop && stop->isEnabled()) {
-            qCDebug(qxCategory).noquote() << " stop button enabled for mode MODE_QUIZZING";
-            stop->setEnabled(false);
-        }
-        QTimer::singleShot(m_enableStopQuizButtonDelayMs, Qt::CoarseTimer, this,
-                           &clsMainToolbarWindow::handleEnableStopQuizButton);
-    }
+    if (!isSessionResumed)
+        pollingHoldQuizStopButton(functionName);
     if (m_quizStartedFromPushEvent)
         closeOpenWindowsToStartActivityFromPusherEvent();
     enterToolbarDisplayMode(MODE_QUIZOPEN, false);
@@ -190,120 +109,6 @@ void clsMainToolbarWindow::handlePreAuthoredQuizzingQuestions(bool isSessionResu
     handleBeginPreAuthoredQuizzingByType(1, isSessionResumed, activityId);
 }
 
-void clsMainToolbarWindow::handleQuizzingQuestionStartFailure(int)
-{
-    handleDeferredReturnToQuizzing();
-}
-
-void clsMainToolbarWindow::handleDeferredReturnToQuizzing()
-{
-    if (m_displayMode != MODE_QUIZOPEN)
-        return;
-    if (m_svgButton[0] && !m_svgButton[0]->isButtonEnabled())
-        enableMainPollingButton();
-    if (m_svgButton[3] && !m_svgButton[3]->isButtonEnabled())
-        enableMainGroupsButton();
-    enableReceivingReacions();
-    enterToolbarDisplayMode(MODE_MAIN, false);
-}
-
-void clsMainToolbarWindow::handleStopSession(int)
-{
-    if (m_pollCountdownWidget)
-        m_pollCountdownWidget->pauseTimer();
-    if (m_pollStartConfirmed)
-        handleEndPolling();
-    handleDeferredReturnToPolling();
-}
-
-void clsMainToolbarWindow::handleDeferredReturnToPolling()
-{
-    if (m_displayMode == MODE_POLLACT)
-        enterToolbarDisplayMode(MODE_POLLING, false);
-}
-
-// ---- Polls from the toolbar
-
-void clsMainToolbarWindow::handleBeginPolling()
-{
-    m_nextQuestionName = QString();
-    const QString key = m_questionTypeCombo ? m_questionTypeCombo->getCurrentKey() : QString();
-    handleBeginPollingByType(clsQuestionTypes::keyToPollQuestionType(key));
-}
-
-void clsMainToolbarWindow::handleBeginPollingByType(int questionType)
-{
-    if (m_svgButton[1])
-        m_svgButton[1]->setEnabled(false);
-    if (m_svgButton[3])
-        m_svgButton[3]->setEnabled(false);
-
-    ++m_activityStartCount;
-    qCInfo(qxCategory).noquote() << "Starting polling:" << m_activityStartCount << "question type:" << questionType
-                                 << "number:" << m_currentQuestionNumber + 1;
-    CourseAssertExistence();
-
-    QString anonymous;
-    QString confidence;
-    if (!m_settingsMenu || !m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_ANONYMOUS, anonymous))
-        qCWarning(qxCategory).noquote() << "Failed to get anonymous from settings menu";
-    if (m_settingsMenu)
-        m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_CONFIDENCE, confidence);
-
-    // The capture reads the new question's settings when it records the
-    // question, on a later turn of the event loop. A capture still pending
-    // belongs to the poll begun before: this begin must not change what that
-    // one records, nor wait for it.
-    const QString imageId = captureCurrentScreen(false);
-    if (imageId.isEmpty()) {
-        qCWarning(qxCategory).noquote() << "handleBeginPollingByType"
-                                        << "a capture is still pending; poll of type" << questionType << "not begun";
-        return;
-    }
-    ++m_currentQuestionNumber;
-    m_pollAnonymous = anonymous == SETTINGS_MENU_VALUE_ON;
-    m_pollConfidence = confidence == SETTINGS_MENU_VALUE_ON;
-    m_pollQuestionType = questionType;
-    m_pollImageId = imageId;
-
-    pollingSetHeaderForType(questionType);
-    adjustPollingActiveLabelsForGroupsQuestion();
-}
-
-void clsMainToolbarWindow::handleContinuePollingByType()
-{
-    const int questionType = m_pollQuestionType;
-    const QString imageId = m_pollImageId;
-    qCDebug(qxCategory).noquote() << "Screen captured with id" << imageId << "for question" << m_currentQuestionNumber
-                                  << "anon:" << pollingBoolText(m_pollAnonymous) << " confidence:"
-                                  << pollingBoolText(m_pollConfidence);
-
-    const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
-        m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
-    setCountdownMode(countdown.on, countdown.seconds);
-    emit on_StartPolling(questionType, countdown.on, countdown.seconds, m_pollAnonymous, m_pollConfidence,
-                         m_currentQuestionNumber, imageId);
-}
-
-void clsMainToolbarWindow::handleEndPolling()
-{
-    qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Ending polling, timeout:" << pollingBoolText(pollingPollIsOpen());
-    emit on_StopPolling();
-    emit on_closePollingQuestion();
-}
-
-void clsMainToolbarWindow::makePreviousQuestionInCloseState()
-{
-    if (m_confidencePendingQuestionId.isEmpty())
-        return;
-    int index = -1;
-    clsQuestionResults *record = findQuestionByQuestionId(m_confidencePendingQuestionId, &index);
-    qCDebug(qxCategory).noquote() << "makePreviousQuestionInCloseState" << record << m_confidencePendingQuestionId
-                                  << index;
-    if (record && record->m_questionState != clsQuestionResults::STATE_CLOSED)
-        record->setQuestionState(clsQuestionResults::STATE_CLOSED);
-}
-
 clsQuestionResults *clsMainToolbarWindow::findQuestionByImageId(QString imageId, int *index)
 {
     // Records taken over from elsewhere have no image id: none matches "".
@@ -318,309 +123,6 @@ clsQuestionResults *clsMainToolbarWindow::findQuestionByImageId(QString imageId,
     if (index)
         *index = -1;
     return nullptr;
-}
-
-// ---- Poll start and stop confirmations
-
-void clsMainToolbarWindow::pollingFollowServerNumber(clsQuestionResults *record, int serverNumber)
-{
-    qCWarning(qxCategory).noquote() << "Question number mismatch; local:" << record->m_questionIndex
-                                    << "server:" << serverNumber;
-    // Numbers below 1 name no position in the list: only the record's
-    // number follows them.
-    if (serverNumber >= 1) {
-        while (m_questions.size() > serverNumber) {
-            // The confirmed record itself stays, wherever it is.
-            const int position = m_questions.at(serverNumber - 1) == record ? serverNumber : serverNumber - 1;
-            if (clsQuestionResults *released = m_questions.takeAt(position))
-                released->deleteLater();
-        }
-    }
-    record->m_questionIndex = serverNumber;
-    m_currentQuestionNumber = m_questions.size();
-    if (m_resultsWindow) {
-        qCDebug(qxCategory).noquote() << "handlePollQuestionStartConfirmation"
-                                      << "passing list update to results window:" << m_questions.size()
-                                      << "vis:" << pollingBoolText(m_resultsVisible);
-        m_resultsWindow->handleQuestionListUpdate(&m_questions);
-        if (m_compareWindow)
-            m_compareWindow->handleQuestionListUpdate(&m_questions);
-    }
-}
-
-void clsMainToolbarWindow::pollingCompleteStartedRecord(const PollingStartedQuestion &started)
-{
-    int index = -1;
-    clsQuestionResults *record = findQuestionByImageId(started.imageId, &index);
-    if (!record) {
-        qCDebug(qxCategory).noquote() << "unable to find question with image id" << started.imageId;
-        if (!started.questionId.isEmpty() && !m_questions.isEmpty() && m_questions.last()
-            && m_questions.last()->m_questionUuid == started.questionId)
-            emit on_changedQuestionData(m_questions.last());
-        return;
-    }
-    record->m_questionUuid = started.questionId;
-    record->m_questionType = started.questionType;
-    record->m_sessionId = started.sessionId;
-    record->m_classSessionId = started.classSectionId;
-    record->m_activityId = started.activityId;
-    record->m_questionName = started.name;
-    record->m_hasQuestionName = started.hasName;
-
-    if (started.hasName && !started.name.isEmpty()) {
-        record->m_caption = started.name;
-        const std::optional<int> serverNumber = ToolbarPollingDecisions::serverQuestionNumber(started.name);
-        if (serverNumber && *serverNumber != record->m_questionIndex)
-            pollingFollowServerNumber(record, *serverNumber);
-    } else {
-        qCWarning(qxCategory).noquote() << "Warning - Server did not supply Question name; question:"
-                                        << record->m_questionIndex << "course:" << started.courseQuestionNumber;
-    }
-
-    if (record->m_questionIndex == started.courseQuestionNumber)
-        qCDebug(qxCategory).noquote() << "question number match:" << started.courseQuestionNumber;
-    else
-        qCWarning(qxCategory).noquote() << "Question number mismatch; question:" << record->m_questionIndex
-                                        << "course:" << started.courseQuestionNumber;
-    emit on_changedQuestionData(record);
-}
-
-void clsMainToolbarWindow::handlePollQuestionStartConfirmation(bool startedSuccessfully)
-{
-    qCDebug(qxCategory).noquote() << "Confirmation of polling:" << pollingBoolText(startedSuccessfully);
-    pollingSetPollRunning(startedSuccessfully);
-
-    if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")); stop && !stop->isEnabled()) {
-        stop->setEnabled(true);
-        updateButtonAccessibilityState(QStringLiteral("POLLACT.stop"), QStringLiteral("Active - polling in progress"));
-        stop->restoreOverrideCursorIfSet();
-    }
-
-    if (!startedSuccessfully) {
-        qCCritical(qxCategory).noquote() << "Critical error: startedSuccessfully=" << pollingBoolText(false);
-        enableMainQuizButton();
-        enableMainGroupsButton();
-        handleStopSession(0);
-        enableReceivingReacions();
-        return;
-    }
-
-    if (m_pollCountdownWidget)
-        m_pollCountdownWidget->startTimer();
-    m_pollResultsAvailable = true;
-    handleResultsButtonEnable(true);
-
-    PollingStartedQuestion started;
-    if (m_courseSession) {
-        started.questionId = m_courseSession->questionId();
-        started.questionType = m_courseSession->questionType();
-        started.imageId = m_courseSession->imageId();
-        started.activityId = m_courseSession->activityId();
-        started.sessionId = m_courseSession->sessionId();
-        started.classSectionId = m_courseSession->classSessionId();
-        started.name = m_courseSession->questionName();
-        started.hasName = m_courseSession->hasQuestionName();
-        started.courseQuestionNumber = m_courseSession->questionNumber();
-    }
-    pollingCompleteStartedRecord(started);
-    disableReceivingReacions();
-}
-
-void clsMainToolbarWindow::handlePollQuestionStopConfirmation(bool stoppedSuccessfully)
-{
-    qCDebug(qxCategory).noquote() << "Confirmation of stopping the polling :" << pollingBoolText(stoppedSuccessfully);
-    clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start"));
-    // After a successful stop of a question with confidence ratings, the
-    // grace period releases the start button.
-    if (start && !start->isEnabled() && (!stoppedSuccessfully || !m_pollConfidence)) {
-        start->setEnabled(true);
-        start->restoreOverrideCursorIfSet();
-        updateButtonAccessibilityState(QStringLiteral("POLLING.start"), QStringLiteral("Ready to start"));
-    }
-
-    if (stoppedSuccessfully) {
-        const bool pollOpen = pollingPollIsOpen();
-        qCInfo(qxCategory).noquote() << "Ending polling, timeout:" << pollingBoolText(pollOpen);
-        if (!m_expanded) {
-            if (m_mainButton)
-                m_mainButton->handleStopAnimation();
-        } else if (pollOpen && m_svgButton[0]) {
-            m_svgButton[0]->handleStopAnimation();
-        }
-        pollingSetPollRunning(false);
-        enableMainQuizButton();
-        enableMainGroupsButton();
-        enableReceivingReacions();
-    } else {
-        qCCritical(qxCategory).noquote() << "Critical error: stoppedSuccessfully=" << pollingBoolText(false);
-        if (m_displayMode == MODE_POLLING)
-            enterToolbarDisplayMode(MODE_POLLACT, false);
-        setNetworkErrorDuringPolling();
-    }
-
-    if (m_isCountdownTimerTriggeredStop) {
-        qCDebug(qxCategory).noquote() << "Clear m_isCountdownTimerTriggeredStop";
-        m_isCountdownTimerTriggeredStop = false;
-    }
-    if (m_isButtonTriggeredStop) {
-        qCDebug(qxCategory).noquote() << "Clear m_isButtonTriggeredStop";
-        m_isButtonTriggeredStop = false;
-    }
-}
-
-// ---- Poll start by type and stop
-
-void clsMainToolbarWindow::handlePollingStartMC()
-{
-    startPollByType(clsQuestionTypes::POLL_QUESTION_MC);
-}
-
-void clsMainToolbarWindow::handlePollingStartMA()
-{
-    startPollByType(clsQuestionTypes::POLL_QUESTION_MA);
-}
-
-void clsMainToolbarWindow::handlePollingStartNumeric()
-{
-    startPollByType(clsQuestionTypes::POLL_QUESTION_NUMERIC);
-}
-
-void clsMainToolbarWindow::handlePollingStartSA()
-{
-    startPollByType(clsQuestionTypes::POLL_QUESTION_SA);
-}
-
-void clsMainToolbarWindow::handlePollingStartTarget()
-{
-    startPollByType(clsQuestionTypes::POLL_QUESTION_TARGET);
-}
-
-void clsMainToolbarWindow::startPollByType(int questionType)
-{
-    const bool pollRuns = pollingPollIsOpen();
-    qCDebug(qxCategory).noquote() << "startPollByType" << questionType << pollingBoolText(pollRuns) << m_displayMode;
-    enterToolbarDisplayMode(MODE_POLLACT, false);
-    if (!pollRuns)
-        handleBeginPollingByType(questionType);
-}
-
-void clsMainToolbarWindow::handlePollingStop()
-{
-    if (m_displayMode == MODE_POLLACT && m_pollStartConfirmed) {
-        qCDebug(qxCategory).noquote() << "handlePollingStop"
-                                      << "stopping";
-        handleEndPolling();
-        handleDeferredReturnToPolling();
-        return;
-    }
-    qCWarning(qxCategory).noquote() << "handlePollingStop"
-                                    << "Ignoring stop because course has not yet confirmed as started";
-}
-
-void clsMainToolbarWindow::handleResultsButtonEnable(bool enable)
-{
-    for (const char *key : {"POLLACT.results", "POLLING.results"})
-        pollingSetActionButtonEnabled(QString::fromLatin1(key), enable);
-}
-
-void clsMainToolbarWindow::handleQuizzingResultsButtonEnable(bool enable)
-{
-    for (const char *key : {"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"})
-        pollingSetActionButtonEnabled(QString::fromLatin1(key), enable);
-}
-
-// ---- Stop requests and the confidence countdown
-
-void clsMainToolbarWindow::handlePollQuestionStopRequested(QString questionId)
-{
-    int index = -1;
-    clsQuestionResults *record = findQuestionByQuestionId(questionId, &index);
-    qCDebug(qxCategory).noquote() << "handlePollQuestionStopRequested" << record << questionId << index;
-    m_stoppingQuestionId = questionId;
-
-    if (record && record->m_isConfidenceRatingEnabled) {
-        const int oldState = record->m_questionState;
-        record->setQuestionState(clsQuestionResults::STATE_STOP_REQUESTED);
-        m_confidenceCountdown = m_confidenceCountdownStart;
-        m_confidenceCountdowns.insert(questionId, m_confidenceCountdown);
-        record->m_confidenceCountdown = m_confidenceCountdown;
-        m_confidencePendingQuestionId = questionId;
-        QTimer::singleShot(m_confidenceCountdownIntervalMs, this,
-                           [this, questionId] { pollingConfidenceTick(questionId); });
-        qCDebug(qxCategory).noquote() << "handlePollQuestionStopRequested"
-                                      << "old state:" << oldState << "new:" << record->m_questionState;
-        emit on_changedQuestionData(record);
-    } else {
-        const int delayMs = m_pollCloseDelayMs >= 0
-                                ? m_pollCloseDelayMs
-                                : 2 * (m_courseSession ? m_courseSession->getPollingCycleInMs()
-                                                       : clsVellCourseSession::VOTE_COLLECTION_PASS_INTERVAL_MS)
-                                      + POLL_CLOSE_EXTRA_DELAY_MS;
-        qCDebug(qxCategory).noquote() << "handlePollQuestionStopRequested"
-                                      << "call handleContinuePollQuestionStopRequested() after msecDelay=" << delayMs;
-        QTimer::singleShot(delayMs, this, [this, questionId] { pollingCloseStoppedQuestion(questionId); });
-    }
-    enableReceivingReacions();
-}
-
-void clsMainToolbarWindow::handleConfidenceCountdownTimedout()
-{
-    pollingConfidenceTick(m_stoppingQuestionId);
-}
-
-void clsMainToolbarWindow::pollingConfidenceTick(const QString &questionId)
-{
-    int index = -1;
-    clsQuestionResults *record = findQuestionByQuestionId(questionId, &index);
-    qCDebug(qxCategory).noquote() << "handleConfidenceCountdownTimedout" << record << questionId << index;
-    if (!record || !m_confidenceCountdowns.contains(questionId)) {
-        m_confidenceCountdowns.remove(questionId);
-        return;
-    }
-
-    int &countdown = m_confidenceCountdowns[questionId];
-    if (countdown < 2) {
-        m_confidenceCountdowns.remove(questionId);
-        if (m_courseSession)
-            m_courseSession->sendConfidenceRatingSummaryRequest(questionId);
-        pollingCloseStoppedQuestion(questionId);
-        clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start"));
-        if (start && !start->isEnabled()) {
-            start->setEnabled(true);
-            start->restoreOverrideCursorIfSet();
-        }
-        return;
-    }
-
-    QTimer::singleShot(m_confidenceCountdownIntervalMs, this, [this, questionId] { pollingConfidenceTick(questionId); });
-    --countdown;
-    if (questionId == m_stoppingQuestionId)
-        m_confidenceCountdown = countdown;
-    const int oldState = record->m_questionState;
-    record->setQuestionState(clsQuestionResults::STATE_STOP_REQUESTED);
-    record->m_confidenceCountdown = countdown;
-    qCDebug(qxCategory).noquote() << "handleConfidenceCountdownTimedout"
-                                  << "old state:" << oldState << "new:" << record->m_questionState;
-    emit on_changedQuestionData(record);
-}
-
-void clsMainToolbarWindow::handleContinuePollQuestionStopRequested()
-{
-    pollingCloseStoppedQuestion(m_stoppingQuestionId);
-}
-
-void clsMainToolbarWindow::pollingCloseStoppedQuestion(const QString &questionId)
-{
-    int index = -1;
-    clsQuestionResults *record = findQuestionByQuestionId(questionId, &index);
-    qCDebug(qxCategory).noquote() << "handleContinuePollQuestionStopRequested" << record << questionId << index;
-    if (!record)
-        return;
-    const int oldState = record->m_questionState;
-    record->setQuestionState(clsQuestionResults::STATE_CLOSED);
-    qCDebug(qxCategory).noquote() << "handleContinuePollQuestionStopRequested"
-                                  << "old state:" << oldState << "new:" << record->m_questionState;
-    emit on_changedQuestionData(record);
 }
 
 void clsMainToolbarWindow::handleQuizQuestionStopRequested(QString quizId)
@@ -649,176 +151,6 @@ void clsMainToolbarWindow::handleQuizQuestionStopRequested(QString quizId)
         emit on_changedQuestionData(record);
     }
 }
-
-// ---- Groups questions and main-button enabling
-
-void clsMainToolbarWindow::handleGroupsModalClosed(bool isGroupsReadyHintFromModal)
-{
-    if (isGroupsReadyHintFromModal) {
-        updateQuestionTypesForToolbar(true);
-        show();
-        qCDebug(qxCategory).noquote() << "Groups ready - showing groups question type in  dropdown list";
-        enterToolbarDisplayMode(MODE_POLLING, false);
-    } else {
-        show();
-    }
-    pollingTakeKeyboardFocus();
-}
-
-void clsMainToolbarWindow::adjustPollingActiveLabelsForGroupsQuestion()
-{
-    if (!m_pollCountdownWidget)
-        return;
-    const int x = m_pollCountdownWidget->x();
-    const bool groups = isGroupsQuestion();
-    m_pollCountdownWidget->resize(groups ? 95 : 80, 32);
-    const auto moveX = [](QWidget *widget, int newX) {
-        if (widget)
-            widget->move(newX, widget->y());
-    };
-    if (groups) {
-        if (m_pollGroupsIconLabel) {
-            moveX(m_pollGroupsIconLabel, x);
-            m_pollGroupsIconLabel->show();
-        }
-        moveX(m_pollHeaderLabel, x + 22);
-        if (m_responsesGroupsIconLabel) {
-            moveX(m_responsesGroupsIconLabel, x + 105);
-            m_responsesGroupsIconLabel->show();
-        }
-        if (m_responsesLabel)
-            m_responsesLabel->move(x + 127, m_pollHeaderLabel ? m_pollHeaderLabel->y() : m_responsesLabel->y());
-    } else {
-        if (m_pollGroupsIconLabel)
-            m_pollGroupsIconLabel->hide();
-        moveX(m_pollHeaderLabel, x);
-        if (m_responsesGroupsIconLabel)
-            m_responsesGroupsIconLabel->hide();
-        if (m_respondentCountLabel)
-            moveX(m_responsesLabel, m_respondentCountLabel->x());
-    }
-}
-
-void clsMainToolbarWindow::enableMainQuizButton()
-{
-    if (m_svgButton[1] && !isAttendanceOnly())
-        m_svgButton[1]->setEnabled(true);
-}
-
-void clsMainToolbarWindow::enableMainPollingButton()
-{
-    if (m_svgButton[0] && !isAttendanceOnly())
-        m_svgButton[0]->setEnabled(true);
-}
-
-void clsMainToolbarWindow::enableMainGroupsButton()
-{
-    if (m_svgButton[3] && !isAttendanceOnly())
-        m_svgButton[3]->setEnabled(true);
-}
-
-// ---- Instructor remote and keyboard
-
-void clsMainToolbarWindow::handleToggleStartStopPolling(bool polling, bool isTriggeredFromKeyboard)
-{
-    if (m_selectCapture && m_selectCapture->selectionRunning())
-        return;
-    if (m_displayMode == MODE_MAIN && isVisible() && m_svgButton[0] && m_svgButton[0]->isButtonEnabled() && m_expanded) {
-        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling" << "open polling";
-        handleActionButton(QStringLiteral("polling"));
-    } else if (polling && m_displayMode == MODE_POLLACT) {
-        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling" << "stop";
-        handleActionButton(QStringLiteral("stop"));
-    } else if (!polling && m_displayMode == MODE_POLLING) {
-        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling" << "start";
-        if (isTriggeredFromKeyboard)
-            m_showScreenShotSelectionDialogPollStart = false;
-        handleActionButton(QStringLiteral("start"));
-    }
-}
-
-void clsMainToolbarWindow::handleToggleResultsChart()
-{
-    if (m_selectCapture && m_selectCapture->selectionRunning())
-        return;
-    const auto enabled = [this](const char *key) {
-        clsSvgActionButton *button = m_actionButtons.value(QString::fromLatin1(key));
-        return button && button->isEnabled();
-    };
-    if ((m_displayMode == MODE_POLLACT && enabled("POLLACT.results"))
-        || (m_displayMode == MODE_POLLING && enabled("POLLING.results"))) {
-        qCDebug(qxCategory).noquote() << "handleToggleResultsChart";
-        handleActionButton(QStringLiteral("results"));
-    }
-}
-
-void clsMainToolbarWindow::handleSelectNextQuestionType()
-{
-    if ((m_selectCapture && m_selectCapture->selectionRunning()) || m_displayMode != MODE_POLLING
-        || !m_questionTypeCombo)
-        return;
-    qCDebug(qxCategory).noquote() << "handleSetNextAsCurrent()";
-    m_questionTypeCombo->handleSetNextAsCurrent();
-}
-
-void clsMainToolbarWindow::handleSelectPreviousQuestionType()
-{
-    if ((m_selectCapture && m_selectCapture->selectionRunning()) || m_displayMode != MODE_POLLING
-        || !m_questionTypeCombo)
-        return;
-    qCDebug(qxCategory).noquote() << "handleSetPreviousAsCurrent()";
-    m_questionTypeCombo->handleSetPreviousAsCurrent();
-}
-
-void clsMainToolbarWindow::pollingNavigateResults(const char *functionName,
-                                                  void (clsResultsWindow::*pollOperation)(),
-                                                  void (IClsQuizResultsWindow::*quizOperation)())
-{
-    if (m_selectCapture && m_selectCapture->selectionRunning())
-        return;
-    if (isQuizDisplayMode() && m_quizResultsVisible && m_quizResultsWindow) {
-        qCDebug(qxCategory).noquote() << QStringLiteral("%1()").arg(QLatin1String(functionName));
-        (m_quizResultsWindow->*quizOperation)();
-    } else if (m_displayMode == MODE_POLLING && m_resultsVisible && m_resultsWindow) {
-        qCDebug(qxCategory).noquote() << QStringLiteral("%1()").arg(QLatin1String(functionName));
-        (m_resultsWindow->*pollOperation)();
-    }
-}
-
-void clsMainToolbarWindow::handleSelectNextQuestionOnResultsChart()
-{
-    pollingNavigateResults("handleSelectNextQuestionOnResultsChart", &clsResultsWindow::handleSelectNextQuestion,
-                           &IClsQuizResultsWindow::handleSelectNextQuestion);
-}
-
-void clsMainToolbarWindow::handleSelectPreviousQuestionOnResultsChart()
-{
-    pollingNavigateResults("handleSelectPreviousQuestionOnResultsChart",
-                           &clsResultsWindow::handleSelectPreviousQuestion,
-                           &IClsQuizResultsWindow::handleSelectPreviousQuestion);
-}
-
-void clsMainToolbarWindow::handleHilightNextResponseOnResultsChart()
-{
-    pollingNavigateResults("handleHilightNextResponseOnResultsChart",
-                           &clsResultsWindow::handleHilightNextResponseOnResultsChart,
-                           &IClsQuizResultsWindow::handleHilightNextResponseOnResultsChart);
-}
-
-void clsMainToolbarWindow::handleHilightPreviousResponseOnResultsChart()
-{
-    pollingNavigateResults("handleHilightPreviousResponseOnResultsChart",
-                           &clsResultsWindow::handleHilightPreviousResponseOnResultsChart,
-                           &IClsQuizResultsWindow::handleHilightPreviousResponseOnResultsChart);
-}
-
-void clsMainToolbarWindow::handleSelectNextCorrectAnswer()
-{
-    pollingNavigateResults("handleSelectNextCorrectAnswer", &clsResultsWindow::handleSelectNextCorrectAnswer,
-                           &IClsQuizResultsWindow::handleSelectNextCorrectAnswer);
-}
-
-// ---- Poll start from a live question event
 
 void clsMainToolbarWindow::startPollingForPusherQuestionStartEvent()
 {

@@ -65,7 +65,11 @@ EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScre
 {
 }
 
-EventToolbar::~EventToolbar() = default;
+EventToolbar::~EventToolbar()
+{
+    // The session-message listener calls into this toolbar on its own thread.
+    stopLiveEventPipelines();
+}
 
 bool EventToolbar::eventFilter(QObject *, QEvent *)
 {

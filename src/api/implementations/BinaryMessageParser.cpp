@@ -67,6 +67,17 @@ void BinaryMessageParser::listenLoop()
         // Frames may carry tokens; only the scrubbed form is logged.
         qCDebug(qxCategory).noquote() << "bianryMessage=" << clsVellConnectionManager::FilterOutSecurityInfo(binaryMessage);
         IMainToolbarWindow *toolbar = m_toolbar;
+        if (m_dispatchOnListenerThread) {
+            if (!toolbar) {
+                qCCritical(qxCategory) << "processWebSocketBinaryMessage" << "unexpected null";
+                continue;
+            }
+            if (!binaryMessage.isEmpty())
+                toolbar->processWebSocketBinaryMessage(binaryMessage);
+            if (!event.isNull())
+                toolbar->processWebSocketJsonDocument(event);
+            continue;
+        }
         if (!binaryMessage.isEmpty()
             && !InboundEventQueue::postToReceiver(m_toolbarContext, [toolbar, binaryMessage] {
                    toolbar->processWebSocketBinaryMessage(binaryMessage);

@@ -31,6 +31,11 @@ public:
     // that is not an object becomes an empty object.
     static QJsonDocument makePusherWrapper(const QString &eventName, const QJsonDocument &doc);
 
+    // The toolbar's two processing operations run on the listener thread
+    // itself instead of being posted to the toolbar's thread; the toolbar
+    // then stops this listener before it goes. Set before the listener runs.
+    void setDispatchOnListenerThread(bool onListenerThread) { m_dispatchOnListenerThread = onListenerThread; }
+
 protected:
     virtual void listenLoop();
 
@@ -39,4 +44,5 @@ private:
     IMainToolbarWindow *m_toolbar = nullptr;
     QObject *m_toolbarContext = nullptr;
     IRosterWindow *m_rosterWindow = nullptr;
+    bool m_dispatchOnListenerThread = false;
 };

@@ -171,6 +171,8 @@ EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScre
 EventToolbar::~EventToolbar()
 {
     qCDebug(qxCategory).noquote() << "~EventToolbar";
+    // The session-message listener calls into this toolbar on its own thread.
+    stopLiveEventPipelines();
     stopAttendanceEventsThread();
     for (QTimer **timer : {&m_generalTimer, &m_animationTimer}) {
         if (*timer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -9,12 +10,12 @@
 #include "ui/toolbar/MainToolbarBase.h"
 #include "util/qxlog.h"
 
-class QLabel;
-class QTimer;
 class clsMainToolbarSvgButton;
 class dlgConfirmResumeEventSession;
 class dlgEndEventPrompt;
 class eventsQrModal;
+class QLabel;
+class QTimer;
 
 // Logged by an operation of the event toolbar that is not written yet, so a
 // run shows what it reached.
@@ -320,19 +321,7 @@ private:
 
     // ==== Live-event queues and dispatch, lower windows and attendance (EventToolbarLiveEvents.cpp)
 public:
-    void addWebSocketBinaryMessageIntoQueue(QByteArray) override;
-    void addAnswerEventIntoQueue(QJsonDocument, bool, bool) override;
-    void processConfidenceEvent(QJsonDocument, bool) override;
-    void processSubmitQuizEvent(QJsonDocument, bool) override;
-    void processGroupAnswerEvent(QJsonDocument, bool) override;
-    void processGroupsStateUpdatedEvent(QJsonDocument, bool) override;
-    void addParticipantJoinedEventIntoQueue(QJsonDocument, bool) override;
-    void processParticipantJoinedEvent(QJsonDocument, bool) override;
-    void processMeetingStartedEvent(QJsonDocument, bool) override;
     void processMeetingEndedEvent(QJsonDocument, bool) override;
-    void processAttendanceStartedEvent(QJsonDocument, bool) override;
-    void processAttendanceEndedEvent(QJsonDocument, bool) override;
-    void processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool) override;
     void processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool) override;
     void processQuestionStartEvent(QJsonDocument, bool) override;
     void processQuestionEndEvent(QJsonDocument, bool) override;
@@ -340,23 +329,8 @@ public:
     void processQuestionGradeEvent(QJsonDocument, bool) override;
     void processQuizStartEvent(QJsonDocument, bool) override;
     void processQuizEndEvent(QJsonDocument, bool) override;
-    void addAttendanceEventIntoQueue(QJsonDocument) override;
-    void addPusherEventIntoQueue(QString, QJsonDocument) override;
     QString meetingId() override;
-    void processWebSocketBinaryMessage(QByteArray) override;
-    void processWebSocketJsonDocument(QJsonDocument) override;
-    void processAnswerEvent(QJsonDocument) override;
-    void processAnswerEventOnQuiz(QJsonDocument) override;
-    void incrementAnswerEventCount(QString) override;
-    void decrementAnswerEventCount() override;
-    int getAnswerEventCount(bool &, bool &, bool &, QString &) override;
-    void clearNetworkErrorDuringPolling() override;
-    void clearPusherError() override;
-    void setPusherError() override;
     void incrementParticipantJoinedEventCount(QString, QString) override;
-    void decrementParticipantJoinedEventCount() override;
-    void clearParticipantJoinedEventCount() override;
-    int getParticipantJoinedEventCount(bool &, bool &, QString &) override;
     void updateParticipantCount(QJsonDocument) override;
     void updateQuestionTypesForToolbar(bool) override;
 public slots:
@@ -371,21 +345,25 @@ public slots:
     void handleSessionToggleResultsEventReceived(QString sessionId) override;
     void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
-    void handleAttendanceCountsReceived(int attendeesCount, int absentCount, bool geolocationSuspended, bool geolocationSet) override;
-    void handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId, bool geolocationSuspended) override;
     void handleParticipantsCountsReceived(int participantsCount) override;
 public:
-    void stopWebSocketBinaryMessageParser() override;
-    void launchWebSocketBinaryMessageParser() override;
-    void stopAnswerEventsThread() override;
-    void launchAnswerEventsParser() override;
-    void stopParticipantJoinedEventsThread() override;
-    void launchParticipantJoinedEventsParser() override;
-    void stopAttendanceEventsThread() override;
-    void launchAttendanceEventsParser() override;
     void purgeAttendanceInfo() override;
 private:
     // LiveEvents: members of this group
+public:
+    static const QString TT_LOCATION_ON;
+    static const QString TT_LOCATION_OFF;
+
+protected:
+    ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const override;
+    ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const override;
+    bool liveEventsGradesCloudShortAnswers() const override;
+
+private:
+    // Counts the live channel as failed until its channels are subscribed
+    // for the first time, and shows each participant count as it comes.
+    bool liveEventsInitialise();
+    const bool m_liveEventsInitialised = liveEventsInitialise();
     // LiveEvents: end
 
     // ==== Resumed class, network, screen, sleep and wake (EventToolbarResume.cpp)

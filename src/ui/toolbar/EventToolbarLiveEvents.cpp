@@ -32,197 +32,10 @@
 #include <QUuid>
 #include <QWindow>
 
-void EventToolbar::addWebSocketBinaryMessageIntoQueue(QByteArray)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::addAnswerEventIntoQueue(QJsonDocument, bool, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processConfidenceEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processSubmitQuizEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processGroupAnswerEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processGroupsStateUpdatedEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::addParticipantJoinedEventIntoQueue(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processParticipantJoinedEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processMeetingStartedEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processMeetingEndedEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processAttendanceStartedEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processAttendanceEndedEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processQuestionStartEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processQuestionEndEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processQuestionUpdateEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processQuestionGradeEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processQuizStartEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processQuizEndEvent(QJsonDocument, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::addAttendanceEventIntoQueue(QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::addPusherEventIntoQueue(QString, QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 QString EventToolbar::meetingId()
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
     return {};
-}
-
-void EventToolbar::processWebSocketBinaryMessage(QByteArray)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processWebSocketJsonDocument(QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processAnswerEvent(QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::processAnswerEventOnQuiz(QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::incrementAnswerEventCount(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::decrementAnswerEventCount()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-int EventToolbar::getAnswerEventCount(bool &, bool &, bool &, QString &)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::clearNetworkErrorDuringPolling()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::clearPusherError()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setPusherError()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::incrementParticipantJoinedEventCount(QString, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::decrementParticipantJoinedEventCount()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::clearParticipantJoinedEventCount()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-int EventToolbar::getParticipantJoinedEventCount(bool &, bool &, QString &)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::updateParticipantCount(QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
 void EventToolbar::updateQuestionTypesForToolbar(bool)
@@ -236,11 +49,6 @@ void EventToolbar::handleShowRosterWindow(bool, int)
 }
 
 void EventToolbar::handleShowParticipantsWindow(bool, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSetLocation(bool, int)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
@@ -280,62 +88,136 @@ void EventToolbar::handleSessionEndInstructorEventReceived(QString, bool)
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleAttendanceCountsReceived(int, int, bool, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleAttendanceSessionGeolocationSuspendChanged(QString, QString, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleParticipantsCountsReceived(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::stopWebSocketBinaryMessageParser()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::launchWebSocketBinaryMessageParser()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::stopAnswerEventsThread()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::launchAnswerEventsParser()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::stopParticipantJoinedEventsThread()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::launchParticipantJoinedEventsParser()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::stopAttendanceEventsThread()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::launchAttendanceEventsParser()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::purgeAttendanceInfo()
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
+}
+
+// ---- What differs from the class toolbar's live-event handling
+
+const QString EventToolbar::TT_LOCATION_ON = QStringLiteral("Turn off location requirement");
+const QString EventToolbar::TT_LOCATION_OFF = QStringLiteral("Turn on location requirement");
+
+bool EventToolbar::liveEventsInitialise()
+{
+    m_liveEventCounters.setPusherError();
+    connect(this, &EventToolbar::on_participantsCountsReceived, this, &EventToolbar::handleParticipantsCountsReceived);
+    return true;
+}
+
+ToolbarEventPipelines::AnswerRule EventToolbar::liveEventsAnswerRule() const
+{
+    return ToolbarEventPipelines::AnswerRule::EventToolbar;
+}
+
+ToolbarEventPipelines::BinaryDispatch EventToolbar::liveEventsBinaryDispatch() const
+{
+    // The dispatch touches no widget; its signals reach the GUI thread queued.
+    return ToolbarEventPipelines::BinaryDispatch::OnListenerThread;
+}
+
+bool EventToolbar::liveEventsGradesCloudShortAnswers() const
+{
+    return false;
+}
+
+// ---- Participants
+
+void EventToolbar::incrementParticipantJoinedEventCount(QString participantId, QString enrollmentId)
+{
+    const QString ids = QStringLiteral("participantId=%1, enrollmentId=%2").arg(participantId, enrollmentId);
+    qCDebug(qxCategory).noquote() << "incrementParticipantJoinedEventCount" << ids;
+    if (participantId.isEmpty()) {
+        qCWarning(qxCategory).noquote() << "incrementParticipantJoinedEventCount"
+                                        << QStringLiteral(", participantId is empty, participantId=%1, enrollmentId=%2")
+                                               .arg(participantId, enrollmentId);
+        return;
+    }
+    m_liveEventCounters.addParticipant(participantId, enrollmentId,
+                                       [this](int count) { emit on_participantsCountsReceived(count); });
+}
+
+void EventToolbar::updateParticipantCount(QJsonDocument participantsReplyJsonDoc)
+{
+    qCDebug(qxCategory) << "updateParticipantCount";
+    const QJsonArray participants = participantsReplyJsonDoc.array();
+    if (participants.isEmpty()) {
+        qCWarning(qxCategory) << "updateParticipantCount" << ", participantsJsonDoc is empty";
+        return;
+    }
+    qCCritical(qxCategory) << "updateParticipantCount" << tr("participantsReplyJsonDoc array has entries.");
+    QList<QPair<QString, QString>> pairs;
+    for (const QJsonValue &participant : participants) {
+        const QJsonObject object = participant.toObject();
+        pairs.append(qMakePair(object.value(QStringLiteral("participantId")).toString(),
+                               object.value(QStringLiteral("enrollmentId")).toString()));
+    }
+    m_liveEventCounters.addParticipants(pairs, [this](int count) { emit on_participantsCountsReceived(count); });
+}
+
+void EventToolbar::handleParticipantsCountsReceived(int participantsCount)
+{
+    qCDebug(qxCategory) << "handleParticipantsCountsReceived" << participantsCount;
+    setCountLabel(m_participantsCountLabel, participantsCount);
+}
+
+// ---- Attendance location
+
+void EventToolbar::handleSetLocation(bool locationRequired, int)
+{
+    // The caller passes the toggled suspended flag. The button follows at
+    // once; the cloud's answer is not awaited.
+    m_locationAttendanceSuspended = locationRequired;
+    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"))) {
+        button->handleKillTooltip();
+        ToolbarActionButtonRegistry registry(m_actionButtons);
+        ToolbarDisplayModes::applyRequirementButton(registry, QStringLiteral("ATTENDANCEACT.location"),
+                                                    m_locationAttendanceSuspended, m_locationButtonAnimator,
+                                                    TT_LOCATION_ON, TT_LOCATION_OFF);
+        button->setHoverSource(QString());
+    }
+    if (m_courseSession)
+        m_courseSession->setAttendanceLocation(!m_locationAttendanceSuspended);
+}
+
+// ---- Live-channel events the event toolbar only acknowledges
+
+void EventToolbar::processMeetingEndedEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << "processMeetingEndedEvent";
+}
+
+void EventToolbar::processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+}
+
+void EventToolbar::processQuestionStartEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+}
+
+void EventToolbar::processQuestionEndEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+}
+
+void EventToolbar::processQuestionUpdateEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+}
+
+void EventToolbar::processQuestionGradeEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+}
+
+void EventToolbar::processQuizStartEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
+}
+
+void EventToolbar::processQuizEndEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << Q_FUNC_INFO;
 }

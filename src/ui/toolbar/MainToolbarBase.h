@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QList>
+#include <QMap>
+#include <QMutex>
 #include <QPushButton>
 #include <QRect>
-#include <QMap>
 #include <QSize>
 #include <QString>
 
@@ -14,28 +16,33 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "api/clsQuestionTypes.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
+#include "ui/toolbar/ToolbarCourseSessionSignals.h"
 #include "ui/toolbar/ToolbarDragClassifier.h"
+#include "ui/toolbar/ToolbarEventPipelines.h"
 #include "ui/toolbar/ToolbarExpandedState.h"
 #include "ui/toolbar/ToolbarExpansionStepper.h"
+#include "ui/toolbar/ToolbarLiveEventCounters.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
+#include "util/AnswerBody.h"
 #include "util/IMainToolbarWindow.h"
 
+class clsMainToolbarSvgButton;
+class clsQuestionResults;
+class clsQuizResultsWindow;
+class clsQuizV2ResultsWindow;
+class clsQuizWithPreAuthoredResultsWindow;
+class clsResultsWindow;
+class clsVellSizeGripper;
+class IClsQuizResultsWindow;
 class ScreenCaptureIndicator;
 class ScreenFlash;
 class ToolbarCaptureIndicator;
 class ToolbarCaptureSource;
-class clsMainToolbarSvgButton;
-class clsQuizResultsWindow;
-class clsQuizV2ResultsWindow;
-class clsQuizWithPreAuthoredResultsWindow;
-class IClsQuizResultsWindow;
-class clsQuestionResults;
-class clsResultsWindow;
-class clsVellSizeGripper;
 
 // What the class toolbar and the event toolbar share as widgets: the tools
 // menu with its Timer and Reactions rows, switching reactions in the cloud
@@ -628,6 +635,113 @@ private:
     // BaseQuizzing: end
 private:
     // BaseLiveEvents: members of this group
+public:
+    // ---- Inbound queues and their listeners (enqueue: any thread)
+    void addWebSocketBinaryMessageIntoQueue(QByteArray message) override;
+    void addPusherEventIntoQueue(QString eventName, QJsonDocument data) override;
+    void addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote) override;
+    void addParticipantJoinedEventIntoQueue(QJsonDocument event, bool isPusher) override;
+    void addAttendanceEventIntoQueue(QJsonDocument event) override;
+    void launchWebSocketBinaryMessageParser() override;
+    void launchAnswerEventsParser() override;
+    void launchParticipantJoinedEventsParser() override;
+    void launchAttendanceEventsParser() override;
+    void stopWebSocketBinaryMessageParser() override;
+    void stopAnswerEventsThread() override;
+    void stopParticipantJoinedEventsThread() override;
+    void stopAttendanceEventsThread() override;
+
+    // ---- Counters and flags the vote collection reads (any thread)
+    void incrementAnswerEventCount(QString questionId) override;
+    void decrementAnswerEventCount() override;
+    void resetAnswerEventCount() override;
+    int getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing,
+                            QString &questionId) override;
+    void clearNetworkErrorDuringPolling() override;
+    void clearPusherError() override;
+    void setPusherError() override;
+    void decrementParticipantJoinedEventCount() override;
+    void clearParticipantJoinedEventCount() override;
+    int getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing, QString &text) override;
+
+    // ---- Session messages (the binary listener's thread or the GUI thread)
+    void processWebSocketBinaryMessage(QByteArray frame) override;
+    void processWebSocketJsonDocument(QJsonDocument eventDocument) override;
+
+    // ---- Answers (GUI thread)
+    void processAnswerEvent(QJsonDocument answerEvent) override;
+    void processAnswerEventOnQuiz(QJsonDocument answerEvent) override;
+
+    // ---- Live-channel events both toolbars treat alike (live channel's thread)
+    void processConfidenceEvent(QJsonDocument confidenceEvent, bool isPusher) override;
+    void processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool isPusher) override;
+    void processGroupAnswerEvent(QJsonDocument groupAnswerEvent, bool isPusher) override;
+    void processGroupsStateUpdatedEvent(QJsonDocument groupsStateEvent, bool isPusher) override;
+    void processParticipantJoinedEvent(QJsonDocument event, bool isPusher) override;
+    void processMeetingStartedEvent(QJsonDocument event, bool isPusher) override;
+    void processAttendanceStartedEvent(QJsonDocument event, bool isPusher) override;
+    void processAttendanceEndedEvent(QJsonDocument event, bool isPusher) override;
+    void processCourseChannelSubscriptionSucceededEvent(QJsonDocument event, bool isPusher) override;
+
+protected slots:
+    void handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
+                                                          bool geolocationSuspended) override;
+    void handleAttendanceCountsReceived(int attendeesCount, int absentCount, bool geolocationSuspended,
+                                        bool geolocationSet) override;
+
+protected:
+    // What differs between the toolbars' live-event handling.
+    virtual ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const = 0;
+    virtual ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const = 0;
+    // Whether cloud answers take the short-answer grading step that clicker
+    // votes of a remote-only course always take.
+    virtual bool liveEventsGradesCloudShortAnswers() const = 0;
+
+    // One answer document's tallies as the live-event parser reads them.
+    struct LiveEventsTally
+    {
+        AnswerBody answerBody;
+        QMap<QString, int> answers;
+        QMap<QString, int> answersSecond;
+        QMap<QString, QString> resultIdMap;
+        QString questionId;
+        bool found = false;
+        int answerCount = 0;
+        QString answerType;
+        QJsonObject questionObj;
+    };
+    // Judges a poll tally against the running question and hands it on;
+    // m_courseSessionMutex is held and m_courseSession set.
+    void publishPollTally(LiveEventsTally &tally, bool shortAnswerStep);
+    // Sets the respondent count and emits the tallies and respondent signals.
+    void publishAcceptedTally(const LiveEventsTally &tally, int questionType);
+    void refreshShortAnswerGrading(const LiveEventsTally &tally);
+    void processAnswerEventForRemoteOnlyCourseUSBVote(QJsonDocument answerEvent);
+    // The course session's attendance id of a live attendance start, applied
+    // on the GUI thread where the session lives.
+    void adoptAttendanceIdFromPusherEvent(QString attendanceId);
+    ToolbarEventPipelines &liveEventPipelines();
+    // Joins every listener; the toolbars call it before their own state goes.
+    void stopLiveEventPipelines();
+    bool remoteOnlyFeatureFlag() const;
+    // The class session id or attendance id the course session runs, for
+    // the checks of messages that name one; empty without a class.
+    QString runningClassSessionId();
+    bool isForRunningClassSession(const QString &sessionId, const char *handler);
+    // A count in the value labels' rich-text form, at the large font size.
+    void setCountLabel(QLabel *label, int count);
+    static const QString COUNT_VALUE_LABEL_FORMAT;
+
+    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
+    // Guards m_courseSession between the GUI thread and the threads that
+    // read it (listeners, the live channel).
+    ToolbarCourseSessionSignals m_courseSessionSignals{m_courseSessionMutex, m_courseSession};
+    ToolbarLiveEventCounters m_liveEventCounters{false};
+    std::once_flag m_liveEventPipelinesOnce;
+    std::unique_ptr<ToolbarEventPipelines> m_liveEventPipelines;
+    // Set once the pipelines exist, so a stop before then builds nothing.
+    std::atomic<bool> m_liveEventPipelinesBuilt{false};
+private:
     // BaseLiveEvents: end
 private:
     // BaseResume: members of this group

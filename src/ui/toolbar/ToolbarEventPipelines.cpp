@@ -78,7 +78,7 @@ struct ToolbarEventPipelines::Queue
 };
 
 ToolbarEventPipelines::ToolbarEventPipelines(AnswerRule answerRule, IMainToolbarWindow *toolbar,
-                                             IRosterWindow *rosterWindow)
+                                             IRosterWindow *rosterWindow, BinaryDispatch binaryDispatch)
     : m_answerRule(answerRule)
 {
     for (auto &queue : m_queues)
@@ -87,8 +87,10 @@ ToolbarEventPipelines::ToolbarEventPipelines(AnswerRule answerRule, IMainToolbar
         id.store(std::thread::id());
 
     Queue &binary = *m_queues[BinaryMessages];
-    binary.webSocketParser =
+    auto binaryParser =
         std::make_unique<BinaryMessageParser>(nullptr, &binary.rawData, &binary.dataEvents, nullptr, nullptr);
+    binaryParser->setDispatchOnListenerThread(binaryDispatch == BinaryDispatch::OnListenerThread);
+    binary.webSocketParser = std::move(binaryParser);
     Queue &answers = *m_queues[AnswerEvents];
     answers.webSocketParser =
         std::make_unique<AnswerEventsParser>(nullptr, &answers.rawData, &answers.dataEvents, nullptr, nullptr);

@@ -57,7 +57,14 @@ public:
     // queues) and the roster window (binary, answer and attendance queues);
     // either may be null, and what would reach a null receiver is logged and
     // dropped. Nothing runs until the listeners are started.
-    ToolbarEventPipelines(AnswerRule answerRule, IMainToolbarWindow *toolbar, IRosterWindow *rosterWindow);
+    // Where the session messages are dispatched: posted to the toolbar's
+    // thread like every other element, or run on the binary listener itself
+    // (the dispatch touches no widget), in which case the toolbar stops the
+    // pipelines before any of its own state goes.
+    enum class BinaryDispatch { OnToolbarThread, OnListenerThread };
+
+    ToolbarEventPipelines(AnswerRule answerRule, IMainToolbarWindow *toolbar, IRosterWindow *rosterWindow,
+                          BinaryDispatch binaryDispatch = BinaryDispatch::OnToolbarThread);
     // Stops and joins every listener; elements still queued are discarded.
     ~ToolbarEventPipelines();
     ToolbarEventPipelines(const ToolbarEventPipelines &) = delete;

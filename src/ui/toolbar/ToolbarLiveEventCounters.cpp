@@ -100,6 +100,24 @@ void ToolbarLiveEventCounters::incrementParticipantJoinedEventCount()
     ++m_participantJoinedEventCount;
 }
 
+void ToolbarLiveEventCounters::addParticipant(const QString &participantId, const QString &enrollmentId,
+                                              const std::function<void(int)> &publishCount)
+{
+    addParticipants({qMakePair(participantId, enrollmentId)}, publishCount);
+}
+
+void ToolbarLiveEventCounters::addParticipants(const QList<QPair<QString, QString>> &participants,
+                                               const std::function<void(int)> &publishCount)
+{
+    std::lock_guard<std::mutex> lock(m_participantJoinedEventMutex);
+    for (const auto &participant : participants) {
+        m_participantIdToEnrollmentId.insert(participant.first, participant.second);
+        m_participantJoinedEventCount = m_participantIdToEnrollmentId.size();
+    }
+    if (publishCount)
+        publishCount(m_participantJoinedEventCount);
+}
+
 void ToolbarLiveEventCounters::decrementParticipantJoinedEventCount()
 {
     if (isQuizzing())
@@ -114,6 +132,7 @@ void ToolbarLiveEventCounters::clearParticipantJoinedEventCount()
     qCDebug(qxCategory).noquote()
         << QStringLiteral("m_participantJoinedEventCount=%1 before clearing").arg(m_participantJoinedEventCount);
     m_participantJoinedEventCount = 0;
+    m_participantIdToEnrollmentId.clear();
 }
 
 int ToolbarLiveEventCounters::getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing,

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <atomic>
 #include <mutex>
@@ -43,8 +48,18 @@ public:
     void clearPusherError();
 
     void incrementParticipantJoinedEventCount();
+    // The de-duplicated form: the count is the number of participants known,
+    // a later enrollment id replaces the earlier one. publishCount runs with
+    // the new count while the participant mutex is still held, so counts
+    // reach their receivers in the order they were reached.
+    void addParticipant(const QString &participantId, const QString &enrollmentId,
+                        const std::function<void(int)> &publishCount = {});
+    // Merges (participant id, enrollment id) pairs into the participants known.
+    void addParticipants(const QList<QPair<QString, QString>> &participants,
+                         const std::function<void(int)> &publishCount = {});
     // No change while quizzing.
     void decrementParticipantJoinedEventCount();
+    // Zero count and no participant known.
     void clearParticipantJoinedEventCount();
     // While quizzing only isQuizzing is written.
     int getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing, QString &text);
@@ -63,4 +78,5 @@ private:
 
     std::mutex m_participantJoinedEventMutex;
     int m_participantJoinedEventCount = 0;
+    QMap<QString, QString> m_participantIdToEnrollmentId;
 };

@@ -567,19 +567,7 @@ private:
 
     // ==== Live-event queues and dispatch, lower windows and attendance (clsMainToolbarWindowLiveEvents.cpp)
 public:
-    void addWebSocketBinaryMessageIntoQueue(QByteArray) override;
-    void addAnswerEventIntoQueue(QJsonDocument, bool, bool) override;
-    void processConfidenceEvent(QJsonDocument, bool) override;
-    void processSubmitQuizEvent(QJsonDocument, bool) override;
-    void processGroupAnswerEvent(QJsonDocument, bool) override;
-    void processGroupsStateUpdatedEvent(QJsonDocument, bool) override;
-    void addParticipantJoinedEventIntoQueue(QJsonDocument, bool) override;
-    void processParticipantJoinedEvent(QJsonDocument, bool) override;
-    void processMeetingStartedEvent(QJsonDocument, bool) override;
     void processMeetingEndedEvent(QJsonDocument, bool) override;
-    void processAttendanceStartedEvent(QJsonDocument, bool) override;
-    void processAttendanceEndedEvent(QJsonDocument, bool) override;
-    void processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool) override;
     void processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool) override;
     void processQuestionStartEvent(QJsonDocument, bool) override;
     void processQuestionEndEvent(QJsonDocument, bool) override;
@@ -587,23 +575,8 @@ public:
     void processQuestionGradeEvent(QJsonDocument, bool) override;
     void processQuizStartEvent(QJsonDocument, bool) override;
     void processQuizEndEvent(QJsonDocument, bool) override;
-    void addAttendanceEventIntoQueue(QJsonDocument) override;
-    void addPusherEventIntoQueue(QString, QJsonDocument) override;
     QString meetingId() override;
-    void processWebSocketBinaryMessage(QByteArray) override;
-    void processWebSocketJsonDocument(QJsonDocument) override;
-    void processAnswerEvent(QJsonDocument) override;
-    void processAnswerEventOnQuiz(QJsonDocument) override;
-    void incrementAnswerEventCount(QString) override;
-    void decrementAnswerEventCount() override;
-    int getAnswerEventCount(bool &, bool &, bool &, QString &) override;
-    void clearNetworkErrorDuringPolling() override;
-    void clearPusherError() override;
-    void setPusherError() override;
     void incrementParticipantJoinedEventCount(QString, QString) override;
-    void decrementParticipantJoinedEventCount() override;
-    void clearParticipantJoinedEventCount() override;
-    int getParticipantJoinedEventCount(bool &, bool &, QString &) override;
     void updateParticipantCount(QJsonDocument) override;
     void updateQuestionTypesForToolbar(bool) override;
 public slots:
@@ -621,70 +594,26 @@ public slots:
     void handleSessionToggleResultsEventReceived(QString sessionId) override;
     void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
-    void handleAttendanceCountsReceived(int attendeesCount, int absentCount, bool geolocationSuspended, bool geolocationSet) override;
-    void handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId, bool geolocationSuspended) override;
     void handleParticipantsCountsReceived(int participantsCount) override;
 public:
-    void stopWebSocketBinaryMessageParser() override;
-    void launchWebSocketBinaryMessageParser() override;
-    void stopAnswerEventsThread() override;
-    void launchAnswerEventsParser() override;
-    void stopParticipantJoinedEventsThread() override;
-    void launchParticipantJoinedEventsParser() override;
-    void stopAttendanceEventsThread() override;
-    void launchAttendanceEventsParser() override;
     void purgeAttendanceInfo() override;
 private:
     // LiveEvents: members of this group
-public:
-    void resetAnswerEventCount() override;
+protected:
+    ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const override;
+    ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const override;
+    bool liveEventsGradesCloudShortAnswers() const override;
 private slots:
     void handleStartPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
     void handleStopPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
     void handleStartQuizOnPusherEvent(QJsonDocument rawDoc);
     void handleStopQuizOnPusherEvent(QJsonDocument rawDoc);
     void handleUpdateQuestionMoreMenuSettingsOnPusherEvent(bool anonymousFromPusher, bool confidenceFromPusher);
-    // The course session's attendance id of a live attendance start, applied
-    // on the GUI thread where the session lives.
-    void adoptAttendanceIdFromPusherEvent(QString attendanceId);
 private:
-    void processAnswerEventForRemoteOnlyCourseUSBVote(QJsonDocument answerEvent);
-    // One answer document's tallies as the live-event parser reads them.
-    struct LiveEventsTally
-    {
-        AnswerBody answerBody;
-        QMap<QString, int> answers;
-        QMap<QString, int> answersSecond;
-        QMap<QString, QString> resultIdMap;
-        QString questionId;
-        bool found = false;
-        int answerCount = 0;
-        QString answerType;
-        QJsonObject questionObj;
-    };
-    // Judges a poll tally against the running question and hands it on;
-    // m_courseSessionMutex is held and m_courseSession set.
-    void publishPollTally(LiveEventsTally &tally);
-    // Sets the respondent count and emits the tallies and respondent signals.
-    void publishAcceptedTally(const LiveEventsTally &tally, int questionType);
-    void refreshShortAnswerGrading(const LiveEventsTally &tally);
-    ToolbarEventPipelines &liveEventPipelines();
-    // The class session id or attendance id the course session runs, for
-    // the checks of messages that name one; empty without a class.
-    QString runningClassSessionId();
-    bool isForRunningClassSession(const QString &sessionId, const char *handler);
-    bool remoteOnlyFeatureFlag() const;
     ToolbarLowerWindowState lowerWindowState();
     void applyToolbarSize(QSize size);
-    void setCountLabel(QLabel *label, int count);
     static bool liveEventsFlagIsOn(const QJsonObject &object, const QString &key);
 
-    // Guards m_courseSession between the GUI thread and the threads that
-    // read it (listeners, the live channel).
-    ToolbarCourseSessionSignals m_courseSessionSignals{m_courseSessionMutex, m_courseSession};
-    ToolbarLiveEventCounters m_liveEventCounters{false};
-    std::once_flag m_liveEventPipelinesOnce;
-    std::unique_ptr<ToolbarEventPipelines> m_liveEventPipelines;
     ToolbarLowerWindowSizer m_lowerWindowSizer;
     int m_minimumHeight = 60;
     // LiveEvents: end
@@ -785,7 +714,6 @@ protected:
     bool m_bleAttendanceSuspended = false;
 
     // State more than one area of the toolbar reads and writes.
-    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     bool m_quizStartedFromPushEvent = false;
     QLabel *m_submittedCountLabel = nullptr;
     clsVellCountdownWidget *m_quizCountdownWidget = nullptr;

@@ -68,162 +68,28 @@ const char *liveEventsBoolText(bool value)
 
 } // namespace
 
-// ---- Queues and their listeners
+// ---- What differs from the event toolbar's live-event handling
 
-ToolbarEventPipelines &clsMainToolbarWindow::liveEventPipelines()
+ToolbarEventPipelines::AnswerRule clsMainToolbarWindow::liveEventsAnswerRule() const
 {
-    // Built on first use, after init has made the roster window, from
-    // whichever thread gets here first.
-    std::call_once(m_liveEventPipelinesOnce, [this] {
-        m_liveEventPipelines = std::make_unique<ToolbarEventPipelines>(ToolbarEventPipelines::AnswerRule::ClassToolbar,
-                                                                       this, m_rosterWindow);
-    });
-    return *m_liveEventPipelines;
+    return ToolbarEventPipelines::AnswerRule::ClassToolbar;
 }
 
-void clsMainToolbarWindow::addWebSocketBinaryMessageIntoQueue(QByteArray message)
+ToolbarEventPipelines::BinaryDispatch clsMainToolbarWindow::liveEventsBinaryDispatch() const
 {
-    liveEventPipelines().addWebSocketBinaryMessageIntoQueue(message);
+    return ToolbarEventPipelines::BinaryDispatch::OnToolbarThread;
 }
 
-void clsMainToolbarWindow::addPusherEventIntoQueue(QString eventName, QJsonDocument data)
+bool clsMainToolbarWindow::liveEventsGradesCloudShortAnswers() const
 {
-    liveEventPipelines().addPusherEventIntoQueue(eventName, data);
-}
-
-bool clsMainToolbarWindow::remoteOnlyFeatureFlag() const
-{
-    // The flag is on in every build; a toolbar without a main window keeps it.
-    return m_mainWindow ? m_mainWindow->getRemoteOnlyFeatureFlag() : true;
-}
-
-void clsMainToolbarWindow::addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote)
-{
-    ToolbarEventPipelines::AnswerContext context;
-    context.remoteOnlyFeatureFlag = remoteOnlyFeatureFlag();
-    context.courseRemoteOnly = isRemoteOnly();
-    context.isQuizzing = m_isQuizzing.load();
-    liveEventPipelines().addAnswerEventIntoQueue(answerEvent, isPusher, isLocalClickerVote, context);
-}
-
-void clsMainToolbarWindow::addParticipantJoinedEventIntoQueue(QJsonDocument event, bool isPusher)
-{
-    liveEventPipelines().addParticipantJoinedEventIntoQueue(event, isPusher);
-}
-
-void clsMainToolbarWindow::addAttendanceEventIntoQueue(QJsonDocument event)
-{
-    liveEventPipelines().addAttendanceEventIntoQueue(event);
-}
-
-void clsMainToolbarWindow::launchWebSocketBinaryMessageParser()
-{
-    liveEventPipelines().startListener(ToolbarEventPipelines::BinaryMessages,
-                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::BinaryMessages); });
-}
-
-void clsMainToolbarWindow::launchAnswerEventsParser()
-{
-    liveEventPipelines().startListener(ToolbarEventPipelines::AnswerEvents,
-                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::AnswerEvents); });
-}
-
-void clsMainToolbarWindow::launchParticipantJoinedEventsParser()
-{
-    liveEventPipelines().startListener(ToolbarEventPipelines::ParticipantJoinedEvents, [this] {
-        m_liveEventPipelines->listen(ToolbarEventPipelines::ParticipantJoinedEvents);
-    });
-}
-
-void clsMainToolbarWindow::launchAttendanceEventsParser()
-{
-    liveEventPipelines().startListener(ToolbarEventPipelines::AttendanceEvents, [this] {
-        m_liveEventPipelines->listen(ToolbarEventPipelines::AttendanceEvents);
-    });
-}
-
-void clsMainToolbarWindow::stopWebSocketBinaryMessageParser()
-{
-    liveEventPipelines().stop(ToolbarEventPipelines::BinaryMessages);
-}
-
-void clsMainToolbarWindow::stopAnswerEventsThread()
-{
-    liveEventPipelines().stop(ToolbarEventPipelines::AnswerEvents);
-}
-
-void clsMainToolbarWindow::stopParticipantJoinedEventsThread()
-{
-    liveEventPipelines().stop(ToolbarEventPipelines::ParticipantJoinedEvents);
-}
-
-void clsMainToolbarWindow::stopAttendanceEventsThread()
-{
-    liveEventPipelines().stop(ToolbarEventPipelines::AttendanceEvents);
+    return true;
 }
 
 // ---- Counters and flags read by the vote collection
 
-void clsMainToolbarWindow::incrementAnswerEventCount(QString questionId)
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    m_liveEventCounters.incrementAnswerEventCount(questionId);
-}
-
-void clsMainToolbarWindow::decrementAnswerEventCount()
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    m_liveEventCounters.decrementAnswerEventCount();
-}
-
-void clsMainToolbarWindow::resetAnswerEventCount()
-{
-    m_liveEventCounters.resetAnswerEventCount();
-}
-
-int clsMainToolbarWindow::getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing,
-                                              QString &questionId)
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    return m_liveEventCounters.getAnswerEventCount(networkErrorDuringPolling, pusherError, isQuizzing, questionId);
-}
-
-void clsMainToolbarWindow::clearNetworkErrorDuringPolling()
-{
-    m_liveEventCounters.clearNetworkErrorDuringPolling();
-}
-
-void clsMainToolbarWindow::clearPusherError()
-{
-    m_liveEventCounters.clearPusherError();
-}
-
-void clsMainToolbarWindow::setPusherError()
-{
-    m_liveEventCounters.setPusherError();
-}
-
 void clsMainToolbarWindow::incrementParticipantJoinedEventCount(QString, QString)
 {
     m_liveEventCounters.incrementParticipantJoinedEventCount();
-}
-
-void clsMainToolbarWindow::decrementParticipantJoinedEventCount()
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    m_liveEventCounters.decrementParticipantJoinedEventCount();
-}
-
-void clsMainToolbarWindow::clearParticipantJoinedEventCount()
-{
-    m_liveEventCounters.clearParticipantJoinedEventCount();
-}
-
-int clsMainToolbarWindow::getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing,
-                                                         QString &text)
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    return m_liveEventCounters.getParticipantJoinedEventCount(networkErrorDuringPolling, isQuizzing, text);
 }
 
 void clsMainToolbarWindow::updateParticipantCount(QJsonDocument)
@@ -233,40 +99,9 @@ void clsMainToolbarWindow::updateParticipantCount(QJsonDocument)
 
 // ---- Session messages
 
-void clsMainToolbarWindow::processWebSocketBinaryMessage(QByteArray frame)
-{
-    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(frame, m_courseSessionSignals);
-}
-
-void clsMainToolbarWindow::processWebSocketJsonDocument(QJsonDocument eventDocument)
-{
-    ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, m_courseSessionSignals);
-}
-
 QString clsMainToolbarWindow::meetingId()
 {
     return m_courseSession ? m_courseSession->meetingId() : QString();
-}
-
-QString clsMainToolbarWindow::runningClassSessionId()
-{
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession)
-        return {};
-    const QString classSessionId = m_courseSession->classSessionId();
-    return classSessionId.isEmpty() ? m_courseSession->meetingId() : classSessionId;
-}
-
-bool clsMainToolbarWindow::isForRunningClassSession(const QString &sessionId, const char *handler)
-{
-    // Remote control is honoured only for this class: a message naming
-    // another session must not start, stop or end anything here.
-    const QString running = runningClassSessionId();
-    if (sessionId.isEmpty() || running.isEmpty() || sessionId == running)
-        return true;
-    qCWarning(qxCategory).noquote() << handler << "ignored: sessionId=" << sessionId
-                                    << "is not the running class session" << running;
-    return false;
 }
 
 void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
@@ -345,207 +180,6 @@ bool clsMainToolbarWindow::liveEventsFlagIsOn(const QJsonObject &object, const Q
     return object.value(key).toBool(false);
 }
 
-void clsMainToolbarWindow::processAnswerEvent(QJsonDocument answerEvent)
-{
-    if (remoteOnlyFeatureFlag() && isRemoteOnly()) {
-        if (answerEvent.object().value(kLiveEventsRemoteEvents).isArray()) {
-            processAnswerEventForRemoteOnlyCourseUSBVote(answerEvent);
-            return;
-        }
-        const QString answerType = clsVellSocketJsonParser::getAnswerTypeFromPythonFetchAnswerEvent(answerEvent);
-        if (answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SINGLE_ANSWER) {
-            qCWarning(qxCategory).noquote()
-                << "warning: answerType is Single Answer - answerEvent should not be here answerEvent="
-                << ToolbarLogScrub::document(answerEvent);
-        }
-    }
-
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession)
-        return;
-    if (m_isQuizzing) {
-        processAnswerEventOnQuiz(answerEvent);
-        return;
-    }
-    qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
-
-    LiveEventsTally tally;
-    int unused = 0;
-    clsVellSocketJsonParser parser;
-    tally.answerBody = parser.answerBody(m_courseSession->questionType(), tally.answers, tally.answersSecond,
-                                         tally.questionId, tally.found, tally.answerCount, unused, tally.resultIdMap,
-                                         tally.answerType, tally.questionObj, answerEvent);
-    publishPollTally(tally);
-}
-
-void clsMainToolbarWindow::processAnswerEventForRemoteOnlyCourseUSBVote(QJsonDocument answerEvent)
-{
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession || m_isQuizzing)
-        return;
-    qCDebug(qxCategory).noquote() << "polling: answerEvent=" << ToolbarLogScrub::document(answerEvent);
-
-    LiveEventsTally tally;
-    int unused = 0;
-    clsVellSocketJsonParser parser;
-    tally.answerBody = parser.answerBodyForRemoteOnlyCourse(
-        m_courseSession->questionType(), tally.answers, tally.answersSecond, tally.questionId, tally.found,
-        tally.answerCount, unused, tally.resultIdMap, tally.answerType, tally.questionObj, answerEvent,
-        m_remoteVotesByQuestion);
-    publishPollTally(tally);
-}
-
-void clsMainToolbarWindow::refreshShortAnswerGrading(const LiveEventsTally &tally)
-{
-    clsQuestionResults *question = findQuestionByQuestionId(tally.questionId, nullptr);
-    if (!question || !question->hasGrading())
-        return;
-    QMap<QString, int> answers;
-    QMap<QString, int> answersSecond;
-    QMap<QString, QString> resultIdMap;
-    QStringList correctAnswerData;
-    QStringList correctAnswerOtherResponse;
-    bool correctAnswerOther = false;
-    QJsonArray correctLocations;
-    QStringList bestCorrectAnswerResponse;
-    bool bestCorrectAnswerOther = false;
-    clsVellSocketJsonParser::answerBodyForActivityService(tally.questionObj, answers, answersSecond, resultIdMap,
-                                                          correctAnswerData, correctAnswerOtherResponse,
-                                                          correctAnswerOther, correctLocations,
-                                                          bestCorrectAnswerResponse, bestCorrectAnswerOther);
-    if (question->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
-        const Qt::CaseSensitivity cs =
-            question->isCaseSensitiveShortAnswerPollQuestion() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        // The other answer cannot be best when it is the answer key itself.
-        const bool isSameAsAnswerKey = correctAnswerData.size() == 1 && correctAnswerOtherResponse.size() == 1
-            && correctAnswerData.first().compare(correctAnswerOtherResponse.first(), cs) == 0;
-        if (correctAnswerData.isEmpty() || isSameAsAnswerKey)
-            bestCorrectAnswerOther = false;
-    }
-    question->updateGradeInfoFromServerForSA(correctAnswerOther, correctAnswerData, correctAnswerOtherResponse,
-                                             bestCorrectAnswerResponse, bestCorrectAnswerOther);
-}
-
-void clsMainToolbarWindow::publishPollTally(LiveEventsTally &tally)
-{
-    const int questionType = m_courseSession->questionType();
-    const QString currentQuestionId = m_courseSession->questionId();
-
-    clsQuestionResults *current = findQuestionByQuestionId(currentQuestionId, nullptr);
-    const bool currentGraded = current && current->hasGrading();
-    const bool isCurrentQuestion = tally.questionId == currentQuestionId;
-    const bool saCaseSensitivityFlag =
-        IMainWindow::g_singleton ? IMainWindow::g_singleton->getSaCaseSensitivityFeatureFlag() : true;
-    const bool isSAVote = saCaseSensitivityFlag && tally.answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SHORT_ANSWER;
-    if (isSAVote)
-        refreshShortAnswerGrading(tally);
-    qCDebug(qxCategory).noquote() << "isSAVotesWithCaseSensitivityFFOn=" << liveEventsBoolText(isSAVote)
-                                  << ", isCurrentQuestion=" << liveEventsBoolText(isCurrentQuestion);
-    if (!tally.found)
-        return;
-
-    if (isCurrentQuestion) {
-        // A graded question's counts only follow short-answer votes, whose
-        // grading the server keeps; others would undo the instructor's marks.
-        if (!currentGraded || isSAVote)
-            publishAcceptedTally(tally, questionType);
-        return;
-    }
-    if (isSAVote) {
-        qCDebug(qxCategory).noquote() << "isCurrentQuestion=" << "false" << ", questionInfo.questionType="
-                                      << clsVellSocketJsonParser::convertAnswerTypeToQuestionTypeInt(tally.answerType)
-                                      << ", questionAnswerType=" << tally.answerType;
-        m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers,
-                                                 tally.answersSecond, tally.resultIdMap);
-    }
-}
-
-void clsMainToolbarWindow::publishAcceptedTally(const LiveEventsTally &tally, int questionType)
-{
-    const int previousCount = m_courseSession->respondentCount();
-    m_courseSession->setRespondentCount(tally.answerCount);
-    qCDebug(qxCategory) << "processAnswerEvent(): answerCount=" << tally.answerCount;
-    m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
-                                             tally.resultIdMap);
-    if (tally.answerCount != previousCount) {
-        emit m_courseSession->on_respondentCountChanged(tally.answerCount, questionType, tally.answerBody,
-                                                        tally.answers, tally.answersSecond);
-    }
-    emit m_courseSession->on_respondentChanged(tally.answerCount, questionType, tally.answerBody, tally.answers,
-                                               tally.answersSecond);
-}
-
-void clsMainToolbarWindow::processAnswerEventOnQuiz(QJsonDocument answerEvent)
-{
-    qCDebug(qxCategory).noquote() << "processAnswerEventOnQuiz(): answerEvent="
-                                  << ToolbarLogScrub::document(answerEvent);
-    if (!m_courseSession)
-        return;
-    const int questionType = m_courseSession->questionType();
-    LiveEventsTally tally;
-    int unused = 0;
-    clsVellSocketJsonParser parser;
-    tally.answerBody = parser.answerBody(questionType, tally.answers, tally.answersSecond, tally.questionId,
-                                         tally.found, tally.answerCount, unused, tally.resultIdMap, tally.answerType,
-                                         tally.questionObj, answerEvent);
-    if (tally.found)
-        publishAcceptedTally(tally, questionType);
-}
-
-void clsMainToolbarWindow::processConfidenceEvent(QJsonDocument confidenceEvent, bool)
-{
-    qCDebug(qxCategory) << "processConfidenceEvent";
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession)
-        return;
-    qCDebug(qxCategory).noquote() << "processConfidenceEvent(): confidenceEvent="
-                                  << ToolbarLogScrub::document(confidenceEvent);
-    ConfidenceRatings ratings;
-    QString questionId;
-    bool found = false;
-    clsVellSocketJsonParser parser;
-    const ConfidenceRatingSummaryBody summary =
-        parser.confidenceRatingSummaryBody(m_courseSession->questionType(), ratings, questionId, found, confidenceEvent);
-    if (found)
-        m_courseSession->emit_on_confidenceRatingSummaryReceived(questionId, summary, ratings);
-}
-
-void clsMainToolbarWindow::processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool)
-{
-    qCDebug(qxCategory) << "processSubmitQuizEvent";
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession)
-        return;
-    qCDebug(qxCategory).noquote() << "processSubmitQuizEvent(): submizQuizEvent="
-                                  << ToolbarLogScrub::document(submitQuizEvent);
-    const QJsonObject event = submitQuizEvent.object();
-    const QString userId = event.value(QStringLiteral("userId")).toString();
-    m_submitQuizMap.insert(userId, userId);
-    qCDebug(qxCategory).noquote() << "userId=" << userId << ", name=" << userId;
-    const int totalSubmitted = event.value(QStringLiteral("totalSubmitted")).toInt(0);
-    emit m_courseSession->on_submitQuiz(m_submitQuizMap, totalSubmitted);
-}
-
-void clsMainToolbarWindow::processGroupsStateUpdatedEvent(QJsonDocument groupsStateEvent, bool)
-{
-    qCDebug(qxCategory) << "processGroupsStateUpdatedEvent";
-    if (groupsStateEvent.object().value(QStringLiteral("groupsState")).toString() == QLatin1String("ACTIVE")) {
-        qCDebug(qxCategory) << "Group state is Active. Get groups count.";
-        return;
-    }
-    updateQuestionTypesForToolbar(false);
-}
-
-void clsMainToolbarWindow::processGroupAnswerEvent(QJsonDocument groupAnswerEvent, bool)
-{
-    qCDebug(qxCategory) << "processGroupAnswerEvent";
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (m_courseSession) {
-        qCDebug(qxCategory).noquote() << "processGroupAnswerEvent(): groupAnswerEvent="
-                                      << ToolbarLogScrub::document(groupAnswerEvent);
-    }
-}
-
 void clsMainToolbarWindow::updateQuestionTypesForToolbar(bool groupsActive)
 {
     if (!m_questionTypeCombo)
@@ -607,17 +241,6 @@ void clsMainToolbarWindow::updateQuestionTypesForToolbar(bool groupsActive)
 
 // ---- Meeting, attendance and channel events
 
-void clsMainToolbarWindow::processParticipantJoinedEvent(QJsonDocument, bool)
-{
-    qCDebug(qxCategory) << "processParticipantJoinedEvent";
-    updatePresentGroupsCount();
-}
-
-void clsMainToolbarWindow::processMeetingStartedEvent(QJsonDocument, bool)
-{
-    qCDebug(qxCategory) << "processMeetingStartedEvent";
-}
-
 void clsMainToolbarWindow::processMeetingEndedEvent(QJsonDocument document, bool)
 {
     qCDebug(qxCategory) << "processMeetingEndedEvent";
@@ -647,38 +270,6 @@ void clsMainToolbarWindow::processMeetingEndedEvent(QJsonDocument document, bool
         return;
     // Runs on the GUI thread once this listener-thread call has returned.
     QMetaObject::invokeMethod(this, &clsMainToolbarWindow::endMeetingOnPusherEvent, Qt::QueuedConnection);
-}
-
-void clsMainToolbarWindow::processAttendanceStartedEvent(QJsonDocument document, bool)
-{
-    qCDebug(qxCategory) << "processAttendanceStartedEvent";
-    const QJsonObject event = document.object();
-    if (!event.contains(kLiveEventsAttendanceId)) {
-        qCCritical(qxCategory) << "ATTENDANCE_STARTED pusher event does not contain attendanceId";
-        return;
-    }
-    const QString attendanceId = event.value(kLiveEventsAttendanceId).toString();
-    qCDebug(qxCategory).noquote() << "attendanceId from ATTENDANCE_STARTED pusher event is: " << attendanceId;
-    QMetaObject::invokeMethod(
-        this, [this, attendanceId] { adoptAttendanceIdFromPusherEvent(attendanceId); }, Qt::QueuedConnection);
-}
-
-void clsMainToolbarWindow::adoptAttendanceIdFromPusherEvent(QString attendanceId)
-{
-    if (!m_courseSession)
-        return;
-    m_courseSession->setAttendanceId(attendanceId);
-    m_courseSession->sendAttendanceRosterRequest();
-}
-
-void clsMainToolbarWindow::processAttendanceEndedEvent(QJsonDocument, bool)
-{
-    qCDebug(qxCategory) << "processAttendanceEndedEvent";
-}
-
-void clsMainToolbarWindow::processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool)
-{
-    qCDebug(qxCategory) << "processCourseChannelSubscriptionSucceededEvent";
 }
 
 void clsMainToolbarWindow::processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool)
@@ -1060,12 +651,6 @@ void clsMainToolbarWindow::handleAccordionResponseVisibilityChange(bool response
 
 // ---- Attendance controls
 
-void clsMainToolbarWindow::setCountLabel(QLabel *label, int count)
-{
-    if (label)
-        label->setText(POLLING_LABEL_STYLE_FORMAT.arg(m_largeFontSize).arg(count));
-}
-
 void clsMainToolbarWindow::handleSetLocation(bool locationRequired, int)
 {
     // The caller passes the toggled suspended flag: it is stored as asked
@@ -1149,42 +734,11 @@ void clsMainToolbarWindow::handleBluetoothSuspendRequestComplete(bool isRequestS
     m_bleAdvertiser->startAdvertising(QBluetoothUuid(uuid));
 }
 
-void clsMainToolbarWindow::handleAttendanceCountsReceived(int attendeesCount, int absentCount,
-                                                          bool geolocationSuspended, bool geolocationSet)
-{
-    if (!m_courseAttendanceEnabled)
-        return;
-    setCountLabel(m_attendeesLabel, attendeesCount);
-    setCountLabel(m_absentLabel, absentCount);
-    if (geolocationSet)
-        m_locationAttendanceSuspended = geolocationSuspended;
-}
-
 void clsMainToolbarWindow::handleParticipantsCountsReceived(int participantsCount)
 {
     if (m_courseAttendanceEnabled)
         return;
     setCountLabel(m_attendeesLabel, participantsCount);
-}
-
-void clsMainToolbarWindow::handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId,
-                                                                             QString classSessionId,
-                                                                             bool geolocationSuspended)
-{
-    // Another class's attendance must not switch this one's requirement.
-    const QString runningAttendanceId = m_courseSession ? m_courseSession->attendanceId() : QString();
-    if (!attendanceId.isEmpty() && !runningAttendanceId.isEmpty() && attendanceId != runningAttendanceId) {
-        qCWarning(qxCategory).noquote() << "handleAttendanceSessionGeolocationSuspendChanged ignored: attendanceId="
-                                        << attendanceId << "is not the running attendance" << runningAttendanceId;
-        return;
-    }
-    if (!isForRunningClassSession(classSessionId, "handleAttendanceSessionGeolocationSuspendChanged"))
-        return;
-    if (geolocationSuspended == m_locationAttendanceSuspended)
-        return;
-    m_locationAttendanceSuspended = geolocationSuspended;
-    qCDebug(qxCategory)
-        << "Some other application instead of itself changed geoLocationSuspended setting(it could be WEB_I)";
 }
 
 void clsMainToolbarWindow::purgeAttendanceInfo()

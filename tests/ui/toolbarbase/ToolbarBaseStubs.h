@@ -276,6 +276,19 @@ public:
     void launchParticipantJoinedEventsParser() override {}
     void stopAttendanceEventsThread() override {}
     void launchAttendanceEventsParser() override {}
+
+protected:
+    ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const override
+    {
+        return ToolbarEventPipelines::AnswerRule::ClassToolbar;
+    }
+    ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const override
+    {
+        return ToolbarEventPipelines::BinaryDispatch::OnToolbarThread;
+    }
+    bool liveEventsGradesCloudShortAnswers() const override { return true; }
+
+public:
     bool assertScreenPlacement(int) override { return {}; }
     void setExpansionState(bool, bool) override {}
     bool saveRestorePosition(bool) override { return {}; }

@@ -1,0 +1,520 @@
+#include "ui/toolbar/MainToolbarBase.h"
+
+#include "api/clsQuestionTypes.h"
+#include "api/clsQuestionV8.h"
+#include "api/clsVellCourseSession.h"
+#include "api/clsVellSocketJsonParser.h"
+#include "data/clsQuestionResults.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/toolbar/ToolbarCountText.h"
+#include "ui/toolbar/ToolbarLiveEventDispatch.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
+#include "util/ConfidenceRatingSummaryBody.h"
+#include "util/IMainWindow.h"
+#include "util/qxlog.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QStringList>
+
+namespace {
+
+const QString kBaseLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
+const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
+
+const char *baseLiveEventsBoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+const QString MainToolbarBase::COUNT_VALUE_LABEL_FORMAT =
+    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
+
+// ---- Queues and their listeners
+
+ToolbarEventPipelines &MainToolbarBase::liveEventPipelines()
+{
+    // Built on first use, after init has made the roster window, from
+    // whichever thread gets here first.
+    std::call_once(m_liveEventPipelinesOnce, [this] {
+        m_liveEventPipelines = std::make_unique<ToolbarEventPipelines>(liveEventsAnswerRule(), this, m_rosterWindow,
+                                                                       liveEventsBinaryDispatch());
+        m_liveEventPipelinesBuilt.store(true);
+    });
+    return *m_liveEventPipelines;
+}
+
+void MainToolbarBase::stopLiveEventPipelines()
+{
+    if (m_liveEventPipelinesBuilt.load())
+        m_liveEventPipelines->stopAll();
+}
+
+void MainToolbarBase::addWebSocketBinaryMessageIntoQueue(QByteArray message)
+{
+    liveEventPipelines().addWebSocketBinaryMessageIntoQueue(message);
+}
+
+void MainToolbarBase::addPusherEventIntoQueue(QString eventName, QJsonDocument data)
+{
+    liveEventPipelines().addPusherEventIntoQueue(eventName, data);
+}
+
+bool MainToolbarBase::remoteOnlyFeatureFlag() const
+{
+    // The flag is on in every build; a toolbar without a main window keeps it.
+    return m_mainWindow ? m_mainWindow->getRemoteOnlyFeatureFlag() : true;
+}
+
+void MainToolbarBase::addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote)
+{
+    ToolbarEventPipelines::AnswerContext context;
+    context.remoteOnlyFeatureFlag = remoteOnlyFeatureFlag();
+    context.courseRemoteOnly = isRemoteOnly();
+    context.isQuizzing = m_isQuizzing.load();
+    liveEventPipelines().addAnswerEventIntoQueue(answerEvent, isPusher, isLocalClickerVote, context);
+}
+
+void MainToolbarBase::addParticipantJoinedEventIntoQueue(QJsonDocument event, bool isPusher)
+{
+    liveEventPipelines().addParticipantJoinedEventIntoQueue(event, isPusher);
+}
+
+void MainToolbarBase::addAttendanceEventIntoQueue(QJsonDocument event)
+{
+    liveEventPipelines().addAttendanceEventIntoQueue(event);
+}
+
+void MainToolbarBase::launchWebSocketBinaryMessageParser()
+{
+    liveEventPipelines().startListener(ToolbarEventPipelines::BinaryMessages,
+                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::BinaryMessages); });
+}
+
+void MainToolbarBase::launchAnswerEventsParser()
+{
+    liveEventPipelines().startListener(ToolbarEventPipelines::AnswerEvents,
+                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::AnswerEvents); });
+}
+
+void MainToolbarBase::launchParticipantJoinedEventsParser()
+{
+    liveEventPipelines().startListener(ToolbarEventPipelines::ParticipantJoinedEvents, [this] {
+        m_liveEventPipelines->listen(ToolbarEventPipelines::ParticipantJoinedEvents);
+    });
+}
+
+void MainToolbarBase::launchAttendanceEventsParser()
+{
+    liveEventPipelines().startListener(ToolbarEventPipelines::AttendanceEvents, [this] {
+        m_liveEventPipelines->listen(ToolbarEventPipelines::AttendanceEvents);
+    });
+}
+
+void MainToolbarBase::stopWebSocketBinaryMessageParser()
+{
+    if (m_liveEventPipelinesBuilt.load())
+        m_liveEventPipelines->stop(ToolbarEventPipelines::BinaryMessages);
+}
+
+void MainToolbarBase::stopAnswerEventsThread()
+{
+    if (m_liveEventPipelinesBuilt.load())
+        m_liveEventPipelines->stop(ToolbarEventPipelines::AnswerEvents);
+}
+
+void MainToolbarBase::stopParticipantJoinedEventsThread()
+{
+    if (m_liveEventPipelinesBuilt.load())
+        m_liveEventPipelines->stop(ToolbarEventPipelines::ParticipantJoinedEvents);
+}
+
+void MainToolbarBase::stopAttendanceEventsThread()
+{
+    if (m_liveEventPipelinesBuilt.load())
+        m_liveEventPipelines->stop(ToolbarEventPipelines::AttendanceEvents);
+}
+
+// ---- Counters and flags read by the vote collection
+
+void MainToolbarBase::incrementAnswerEventCount(QString questionId)
+{
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    m_liveEventCounters.incrementAnswerEventCount(questionId);
+}
+
+void MainToolbarBase::decrementAnswerEventCount()
+{
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    m_liveEventCounters.decrementAnswerEventCount();
+}
+
+void MainToolbarBase::resetAnswerEventCount()
+{
+    m_liveEventCounters.resetAnswerEventCount();
+}
+
+int MainToolbarBase::getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing,
+                                         QString &questionId)
+{
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    return m_liveEventCounters.getAnswerEventCount(networkErrorDuringPolling, pusherError, isQuizzing, questionId);
+}
+
+void MainToolbarBase::clearNetworkErrorDuringPolling()
+{
+    m_liveEventCounters.clearNetworkErrorDuringPolling();
+}
+
+void MainToolbarBase::clearPusherError()
+{
+    m_liveEventCounters.clearPusherError();
+}
+
+void MainToolbarBase::setPusherError()
+{
+    m_liveEventCounters.setPusherError();
+}
+
+void MainToolbarBase::decrementParticipantJoinedEventCount()
+{
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    m_liveEventCounters.decrementParticipantJoinedEventCount();
+}
+
+void MainToolbarBase::clearParticipantJoinedEventCount()
+{
+    m_liveEventCounters.clearParticipantJoinedEventCount();
+}
+
+int MainToolbarBase::getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing, QString &text)
+{
+    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
+    return m_liveEventCounters.getParticipantJoinedEventCount(networkErrorDuringPolling, isQuizzing, text);
+}
+
+// ---- Session messages
+
+void MainToolbarBase::processWebSocketBinaryMessage(QByteArray frame)
+{
+    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(frame, m_courseSessionSignals);
+}
+
+void MainToolbarBase::processWebSocketJsonDocument(QJsonDocument eventDocument)
+{
+    ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, m_courseSessionSignals);
+}
+
+QString MainToolbarBase::runningClassSessionId()
+{
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return {};
+    const QString classSessionId = m_courseSession->classSessionId();
+    return classSessionId.isEmpty() ? m_courseSession->meetingId() : classSessionId;
+}
+
+bool MainToolbarBase::isForRunningClassSession(const QString &sessionId, const char *handler)
+{
+    // Remote control is honoured only for this class: a message naming
+    // another session must not start, stop or end anything here.
+    const QString running = runningClassSessionId();
+    if (sessionId.isEmpty() || running.isEmpty() || sessionId == running)
+        return true;
+    qCWarning(qxCategory).noquote() << handler << "ignored: sessionId=" << sessionId
+                                    << "is not the running class session" << running;
+    return false;
+}
+
+void MainToolbarBase::handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
+                                                                        bool geolocationSuspended)
+{
+    // Another class's attendance must not switch this one's requirement.
+    const QString runningAttendanceId = m_courseSession ? m_courseSession->attendanceId() : QString();
+    if (!attendanceId.isEmpty() && !runningAttendanceId.isEmpty() && attendanceId != runningAttendanceId) {
+        qCWarning(qxCategory).noquote() << "handleAttendanceSessionGeolocationSuspendChanged ignored: attendanceId="
+                                        << attendanceId << "is not the running attendance" << runningAttendanceId;
+        return;
+    }
+    if (!isForRunningClassSession(classSessionId, "handleAttendanceSessionGeolocationSuspendChanged"))
+        return;
+    if (geolocationSuspended == m_locationAttendanceSuspended)
+        return;
+    m_locationAttendanceSuspended = geolocationSuspended;
+    qCDebug(qxCategory)
+        << "Some other application instead of itself changed geoLocationSuspended setting(it could be WEB_I)";
+}
+
+void MainToolbarBase::setCountLabel(QLabel *label, int count)
+{
+    if (label)
+        label->setText(ToolbarCountText::styled(COUNT_VALUE_LABEL_FORMAT, m_largeFontSize, QString::number(count)));
+}
+
+void MainToolbarBase::handleAttendanceCountsReceived(int attendeesCount, int absentCount, bool geolocationSuspended,
+                                                     bool geolocationSet)
+{
+    if (!m_courseAttendanceEnabled)
+        return;
+    setCountLabel(m_attendeesLabel, attendeesCount);
+    setCountLabel(m_absentLabel, absentCount);
+    if (geolocationSet)
+        m_locationAttendanceSuspended = geolocationSuspended;
+}
+
+// ---- Answers
+
+void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
+{
+    if (remoteOnlyFeatureFlag() && isRemoteOnly()) {
+        if (answerEvent.object().value(kBaseLiveEventsRemoteEvents).isArray()) {
+            processAnswerEventForRemoteOnlyCourseUSBVote(answerEvent);
+            return;
+        }
+        const QString answerType = clsVellSocketJsonParser::getAnswerTypeFromPythonFetchAnswerEvent(answerEvent);
+        if (answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SINGLE_ANSWER) {
+            qCWarning(qxCategory).noquote()
+                << "warning: answerType is Single Answer - answerEvent should not be here answerEvent="
+                << ToolbarLogScrub::document(answerEvent);
+        }
+    }
+
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return;
+    if (m_isQuizzing) {
+        processAnswerEventOnQuiz(answerEvent);
+        return;
+    }
+    qCDebug(qxCategory).noquote() << "processAnswerEvent(): answerEvent=" << ToolbarLogScrub::document(answerEvent);
+
+    LiveEventsTally tally;
+    int unused = 0;
+    clsVellSocketJsonParser parser;
+    tally.answerBody = parser.answerBody(m_courseSession->questionType(), tally.answers, tally.answersSecond,
+                                         tally.questionId, tally.found, tally.answerCount, unused, tally.resultIdMap,
+                                         tally.answerType, tally.questionObj, answerEvent);
+    publishPollTally(tally, liveEventsGradesCloudShortAnswers());
+}
+
+void MainToolbarBase::processAnswerEventForRemoteOnlyCourseUSBVote(QJsonDocument answerEvent)
+{
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession || m_isQuizzing)
+        return;
+    qCDebug(qxCategory).noquote() << "polling: answerEvent=" << ToolbarLogScrub::document(answerEvent);
+
+    LiveEventsTally tally;
+    int unused = 0;
+    clsVellSocketJsonParser parser;
+    tally.answerBody = parser.answerBodyForRemoteOnlyCourse(
+        m_courseSession->questionType(), tally.answers, tally.answersSecond, tally.questionId, tally.found,
+        tally.answerCount, unused, tally.resultIdMap, tally.answerType, tally.questionObj, answerEvent,
+        m_remoteVotesByQuestion);
+    publishPollTally(tally, true);
+}
+
+void MainToolbarBase::refreshShortAnswerGrading(const LiveEventsTally &tally)
+{
+    clsQuestionResults *question = findQuestionByQuestionId(tally.questionId, nullptr);
+    if (!question || !question->hasGrading())
+        return;
+    QMap<QString, int> answers;
+    QMap<QString, int> answersSecond;
+    QMap<QString, QString> resultIdMap;
+    QStringList correctAnswerData;
+    QStringList correctAnswerOtherResponse;
+    bool correctAnswerOther = false;
+    QJsonArray correctLocations;
+    QStringList bestCorrectAnswerResponse;
+    bool bestCorrectAnswerOther = false;
+    clsVellSocketJsonParser::answerBodyForActivityService(tally.questionObj, answers, answersSecond, resultIdMap,
+                                                          correctAnswerData, correctAnswerOtherResponse,
+                                                          correctAnswerOther, correctLocations,
+                                                          bestCorrectAnswerResponse, bestCorrectAnswerOther);
+    if (question->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
+        const Qt::CaseSensitivity cs =
+            question->isCaseSensitiveShortAnswerPollQuestion() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        // The other answer cannot be best when it is the answer key itself.
+        const bool isSameAsAnswerKey = correctAnswerData.size() == 1 && correctAnswerOtherResponse.size() == 1
+            && correctAnswerData.first().compare(correctAnswerOtherResponse.first(), cs) == 0;
+        if (correctAnswerData.isEmpty() || isSameAsAnswerKey)
+            bestCorrectAnswerOther = false;
+    }
+    question->updateGradeInfoFromServerForSA(correctAnswerOther, correctAnswerData, correctAnswerOtherResponse,
+                                             bestCorrectAnswerResponse, bestCorrectAnswerOther);
+}
+
+void MainToolbarBase::publishPollTally(LiveEventsTally &tally, bool shortAnswerStep)
+{
+    const int questionType = m_courseSession->questionType();
+    const QString currentQuestionId = m_courseSession->questionId();
+
+    clsQuestionResults *current = findQuestionByQuestionId(currentQuestionId, nullptr);
+    const bool currentGraded = current && current->hasGrading();
+    const bool isCurrentQuestion = tally.questionId == currentQuestionId;
+    const bool saCaseSensitivityFlag =
+        IMainWindow::g_singleton ? IMainWindow::g_singleton->getSaCaseSensitivityFeatureFlag() : true;
+    const bool isSAVote = shortAnswerStep && saCaseSensitivityFlag
+        && tally.answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SHORT_ANSWER;
+    if (isSAVote)
+        refreshShortAnswerGrading(tally);
+    qCDebug(qxCategory).noquote() << "isSAVotesWithCaseSensitivityFFOn=" << baseLiveEventsBoolText(isSAVote)
+                                  << ", isCurrentQuestion=" << baseLiveEventsBoolText(isCurrentQuestion);
+    if (!tally.found)
+        return;
+
+    if (isCurrentQuestion) {
+        // A graded question's counts only follow short-answer votes, whose
+        // grading the server keeps; others would undo the instructor's marks.
+        if (!currentGraded || isSAVote)
+            publishAcceptedTally(tally, questionType);
+        return;
+    }
+    if (isSAVote) {
+        qCDebug(qxCategory).noquote() << "isCurrentQuestion=" << "false" << ", questionInfo.questionType="
+                                      << clsVellSocketJsonParser::convertAnswerTypeToQuestionTypeInt(tally.answerType)
+                                      << ", questionAnswerType=" << tally.answerType;
+        m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers,
+                                                 tally.answersSecond, tally.resultIdMap);
+    }
+}
+
+void MainToolbarBase::publishAcceptedTally(const LiveEventsTally &tally, int questionType)
+{
+    const int previousCount = m_courseSession->respondentCount();
+    m_courseSession->setRespondentCount(tally.answerCount);
+    qCDebug(qxCategory) << "processAnswerEvent(): answerCount=" << tally.answerCount;
+    m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
+                                             tally.resultIdMap);
+    if (tally.answerCount != previousCount) {
+        emit m_courseSession->on_respondentCountChanged(tally.answerCount, questionType, tally.answerBody,
+                                                        tally.answers, tally.answersSecond);
+    }
+    emit m_courseSession->on_respondentChanged(tally.answerCount, questionType, tally.answerBody, tally.answers,
+                                               tally.answersSecond);
+}
+
+void MainToolbarBase::processAnswerEventOnQuiz(QJsonDocument answerEvent)
+{
+    qCDebug(qxCategory).noquote() << "processAnswerEventOnQuiz(): answerEvent="
+                                  << ToolbarLogScrub::document(answerEvent);
+    if (!m_courseSession)
+        return;
+    const int questionType = m_courseSession->questionType();
+    LiveEventsTally tally;
+    int unused = 0;
+    clsVellSocketJsonParser parser;
+    tally.answerBody = parser.answerBody(questionType, tally.answers, tally.answersSecond, tally.questionId,
+                                         tally.found, tally.answerCount, unused, tally.resultIdMap, tally.answerType,
+                                         tally.questionObj, answerEvent);
+    if (tally.found)
+        publishAcceptedTally(tally, questionType);
+}
+
+// ---- Live-channel events
+
+void MainToolbarBase::processConfidenceEvent(QJsonDocument confidenceEvent, bool)
+{
+    qCDebug(qxCategory) << "processConfidenceEvent";
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return;
+    qCDebug(qxCategory).noquote() << "processConfidenceEvent(): confidenceEvent="
+                                  << ToolbarLogScrub::document(confidenceEvent);
+    ConfidenceRatings ratings;
+    QString questionId;
+    bool found = false;
+    clsVellSocketJsonParser parser;
+    const ConfidenceRatingSummaryBody summary =
+        parser.confidenceRatingSummaryBody(m_courseSession->questionType(), ratings, questionId, found, confidenceEvent);
+    if (found)
+        m_courseSession->emit_on_confidenceRatingSummaryReceived(questionId, summary, ratings);
+}
+
+void MainToolbarBase::processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool)
+{
+    qCDebug(qxCategory) << "processSubmitQuizEvent";
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return;
+    qCDebug(qxCategory).noquote() << "processSubmitQuizEvent(): submizQuizEvent="
+                                  << ToolbarLogScrub::document(submitQuizEvent);
+    const QJsonObject event = submitQuizEvent.object();
+    const QString userId = event.value(QStringLiteral("userId")).toString();
+    m_submitQuizMap.insert(userId, userId);
+    qCDebug(qxCategory).noquote() << "userId=" << userId << ", name=" << userId;
+    const int totalSubmitted = event.value(QStringLiteral("totalSubmitted")).toInt(0);
+    emit m_courseSession->on_submitQuiz(m_submitQuizMap, totalSubmitted);
+}
+
+void MainToolbarBase::processGroupsStateUpdatedEvent(QJsonDocument groupsStateEvent, bool)
+{
+    qCDebug(qxCategory) << "processGroupsStateUpdatedEvent";
+    if (groupsStateEvent.object().value(QStringLiteral("groupsState")).toString() == QLatin1String("ACTIVE")) {
+        qCDebug(qxCategory) << "Group state is Active. Get groups count.";
+        return;
+    }
+    // The question-type combo lives on the GUI thread.
+    QMetaObject::invokeMethod(
+        this, [this] { updateQuestionTypesForToolbar(false); }, Qt::QueuedConnection);
+}
+
+void MainToolbarBase::processGroupAnswerEvent(QJsonDocument groupAnswerEvent, bool)
+{
+    qCDebug(qxCategory) << "processGroupAnswerEvent";
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (m_courseSession) {
+        qCDebug(qxCategory).noquote() << "processGroupAnswerEvent(): groupAnswerEvent="
+                                      << ToolbarLogScrub::document(groupAnswerEvent);
+    }
+}
+
+void MainToolbarBase::processParticipantJoinedEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << "processParticipantJoinedEvent";
+    // It uses the course session, which lives on the GUI thread.
+    QMetaObject::invokeMethod(
+        this, [this] { updatePresentGroupsCount(); }, Qt::QueuedConnection);
+}
+
+void MainToolbarBase::processMeetingStartedEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << "processMeetingStartedEvent";
+}
+
+void MainToolbarBase::processAttendanceStartedEvent(QJsonDocument document, bool)
+{
+    qCDebug(qxCategory) << "processAttendanceStartedEvent";
+    const QJsonObject event = document.object();
+    if (!event.contains(kBaseLiveEventsAttendanceId)) {
+        qCCritical(qxCategory) << "ATTENDANCE_STARTED pusher event does not contain attendanceId";
+        return;
+    }
+    const QString attendanceId = event.value(kBaseLiveEventsAttendanceId).toString();
+    qCDebug(qxCategory).noquote() << "attendanceId from ATTENDANCE_STARTED pusher event is: " << attendanceId;
+    QMetaObject::invokeMethod(
+        this, [this, attendanceId] { adoptAttendanceIdFromPusherEvent(attendanceId); }, Qt::QueuedConnection);
+}
+
+void MainToolbarBase::adoptAttendanceIdFromPusherEvent(QString attendanceId)
+{
+    if (!m_courseSession)
+        return;
+    m_courseSession->setAttendanceId(attendanceId);
+    m_courseSession->sendAttendanceRosterRequest();
+}
+
+void MainToolbarBase::processAttendanceEndedEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << "processAttendanceEndedEvent";
+}
+
+void MainToolbarBase::processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool)
+{
+    qCDebug(qxCategory) << "processCourseChannelSubscriptionSucceededEvent";
+}

@@ -101,7 +101,6 @@ protected slots:
     void onCollapseToolbar() override;
     void onGlobalCursor(QPoint pVarCursorPos) override;
     void onKillAllTooltips() override;
-    void handleActionButton(QString buttonPrefix) override;
     void handleApplicationStateChange(Qt::ApplicationState newState) override;
     void handleApplicationScreenAdded(QScreen *screen) override;
     void handleApplicationScreenRemoved(QScreen *screen) override;
@@ -152,13 +151,8 @@ public slots:
     void handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType) override;
     void handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount) override;
     void handleSubmitQuizCount(int submittedCount) override;
-    void handleMenuLostFocus() override;
-    void handleMainMoreMenuLostFocus() override;
-    void updateFocusFrame() override;
-    void updateFocusFrame(QWidget *focusedWidget) override;
 protected slots:
     void handleCountdownTimeout() override;
-    void handleMainDuruvButtonClick(bool bClickedByUser, bool isCloseEvent) override;
     void handleMainPollingButtonClick() override;
     void handleMainQuizzingButtonClick() override;
     void handleMainAttendeesButtonClick() override;
@@ -166,8 +160,7 @@ protected slots:
     void handleMainGroupsButtonClick() override;
     void handleMainToolsButtonClick() override;
     void handleMainMoreButtonClick() override;
-    void handleMenuSettingChanged(QString settingKey, QString settingValue) override;
-    void handleMainMoreMenuSettingChanged(QString settingKey, QString settingValue) override;
+    void handleActionButton(QString buttonPrefix) override;
 public:
     void setEnabledAllButtons(bool) override;
     void addActionButton(QString, QString, QString, QString, QString, QRect, QColor, QColor, QString) override;
@@ -178,10 +171,112 @@ public:
     void adjustCountdownRemaining(int) override;
     void showQuizzingSetup() override;
     void showGroupsWindow() override;
-    void showMainMoreMenu() override;
     void getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &) override;
 private:
     // Buttons: members of this group
+public:
+    // The main buttons by index: 0 join, 1 polling, 2 tools, 3 exit.
+    static constexpr int EVENT_BUTTON_COUNT = 4;
+    static const QString EVENT_TOOLBAR_BTN_PREFIX[EVENT_BUTTON_COUNT];
+    static const QString SVG_RESOURCE_ENABLED_V3[EVENT_BUTTON_COUNT];
+    static const QString SVG_RESOURCE_DISABLED_V3[EVENT_BUTTON_COUNT];
+    static const QString TOOLTIP_TEXT[EVENT_BUTTON_COUNT];
+    static const QString TOOLTIP_EMPTY;
+    static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
+    static const QString POLLING_LABEL_STYLE_FORMAT;
+    static const QString SETTINGS_MENU_KEY_COUNTDOWN;
+    static const QString SETTINGS_MENU_KEY_CAPTURE_SCREEN;
+    static const QString SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES;
+    static const QString SETTINGS_MENU_KEY_SELECT_SCREEN;
+    static const QString SETTINGS_MENU_KEY_CONFIDENCE;
+    static const QString SETTINGS_MENU_NAME_CAPTURE_SCREEN;
+    static const QString SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES;
+    static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
+    static const QString TT_COLLAPSE_MAIN;
+    static const QString TT_EXPAND_MAIN;
+    static const QString ANNOUNCE_TOOLBAR_COLLAPSED;
+    static const QString ANNOUNCE_TOOLBAR_EXPANDED;
+    static const QString TT_OPEN_RESULTS;
+    static const QString TT_CLOSE_RESULTS;
+    static const QString TT_OPEN_ROSTER;
+    static const QString TT_CLOSE_ROSTER;
+    static const QString TT_OPEN_STUDENT_LIST;
+    static const QString TT_CLOSE_STUDENT_LIST;
+    static const QString TT_LOCATION_ON;
+    static const QString TT_LOCATION_OFF;
+    static const QString TEXT_TARGET_SAVE;
+    static const QString TEXT_TARGET_CANCEL;
+    static const QString STYLE_TARGET_LABEL;
+    static const QString STYLE_TARGET_SAVE;
+    static const QString STYLE_TARGET_CANCEL;
+    static const QString InstructorRemoteJsonKey;
+    static const QString EnableKeyboardShortcutsJsonKey;
+    static const QString WELCOME_MSG_QUIZZING;
+    static constexpr int ANIMATION_FRAME_BASIS = 1000;
+    static constexpr int ANIMATION_EXPANSION_INCREMENT = 50;
+    static constexpr int ANIMATION_COLLAPSE_INCREMENT = -60;
+    static constexpr int RESULTS_WINDOW_LEFT_OFFSET = 16;
+    static constexpr int ROSTER_WINDOW_LEFT_OFFSET = 16;
+    static constexpr int PARTICIPANTS_WINDOW_LEFT_OFFSET = 16;
+    static constexpr int POLLING_DEFAULT_COUNTDOWN = 30;
+    static constexpr int SCREENSHOT_INDICATOR_OFFSET_X = 80;
+    static constexpr int SCREENSHOT_INDICATOR_DURATION_MS = 3000;
+    static constexpr int DELAY_ENABLE_STOP_QUIZ_BUTTON_MS = 6000;
+    static constexpr int RESULTS_WINDOW_MIN_HEIGHT = 341;
+    static constexpr int RESULTS_QUIZ_WINDOW_MIN_HEIGHT = 500;
+    static constexpr int RESULTS_WINDOW_DEFAULT_HEIGHT = 375;
+    static constexpr int RESULTS_QUIZ_WINDOW_DEFAULT_HEIGHT = 520;
+    static constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_ONE_BAR = 441;
+    static constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR = 521;
+    static constexpr int RESULTS_WINDOW_MAX_HEIGHT_MA_CORRECT_BAR_CHART = 75;
+    static constexpr int APP_SCREENSHOT_MIN_WIDTH = 750;
+    static constexpr int RESULTS_WINDOW_MIN_WIDTH = 470;
+    static constexpr int RESULTS_WINDOW_MIN_WIDTH_QLIST = 650;
+    static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH = 472;
+    static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH_QLIST = 650;
+    static constexpr int ROSTER_WINDOW_MIN_HEIGHT = 500;
+    static constexpr int ROSTER_WINDOW_MIN_WIDTH = 630;
+    static constexpr int ROSTER_WINDOW_DEFAULT_HEIGHT = 500;
+    static constexpr int ROSTER_WINDOW_DEFAULT_WIDTH = 630;
+    static constexpr int PARTICIPANTS_WINDOW_MIN_HEIGHT = 500;
+    static constexpr int PARTICIPANTS_WINDOW_MIN_WIDTH = 500;
+    static constexpr int PARTICIPANTS_WINDOW_DEFAULT_HEIGHT = 500;
+    static constexpr int PARTICIPANTS_WINDOW_DEFAULT_WIDTH = 500;
+    static constexpr int TOOLBAR_WINDOW_MOVE_THRESHOLD = 6;
+    static constexpr int CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE = 1000;
+    static constexpr int SIZE_TARGET_LABEL_HEIGHT = 48;
+    static constexpr int SIZE_TARGET_LABEL_WIDTH = 300;
+    static constexpr int SIZE_TARGET_CANCEL_HEIGHT = 27;
+    static constexpr int SIZE_TARGET_CANCEL_WIDTH = 46;
+    static constexpr int SIZE_TARGET_SAVE_HEIGHT = 27;
+    static constexpr int SIZE_TARGET_SAVE_WIDTH = 46;
+    static constexpr int MARGIN_TARGET_PRE_SAVE = 10;
+
+protected:
+    // Screen-reader texts of the toolbar's buttons.
+    static QString createAccessibleName(const QString &group, const QString &name);
+    static QString createAccessibleDescription(const QString &group, const QString &name, const QString &tooltip);
+    ButtonsTextTable accessibleNameTable() const override;
+    ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const override;
+    QList<clsMainToolbarSvgButton *> mainToolbarButtons() const override;
+    void updateQuestionTypeComboAccessibility(const QString &displayName) override;
+    int countUpStartSeconds(const clsVellCountdownWidget *widget) const override;
+    // After a modal flow returns to the toolbar, with accessibility on:
+    // activate it, focus it, and frame the focus once the focus events are in.
+    void scheduleFocusFrameRefresh();
+
+    clsMainToolbarSvgButton *m_svgButtonEvent[EVENT_BUTTON_COUNT] = {};
+    QLabel *m_participantsCountLabel = nullptr;
+    QLabel *m_participantsHeaderLabel = nullptr;
+    int m_participantsLabelWidth = 100;
+    // Added to the collapsed width when expanded.
+    int m_expansionWidth = 266;
+    QColor m_toolbarBackgroundColor;
+    QColor m_toolbarDividerColor;
+    // Font sizes of the poll labels' values (points) and headers (pixels).
+    int m_pollValueFontSize = 22;
+    int m_pollHeaderFontSize = 12;
+private:
     // Buttons: end
 
     // ==== Layout building, display modes and re-initialisation (EventToolbarLayout.cpp)

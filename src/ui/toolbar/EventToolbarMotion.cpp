@@ -152,11 +152,6 @@ void EventToolbar::onKillAllTooltips()
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleActionButton(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::handleApplicationStateChange(Qt::ApplicationState)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();

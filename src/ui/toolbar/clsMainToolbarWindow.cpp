@@ -623,28 +623,6 @@ CaptureQuestionSettings clsMainToolbarWindow::currentQuestionSettings() const
     return settings;
 }
 
-void clsMainToolbarWindow::setFocusPolicyOnMainToolbarButtons()
-{
-    qCDebug(qxCategory).noquote() << "Setting focus policy to Qt::StrongFocus for all toolbar buttons";
-    for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
-        if (!m_svgButton[i])
-            continue;
-        m_svgButton[i]->setFocusPolicy(Qt::StrongFocus);
-        qCDebug(qxCategory).noquote() << "Set focus policy on button[" << i << "]";
-    }
-}
-
-void clsMainToolbarWindow::removeFocusPolicyOnMainToolbarButton()
-{
-    qCDebug(qxCategory).noquote() << "Removing focus policy (setting to Qt::NoFocus) for all toolbar buttons";
-    for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
-        if (!m_svgButton[i])
-            continue;
-        m_svgButton[i]->setFocusPolicy(Qt::NoFocus);
-        qCDebug(qxCategory).noquote() << "Removed focus policy on m_svgButton[" << i << "]";
-    }
-}
-
 bool clsMainToolbarWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ScreenChangeInternal)

@@ -168,15 +168,18 @@ public:
     };
 
 protected:
-    // Each toolbar's own text tables and main buttons.
-    virtual ButtonsTextTable accessibleNameTable() const = 0;
-    virtual ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const = 0;
+    // Each toolbar's own text tables and main buttons; none by default.
+    virtual ButtonsTextTable accessibleNameTable() const { return {nullptr, 0}; }
+    virtual ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const
+    {
+        return {{nullptr, 0}, "%1", "Accessibility setup for main button:"};
+    }
     // The main buttons by index; unused slots are null or placeholders.
-    virtual QList<clsMainToolbarSvgButton *> mainToolbarButtons() const = 0;
-    virtual void updateQuestionTypeComboAccessibility(const QString &displayName) = 0;
+    virtual QList<clsMainToolbarSvgButton *> mainToolbarButtons() const { return {}; }
+    virtual void updateQuestionTypeComboAccessibility(const QString &) {}
     // The seconds a count-up continues from when the menu switches a
     // countdown off.
-    virtual int countUpStartSeconds(const clsVellCountdownWidget *widget) const = 0;
+    virtual int countUpStartSeconds(const clsVellCountdownWidget *) const { return 0; }
     // A list widget that gets the focus frame after a keyboard move although
     // the focus reason alone would not show it; none by default.
     virtual bool focusFrameOnKeyboardList(const QString &) const { return false; }

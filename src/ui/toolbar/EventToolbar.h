@@ -151,13 +151,8 @@ public slots:
     void handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType) override;
     void handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount) override;
     void handleSubmitQuizCount(int submittedCount) override;
-    void handleMenuLostFocus() override;
-    void handleMainMoreMenuLostFocus() override;
-    void updateFocusFrame() override;
-    void updateFocusFrame(QWidget *focusedWidget) override;
 protected slots:
     void handleCountdownTimeout() override;
-    void handleMainDuruvButtonClick(bool bClickedByUser, bool isCloseEvent) override;
     void handleMainPollingButtonClick() override;
     void handleMainQuizzingButtonClick() override;
     void handleMainAttendeesButtonClick() override;
@@ -165,8 +160,6 @@ protected slots:
     void handleMainGroupsButtonClick() override;
     void handleMainToolsButtonClick() override;
     void handleMainMoreButtonClick() override;
-    void handleMenuSettingChanged(QString settingKey, QString settingValue) override;
-    void handleMainMoreMenuSettingChanged(QString settingKey, QString settingValue) override;
 public:
     void setEnabledAllButtons(bool) override;
     void addActionButton(QString, QString, QString, QString, QString, QRect, QColor, QColor, QString) override;
@@ -177,10 +170,60 @@ public:
     void adjustCountdownRemaining(int) override;
     void showQuizzingSetup() override;
     void showGroupsWindow() override;
-    void showMainMoreMenu() override;
     void getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &) override;
 private:
     // Buttons: members of this group
+public:
+    // The main buttons by index: 0 join, 1 polling, 2 tools, 3 exit.
+    static constexpr int EVENT_BUTTON_COUNT = 4;
+    static const QString EVENT_TOOLBAR_BTN_PREFIX[EVENT_BUTTON_COUNT];
+    static const QString TOOLTIP_TEXT[EVENT_BUTTON_COUNT];
+    static const QString TOOLTIP_EMPTY;
+    static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
+    static const QString POLLING_LABEL_STYLE_FORMAT;
+    static const QString SETTINGS_MENU_KEY_COUNTDOWN;
+    static const QString SETTINGS_MENU_KEY_CAPTURE_SCREEN;
+    static const QString SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES;
+    static const QString SETTINGS_MENU_KEY_SELECT_SCREEN;
+    static const QString SETTINGS_MENU_KEY_CONFIDENCE;
+    static const QString SETTINGS_MENU_NAME_CAPTURE_SCREEN;
+    static const QString SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES;
+    static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
+    static const QString TT_COLLAPSE_MAIN;
+    static const QString TT_EXPAND_MAIN;
+    static const QString TT_OPEN_RESULTS;
+    static const QString TT_CLOSE_RESULTS;
+    static const QString TT_OPEN_ROSTER;
+    static const QString TT_CLOSE_ROSTER;
+    static const QString TT_OPEN_STUDENT_LIST;
+    static const QString TT_CLOSE_STUDENT_LIST;
+    static const QString InstructorRemoteJsonKey;
+    static const QString EnableKeyboardShortcutsJsonKey;
+    static const QString WELCOME_MSG_QUIZZING;
+
+protected:
+    // Screen-reader texts of the toolbar's buttons.
+    static QString createAccessibleName(const QString &group, const QString &name);
+    static QString createAccessibleDescription(const QString &group, const QString &name, const QString &tooltip);
+    ButtonsTextTable accessibleNameTable() const override;
+    ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const override;
+    QList<clsMainToolbarSvgButton *> mainToolbarButtons() const override;
+    void updateQuestionTypeComboAccessibility(const QString &displayName) override;
+    int countUpStartSeconds(const clsVellCountdownWidget *widget) const override;
+    // After a modal flow returns to the toolbar, with accessibility on:
+    // activate it, focus it, and frame the focus once the focus events are in.
+    void scheduleFocusFrameRefresh();
+
+    QLabel *m_participantsHeaderLabel = nullptr;
+    int m_participantsLabelWidth = 100;
+    // Added to the collapsed width when expanded.
+    int m_expansionWidth = 266;
+    QColor m_toolbarBackgroundColor;
+    QColor m_toolbarDividerColor;
+    // Font sizes of the poll labels' values (points) and headers (pixels).
+    int m_pollValueFontSize = 22;
+    int m_pollHeaderFontSize = 12;
+private:
     // Buttons: end
 
     // ==== Layout building, display modes and re-initialisation (EventToolbarLayout.cpp)

@@ -31,6 +31,13 @@
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <iterator>
+
+#include "ui/dlgEndQuizSessionPrompt.h"
+
 void EventToolbar::handleRespondentCountReset(int)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
@@ -61,77 +68,7 @@ void EventToolbar::handleSubmitQuizCount(int)
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleMenuLostFocus()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainMoreMenuLostFocus()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::updateFocusFrame()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::updateFocusFrame(QWidget *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::handleCountdownTimeout()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainDuruvButtonClick(bool, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainPollingButtonClick()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainQuizzingButtonClick()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainAttendeesButtonClick()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainExitButtonClick()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainGroupsButtonClick()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainToolsButtonClick()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainMoreButtonClick()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMenuSettingChanged(QString, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainMoreMenuSettingChanged(QString, QString)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
@@ -151,11 +88,6 @@ void EventToolbar::deleteActionButton(QString, QString)
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::setupMainToolbarButtons()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::setSpinnerVisibility()
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
@@ -171,22 +103,450 @@ void EventToolbar::adjustCountdownRemaining(int)
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::showQuizzingSetup()
+void EventToolbar::getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
+}
+
+// ---- Fixed texts and sizes
+
+const QString EventToolbar::EVENT_TOOLBAR_BTN_PREFIX[EVENT_BUTTON_COUNT] = {
+    QStringLiteral("join"), QStringLiteral("polling"), QStringLiteral("tools"), QStringLiteral("exit")};
+const QString EventToolbar::TOOLTIP_TEXT[EVENT_BUTTON_COUNT] = {QString(), QStringLiteral("Polling"), QString(),
+                                                                 QStringLiteral("End Event")};
+const QString EventToolbar::TOOLTIP_EMPTY;
+const QString EventToolbar::POLLING_LABEL_HEADER_STYLE_FORMAT =
+    QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
+const QString EventToolbar::POLLING_LABEL_STYLE_FORMAT =
+    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
+const QString EventToolbar::SETTINGS_MENU_KEY_COUNTDOWN = QStringLiteral("countdown");
+const QString EventToolbar::SETTINGS_MENU_KEY_CAPTURE_SCREEN = QStringLiteral("captureScreen");
+const QString EventToolbar::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES = QStringLiteral("manageScreenCaptures");
+const QString EventToolbar::SETTINGS_MENU_KEY_SELECT_SCREEN = QStringLiteral("selectScreen");
+const QString EventToolbar::SETTINGS_MENU_KEY_CONFIDENCE = QStringLiteral("confidence");
+const QString EventToolbar::SETTINGS_MENU_NAME_CAPTURE_SCREEN = QStringLiteral("Capture Screen");
+const QString EventToolbar::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES = QStringLiteral("Manage Screen Captures");
+const QString EventToolbar::SETTINGS_MENU_NAME_SELECT_SCREEN = QStringLiteral("Select Screen");
+const QString EventToolbar::TT_COLLAPSE_MAIN = QStringLiteral("Collapse Toolbar");
+const QString EventToolbar::TT_EXPAND_MAIN = QStringLiteral("Expand Toolbar");
+const QString EventToolbar::TT_OPEN_RESULTS = QStringLiteral("Open Results Panel");
+const QString EventToolbar::TT_CLOSE_RESULTS = QStringLiteral("Close Results Panel");
+const QString EventToolbar::TT_OPEN_ROSTER = QStringLiteral("Open Roster");
+const QString EventToolbar::TT_CLOSE_ROSTER = QStringLiteral("Close Roster");
+const QString EventToolbar::TT_OPEN_STUDENT_LIST = QStringLiteral("Open Student List");
+const QString EventToolbar::TT_CLOSE_STUDENT_LIST = QStringLiteral("Close Student List");
+const QString EventToolbar::InstructorRemoteJsonKey = QStringLiteral("instructorRemote");
+const QString EventToolbar::EnableKeyboardShortcutsJsonKey = QStringLiteral("enableKeyboardShortcuts");
+const QString EventToolbar::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING");
+
+namespace {
+
+enum EventButtonsIndex { EVENT_BUTTONS_JOIN = 0, EVENT_BUTTONS_POLLING, EVENT_BUTTONS_TOOLS, EVENT_BUTTONS_EXIT };
+
+constexpr int EVENT_BUTTONS_LABEL_LEFT = 81;
+constexpr int EVENT_BUTTONS_ROW_TOP = 6;
+constexpr int EVENT_BUTTONS_SIZE = 48;
+constexpr int EVENT_BUTTONS_LABEL_WIDTH_WITH_TOOLS = 75;
+constexpr int EVENT_BUTTONS_LABEL_WIDTH = 100;
+constexpr int EVENT_BUTTONS_EXPANSION_WITH_TOOLS = 289;
+constexpr int EVENT_BUTTONS_EXPANSION = 266;
+constexpr int EVENT_BUTTONS_SPIN_SECONDS = 30;
+// The count polled while a poll runs behind the main view.
+constexpr int EVENT_BUTTONS_POLL_PULSE = 11;
+
+const MainToolbarBase::ButtonsTextRow kEventButtonsAccessibleNames[] = {
+    {"POLLING", "start", "Start Polling"},         {"POLLING", "stop", "Stop Polling"},
+    {"POLLING", "results", "View Results"},        {"POLLING", "close", "Back to Main View"},
+    {"POLLING", "menu", "Polling Options"},        {"POLLACT", "stop", "Stop Active Poll"},
+    {"POLLACT", "results", "Live Results"},        {"POLLACT", "menu", "Active Poll Options"},
+    {"POLLACT", "close", "Back to Main View"},     {"ATTENDANCEACT", "roster", "View Roster"},
+    {"ATTENDANCEACT", "close", "Back to Main View"}, {"ATTENDANCEACT", "location", "Toggle Location"},
+};
+
+const MainToolbarBase::ButtonsTextRow kEventButtonsDescriptions[] = {
+    {"POLLING", "start",
+     "Start a new polling session to collect student responses. Students will be able to submit answers using their "
+     "clickers or mobile devices."},
+    {"POLLING", "stop", "Stop the current polling session and close voting. No additional responses will be accepted."},
+    {"POLLING", "results",
+     "View detailed results from the current or most recent polling session, including response counts and "
+     "percentages."},
+    {"POLLING", "close", "Return to the main toolbar"},
+    {"POLLING", "menu", "Access polling settings and options, including question types and session preferences."},
+    {"POLLACT", "stop",
+     "End the currently active polling session. This will stop accepting new responses and display final results."},
+    {"POLLACT", "results",
+     "View live results as students submit responses. Results update in real-time during the active session."},
+};
+
+// key, accessible name, accessible description
+const MainToolbarBase::ButtonsTextRow kEventButtonsMainAccessibility[] = {
+    {"polling", "Poll", "Enter polling mode"},
+    {"quizzing", "Quiz", "Enter quizzing mode"},
+    {"attendees", "Attendees", "Enter roster mode"},
+    {"join", "Join QR", "Show Join QR code"},
+    {"tools", "Tools", "Access additional tools"},
+    {"main more", "More", "Button for more options"},
+    // The exit button reads "End Event" as a tooltip but is announced so.
+    {"exit", "End Class", "End the class session"},
+    {"main", "Main Duruv", "Expand or collapse the toolbar"},
+};
+
+void eventButtonsKillTooltips(const QMap<QString, clsSvgActionButton *> &buttons,
+                              std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (clsSvgActionButton *button = buttons.value(QLatin1String(key)))
+            button->handleKillTooltip();
+}
+
+void eventButtonsDisableIfEnabled(const QMap<QString, clsSvgActionButton *> &buttons, const char *key)
+{
+    clsSvgActionButton *button = buttons.value(QLatin1String(key));
+    if (button && button->isEnabled())
+        button->setEnabled(false);
+}
+
+} // namespace
+
+// ---- Accessibility texts
+
+QString EventToolbar::createAccessibleName(const QString &group, const QString &name)
+{
+    return lookupAccessibleName({kEventButtonsAccessibleNames, int(std::size(kEventButtonsAccessibleNames))}, group,
+                                name);
+}
+
+QString EventToolbar::createAccessibleDescription(const QString &group, const QString &name, const QString &tooltip)
+{
+    QString description;
+    for (const MainToolbarBase::ButtonsTextRow &row : kEventButtonsDescriptions) {
+        if (group == QLatin1String(row.section) && name == QLatin1String(row.name)) {
+            description = QString::fromUtf8(row.text);
+            break;
+        }
+    }
+    if (description.isEmpty()) {
+        description = QStringLiteral("Activate %1 function").arg(name);
+        if (group == QLatin1String("POLLING"))
+            description += QStringLiteral(" for the polling session");
+    }
+    if (!tooltip.isEmpty() && tooltip != QLatin1String("TOOLTIP_EMPTY"))
+        description += QStringLiteral(" - %1").arg(tooltip);
+    return description;
+}
+
+MainToolbarBase::ButtonsTextTable EventToolbar::accessibleNameTable() const
+{
+    return {kEventButtonsAccessibleNames, int(std::size(kEventButtonsAccessibleNames))};
+}
+
+MainToolbarBase::ButtonsMainAccessibilityTexts EventToolbar::mainButtonAccessibilityTexts() const
+{
+    return {{kEventButtonsMainAccessibility, int(std::size(kEventButtonsMainAccessibility))},
+            "Event toolbar %1",
+            "Event toolbar accessibility setup for button:"};
+}
+
+QList<clsMainToolbarSvgButton *> EventToolbar::mainToolbarButtons() const
+{
+    return QList<clsMainToolbarSvgButton *>(std::begin(m_svgButtonEvent), std::end(m_svgButtonEvent));
+}
+
+void EventToolbar::updateQuestionTypeComboAccessibility(const QString &displayName)
+{
+    if (!m_questionTypeCombo) {
+        qCDebug(qxCategory) << "Warning: Cannot update accessibility for null question type combo";
+        return;
+    }
+    AccessibilityHelper::setAccessibleText(
+        m_questionTypeCombo, QStringLiteral("Question Type Dropdown - %1 selected").arg(displayName),
+        QStringLiteral("Dropdown menu to select question type for polling session. Currently selected: %1. Available "
+                       "options include Multiple Choice, Short Answer, Numeric Response, and Target questions. Use "
+                       "arrow keys to navigate options, Enter or Space to open dropdown, Escape to close.")
+            .arg(displayName));
+    AccessibilityHelper::announceToScreenReader(QStringLiteral("Question type changed to %1").arg(displayName));
+    qCDebug(qxCategory).noquote() << "Updated question type combo accessibility:" << displayName;
+}
+
+int EventToolbar::countUpStartSeconds(const clsVellCountdownWidget *widget) const
+{
+    return widget ? widget->elapsedSeconds() : 0;
+}
+
+void EventToolbar::scheduleFocusFrameRefresh()
+{
+    if (!globalAccessibility)
+        return;
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, Qt::PreciseTimer, this, [this] { updateFocusFrame(); });
+}
+
+// ---- The row of main buttons
+
+void EventToolbar::setupMainToolbarButtons()
+{
+    const bool toolsSupported = featureFlagSupportForMainTools();
+    m_expansionWidth = toolsSupported ? EVENT_BUTTONS_EXPANSION_WITH_TOOLS : EVENT_BUTTONS_EXPANSION;
+    m_participantsLabelWidth = toolsSupported ? EVENT_BUTTONS_LABEL_WIDTH_WITH_TOOLS : EVENT_BUTTONS_LABEL_WIDTH;
+
+    for (clsMainToolbarSvgButton *&button : m_svgButtonEvent)
+        discardMainToolbarButton(button);
+    for (QLabel **label : {&m_participantsCountLabel, &m_participantsHeaderLabel}) {
+        if (!*label)
+            continue;
+        (*label)->hide();
+        (*label)->deleteLater();
+        *label = nullptr;
+    }
+
+    clsVellTheme *theme = m_themeManager ? m_themeManager->getCurrent() : nullptr;
+    QString countStyle;
+    QString headerStyle;
+    getLabelStyleSheetForTheme(theme, countStyle, headerStyle);
+
+    m_participantsCountLabel = new QLabel(this);
+    m_participantsCountLabel->setText(POLLING_LABEL_STYLE_FORMAT.arg(m_pollValueFontSize).arg(0));
+    m_participantsCountLabel->setStyleSheet(countStyle);
+    m_participantsCountLabel->setGeometry(EVENT_BUTTONS_LABEL_LEFT, 20, m_participantsLabelWidth, 32);
+    m_participantsCountLabel->show();
+
+    m_participantsHeaderLabel = new QLabel(this);
+    m_participantsHeaderLabel->setText(
+        POLLING_LABEL_HEADER_STYLE_FORMAT.arg(m_pollHeaderFontSize).arg(QStringLiteral("Participants")));
+    m_participantsHeaderLabel->setStyleSheet(headerStyle);
+    m_participantsHeaderLabel->setGeometry(EVENT_BUTTONS_LABEL_LEFT, 8, m_participantsLabelWidth, 12);
+    m_participantsHeaderLabel->show();
+
+    int x = m_participantsLabelWidth + EVENT_BUTTONS_LABEL_LEFT;
+    for (int i = 0; i < EVENT_BUTTON_COUNT; ++i) {
+        if (i == EVENT_BUTTONS_TOOLS && !toolsSupported) {
+            // The exit button takes the tools button's place.
+            m_svgButtonEvent[i] = createMainToolbarButtonPlaceholder();
+            continue;
+        }
+        m_svgButtonEvent[i] = createMainToolbarButton(QRect(x, EVENT_BUTTONS_ROW_TOP, EVENT_BUTTONS_SIZE, EVENT_BUTTONS_SIZE),
+                                                      SVG_RESOURCE_ENABLED_V3[i], SVG_RESOURCE_DISABLED_V3[i],
+                                                      EVENT_TOOLBAR_BTN_PREFIX[i], TOOLTIP_TEXT[i]);
+        x += EVENT_BUTTONS_SIZE;
+    }
+
+    if (theme) {
+        m_toolbarBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));
+        m_toolbarDividerColor = theme->getColor(QStringLiteral("toolbar/main/divider"));
+    }
+    clearRollover(m_svgButtonEvent[EVENT_BUTTONS_EXIT]);
+    setFocusPolicyOnMainToolbarButtons();
+    addLowerWindowsToAccessibleLayout();
+}
+
+// ---- Main buttons
+
+void EventToolbar::handleMainPollingButtonClick()
+{
+    if (m_svgButtonEvent[EVENT_BUTTONS_POLLING])
+        m_svgButtonEvent[EVENT_BUTTONS_POLLING]->handleKillTooltip();
+    handleMainButtonClicked(EVENT_BUTTONS_POLLING);
+}
+
+void EventToolbar::handleMainToolsButtonClick()
+{
+    handleMainButtonClicked(EVENT_BUTTONS_TOOLS);
+}
+
+void EventToolbar::handleMainExitButtonClick()
+{
+    handleMainButtonClicked(EVENT_BUTTONS_EXIT);
+}
+
+// This toolbar has no quizzing, attendees, groups or more buttons.
+void EventToolbar::handleMainQuizzingButtonClick()
+{
+}
+
+void EventToolbar::handleMainAttendeesButtonClick()
+{
+}
+
+void EventToolbar::handleMainGroupsButtonClick()
+{
+}
+
+void EventToolbar::handleMainMoreButtonClick()
+{
 }
 
 void EventToolbar::showGroupsWindow()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::showMainMoreMenu()
+void EventToolbar::showQuizzingSetup()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    if (!m_quizResultsWindow) {
+        initQuizResultWindow();
+        if (m_quizResultsWindow)
+            m_quizResultsWindow->handleQuestionListReset();
+    }
+    if (!m_preAuthoredQuizSelection) {
+        m_preAuthoredQuizSelection = new PreAuthoredQuizSelection(this);
+        // Not a child widget of the toolbar; it goes with it.
+        connect(this, &QObject::destroyed, m_preAuthoredQuizSelection, &QObject::deleteLater);
+        connect(m_preAuthoredQuizSelection, &PreAuthoredQuizSelection::on_CancelClicked, this,
+                &EventToolbar::handleQuizzingWithPreAuthoredSetupCancelClicked);
+    }
+    if (m_svgButtonEvent[EVENT_BUTTONS_POLLING])
+        m_svgButtonEvent[EVENT_BUTTONS_POLLING]->setEnabled(false);
+    hide();
 }
 
-void EventToolbar::getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &)
+// ---- Action buttons
+
+void EventToolbar::handleActionButton(QString buttonPrefix)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    const QString &key = buttonPrefix;
+    qCDebug(qxCategory) << Q_FUNC_INFO << key << " button pressed";
+    onKillAllTooltips();
+    emit on_cancelChildActions();
+    if (key != QLatin1String("menu"))
+        handleMenuLostFocus();
+    if (key != QLatin1String("tools"))
+        handleToolsMenuLostFocus();
+
+    const bool pollGroup = m_displayMode == MODE_POLLING || m_displayMode == MODE_POLLACT;
+    const QString group = m_displayMode == MODE_POLLING ? QStringLiteral("POLLING.") : QStringLiteral("POLLACT.");
+
+    if (key == QLatin1String("close") || key == QLatin1String("collapse")) {
+        if (pollGroup) {
+            if (clsSvgActionButton *menu = m_actionButtons.value(group + QLatin1String("menu")))
+                menu->setActive(false);
+        } else if (m_displayMode == MODE_ATTENDANCEACT) {
+            clsSvgActionButton *location = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"));
+            if (hasAttendanceLocationButton() && location)
+                location->handleStopAnimation();
+        }
+        enterToolbarDisplayMode(key == QLatin1String("close") ? MODE_MAIN : MODE_COLLAPSED, false);
+        // The Polling button pulses while a poll left behind still runs.
+        clsMainToolbarSvgButton *polling = m_svgButtonEvent[EVENT_BUTTONS_POLLING];
+        if (m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
+            && m_courseSession->inProgressQuestionType() != 0) {
+            if (polling)
+                polling->handleStartAnimation(m_pollingButtonAnimator);
+            m_animationState = EVENT_BUTTONS_POLL_PULSE;
+        } else {
+            if (polling)
+                polling->handleStopAnimation();
+            m_animationState = 0;
+            if (m_courseSession)
+                qCDebug(qxCategory) << "Not finishing course session, polling:"
+                                    << (m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL);
+        }
+    } else if (key == QLatin1String("start")) {
+        if (m_displayMode == MODE_QUIZZING) {
+            handleStartQuizzingQuestions(false);
+        } else if (m_displayMode != MODE_POLLING) {
+            qCWarning(qxCategory) << "Invalid action" << key << " button pressed for mode" << m_displayMode;
+        } else {
+            if (clsSvgActionButton *menu = m_actionButtons.value(QStringLiteral("POLLING.menu")))
+                menu->setActive(false);
+            makePreviousQuestionInCloseState();
+            if (isSelectedAppWindowClosed())
+                resetScreenShotSelections();
+            if (m_showScreenShotSelectionDialogPollStart) {
+                if (multipleOptionsAvailableForScreenShot()) {
+                    showScreenShotSelectionDlg();
+                    // Closed without a choice, or the chosen window went meanwhile.
+                    if (!m_selectedCaptureScreen && m_selectedCaptureWindowId == 0)
+                        return;
+                    if (isSelectedAppWindowClosed()) {
+                        resetScreenShotSelections();
+                        return;
+                    }
+                } else if (!QGuiApplication::screens().isEmpty()) {
+                    m_selectedCaptureScreen = QGuiApplication::screens().first();
+                }
+            }
+            eventButtonsDisableIfEnabled(m_actionButtons, "POLLACT.stop");
+            handleStartSession();
+            qCDebug(qxCategory) << key + " button pressed for mode MODE_POLLING";
+        }
+    } else if (key == QLatin1String("stop")) {
+        if (m_displayMode == MODE_QUIZOPEN) {
+            auto *prompt = new dlgEndQuizSessionPrompt(nullptr);
+            prompt->setModal(true);
+            hide();
+            prompt->exec();
+            show();
+            const bool confirmed = prompt->m_endConfirmed;
+            delete prompt;
+            if (confirmed) {
+                handleStopQuizzingQuestions();
+                handleDeferredReturnToPolling();
+            }
+        } else if (m_displayMode != MODE_POLLACT) {
+            qCWarning(qxCategory) << "Invalid action" << key << "for mode" << m_displayMode;
+        } else if (!m_isCountdownTimerTriggeredStop && m_pollQuestionStarted) {
+            // Stopped once: by the countdown or by this button, and only a
+            // poll the cloud confirmed.
+            m_isButtonTriggeredStop = true;
+            eventButtonsDisableIfEnabled(m_actionButtons, "POLLING.start");
+            handleEndPolling();
+            handleDeferredReturnToPolling();
+        }
+    } else if (key == QLatin1String("spinup") || key == QLatin1String("spindown")) {
+        if (m_displayMode == MODE_POLLACT || m_displayMode == MODE_QUIZOPEN)
+            adjustCountdownRemaining(key == QLatin1String("spinup") ? EVENT_BUTTONS_SPIN_SECONDS
+                                                                     : -EVENT_BUTTONS_SPIN_SECONDS);
+        else
+            qCWarning(qxCategory) << "Invalid action" << key << "for non-polling";
+    } else if (key == QLatin1String("menu")) {
+        if (pollGroup && m_settingsMenu)
+            toggleMenuOverActionButton(m_settingsMenu, group + QLatin1String("menu"), false);
+    } else if (key == QLatin1String("main")) {
+        handleMainDuruvButtonClick(true, false);
+    } else if (key == QLatin1String("polling") || key == QLatin1String("quizzing")
+               || key == QLatin1String("attendees")) {
+        if (key == QLatin1String("polling"))
+            handleMainPollingButtonClick();
+        else if (key == QLatin1String("quizzing"))
+            handleMainQuizzingButtonClick();
+        else
+            handleMainAttendeesButtonClick();
+        assertScreenPlacement(width());
+    } else if (key == QLatin1String("exit")) {
+        handleMainExitButtonClick();
+    } else if (key == QLatin1String("join")) {
+        handleMainButtonClicked(EVENT_BUTTONS_JOIN);
+    } else if (key == QLatin1String("tools")) {
+        handleMainToolsButtonClick();
+    } else if (key == QLatin1String("more")) {
+        handleMainMoreButtonClick();
+    } else if (key == QLatin1String("results")) {
+        if (isQuizDisplayMode()) {
+            eventButtonsKillTooltips(m_actionButtons, {"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"});
+            qCDebug(qxCategory) << "handleShowResults:" << !m_quizResultsVisible;
+            handleShowResultsWindow(!m_quizResultsVisible, -1, true);
+        } else {
+            eventButtonsKillTooltips(m_actionButtons, {"POLLING.results", "POLLACT.results"});
+            qCDebug(qxCategory) << "handleShowResults:" << !m_resultsVisible;
+            handleShowResultsWindow(!m_resultsVisible, -1, false);
+        }
+    } else if (key == QLatin1String("roster")) {
+        eventButtonsKillTooltips(m_actionButtons, {"ATTENDANCEACT.roster"});
+        if (m_courseAttendanceEnabled) {
+            qCDebug(qxCategory) << "handleShowRoster:" << !m_rosterVisible;
+            handleShowRosterWindow(!m_rosterVisible, -1);
+        } else {
+            qCDebug(qxCategory) << "handleShowParticipantsWindow:" << !m_participantsVisible;
+            handleShowParticipantsWindow(!m_participantsVisible, -1);
+        }
+    } else if (key == QLatin1String("location")) {
+        if (!m_courseAttendanceGeolocation.isEmpty()) {
+            qCDebug(qxCategory) << "handleSetLocation:" << !m_locationAttendanceSuspended;
+            handleSetLocation(!m_locationAttendanceSuspended, -1);
+        }
+    } else {
+        qCWarning(qxCategory) << "Ignoring unknown action btn" << key;
+    }
 }

@@ -149,11 +149,6 @@ void EventToolbar::handleDestroyCompareWindow()
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleActionButton(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::handleMainButtonClicked(int)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();

@@ -39,6 +39,7 @@ class clsQuizWithPreAuthoredResultsWindow;
 class clsResultsWindow;
 class clsVellSizeGripper;
 class IClsQuizResultsWindow;
+class PreAuthoredQuizSelection;
 class ScreenCaptureIndicator;
 class ScreenFlash;
 class ToolbarCaptureIndicator;
@@ -391,9 +392,6 @@ public:
     static const QString ANNOUNCE_TOOLBAR_COLLAPSED;
     static const QString ANNOUNCE_TOOLBAR_EXPANDED;
 
-    // Strong focus on the main buttons while expanded, none while collapsed.
-    void setFocusPolicyOnMainToolbarButtons();
-    void removeFocusPolicyOnMainToolbarButton();
 
 signals:
     void emitToolbarCollapsed();
@@ -481,6 +479,104 @@ protected:
     // BaseMotion: end
 private:
     // BaseButtons: members of this group
+public slots:
+    void handleMenuLostFocus() override;
+    void handleMainMoreMenuLostFocus() override;
+    void updateFocusFrame() override;
+    void updateFocusFrame(QWidget *focusedWidget) override;
+protected slots:
+    void handleMainDuruvButtonClick(bool bClickedByUser, bool isCloseEvent) override;
+    void handleMenuSettingChanged(QString settingKey, QString settingValue) override;
+    void handleMainMoreMenuSettingChanged(QString settingKey, QString settingValue) override;
+public:
+    void showMainMoreMenu() override;
+    void initializeFocusFrame() override;
+    // Strong focus on the main buttons while expanded, none while collapsed.
+    void setFocusPolicyOnMainToolbarButtons();
+    void removeFocusPolicyOnMainToolbarButton();
+
+public:
+    // One row of a text table: a key (or a group and a name) and its text.
+    struct ButtonsTextRow
+    {
+        const char *section;
+        const char *name;
+        const char *text;
+    };
+    struct ButtonsTextTable
+    {
+        const ButtonsTextRow *rows;
+        int count;
+    };
+    // The texts screen readers get for the main buttons of a toolbar.
+    struct ButtonsMainAccessibilityTexts
+    {
+        ButtonsTextTable rows;           // key, accessible name, description
+        const char *defaultDescription; // %1: the key
+        const char *logPrefix;
+    };
+
+protected:
+    // Each toolbar's own text tables and main buttons; none by default.
+    virtual ButtonsTextTable accessibleNameTable() const { return {nullptr, 0}; }
+    virtual ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const
+    {
+        return {{nullptr, 0}, "%1", "Accessibility setup for main button:"};
+    }
+    // The main buttons by index; unused slots are null or placeholders.
+    virtual QList<clsMainToolbarSvgButton *> mainToolbarButtons() const { return {}; }
+    virtual void updateQuestionTypeComboAccessibility(const QString &) {}
+    // The seconds a count-up continues from when the menu switches a
+    // countdown off.
+    virtual int countUpStartSeconds(const clsVellCountdownWidget *) const { return 0; }
+    // A list widget that gets the focus frame after a keyboard move although
+    // the focus reason alone would not show it; none by default.
+    virtual bool focusFrameOnKeyboardList(const QString &) const { return false; }
+
+    static QString lookupAccessibleName(ButtonsTextTable table, const QString &section, const QString &name);
+    static QString getQuestionTypeDisplayName(const QString &key);
+    void setupButtonAccessibility(clsSvgActionButton *button, const QString &section, const QString &name,
+                                  const QString &third = QString());
+    void setupMainToolbarButtonAccessibility(QWidget *button, const QString &key, const QString &tooltip);
+    void updateButtonAccessibilityState(const QString &key, const QString &state);
+    void setupPollingTabOrder();
+    // Main button -> first focusable main button -> the rest, skipping
+    // buttons with an empty size hint; then the polling group.
+    void setupTabOrder();
+
+    // Opens or closes a settings menu over its action button. A closed menu
+    // is not reopened by the very click that made it lose focus.
+    void toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
+                                    bool shiftForAccessibility);
+    void hideFocusFrameWhileToolbarHidden();
+
+    // The main-button row: one themed, wired and accessible button at
+    // rect; a parentless placeholder that goes with the toolbar; the old
+    // row's buttons hidden and deleted later.
+    clsMainToolbarSvgButton *createMainToolbarButton(const QRect &rect, const QString &enabledImageKey,
+                                                     const QString &disabledImageKey, const QString &key,
+                                                     const QString &tooltip);
+    clsMainToolbarSvgButton *createMainToolbarButtonPlaceholder();
+    static void discardMainToolbarButton(clsMainToolbarSvgButton *&button);
+    // Hovering the exit button paints no highlight and keeps its image.
+    static void clearRollover(clsMainToolbarSvgButton *button);
+    // With accessibility on, the toolbar's layout stacks the buttons and the
+    // lower windows.
+    void addLowerWindowsToAccessibleLayout();
+
+    // A click on a menu button this soon after its menu hid itself is the
+    // click that took the focus away: the menu stays closed.
+    static constexpr qint64 MENU_REOPEN_GUARD_MS = 250;
+    // A countdown the poll settings menu switches to counts down from this.
+    static constexpr int MENU_COUNTDOWN_SECONDS = 60;
+
+    // The cloud confirmed the running poll question started.
+    bool m_pollQuestionStarted = false;
+    // The poll settings menu's countdown row reads "DOWN".
+    bool m_menuCountdownDown = false;
+    clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
+    PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
+private:
     // BaseButtons: end
 private:
     // BaseLayout: members of this group

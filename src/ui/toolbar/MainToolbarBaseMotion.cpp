@@ -29,9 +29,11 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
+#include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/VellDebugOutput.h"
 #include "util/globalAccessibility.h"
+#include "util/qxlog.h"
 
 namespace {
 

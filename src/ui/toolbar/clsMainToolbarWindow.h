@@ -214,13 +214,8 @@ public slots:
     void handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType) override;
     void handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount) override;
     void handleSubmitQuizCount(int submittedCount) override;
-    void handleMenuLostFocus() override;
-    void handleMainMoreMenuLostFocus() override;
-    void updateFocusFrame() override;
-    void updateFocusFrame(QWidget *focusedWidget) override;
 protected slots:
     void handleCountdownTimeout() override;
-    void handleMainDuruvButtonClick(bool bClickedByUser, bool isCloseEvent) override;
     void handleMainPollingButtonClick() override;
     void handleMainQuizzingButtonClick() override;
     void handleMainAttendeesButtonClick() override;
@@ -229,7 +224,6 @@ protected slots:
     void handleMainToolsButtonClick() override;
     void handleMainMoreButtonClick() override;
     void handleMenuSettingChanged(QString settingKey, QString settingValue) override;
-    void handleMainMoreMenuSettingChanged(QString settingKey, QString settingValue) override;
 public:
     void setEnabledAllButtons(bool) override;
     void addActionButton(QString, QString, QString, QString, QString, QRect, QColor, QColor, QString) override;
@@ -240,42 +234,25 @@ public:
     void adjustCountdownRemaining(int) override;
     void showQuizzingSetup() override;
     void showGroupsWindow() override;
-    void showMainMoreMenu() override;
     void getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &) override;
 private:
     // Buttons: members of this group
 protected:
-    // Screen-reader texts and keyboard order of the toolbar's buttons.
-    void setupButtonAccessibility(clsSvgActionButton *button, const QString &section, const QString &name,
-                                  const QString &third = QString());
+    // Screen-reader texts of the toolbar's buttons.
     static QString createAccessibleName(const QString &section, const QString &name);
-    void setupMainToolbarButtonAccessibility(QWidget *button, const QString &key, const QString &tooltip);
-    void updateButtonAccessibilityState(const QString &key, const QString &state);
-    void setupPollingTabOrder();
-    static QString getQuestionTypeDisplayName(const QString &key);
-    void updateQuestionTypeComboAccessibility(const QString &displayName);
-    void setupTabOrder();
-public:
-    void initializeFocusFrame() override;
-protected:
+    ButtonsTextTable accessibleNameTable() const override;
+    ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const override;
+    QList<clsMainToolbarSvgButton *> mainToolbarButtons() const override;
+    void updateQuestionTypeComboAccessibility(const QString &displayName) override;
+    int countUpStartSeconds(const clsVellCountdownWidget *widget) const override;
+    bool focusFrameOnKeyboardList(const QString &className) const override;
     // Gives a registry over m_actionButtons this toolbar's wiring of new
     // buttons and its focus fallback.
     void wireButtonsRegistry(ToolbarActionButtonRegistry &registry);
-    // Opens or closes a settings menu over its action button. A closed menu
-    // is not reopened by the very click that made it lose focus.
-    void toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
-                                    bool shiftForAccessibility);
-    void hideFocusFrameWhileToolbarHidden();
     // A count in the count labels' rich-text format.
     void setCountLabelText(QLabel *label, const QString &text);
     // The seconds a countdown widget shows, 0 without one.
     static int buttonsShownSeconds(const clsVellCountdownWidget *widget);
-
-    // The cloud confirmed the running poll question started.
-    bool m_pollQuestionStarted = false;
-    // A click on a menu button this soon after its menu hid itself is the
-    // click that took the focus away: the menu stays closed.
-    static constexpr qint64 MENU_REOPEN_GUARD_MS = 250;
 private:
     // Buttons: end
 
@@ -716,7 +693,5 @@ protected:
     // State more than one area of the toolbar reads and writes.
     bool m_quizStartedFromPushEvent = false;
     QLabel *m_submittedCountLabel = nullptr;
-    clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
-    PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
     PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
 };

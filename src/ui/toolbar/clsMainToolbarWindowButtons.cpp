@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellCourseSession.h"
 #include "platforms/AccessibilityHelper.h"
@@ -43,25 +45,10 @@ constexpr int BUTTONS_MAIN_ROW_TOP = 6;
 constexpr int BUTTONS_MAIN_SIZE = 48;
 constexpr int BUTTONS_MAIN_WIDTH_V1 = 262;
 constexpr int BUTTONS_MAIN_WIDTH_V2_CAPTURE = 310;
-// A countdown the poll settings menu switches to counts down from this.
-constexpr int BUTTONS_MENU_COUNTDOWN_SECONDS = 60;
-// The combo-box role of the platform accessibility layer.
-constexpr int BUTTONS_ACCESSIBLE_ROLE_COMBO = 46;
 
-const QString kButtonsPollingMenuKey = QStringLiteral("POLLING.menu");
-const QString kButtonsPollActMenuKey = QStringLiteral("POLLACT.menu");
 const QString kButtonsPollingStartKey = QStringLiteral("POLLING.start");
-const QString kButtonsPollingResultsKey = QStringLiteral("POLLING.results");
-const QString kButtonsCountdownDown = QStringLiteral("DOWN");
 
-struct ButtonsTextRow
-{
-    const char *section;
-    const char *name;
-    const char *text;
-};
-
-const ButtonsTextRow kButtonsAccessibleNames[] = {
+const MainToolbarBase::ButtonsTextRow kButtonsAccessibleNames[] = {
     {"POLLING", "start", "Start Polling"},         {"POLLING", "stop", "Stop Polling"},
     {"POLLING", "results", "View Results"},        {"POLLING", "close", "Back to Main View"},
     {"POLLING", "menu", "Polling Options"},        {"POLLACT", "stop", "Stop Active Poll"},
@@ -77,7 +64,7 @@ const ButtonsTextRow kButtonsAccessibleNames[] = {
 };
 
 // key, accessible name, accessible description
-const ButtonsTextRow kButtonsMainAccessibility[] = {
+const MainToolbarBase::ButtonsTextRow kButtonsMainAccessibility[] = {
     {"polling", "Poll", "Enter polling mode"},
     {"quizzing", "Quiz", "Enter quizzing mode"},
     {"attendees", "Roster", "Enter roster mode"},
@@ -87,32 +74,6 @@ const ButtonsTextRow kButtonsMainAccessibility[] = {
     {"exit", "End Class", "End the class session"},
     {"main", "Main Duruv", "Expand or collapse the toolbar"},
 };
-
-// key, display name
-const ButtonsTextRow kButtonsQuestionTypeNames[] = {
-    {"multi", nullptr, "Multiple Choice"},
-    {"multianswer", nullptr, "Multiple Answer"},
-    {"short", nullptr, "Short Answer"},
-    {"numeric", nullptr, "Numeric"},
-    {"stem", nullptr, "Formula/Symbol"},
-    {"long", nullptr, "Long Answer"},
-    {"target", nullptr, "Target"},
-    {"groups multiple choice", nullptr, "Group Multiple Choice"},
-    {"group questions", nullptr, "Group Questions"},
-    {"individual questions", nullptr, "Individual Questions"},
-};
-
-const char *buttonsBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
-
-bool buttonsIsCaptureSetting(const QString &key)
-{
-    return key == clsMainToolbarWindow::SETTINGS_MENU_KEY_CAPTURE_SCREEN
-        || key == clsMainToolbarWindow::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES
-        || key == clsMainToolbarWindow::SETTINGS_MENU_KEY_SELECT_SCREEN;
-}
 
 QString buttonsColourCss(const char *property, const QColor &colour)
 {
@@ -189,103 +150,33 @@ void clsMainToolbarWindow::setCountLabelText(QLabel *label, const QString &text)
 
 // ---- Menus
 
-void clsMainToolbarWindow::handleMenuLostFocus()
-{
-    if (!m_settingsMenu || !m_settingsMenu->isVisible())
-        return;
-    qCDebug(qxCategory) << "Hiding menu (lost focus)";
-    m_settingsMenu->setShowState(false);
-    ToolbarActionButtonRegistry(m_actionButtons).setActive({kButtonsPollingMenuKey}, false);
-}
-
-void clsMainToolbarWindow::handleMainMoreMenuLostFocus()
-{
-    if (!m_mainMoreMenu || !m_mainMoreMenu->isVisible())
-        return;
-    qCDebug(qxCategory) << "Hiding menu (lost focus)";
-    m_mainMoreMenu->setShowState(false);
-}
-
-void clsMainToolbarWindow::toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
-                                                      bool shiftForAccessibility)
-{
-    if (!menu)
-        return;
-    clsSvgActionButton *menuButton = m_actionButtons.value(buttonKey, nullptr);
-    if (!menu->isVisible()) {
-        if (menu->getElapsedSinceLastStateChange() < MENU_REOPEN_GUARD_MS) {
-            if (menuButton && menuButton->isActive()) {
-                qCDebug(qxCategory) << "menu hidden via blur, forcing inactive";
-                menuButton->setActive(false);
-            } else {
-                qCDebug(qxCategory) << "menu hidden via blur";
-            }
-            return;
-        }
-        const QRect buttonRect = menuButton ? menuButton->frameGeometry() : QRect();
-        QRect anchor = buttonRect.translated(frameGeometry().topLeft());
-        QWidget *buttonWindow = m_svgButtonWindow;
-        if (shiftForAccessibility && globalAccessibility && buttonWindow) {
-            anchor.translate(buttonWindow->frameGeometry().topLeft());
-            qCDebug(qxCategory) << "globalAccessibility as ON - menu btn:" << buttonRect << "my:" << frameGeometry()
-                                << "xlat:" << anchor;
-        } else {
-            qCDebug(qxCategory) << "menu btn:" << buttonRect << "my:" << frameGeometry() << "xlat:" << anchor;
-        }
-        menu->placeOverlapped(anchor);
-    }
-    const bool shown = menu->toggleShowState();
-    if (menuButton)
-        menuButton->setActive(shown);
-    qCDebug(qxCategory) << "menu showing:" << buttonsBoolText(shown);
-}
-
-void clsMainToolbarWindow::showMainMoreMenu()
-{
-    // Anchored on the poll-running menu button, and not shifted for the
-    // accessibility layout, unlike the poll settings menu.
-    toggleMenuOverActionButton(m_mainMoreMenu, kButtonsPollActMenuKey, false);
-}
-
 void clsMainToolbarWindow::handleMenuSettingChanged(QString settingKey, QString settingValue)
 {
-    if (settingKey == SETTINGS_MENU_KEY_ANONYMOUS) {
-        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
-        const QString wanted = settingValue == SETTINGS_MENU_VALUE_ON ? QStringLiteral("anonymous")
-                                                                       : QStringLiteral("default");
-        if (!m_themeManager)
-            return;
-        if (m_themeManager->getCurrentName() != wanted)
-            m_themeManager->setCurrent(wanted);
-        else
-            qCDebug(qxCategory).noquote() << "theme is already" << wanted;
-    } else if (settingKey == SETTINGS_MENU_KEY_COUNTDOWN) {
-        const bool countDown = settingValue == kButtonsCountdownDown;
-        qCDebug(qxCategory) << "countdown" << buttonsBoolText(countDown) << "str:" << settingValue;
-        if (countDown) {
-            setCountdownMode(true, BUTTONS_MENU_COUNTDOWN_SECONDS);
-            setCountdownModeForQuizzing(true, BUTTONS_MENU_COUNTDOWN_SECONDS);
-        } else {
-            setCountdownMode(false, buttonsShownSeconds(m_pollCountdownWidget));
-            setCountdownModeForQuizzing(false, buttonsShownSeconds(m_quizCountdownWidget));
-        }
-    } else if (settingKey == SETTINGS_MENU_KEY_CONFIDENCE) {
-        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
-        qCDebug(qxCategory) << "isConfidence" << buttonsBoolText(settingValue == SETTINGS_MENU_VALUE_ON) << "str:"
-                            << settingValue;
-    } else if (buttonsIsCaptureSetting(settingKey)) {
-        showScreenShotSelectionDlg();
-    } else {
-        qCDebug(qxCategory) << "New (unhandled) setting for" << settingKey << ":" << settingValue;
+    // Only the class toolbar's polls can be anonymous: the row switches the
+    // theme; every other row is the base's.
+    if (settingKey != SETTINGS_MENU_KEY_ANONYMOUS) {
+        MainToolbarBase::handleMenuSettingChanged(settingKey, settingValue);
+        return;
     }
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
+    const QString wanted = settingValue == SETTINGS_MENU_VALUE_ON ? QStringLiteral("anonymous")
+                                                                   : QStringLiteral("default");
+    if (!m_themeManager)
+        return;
+    if (m_themeManager->getCurrentName() != wanted)
+        m_themeManager->setCurrent(wanted);
+    else
+        qCDebug(qxCategory).noquote() << "theme is already" << wanted;
 }
 
-void clsMainToolbarWindow::handleMainMoreMenuSettingChanged(QString settingKey, QString settingValue)
+int clsMainToolbarWindow::countUpStartSeconds(const clsVellCountdownWidget *widget) const
 {
-    if (buttonsIsCaptureSetting(settingKey))
-        showScreenShotSelectionDlg();
-    else
-        qCDebug(qxCategory) << "New (unhandled) setting for" << settingKey << ":" << settingValue;
+    return buttonsShownSeconds(widget);
+}
+
+bool clsMainToolbarWindow::focusFrameOnKeyboardList(const QString &className) const
+{
+    return className == QLatin1String("clsTestCustomListBase") && FocusFrameManager::wasLastInteractionKeyboard();
 }
 
 int clsMainToolbarWindow::buttonsShownSeconds(const clsVellCountdownWidget *widget)
@@ -298,85 +189,6 @@ int clsMainToolbarWindow::buttonsShownSeconds(const clsVellCountdownWidget *widg
 }
 
 // ---- Focus frame
-
-void clsMainToolbarWindow::initializeFocusFrame()
-{
-    if (m_focusFrame)
-        return;
-    auto *frame = new clsCustomFocusFrame(nullptr);
-    frame->setAnimationEnabled(false);
-    frame->hide();
-    m_focusFrame = frame;
-}
-
-void clsMainToolbarWindow::hideFocusFrameWhileToolbarHidden()
-{
-    qCDebug(qxCategory) << "Maintoolbar not visible. Not showing focus area from here.";
-    if (m_focusFrame)
-        m_focusFrame->hideFrame();
-}
-
-void clsMainToolbarWindow::updateFocusFrame()
-{
-    if (!globalAccessibility)
-        return;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    if (!isVisible()) {
-        hideFocusFrameWhileToolbarHidden();
-        return;
-    }
-    initializeFocusFrame();
-
-    QWidget *widget = QApplication::focusWidget();
-    if (!widget || !widget->isVisible() || !widget->hasFocus()) {
-        m_focusFrame->hideFrame();
-        return;
-    }
-    const Qt::FocusReason reason = FocusFrameManager::getLastFocusReason(widget);
-    const QString className = QString::fromLatin1(widget->metaObject()->className());
-    qCDebug(qxCategory) << "focusclassName=" << className;
-
-    bool show = FocusFrameManager::shouldShowFocusFrame(widget, reason);
-    bool keyboardList = className == QLatin1String("clsTestCustomListBase")
-        && FocusFrameManager::wasLastInteractionKeyboard();
-    if (className == QLatin1String("clsVellCustomSettingsList")) {
-        qCDebug(qxCategory) << "Do not draw a focus indicator on the settings list view";
-        show = keyboardList = false;
-    }
-
-    if (show || keyboardList) {
-        qCDebug(qxCategory) << "Showing focus frame for widget:" << widget->objectName() << "type:" << className
-                            << "reason:" << reason << "wasLastInteractionKeyboard:"
-                            << buttonsBoolText(FocusFrameManager::wasLastInteractionKeyboard());
-        if (QAccessible::isActive()) {
-            if (auto *accessible = dynamic_cast<SvgButtonAccessible *>(QAccessible::queryAccessibleInterface(widget))) {
-                qCDebug(qxCategory) << "Found custom accessible interface, triggering update";
-                accessible->notifyAccessibilityUpdate();
-            }
-        }
-        m_focusFrame->setWidget(widget);
-        m_focusFrame->showFrame();
-    } else {
-        qCDebug(qxCategory) << "Hiding focus frame for widget:" << widget->objectName() << "type:" << className
-                            << "reason:" << reason << "(not keyboard)";
-        m_focusFrame->hideFrame();
-    }
-}
-
-void clsMainToolbarWindow::updateFocusFrame(QWidget *focusedWidget)
-{
-    if (!globalAccessibility)
-        return;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    if (!isVisible()) {
-        hideFocusFrameWhileToolbarHidden();
-        return;
-    }
-    initializeFocusFrame();
-    m_focusFrame->hideFrame();
-    m_focusFrame->setWidget(focusedWidget);
-    m_focusFrame->showFrame();
-}
 
 // ---- Countdown
 
@@ -431,34 +243,6 @@ void clsMainToolbarWindow::setButtonVisibility(QString key, bool visible)
 }
 
 // ---- Main buttons
-
-void clsMainToolbarWindow::handleMainDuruvButtonClick(bool bClickedByUser, bool isCloseEvent)
-{
-    const QString *tooltip = nullptr;
-    if (m_expanded) {
-        m_collapsedByMainButton = true;
-        m_collapseReferencePosition = pos();
-        onCollapseToolbar();
-        tooltip = &TT_EXPAND_MAIN;
-    } else {
-        if (bClickedByUser || m_prevCollapsedPosition == QPoint(0, 0) || m_prevCollapsedPositionSettled) {
-            m_prevPosition = pos();
-            m_prevCollapsedPosition = pos();
-            qCDebug(qxCategory) << "m_prevCollapsedPosition=" << m_prevCollapsedPosition;
-        }
-        m_prevCollapsedPositionValid = true;
-        m_movedSinceCollapse = false;
-        m_movedSincePrevPosition = false;
-        onExpandToolbar(isCloseEvent);
-        tooltip = &TT_COLLAPSE_MAIN;
-    }
-    if (!m_mainButton)
-        return;
-    const bool tooltipWasShown = m_mainButton->handleKillTooltip();
-    m_mainButton->setCustomTooltip(*tooltip);
-    if (tooltipWasShown)
-        m_mainButton->handleShowTooltip();
-}
 
 void clsMainToolbarWindow::handleMainPollingButtonClick()
 {
@@ -600,203 +384,54 @@ void clsMainToolbarWindow::setupMainToolbarButtons()
     if (toolsSupported)
         m_mainToolsWidth += BUTTONS_MAIN_SIZE;
 
-    for (clsMainToolbarSvgButton *&button : m_svgButton) {
-        if (!button)
-            continue;
-        button->hide();
-        button->deleteLater();
-        button = nullptr;
-    }
+    for (clsMainToolbarSvgButton *&button : m_svgButton)
+        discardMainToolbarButton(button);
 
-    clsVellTheme *theme = m_themeManager ? m_themeManager->getCurrent() : nullptr;
     int x = BUTTONS_MAIN_ROW_LEFT;
     for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
         const bool absent = (i == BUTTONS_TOOLS && !toolsSupported) || (i == BUTTONS_MORE && !m_v2ScreenCaptureFeatureFlag);
         if (absent) {
             qCDebug(qxCategory) << (i == BUTTONS_TOOLS ? "create a TOOLBAR_BTN_TOOLS button without a parent"
                                                        : "create a TOOLBAR_BTN_MAIN_MORE button without a parent");
-            auto *placeholder = new clsMainToolbarSvgButton(static_cast<IMainToolbarWindow *>(nullptr), QString(),
-                                                            QString(), QRect(), QRegion(), TOOLTIP_EMPTY);
-            // Parentless, so it would outlive the toolbar otherwise.
-            connect(this, &QObject::destroyed, placeholder, [placeholder] { delete placeholder; });
-            m_svgButton[i] = placeholder;
+            m_svgButton[i] = createMainToolbarButtonPlaceholder();
             continue;
         }
-
-        const QRect rect(x, BUTTONS_MAIN_ROW_TOP, BUTTONS_MAIN_SIZE, BUTTONS_MAIN_SIZE);
-        const QString enabledImage = theme ? theme->getResource(SVG_RESOURCE_ENABLED_V3[i]) : QString();
-        const QString disabledImage = theme ? theme->getResource(SVG_RESOURCE_DISABLED_V3[i]) : QString();
-        clsMainToolbarSvgButton *button = nullptr;
-        if (globalAccessibility && m_svgButtonWindow) {
-            qCDebug(qxCategory) << "new clsMainToolbarSvgButton( m_svgButtonWindow..)";
-            button = new clsMainToolbarSvgButton(m_svgButtonWindow.get(), enabledImage, disabledImage, rect,
-                                                 QRegion(rect), TOOLTIP_EMPTY);
-        } else {
-            qCDebug(qxCategory) << "new clsMainToolbarSvgButton( this..)";
-            button = new clsMainToolbarSvgButton(static_cast<IMainToolbarWindow *>(this), enabledImage, disabledImage,
-                                                 rect, QRegion(rect), TOOLTIP_EMPTY);
-        }
-        m_svgButton[i] = button;
-        button->installEventFilter(this);
-        button->hide();
-        button->setRect(rect);
-        button->m_groupPrefix = QStringLiteral("MAIN");
-        button->m_prefix = MAIN_TOOLBAR_BTN_PREFIX[i];
-        connect(button, &clsMainToolbarSvgButton::on_buttonPressed, this, &clsMainToolbarWindow::handleActionButton);
-        setupMainToolbarButtonAccessibility(button, MAIN_TOOLBAR_BTN_PREFIX[i], TOOLTIP_TEXT[i]);
-        button->show();
+        m_svgButton[i] = createMainToolbarButton(QRect(x, BUTTONS_MAIN_ROW_TOP, BUTTONS_MAIN_SIZE, BUTTONS_MAIN_SIZE),
+                                                 SVG_RESOURCE_ENABLED_V3[i], SVG_RESOURCE_DISABLED_V3[i],
+                                                 MAIN_TOOLBAR_BTN_PREFIX[i], TOOLTIP_TEXT[i]);
         x += BUTTONS_MAIN_SIZE;
     }
 
-    if (theme) {
+    if (clsVellTheme *theme = m_themeManager ? m_themeManager->getCurrent() : nullptr) {
         m_mainBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));
         m_dividerColor = theme->getColor(QStringLiteral("toolbar/main/divider"));
     }
-
-    // Hovering the exit button paints no highlight and keeps its image.
-    m_svgButton[BUTTONS_EXIT]->m_hoverBackgroundColor = QColor(0, 0, 0, 0);
-    m_svgButton[BUTTONS_EXIT]->setRolloverCustomImage(QString());
-
-    if (!globalAccessibility || !m_layout)
-        return;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
-                                  << QStringLiteral("isToolbarVisible=%1,isResultsWindowVisible=%2")
-                                         .arg(m_svgButtonWindow && m_svgButtonWindow->isVisible() ? 1 : 0)
-                                         .arg(m_resultsWindow && m_resultsWindow->isVisible() ? 1 : 0);
-    qCDebug(qxCategory) << "m_layout->addWidget(m_svgButtonWindow, 0) and addWidget(m_resultsWindow)";
-    if (m_svgButtonWindow)
-        m_layout->addWidget(m_svgButtonWindow, 0);
-    if (m_resultsWindow)
-        m_layout->addWidget(m_resultsWindow, 0);
-    if (m_quizResultsWindow) {
-        qCDebug(qxCategory) << "add m_quizResultsWindow into m_layout";
-        m_layout->addWidget(m_quizResultsWindow, 0);
-    }
-    if (m_rosterWindow)
-        m_layout->addWidget(m_rosterWindow, 0);
-    if (m_participantsWindow)
-        m_layout->addWidget(m_participantsWindow, 0);
-}
-
-void clsMainToolbarWindow::setupTabOrder()
-{
-    qCDebug(qxCategory) << "=== Setting up tab order ===";
-    qCDebug(qxCategory) << "m_mainButton exists:" << buttonsBoolText(m_mainButton);
-
-    bool usable[MAIN_BUTTON_COUNT] = {};
-    int first = -1;
-    for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
-        const QSize hint = m_svgButton[i] ? m_svgButton[i]->sizeHint() : QSize();
-        usable[i] = m_svgButton[i] && hint.width() >= 1 && hint.height() >= 1;
-        qCDebug(qxCategory) << "m_svgButton[" << i << "] exists:" << buttonsBoolText(m_svgButton[i])
-                            << "hasValidSize:" << buttonsBoolText(usable[i]) << "sizeHint:" << hint;
-        if (usable[i] && first < 0)
-            first = i;
-    }
-
-    if (first >= 0) {
-        if (m_mainButton) {
-            QWidget::setTabOrder(m_mainButton, m_svgButton[first]);
-            qCDebug(qxCategory) << "Tab order: m_mainButton -> m_svgButton[" << first << "]";
-        }
-        int previous = first;
-        for (int i = first + 1; i < MAIN_BUTTON_COUNT; ++i) {
-            if (!usable[i]) {
-                qCDebug(qxCategory) << "Skipping button with empty size hint at index:" << i;
-                continue;
-            }
-            QWidget::setTabOrder(m_svgButton[previous], m_svgButton[i]);
-            qCDebug(qxCategory) << "Tab order: m_svgButton[" << previous << "] -> m_svgButton[" << i << "]";
-            previous = i;
-        }
-    }
-
-    setupPollingTabOrder();
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "=== Tab order setup complete ===";
+    clearRollover(m_svgButton[BUTTONS_EXIT]);
+    addLowerWindowsToAccessibleLayout();
 }
 
 // ---- Accessibility texts
 
 QString clsMainToolbarWindow::createAccessibleName(const QString &section, const QString &name)
 {
-    for (const ButtonsTextRow &row : kButtonsAccessibleNames) {
-        if (section == QLatin1String(row.section) && name == QLatin1String(row.name))
-            return QString::fromUtf8(row.text);
-    }
-    if (name.isEmpty())
-        return QStringLiteral(" Button");
-    return name.at(0).toUpper() + name.mid(1) + QStringLiteral(" Button");
+    return lookupAccessibleName({kButtonsAccessibleNames, int(std::size(kButtonsAccessibleNames))}, section, name);
 }
 
-void clsMainToolbarWindow::setupButtonAccessibility(clsSvgActionButton *button, const QString &section,
-                                                    const QString &name, const QString &)
+MainToolbarBase::ButtonsTextTable clsMainToolbarWindow::accessibleNameTable() const
 {
-    if (!button)
-        return;
-    const QString accessibleName = createAccessibleName(section, name);
-    const QString description;
-    AccessibilityHelper::setupCustomControlAccessibility(button, accessibleName, description);
-    AccessibilityHelper::setupKeyboardNavigation(button);
-    qCDebug(qxCategory).noquote() << "Accessibility setup for button:" << section + QLatin1Char('.') + name
-                                  << "Name:" << accessibleName << "Description:" << description;
+    return {kButtonsAccessibleNames, int(std::size(kButtonsAccessibleNames))};
 }
 
-void clsMainToolbarWindow::setupMainToolbarButtonAccessibility(QWidget *button, const QString &key, const QString &)
+MainToolbarBase::ButtonsMainAccessibilityTexts clsMainToolbarWindow::mainButtonAccessibilityTexts() const
 {
-    if (!button) {
-        qCDebug(qxCategory).noquote() << "Warning: Cannot setup accessibility for null button:" << key;
-        return;
-    }
-    QString name = QStringLiteral("%1 Button").arg(key);
-    QString description = QStringLiteral("Main toolbar %1 button").arg(key);
-    for (const ButtonsTextRow &row : kButtonsMainAccessibility) {
-        if (key == QLatin1String(row.section)) {
-            name = QString::fromUtf8(row.name);
-            description = QString::fromUtf8(row.text);
-            break;
-        }
-    }
-    AccessibilityHelper::setupCustomControlAccessibility(button, name, description);
-    AccessibilityHelper::setupKeyboardNavigation(button);
-    qCDebug(qxCategory).noquote() << "Main toolbar accessibility setup for button:" << key << "Name:" << name
-                                  << "Description:" << description;
+    return {{kButtonsMainAccessibility, int(std::size(kButtonsMainAccessibility))},
+            "Main toolbar %1 button",
+            "Main toolbar accessibility setup for button:"};
 }
 
-void clsMainToolbarWindow::updateButtonAccessibilityState(const QString &key, const QString &state)
+QList<clsMainToolbarSvgButton *> clsMainToolbarWindow::mainToolbarButtons() const
 {
-    if (!m_actionButtons.contains(key)) {
-        qCDebug(qxCategory).noquote() << "Warning: Cannot update accessibility for unknown button:" << key;
-        return;
-    }
-    clsSvgActionButton *button = m_actionButtons.value(key);
-    if (!button)
-        return;
-    const QStringList parts = key.split(QLatin1Char('.'));
-    if (parts.size() != 2)
-        return;
-
-    const QString name = createAccessibleName(parts.at(0), parts.at(1));
-    const QString baseDescription;
-    QString description = baseDescription;
-    if (!state.isEmpty())
-        description = QStringLiteral("Current state: %1. %2").arg(state, baseDescription);
-    AccessibilityHelper::setAccessibleText(button, name, description);
-
-    const QString &buttonName = parts.at(1);
-    if (buttonName == QLatin1String("start") || buttonName == QLatin1String("stop")
-        || buttonName == QLatin1String("results"))
-        AccessibilityHelper::announceToScreenReader(QStringLiteral("%1 is now %2").arg(name, state));
-    qCDebug(qxCategory).noquote() << "Updated accessibility state for" << key << "to:" << state;
-}
-
-QString clsMainToolbarWindow::getQuestionTypeDisplayName(const QString &key)
-{
-    for (const ButtonsTextRow &row : kButtonsQuestionTypeNames) {
-        if (key == QLatin1String(row.section))
-            return QString::fromUtf8(row.text);
-    }
-    qCDebug(qxCategory).noquote() << "Unknown question type key:" << key;
-    return key;
+    return QList<clsMainToolbarSvgButton *>(std::begin(m_svgButton), std::end(m_svgButton));
 }
 
 void clsMainToolbarWindow::updateQuestionTypeComboAccessibility(const QString &displayName)
@@ -808,29 +443,6 @@ void clsMainToolbarWindow::updateQuestionTypeComboAccessibility(const QString &d
     if (isVisible())
         AccessibilityHelper::announceToScreenReader(QStringLiteral("Question type changed to %1").arg(displayName));
     qCDebug(qxCategory).noquote() << "Updated question type combo accessibility:" << displayName;
-}
-
-void clsMainToolbarWindow::setupPollingTabOrder()
-{
-    clsSvgActionButton *start = m_actionButtons.value(kButtonsPollingStartKey, nullptr);
-    clsSvgActionButton *results = m_actionButtons.value(kButtonsPollingResultsKey, nullptr);
-    if (!start || !results || !m_questionTypeCombo) {
-        qCDebug(qxCategory) << "Warning: Cannot set up polling tab order - one or more widgets are null";
-        return;
-    }
-    QWidget::setTabOrder(start, m_questionTypeCombo);
-    QWidget::setTabOrder(m_questionTypeCombo, results);
-    m_questionTypeCombo->setProperty("accessibleRole", BUTTONS_ACCESSIBLE_ROLE_COMBO);
-    m_questionTypeCombo->setAttribute(Qt::WA_MacShowFocusRect, true);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent created(m_questionTypeCombo, QAccessible::ObjectCreated);
-        QAccessible::updateAccessibility(&created);
-        qCDebug(qxCategory) << "Sent ObjectCreated accessibility event for question type combo";
-    }
-    const QString key = m_questionTypeCombo->getCurrentKey();
-    updateQuestionTypeComboAccessibility(key.isEmpty() ? QStringLiteral("Multiple Choice")
-                                                       : getQuestionTypeDisplayName(key));
-    qCDebug(qxCategory).noquote() << "Polling tab order established: start → question type → results";
 }
 
 // ---- Label styles

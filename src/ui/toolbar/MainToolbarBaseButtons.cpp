@@ -1,0 +1,496 @@
+#include "ui/toolbar/MainToolbarBase.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "platforms/AccessibilityHelper.h"
+#include "platforms/FocusFrameManager.h"
+#include "ui/accessibility/SvgButtonAccessible.h"
+#include "ui/customcontrols/clsCustomFocusFrame.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/clsVellCountdownWidget.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
+#include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/customcontrols/clsVellSvgButtonToolbar.h"
+#include "ui/participants/clsParticipantsWindow.h"
+#include "ui/results/clsQuizResultsWindow.h"
+#include "ui/results/clsResultsWindow.h"
+#include "ui/roster/clsRosterWindow.h"
+#include "ui/theme/clsVellTheme.h"
+#include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
+#include "util/globalAccessibility.h"
+#include "util/qxlog.h"
+
+namespace {
+
+// The combo-box role of the platform accessibility layer.
+constexpr int BASE_BUTTONS_ACCESSIBLE_ROLE_COMBO = 46;
+
+const QString kBaseButtonsPollingMenuKey = QStringLiteral("POLLING.menu");
+const QString kBaseButtonsPollActMenuKey = QStringLiteral("POLLACT.menu");
+const QString kBaseButtonsPollingStartKey = QStringLiteral("POLLING.start");
+const QString kBaseButtonsPollingResultsKey = QStringLiteral("POLLING.results");
+
+// The settings keys and values both toolbars' menus use.
+const QString kBaseButtonsKeyCountdown = QStringLiteral("countdown");
+const QString kBaseButtonsKeyConfidence = QStringLiteral("confidence");
+const QString kBaseButtonsCountdownDown = QStringLiteral("DOWN");
+const QString kBaseButtonsValueOn = QStringLiteral("ON");
+
+// key, display name
+const char *const kBaseButtonsQuestionTypeNames[][2] = {
+    {"multi", "Multiple Choice"},
+    {"multianswer", "Multiple Answer"},
+    {"short", "Short Answer"},
+    {"numeric", "Numeric"},
+    {"stem", "Formula/Symbol"},
+    {"long", "Long Answer"},
+    {"target", "Target"},
+    {"groups multiple choice", "Group Multiple Choice"},
+    {"group questions", "Group Questions"},
+    {"individual questions", "Individual Questions"},
+};
+
+const char *baseButtonsBoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+bool baseButtonsIsCaptureSetting(const QString &key)
+{
+    return key == QLatin1String("captureScreen") || key == QLatin1String("manageScreenCaptures")
+        || key == QLatin1String("selectScreen");
+}
+
+} // namespace
+
+// ---- Menus
+
+void MainToolbarBase::handleMenuLostFocus()
+{
+    if (!m_settingsMenu || !m_settingsMenu->isVisible())
+        return;
+    qCDebug(qxCategory) << "Hiding menu (lost focus)";
+    m_settingsMenu->setShowState(false);
+    ToolbarActionButtonRegistry(m_actionButtons).setActive({kBaseButtonsPollingMenuKey}, false);
+}
+
+void MainToolbarBase::handleMainMoreMenuLostFocus()
+{
+    if (!m_mainMoreMenu || !m_mainMoreMenu->isVisible())
+        return;
+    qCDebug(qxCategory) << "Hiding menu (lost focus)";
+    m_mainMoreMenu->setShowState(false);
+}
+
+void MainToolbarBase::toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
+                                                 bool shiftForAccessibility)
+{
+    if (!menu)
+        return;
+    clsSvgActionButton *menuButton = m_actionButtons.value(buttonKey, nullptr);
+    if (!menu->isVisible()) {
+        if (menu->getElapsedSinceLastStateChange() < MENU_REOPEN_GUARD_MS) {
+            if (menuButton && menuButton->isActive()) {
+                qCDebug(qxCategory) << "menu hidden via blur, forcing inactive";
+                menuButton->setActive(false);
+            } else {
+                qCDebug(qxCategory) << "menu hidden via blur";
+            }
+            return;
+        }
+        const QRect buttonRect = menuButton ? menuButton->frameGeometry() : QRect();
+        QRect anchor = buttonRect.translated(frameGeometry().topLeft());
+        QWidget *buttonWindow = m_svgButtonWindow;
+        if (shiftForAccessibility && globalAccessibility && buttonWindow) {
+            anchor.translate(buttonWindow->frameGeometry().topLeft());
+            qCDebug(qxCategory) << "globalAccessibility as ON - menu btn:" << buttonRect << "my:" << frameGeometry()
+                                << "xlat:" << anchor;
+        } else {
+            qCDebug(qxCategory) << "menu btn:" << buttonRect << "my:" << frameGeometry() << "xlat:" << anchor;
+        }
+        menu->placeOverlapped(anchor);
+    }
+    const bool shown = menu->toggleShowState();
+    if (menuButton)
+        menuButton->setActive(shown);
+    qCDebug(qxCategory) << "menu showing:" << baseButtonsBoolText(shown);
+}
+
+void MainToolbarBase::showMainMoreMenu()
+{
+    // Anchored on the poll-running menu button, and not shifted for the
+    // accessibility layout, unlike the poll settings menu.
+    toggleMenuOverActionButton(m_mainMoreMenu, kBaseButtonsPollActMenuKey, false);
+}
+
+void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString settingValue)
+{
+    if (settingKey == kBaseButtonsKeyCountdown) {
+        const bool countDown = settingValue == kBaseButtonsCountdownDown;
+        qCDebug(qxCategory) << "countdown" << baseButtonsBoolText(countDown) << "str:" << settingValue;
+        m_menuCountdownDown = countDown;
+        if (countDown) {
+            setCountdownMode(true, MENU_COUNTDOWN_SECONDS);
+            setCountdownModeForQuizzing(true, MENU_COUNTDOWN_SECONDS);
+        } else {
+            setCountdownMode(false, countUpStartSeconds(m_pollCountdownWidget));
+            setCountdownModeForQuizzing(false, countUpStartSeconds(m_quizCountdownWidget));
+        }
+    } else if (settingKey == kBaseButtonsKeyConfidence) {
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
+        qCDebug(qxCategory) << "isConfidence" << baseButtonsBoolText(settingValue == kBaseButtonsValueOn) << "str:"
+                            << settingValue;
+    } else if (baseButtonsIsCaptureSetting(settingKey)) {
+        showScreenShotSelectionDlg();
+    } else {
+        qCDebug(qxCategory) << "New (unhandled) setting for" << settingKey << ":" << settingValue;
+    }
+}
+
+void MainToolbarBase::handleMainMoreMenuSettingChanged(QString settingKey, QString settingValue)
+{
+    if (baseButtonsIsCaptureSetting(settingKey))
+        showScreenShotSelectionDlg();
+    else
+        qCDebug(qxCategory) << "New (unhandled) setting for" << settingKey << ":" << settingValue;
+}
+
+// ---- Expand and collapse
+
+void MainToolbarBase::handleMainDuruvButtonClick(bool bClickedByUser, bool isCloseEvent)
+{
+    const QString *tooltip = nullptr;
+    if (m_expanded) {
+        m_collapsedByMainButton = true;
+        m_collapseReferencePosition = pos();
+        onCollapseToolbar();
+        tooltip = &clsSvgActionButton::TT_EXPAND_MAIN;
+    } else {
+        if (bClickedByUser || m_prevCollapsedPosition == QPoint(0, 0) || m_prevCollapsedPositionSettled) {
+            m_prevPosition = pos();
+            m_prevCollapsedPosition = pos();
+            qCDebug(qxCategory) << "m_prevCollapsedPosition=" << m_prevCollapsedPosition;
+        }
+        m_prevCollapsedPositionValid = true;
+        m_movedSinceCollapse = false;
+        m_movedSincePrevPosition = false;
+        onExpandToolbar(isCloseEvent);
+        tooltip = &clsSvgActionButton::TT_COLLAPSE_MAIN;
+    }
+    if (!m_mainButton)
+        return;
+    const bool tooltipWasShown = m_mainButton->handleKillTooltip();
+    m_mainButton->setCustomTooltip(*tooltip);
+    if (tooltipWasShown)
+        m_mainButton->handleShowTooltip();
+}
+
+// ---- Focus frame
+
+void MainToolbarBase::initializeFocusFrame()
+{
+    if (m_focusFrame)
+        return;
+    auto *frame = new clsCustomFocusFrame(nullptr);
+    frame->setAnimationEnabled(false);
+    frame->hideFrame();
+    m_focusFrame = frame;
+}
+
+void MainToolbarBase::hideFocusFrameWhileToolbarHidden()
+{
+    qCDebug(qxCategory) << "Maintoolbar not visible. Not showing focus area from here.";
+    if (m_focusFrame)
+        m_focusFrame->hideFrame();
+}
+
+void MainToolbarBase::updateFocusFrame()
+{
+    if (!globalAccessibility)
+        return;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    if (!isVisible()) {
+        hideFocusFrameWhileToolbarHidden();
+        return;
+    }
+    initializeFocusFrame();
+
+    QWidget *widget = QApplication::focusWidget();
+    if (!widget || !widget->isVisible() || !widget->hasFocus()) {
+        m_focusFrame->hideFrame();
+        return;
+    }
+    const Qt::FocusReason reason = FocusFrameManager::getLastFocusReason(widget);
+    const QString className = QString::fromLatin1(widget->metaObject()->className());
+    qCDebug(qxCategory) << "focusclassName=" << className;
+
+    bool show = FocusFrameManager::shouldShowFocusFrame(widget, reason) || focusFrameOnKeyboardList(className);
+    if (className == QLatin1String("clsVellCustomSettingsList")) {
+        qCDebug(qxCategory) << "Do not draw a focus indicator on the settings list view";
+        show = false;
+    }
+
+    if (show) {
+        qCDebug(qxCategory) << "Showing focus frame for widget:" << widget->objectName() << "type:" << className
+                            << "reason:" << reason << "wasLastInteractionKeyboard:"
+                            << baseButtonsBoolText(FocusFrameManager::wasLastInteractionKeyboard());
+        if (QAccessible::isActive()) {
+            if (auto *accessible = dynamic_cast<SvgButtonAccessible *>(QAccessible::queryAccessibleInterface(widget))) {
+                qCDebug(qxCategory) << "Found custom accessible interface, triggering update";
+                accessible->notifyAccessibilityUpdate();
+            }
+        }
+        m_focusFrame->setWidget(widget);
+        m_focusFrame->showFrame();
+    } else {
+        qCDebug(qxCategory) << "Hiding focus frame for widget:" << widget->objectName() << "type:" << className
+                            << "reason:" << reason << "(not keyboard)";
+        m_focusFrame->hideFrame();
+    }
+}
+
+void MainToolbarBase::updateFocusFrame(QWidget *focusedWidget)
+{
+    if (!globalAccessibility)
+        return;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    if (!isVisible()) {
+        hideFocusFrameWhileToolbarHidden();
+        return;
+    }
+    initializeFocusFrame();
+    m_focusFrame->hideFrame();
+    m_focusFrame->setWidget(focusedWidget);
+    m_focusFrame->showFrame();
+}
+
+// ---- The row of main buttons
+
+clsMainToolbarSvgButton *MainToolbarBase::createMainToolbarButton(const QRect &rect, const QString &enabledImageKey,
+                                                                  const QString &disabledImageKey, const QString &key,
+                                                                  const QString &tooltip)
+{
+    clsVellTheme *theme = m_themeManager ? m_themeManager->getCurrent() : nullptr;
+    const QString enabledImage = theme ? theme->getResource(enabledImageKey) : QString();
+    const QString disabledImage = theme ? theme->getResource(disabledImageKey) : QString();
+    clsMainToolbarSvgButton *button = nullptr;
+    if (globalAccessibility && m_svgButtonWindow) {
+        qCDebug(qxCategory) << "new clsMainToolbarSvgButton( m_svgButtonWindow..)";
+        button = new clsMainToolbarSvgButton(m_svgButtonWindow.get(), enabledImage, disabledImage, rect, QRegion(rect),
+                                             QString());
+    } else {
+        qCDebug(qxCategory) << "new clsMainToolbarSvgButton( this..)";
+        button = new clsMainToolbarSvgButton(static_cast<IMainToolbarWindow *>(this), enabledImage, disabledImage, rect,
+                                             QRegion(rect), QString());
+    }
+    button->installEventFilter(this);
+    button->hide();
+    button->setRect(rect);
+    button->m_groupPrefix = QStringLiteral("MAIN");
+    button->m_prefix = key;
+    connect(button, &clsMainToolbarSvgButton::on_buttonPressed, this, &MainToolbarBase::handleActionButton);
+    setupMainToolbarButtonAccessibility(button, key, tooltip);
+    button->show();
+    return button;
+}
+
+clsMainToolbarSvgButton *MainToolbarBase::createMainToolbarButtonPlaceholder()
+{
+    auto *placeholder = new clsMainToolbarSvgButton(static_cast<IMainToolbarWindow *>(nullptr), QString(), QString(),
+                                                    QRect(), QRegion(), QString());
+    // Parentless, so it would outlive the toolbar otherwise.
+    connect(this, &QObject::destroyed, placeholder, [placeholder] { delete placeholder; });
+    return placeholder;
+}
+
+void MainToolbarBase::discardMainToolbarButton(clsMainToolbarSvgButton *&button)
+{
+    if (!button)
+        return;
+    button->hide();
+    button->deleteLater();
+    button = nullptr;
+}
+
+void MainToolbarBase::clearRollover(clsMainToolbarSvgButton *button)
+{
+    if (!button)
+        return;
+    button->m_hoverBackgroundColor = QColor(0, 0, 0, 0);
+    button->setRolloverCustomImage(QString());
+}
+
+void MainToolbarBase::addLowerWindowsToAccessibleLayout()
+{
+    if (!globalAccessibility || !m_layout)
+        return;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << QStringLiteral("isToolbarVisible=%1,isResultsWindowVisible=%2")
+                                         .arg(m_svgButtonWindow && m_svgButtonWindow->isVisible() ? 1 : 0)
+                                         .arg(m_resultsWindow && m_resultsWindow->isVisible() ? 1 : 0);
+    qCDebug(qxCategory) << "m_layout->addWidget(m_svgButtonWindow, 0) and addWidget(m_resultsWindow)";
+    if (m_svgButtonWindow)
+        m_layout->addWidget(m_svgButtonWindow, 0);
+    if (m_resultsWindow)
+        m_layout->addWidget(m_resultsWindow, 0);
+    if (m_quizResultsWindow) {
+        qCDebug(qxCategory) << "add m_quizResultsWindow into m_layout";
+        m_layout->addWidget(m_quizResultsWindow, 0);
+    }
+    if (m_rosterWindow)
+        m_layout->addWidget(m_rosterWindow, 0);
+    if (m_participantsWindow)
+        m_layout->addWidget(m_participantsWindow, 0);
+}
+
+void MainToolbarBase::setupTabOrder()
+{
+    qCDebug(qxCategory) << "=== Setting up tab order ===";
+    qCDebug(qxCategory) << "m_mainButton exists:" << baseButtonsBoolText(m_mainButton);
+
+    const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
+    QList<bool> usable(buttons.size(), false);
+    int first = -1;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QSize hint = buttons[i] ? buttons[i]->sizeHint() : QSize();
+        usable[i] = buttons[i] && hint.width() >= 1 && hint.height() >= 1;
+        qCDebug(qxCategory) << "main button[" << i << "] exists:" << baseButtonsBoolText(buttons[i])
+                            << "hasValidSize:" << baseButtonsBoolText(usable[i]) << "sizeHint:" << hint;
+        if (usable[i] && first < 0)
+            first = i;
+    }
+
+    if (first >= 0) {
+        if (m_mainButton) {
+            QWidget::setTabOrder(m_mainButton, buttons[first]);
+            qCDebug(qxCategory) << "Tab order: m_mainButton -> main button[" << first << "]";
+        }
+        int previous = first;
+        for (int i = first + 1; i < buttons.size(); ++i) {
+            if (!usable[i]) {
+                qCDebug(qxCategory) << "Skipping button with empty size hint at index:" << i;
+                continue;
+            }
+            QWidget::setTabOrder(buttons[previous], buttons[i]);
+            qCDebug(qxCategory) << "Tab order: main button[" << previous << "] -> main button[" << i << "]";
+            previous = i;
+        }
+    }
+
+    setupPollingTabOrder();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "=== Tab order setup complete ===";
+}
+
+// ---- Accessibility texts
+
+QString MainToolbarBase::lookupAccessibleName(ButtonsTextTable table, const QString &section, const QString &name)
+{
+    for (int i = 0; i < table.count; ++i) {
+        const ButtonsTextRow &row = table.rows[i];
+        if (section == QLatin1String(row.section) && name == QLatin1String(row.name))
+            return QString::fromUtf8(row.text);
+    }
+    if (name.isEmpty())
+        return QStringLiteral(" Button");
+    return name.at(0).toUpper() + name.mid(1) + QStringLiteral(" Button");
+}
+
+void MainToolbarBase::setupButtonAccessibility(clsSvgActionButton *button, const QString &section,
+                                               const QString &name, const QString &)
+{
+    if (!button)
+        return;
+    const QString accessibleName = lookupAccessibleName(accessibleNameTable(), section, name);
+    const QString description;
+    AccessibilityHelper::setupCustomControlAccessibility(button, accessibleName, description);
+    AccessibilityHelper::setupKeyboardNavigation(button);
+    qCDebug(qxCategory).noquote() << "Accessibility setup for button:" << section + QLatin1Char('.') + name
+                                  << "Name:" << accessibleName << "Description:" << description;
+}
+
+void MainToolbarBase::setupMainToolbarButtonAccessibility(QWidget *button, const QString &key, const QString &)
+{
+    if (!button) {
+        qCDebug(qxCategory).noquote() << "Warning: Cannot setup accessibility for null button:" << key;
+        return;
+    }
+    const ButtonsMainAccessibilityTexts texts = mainButtonAccessibilityTexts();
+    QString name = QStringLiteral("%1 Button").arg(key);
+    QString description = QString::fromUtf8(texts.defaultDescription).arg(key);
+    for (int i = 0; i < texts.rows.count; ++i) {
+        const ButtonsTextRow &row = texts.rows.rows[i];
+        if (key == QLatin1String(row.section)) {
+            name = QString::fromUtf8(row.name);
+            description = QString::fromUtf8(row.text);
+            break;
+        }
+    }
+    AccessibilityHelper::setupCustomControlAccessibility(button, name, description);
+    AccessibilityHelper::setupKeyboardNavigation(button);
+    qCDebug(qxCategory).noquote() << texts.logPrefix << key << "Name:" << name << "Description:" << description;
+}
+
+void MainToolbarBase::updateButtonAccessibilityState(const QString &key, const QString &state)
+{
+    if (!m_actionButtons.contains(key)) {
+        qCDebug(qxCategory).noquote() << "Warning: Cannot update accessibility for unknown button:" << key;
+        return;
+    }
+    clsSvgActionButton *button = m_actionButtons.value(key);
+    if (!button)
+        return;
+    const QStringList parts = key.split(QLatin1Char('.'));
+    if (parts.size() != 2)
+        return;
+
+    const QString name = lookupAccessibleName(accessibleNameTable(), parts.at(0), parts.at(1));
+    const QString baseDescription;
+    QString description = baseDescription;
+    if (!state.isEmpty())
+        description = QStringLiteral("Current state: %1. %2").arg(state, baseDescription);
+    AccessibilityHelper::setAccessibleText(button, name, description);
+
+    const QString &buttonName = parts.at(1);
+    if (buttonName == QLatin1String("start") || buttonName == QLatin1String("stop")
+        || buttonName == QLatin1String("results"))
+        AccessibilityHelper::announceToScreenReader(QStringLiteral("%1 is now %2").arg(name, state));
+    qCDebug(qxCategory).noquote() << "Updated accessibility state for" << key << "to:" << state;
+}
+
+QString MainToolbarBase::getQuestionTypeDisplayName(const QString &key)
+{
+    for (const auto &row : kBaseButtonsQuestionTypeNames) {
+        if (key == QLatin1String(row[0]))
+            return QString::fromUtf8(row[1]);
+    }
+    qCDebug(qxCategory).noquote() << "Unknown question type key:" << key;
+    return key;
+}
+
+void MainToolbarBase::setupPollingTabOrder()
+{
+    clsSvgActionButton *start = m_actionButtons.value(kBaseButtonsPollingStartKey, nullptr);
+    clsSvgActionButton *results = m_actionButtons.value(kBaseButtonsPollingResultsKey, nullptr);
+    if (!start || !results || !m_questionTypeCombo) {
+        qCDebug(qxCategory) << "Warning: Cannot set up polling tab order - one or more widgets are null";
+        return;
+    }
+    QWidget::setTabOrder(start, m_questionTypeCombo);
+    QWidget::setTabOrder(m_questionTypeCombo, results);
+    m_questionTypeCombo->setProperty("accessibleRole", BASE_BUTTONS_ACCESSIBLE_ROLE_COMBO);
+    m_questionTypeCombo->setAttribute(Qt::WA_MacShowFocusRect, true);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent created(m_questionTypeCombo, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&created);
+        qCDebug(qxCategory) << "Sent ObjectCreated accessibility event for question type combo";
+    }
+    const QString key = m_questionTypeCombo->getCurrentKey();
+    updateQuestionTypeComboAccessibility(key.isEmpty() ? QStringLiteral("Multiple Choice")
+                                                       : getQuestionTypeDisplayName(key));
+    qCDebug(qxCategory).noquote() << "Polling tab order established: start → question type → results";
+}

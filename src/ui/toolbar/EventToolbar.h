@@ -186,7 +186,6 @@ private:
 
     // ==== Layout building, display modes and re-initialisation (EventToolbarLayout.cpp)
 public slots:
-    void handleShowResultsWindow(bool showResults, int enableResults, bool isQuizzing) override;
     void updateMultiControllerFeatureFlag() override;
     void handleUpdateRosterAccessColumn() override;
 private:

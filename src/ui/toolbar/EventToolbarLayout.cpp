@@ -33,6 +33,7 @@ MainToolbarBase::LayoutConfig EventToolbar::layoutConfig() const
     c.imageRefreshKeepsButton = kEventLayoutToolsButton;
     c.eventFeatureFlags = true;
     c.quizTimerCountsUp = true;
+    c.accessibleResultsMinimumWidth = true;
     return c;
 }
 
@@ -87,11 +88,4 @@ void EventToolbar::updateMultiControllerFeatureFlag()
 void EventToolbar::handleUpdateRosterAccessColumn()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-}
-
-// ---- The results windows below the strip
-
-void EventToolbar::handleShowResultsWindow(bool, int, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
 }

@@ -136,6 +136,7 @@ private:
     // BaseLayout: members of this group
 public:
     void reInitializeUIs() override;
+    void handleShowResultsWindow(bool showResults, int enableResults, bool isQuizzing) override;
     void handleUpdateButtonImageFeatureFlagChanged(bool flagValue) override;
     void handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(bool flagValue) override;
     void handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(bool flagValue) override;
@@ -174,6 +175,9 @@ protected:
         bool eventFeatureFlags = false;
         // A quiz's timer counts up whatever countdown it is asked for.
         bool quizTimerCountsUp = false;
+        // In the accessibility layout the open poll results set the toolbar's
+        // minimum width (question list shown or not).
+        bool accessibleResultsMinimumWidth = false;
     };
 
     // ---- Hooks each toolbar gives the shared layout (a bare base has no
@@ -191,6 +195,8 @@ protected:
     virtual void layoutModeEntered(IMainToolbarWindow::MODE_t) {}
     virtual bool layoutHasBluetoothButton() { return false; }
     virtual void layoutQuestionTypeChosen(const QString &) {}
+    // The screen reader's state text of a poll results button.
+    virtual void layoutResultsAccessibilityState(const QString &, const QString &) {}
     // The quiz results windows whose bar charts take the keyboard.
     virtual void layoutQuizResultsFocusPolicy();
 
@@ -225,8 +231,14 @@ protected:
     void setLayoutMainButtonEnabled(int index, bool enabled);
     void setLayoutCountdownMode(IMainToolbarWindow::MODE_t runningMode, clsVellCountdownWidget *countdown,
                                 bool countdownMode, int seconds, bool start);
+    // What the lower windows' sizes depend on, read now.
+    ToolbarLowerWindowState layoutLowerWindowState();
+    void rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered);
+    void applyLayoutClosedSize(QSize size);
 
     std::shared_ptr<LayoutParts> m_layoutParts;
+    // The main buttons' row width (without the round main button).
+    int m_mainToolsWidth = 262;
     // The action rows' width left of the results and menu buttons.
     int m_pollingToolsWidth = 330;
     int m_actionRowTop = 6;

@@ -485,7 +485,6 @@ private:
 
     // ==== Layout building, display modes and re-initialisation (clsMainToolbarWindowLayout.cpp)
 public slots:
-    void handleShowResultsWindow(bool showResults, int enableResults, bool isQuizzing) override;
     void updateMultiControllerFeatureFlag() override;
     void handleUpdateRosterAccessColumn() override;
 private:
@@ -504,12 +503,7 @@ protected:
     void layoutModeEntered(IMainToolbarWindow::MODE_t mode) override;
     bool layoutHasBluetoothButton() override;
     void layoutQuestionTypeChosen(const QString &questionTypeKey) override;
-    // The results window's size as the strip's lower window.
-    ToolbarLowerWindowState layoutLowerWindowState();
-    void rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered);
-    void applyLayoutClosedSize(QSize size);
-
-    ToolbarLowerWindowSizer m_layoutSizer;
+    void layoutResultsAccessibilityState(const QString &key, const QString &state) override;
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (clsMainToolbarWindowClassStart.cpp)
@@ -1014,7 +1008,6 @@ private:
 
 protected:
     // The class toolbar's own state (the shared state is the interface's).
-    int m_mainToolsWidth = 262;
     bool m_createExitPoll = false;
     int m_expandedWidth = 322;
     clsMainToolbarSvgButton *m_svgButton[MAIN_BUTTON_COUNT] = {};

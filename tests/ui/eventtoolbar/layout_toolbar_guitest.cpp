@@ -4,6 +4,8 @@
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/results/clsQuizResultsWindow.h"
+#include "ui/results/clsResultsWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/EventToolbar.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +96,11 @@ public:
     using EventToolbar::m_pollHeaderLabel;
     using EventToolbar::m_pollingActiveLabels;
     using EventToolbar::m_pollingButtonAnimator;
+    using EventToolbar::m_lastResultsWindowSize;
+    using EventToolbar::m_locationAttendanceSuspended;
     using EventToolbar::m_questionTypeCombo;
+    using EventToolbar::m_quizResultsWindow;
+    using EventToolbar::m_resultsWindow;
     using EventToolbar::m_quizCountdownWidget;
     using EventToolbar::m_quizzingButtonAnimator;
     using EventToolbar::m_quizzingLabels;
@@ -421,6 +428,76 @@ TEST(EventLayoutPicture, MainAndPollingModesAreDrawnWhereTheLayoutPutsTheirButto
     EXPECT_EQ(eventLayoutPixelsOtherThan(polling, QRect(126, 6, 7, 48), pollingBackground), 0);
     // The start button is not drawn in the main mode.
     EXPECT_NE(main.copy(QRect(91, 13, 34, 34)), polling.copy(QRect(91, 13, 34, 34)));
+}
+
+TEST(EventLayoutResults, PollResultsGrowTheToolbarAndClosingTakesItBackToTheStrip)
+{
+    EventLayoutProbe t;
+    t.build();
+    clsResultsWindow results(nullptr, 0, nullptr, nullptr);
+    t.m_resultsWindow = &results;
+    t.m_lastResultsWindowSize = QSize(300, 200);
+    t.enterToolbarDisplayMode(EventLayoutMode::MODE_POLLACT, false);
+    QSignalSpy shown(&t, &IMainToolbarWindow::on_resultsWindowShown);
+    QSignalSpy hidden(&t, &IMainToolbarWindow::on_resultsWindowHidden);
+
+    t.handleShowResultsWindow(true, 0, false);
+    // The remembered size is raised to the smallest results window, 470 x 341.
+    EXPECT_EQ(t.size(), QSize(470 + 15, 341 + 54));
+    EXPECT_TRUE(results.isVisible());
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(t.button("POLLACT.results")->isActive());
+    EXPECT_FALSE(t.button("POLLACT.results")->isEnabled());
+    EXPECT_FALSE(t.button("POLLING.results")->isEnabled());
+
+    t.handleShowResultsWindow(false, 1, false);
+    EXPECT_EQ(t.size(), QSize(441, 60));
+    EXPECT_FALSE(results.isVisible());
+    EXPECT_EQ(hidden.count(), 1);
+    EXPECT_FALSE(t.button("POLLACT.results")->isActive());
+    EXPECT_TRUE(t.button("POLLACT.results")->isEnabled());
+    t.m_resultsWindow = nullptr;
+}
+
+TEST(EventLayoutResults, ClosingTheQuizResultsTellsTheToolbarItsLowerWindowIsGone)
+{
+    EventLayoutProbe t;
+    t.build();
+    clsQuizResultsWindow quizResults(nullptr, 0, nullptr);
+    t.m_quizResultsWindow = &quizResults;
+    t.enterToolbarDisplayMode(EventLayoutMode::MODE_QUIZENDED, false);
+    QSignalSpy hidden(&t, &IMainToolbarWindow::on_quizResultsWindowHidden);
+
+    t.handleShowResultsWindow(true, 1, true);
+    ASSERT_TRUE(quizResults.isVisible());
+    t.handleShowResultsWindow(false, -1, true);
+    EXPECT_FALSE(quizResults.isVisible());
+    EXPECT_EQ(hidden.count(), 1);
+    EXPECT_EQ(t.size(), QSize(411, 60));
+    t.m_quizResultsWindow = nullptr;
+}
+
+TEST(EventLayoutAttendance, LocationButtonFollowsTheSuspendedRequirement)
+{
+    struct Case
+    {
+        bool suspended;
+        clsSvgActionButton::TRISTATE_t tristate;
+    };
+    const Case cases[] = {{false, clsSvgActionButton::TRISTATE_ACTIVE}, {true, clsSvgActionButton::TRISTATE_DISABLED}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.suspended);
+        EventLayoutProbe t;
+        t.build();
+        t.m_locationAttendanceSuspended = c.suspended;
+        t.addAttendanceLocationButton();
+        clsSvgActionButton *location = t.button("ATTENDANCEACT.location");
+        ASSERT_NE(location, nullptr);
+        EXPECT_EQ(location->geometry(), QRect(345, 6, 48, 48));
+        EXPECT_EQ(location->tristate(), c.tristate);
+        t.deleteAttendanceLocationButton();
+        EXPECT_EQ(t.button("ATTENDANCEACT.location"), nullptr);
+    }
 }
 
 } // namespace

@@ -34,6 +34,7 @@ MainToolbarBase::LayoutConfig EventToolbar::layoutConfig() const
     c.eventFeatureFlags = true;
     c.quizTimerCountsUp = true;
     c.accessibleResultsMinimumWidth = true;
+    c.reinitialisedComboInButtonWindow = false;
     return c;
 }
 

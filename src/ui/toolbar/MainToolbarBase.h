@@ -178,6 +178,8 @@ protected:
         // In the accessibility layout the open poll results set the toolbar's
         // minimum width (question list shown or not).
         bool accessibleResultsMinimumWidth = false;
+        // A combo rebuilt for the accessibility mode joins the button window.
+        bool reinitialisedComboInButtonWindow = true;
     };
 
     // ---- Hooks each toolbar gives the shared layout (a bare base has no
@@ -222,7 +224,9 @@ protected:
     bool buildLayoutOnce();
     void buildLayoutMainButton();
     void addLayoutActionGroup(const QString &group);
-    void createQuestionTypeCombo();
+    // In the accessibility mode the combo is a child of the button window
+    // when inButtonWindow is set, else always of the toolbar.
+    void createQuestionTypeCombo(bool inButtonWindow = true);
     void setLayoutTrailingButtonFields();
     void addLayoutRequirementButton(const QString &name, const QString &image, const QString &onImage,
                                     const QString &offImage, int width, bool suspended, const QString &onTooltip,

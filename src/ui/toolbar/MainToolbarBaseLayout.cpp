@@ -497,12 +497,12 @@ void MainToolbarBase::addLayoutActionGroup(const QString &group)
                                           BaseLayoutTexts::TT_OPEN_ROSTER);
 }
 
-void MainToolbarBase::createQuestionTypeCombo()
+void MainToolbarBase::createQuestionTypeCombo(bool inButtonWindow)
 {
     qDebug().noquote() << "m_questionTypeCombo = new clsVellCustomCombo(this) - globalAccessibility="
                        << baseLayoutBoolText(globalAccessibility);
     QWidget *buttonWindow = getSvgButtonWindow();
-    if (globalAccessibility && buttonWindow)
+    if (inButtonWindow && globalAccessibility && buttonWindow)
         m_questionTypeCombo = new clsVellCustomCombo(this, false, buttonWindow);
     else
         m_questionTypeCombo = new clsVellCustomCombo(this, true, nullptr);
@@ -764,7 +764,7 @@ void MainToolbarBase::reInitializeCustomCombos()
         m_questionTypeCombo->deleteLater();
         m_questionTypeCombo = nullptr;
     }
-    createQuestionTypeCombo();
+    createQuestionTypeCombo(layoutParts().config.reinitialisedComboInButtonWindow);
     // The POLLING group shows and hides the new selector from now on.
     registerLayoutGroupWidgets();
 }

@@ -4,6 +4,7 @@
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/customcontrols/clsVellSvgButtonToolbar.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/theme/clsVellTheme.h"
@@ -12,6 +13,7 @@
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
+#include "util/globalAccessibility.h"
 
 #include <QDir>
 #include <QImage>
@@ -108,6 +110,7 @@ public:
     using EventToolbar::m_responsesLabel;
     using EventToolbar::m_settingsMenu;
     using EventToolbar::m_submittedCountLabel;
+    using EventToolbar::m_svgButtonWindow;
     using EventToolbar::m_svgButtonEvent;
     using EventToolbar::m_uiElementsCreated;
 
@@ -498,6 +501,42 @@ TEST(EventLayoutAttendance, LocationButtonFollowsTheSuspendedRequirement)
         t.deleteAttendanceLocationButton();
         EXPECT_EQ(t.button("ATTENDANCEACT.location"), nullptr);
     }
+}
+
+// Switches the accessibility mode for one test.
+struct EventLayoutAccessibilityMode
+{
+    explicit EventLayoutAccessibilityMode(bool on) { globalAccessibility = on; }
+    ~EventLayoutAccessibilityMode() { globalAccessibility = false; }
+};
+
+TEST(EventLayoutReinitialise, AccessibilityFocusesEveryButtonAndTheNewComboStaysOnTheToolbar)
+{
+    EventLayoutAccessibilityMode on(true);
+    EventLayoutProbe t;
+    auto *buttonWindow = new clsVellSvgButtonToolbar(&t);
+    t.m_svgButtonWindow = buttonWindow;
+    t.build();
+    // Built in the accessibility mode, the main button and the combo live in
+    // the button window, the labels on the toolbar.
+    EXPECT_EQ(t.m_mainButton->parentWidget(), buttonWindow);
+    EXPECT_EQ(t.m_questionTypeCombo->parentWidget(), buttonWindow);
+    EXPECT_EQ(t.m_pollHeaderLabel->parentWidget(), &t);
+
+    clsVellCustomCombo *oldCombo = t.m_questionTypeCombo;
+    t.m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_SA, clsQuestionTypes::QUESTION_TYPE_TEXT_SA);
+    t.reInitializeUIs();
+    for (clsSvgActionButton *b : std::as_const(t.m_actionButtons))
+        EXPECT_EQ(b->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(t.m_mainButton->focusPolicy(), Qt::StrongFocus);
+    ASSERT_NE(t.m_questionTypeCombo, oldCombo);
+    EXPECT_EQ(t.m_questionTypeCombo->parentWidget(), &t);
+    EXPECT_EQ(t.m_questionTypeCombo->itemKeys(), QStringList{QStringLiteral("multi")});
+    EXPECT_EQ(t.m_questionTypeCombo->pos(), QPoint(134, 14));
+    EXPECT_TRUE(t.m_questionTypeCombo->isHidden());
+    // The polling group shows the new combo, not the old one.
+    t.enterToolbarDisplayMode(EventLayoutMode::MODE_POLLING, false);
+    EXPECT_FALSE(t.m_questionTypeCombo->isHidden());
 }
 
 } // namespace

@@ -40,10 +40,7 @@ MainToolbarBase::LayoutConfig EventToolbar::layoutConfig() const
 
 QList<clsMainToolbarSvgButton *> EventToolbar::layoutMainButtons() const
 {
-    QList<clsMainToolbarSvgButton *> buttons;
-    for (clsMainToolbarSvgButton *button : m_svgButtonEvent)
-        buttons << button;
-    return buttons;
+    return layoutButtonList(m_svgButtonEvent);
 }
 
 QString EventToolbar::layoutMainButtonImage(int index, bool enabled) const

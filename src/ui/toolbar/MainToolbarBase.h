@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 
 #include "ui/toolbar/ToolbarDisplayModes.h"
@@ -201,6 +203,13 @@ protected:
     virtual void layoutResultsAccessibilityState(const QString &, const QString &) {}
     // The quiz results windows whose bar charts take the keyboard.
     virtual void layoutQuizResultsFocusPolicy();
+
+    // A toolbar's main-button array as the list the hooks hand over.
+    template <std::size_t N>
+    static QList<clsMainToolbarSvgButton *> layoutButtonList(clsMainToolbarSvgButton *const (&buttons)[N])
+    {
+        return QList<clsMainToolbarSvgButton *>(std::begin(buttons), std::end(buttons));
+    }
 
     // The display-mode mechanics and the group registry, created on first use.
     struct LayoutParts;

@@ -25,10 +25,7 @@ MainToolbarBase::LayoutConfig clsMainToolbarWindow::layoutConfig() const
 
 QList<clsMainToolbarSvgButton *> clsMainToolbarWindow::layoutMainButtons() const
 {
-    QList<clsMainToolbarSvgButton *> buttons;
-    for (clsMainToolbarSvgButton *button : m_svgButton)
-        buttons << button;
-    return buttons;
+    return layoutButtonList(m_svgButton);
 }
 
 QString clsMainToolbarWindow::layoutMainButtonImage(int index, bool enabled) const

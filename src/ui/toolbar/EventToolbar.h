@@ -87,12 +87,8 @@ protected:
     QLabel *m_participantsCaptionLabel = nullptr;
     // [0] join, [1] polling, [2] tools, [3] exit
     clsMainToolbarSvgButton *m_svgButtonEvent[MAIN_BUTTON_COUNT] = {};
-    int m_actionButtonTop = 6;
-    int m_actionButtonWidth = 48;
-    int m_actionButtonHeight = 48;
     bool m_waitCursorShown = false;
     QTimer *m_generalTimer = nullptr;
-    QList<QLabel *> m_attendanceLabels;
     bool m_isShown = false;
     // The last application activation changes, oldest overwritten first;
     // m_transitionIndex is the slot written next.
@@ -227,34 +223,22 @@ private:
     // Buttons: end
 
     // ==== Layout building, display modes and re-initialisation (EventToolbarLayout.cpp)
-public:
-    void reInitializeUIs() override;
 public slots:
-    void handleShowResultsWindow(bool showResults, int enableResults, bool isQuizzing) override;
-    void handleUpdateButtonImageFeatureFlagChanged(bool flagValue) override;
-    void handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(bool flagValue) override;
-    void handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(bool flagValue) override;
-    void handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override;
     void updateMultiControllerFeatureFlag() override;
     void handleUpdateRosterAccessColumn() override;
-    void handleQuestionTypeComboSelectionChanged(QString questionTypeKey) override;
-public:
-    void reInitializeCustomCombos() override;
-    void applyToActionButtons(QString, QChar) override;
-    void setupUIElementsForToolbar() override;
-    void setupUIElementsForToolbarWithNewImage() override;
-    void updateUIElementsForToolbarOnImageChange() override;
-    void updateUIElementsForToolbarOnGroupsFlagChange() override;
-    void updateUIElementsForToolbarOnScreenCaptureFlagChange() override;
-    void addAttendanceLocationButton() override;
-    void deleteAttendanceLocationButton() override;
-    void setCountdownMode(bool, int) override;
-    void setCountdownModeForQuizzing(bool, int) override;
-    void hideMainFourRightButtons() override;
-    void showMainFourRightButtons() override;
-    void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t, bool) override;
 private:
     // Layout: members of this group
+protected:
+    LayoutConfig layoutConfig() const override;
+    QList<clsMainToolbarSvgButton *> layoutMainButtons() const override;
+    QString layoutMainButtonImage(int index, bool enabled) const override;
+    void layoutMainButtonAccessibility(clsSvgActionButton *mainButton) override;
+    void layoutTabOrder() override;
+    QList<QWidget *> layoutTargetWidgets() override;
+    void layoutModeEntered(IMainToolbarWindow::MODE_t mode) override;
+
+    // The four main buttons: join, polling, tools, exit (built with the main
+    // buttons' row).
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (EventToolbarClassStart.cpp)

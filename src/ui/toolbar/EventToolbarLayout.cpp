@@ -1,139 +1,89 @@
 #include "ui/toolbar/EventToolbar.h"
 
-#include <QPixmap>
-#include "api/clsQuestionTypes.h"
-#include "capturecode/clsSelectCapture.h"
-#include "ui/clsAnimationDataSonar.h"
-#include "ui/clsAnimationRenderSonar.h"
-#include "ui/clsAnimator.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/customcontrols/clsVellCountdownWidget.h"
-#include "ui/customcontrols/clsVellCustomCombo.h"
-#include "ui/customcontrols/clsVellCustomSettingsList.h"
-#include "ui/mainwindow/MainWindow.h"
-#include "ui/results/clsQuizResultsWindow.h"
-#include "ui/results/clsResultsWindow.h"
-#include "ui/roster/clsRosterWindow.h"
-#include "ui/theme/clsVellTheme.h"
-#include "ui/theme/clsVellThemeManager.h"
-#include "ui/toolbar/ToolbarActionButtonLayout.h"
-#include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
-#include "util/globalAccessibility.h"
 
-void EventToolbar::reInitializeUIs()
+namespace {
+
+// Theme image keys of the main buttons (join, polling, tools, exit).
+const char *const kEventLayoutEnabledImages[] = {"images/enabled/event-toolbar-join-qr",
+                                                 "images/enabled/toolbar-polling-v2", "images/enabled/toolbar-tools",
+                                                 "images/enabled/toolbar-x-left-v2"};
+const char *const kEventLayoutDisabledImages[] = {"images/disabled/event-toolbar-join-qr",
+                                                  "images/disabled/toolbar-polling-v2",
+                                                  "images/disabled/toolbar-tools", "images/disabled/toolbar-x-v2"};
+constexpr int kEventLayoutMainButtonCount = 4;
+constexpr int kEventLayoutPollingButton = 1;
+constexpr int kEventLayoutToolsButton = 2;
+
+} // namespace
+
+// ---- What the shared layout asks of the event toolbar
+
+MainToolbarBase::LayoutConfig EventToolbar::layoutConfig() const
 {
+    LayoutConfig c;
+    c.displayModes = ToolbarDisplayModeConfig::eventToolbar();
+    // Event polls are never anonymous.
+    c.anonymousPollSetting = false;
+    c.hideToolsMenuOnLeavingMain = false;
+    c.quizAndBluetoothAnimators = false;
+    // The tools button keeps the images the main-button row gave it.
+    c.imageRefreshKeepsButton = kEventLayoutToolsButton;
+    c.eventFeatureFlags = true;
+    c.quizTimerCountsUp = true;
+    c.accessibleResultsMinimumWidth = true;
+    c.reinitialisedComboInButtonWindow = false;
+    return c;
+}
+
+QList<clsMainToolbarSvgButton *> EventToolbar::layoutMainButtons() const
+{
+    return layoutButtonList(m_svgButtonEvent);
+}
+
+QString EventToolbar::layoutMainButtonImage(int index, bool enabled) const
+{
+    if (index < 0 || index >= kEventLayoutMainButtonCount)
+        return QString();
+    return QString::fromLatin1(enabled ? kEventLayoutEnabledImages[index] : kEventLayoutDisabledImages[index]);
+}
+
+void EventToolbar::layoutMainButtonAccessibility(clsSvgActionButton *mainButton)
+{
+    // The accessible texts of the main button come with the main buttons' row.
+    Q_UNUSED(mainButton)
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleShowResultsWindow(bool, int, bool)
+void EventToolbar::layoutTabOrder()
 {
+    // The tab order comes with the main buttons' row.
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleUpdateButtonImageFeatureFlagChanged(bool)
+QList<QWidget *> EventToolbar::layoutTargetWidgets()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    // The target-grading controls come with target grading.
+    return {};
 }
 
-void EventToolbar::handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(bool)
+void EventToolbar::layoutModeEntered(IMainToolbarWindow::MODE_t mode)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    // No poll can start while a quiz question is set up or open.
+    if (mode == MODE_QUIZZING || mode == MODE_QUIZOPEN)
+        setLayoutMainButtonEnabled(kEventLayoutPollingButton, false);
 }
 
-void EventToolbar::handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
+// ---- Flags the event toolbar does not read
 
 void EventToolbar::updateMultiControllerFeatureFlag()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
 }
 
 void EventToolbar::handleUpdateRosterAccessColumn()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuestionTypeComboSelectionChanged(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::reInitializeCustomCombos()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::applyToActionButtons(QString, QChar)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setupUIElementsForToolbar()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setupUIElementsForToolbarWithNewImage()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::updateUIElementsForToolbarOnImageChange()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::updateUIElementsForToolbarOnGroupsFlagChange()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::updateUIElementsForToolbarOnScreenCaptureFlagChange()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::addAttendanceLocationButton()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::deleteAttendanceLocationButton()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setCountdownMode(bool, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setCountdownModeForQuizzing(bool, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::hideMainFourRightButtons()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::showMainFourRightButtons()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::enterToolbarDisplayMode(IMainToolbarWindow::MODE_t, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
 }

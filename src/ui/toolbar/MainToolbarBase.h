@@ -14,13 +14,16 @@
 
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
 #include "api/clsQuestionTypes.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
+#include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/ToolbarDragClassifier.h"
 #include "ui/toolbar/ToolbarEventPipelines.h"
 #include "ui/toolbar/ToolbarExpandedState.h"
@@ -580,6 +583,138 @@ private:
     // BaseButtons: end
 private:
     // BaseLayout: members of this group
+public:
+    void reInitializeUIs() override;
+    void handleShowResultsWindow(bool showResults, int enableResults, bool isQuizzing) override;
+    void handleUpdateButtonImageFeatureFlagChanged(bool flagValue) override;
+    void handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(bool flagValue) override;
+    void handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(bool flagValue) override;
+    void handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override;
+    void handleQuestionTypeComboSelectionChanged(QString questionTypeKey) override;
+    void reInitializeCustomCombos() override;
+    void applyToActionButtons(QString prefix, QChar operation) override;
+    void setupUIElementsForToolbar() override;
+    void setupUIElementsForToolbarWithNewImage() override;
+    void updateUIElementsForToolbarOnImageChange() override;
+    void updateUIElementsForToolbarOnGroupsFlagChange() override;
+    void updateUIElementsForToolbarOnScreenCaptureFlagChange() override;
+    void addAttendanceLocationButton() override;
+    void deleteAttendanceLocationButton() override;
+    void setCountdownMode(bool countdown, int seconds) override;
+    void setCountdownModeForQuizzing(bool countdown, int seconds) override;
+    void hideMainFourRightButtons() override;
+    void showMainFourRightButtons() override;
+    void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t mode, bool force) override;
+
+protected:
+    // What the two toolbars' layouts differ in, besides the hooks below.
+    struct LayoutConfig
+    {
+        // The display modes' widths, texts and the lower windows each closes.
+        ToolbarDisplayModeConfig displayModes;
+        // The poll settings menu offers anonymous polls.
+        bool anonymousPollSetting = true;
+        // Leaving the main view also closes the tools menu.
+        bool hideToolsMenuOnLeavingMain = true;
+        // Quizzes and Bluetooth attendance have sonar animations of their own.
+        bool quizAndBluetoothAnimators = true;
+        // The main button whose images an image refresh leaves alone (-1: none).
+        int imageRefreshKeepsButton = -1;
+        // The timer and reactions flags are the event courses' ones.
+        bool eventFeatureFlags = false;
+        // A quiz's timer counts up whatever countdown it is asked for.
+        bool quizTimerCountsUp = false;
+        // In the accessibility layout the open poll results set the toolbar's
+        // minimum width (question list shown or not).
+        bool accessibleResultsMinimumWidth = false;
+        // A combo rebuilt for the accessibility mode joins the button window.
+        bool reinitialisedComboInButtonWindow = true;
+    };
+
+    // ---- Hooks each toolbar gives the shared layout (a bare base has no
+    // main buttons, tab order or target controls)
+    virtual LayoutConfig layoutConfig() const { return LayoutConfig(); }
+    // The main buttons in index order; null where one is not built.
+    virtual QList<clsMainToolbarSvgButton *> layoutMainButtons() const { return {}; }
+    // Theme image key of a main button's enabled or disabled image.
+    virtual QString layoutMainButtonImage(int, bool) const { return QString(); }
+    virtual void layoutMainButtonAccessibility(clsSvgActionButton *) {}
+    virtual void layoutTabOrder() {}
+    // The target-grading label and buttons, shown with the TARGET group.
+    virtual QList<QWidget *> layoutTargetWidgets() { return {}; }
+    // A mode's own work once the shared part of entering it is done.
+    virtual void layoutModeEntered(IMainToolbarWindow::MODE_t) {}
+    virtual bool layoutHasBluetoothButton() { return false; }
+    virtual void layoutQuestionTypeChosen(const QString &) {}
+    // The screen reader's state text of a poll results button.
+    virtual void layoutResultsAccessibilityState(const QString &, const QString &) {}
+    // The quiz results windows whose bar charts take the keyboard.
+    virtual void layoutQuizResultsFocusPolicy();
+
+    // A toolbar's main-button array as the list the hooks hand over.
+    template <std::size_t N>
+    static QList<clsMainToolbarSvgButton *> layoutButtonList(clsMainToolbarSvgButton *const (&buttons)[N])
+    {
+        return QList<clsMainToolbarSvgButton *>(std::begin(buttons), std::end(buttons));
+    }
+
+    // The display-mode mechanics and the group registry, created on first use.
+    struct LayoutParts;
+    LayoutParts &layoutParts();
+    // The action groups of the display modes.
+    ToolbarActionButtonRegistry &layoutGroups();
+    // Hands each activity group its widgets besides the buttons.
+    void registerLayoutGroupWidgets();
+    void buildActivityAnimations();
+    void buildActivityLabels();
+    void buildPollSettingsMenu();
+    // Group questions take neither confidence nor anonymity; other types get
+    // back what the instructor had chosen.
+    void applyQuestionTypeToPollSettings(const QString &questionTypeKey);
+    void buildMainMoreMenu();
+    // The "POLLACT.menu" rectangle in screen coordinates, where both menus
+    // are first placed.
+    QRect pollMenuAnchor();
+    QString layoutThemeResource(const QString &key) const;
+    // True when this call built the UI (the first of the flag handlers).
+    bool buildLayoutOnce();
+    void buildLayoutMainButton();
+    void addLayoutActionGroup(const QString &group);
+    // In the accessibility mode the combo is a child of the button window
+    // when inButtonWindow is set, else always of the toolbar.
+    void createQuestionTypeCombo(bool inButtonWindow = true);
+    void setLayoutTrailingButtonFields();
+    void addLayoutRequirementButton(const QString &name, const QString &image, const QString &onImage,
+                                    const QString &offImage, int width, bool suspended, const QString &onTooltip,
+                                    const QString &offTooltip);
+    void enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode);
+    void setLayoutMainButtonEnabled(int index, bool enabled);
+    void setLayoutCountdownMode(IMainToolbarWindow::MODE_t runningMode, clsVellCountdownWidget *countdown,
+                                bool countdownMode, int seconds, bool start);
+    // What the lower windows' sizes depend on, read now.
+    ToolbarLowerWindowState layoutLowerWindowState();
+    void rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered);
+    void applyLayoutClosedSize(QSize size);
+
+    std::shared_ptr<LayoutParts> m_layoutParts;
+    // The main buttons' row width (without the round main button).
+    // The action rows' width left of the results and menu buttons.
+    int m_actionRowTop = 6;
+    // Where the attendance requirement buttons sit.
+    int m_actionButtonTop = 6;
+    int m_actionButtonWidth = 48;
+    int m_actionButtonHeight = 48;
+    bool m_rosterButtonEnabled = true;
+    QLabel *m_attendeesCountLabel = nullptr;
+    QLabel *m_absentCountLabel = nullptr;
+    QLabel *m_respondentCountLabel = nullptr;
+    QLabel *m_submittedCountLabel = nullptr;
+    QLabel *m_pollGroupsIconLabel = nullptr;
+    QLabel *m_responsesGroupsIconLabel = nullptr;
+    QList<QLabel *> m_pollingActiveLabels;
+    QList<QLabel *> m_groupsQuestionLabels;
+    QList<QLabel *> m_attendanceLabels;
+    QList<QLabel *> m_quizzingLabels;
     // BaseLayout: end
 private:
     // BaseClassStart: members of this group
@@ -721,9 +856,6 @@ protected:
     bool m_pollResultsAvailable = false;
     bool m_countdownMenuOn = false;
     // The running poll's value label and the group icons beside its labels.
-    QLabel *m_respondentCountLabel = nullptr;
-    QLabel *m_pollGroupsIconLabel = nullptr;
-    QLabel *m_responsesGroupsIconLabel = nullptr;
 private:
     // BasePolling: end
 private:

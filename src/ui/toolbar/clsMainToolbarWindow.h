@@ -257,32 +257,9 @@ private:
     // Buttons: end
 
     // ==== Layout building, display modes and re-initialisation (clsMainToolbarWindowLayout.cpp)
-public:
-    void reInitializeUIs() override;
 public slots:
-    void handleShowResultsWindow(bool showResults, int enableResults, bool isQuizzing) override;
-    void handleUpdateButtonImageFeatureFlagChanged(bool flagValue) override;
-    void handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(bool flagValue) override;
-    void handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(bool flagValue) override;
-    void handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override;
     void updateMultiControllerFeatureFlag() override;
     void handleUpdateRosterAccessColumn() override;
-    void handleQuestionTypeComboSelectionChanged(QString questionTypeKey) override;
-public:
-    void reInitializeCustomCombos() override;
-    void applyToActionButtons(QString, QChar) override;
-    void setupUIElementsForToolbar() override;
-    void setupUIElementsForToolbarWithNewImage() override;
-    void updateUIElementsForToolbarOnImageChange() override;
-    void updateUIElementsForToolbarOnGroupsFlagChange() override;
-    void updateUIElementsForToolbarOnScreenCaptureFlagChange() override;
-    void addAttendanceLocationButton() override;
-    void deleteAttendanceLocationButton() override;
-    void setCountdownMode(bool, int) override;
-    void setCountdownModeForQuizzing(bool, int) override;
-    void hideMainFourRightButtons() override;
-    void showMainFourRightButtons() override;
-    void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t, bool) override;
 private:
     // Layout: members of this group
 public:
@@ -290,49 +267,16 @@ public:
     void deleteAttendanceBluetoothButton();
 
 protected:
-    // The display-mode mechanics and the group registry, created on first use.
-    struct LayoutParts;
-    LayoutParts &layoutParts();
-    // Hands each activity group its widgets besides the buttons.
-    void registerLayoutGroupWidgets();
-    void buildActivityAnimations();
-    void buildActivityLabels();
-    void buildPollSettingsMenu();
-    // Group questions take neither confidence nor anonymity; other types get
-    // back what the instructor had chosen.
-    void applyQuestionTypeToPollSettings(const QString &questionTypeKey);
-    void buildMainMoreMenu();
-    // The "POLLACT.menu" rectangle in screen coordinates, where both menus
-    // are first placed.
-    QRect pollMenuAnchor();
-    QString layoutThemeResource(const QString &key) const;
-    // True when this call built the UI (the first of the flag handlers).
-    bool buildLayoutOnce();
-    void buildLayoutMainButton();
-    void addLayoutActionGroup(const QString &group);
-    void createQuestionTypeCombo();
-    void setLayoutTrailingButtonFields();
-    void addLayoutRequirementButton(const QString &name, const QString &image, const QString &onImage,
-                                    const QString &offImage, int width, bool suspended, const QString &onTooltip,
-                                    const QString &offTooltip);
-    // A mode's own work once its group is shown.
-    void enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode);
-    void enterLayoutAttendanceMode();
-    void setLayoutMainButtonEnabled(int index, bool enabled);
-    void rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered);
-    void applyLayoutClosedSize(QSize size);
-    void setLayoutCountdownMode(IMainToolbarWindow::MODE_t runningMode, clsVellCountdownWidget *countdown,
-                                bool countdownMode, int seconds, bool start);
-
-    std::shared_ptr<LayoutParts> m_layoutParts;
-    int m_actionRowTop = 6;
-    bool m_rosterButtonEnabled = true;
-    QLabel *m_attendeesCountLabel = nullptr;
-    QLabel *m_absentCountLabel = nullptr;
-    QList<QLabel *> m_pollingActiveLabels;
-    QList<QLabel *> m_groupsQuestionLabels;
-    QList<QLabel *> m_attendanceLabels;
-    QList<QLabel *> m_quizzingLabels;
+    LayoutConfig layoutConfig() const override;
+    QList<clsMainToolbarSvgButton *> layoutMainButtons() const override;
+    QString layoutMainButtonImage(int index, bool enabled) const override;
+    void layoutMainButtonAccessibility(clsSvgActionButton *mainButton) override;
+    void layoutTabOrder() override;
+    QList<QWidget *> layoutTargetWidgets() override;
+    void layoutModeEntered(IMainToolbarWindow::MODE_t mode) override;
+    bool layoutHasBluetoothButton() override;
+    void layoutQuestionTypeChosen(const QString &questionTypeKey) override;
+    void layoutResultsAccessibilityState(const QString &key, const QString &state) override;
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (clsMainToolbarWindowClassStart.cpp)
@@ -675,9 +619,6 @@ protected:
     // The class toolbar's own state (the shared state is the interface's).
     bool m_createExitPoll = false;
     clsMainToolbarSvgButton *m_svgButton[MAIN_BUTTON_COUNT] = {};
-    int m_actionButtonTop = 6;
-    int m_actionButtonWidth = 48;
-    int m_actionButtonHeight = 48;
     QPointer<BleAdvertiser> m_bleAdvertiser;
     bool m_bleProbeInFlight = false;
     quint64 m_bleProbeGeneration = 0;
@@ -692,6 +633,5 @@ protected:
 
     // State more than one area of the toolbar reads and writes.
     bool m_quizStartedFromPushEvent = false;
-    QLabel *m_submittedCountLabel = nullptr;
     PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
 };

@@ -563,48 +563,14 @@ protected:
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (clsMainToolbarWindowClassStart.cpp)
-public slots:
-    void showAndRaise() override;
-    void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() override;
-    void handleStartClass(QString courseId, clsVellClassInfo *classInfo) override;
-    void handleContinueStartClass(QString courseId) override;
-    void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
-    void handleFatalError(QString header, QString body) override;
-    void handleDecidedClassResume(Decision::DECIDED_t decision) override;
-    void handleResumeReactions() override;
 protected slots:
-    int onSetCourseId(QString pVarCourseId) override;
-    int continueOnSetCourseId(QString pVarCourseId) override;
-    void resetCourseStartDecision() override;
-    void handleReceivedUserProfile(QString userId, QJsonDocument userProfile) override;
-    void handleUIRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
-    void handleDisableStopButton() override;
     void handleExitAction() override;
     void handleSessionStartStop(int sessionStarting) override;
-    void handleReceivedClassSessionId(QString classSessionId) override;
-    void handleUpdatedUserProfile(QJsonDocument userProfile) override;
-    void handleUpdatedCourseSettings(clsVellCourseSettings const &courseSettings) override;
-    void handleReceivedClassStatus(QJsonDocument classStatusDoc) override;
-    void handleFailedUserProfile(QString failureInfo) override;
-    void handleFailedCourseSettings(QString failureInfo) override;
-    void handleFailedClassStatus(QString failureInfo) override;
-    void handleFailedClassStatusDueToTimeout(QString failureInfo) override;
-    void emit_onGroupsStatusChangedToActive() override;
-public:
-    void CourseAssertExistence() override;
-    void CourseCreateAndConnect(QString, QString, bool) override;
-    void CourseDisconnectAndDelete() override;
-    void AssertDialog(clsPollingQuestionWorker *) override;
-    void DeassertDialog(clsPollingQuestionWorker *) override;
-    void beginClassSession() override;
 protected slots:
     void handleExitActionConfirmed(bool bExitPoll) override;
 private:
     // ClassStart: members of this group
 public:
-    // How long a let-go course session lives on, unwired, so that its
-    // end-meeting reply can still arrive (tests shorten it).
-    void setCourseSessionCleanupDelayMs(int ms) { m_courseSessionCleanupDelayMs = ms; }
     // Bluetooth availability gates; onResult runs at most once, on the GUI thread.
     void gateClassStartOnBleAvailabilityAsync(std::function<void(bool)> onResult);
     void gateBluetoothToggleOnAvailabilityAsync(std::function<void(bool)> onResult);
@@ -614,6 +580,18 @@ public:
     void showBleUnavailableInMeetingAck(const QString &detail);
     void revertBluetoothToggleToOffAfterAdvertiseFailure();
 
+protected:
+    // The class toolbar's steps of the shared class start.
+    void gateClassStart(std::function<void(bool)> onResult) override;
+    void resetForClassStart() override;
+    void forgetCourseResults() override;
+    void resetPollSettingsForNewCourse() override;
+    void adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings) override;
+    void wireOwnCourseSession(clsVellCourseSession *session, bool connecting) override;
+    void resetQuestionCountersLocked() override;
+    clsMainToolbarSvgButton *activityMainButton(bool polling) override;
+    void finishOwnClassEnd() override;
+
 private slots:
     void handleContinueExitActionConfirmed(bool turningOn, bool success);
     void endMeetingOnPusherEvent();
@@ -622,30 +600,12 @@ private slots:
     void handleBleAdvertiserStateChanged(BleAdvertiser::State state);
 
 private:
-    class StartDecisionActions;
-    friend class StartDecisionActions;
-
-    void continueHandleReceivedClassStatus(QJsonDocument classStatusDoc);
-    void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
-    // Both toolbar-side halves of the class session wiring, made or removed.
-    void wireCourseSession(clsVellCourseSession *session, bool connecting, bool firstHalf);
-    // Restores the application cursor the class start set, once.
-    void restoreClassStartCursor();
-    // Shows the toolbar in front; plainShow skips the display bookkeeping.
-    void raiseToFront(bool plainShow, bool &focusFrameInitialized);
-    // Everything the end of a class does after the end-meeting request.
-    void finishClassLocally(bool sendEndRequest);
-    ToolbarRetryCommands *retryCommands();
-    void syncStartDecisionMembers();
+    // The end of a class once the reactions switch-off is settled.
+    void finishClassAfterExit(bool sendEndRequest);
 
 protected:
-    ToolbarStartDecision m_startDecision;
-    ToolbarRetryCommands *m_retryCommands = nullptr;
-    QString m_instructorRemoteId;
     QMap<QString, QMap<QString, QString>> m_remoteOnlyVoteMap;
     bool m_exitPoll = false;
-    static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
-    int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
 private:
     // ClassStart: end
 
@@ -1088,7 +1048,6 @@ protected:
     bool m_bleAttendanceSuspended = false;
 
     // State more than one area of the toolbar reads and writes.
-    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     int m_activityStartCount = 0;
     int m_quizQuestionIndex = 0;
     QString m_nextQuestionName;

@@ -184,14 +184,18 @@ TEST(EventClassStart, AFailedStatusEndsOnlyAMeetingThisEventsStatusNamed)
         if (c.switchCourse)
             toolbar.takeCourse(QStringLiteral("e2"), &classInfo);
         LogCapture log;
+        const QString endLine = QStringLiteral("ending an existing meeting before starting new meeting");
+        // The new event begins only after the end request (its failed reply
+        // may call back at once without a cloud).
+        bool begunBeforeEnd = false;
+        QObject::connect(&toolbar, &IMainToolbarWindow::on_startingCourseSession, &toolbar,
+                         [&] { begunBeforeEnd = begunBeforeEnd || !log.anyContains(endLine); });
         toolbar.handleFailedClassStatus(QStringLiteral("503"));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(log.anyContains(QStringLiteral("ending an existing meeting before starting new meeting")),
-                  c.endRequested);
+        EXPECT_EQ(log.anyContains(endLine), c.endRequested);
         if (c.endRequested) {
-            // The new event begins on the course session's call-back only.
-            EXPECT_NE(toolbar.m_courseStartDecision, 7);
-            toolbar.handleDecidedClassResume(Decision::DECIDED_START_NEW_SESSION_AFTER_END_EXISTING_MEETING);
+            EXPECT_FALSE(begunBeforeEnd);
+            if (toolbar.m_courseStartDecision != 7)
+                toolbar.handleDecidedClassResume(Decision::DECIDED_START_NEW_SESSION_AFTER_END_EXISTING_MEETING);
         }
         EXPECT_EQ(toolbar.m_courseStartDecision, 7);
         EXPECT_EQ(toolbar.m_startClassOption, IMainToolbarWindow::START_CLASS_NEW);

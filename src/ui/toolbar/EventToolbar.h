@@ -224,7 +224,6 @@ private:
     // wiring and the retry and fatal-error dialogs are the toolbar base's.
 protected slots:
     void handleExitAction() override;
-    void handleSessionStartStop(int sessionStarting) override;
 protected slots:
     void handleExitActionConfirmed(bool bExitPoll) override;
 private:

@@ -109,8 +109,3 @@ void EventToolbar::handleExitActionConfirmed(bool bExitPoll)
 {
     finishClassLocally(bExitPoll, true);
 }
-
-void EventToolbar::handleSessionStartStop(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "ui/toolbar/ToolbarReopenBackoff.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
 #include "util/IMainToolbarWindow.h"
 
@@ -174,6 +175,7 @@ protected slots:
     void handleFailedClassStatus(QString failureInfo) override;
     void handleFailedClassStatusDueToTimeout(QString failureInfo) override;
     void emit_onGroupsStatusChangedToActive() override;
+    void handleSessionStartStop(int sessionStarting) override;
 public:
     void CourseAssertExistence() override;
     void CourseCreateAndConnect(QString, QString, bool) override;
@@ -212,6 +214,10 @@ protected:
     // leaves the quiz running into the end request.
     virtual clsMainToolbarSvgButton *activityMainButton(bool polling) { Q_UNUSED(polling) return nullptr; }
     virtual bool stopsQuizOnClassEnd() const { return true; }
+    // The class session's socket stopped or (again) started; called with
+    // m_sessionStartStopMutex held.
+    virtual void classSessionStopping() {}
+    virtual void classSessionStarted() {}
     // This toolbar's own state and windows once its class has ended.
     virtual void finishOwnClassEnd() {}
 
@@ -232,6 +238,8 @@ protected:
     ToolbarStartDecision m_startDecision;
     ToolbarRetryCommands *m_retryCommands = nullptr;
     QString m_instructorRemoteId;
+    // The socket re-open delays; guarded by m_sessionStartStopMutex.
+    ToolbarReopenBackoff m_reopenBackoff;
     QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
 

@@ -24,6 +24,7 @@
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarRetryCommands.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
+#include "util/clsNetworkErrorManager.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
@@ -802,4 +803,46 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
     if (m_groupsModal)
         m_groupsModal->close();
     finishOwnClassEnd();
+}
+
+// ---- Session start and stop
+
+void MainToolbarBase::handleSessionStartStop(int sessionStarting)
+{
+    QMutexLocker lock(&m_sessionStartStopMutex);
+    qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_reopenBackoff.socketErrorCount();
+    if (sessionStarting < 0) {
+        qCCritical(qxCategory) << "handleSessionStartStop"
+                               << "unexpected negative start";
+        return;
+    }
+    if (sessionStarting == 0) {
+        classSessionStopping();
+        // The session may be let go before the delay ends: the re-open is then dropped.
+        QPointer<clsVellCourseSession> session = m_courseSession;
+        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [session] {
+            if (session)
+                session->attemptReopenSocket();
+        });
+        if (!reopen.scheduled) {
+            qCDebug(qxCategory) << "handleSessionStartStop"
+                                << "no errors, assuming intentional closure";
+            return;
+        }
+        m_openRetryCount = reopen.attempt;
+        m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
+        m_openRetryDelay = reopen.delayMs;
+        qCDebug(qxCategory) << "attempting re-open of socket in, error count" << reopen.errorCount << "attempt"
+                            << reopen.attempt << "delay" << reopen.delayMs;
+        return;
+    }
+    if (sessionStarting != 1)
+        return;
+    if (m_reopenBackoff.sessionStarted()) {
+        qCCritical(qxCategory) << "handleSessionStartStop"
+                               << "resolved";
+        if (clsNetworkErrorManager::g_singleton)
+            clsNetworkErrorManager::g_singleton->assertNormal();
+    }
+    classSessionStarted();
 }

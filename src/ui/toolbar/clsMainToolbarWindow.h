@@ -565,7 +565,6 @@ protected:
     // ==== Class start, course session wiring, exit and dialogs (clsMainToolbarWindowClassStart.cpp)
 protected slots:
     void handleExitAction() override;
-    void handleSessionStartStop(int sessionStarting) override;
 protected slots:
     void handleExitActionConfirmed(bool bExitPoll) override;
 private:
@@ -591,6 +590,9 @@ protected:
     void resetQuestionCountersLocked() override;
     clsMainToolbarSvgButton *activityMainButton(bool polling) override;
     void finishOwnClassEnd() override;
+    // Bluetooth advertising follows the class session.
+    void classSessionStopping() override;
+    void classSessionStarted() override;
 
 private slots:
     void handleContinueExitActionConfirmed(bool turningOn, bool success);
@@ -1001,7 +1003,6 @@ protected:
     // The last record of the results list when it is a running question.
     clsQuestionResults *resumeRunningLastRecord() const;
 
-    ToolbarReopenBackoff m_reopenBackoff;
     QList<ResumedParticipant> m_resumedParticipants;
     int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;
     // Shared with the poll start: the menu's countdown choice, the running

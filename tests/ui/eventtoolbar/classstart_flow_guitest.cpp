@@ -50,6 +50,8 @@ public:
     using EventToolbar::m_endEventPrompt;
     using EventToolbar::m_isShowRequested;
     using EventToolbar::m_instructorRemoteId;
+    using EventToolbar::m_reopenBackoff;
+    using EventToolbar::handleSessionStartStop;
 
     // Plain widget event handling, so queued calls reach the toolbar here
     // whatever the toolbar's own event() does with other events.
@@ -289,4 +291,34 @@ TEST(EventClassStart, EndEventAsksAndOnlyAnEndChoiceEndsTheEvent)
         EXPECT_EQ(closing.count(), c.ended ? 1 : 0);
         EXPECT_EQ(toolbar.m_courseId.isEmpty(), c.ended);
     }
+}
+
+TEST(EventClassStart, ASessionStopReopensTheSocketOnlyAfterErrorsAndAStartClearsThem)
+{
+    ClassStartEventToolbar toolbar;
+    struct Step
+    {
+        int socketErrors; // noted before the report
+        int report;       // the course session's start/stop value
+        const char *line;
+    };
+    const Step steps[] = {
+        {0, 0, "no errors, assuming intentional closure"},
+        {1, 0, "attempting re-open of socket in, error count"},
+        {1, 0, "attempting re-open of socket in, error count"},
+        {0, 1, "resolved"},
+        {0, 0, "no errors, assuming intentional closure"},
+        {0, -1, "unexpected negative start"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.line);
+        for (int i = 0; i < step.socketErrors; ++i)
+            toolbar.m_reopenBackoff.noteSocketError();
+        LogCapture log;
+        toolbar.handleSessionStartStop(step.report);
+        EXPECT_TRUE(log.anyContains(QString::fromLatin1(step.line)));
+    }
+    // The delays went on along the sequence: 1 ms, then 2 ms.
+    EXPECT_EQ(toolbar.m_reopenBackoff.currentDelayMs(), 2);
+    EXPECT_EQ(toolbar.m_reopenBackoff.socketErrorCount(), 0);
 }

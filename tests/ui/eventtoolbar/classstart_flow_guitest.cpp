@@ -5,9 +5,12 @@
 
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "api/clsPollingQuestionWorker.h"
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/dlgConfirmResumeEventSession.h"
+#include "ui/dlgErrorRetryOnTopStartPoll.h"
 #include "ui/dlgEndEventPrompt.h"
 #include "ui/dlgFatalError.h"
 #include "ui/toolbar/EventToolbar.h"
@@ -36,7 +39,9 @@ public:
     using EventToolbar::handleFailedClassStatusDueToTimeout;
     using EventToolbar::handleReceivedClassStatus;
     using EventToolbar::handleReceivedUserProfile;
+    using IMainToolbarWindow::m_actionButtons;
     using IMainToolbarWindow::m_classStartCancelled;
+    using IMainToolbarWindow::m_retryDialog;
     using IMainToolbarWindow::m_courseId;
     using IMainToolbarWindow::m_courseSession;
     using IMainToolbarWindow::m_courseStartDecision;
@@ -321,4 +326,49 @@ TEST(EventClassStart, ASessionStopReopensTheSocketOnlyAfterErrorsAndAStartClears
     // The delays went on along the sequence: 1 ms, then 2 ms.
     EXPECT_EQ(toolbar.m_reopenBackoff.currentDelayMs(), 2);
     EXPECT_EQ(toolbar.m_reopenBackoff.socketErrorCount(), 0);
+}
+
+namespace {
+
+// A worker whose dialog slots only count.
+class EventClassStartWorker : public clsPollingQuestionWorker
+{
+public:
+    void handleWaitErrorCancelled() override { ++cancelled; }
+    void handleWaitErrorHide() override { ++retried; }
+    int cancelled = 0;
+    int retried = 0;
+};
+
+const char *const EventClassStart_kCreateFailed =
+    R"({"cmd":"show","title":"Create question failed","context":"Could not create question on server"})";
+
+} // namespace
+
+TEST(EventClassStart, TheRetryDialogIsWiredOncePerWorkerAndAGoneWorkerIsSkipped)
+{
+    ClassStartEventToolbar toolbar;
+    auto *stop = new clsSvgActionButton(&toolbar, QString());
+    stop->setEnabled(false);
+    toolbar.m_actionButtons.insert(QStringLiteral("POLLACT.stop"), stop);
+    EventClassStartWorker worker;
+
+    // Shown twice for one worker: the stop button comes back, and one Retry
+    // reaches the worker once.
+    toolbar.handleRetryDialog(&worker, QString::fromLatin1(EventClassStart_kCreateFailed));
+    toolbar.handleRetryDialog(&worker, QString::fromLatin1(EventClassStart_kCreateFailed));
+    ASSERT_TRUE(waitUntil([&] { return toolbar.m_retryDialog && toolbar.m_retryDialog->isVisible(); }));
+    EXPECT_TRUE(stop->isEnabled());
+    emit toolbar.m_retryDialog->on_clickedRetry();
+    ASSERT_TRUE(waitUntil([&] { return worker.retried > 0 && !stop->isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(worker.retried, 1);
+
+    // A worker deleted before its command reaches the GUI thread is not wired.
+    auto *gone = new EventClassStartWorker;
+    LogCapture log;
+    toolbar.handleRetryDialog(gone, QStringLiteral(R"({"cmd":"show","context":"Still waiting for a connection"})"));
+    delete gone;
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("handleUIRetryDialog() invalid worker")); }));
+    toolbar.m_retryDialog->hide();
 }

@@ -242,44 +242,37 @@ protected:
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (EventToolbarClassStart.cpp)
-public slots:
-    void showAndRaise() override;
-    void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() override;
-    void handleStartClass(QString courseId, clsVellClassInfo *classInfo) override;
-    void handleContinueStartClass(QString courseId) override;
-    void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
-    void handleFatalError(QString header, QString body) override;
-    void handleDecidedClassResume(Decision::DECIDED_t decision) override;
-    void handleResumeReactions() override;
+    // The class start, the start/resume decision, the course session's
+    // wiring and the retry and fatal-error dialogs are the toolbar base's.
 protected slots:
-    int onSetCourseId(QString pVarCourseId) override;
-    int continueOnSetCourseId(QString pVarCourseId) override;
-    void resetCourseStartDecision() override;
-    void handleReceivedUserProfile(QString userId, QJsonDocument userProfile) override;
-    void handleUIRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
-    void handleDisableStopButton() override;
     void handleExitAction() override;
-    void handleSessionStartStop(int sessionStarting) override;
-    void handleReceivedClassSessionId(QString classSessionId) override;
-    void handleUpdatedUserProfile(QJsonDocument userProfile) override;
-    void handleUpdatedCourseSettings(clsVellCourseSettings const &courseSettings) override;
-    void handleReceivedClassStatus(QJsonDocument classStatusDoc) override;
-    void handleFailedUserProfile(QString failureInfo) override;
-    void handleFailedCourseSettings(QString failureInfo) override;
-    void handleFailedClassStatus(QString failureInfo) override;
-    void handleFailedClassStatusDueToTimeout(QString failureInfo) override;
-    void emit_onGroupsStatusChangedToActive() override;
-public:
-    void CourseAssertExistence() override;
-    void CourseCreateAndConnect(QString, QString, bool) override;
-    void CourseDisconnectAndDelete() override;
-    void AssertDialog(clsPollingQuestionWorker *) override;
-    void DeassertDialog(clsPollingQuestionWorker *) override;
-    void beginClassSession() override;
 protected slots:
     void handleExitActionConfirmed(bool bExitPoll) override;
 private:
     // ClassStart: members of this group
+protected:
+    // The event toolbar's steps of the shared class start.
+    void resetForClassStart() override;
+    void resetPollSettingsForNewCourse() override;
+    void adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings) override;
+    clsResumePrompt *resumePrompt() override;
+    void noteClassStartCancelled() override;
+    void showAfterUnexpectedDecision() override;
+    bool courseSessionAnnouncesStart() const override { return true; }
+    // Only a running poll is stopped when the event ends.
+    clsMainToolbarSvgButton *activityMainButton(bool polling) override;
+    bool stopsQuizOnClassEnd() const override { return false; }
+    void finishOwnClassEnd() override;
+
+    // Main-button index of the exit button.
+    static constexpr int EVENT_EXIT_BUTTON = 3;
+    static constexpr int EVENT_POLLING_BUTTON = 1;
+    // Shared with the main buttons' set-up, which fills it.
+    // The "End Event?" prompt, made at the first exit and reused.
+    // Polls run with a countdown: the course's timer type is "DOWN".
+    bool m_isCountdownOn = false;
+    bool m_isShowRequested = false;
+private:
     // ClassStart: end
 
     // ==== Polls, poll confirmations, keyboard navigation and stop requests (EventToolbarPolling.cpp)

@@ -1,198 +1,111 @@
 #include "ui/toolbar/EventToolbar.h"
 
-#include "api/clsQuestionTypes.h"
-#include "api/clsVellClassInfo.h"
-#include "api/clsVellConnectionManager.h"
-#include "api/clsVellCourseSession.h"
 #include "api/clsVellCourseSettings.h"
-#include "api/reactions/clsVellReactions.h"
-#include "capturecode/clsSelectCapture.h"
-#include "util/clsNetworkErrorManager.h"
-#include "platforms/FocusFrameManager.h"
-#include "platforms/IGlobalKeyPressEventTracker.h"
-#include "platforms/PMNotifier.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
-#include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
-#include "ui/dlgBleAttendanceUnavailable.h"
-#include "ui/dlgBleAttendanceUnavailableInMeeting.h"
-#include "ui/dlgConfirmResumeClassSession.h"
-#include "ui/dlgEndClassSessionPrompt.h"
-#include "ui/dlgFatalError.h"
-#include "ui/mainwindow/MainWindow.h"
-#include "ui/participants/clsParticipantsWindow.h"
-#include "ui/results/clsQuizResultsWindow.h"
-#include "ui/results/clsResultsWindow.h"
-#include "ui/roster/clsRosterWindow.h"
-#include "ui/theme/clsVellThemeManager.h"
+#include "ui/dlgConfirmResumeEventSession.h"
+#include "ui/dlgEndEventPrompt.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
-#include "util/globalAccessibility.h"
-#include <QApplication>
-#include <QBluetoothUuid>
-#include <QCursor>
-#include <QJsonObject>
-#include <QMutexLocker>
-#include <QUuid>
+#include "util/qxlog.h"
 
-void EventToolbar::showAndRaise()
+#include <QDialog>
+#include <QString>
+
+namespace {
+
+const QString EventClassStart_kSettingConfidence = QStringLiteral("confidence");
+const QString EventClassStart_kValueOff = QStringLiteral("OFF");
+const QString EventClassStart_kCountdownDown = QStringLiteral("DOWN");
+
+} // namespace
+
+// ---- The event toolbar's steps of the shared class start
+
+void EventToolbar::resetForClassStart()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    m_fatalErrorOccurred = false;
+    m_classStartCancelled = false;
 }
 
-void EventToolbar::showAndRaiseTriggeredBySelectCaptureInAccessibilityMode()
+void EventToolbar::resetPollSettingsForNewCourse()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    // Event polls are never anonymous: only the confidence choice goes back.
+    if (m_settingsMenu && m_settingsMenu->isSettingPresent(EventClassStart_kSettingConfidence))
+        m_settingsMenu->selectItem(EventClassStart_kSettingConfidence, EventClassStart_kValueOff);
 }
 
-void EventToolbar::handleStartClass(QString, clsVellClassInfo *)
+void EventToolbar::adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    if (m_settingsMenu)
+        m_isCountdownOn = courseSettings.getPollingTimerType() == EventClassStart_kCountdownDown;
 }
 
-void EventToolbar::handleContinueStartClass(QString)
+clsResumePrompt *EventToolbar::resumePrompt()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    if (!m_confirmResumeEventDialog) {
+        m_confirmResumeEventDialog = new dlgConfirmResumeEventSession(this);
+        connect(m_confirmResumeEventDialog, &clsResumePrompt::on_decided, this,
+                &EventToolbar::handleDecidedClassResume);
+    }
+    return m_confirmResumeEventDialog;
 }
 
-void EventToolbar::handleRetryDialog(clsPollingQuestionWorker *, QString)
+void EventToolbar::noteClassStartCancelled()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    // The main window skips the end-of-event survey for a cancelled start.
+    m_classStartCancelled = true;
 }
 
-void EventToolbar::handleFatalError(QString, QString)
+void EventToolbar::showAfterUnexpectedDecision()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    m_isShowRequested = true;
+    MainToolbarBase::showAfterUnexpectedDecision();
 }
 
-void EventToolbar::handleDecidedClassResume(Decision::DECIDED_t)
+clsMainToolbarSvgButton *EventToolbar::activityMainButton(bool polling)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    return polling ? m_svgButtonEvent[EVENT_POLLING_BUTTON] : nullptr;
 }
 
-void EventToolbar::handleResumeReactions()
+void EventToolbar::finishOwnClassEnd()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    if (m_eventsQrModal)
+        m_eventsQrModal->close();
 }
 
-int EventToolbar::onSetCourseId(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-int EventToolbar::continueOnSetCourseId(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::resetCourseStartDecision()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleReceivedUserProfile(QString, QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleUIRetryDialog(clsPollingQuestionWorker *, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleDisableStopButton()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
+// ---- Exit and end of the event
 
 void EventToolbar::handleExitAction()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    clsMainToolbarSvgButton *exitButton = m_svgButtonEvent[EVENT_EXIT_BUTTON];
+    if (exitButton && !exitButton->isEnabled()) {
+        qCWarning(qxCategory) << "handleExitAction"
+                              << "exit button disabled";
+        return;
+    }
+    if (exitButton) {
+        exitButton->hiding();
+        exitButton->setEnabled(false);
+    }
+    if (!m_endEventPrompt) {
+        m_endEventPrompt = new dlgEndEventPrompt(this);
+        // Queued: the event ends after the modal prompt has returned.
+        connect(m_endEventPrompt, &clsEndSessionPrompt::on_continueExit, this, &EventToolbar::handleExitActionConfirmed,
+                Qt::QueuedConnection);
+    }
+    m_endEventPrompt->setModal(true);
+    m_endEventPrompt->updateUIPerFF();
+    hideAllWindowsOnDialogOpen();
+    const int result = m_endEventPrompt->exec();
+    if (m_endEventPrompt->m_exitChoice == 0) {
+        // An end choice keeps the windows hidden: the event is closing.
+        restoreAllWindowsOnDialogClose();
+        qCDebug(qxCategory) << "handleExitAction" << result;
+    }
+    if (exitButton)
+        exitButton->setEnabled(true);
 }
 
-void EventToolbar::handleSessionStartStop(int)
+void EventToolbar::handleExitActionConfirmed(bool bExitPoll)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleReceivedClassSessionId(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleUpdatedUserProfile(QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleUpdatedCourseSettings(clsVellCourseSettings const &)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleReceivedClassStatus(QJsonDocument)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleFailedUserProfile(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleFailedCourseSettings(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleFailedClassStatus(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleFailedClassStatusDueToTimeout(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::emit_onGroupsStatusChangedToActive()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::CourseAssertExistence()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::CourseCreateAndConnect(QString, QString, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::CourseDisconnectAndDelete()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::AssertDialog(clsPollingQuestionWorker *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::DeassertDialog(clsPollingQuestionWorker *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::beginClassSession()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleExitActionConfirmed(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    finishClassLocally(bExitPoll, true);
 }

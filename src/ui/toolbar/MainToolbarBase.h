@@ -29,7 +29,9 @@
 #include "ui/toolbar/ToolbarExpandedState.h"
 #include "ui/toolbar/ToolbarExpansionStepper.h"
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
+#include "ui/toolbar/ToolbarReopenBackoff.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
+#include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 #include "util/AnswerBody.h"
 #include "util/IMainToolbarWindow.h"
@@ -40,6 +42,7 @@ class clsQuizResultsWindow;
 class clsQuizV2ResultsWindow;
 class clsQuizWithPreAuthoredResultsWindow;
 class clsResultsWindow;
+class clsResumePrompt;
 class clsVellSizeGripper;
 class IClsQuizResultsWindow;
 class PreAuthoredQuizSelection;
@@ -47,6 +50,7 @@ class ScreenCaptureIndicator;
 class ScreenFlash;
 class ToolbarCaptureIndicator;
 class ToolbarCaptureSource;
+class ToolbarRetryCommands;
 
 // What the class toolbar and the event toolbar share as widgets: the tools
 // menu with its Timer and Reactions rows, switching reactions in the cloud
@@ -718,6 +722,113 @@ protected:
     // BaseLayout: end
 private:
     // BaseClassStart: members of this group
+    // Class start, the start/resume decision, course session wiring, the
+    // retry and fatal-error dialogs: one algorithm for both toolbars, with
+    // each toolbar's own steps behind the hooks below.
+public:
+    // How long a let-go course session lives on, unwired, so that its
+    // end-meeting reply can still arrive (tests shorten it).
+    void setCourseSessionCleanupDelayMs(int ms) { m_courseSessionCleanupDelayMs = ms; }
+public slots:
+    void showAndRaise() override;
+    void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() override;
+    void handleStartClass(QString courseId, clsVellClassInfo *classInfo) override;
+    void handleContinueStartClass(QString courseId) override;
+    void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
+    void handleFatalError(QString header, QString body) override;
+    void handleDecidedClassResume(Decision::DECIDED_t decision) override;
+    void handleResumeReactions() override;
+protected slots:
+    int onSetCourseId(QString pVarCourseId) override;
+    int continueOnSetCourseId(QString pVarCourseId) override;
+    void resetCourseStartDecision() override;
+    void handleReceivedUserProfile(QString userId, QJsonDocument userProfile) override;
+    void handleUIRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
+    void handleDisableStopButton() override;
+    void handleReceivedClassSessionId(QString classSessionId) override;
+    void handleUpdatedUserProfile(QJsonDocument userProfile) override;
+    void handleUpdatedCourseSettings(clsVellCourseSettings const &courseSettings) override;
+    void handleReceivedClassStatus(QJsonDocument classStatusDoc) override;
+    void handleFailedUserProfile(QString failureInfo) override;
+    void handleFailedCourseSettings(QString failureInfo) override;
+    void handleFailedClassStatus(QString failureInfo) override;
+    void handleFailedClassStatusDueToTimeout(QString failureInfo) override;
+    void emit_onGroupsStatusChangedToActive() override;
+    void handleSessionStartStop(int sessionStarting) override;
+public:
+    void CourseAssertExistence() override;
+    void CourseCreateAndConnect(QString, QString, bool) override;
+    void CourseDisconnectAndDelete() override;
+    void AssertDialog(clsPollingQuestionWorker *) override;
+    void DeassertDialog(clsPollingQuestionWorker *) override;
+    void beginClassSession() override;
+
+protected:
+    // Each toolbar's own steps of the shared class start.
+    // Runs onResult(true) when the class may begin; the default lets it at once.
+    virtual void gateClassStart(std::function<void(bool)> onResult);
+    // Toolbar state a new class start clears.
+    virtual void resetForClassStart() {}
+    // A new course id (or none): what this toolbar knew of the course's results goes.
+    virtual void forgetCourseResults() {}
+    // The poll settings menu and labels of a new course.
+    virtual void resetPollSettingsForNewCourse() {}
+    // Course settings only this toolbar keeps; runs before the attendance
+    // buttons are chosen.
+    virtual void adoptOwnCourseSettings(clsVellCourseSettings const &) {}
+    // The prompt that asks whether to resume the open class.
+    virtual clsResumePrompt *resumePrompt();
+    virtual void noteClassStartCancelled() {}
+    // A decision value outside the known four.
+    virtual void showAfterUnexpectedDecision();
+    // Whether the course session announces the class session as started as
+    // soon as its socket connects.
+    virtual bool courseSessionAnnouncesStart() const { return false; }
+    // Connections of the course session only this toolbar makes.
+    virtual void wireOwnCourseSession(clsVellCourseSession *, bool) {}
+    // The question counters go with a let-go session; m_courseSessionMutex is held.
+    virtual void resetQuestionCountersLocked() {}
+    // The main button whose animation stops when the class ends during a
+    // running poll (polling) or quiz; null stops none, and for a quiz also
+    // leaves the quiz running into the end request.
+    virtual clsMainToolbarSvgButton *activityMainButton(bool polling) { Q_UNUSED(polling) return nullptr; }
+    virtual bool stopsQuizOnClassEnd() const { return true; }
+    // The class session's socket stopped or (again) started; called with
+    // m_sessionStartStopMutex held.
+    virtual void classSessionStopping() {}
+    virtual void classSessionStarted() {}
+    // This toolbar's own state and windows once its class has ended.
+    virtual void finishOwnClassEnd() {}
+
+    // The end of a class on this side: a running question is stopped, the
+    // class session let go (and, with sendEndRequest, the meeting ended in
+    // the cloud with the exit poll as asked), and the toolbar left without a
+    // course and hidden.
+    void finishClassLocally(bool exitPoll, bool sendEndRequest);
+
+    // Restores the application cursor the class start set, once.
+    void restoreClassStartCursor();
+    ToolbarRetryCommands *retryCommands();
+    void syncStartDecisionMembers();
+    void continueHandleReceivedClassStatus(QJsonDocument classStatusDoc);
+    void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
+
+    static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
+    ToolbarStartDecision m_startDecision;
+    ToolbarRetryCommands *m_retryCommands = nullptr;
+    QString m_instructorRemoteId;
+    // The socket re-open delays; guarded by m_sessionStartStopMutex.
+    ToolbarReopenBackoff m_reopenBackoff;
+    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
+    int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
+
+private:
+    class StartDecisionActions;
+    friend class StartDecisionActions;
+    // Shows the toolbar in front; plainShow skips the display bookkeeping.
+    void raiseToFront(bool plainShow, bool &focusFrameInitialized);
+    // Both halves of the class session wiring, made or removed.
+    void wireCourseSession(clsVellCourseSession *session, bool connecting, bool firstHalf);
     // BaseClassStart: end
 private:
     // BasePolling: members of this group
@@ -960,7 +1071,6 @@ protected:
     void setCountLabel(QLabel *label, int count);
     static const QString COUNT_VALUE_LABEL_FORMAT;
 
-    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     // Guards m_courseSession between the GUI thread and the threads that
     // read it (listeners, the live channel).
     ToolbarCourseSessionSignals m_courseSessionSignals{m_courseSessionMutex, m_courseSession};

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "ui/clsTopmostCustomTooltipWindow.h"
+
 class QEvent;
 class QFocusEvent;
 class QKeyEvent;
@@ -24,7 +26,6 @@ class QPoint;
 class QSvgRenderer;
 class IMainToolbarWindow;
 class clsAnimator;
-class clsTopmostCustomTooltipWindow;
 class clsVellSvgButtonToolbar;
 
 class clsMainToolbarSvgButton : public QAbstractButton

@@ -280,48 +280,13 @@ protected:
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (clsMainToolbarWindowClassStart.cpp)
-public slots:
-    void showAndRaise() override;
-    void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() override;
-    void handleStartClass(QString courseId, clsVellClassInfo *classInfo) override;
-    void handleContinueStartClass(QString courseId) override;
-    void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
-    void handleFatalError(QString header, QString body) override;
-    void handleDecidedClassResume(Decision::DECIDED_t decision) override;
-    void handleResumeReactions() override;
 protected slots:
-    int onSetCourseId(QString pVarCourseId) override;
-    int continueOnSetCourseId(QString pVarCourseId) override;
-    void resetCourseStartDecision() override;
-    void handleReceivedUserProfile(QString userId, QJsonDocument userProfile) override;
-    void handleUIRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
-    void handleDisableStopButton() override;
     void handleExitAction() override;
-    void handleSessionStartStop(int sessionStarting) override;
-    void handleReceivedClassSessionId(QString classSessionId) override;
-    void handleUpdatedUserProfile(QJsonDocument userProfile) override;
-    void handleUpdatedCourseSettings(clsVellCourseSettings const &courseSettings) override;
-    void handleReceivedClassStatus(QJsonDocument classStatusDoc) override;
-    void handleFailedUserProfile(QString failureInfo) override;
-    void handleFailedCourseSettings(QString failureInfo) override;
-    void handleFailedClassStatus(QString failureInfo) override;
-    void handleFailedClassStatusDueToTimeout(QString failureInfo) override;
-    void emit_onGroupsStatusChangedToActive() override;
-public:
-    void CourseAssertExistence() override;
-    void CourseCreateAndConnect(QString, QString, bool) override;
-    void CourseDisconnectAndDelete() override;
-    void AssertDialog(clsPollingQuestionWorker *) override;
-    void DeassertDialog(clsPollingQuestionWorker *) override;
-    void beginClassSession() override;
 protected slots:
     void handleExitActionConfirmed(bool bExitPoll) override;
 private:
     // ClassStart: members of this group
 public:
-    // How long a let-go course session lives on, unwired, so that its
-    // end-meeting reply can still arrive (tests shorten it).
-    void setCourseSessionCleanupDelayMs(int ms) { m_courseSessionCleanupDelayMs = ms; }
     // Bluetooth availability gates; onResult runs at most once, on the GUI thread.
     void gateClassStartOnBleAvailabilityAsync(std::function<void(bool)> onResult);
     void gateBluetoothToggleOnAvailabilityAsync(std::function<void(bool)> onResult);
@@ -331,6 +296,21 @@ public:
     void showBleUnavailableInMeetingAck(const QString &detail);
     void revertBluetoothToggleToOffAfterAdvertiseFailure();
 
+protected:
+    // The class toolbar's steps of the shared class start.
+    void gateClassStart(std::function<void(bool)> onResult) override;
+    void resetForClassStart() override;
+    void forgetCourseResults() override;
+    void resetPollSettingsForNewCourse() override;
+    void adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings) override;
+    void wireOwnCourseSession(clsVellCourseSession *session, bool connecting) override;
+    void resetQuestionCountersLocked() override;
+    clsMainToolbarSvgButton *activityMainButton(bool polling) override;
+    void finishOwnClassEnd() override;
+    // Bluetooth advertising follows the class session.
+    void classSessionStopping() override;
+    void classSessionStarted() override;
+
 private slots:
     void handleContinueExitActionConfirmed(bool turningOn, bool success);
     void endMeetingOnPusherEvent();
@@ -339,30 +319,12 @@ private slots:
     void handleBleAdvertiserStateChanged(BleAdvertiser::State state);
 
 private:
-    class StartDecisionActions;
-    friend class StartDecisionActions;
-
-    void continueHandleReceivedClassStatus(QJsonDocument classStatusDoc);
-    void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
-    // Both toolbar-side halves of the class session wiring, made or removed.
-    void wireCourseSession(clsVellCourseSession *session, bool connecting, bool firstHalf);
-    // Restores the application cursor the class start set, once.
-    void restoreClassStartCursor();
-    // Shows the toolbar in front; plainShow skips the display bookkeeping.
-    void raiseToFront(bool plainShow, bool &focusFrameInitialized);
-    // Everything the end of a class does after the end-meeting request.
-    void finishClassLocally(bool sendEndRequest);
-    ToolbarRetryCommands *retryCommands();
-    void syncStartDecisionMembers();
+    // The end of a class once the reactions switch-off is settled.
+    void finishClassAfterExit(bool sendEndRequest);
 
 protected:
-    ToolbarStartDecision m_startDecision;
-    ToolbarRetryCommands *m_retryCommands = nullptr;
-    QString m_instructorRemoteId;
     QMap<QString, QMap<QString, QString>> m_remoteOnlyVoteMap;
     bool m_exitPoll = false;
-    static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
-    int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
 private:
     // ClassStart: end
 
@@ -594,7 +556,6 @@ protected:
     // The last record of the results list when it is a running question.
     clsQuestionResults *resumeRunningLastRecord() const;
 
-    ToolbarReopenBackoff m_reopenBackoff;
     QList<ResumedParticipant> m_resumedParticipants;
     int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;
     // Shared with the poll start: the menu's countdown choice, the running

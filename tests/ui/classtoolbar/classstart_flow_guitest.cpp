@@ -172,9 +172,7 @@ TEST(ClassStartFlow, NoOpenClassBeginsANewClassSession)
     EXPECT_EQ(toolbar.m_courseSession, session);
 }
 
-// Passes alone and fails after some of the other toolbar tests in the same
-// process: left out of the run until the state it picks up is found.
-TEST(ClassStartFlow, DISABLED_AFailedStatusEndsOnlyAClassThisCoursesStatusNamed)
+TEST(ClassStartFlow, AFailedStatusEndsOnlyAClassThisCoursesStatusNamed)
 {
     struct Case
     {
@@ -199,14 +197,20 @@ TEST(ClassStartFlow, DISABLED_AFailedStatusEndsOnlyAClassThisCoursesStatusNamed)
             toolbar.showAndRaise();
         }
         LogCapture log;
+        const QString endLine = QStringLiteral("ending an existing meeting");
+        // The end request's reply (a failure here, without a cloud) may come
+        // back at once, and its call-back rightly begins the new class: what
+        // must not happen is a class begun before the end was requested.
+        bool begunBeforeEnd = false;
+        QObject::connect(&toolbar, &IMainToolbarWindow::on_startingCourseSession, &toolbar,
+                         [&] { begunBeforeEnd = begunBeforeEnd || !log.anyContains(endLine); });
         toolbar.handleFailedClassStatus(QStringLiteral("503"));
         if (c.endRequested) {
-            ASSERT_TRUE(waitUntil(
-                [&] { return log.anyContains(QStringLiteral("ending an existing meeting before starting new meeting")); }));
-            EXPECT_NE(toolbar.m_courseStartDecision, 7);
+            ASSERT_TRUE(waitUntil([&] { return log.anyContains(endLine); }));
+            EXPECT_FALSE(begunBeforeEnd);
         } else {
             ASSERT_TRUE(waitUntil([&] { return toolbar.m_courseStartDecision == 7; }));
-            EXPECT_FALSE(log.anyContains(QStringLiteral("ending an existing meeting")));
+            EXPECT_FALSE(log.anyContains(endLine));
             EXPECT_EQ(toolbar.m_startClassOption, IMainToolbarWindow::START_CLASS_NEW);
         }
     }

@@ -1,0 +1,848 @@
+#include "ui/toolbar/MainToolbarBase.h"
+
+#include "api/clsQuestionTypes.h"
+#include "api/clsVellClassInfo.h"
+#include "api/clsVellConnectionManager.h"
+#include "api/clsVellCourseSession.h"
+#include "api/clsVellCourseSettings.h"
+#include "api/reactions/clsVellReactions.h"
+#include "capturecode/clsSelectCapture.h"
+#include "platforms/FocusFrameManager.h"
+#include "platforms/IGlobalKeyPressEventTracker.h"
+#include "platforms/PMNotifier.h"
+#include "ui/clsResumePrompt.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
+#include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/dlgConfirmResumeClassSession.h"
+#include "ui/dlgFatalError.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/participants/clsParticipantsWindow.h"
+#include "ui/results/clsQuizResultsWindow.h"
+#include "ui/results/clsResultsWindow.h"
+#include "ui/roster/clsRosterWindow.h"
+#include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/ToolbarRetryCommands.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
+#include "util/clsNetworkErrorManager.h"
+#include "util/globalAccessibility.h"
+#include "util/qxlog.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QString BaseClassStart_kDefaultTheme = QStringLiteral("default");
+const QString BaseClassStart_kSettingAnonymous = QStringLiteral("anonymous");
+const QString BaseClassStart_kSettingConfidence = QStringLiteral("confidence");
+const QString BaseClassStart_kSettingCountdown = QStringLiteral("countdown");
+const QString BaseClassStart_kValueOff = QStringLiteral("OFF");
+const QString BaseClassStart_kStopButton = QStringLiteral("POLLACT.stop");
+const QString BaseClassStart_kStartButton = QStringLiteral("POLLING.start");
+const QString BaseClassStart_kInstructorRemoteKey = QStringLiteral("instructorRemote");
+const QString BaseClassStart_kKeyboardShortcutsKey = QStringLiteral("enableKeyboardShortcuts");
+const QString BaseClassStart_kRemoteBatchPath = QStringLiteral("/v1/remote-batch");
+
+const char *BaseClassStart_boolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// Connects or disconnects one sender/receiver pair; a missing end skips it.
+template <class Sender, class Signal, class Receiver, class Slot>
+void BaseClassStart_link(bool connecting, Sender *sender, Signal signal, Receiver *receiver, Slot slot)
+{
+    if (!sender || !receiver)
+        return;
+    if (connecting)
+        QObject::connect(sender, signal, receiver, slot);
+    else
+        QObject::disconnect(sender, signal, receiver, slot);
+}
+
+void BaseClassStart_linkByName(bool connecting, QObject *sender, const char *signal, QObject *receiver,
+                               const char *slot)
+{
+    if (!sender || !receiver)
+        return;
+    if (connecting)
+        QObject::connect(sender, signal, receiver, slot);
+    else
+        QObject::disconnect(sender, signal, receiver, slot);
+}
+
+} // namespace
+
+// The class-start decision's steps, carried out on this toolbar.
+class MainToolbarBase::StartDecisionActions : public ToolbarStartDecision::Actions
+{
+public:
+    explicit StartDecisionActions(MainToolbarBase &toolbar) : m_toolbar(toolbar) {}
+
+    void connectLiveChannel(bool withReactions, bool resumedClass, const QString &meetingId) override
+    {
+        if (m_toolbar.m_classInfo)
+            m_toolbar.m_classInfo->handleConnectPusher(withReactions, resumedClass, meetingId);
+        else
+            qCWarning(qxCategory) << "continueHandleReceivedClassStatus"
+                                  << "m_classInfo is NULL";
+    }
+    void beginSession() override
+    {
+        m_toolbar.syncStartDecisionMembers();
+        m_toolbar.beginClassSession();
+    }
+    void askToResume(const QString &startedText, const QDateTime &startedUtc) override
+    {
+        m_toolbar.restoreClassStartCursor();
+        qCDebug(qxCategory) << "meetingStartedDate" << startedText << "sessionStartDateTime" << startedUtc
+                            << "toDateTime" << startedUtc.toLocalTime();
+        if (m_toolbar.isVisible())
+            m_toolbar.hide();
+        clsResumePrompt *dialog = m_toolbar.resumePrompt();
+        if (!dialog)
+            return;
+        dialog->setStartTimeUTC(startedUtc);
+        dialog->show();
+        if (globalAccessibility)
+            dialog->activateWindow();
+        dialog->raise();
+    }
+    void endMeetingBeforeNewClass(const QString &meetingId) override
+    {
+        m_toolbar.CourseAssertExistence();
+        if (!m_toolbar.m_courseSession) {
+            qCCritical(qxCategory) << "continueHandleDecidedClassResume"
+                                   << "cannot end an existing meeting due to m_courseSession is null";
+            return;
+        }
+        qCDebug(qxCategory) << "ending an existing meeting before starting new meeting";
+        m_toolbar.m_courseSession->handleEndClassUnifiedSession(false, true, meetingId);
+    }
+    void offerQuestionTypes(bool groupsActive) override { m_toolbar.updateQuestionTypesForToolbar(groupsActive); }
+    void cancelClassStart() override
+    {
+        m_toolbar.noteClassStartCancelled();
+        emit m_toolbar.emitToolbarClosing();
+        emit m_toolbar.on_finishedWithCourseSession();
+        m_toolbar.onSetCourseId(QString());
+        m_toolbar.onShowHide(false);
+    }
+    void showAfterUnexpectedDecision(int) override { m_toolbar.showAfterUnexpectedDecision(); }
+
+private:
+    MainToolbarBase &m_toolbar;
+};
+
+// ---- Hooks' defaults
+
+void MainToolbarBase::gateClassStart(std::function<void(bool)> onResult)
+{
+    if (onResult)
+        onResult(true);
+}
+
+clsResumePrompt *MainToolbarBase::resumePrompt()
+{
+    return m_confirmResumeDialog;
+}
+
+void MainToolbarBase::showAfterUnexpectedDecision()
+{
+    setVisible(true);
+    show();
+}
+
+// ---- Bringing the toolbar to the front
+
+void MainToolbarBase::showAndRaise()
+{
+    static bool focusFrameInitialized = false;
+    raiseToFront(false, focusFrameInitialized);
+}
+
+void MainToolbarBase::showAndRaiseTriggeredBySelectCaptureInAccessibilityMode()
+{
+    static bool focusFrameInitialized = false;
+    raiseToFront(true, focusFrameInitialized);
+}
+
+void MainToolbarBase::raiseToFront(bool plainShow, bool &focusFrameInitialized)
+{
+    qCDebug(qxCategory) << (plainShow ? "showAndRaiseTriggeredBySelectCaptureInAccessibilityMode" : "showAndRaise");
+    restoreClassStartCursor();
+    if (m_groupsModal)
+        m_groupsModal->hide();
+    if (plainShow)
+        show();
+    else
+        justShowHide(true);
+    if (!globalAccessibility)
+        PMNotifier::getInstance()->_becomeMainWindow(winId());
+    raise();
+    activateWindow();
+    FocusFrameManager *focusFrames = FocusFrameManager::instance();
+    if (!focusFrames || !focusFrames->restoreSavedFocus())
+        setFocus(Qt::OtherFocusReason);
+    if (focusFrames)
+        focusFrames->registerWindow(this);
+    if (!focusFrameInitialized) {
+        focusFrameInitialized = true;
+        initializeFocusFrame();
+    }
+    QWidget *focusWidget = QApplication::focusWidget();
+    QWidget *activeWindow = QApplication::activeWindow();
+    qCDebug(qxCategory) << "Toolbar show: focusWidget=" << focusWidget
+                        << (focusWidget ? focusWidget->objectName() : QString()) << " activeWindow=" << activeWindow
+                        << (activeWindow ? activeWindow->objectName() : QString())
+                        << " focusWindow(QGui)=" << QGuiApplication::focusWindow();
+    if (!globalAccessibility)
+        qCDebug(qxCategory) << "level=" << PMNotifier::getInstance()->showLevel(winId());
+}
+
+void MainToolbarBase::restoreClassStartCursor()
+{
+    if (!m_overrideCursorSet)
+        return;
+    m_overrideCursorSet = false;
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- Class start
+
+void MainToolbarBase::handleStartClass(QString courseId, clsVellClassInfo *classInfo)
+{
+    qCDebug(qxCategory) << "courseId=" << courseId << "classInfo=" << classInfo;
+    resetForClassStart();
+    m_classInfo = classInfo;
+    resetCourseStartDecision();
+    const int validity = onSetCourseId(courseId);
+    qCDebug(qxCategory) << "validity=" << validity;
+    switch (validity) {
+    case 0:
+        // Hidden with a busy cursor until the class session shows the toolbar.
+        if (!m_overrideCursorSet) {
+            m_overrideCursorSet = true;
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        }
+        return;
+    case 1:
+        return;
+    case 3:
+        showAndRaise();
+        return;
+    default:
+        qCCritical(qxCategory) << "Critical error: Invalid course id " << courseId;
+        showAndRaise();
+        return;
+    }
+}
+
+void MainToolbarBase::handleContinueStartClass(QString courseId)
+{
+    continueOnSetCourseId(courseId);
+}
+
+int MainToolbarBase::onSetCourseId(QString pVarCourseId)
+{
+    qCDebug(qxCategory) << "pVarCourseId=" << pVarCourseId;
+    if (!m_classInfo) {
+        qCDebug(qxCategory) << "No classInfo";
+        return -1;
+    }
+    if (pVarCourseId == m_courseId) {
+        qCDebug(qxCategory) << "No change to course id:" << pVarCourseId;
+        return 1;
+    }
+    m_courseId = pVarCourseId;
+    forgetCourseResults();
+    // The open class of the previous course is forgotten with it.
+    m_startDecision.adoptCourse(m_courseId);
+    if (m_courseId.isEmpty()) {
+        qCDebug(qxCategory) << "course id cleared";
+        return 3;
+    }
+
+    if (m_themeManager && m_themeManager->getCurrentName() != BaseClassStart_kDefaultTheme) {
+        qCDebug(qxCategory) << "Asserting theme:" << BaseClassStart_kDefaultTheme << "was:"
+                            << m_themeManager->getCurrentName();
+        m_themeManager->setCurrent(BaseClassStart_kDefaultTheme);
+    }
+    resetPollSettingsForNewCourse();
+    resetToolsMenuSettings();
+    if (m_mainMoreMenu) {
+        m_mainMoreMenu->selectItem(BaseClassStart_kSettingAnonymous, BaseClassStart_kValueOff);
+        if (m_mainMoreMenu->isSettingPresent(BaseClassStart_kSettingConfidence))
+            m_mainMoreMenu->selectItem(BaseClassStart_kSettingConfidence, BaseClassStart_kValueOff);
+    }
+    resetScreenShotSelections();
+    qCDebug(qxCategory) << "Fetching status for course:" << m_courseId << "course start decision"
+                        << m_courseStartDecision;
+
+    connect(m_classInfo, &clsVellClassInfo::on_receivedUserProfile, this, &MainToolbarBase::handleUpdatedUserProfile);
+    if (m_mainWindow)
+        connect(m_classInfo, &clsVellClassInfo::on_receivedUserProfile, m_mainWindow,
+                &MainWindow::handleUpdatedUserProfile);
+    connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveUserProfile, this,
+            &MainToolbarBase::handleFailedUserProfile);
+    connect(m_classInfo, &clsVellClassInfo::on_receivedSettings, this, &MainToolbarBase::handleUpdatedCourseSettings);
+    connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveSettings, this,
+            &MainToolbarBase::handleFailedCourseSettings);
+    connect(m_classInfo, &clsVellClassInfo::on_receivedClassSessionStatus, this,
+            &MainToolbarBase::handleReceivedClassStatus);
+    connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveClassStatus, this,
+            &MainToolbarBase::handleFailedClassStatus);
+    connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveClassStatusDueToTimeout, this,
+            &MainToolbarBase::handleFailedClassStatusDueToTimeout);
+
+    if (!m_classInfo->handleRequestUserProfile(m_courseId, m_userId))
+        qCCritical(qxCategory) << "Failed to submit course info:" << m_courseId;
+    if (m_questionTypeCombo)
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::QUESTION_TYPE_KEY_MC);
+    if (m_resultsWindow)
+        connect(m_classInfo, &clsVellClassInfo::on_receivedExcludedWords, m_resultsWindow,
+                &clsResultsWindow::handleExcludedWordMapUpdate);
+    BaseClassStart_linkByName(true, this, SIGNAL(emitToolbarClosing()), m_classInfo, SLOT(handleEndPusherRun()));
+    return 0;
+}
+
+int MainToolbarBase::continueOnSetCourseId(QString pVarCourseId)
+{
+    if (pVarCourseId != m_courseId) {
+        qCCritical(qxCategory) << "Different course id: m_courseId=" << m_courseId << ", pVarCourseId="
+                               << pVarCourseId;
+        return 2;
+    }
+    if (m_courseId.isEmpty()) {
+        qCDebug(qxCategory) << "course id cleared";
+        return 3;
+    }
+    if (!m_classInfo || !m_classInfo->handleRequestCourseStatus(m_courseId))
+        qCCritical(qxCategory) << "Failed to submit course info:" << m_courseId;
+    return 0;
+}
+
+void MainToolbarBase::resetCourseStartDecision()
+{
+    m_startDecision.reset();
+    syncStartDecisionMembers();
+    if (m_launchDirective.isEmpty())
+        return;
+    qCDebug(qxCategory) << "resetCourseStartDecision"
+                        << "processing launch directive" << m_launchDirective;
+    switch (ToolbarStartDecision::readLaunchDirective(m_launchDirective)) {
+    case ToolbarStartDecision::LaunchDirective::StartClass:
+        qCDebug(qxCategory) << "requires no action";
+        m_startDecision.settleByLaunchDirective();
+        break;
+    case ToolbarStartDecision::LaunchDirective::StartPoll:
+        qCDebug(qxCategory) << "switching to polling";
+        enterToolbarDisplayMode(MODE_POLLING, false);
+        m_startDecision.settleByLaunchDirective();
+        break;
+    case ToolbarStartDecision::LaunchDirective::StartQuiz:
+        qCDebug(qxCategory) << "switching to quizzing";
+        showQuizzingSetup();
+        m_startDecision.settleByLaunchDirective();
+        break;
+    default:
+        qCCritical(qxCategory) << "unrecognized directive" << m_launchDirective;
+        break;
+    }
+    syncStartDecisionMembers();
+    m_launchDirective.clear();
+}
+
+void MainToolbarBase::syncStartDecisionMembers()
+{
+    m_courseStartDecision = m_startDecision.state();
+    m_startClassOption = m_startDecision.startOption();
+}
+
+void MainToolbarBase::handleReceivedUserProfile(QString userId, QJsonDocument userProfile)
+{
+    // The profile decides which clicker acts as the instructor remote: one of
+    // another user must not be taken.
+    if (userId != m_userId) {
+        qCWarning(qxCategory) << "handleReceivedUserProfile" << userId << "!=last:" << m_userId;
+        return;
+    }
+    m_userProfile = userProfile;
+    const QJsonObject profile = userProfile.object();
+    if (profile.contains(BaseClassStart_kInstructorRemoteKey))
+        m_instructorRemoteId = profile.value(BaseClassStart_kInstructorRemoteKey).toString();
+}
+
+void MainToolbarBase::handleUpdatedUserProfile(QJsonDocument userProfile)
+{
+    m_userProfile = userProfile;
+    const QJsonObject profile = userProfile.object();
+    if (profile.contains(BaseClassStart_kInstructorRemoteKey))
+        m_instructorRemoteId = profile.value(BaseClassStart_kInstructorRemoteKey).toString();
+    if (profile.contains(BaseClassStart_kKeyboardShortcutsKey)) {
+        const bool enabled = profile.value(BaseClassStart_kKeyboardShortcutsKey).toBool(false);
+        if (IGlobalKeyPressEventTracker *tracker = IGlobalKeyPressEventTracker::getSingleton())
+            tracker->enableKeyboardShotcuts(enabled);
+        globalAccessibility = enabled;
+        qCDebug(qxCategory) << "keyboardShortcutsEnabled: " << BaseClassStart_boolText(enabled)
+                            << "globalAccessibility: " << BaseClassStart_boolText(globalAccessibility);
+    }
+}
+
+void MainToolbarBase::handleUpdatedCourseSettings(clsVellCourseSettings const &courseSettings)
+{
+    qCDebug(qxCategory) << "handleUpdatedCourseSettings"
+                        << "New course settings:" << courseSettings.toString();
+    if (m_settingsMenu) {
+        const QString timerType = courseSettings.getPollingTimerType();
+        qCDebug(qxCategory) << "class info tt:" << timerType;
+        m_settingsMenu->selectItem(BaseClassStart_kSettingCountdown, timerType);
+    } else {
+        qCWarning(qxCategory) << "no settings menu";
+    }
+    m_baseFrequency = courseSettings.getBaseFrequency();
+    m_courseAttendanceEnabled = courseSettings.getCourseAttendanceEnabled();
+    m_courseAttendanceGeolocation = courseSettings.getCourseAttendanceGeolocation();
+    m_courseAttendanceRequireLocation = courseSettings.getCourseAttendanceRequireLocation();
+    adoptOwnCourseSettings(courseSettings);
+    if (hasAttendanceLocationButton())
+        addAttendanceLocationButton();
+    else
+        deleteAttendanceLocationButton();
+    if (m_selectCapture)
+        m_selectCapture->setScreenShotVisibilitySetting(courseSettings.m_screenshotVisibility);
+    m_showScreenShotSelectionDialogPollStart = courseSettings.askCaptureSelection();
+    m_showScreenCaptureIndicator = courseSettings.m_pollingShowThumbnailOnQuestionStart;
+    qCDebug(qxCategory) << "m_showScreenShotSelectionDialogPollStart: "
+                        << BaseClassStart_boolText(m_showScreenShotSelectionDialogPollStart)
+                        << "m_showScreenCaptureIndicator: " << BaseClassStart_boolText(m_showScreenCaptureIndicator);
+    emit on_receivedCourseSettings(m_courseId, courseSettings);
+}
+
+void MainToolbarBase::handleResumeReactions()
+{
+    qCDebug(qxCategory) << "handleResumeReactions";
+    if (m_reactions)
+        m_reactions->setMeetingId(meetingId());
+    else
+        constructReactions();
+    if (!m_reactions)
+        return;
+    // Once, however often a class is resumed.
+    disconnect(m_reactions, &clsVellReactions::on_reactionsStatusRequestComplete, this,
+               &MainToolbarBase::handleReactionsStatusReceivedForResume);
+    connect(m_reactions, &clsVellReactions::on_reactionsStatusRequestComplete, this,
+            &MainToolbarBase::handleReactionsStatusReceivedForResume);
+    m_reactions->getReactionsStatus();
+}
+
+void MainToolbarBase::emit_onGroupsStatusChangedToActive()
+{
+    emit on_groupsStateUpdateToActive(m_courseId);
+}
+
+// ---- Class status and the resume decision
+
+void MainToolbarBase::handleReceivedClassStatus(QJsonDocument classStatusDoc)
+{
+    qCDebug(qxCategory) << "classStatusDoc=" << classStatusDoc.toJson(QJsonDocument::Compact);
+    QPointer<MainToolbarBase> self(this);
+    gateClassStart([self, classStatusDoc](bool go) {
+        if (go && self)
+            self->continueHandleReceivedClassStatus(classStatusDoc);
+    });
+}
+
+void MainToolbarBase::continueHandleReceivedClassStatus(QJsonDocument classStatusDoc)
+{
+    StartDecisionActions actions(*this);
+    m_startDecision.evaluateClassStatus(m_courseId, classStatusDoc, actions);
+    syncStartDecisionMembers();
+}
+
+void MainToolbarBase::handleDecidedClassResume(Decision::DECIDED_t decision)
+{
+    if (!m_startDecision.acceptsDecision())
+        return;
+    if (!ToolbarStartDecision::decisionNeedsGate(decision)) {
+        continueHandleDecidedClassResume(decision);
+        return;
+    }
+    QPointer<MainToolbarBase> self(this);
+    gateClassStart([self, decision](bool go) {
+        if (go && self)
+            self->continueHandleDecidedClassResume(decision);
+    });
+}
+
+void MainToolbarBase::continueHandleDecidedClassResume(Decision::DECIDED_t decision)
+{
+    StartDecisionActions actions(*this);
+    m_startDecision.carryOutDecision(decision, actions);
+    syncStartDecisionMembers();
+}
+
+void MainToolbarBase::beginClassSession()
+{
+    qCDebug(qxCategory) << "beginClassSession"
+                        << "asserting course" << m_courseSession;
+    for (const QString &key : {BaseClassStart_kStopButton, BaseClassStart_kStartButton}) {
+        if (clsSvgActionButton *button = m_actionButtons.value(key))
+            button->setEnabled(true);
+    }
+    m_isCountdownTimerTriggeredStop = false;
+    m_isButtonTriggeredStop = false;
+    CourseAssertExistence();
+    emit on_startingCourseSession();
+    qCDebug(qxCategory) << "beginClassSession"
+                        << "class started";
+    qCDebug(qxCategory) << ".flush";
+}
+
+void MainToolbarBase::handleReceivedClassSessionId(QString classSessionId)
+{
+    const QString sessionId = m_courseSession ? m_courseSession->classSessionId() : QString();
+    qCDebug(qxCategory) << "handleReceivedClassSessionId" << classSessionId << sessionId;
+    const QString serverUrl = clsVellConnectionManager::StdznVellAPIAuthorityPrefix(MainWindow::BRANCH_SELECTION,
+                                                                                   false, false);
+    const QString remoteServiceUrl =
+        clsVellConnectionManager::RemoteServiceAPIUrl(BaseClassStart_kRemoteBatchPath, false, false).toString();
+    qCDebug(qxCategory) << "emitting startCourseSession freq:" << m_baseFrequency << "url:" << serverUrl
+                        << "remoteID:" << m_instructorRemoteId;
+    const QString accessToken = m_mainWindow ? m_mainWindow->m_webLoginAccessToken : QString();
+    emit on_startCourseSession(2, sessionId, m_courseId, m_baseFrequency, serverUrl, remoteServiceUrl, accessToken,
+                               m_instructorRemoteId);
+    emit on_readyToPoll();
+}
+
+void MainToolbarBase::handleFailedUserProfile(QString failureInfo)
+{
+    qCCritical(qxCategory) << "handleFailedUserProfile" << failureInfo;
+    handleFatalError(tr("Fatal Error"), tr("Quorix Duruv was unable to retrieve user profile.\nUnable to continue."));
+}
+
+void MainToolbarBase::handleFailedCourseSettings(QString failureInfo)
+{
+    qCCritical(qxCategory) << "handleFailedCourseSettings" << failureInfo;
+    handleFatalError(tr("Fatal Error"),
+                     tr("Quorix Duruv was unable to retrieve course information.\nUnable to continue."));
+}
+
+void MainToolbarBase::handleFailedClassStatusDueToTimeout(QString failureInfo)
+{
+    qCCritical(qxCategory) << "handleFailedClassStatusDueToTimeout" << failureInfo;
+    handleFatalError(tr("Fatal Error"), tr("Quorix Duruv was unable to retrieve class status.\nUnable to continue."));
+}
+
+void MainToolbarBase::handleFailedClassStatus(QString failureInfo)
+{
+    qCCritical(qxCategory) << "handleFailedClassStatus" << failureInfo;
+    // Ends an open class first only when this course's own status named it.
+    handleDecidedClassResume(m_startDecision.decisionOnClassStatusFailure(m_courseId));
+}
+
+// ---- Retry and fatal-error dialogs
+
+ToolbarRetryCommands *MainToolbarBase::retryCommands()
+{
+    if (!m_retryCommands) {
+        m_retryCommands = new ToolbarRetryCommands(
+            this, [this]() { return m_actionButtons.value(ToolbarRetryCommands::STOP_BUTTON_KEY); }, this);
+        m_retryCommands->setDelivery([this](clsPollingQuestionWorker *worker, const QString &jsonData) {
+            handleUIRetryDialog(worker, jsonData);
+        });
+    }
+    return m_retryCommands;
+}
+
+void MainToolbarBase::handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData)
+{
+    // Any thread: the command crosses to the GUI thread with the worker guarded.
+    retryCommands()->post(worker, jsonData);
+}
+
+void MainToolbarBase::handleUIRetryDialog(clsPollingQuestionWorker *worker, QString jsonData)
+{
+    retryCommands()->execute(worker, jsonData);
+    m_retryDialog = retryCommands()->dialog();
+}
+
+void MainToolbarBase::AssertDialog(clsPollingQuestionWorker *worker)
+{
+    retryCommands()->assertDialog(worker);
+    m_retryDialog = retryCommands()->dialog();
+}
+
+void MainToolbarBase::DeassertDialog(clsPollingQuestionWorker *worker)
+{
+    retryCommands()->deassertDialog(worker);
+}
+
+void MainToolbarBase::handleDisableStopButton()
+{
+    retryCommands()->disableStopButtonAfterRetry();
+}
+
+void MainToolbarBase::handleFatalError(QString header, QString body)
+{
+    m_fatalErrorOccurred = true;
+    if (!m_fatalErrorDialog) {
+        m_fatalErrorDialog = new dlgFatalError(this);
+        connect(m_fatalErrorDialog, &dlgFatalError::on_fatalErrorDialogDismissed, this,
+                &MainToolbarBase::handleExitActionConfirmed);
+    }
+    retryCommands()->showFatalError(m_fatalErrorDialog, header, body, m_overrideCursorSet);
+}
+
+// ---- Course session wiring
+
+void MainToolbarBase::CourseAssertExistence()
+{
+    if (m_courseSession) {
+        qCDebug(qxCategory) << "CourseAssertExistence"
+                            << "already created";
+        return;
+    }
+    CourseCreateAndConnect(m_userId, m_courseId, m_courseAttendanceEnabled);
+}
+
+void MainToolbarBase::CourseCreateAndConnect(QString userId, QString courseId, bool bCourseAttendance)
+{
+    if (m_courseSession)
+        CourseDisconnectAndDelete();
+    if (m_quizResultsWindow && !m_quizResultsWindow->isPreAuthoredResultsWindow()) {
+        cleanUpQuizResultWindow();
+        initQuizResultWindow();
+    } else if (!m_quizResultsWindow) {
+        initQuizResultWindow();
+    }
+    qCDebug(qxCategory) << "CourseCreateAndConnect"
+                        << "bCourseAttendance=" << BaseClassStart_boolText(bCourseAttendance);
+    auto *session =
+        new clsVellCourseSession(this, userId, courseId, bCourseAttendance, courseSessionAnnouncesStart());
+    session->setScreenShotQueues(m_pollScreenShotQueue, m_quizScreenShotQueue);
+    session->setStartClassOption(m_startClassOption, m_startDecision.runningMeetingId());
+    m_resumedMeetingId = m_startDecision.runningMeetingId();
+    {
+        QMutexLocker lock(&m_courseSessionMutex);
+        m_courseSession = session;
+    }
+    wireCourseSession(session, true, true);
+    resetQuestionData();
+    wireCourseSession(session, true, false);
+}
+
+void MainToolbarBase::CourseDisconnectAndDelete()
+{
+    qCDebug(qxCategory) << "CourseDisconnectAndDelete";
+    clsVellCourseSession *session = m_courseSession;
+    if (!session)
+        return;
+    session->onHandleStopPolling();
+    wireCourseSession(session, false, true);
+    wireCourseSession(session, false, false);
+    // Let go for good: its threads end and it no longer calls this toolbar,
+    // which may be gone before the session deletes itself.
+    session->releaseToolbar();
+    // Deleted with the application at the latest, should the event loop end
+    // before its deferred clean-up runs.
+    session->setParent(QCoreApplication::instance());
+    QTimer::singleShot(m_courseSessionCleanupDelayMs, Qt::CoarseTimer, session,
+                       &clsVellCourseSession::handleDeferredCleanup);
+    QMutexLocker lock(&m_courseSessionMutex);
+    m_courseSession = nullptr;
+    m_currentQuestionNumber = 0;
+    resetQuestionCountersLocked();
+}
+
+void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool firstHalf)
+{
+    using T = MainToolbarBase;
+    using C = clsVellCourseSession;
+    MainWindow *mw = m_mainWindow;
+    clsResultsWindow *rw = m_resultsWindow;
+    clsQuizResultsWindow *qw = m_quizResultsWindow;
+    if (firstHalf) {
+        BaseClassStart_link(on, this, &T::on_StartPolling, s, &C::handleStartPollingQuestion);
+        BaseClassStart_link(on, this, &T::on_StopPolling, s, &C::handleStopPollingQuestion);
+        BaseClassStart_link(on, this, &T::on_CreateQuiz, s, &C::handleCreateQuiz);
+        BaseClassStart_link(on, this, &T::on_StartQuizzing, s, &C::handleStartQuizzingQuestion);
+        BaseClassStart_link(on, this, &T::on_StartPreAuthoredQuizzing, s, &C::handleStartPreAuthoredQuizzingQuestion);
+        BaseClassStart_link(on, this, &T::on_StopQuizzing, s, &C::handleStopQuizzingQuestion);
+        BaseClassStart_link(on, this, &T::on_startingCourseSession, s, &C::handleStartCourseSession);
+        BaseClassStart_link(on, this, &T::on_finishedWithCourseSession, s, &C::onHandleCloseCourseSession);
+        BaseClassStart_link(on, this, &T::on_recentlyAwakened, s, &C::handleRestartHeartbeatTimer);
+        BaseClassStart_link(on, s, &C::on_respondentCountChanged, this, &T::handleRespondentCountChanged);
+        BaseClassStart_link(on, s, &C::on_presentGroupsCountChanged, this, &T::handlePresentGroupsCountChanged);
+        BaseClassStart_link(on, s, &C::on_submitQuiz, this, &T::handleSubmitQuizMap);
+        BaseClassStart_link(on, s, &C::on_respondentCountReset, this, &T::handleRespondentCountReset);
+        BaseClassStart_link(on, s, &C::on_pollQuestionConfirm, this, &T::handlePollQuestionStartConfirmation);
+        BaseClassStart_link(on, s, &C::on_pollQuestionStopConfirm, this, &T::handlePollQuestionStopConfirmation);
+        BaseClassStart_link(on, s, &C::on_quizzingQuestionConfirm, this, &T::handleQuizzingQuestionStartConfirmation);
+        BaseClassStart_link(on, s, &C::on_startPollingQuestion, mw, &MainWindow::handleQuestionStarting);
+        BaseClassStart_link(on, s, &C::on_startQuizzingQuestion, mw, &MainWindow::handleQuizzingStarting);
+        BaseClassStart_link(on, s, &C::on_respondentChanged, mw, &MainWindow::handleQuestionRespondentChanged);
+        BaseClassStart_link(on, s, &C::on_respondentChanged, this, &T::handleRespondentChanged);
+        BaseClassStart_link(on, s, &C::on_sessionStartStop, this, &T::handleSessionStartStop);
+        BaseClassStart_link(on, s, &C::on_pollQuestionSuccessfullyStopped, this, &T::handlePollQuestionStopRequested);
+        BaseClassStart_link(on, s, &C::on_pollQuestionSuccessfullyStopped, rw,
+                            &clsResultsWindow::handlePollQuestionSuccessfullyStopped);
+        BaseClassStart_link(on, s, &C::on_quizQuestionStopRequested, this, &T::handleQuizQuestionStopRequested);
+        BaseClassStart_link(on, s, &C::on_answersReceived, this, &T::handleAnswersReceived);
+        BaseClassStart_link(on, s, &C::on_confidenceRatingSummaryReceived, this,
+                            &T::handleConfidenceRatingSummaryReceived);
+        BaseClassStart_link(on, s, &C::on_allQuestionsReceivedForResumedClass, this,
+                            &T::handleAllQuestionsReceivedForResumedClass);
+        BaseClassStart_link(on, s, &C::on_allQuestionsReceivedForQuizzingAfterReconnection, this,
+                            &T::handleAllQuestionsReceivedForQuizzingAfterReconnection);
+        BaseClassStart_link(on, s, &C::on_activityAllQuestionsReceivedForQuizzingAfterReconnection, this,
+                            &T::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection);
+        BaseClassStart_link(on, s, &C::on_allParticipantsReceivedForResumedClass, this,
+                            &T::handleAllParticipantsReceivedForResumedClass);
+        BaseClassStart_link(on, s, &C::on_activityAllQuestionsReceivedForResumedClass, this,
+                            &T::handleActivityAllQuestionsReceivedForResumedClass);
+        BaseClassStart_link(on, s, &C::on_activityAllQuestionsConfidencesReceivedForResumedClass, this,
+                            &T::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
+        BaseClassStart_link(on, s, &C::on_allQuestionsReceived, this, &T::handleAllQuestionsReceived);
+        BaseClassStart_link(on, s, &C::on_allQuestionsStarted, this, &T::handleAllQuestionsStarted);
+        // The results windows' question lists reach the toolbar's slot with
+        // its defaulted arguments.
+        BaseClassStart_linkByName(on, rw,
+                                  SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
+                                  this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
+        BaseClassStart_linkByName(on, qw,
+                                  SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
+                                  this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
+        BaseClassStart_link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
+        BaseClassStart_link(on, s, &C::on_socketDisconnectError, this, &T::handleSocketDisconnectError);
+        BaseClassStart_linkByName(on, s, SIGNAL(on_socketDisconnectError()), m_classInfo,
+                                  SLOT(handleSocketDisconnectError()));
+        BaseClassStart_link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,
+                            &T::handleAttendanceCountsReceived);
+        BaseClassStart_link(on, s, &C::on_gotActivityId, m_classInfo, &clsVellClassInfo::handleRequestExcludeList);
+        BaseClassStart_link(on, s, &C::on_attendanceSessionGeolocationSuspendChanged, this,
+                            &T::handleAttendanceSessionGeolocationSuspendChanged);
+        return;
+    }
+    BaseClassStart_link(on, s, &C::on_pollQuestionDataPreUpload, rw, &clsResultsWindow::handlePollQuestionDataPreUpload);
+    BaseClassStart_link(on, s, &C::on_startPollingQuestion, rw, &clsResultsWindow::handlePollQuestionStart);
+    BaseClassStart_link(on, s, &C::on_startQuizzingQuestion, rw, &clsResultsWindow::handleQuizzingStarting);
+    BaseClassStart_linkByName(
+        on, s,
+        SIGNAL(on_startQuizzingQuestion(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)),
+        qw, SLOT(handleQuizzingStarting(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)));
+    BaseClassStart_link(on, s, &C::on_pollQuestionStopRequested, rw, &clsResultsWindow::handlePollQuestionStop);
+    BaseClassStart_link(on, s, &C::on_quizQuestionStopRequested, rw, &clsResultsWindow::handleQuizQuestionStop);
+    BaseClassStart_link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
+    BaseClassStart_linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
+                              SLOT(handleAttendanceInfoReceived(QString, QJsonDocument)));
+    BaseClassStart_link(on, s, &C::on_courseRosterReceived, m_participantsWindow,
+                        &clsParticipantsWindow::handleCourseRosterReceived);
+    BaseClassStart_link(on, s, &C::on_classSessionJoined, m_participantsWindow,
+                        &clsParticipantsWindow::handleClassSessionJoined);
+    BaseClassStart_link(on, s, &C::on_classSessionLeft, m_participantsWindow,
+                        &clsParticipantsWindow::handleClassSessionLeft);
+    BaseClassStart_link(on, s, &C::on_createQuizCompleted, this, &T::handleCreateQuizCompleted);
+    BaseClassStart_link(on, s, &C::on_sessionQuestionEventReceived, this, &T::handleSessionQuestionEventReceived);
+    BaseClassStart_link(on, s, &C::on_sessionQuestionEndEventReceived, this, &T::handleSessionQuestionEndEventReceived);
+    BaseClassStart_link(on, s, &C::on_sessionSlideEventReceived, this, &T::handleSessionSlideEventReceived);
+    BaseClassStart_link(on, s, &C::on_sessionToggleResultsEventReceived, this,
+                        &T::handleSessionToggleResultsEventReceived);
+    BaseClassStart_link(on, s, &C::on_sessionEndInstructorEventReceived, this,
+                        &T::handleSessionEndInstructorEventReceived);
+    wireOwnCourseSession(s, on);
+}
+
+// ---- End of class
+
+void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
+{
+    if (MainWindow::g_singleton)
+        MainWindow::g_singleton->resetReactionQMLValues();
+    emit emitToolbarClosing();
+    if (m_courseSession) {
+        const int activity = m_courseSession->inProgress();
+        const bool questionRunning = m_courseSession->inProgressQuestionType() != 0;
+        const bool polling = activity == clsVellCourseSession::ACTIVITY_POLL;
+        const bool quizzing = activity == clsVellCourseSession::ACTIVITY_QUIZ;
+        if (questionRunning && (polling || (quizzing && stopsQuizOnClassEnd()))) {
+            if (clsMainToolbarSvgButton *button = activityMainButton(polling))
+                button->handleStopAnimation();
+            handleStopSession(0);
+        }
+        enterToolbarDisplayMode(MODE_MAIN, false);
+        qCDebug(qxCategory) << "Finishing course session on exit,"
+                            << "pollingInProgress:" << BaseClassStart_boolText(polling)
+                            << "quizzingInProgress:" << BaseClassStart_boolText(quizzing && questionRunning);
+        emit on_finishedWithCourseSession();
+    }
+    if (sendEndRequest) {
+        // The session may have gone with the finished signal.
+        if (m_courseSession) {
+            qCDebug(qxCategory) << "handleExitActionConfirmed"
+                                << "ending unified session";
+            m_courseSession->handleEndClassUnifiedSession(exitPoll, false, QString());
+        } else {
+            qCCritical(qxCategory) << "handleExitActionConfirmed"
+                                   << "cannot end unified session";
+        }
+    }
+    m_locationAttendanceSuspended = false;
+    onSetCourseId(QString());
+    onKillAllTooltips();
+    onShowHide(false);
+    purgeAttendanceInfo();
+    m_isQuizzingResumed = false;
+    updateQuestionTypesForToolbar(false);
+    if (m_groupsModal)
+        m_groupsModal->close();
+    finishOwnClassEnd();
+}
+
+// ---- Session start and stop
+
+void MainToolbarBase::handleSessionStartStop(int sessionStarting)
+{
+    QMutexLocker lock(&m_sessionStartStopMutex);
+    qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_reopenBackoff.socketErrorCount();
+    if (sessionStarting < 0) {
+        qCCritical(qxCategory) << "handleSessionStartStop"
+                               << "unexpected negative start";
+        return;
+    }
+    if (sessionStarting == 0) {
+        classSessionStopping();
+        // The session may be let go before the delay ends: the re-open is then dropped.
+        QPointer<clsVellCourseSession> session = m_courseSession;
+        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [session] {
+            if (session)
+                session->attemptReopenSocket();
+        });
+        if (!reopen.scheduled) {
+            qCDebug(qxCategory) << "handleSessionStartStop"
+                                << "no errors, assuming intentional closure";
+            return;
+        }
+        m_openRetryCount = reopen.attempt;
+        m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
+        m_openRetryDelay = reopen.delayMs;
+        qCDebug(qxCategory) << "attempting re-open of socket in, error count" << reopen.errorCount << "attempt"
+                            << reopen.attempt << "delay" << reopen.delayMs;
+        return;
+    }
+    if (sessionStarting != 1)
+        return;
+    if (m_reopenBackoff.sessionStarted()) {
+        qCCritical(qxCategory) << "handleSessionStartStop"
+                               << "resolved";
+        if (clsNetworkErrorManager::g_singleton)
+            clsNetworkErrorManager::g_singleton->assertNormal();
+    }
+    classSessionStarted();
+}

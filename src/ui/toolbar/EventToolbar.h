@@ -420,29 +420,13 @@ private:
     // LiveEvents: end
 
     // ==== Resumed class, network, screen, sleep and wake (EventToolbarResume.cpp)
-public slots:
-    void handleAllQuestoinImagesDownloadedForResumedSession() override;
-    void handleScreenRemoved(QScreen *screen) override;
-protected slots:
-    void handleSocketDisconnectError() override;
-    void handleSystemSleep() override;
-    void handleSystemWake() override;
-    void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllParticipantsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray participants, int submittedCount) override;
-    void handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions, int quizType) override;
-    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questionsConfidences) override;
-    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription, QDateTime stateChangeTime) override;
-    void handleScreenChange() override;
-    void handleRestoreToolbarSavedDisplayMode() override;
-    void handleRestoreToolbarDefaultDisplayMode() override;
-public:
-    void resetOpenRetryDelay() override;
-    void advanceOpenRetryDelay() override;
-    void startPollingForResumedSession() override;
 private:
     // Resume: members of this group
+protected:
+    // The connection coming back refetches the quiz whose question was
+    // captured last.
+    bool isQuizRunningForReconnect() const override { return m_isQuizzingCapture; }
+    void restoreLowerWindowDefaultSizes() override;
+private:
     // Resume: end
 };

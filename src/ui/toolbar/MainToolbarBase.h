@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "api/clsQuestionTypes.h"
+#include "ui/toolbar/ToolbarReopenBackoff.h"
 #include "util/IMainToolbarWindow.h"
 
 // What the class toolbar and the event toolbar share as widgets: the tools
@@ -146,5 +148,81 @@ private:
     // BaseLiveEvents: end
 private:
     // BaseResume: members of this group
+public slots:
+    void handleAllQuestoinImagesDownloadedForResumedSession() override;
+    void handleScreenRemoved(QScreen *screen) override;
+protected slots:
+    void handleSocketDisconnectError() override;
+    void handleSystemSleep() override;
+    void handleSystemWake() override;
+    void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
+    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
+    void handleAllParticipantsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray participants, int submittedCount) override;
+    void handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions, int quizType) override;
+    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
+    void handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
+    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questionsConfidences) override;
+    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription, QDateTime stateChangeTime) override;
+    void handleScreenChange() override;
+    void handleRestoreToolbarSavedDisplayMode() override;
+    void handleRestoreToolbarDefaultDisplayMode() override;
+public:
+    void resetOpenRetryDelay() override;
+    void advanceOpenRetryDelay() override;
+    void startPollingForResumedSession() override;
+
+    // The wait before a quiz's questions are fetched again after the
+    // connection came back.
+    static constexpr int RECONNECT_QUIZ_REFETCH_DELAY_MS = 1000;
+    // A resumed quiz's participant as the session information lists it.
+    struct ResumedParticipant
+    {
+        bool submitted = false;
+        QString name;
+        QString userId;
+    };
+    const QList<ResumedParticipant> &resumedParticipants() const { return m_resumedParticipants; }
+
+protected:
+    void setReconnectQuizRefetchDelayMs(int ms) { m_reconnectQuizRefetchDelayMs = ms; }
+    // Whether the connection coming back refetches the running quiz's
+    // questions.
+    virtual bool isQuizRunningForReconnect() const = 0;
+    // Sets the remembered results, quiz results and roster window sizes back
+    // to the toolbar's defaults.
+    virtual void restoreLowerWindowDefaultSizes() = 0;
+    // The poll panel's header for a question type; a group question shows
+    // its plain type's name.
+    void showPollHeaderForType(int questionType);
+    // Empties m_questions and restarts the numbering.
+    void resumeClearQuestions();
+    // Hands a rebuilt quiz to the quiz results window: configuration, list
+    // and the class session's quiz (the activity and the session form differ
+    // only in the quiz type, the started questions and the count fallback).
+    void resumeAdoptQuiz(const QString &activityId, const QJsonObject &activityStatusObj, int quizType,
+                         const QJsonArray &startedQuestions, bool countFallsBackToRecords);
+    // The rebuilt poll list goes to the results window, which fetches the
+    // images after a running poll was adopted.
+    void resumeHandOverPollList();
+    // The last record of the results list when it is a running question.
+    clsQuestionResults *resumeRunningLastRecord() const;
+    // Every record the toolbar's lists hold now goes on the release list; a
+    // rebuild calls it before it replaces them.
+    void noteRecordsBeingReplaced();
+    // Releases the noted records that no list holds any more, once the
+    // windows hold the new lists.
+    void releaseReplacedRecords();
+
+    ToolbarReopenBackoff m_reopenBackoff;
+    QList<ResumedParticipant> m_resumedParticipants;
+    int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;
+    QList<clsQuestionResults *> m_recordsReplacedOnResume;
+    // Shared with the poll start: the menu's countdown choice, the running
+    // poll's type, whether results are there to show, and whether the
+    // running quiz was started by a push event.
+    bool m_countdownMenuOn = false;
+    int m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_MC;
+    bool m_pollResultsAvailable = false;
+    bool m_quizStartedFromPushEvent = false;
     // BaseResume: end
 };

@@ -988,65 +988,12 @@ private:
 
     // ==== Resumed class, network, screen, sleep and wake (clsMainToolbarWindowResume.cpp)
 public slots:
-    void handleAllQuestoinImagesDownloadedForResumedSession() override;
     void handleQuestoinImageDownloadedForQuestionFromPusherEvent();
-    void handleScreenRemoved(QScreen *screen) override;
-protected slots:
-    void handleSocketDisconnectError() override;
-    void handleSystemSleep() override;
-    void handleSystemWake() override;
-    void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllParticipantsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray participants, int submittedCount) override;
-    void handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions, int quizType) override;
-    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questionsConfidences) override;
-    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription, QDateTime stateChangeTime) override;
-    void handleScreenChange() override;
-    void handleRestoreToolbarSavedDisplayMode() override;
-    void handleRestoreToolbarDefaultDisplayMode() override;
-public:
-    void resetOpenRetryDelay() override;
-    void advanceOpenRetryDelay() override;
-    void startPollingForResumedSession() override;
 private:
     // Resume: members of this group
-public:
-    // The wait before a quiz's questions are fetched again after the
-    // connection came back.
-    static constexpr int RECONNECT_QUIZ_REFETCH_DELAY_MS = 1000;
-    // A resumed quiz's participant as the session information lists it.
-    struct ResumedParticipant
-    {
-        bool submitted = false;
-        QString name;
-        QString userId;
-    };
-    const QList<ResumedParticipant> &resumedParticipants() const { return m_resumedParticipants; }
-
 protected:
-    void setReconnectQuizRefetchDelayMs(int ms) { m_reconnectQuizRefetchDelayMs = ms; }
-    // Empties m_questions and restarts the numbering.
-    void resumeClearQuestions();
-    // Hands a rebuilt quiz to the quiz results window: configuration, list
-    // and the class session's quiz (the activity and the session form differ
-    // only in the quiz type, the started questions and the count fallback).
-    void resumeAdoptQuiz(const QString &activityId, const QJsonObject &activityStatusObj, int quizType,
-                         const QJsonArray &startedQuestions, bool countFallsBackToRecords);
-    // The rebuilt poll list goes to the results window, which fetches the
-    // images after a running poll was adopted.
-    void resumeHandOverPollList();
-    // Whether a poll adopted on resume counts down, and for how long.
-    // The last record of the results list when it is a running question.
-    clsQuestionResults *resumeRunningLastRecord() const;
-
-    ToolbarReopenBackoff m_reopenBackoff;
-    QList<ResumedParticipant> m_resumedParticipants;
-    int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;
-    // Shared with the poll start: the menu's countdown choice, the running
-    // poll's type, whether results are there to show, and whether the
-    // running quiz was started by a push event.
+    bool isQuizRunningForReconnect() const override { return m_isQuizzing; }
+    void restoreLowerWindowDefaultSizes() override;
 
     // The action-button dispatcher's branches.
     // A hidden settings menu clicked again within this time was hidden by
@@ -1093,12 +1040,8 @@ protected:
     int m_quizQuestionIndex = 0;
     QString m_nextQuestionName;
     QString m_pollImageId;
-    int m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_MC;
     bool m_pollAnonymous = false;
     std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
-    bool m_pollResultsAvailable = false;
-    bool m_countdownMenuOn = false;
-    bool m_quizStartedFromPushEvent = false;
     bool m_enableShortAnswerCaseSensitivity = false;
     QLabel *m_respondentCountLabel = nullptr;
     QLabel *m_submittedCountLabel = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
 #include "ui/toolbar/MainToolbarBase.h"
@@ -313,40 +314,21 @@ private:
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (EventToolbarQuizzing.cpp)
 public:
-    bool updatePresentGroupsCount() override;
-    bool updateConfidenceRatingSummary(QString) override;
     bool updateVotes(QString, bool) override;
 public slots:
     void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
     void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
-    void handleStopQuizzingQuestions() override;
-    void handleQuizzingQuestionStartConfirmation(bool startedSuccessfully) override;
-    void handleQuizzingQuestionStopConfirmation(bool startedSuccessfully) override;
     void handleSendGradeChangedSignalFromPusherEvent() override;
-    void handleCompareWindowClosed() override;
-    void handleQuizzingSetupCancelClicked() override;
-    void handleQuizzingV2SetupCancelClicked() override;
-    void handleQuizzingWithPreAuthoredSetupCancelClicked() override;
-    void handleCreateQuizCompleted(bool isError) override;
-    void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
-    void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
-protected slots:
-    void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
-    void handleConfidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody, QMap<QString, unsigned int> confidenceRatings) override;
-    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions, QJsonArray questionsResults, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleQuestionDeletionStarted(clsQuestionResults *questionData) override;
-    void handleQuestionDeletionCompleted(clsQuestionResults *questionData, bool wasSuccessful) override;
-    void handleEnterLeaveTargetGrading(bool entering, clsQuestionResults *questionData) override;
-    void handleShowCompareWindow(int questionNumber, bool isQuestionListViewVisible) override;
-    void handleEnableStopQuizButton() override;
-public:
-    clsQuestionResults *findQuestionByQuestionId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByImageId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByQuestionId(QString, int *) override;
-    bool isGroupsQuestion() override;
 private:
     // Quizzing: members of this group
+protected:
+    void showTargetGradingCaption(const QString &caption) override;
+    // Quiz records built from a question list carry no image of their own.
+    bool queuesQuizQuestionPlaceholders() const override { return false; }
+
+    // The target-grading row's caption of the graded question.
+    QLabel m_targetGradingLabel;
+private:
     // Quizzing: end
 
     // ==== Live-event queues and dispatch, lower windows and attendance (EventToolbarLiveEvents.cpp)

@@ -3,9 +3,12 @@
 #include <QColor>
 #include <QJsonDocument>
 #include <QList>
+#include <QMutex>
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <atomic>
 
 #include "api/clsQuestionTypes.h"
 #include "ui/toolbar/ToolbarReopenBackoff.h"
@@ -142,6 +145,71 @@ private:
     // BasePolling: end
 private:
     // BaseQuizzing: members of this group
+public:
+    bool updatePresentGroupsCount() override;
+    bool updateConfidenceRatingSummary(QString) override;
+    clsQuestionResults *findQuestionByQuestionId(QString, int *) override;
+    clsQuestionResults *findQuizQuestionByImageId(QString, int *) override;
+    clsQuestionResults *findQuizQuestionByQuestionId(QString, int *) override;
+    bool isGroupsQuestion() override;
+    // Drops the compare window; with closeFirst it is closed as well.
+    void dropCompareWindow(bool closeFirst);
+public slots:
+    void handleStopQuizzingQuestions() override;
+    void handleQuizzingQuestionStartConfirmation(bool startedSuccessfully) override;
+    void handleQuizzingQuestionStopConfirmation(bool startedSuccessfully) override;
+    void handleCompareWindowClosed() override;
+    void handleQuizzingSetupCancelClicked() override;
+    void handleQuizzingV2SetupCancelClicked() override;
+    void handleQuizzingWithPreAuthoredSetupCancelClicked() override;
+    void handleCreateQuizCompleted(bool isError) override;
+    void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
+    void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
+protected slots:
+    void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
+    void handleConfidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody, QMap<QString, unsigned int> confidenceRatings) override;
+    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
+    void handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions, QJsonArray questionsResults, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
+    void handleQuestionDeletionStarted(clsQuestionResults *questionData) override;
+    void handleQuestionDeletionCompleted(clsQuestionResults *questionData, bool wasSuccessful) override;
+    void handleEnterLeaveTargetGrading(bool entering, clsQuestionResults *questionData) override;
+    void handleShowCompareWindow(int questionNumber, bool isQuestionListViewVisible) override;
+    void handleEnableStopQuizButton() override;
+
+protected:
+    // The caption of the question being target-graded, on the toolbar's
+    // target-grading row.
+    virtual void showTargetGradingCaption(const QString &caption) { Q_UNUSED(caption) }
+    // Whether a quiz question record built from a question list also queues
+    // an empty image for the quiz worker.
+    virtual bool queuesQuizQuestionPlaceholders() const { return true; }
+
+    void returnFromQuizzingSetup();
+    void focusToolbarForAccessibility();
+    void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);
+    clsQuestionResults *findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key,
+                                       bool byImageId, const char *name, int *index);
+    template <class Store>
+    void storeQuestionData(const char *name, const QString &questionId, Store store);
+    clsQuestionResults *newQuizQuestionRecord(int number, int questionType);
+    void configureQuizResultsWindow(const char *name, const QString &activityId, int questionType,
+                                    const QString &quizName, int questionCount, int numberOfQuestions,
+                                    double pointsPerQuestion, int quizType, bool retrieveImages);
+    void applyStartedQuizResult(clsQuestionResults *record, const QJsonObject &result, int questionType,
+                                int &resultType);
+    void focusCompareWindow();
+    // Places the poll settings menu below its button.
+    void placePollSettingsMenu();
+    void forgetGradeHold(const QString &questionId);
+
+    IMainToolbarWindow::MODE_t m_displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
+    QList<QMetaObject::Connection> m_compareWindowConnections;
+    int m_nextQuizQuestionNumber = 1;
+    QString m_currentQuizQuestionName;
+    // State the poll, capture and class-start code share with the quizzes.
+    bool m_quizStartConfirmed = false;
+    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
+    std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
     // BaseQuizzing: end
 private:
     // BaseLiveEvents: members of this group
@@ -187,10 +255,10 @@ protected:
     void setReconnectQuizRefetchDelayMs(int ms) { m_reconnectQuizRefetchDelayMs = ms; }
     // Whether the connection coming back refetches the running quiz's
     // questions.
-    virtual bool isQuizRunningForReconnect() const = 0;
+    virtual bool isQuizRunningForReconnect() const { return m_isQuizzing; }
     // Sets the remembered results, quiz results and roster window sizes back
     // to the toolbar's defaults.
-    virtual void restoreLowerWindowDefaultSizes() = 0;
+    virtual void restoreLowerWindowDefaultSizes() {}
     // The poll panel's header for a question type; a group question shows
     // its plain type's name.
     void showPollHeaderForType(int questionType);

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QMetaObject>
+#include <QPointer>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -449,11 +451,17 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         m_errorMask->handleReconnected();
         if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
             m_pollCountdownWidget->resumeTimer();
-        // A protected slot of the session: reached through its name; the
-        // timer is dropped if the session goes first.
-        if (isQuizRunningForReconnect() && m_courseSession)
-            QTimer::singleShot(m_reconnectQuizRefetchDelayMs, m_courseSession,
-                               SLOT(handleGetActivityAllQuestionsForQuizzing()));
+        // The refetch goes only to the session that is still the toolbar's
+        // when the delay is over: one let go meanwhile (even if its deletion
+        // is still pending) or a toolbar gone first drops it. A protected
+        // slot of the session, reached through its name.
+        if (isQuizRunningForReconnect() && m_courseSession) {
+            const QPointer<clsVellCourseSession> session = m_courseSession;
+            QTimer::singleShot(m_reconnectQuizRefetchDelayMs, this, [this, session] {
+                if (session && session == m_courseSession)
+                    QMetaObject::invokeMethod(session, "handleGetActivityAllQuestionsForQuizzing");
+            });
+        }
         return;
     }
     if (state < -1 || state > 4)

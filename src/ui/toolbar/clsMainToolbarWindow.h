@@ -778,38 +778,11 @@ private:
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (clsMainToolbarWindowQuizzing.cpp)
 public:
-    bool updatePresentGroupsCount() override;
-    bool updateConfidenceRatingSummary(QString) override;
     bool updateVotes(QString, bool) override;
 public slots:
     void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
     void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
-    void handleStopQuizzingQuestions() override;
-    void handleQuizzingQuestionStartConfirmation(bool startedSuccessfully) override;
-    void handleQuizzingQuestionStopConfirmation(bool startedSuccessfully) override;
     void handleSendGradeChangedSignalFromPusherEvent() override;
-    void handleCompareWindowClosed() override;
-    void handleQuizzingSetupCancelClicked() override;
-    void handleQuizzingV2SetupCancelClicked() override;
-    void handleQuizzingWithPreAuthoredSetupCancelClicked() override;
-    void handleCreateQuizCompleted(bool isError) override;
-    void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
-    void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
-protected slots:
-    void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
-    void handleConfidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody, QMap<QString, unsigned int> confidenceRatings) override;
-    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions, QJsonArray questionsResults, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleQuestionDeletionStarted(clsQuestionResults *questionData) override;
-    void handleQuestionDeletionCompleted(clsQuestionResults *questionData, bool wasSuccessful) override;
-    void handleEnterLeaveTargetGrading(bool entering, clsQuestionResults *questionData) override;
-    void handleShowCompareWindow(int questionNumber, bool isQuestionListViewVisible) override;
-    void handleEnableStopQuizButton() override;
-public:
-    clsQuestionResults *findQuestionByQuestionId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByImageId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByQuestionId(QString, int *) override;
-    bool isGroupsQuestion() override;
 private:
     // Quizzing: members of this group
 public slots:
@@ -823,42 +796,20 @@ public:
     static constexpr int DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS = 6000;
     // Shortens the grade hold-back (tests).
     void setGradeChangedDelayMs(int ms);
-    // Drops the compare window; with closeFirst it is closed as well.
-    void dropCompareWindow(bool closeFirst);
+
+protected:
+    void showTargetGradingCaption(const QString &caption) override;
 
 private:
     // Which list a held-back grade redraw looks its question up in.
     enum GradeHoldList { GRADE_HOLD_POLL = 0, GRADE_HOLD_QUIZ = 1 };
 
     QTimer *gradeChangedDelayTimer();
-    void returnFromQuizzingSetup();
-    void focusToolbarForAccessibility();
-    void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);
     void beginQuizzing(const char *name, int questionType, bool isSessionResumed, const QString *activityId);
     void quizCountdown(bool &countdownOn, int &seconds);
-    clsQuestionResults *findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key,
-                                       bool byImageId, const char *name, int *index);
-    template <class Store>
-    void storeQuestionData(const char *name, const QString &questionId, Store store);
-    clsQuestionResults *newQuizQuestionRecord(int number, int questionType);
-    void configureQuizResultsWindow(const char *name, const QString &activityId, int questionType,
-                                    const QString &quizName, int questionCount, int numberOfQuestions,
-                                    double pointsPerQuestion, int quizType, bool retrieveImages);
-    void applyStartedQuizResult(clsQuestionResults *record, const QJsonObject &result, int questionType,
-                                int &resultType);
-    void placePollSettingsMenu();
-    void focusCompareWindow();
-    void forgetGradeHold(const QString &questionId);
 
-    IMainToolbarWindow::MODE_t m_displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
-    QList<QMetaObject::Connection> m_compareWindowConnections;
-    int m_nextQuizQuestionNumber = 1;
-    QString m_currentQuizQuestionName;
     int m_gradeChangedDelayMs = DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS;
 
-protected:
-    // State the poll, capture and class-start code share with the quizzes.
-    bool m_quizStartConfirmed = false;
 private:
     // Quizzing: end
 
@@ -992,7 +943,6 @@ public slots:
 private:
     // Resume: members of this group
 protected:
-    bool isQuizRunningForReconnect() const override { return m_isQuizzing; }
     void restoreLowerWindowDefaultSizes() override;
 
     // The action-button dispatcher's branches.
@@ -1035,13 +985,11 @@ protected:
     bool m_bleAttendanceSuspended = false;
 
     // State more than one area of the toolbar reads and writes.
-    QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     int m_activityStartCount = 0;
     int m_quizQuestionIndex = 0;
     QString m_nextQuestionName;
     QString m_pollImageId;
     bool m_pollAnonymous = false;
-    std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
     bool m_enableShortAnswerCaseSensitivity = false;
     QLabel *m_respondentCountLabel = nullptr;
     QLabel *m_submittedCountLabel = nullptr;

@@ -319,6 +319,7 @@ public slots:
     void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
     void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
     void handleSendGradeChangedSignalFromPusherEvent() override;
+    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
 private:
     // Quizzing: members of this group
 protected:
@@ -378,11 +379,6 @@ public slots:
     void handleSetLocation(bool locationRequired, int enableLocation) override;
     void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
     void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
-    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
-    void handleSessionQuestionEndEventReceived(QString sessionId) override;
-    void handleSessionSlideEventReceived(QString sessionId, QString slideType) override;
-    void handleSessionToggleResultsEventReceived(QString sessionId) override;
-    void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
     void handleAttendanceCountsReceived(int attendeesCount, int absentCount, bool geolocationSuspended, bool geolocationSet) override;
     void handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId, bool geolocationSuspended) override;

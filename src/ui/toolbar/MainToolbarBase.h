@@ -165,6 +165,10 @@ public slots:
     void handleCreateQuizCompleted(bool isError) override;
     void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
     void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
+    void handleSessionQuestionEndEventReceived(QString sessionId) override;
+    void handleSessionSlideEventReceived(QString sessionId, QString slideType) override;
+    void handleSessionToggleResultsEventReceived(QString sessionId) override;
+    void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
     void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
     void handleConfidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody, QMap<QString, unsigned int> confidenceRatings) override;
@@ -184,6 +188,12 @@ protected:
     // an empty image for the quiz worker.
     virtual bool queuesQuizQuestionPlaceholders() const { return true; }
 
+    // The running class session's id (the meeting id until the session has
+    // its own); empty without a session.
+    QString runningClassSessionId();
+    // A session message names the running session, or one of the two ids is
+    // empty; otherwise it is logged and ignored.
+    bool isForRunningClassSession(const QString &sessionId, const char *handler);
     void returnFromQuizzingSetup();
     void focusToolbarForAccessibility();
     void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);

@@ -6,6 +6,7 @@
 #include "api/clsVellCourseSettings.h"
 #include "api/clsVellSocketJsonParser.h"
 #include "data/clsQuestionResults.h"
+#include "implementations/Controller.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/quiz/PreAuthoredQuizDialog.h"
@@ -13,6 +14,8 @@
 #include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/customcontrols/clsVellTargetGrader.h"
+#include "ui/participants/clsParticipantsWindow.h"
+#include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
 #include "util/clsScreenShotQueue.h"
@@ -24,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QTimer>
 
 namespace {
 
@@ -640,4 +644,72 @@ void MainToolbarBase::handleSelectCaptureOrSecondFeatureFlagChanged(bool flagVal
                                 QString());
         placePollSettingsMenu();
     }
+}
+
+// ---- Session messages of the instructor web application
+
+QString MainToolbarBase::runningClassSessionId()
+{
+    QMutexLocker lock(&m_courseSessionMutex);
+    if (!m_courseSession)
+        return {};
+    const QString classSessionId = m_courseSession->classSessionId();
+    return classSessionId.isEmpty() ? m_courseSession->meetingId() : classSessionId;
+}
+
+bool MainToolbarBase::isForRunningClassSession(const QString &sessionId, const char *handler)
+{
+    // Remote control is honoured only for this class: a message naming
+    // another session must not start, stop or end anything here.
+    const QString running = runningClassSessionId();
+    if (sessionId.isEmpty() || running.isEmpty() || sessionId == running)
+        return true;
+    qCWarning(qxCategory).noquote() << handler << "ignored: sessionId=" << sessionId
+                                    << "is not the running class session" << running;
+    return false;
+}
+
+void MainToolbarBase::handleSessionQuestionEndEventReceived(QString sessionId)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionQuestionEndEventReceived sessionId=" << sessionId;
+    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEndEventReceived"))
+        return;
+    const bool pollRunning = m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
+        && m_courseSession->inProgressQuestionType() != 0;
+    if (pollRunning) {
+        if (m_displayMode == MODE_ATTENDANCEACT) {
+            if (m_rosterWindow && m_rosterWindow->isVisible())
+                handleShowRosterWindow(false, -1);
+            if (m_participantsWindow && m_participantsWindow->isVisible())
+                handleShowParticipantsWindow(false, -1);
+        }
+        if (m_displayMode != MODE_POLLACT)
+            enterToolbarDisplayMode(MODE_POLLACT, false);
+    }
+    handleToggleStartStopPolling(true, false);
+}
+
+void MainToolbarBase::handleSessionSlideEventReceived(QString sessionId, QString slideType)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionSlideEventReceived sessionId=" << sessionId
+                                  << ", slideType=" << slideType;
+    if (!isForRunningClassSession(sessionId, "handleSessionSlideEventReceived") || !m_controller)
+        return;
+    m_controller->instructorMobileTriggerAction(slideType == QLatin1String("right") ? QStringLiteral("C")
+                                                                                     : QStringLiteral("D"));
+}
+
+void MainToolbarBase::handleSessionToggleResultsEventReceived(QString sessionId)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionToggleResultsEventReceived sessionId=" << sessionId;
+    if (isForRunningClassSession(sessionId, "handleSessionToggleResultsEventReceived"))
+        handleToggleResultsChart();
+}
+
+void MainToolbarBase::handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionEndInstructorEventReceived sessionId=" << sessionId
+                                  << " createExitPoll=" << createExitPoll;
+    if (isForRunningClassSession(sessionId, "handleSessionEndInstructorEventReceived"))
+        handleExitActionConfirmed(createExitPoll);
 }

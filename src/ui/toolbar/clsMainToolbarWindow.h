@@ -864,10 +864,6 @@ public slots:
     void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
     void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
     void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
-    void handleSessionQuestionEndEventReceived(QString sessionId) override;
-    void handleSessionSlideEventReceived(QString sessionId, QString slideType) override;
-    void handleSessionToggleResultsEventReceived(QString sessionId) override;
-    void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
     void handleAttendanceCountsReceived(int attendeesCount, int absentCount, bool geolocationSuspended, bool geolocationSet) override;
     void handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId, bool geolocationSuspended) override;
@@ -917,10 +913,6 @@ private:
     void publishAcceptedTally(const LiveEventsTally &tally, int questionType);
     void refreshShortAnswerGrading(const LiveEventsTally &tally);
     ToolbarEventPipelines &liveEventPipelines();
-    // The class session id or attendance id the course session runs, for
-    // the checks of messages that name one; empty without a class.
-    QString runningClassSessionId();
-    bool isForRunningClassSession(const QString &sessionId, const char *handler);
     bool remoteOnlyFeatureFlag() const;
     ToolbarLowerWindowState lowerWindowState();
     void applyToolbarSize(QSize size);

@@ -248,27 +248,6 @@ QString clsMainToolbarWindow::meetingId()
     return m_courseSession ? m_courseSession->meetingId() : QString();
 }
 
-QString clsMainToolbarWindow::runningClassSessionId()
-{
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession)
-        return {};
-    const QString classSessionId = m_courseSession->classSessionId();
-    return classSessionId.isEmpty() ? m_courseSession->meetingId() : classSessionId;
-}
-
-bool clsMainToolbarWindow::isForRunningClassSession(const QString &sessionId, const char *handler)
-{
-    // Remote control is honoured only for this class: a message naming
-    // another session must not start, stop or end anything here.
-    const QString running = runningClassSessionId();
-    if (sessionId.isEmpty() || running.isEmpty() || sessionId == running)
-        return true;
-    qCWarning(qxCategory).noquote() << handler << "ignored: sessionId=" << sessionId
-                                    << "is not the running class session" << running;
-    return false;
-}
-
 void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
 {
     qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
@@ -291,51 +270,6 @@ void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId,
     if (!pollRunning && m_displayMode != MODE_POLLING)
         enterToolbarDisplayMode(MODE_POLLING, false);
     handleToggleStartStopPolling(false, false);
-}
-
-void clsMainToolbarWindow::handleSessionQuestionEndEventReceived(QString sessionId)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionQuestionEndEventReceived sessionId=" << sessionId;
-    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEndEventReceived"))
-        return;
-    const bool pollRunning = m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
-        && m_courseSession->inProgressQuestionType() != 0;
-    if (pollRunning) {
-        if (m_displayMode == MODE_ATTENDANCEACT) {
-            if (m_rosterWindow && m_rosterWindow->isVisible())
-                handleShowRosterWindow(false, -1);
-            if (m_participantsWindow && m_participantsWindow->isVisible())
-                handleShowParticipantsWindow(false, -1);
-        }
-        if (m_displayMode != MODE_POLLACT)
-            enterToolbarDisplayMode(MODE_POLLACT, false);
-    }
-    handleToggleStartStopPolling(true, false);
-}
-
-void clsMainToolbarWindow::handleSessionSlideEventReceived(QString sessionId, QString slideType)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionSlideEventReceived sessionId=" << sessionId
-                                  << ", slideType=" << slideType;
-    if (!isForRunningClassSession(sessionId, "handleSessionSlideEventReceived") || !m_controller)
-        return;
-    m_controller->instructorMobileTriggerAction(slideType == QLatin1String("right") ? QStringLiteral("C")
-                                                                                     : QStringLiteral("D"));
-}
-
-void clsMainToolbarWindow::handleSessionToggleResultsEventReceived(QString sessionId)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionToggleResultsEventReceived sessionId=" << sessionId;
-    if (isForRunningClassSession(sessionId, "handleSessionToggleResultsEventReceived"))
-        handleToggleResultsChart();
-}
-
-void clsMainToolbarWindow::handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionEndInstructorEventReceived sessionId=" << sessionId
-                                  << " createExitPoll=" << createExitPoll;
-    if (isForRunningClassSession(sessionId, "handleSessionEndInstructorEventReceived"))
-        handleExitActionConfirmed(createExitPoll);
 }
 
 // ---- Answers

@@ -316,8 +316,6 @@ private:
 public:
     bool updateVotes(QString, bool) override;
 public slots:
-    void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
-    void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
     void handleSendGradeChangedSignalFromPusherEvent() override;
     void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
 private:
@@ -326,6 +324,10 @@ protected:
     void showTargetGradingCaption(const QString &caption) override;
     // Quiz records built from a question list carry no image of their own.
     bool queuesQuizQuestionPlaceholders() const override { return false; }
+    // The number of questions the quiz was set up with.
+    int quizNumberOfQuestionsForStart(bool) override { return m_quizNumberOfQuestions; }
+
+    int m_quizNumberOfQuestions = 0;
 
     // The target-grading row's caption of the graded question.
     QLabel m_targetGradingLabel;

@@ -47,13 +47,3 @@ bool EventToolbar::updateVotes(QString, bool)
     QX_EVENT_TOOLBAR_NOT_BUILT();
     return {};
 }
-
-void EventToolbar::handleBeginQuizzingByType(int, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleBeginPreAuthoredQuizzingByType(int, bool, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}

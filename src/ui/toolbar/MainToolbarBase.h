@@ -155,6 +155,8 @@ public:
     // Drops the compare window; with closeFirst it is closed as well.
     void dropCompareWindow(bool closeFirst);
 public slots:
+    void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
+    void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
     void handleStopQuizzingQuestions() override;
     void handleQuizzingQuestionStartConfirmation(bool startedSuccessfully) override;
     void handleQuizzingQuestionStopConfirmation(bool startedSuccessfully) override;
@@ -187,6 +189,17 @@ protected:
     // Whether a quiz question record built from a question list also queues
     // an empty image for the quiz worker.
     virtual bool queuesQuizQuestionPlaceholders() const { return true; }
+    // The number of questions a quiz question start announces.
+    virtual int quizNumberOfQuestionsForStart(bool isSessionResumed)
+    {
+        return isSessionResumed ? int(m_quizQuestions.size()) : 0;
+    }
+    // Begins the next quiz question: capture, countdown and the start signal
+    // (the pre-authored one with activityId).
+    void beginQuizzing(const char *name, int questionType, bool isSessionResumed, const QString *activityId);
+    // The countdown a quiz question runs with: the menu's choice, the
+    // course's length (30 s when it sets none).
+    void quizCountdown(bool &countdownOn, int &seconds);
 
     // The running class session's id (the meeting id until the session has
     // its own); empty without a session.
@@ -220,6 +233,9 @@ protected:
     bool m_quizStartConfirmed = false;
     QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
+    int m_activityStartCount = 0;
+    int m_quizQuestionIndex = 0;
+    bool m_pollAnonymous = false;
     // BaseQuizzing: end
 private:
     // BaseLiveEvents: members of this group

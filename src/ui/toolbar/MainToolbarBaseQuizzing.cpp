@@ -36,6 +36,8 @@ using BaseQuizzingParser = clsVellSocketJsonParser;
 const QString BaseQuizzing_kStopQuizButton = QStringLiteral("QUIZOPEN.stop");
 const QString BaseQuizzing_kPollMenuButton = QStringLiteral("POLLACT.menu");
 const QString BaseQuizzing_kConfidenceKey = QStringLiteral("confidence");
+const QString BaseQuizzing_kAnonymousKey = QStringLiteral("anonymous");
+const int BaseQuizzing_kDefaultCountdownSeconds = 30;
 const QString BaseQuizzing_kSelectScreenKey = QStringLiteral("selectScreen");
 const QString BaseQuizzing_kOn = QStringLiteral("ON");
 const QString BaseQuizzing_kOff = QStringLiteral("OFF");
@@ -612,6 +614,90 @@ void MainToolbarBase::handleCompareWindowClosed()
     dropCompareWindow(false);
     if (m_resultsWindow && !m_resultsWindow->isVisible())
         m_resultsWindow->handleDestroyQuestionImageWindow();
+}
+
+// ---- Quiz begin
+
+void MainToolbarBase::quizCountdown(bool &countdownOn, int &seconds)
+{
+    countdownOn = false;
+    seconds = 0;
+    if (!m_classInfo) {
+        qCCritical(qxCategory) << "No class info";
+        return;
+    }
+    const clsVellCourseSettings &settings = m_classInfo->courseSettings();
+    const bool courseDown = settings.getPollingTimerType().compare(QStringLiteral("DOWN"), Qt::CaseInsensitive) == 0;
+    if (m_countdownMenuOn != courseDown)
+        qCDebug(qxCategory) << "Menu setting countdown=" << m_countdownMenuOn << "overrides course setting";
+    countdownOn = m_countdownMenuOn;
+    if (countdownOn) {
+        seconds = settings.m_pollingTimerSecs;
+        if (seconds <= 0) {
+            qCWarning(qxCategory) << "No countdown set, using" << BaseQuizzing_kDefaultCountdownSeconds;
+            seconds = BaseQuizzing_kDefaultCountdownSeconds;
+        }
+    }
+    qCDebug(qxCategory) << "Course timer countdown:" << countdownOn << seconds;
+}
+
+void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isSessionResumed,
+                                         const QString *activityId)
+{
+    qCDebug(qxCategory) << name;
+    ++m_activityStartCount;
+    qCDebug(qxCategory) << "Starting quizzing:" << m_activityStartCount << "question type:" << questionType
+                        << "(m_quizQuestionIndex+1):" << m_quizQuestionIndex + 1;
+    CourseAssertExistence();
+    ++m_quizQuestionIndex;
+
+    // Read for their log lines only: quiz questions are never anonymous and
+    // never collect confidence ratings.
+    QString value;
+    if (!m_settingsMenu || !m_settingsMenu->getSettingValue(BaseQuizzing_kAnonymousKey, value))
+        qCWarning(qxCategory) << "Failed to get anonymous from settings menu";
+    if (m_settingsMenu)
+        m_settingsMenu->getSettingValue(BaseQuizzing_kConfidenceKey, value);
+    m_pollAnonymous = false;
+    m_pollConfidence = false;
+    m_pollQuestionType = questionType;
+
+    const QString imageId = captureCurrentScreen(true);
+    qCDebug(qxCategory) << "Screen captured with id" << imageId << "for question" << m_currentQuestionNumber
+                        << "anon:" << m_pollAnonymous << " confidence:" << bool(m_pollConfidence);
+
+    // A pre-authored quiz runs as the class session's current activity.
+    if (activityId)
+        setPreAuthoredQuizActivityId(*activityId);
+    bool countdownOn = false;
+    int seconds = 0;
+    quizCountdown(countdownOn, seconds);
+    setCountdownModeForQuizzing(countdownOn, seconds);
+
+    qCDebug(qxCategory) << name
+                        << "before calling m_quizzing...Setup->getNumberOfQuestions(): quizNumberOfQuestions="
+                        << m_quizQuestions.size();
+    const int quizNumberOfQuestions = quizNumberOfQuestionsForStart(isSessionResumed);
+    qCDebug(qxCategory) << name << "questionType=" << questionType << ", quizNumberOfQuestions="
+                        << quizNumberOfQuestions;
+
+    if (activityId)
+        emit on_StartPreAuthoredQuizzing(questionType, countdownOn, seconds, false, false, m_quizQuestionIndex, imageId,
+                                         quizNumberOfQuestions, isSessionResumed);
+    else
+        emit on_StartQuizzing(questionType, countdownOn, seconds, false, false, m_quizQuestionIndex, imageId,
+                              quizNumberOfQuestions, isSessionResumed);
+}
+
+void MainToolbarBase::handleBeginQuizzingByType(int questionType, bool isSessionResumed)
+{
+    beginQuizzing("handleBeginQuizzingByType", questionType, isSessionResumed, nullptr);
+}
+
+void MainToolbarBase::handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed,
+                                                                QString activityId)
+{
+    beginQuizzing("handleBeginPreAuthoredQuizzingByType", questionType, isSessionResumed, &activityId);
 }
 
 // ---- Poll settings menu

@@ -780,8 +780,6 @@ private:
 public:
     bool updateVotes(QString, bool) override;
 public slots:
-    void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
-    void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
     void handleSendGradeChangedSignalFromPusherEvent() override;
 private:
     // Quizzing: members of this group
@@ -799,14 +797,13 @@ public:
 
 protected:
     void showTargetGradingCaption(const QString &caption) override;
+    int quizNumberOfQuestionsForStart(bool isSessionResumed) override;
 
 private:
     // Which list a held-back grade redraw looks its question up in.
     enum GradeHoldList { GRADE_HOLD_POLL = 0, GRADE_HOLD_QUIZ = 1 };
 
     QTimer *gradeChangedDelayTimer();
-    void beginQuizzing(const char *name, int questionType, bool isSessionResumed, const QString *activityId);
-    void quizCountdown(bool &countdownOn, int &seconds);
 
     int m_gradeChangedDelayMs = DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS;
 
@@ -977,11 +974,8 @@ protected:
     bool m_bleAttendanceSuspended = false;
 
     // State more than one area of the toolbar reads and writes.
-    int m_activityStartCount = 0;
-    int m_quizQuestionIndex = 0;
     QString m_nextQuestionName;
     QString m_pollImageId;
-    bool m_pollAnonymous = false;
     bool m_enableShortAnswerCaseSensitivity = false;
     QLabel *m_respondentCountLabel = nullptr;
     QLabel *m_submittedCountLabel = nullptr;

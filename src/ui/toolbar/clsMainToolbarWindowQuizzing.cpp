@@ -51,89 +51,11 @@ bool clsMainToolbarWindow::updateVotes(QString questionId, bool force)
     return true;
 }
 
-void clsMainToolbarWindow::quizCountdown(bool &countdownOn, int &seconds)
+int clsMainToolbarWindow::quizNumberOfQuestionsForStart(bool isSessionResumed)
 {
-    countdownOn = false;
-    seconds = 0;
-    if (!m_classInfo) {
-        qCCritical(qxCategory) << "No class info";
-        return;
-    }
-    const clsVellCourseSettings &settings = m_classInfo->courseSettings();
-    const bool courseDown = settings.getPollingTimerType().compare(QStringLiteral("DOWN"), Qt::CaseInsensitive) == 0;
-    if (m_countdownMenuOn != courseDown)
-        qCDebug(qxCategory) << "Menu setting countdown=" << m_countdownMenuOn << "overrides course setting";
-    countdownOn = m_countdownMenuOn;
-    if (countdownOn) {
-        seconds = settings.m_pollingTimerSecs;
-        if (seconds <= 0) {
-            qCWarning(qxCategory) << "No countdown set, using" << Quizzing_kDefaultCountdownSeconds;
-            seconds = Quizzing_kDefaultCountdownSeconds;
-        }
-    }
-    qCDebug(qxCategory) << "Course timer countdown:" << countdownOn << seconds;
-}
-
-void clsMainToolbarWindow::beginQuizzing(const char *name, int questionType, bool isSessionResumed,
-                                         const QString *activityId)
-{
-    qCDebug(qxCategory) << name;
-    ++m_activityStartCount;
-    qCDebug(qxCategory) << "Starting quizzing:" << m_activityStartCount << "question type:" << questionType
-                        << "(m_quizQuestionIndex+1):" << m_quizQuestionIndex + 1;
-    CourseAssertExistence();
-    ++m_quizQuestionIndex;
-
-    // Read for their log lines only: quiz questions are never anonymous and
-    // never collect confidence ratings.
-    QString value;
-    if (!m_settingsMenu || !m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_ANONYMOUS, value))
-        qCWarning(qxCategory) << "Failed to get anonymous from settings menu";
-    if (m_settingsMenu)
-        m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_CONFIDENCE, value);
-    m_pollAnonymous = false;
-    m_pollConfidence = false;
-    m_pollQuestionType = questionType;
-
-    const QString imageId = captureCurrentScreen(true);
-    qCDebug(qxCategory) << "Screen captured with id" << imageId << "for question" << m_currentQuestionNumber
-                        << "anon:" << m_pollAnonymous << " confidence:" << bool(m_pollConfidence);
-
-    // A pre-authored quiz runs as the class session's current activity.
-    if (activityId)
-        setPreAuthoredQuizActivityId(*activityId);
-    bool countdownOn = false;
-    int seconds = 0;
-    quizCountdown(countdownOn, seconds);
-    setCountdownModeForQuizzing(countdownOn, seconds);
-
-    int quizNumberOfQuestions = m_quizQuestions.size();
-    qCDebug(qxCategory) << name
-                        << "before calling m_quizzing...Setup->getNumberOfQuestions(): quizNumberOfQuestions="
-                        << quizNumberOfQuestions;
-    if (!isSessionResumed)
-        quizNumberOfQuestions =
-            m_qmlQuizSelectionDialog ? m_qmlQuizSelectionDialog->getNumberOfQuestionsFromQmlQuickStartQuiz() : 0;
-    qCDebug(qxCategory) << name << "questionType=" << questionType << ", quizNumberOfQuestions="
-                        << quizNumberOfQuestions;
-
-    if (activityId)
-        emit on_StartPreAuthoredQuizzing(questionType, countdownOn, seconds, false, false, m_quizQuestionIndex, imageId,
-                                         quizNumberOfQuestions, isSessionResumed);
-    else
-        emit on_StartQuizzing(questionType, countdownOn, seconds, false, false, m_quizQuestionIndex, imageId,
-                              quizNumberOfQuestions, isSessionResumed);
-}
-
-void clsMainToolbarWindow::handleBeginQuizzingByType(int questionType, bool isSessionResumed)
-{
-    beginQuizzing("handleBeginQuizzingByType", questionType, isSessionResumed, nullptr);
-}
-
-void clsMainToolbarWindow::handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed,
-                                                                QString activityId)
-{
-    beginQuizzing("handleBeginPreAuthoredQuizzingByType", questionType, isSessionResumed, &activityId);
+    if (isSessionResumed)
+        return int(m_quizQuestions.size());
+    return m_qmlQuizSelectionDialog ? m_qmlQuizSelectionDialog->getNumberOfQuestionsFromQmlQuickStartQuiz() : 0;
 }
 
 void clsMainToolbarWindow::setGradeChangedDelayMs(int ms)

@@ -54,6 +54,8 @@ public:
         m_courseSession->setStartClassOption(IMainToolbarWindow::START_CLASS_t(1), meetingId);
     }
 
+    void setQuizNumberOfQuestions(int count) { m_quizNumberOfQuestions = count; }
+
     using EventToolbar::handleAllQuestionsReceived;
     using EventToolbar::handleAllQuestionsStarted;
     using EventToolbar::handleAnswersReceived;
@@ -244,4 +246,33 @@ TEST(EventQuizzingSessionMessages, MessagesForAnotherSessionAreRefused)
             refusals += line.contains(refused) ? 1 : 0;
         EXPECT_EQ(refusals, c.taken ? 0 : 5) << c.running << " / " << c.named;
     }
+}
+
+// Each quiz question begun counts up the quiz question index and announces
+// the number of questions the quiz was set up with, never anonymous and
+// never with confidence ratings; no class info means no countdown.
+TEST(EventQuizzingBegin, QuizQuestionStartsCarryTheSetUpQuestionCount)
+{
+    QuizzingEventToolbar toolbar;
+    toolbar.setQuizNumberOfQuestions(4);
+    QSignalSpy plain(&toolbar, &IMainToolbarWindow::on_StartQuizzing);
+    QSignalSpy preAuthored(&toolbar, &IMainToolbarWindow::on_StartPreAuthoredQuizzing);
+
+    toolbar.handleBeginQuizzingByType(2, false);
+    toolbar.handleBeginPreAuthoredQuizzingByType(1, true, QStringLiteral("quiz-9"));
+    ASSERT_EQ(plain.count(), 1);
+    ASSERT_EQ(preAuthored.count(), 1);
+    const QList<QVariant> first = plain.at(0);
+    EXPECT_EQ(first.at(0).toInt(), 2);
+    EXPECT_FALSE(first.at(1).toBool());
+    EXPECT_EQ(first.at(2).toInt(), 0);
+    EXPECT_FALSE(first.at(3).toBool());
+    EXPECT_FALSE(first.at(4).toBool());
+    EXPECT_EQ(first.at(5).toInt(), 1);
+    EXPECT_EQ(first.at(7).toInt(), 4);
+    EXPECT_FALSE(first.at(8).toBool());
+    const QList<QVariant> second = preAuthored.at(0);
+    EXPECT_EQ(second.at(5).toInt(), 2);
+    EXPECT_EQ(second.at(7).toInt(), 4);
+    EXPECT_TRUE(second.at(8).toBool());
 }

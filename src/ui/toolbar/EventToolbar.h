@@ -234,7 +234,6 @@ protected slots:
     void handleUIRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override;
     void handleDisableStopButton() override;
     void handleExitAction() override;
-    void handleSessionStartStop(int sessionStarting) override;
     void handleReceivedClassSessionId(QString classSessionId) override;
     void handleUpdatedUserProfile(QJsonDocument userProfile) override;
     void handleUpdatedCourseSettings(clsVellCourseSettings const &courseSettings) override;

@@ -112,11 +112,6 @@ void EventToolbar::handleExitAction()
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleSessionStartStop(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::handleReceivedClassSessionId(QString)
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();

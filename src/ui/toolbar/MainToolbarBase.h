@@ -246,6 +246,7 @@ public slots:
     void handleAllQuestoinImagesDownloadedForResumedSession() override;
     void handleScreenRemoved(QScreen *screen) override;
 protected slots:
+    void handleSessionStartStop(int sessionStarting) override;
     void handleSocketDisconnectError() override;
     void handleSystemSleep() override;
     void handleSystemWake() override;
@@ -279,6 +280,10 @@ public:
 
 protected:
     void setReconnectQuizRefetchDelayMs(int ms) { m_reconnectQuizRefetchDelayMs = ms; }
+    // The socket's part of a session start or stop: the re-open after a
+    // stop with errors, the network state declared normal after a start.
+    // The caller holds m_sessionStartStopMutex.
+    void followSessionStartStop(int sessionStarting);
     // Whether the connection coming back refetches the running quiz's
     // questions.
     virtual bool isQuizRunningForReconnect() const { return m_isQuizzing; }

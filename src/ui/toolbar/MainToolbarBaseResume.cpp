@@ -481,6 +481,39 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         m_errorMask->handleShow();
 }
 
+void MainToolbarBase::handleSessionStartStop(int sessionStarting)
+{
+    QMutexLocker lock(&m_sessionStartStopMutex);
+    followSessionStartStop(sessionStarting);
+}
+
+void MainToolbarBase::followSessionStartStop(int sessionStarting)
+{
+    qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_reopenBackoff.socketErrorCount();
+    if (sessionStarting < 0) {
+        qCCritical(qxCategory) << "handleSessionStartStop"
+                               << "unexpected negative start";
+        return;
+    }
+    if (sessionStarting == 0) {
+        // The re-open goes only to the session that is still the toolbar's
+        // when the delay is over (up to about 11 s).
+        const QPointer<clsVellCourseSession> session = m_courseSession;
+        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [this, session] {
+            if (session && session == m_courseSession)
+                session->attemptReopenSocket();
+        });
+        if (!reopen.scheduled)
+            return;
+        m_openRetryCount = reopen.attempt;
+        m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
+        m_openRetryDelay = reopen.delayMs;
+        return;
+    }
+    if (sessionStarting == 1 && m_reopenBackoff.sessionStarted() && clsNetworkErrorManager::g_singleton)
+        clsNetworkErrorManager::g_singleton->assertNormal();
+}
+
 void MainToolbarBase::handleSocketDisconnectError()
 {
     QMutexLocker lock(&m_sessionStartStopMutex);

@@ -1038,43 +1038,14 @@ void clsMainToolbarWindow::handleBleAdvertiserStateChanged(BleAdvertiser::State 
 void clsMainToolbarWindow::handleSessionStartStop(int sessionStarting)
 {
     QMutexLocker lock(&m_sessionStartStopMutex);
-    qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_reopenBackoff.socketErrorCount();
-    if (sessionStarting < 0) {
-        qCCritical(qxCategory) << "handleSessionStartStop"
-                               << "unexpected negative start";
-        return;
+    if (sessionStarting == 0 && m_bleAdvertiser) {
+        qCInfo(qxCategory) << "[v1BLE] class session ending -- stopping BLE advertiser";
+        setBleAdvertiseRequested(false, None);
+        m_bleAdvertiser->stopAdvertising();
     }
-    if (sessionStarting == 0) {
-        if (m_bleAdvertiser) {
-            qCInfo(qxCategory) << "[v1BLE] class session ending -- stopping BLE advertiser";
-            setBleAdvertiseRequested(false, None);
-            m_bleAdvertiser->stopAdvertising();
-        }
-        QPointer<clsVellCourseSession> session = m_courseSession;
-        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [session] {
-            if (session)
-                session->attemptReopenSocket();
-        });
-        if (!reopen.scheduled) {
-            qCDebug(qxCategory) << "handleSessionStartStop"
-                                << "no errors, assuming intentional closure";
-            return;
-        }
-        m_openRetryCount = reopen.attempt;
-        m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
-        m_openRetryDelay = reopen.delayMs;
-        qCDebug(qxCategory) << "attempting re-open of socket in, error count" << reopen.errorCount << "attempt"
-                            << reopen.attempt << "delay" << reopen.delayMs;
-        return;
-    }
+    followSessionStartStop(sessionStarting);
     if (sessionStarting != 1)
         return;
-    if (m_reopenBackoff.sessionStarted()) {
-        qCCritical(qxCategory) << "handleSessionStartStop"
-                               << "resolved";
-        if (clsNetworkErrorManager::g_singleton)
-            clsNetworkErrorManager::g_singleton->assertNormal();
-    }
     const QString meeting = meetingId();
     const bool featureFlag = MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag();
     qCInfo(qxCategory) << "[v1BLE] class session starting -- FF" << featureFlag << "courseBLEAttendanceEnabled"

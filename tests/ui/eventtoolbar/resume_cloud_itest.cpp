@@ -61,7 +61,18 @@ public:
                                  QDateTime::currentDateTime());
     }
 
+    // The session's socket reports wired the way course creation wires them.
+    void followSocket(clsVellCourseSession *session)
+    {
+        connect(session, &clsVellCourseSession::on_sessionStartStop, this, &ResumeCloudToolbar::handleSessionStartStop);
+        connect(session, &clsVellCourseSession::on_socketDisconnectError, this,
+                &ResumeCloudToolbar::handleSocketDisconnectError);
+    }
+
     using EventToolbar::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection;
+    using EventToolbar::handleSessionStartStop;
+    using EventToolbar::handleSocketDisconnectError;
+    using EventToolbar::m_openRetryDelay;
     using EventToolbar::m_errorMask;
     using EventToolbar::m_isQuizzingCapture;
     using EventToolbar::m_quizQuestions;
@@ -149,4 +160,47 @@ TEST_F(ResumeCloud, NoRefetchWithoutAQuizOrAfterTheSessionWent)
     EXPECT_FALSE(rig.cloud.waitForRequest("GET", kResumeCloudQuestionsView, std::chrono::milliseconds(200))
                      .has_value());
     EXPECT_TRUE(toolbar.m_quizQuestions.isEmpty());
+}
+
+// The cloud drops the session's socket again and again: each time the
+// toolbar has the session re-open it, after 1, 2, 3, 5 and 8 ms.
+TEST_F(ResumeCloud, DroppedSessionSocketIsReopenedAfterGrowingDelays)
+{
+    ResumeCloudToolbar toolbar;
+    toolbar.resetOpenRetryDelay();
+    auto *session = new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, true);
+    toolbar.setSession(session);
+    toolbar.followSocket(session);
+    session->handleStartCourseSession();
+    ASSERT_TRUE(waitUntil([&] { return rig.sessionSocket.connectionsTaken() == 1; }));
+
+    QList<int> delays;
+    for (std::size_t reopened = 2; reopened <= 6; ++reopened) {
+        QTest::qWait(50); // the session settles on its open socket
+        ASSERT_EQ(rig.sessionSocket.dropClients(), 1u);
+        ASSERT_TRUE(waitUntil([&] { return rig.sessionSocket.connectionsTaken() == reopened; }))
+            << "no re-open " << reopened;
+        delays << toolbar.m_openRetryDelay;
+    }
+    EXPECT_EQ(delays, (QList<int>{1, 2, 3, 5, 8}));
+}
+
+// A session let go while its re-open waits is never asked to re-open.
+TEST_F(ResumeCloud, NoReopenForASessionLetGo)
+{
+    ResumeCloudToolbar toolbar;
+    toolbar.resetOpenRetryDelay();
+    for (int i = 0; i < 12; ++i) // the next delay is 377 ms
+        toolbar.advanceOpenRetryDelay();
+    auto *session = new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, true);
+    toolbar.setSession(session);
+    toolbar.followSocket(session);
+    session->handleStartCourseSession();
+    ASSERT_TRUE(waitUntil([&] { return rig.sessionSocket.connectionsTaken() == 1; }));
+    QTest::qWait(50);
+    ASSERT_EQ(rig.sessionSocket.dropClients(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return toolbar.m_openRetryDelay == 377; }));
+    toolbar.setSession(nullptr);
+    QTest::qWait(800);
+    EXPECT_EQ(rig.sessionSocket.connectionsTaken(), 1u);
 }

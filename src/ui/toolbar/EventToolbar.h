@@ -303,40 +303,24 @@ private:
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (EventToolbarQuizzing.cpp)
 public:
-    bool updatePresentGroupsCount() override;
-    bool updateConfidenceRatingSummary(QString) override;
     bool updateVotes(QString, bool) override;
 public slots:
-    void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
-    void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
-    void handleStopQuizzingQuestions() override;
-    void handleQuizzingQuestionStartConfirmation(bool startedSuccessfully) override;
-    void handleQuizzingQuestionStopConfirmation(bool startedSuccessfully) override;
     void handleSendGradeChangedSignalFromPusherEvent() override;
-    void handleCompareWindowClosed() override;
-    void handleQuizzingSetupCancelClicked() override;
-    void handleQuizzingV2SetupCancelClicked() override;
-    void handleQuizzingWithPreAuthoredSetupCancelClicked() override;
-    void handleCreateQuizCompleted(bool isError) override;
-    void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
-    void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
-protected slots:
-    void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
-    void handleConfidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody, QMap<QString, unsigned int> confidenceRatings) override;
-    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions, QJsonArray questionsResults, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleQuestionDeletionStarted(clsQuestionResults *questionData) override;
-    void handleQuestionDeletionCompleted(clsQuestionResults *questionData, bool wasSuccessful) override;
-    void handleEnterLeaveTargetGrading(bool entering, clsQuestionResults *questionData) override;
-    void handleShowCompareWindow(int questionNumber, bool isQuestionListViewVisible) override;
-    void handleEnableStopQuizButton() override;
-public:
-    clsQuestionResults *findQuestionByQuestionId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByImageId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByQuestionId(QString, int *) override;
-    bool isGroupsQuestion() override;
+    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
 private:
     // Quizzing: members of this group
+protected:
+    void showTargetGradingCaption(const QString &caption) override;
+    // Quiz records built from a question list carry no image of their own.
+    bool queuesQuizQuestionPlaceholders() const override { return false; }
+    // The number of questions the quiz was set up with.
+    int quizNumberOfQuestionsForStart(bool) override { return m_quizNumberOfQuestions; }
+
+    int m_quizNumberOfQuestions = 0;
+
+    // The target-grading row's caption of the graded question.
+    QLabel m_targetGradingLabel;
+private:
     // Quizzing: end
 
     // ==== Live-event queues and dispatch, lower windows and attendance (EventToolbarLiveEvents.cpp)
@@ -359,11 +343,6 @@ public slots:
     void handleSetLocation(bool locationRequired, int enableLocation) override;
     void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
     void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
-    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
-    void handleSessionQuestionEndEventReceived(QString sessionId) override;
-    void handleSessionSlideEventReceived(QString sessionId, QString slideType) override;
-    void handleSessionToggleResultsEventReceived(QString sessionId) override;
-    void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
     void handleParticipantsCountsReceived(int participantsCount) override;
 public:
@@ -387,29 +366,13 @@ private:
     // LiveEvents: end
 
     // ==== Resumed class, network, screen, sleep and wake (EventToolbarResume.cpp)
-public slots:
-    void handleAllQuestoinImagesDownloadedForResumedSession() override;
-    void handleScreenRemoved(QScreen *screen) override;
-protected slots:
-    void handleSocketDisconnectError() override;
-    void handleSystemSleep() override;
-    void handleSystemWake() override;
-    void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllParticipantsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray participants, int submittedCount) override;
-    void handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions, int quizType) override;
-    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questionsConfidences) override;
-    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription, QDateTime stateChangeTime) override;
-    void handleScreenChange() override;
-    void handleRestoreToolbarSavedDisplayMode() override;
-    void handleRestoreToolbarDefaultDisplayMode() override;
-public:
-    void resetOpenRetryDelay() override;
-    void advanceOpenRetryDelay() override;
-    void startPollingForResumedSession() override;
 private:
     // Resume: members of this group
+protected:
+    // The connection coming back refetches the quiz whose question was
+    // captured last.
+    bool isQuizRunningForReconnect() const override { return m_isQuizzingCapture; }
+    void restoreLowerWindowDefaultSizes() override;
+private:
     // Resume: end
 };

@@ -63,31 +63,6 @@ void EventToolbar::handleAccordionResponseVisibilityChange(bool, int, int)
     QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
-void EventToolbar::handleSessionQuestionEventReceived(QString, int, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSessionQuestionEndEventReceived(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSessionSlideEventReceived(QString, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSessionToggleResultsEventReceived(QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSessionEndInstructorEventReceived(QString, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::purgeAttendanceInfo()
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();

@@ -1,176 +1,48 @@
 #include "ui/toolbar/EventToolbar.h"
 
-#include "api/clsQuestionTypes.h"
-#include "api/clsVellClassInfo.h"
-#include "api/clsVellCourseSession.h"
-#include "api/clsVellCourseSettings.h"
-#include "api/clsVellSocketJsonParser.h"
-#include "data/clsQuestionResults.h"
-#include "ui/customcontrols/clsVellCustomSettingsList.h"
-#include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/quiz/PreAuthoredQuizDialog.h"
-#include "ui/results/clsQuizResultsWindow.h"
-#include "ui/results/clsResultsCompare.h"
-#include "ui/results/clsResultsWindow.h"
-#include "ui/customcontrols/clsVellTargetGrader.h"
-#include "ui/toolbar/ToolbarLogScrub.h"
-#include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
-#include "util/clsScreenShotQueue.h"
-#include "util/clsUPixmap.h"
-#include "util/clsUuid.h"
-#include "util/globalAccessibility.h"
-#include <QDateTime>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QMutexLocker>
+#include <QLabel>
+#include <QString>
 
-bool EventToolbar::updatePresentGroupsCount()
+#include "api/clsQuestionTypes.h"
+#include "api/clsVellCourseSession.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
+#include "util/qxlog.h"
+
+// The quiz records, tallies, look-ups, deletion, target grading and the
+// compare window are the toolbar base's; these are the event toolbar's own.
+
+void EventToolbar::showTargetGradingCaption(const QString &caption)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
+    m_targetGradingLabel.setText(caption);
 }
 
-bool EventToolbar::updateConfidenceRatingSummary(QString)
+// The event toolbar holds back no grade redraws: nothing is pending.
+void EventToolbar::handleSendGradeChangedSignalFromPusherEvent()
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
+}
+
+// A question started from the instructor web application: the toolbar
+// starts the same type as if its own start had been pressed. Event polls are
+// never anonymous, so the message's flag is only logged.
+void EventToolbar::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
+                                  << "questionType=" << questionType << "isAnonymous=" << isAnonymous;
+    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEventReceived"))
+        return;
+    const int inProgress = m_courseSession ? m_courseSession->inProgress() : 0;
+    const bool questionOpen = m_courseSession && m_courseSession->inProgressQuestionType() != 0;
+    if (inProgress == clsVellCourseSession::ACTIVITY_QUIZ && questionOpen)
+        return;
+    if (m_questionTypeCombo)
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
+    const bool pollRunning = inProgress == clsVellCourseSession::ACTIVITY_POLL && questionOpen;
+    if (!pollRunning && m_displayMode != MODE_POLLING)
+        enterToolbarDisplayMode(MODE_POLLING, false);
+    handleToggleStartStopPolling(false, false);
 }
 
 bool EventToolbar::updateVotes(QString, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::handleBeginQuizzingByType(int, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleBeginPreAuthoredQuizzingByType(int, bool, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleStopQuizzingQuestions()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuizzingQuestionStartConfirmation(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuizzingQuestionStopConfirmation(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSendGradeChangedSignalFromPusherEvent()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleCompareWindowClosed()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuizzingSetupCancelClicked()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuizzingV2SetupCancelClicked()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuizzingWithPreAuthoredSetupCancelClicked()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleCreateQuizCompleted(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleStartPreAuthoredQuizCompleted(bool, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSelectCaptureOrSecondFeatureFlagChanged(bool, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleAnswersReceived(QString, AnswerBody, QMap<QString, int>, QMap<QString, int>, QMap<QString, QString>)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleConfidenceRatingSummaryReceived(QString, ConfidenceRatingSummaryBody, QMap<QString, unsigned int>)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double, double, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleAllQuestionsStarted(int, bool, QString, QJsonArray, QJsonArray, int, QString, int, double, double, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuestionDeletionStarted(clsQuestionResults *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuestionDeletionCompleted(clsQuestionResults *, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleEnterLeaveTargetGrading(bool, clsQuestionResults *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleShowCompareWindow(int, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleEnableStopQuizButton()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-clsQuestionResults * EventToolbar::findQuestionByQuestionId(QString, int *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-clsQuestionResults * EventToolbar::findQuizQuestionByImageId(QString, int *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-clsQuestionResults * EventToolbar::findQuizQuestionByQuestionId(QString, int *)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-bool EventToolbar::isGroupsQuestion()
 {
     QX_EVENT_TOOLBAR_NOT_BUILT();
     return {};

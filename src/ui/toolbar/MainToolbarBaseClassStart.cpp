@@ -818,10 +818,11 @@ void MainToolbarBase::handleSessionStartStop(int sessionStarting)
     }
     if (sessionStarting == 0) {
         classSessionStopping();
-        // The session may be let go before the delay ends: the re-open is then dropped.
-        QPointer<clsVellCourseSession> session = m_courseSession;
-        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [session] {
-            if (session)
+        // The re-open goes only to the session that is still the toolbar's
+        // when the delay is over (up to about 11 s).
+        const QPointer<clsVellCourseSession> session = m_courseSession;
+        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [this, session] {
+            if (session && session == m_courseSession)
                 session->attemptReopenSocket();
         });
         if (!reopen.scheduled) {

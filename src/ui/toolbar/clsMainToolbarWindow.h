@@ -364,38 +364,9 @@ private:
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (clsMainToolbarWindowQuizzing.cpp)
 public:
-    bool updatePresentGroupsCount() override;
-    bool updateConfidenceRatingSummary(QString) override;
     bool updateVotes(QString, bool) override;
 public slots:
-    void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
-    void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
-    void handleStopQuizzingQuestions() override;
-    void handleQuizzingQuestionStartConfirmation(bool startedSuccessfully) override;
-    void handleQuizzingQuestionStopConfirmation(bool startedSuccessfully) override;
     void handleSendGradeChangedSignalFromPusherEvent() override;
-    void handleCompareWindowClosed() override;
-    void handleQuizzingSetupCancelClicked() override;
-    void handleQuizzingV2SetupCancelClicked() override;
-    void handleQuizzingWithPreAuthoredSetupCancelClicked() override;
-    void handleCreateQuizCompleted(bool isError) override;
-    void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
-    void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
-protected slots:
-    void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
-    void handleConfidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody, QMap<QString, unsigned int> confidenceRatings) override;
-    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions, QJsonArray questionsResults, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleQuestionDeletionStarted(clsQuestionResults *questionData) override;
-    void handleQuestionDeletionCompleted(clsQuestionResults *questionData, bool wasSuccessful) override;
-    void handleEnterLeaveTargetGrading(bool entering, clsQuestionResults *questionData) override;
-    void handleShowCompareWindow(int questionNumber, bool isQuestionListViewVisible) override;
-    void handleEnableStopQuizButton() override;
-public:
-    clsQuestionResults *findQuestionByQuestionId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByImageId(QString, int *) override;
-    clsQuestionResults *findQuizQuestionByQuestionId(QString, int *) override;
-    bool isGroupsQuestion() override;
 private:
     // Quizzing: members of this group
 public slots:
@@ -409,42 +380,19 @@ public:
     static constexpr int DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS = 6000;
     // Shortens the grade hold-back (tests).
     void setGradeChangedDelayMs(int ms);
-    // Drops the compare window; with closeFirst it is closed as well.
-    void dropCompareWindow(bool closeFirst);
+
+protected:
+    void showTargetGradingCaption(const QString &caption) override;
+    int quizNumberOfQuestionsForStart(bool isSessionResumed) override;
 
 private:
     // Which list a held-back grade redraw looks its question up in.
     enum GradeHoldList { GRADE_HOLD_POLL = 0, GRADE_HOLD_QUIZ = 1 };
 
     QTimer *gradeChangedDelayTimer();
-    void returnFromQuizzingSetup();
-    void focusToolbarForAccessibility();
-    void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);
-    void beginQuizzing(const char *name, int questionType, bool isSessionResumed, const QString *activityId);
-    void quizCountdown(bool &countdownOn, int &seconds);
-    clsQuestionResults *findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key,
-                                       bool byImageId, const char *name, int *index);
-    template <class Store>
-    void storeQuestionData(const char *name, const QString &questionId, Store store);
-    clsQuestionResults *newQuizQuestionRecord(int number, int questionType);
-    void configureQuizResultsWindow(const char *name, const QString &activityId, int questionType,
-                                    const QString &quizName, int questionCount, int numberOfQuestions,
-                                    double pointsPerQuestion, int quizType, bool retrieveImages);
-    void applyStartedQuizResult(clsQuestionResults *record, const QJsonObject &result, int questionType,
-                                int &resultType);
-    void placePollSettingsMenu();
-    void focusCompareWindow();
-    void forgetGradeHold(const QString &questionId);
 
-    IMainToolbarWindow::MODE_t m_displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
-    QList<QMetaObject::Connection> m_compareWindowConnections;
-    int m_nextQuizQuestionNumber = 1;
-    QString m_currentQuizQuestionName;
     int m_gradeChangedDelayMs = DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS;
 
-protected:
-    // State the poll, capture and class-start code share with the quizzes.
-    bool m_quizStartConfirmed = false;
 private:
     // Quizzing: end
 
@@ -472,10 +420,6 @@ public slots:
     void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
     void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
     void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
-    void handleSessionQuestionEndEventReceived(QString sessionId) override;
-    void handleSessionSlideEventReceived(QString sessionId, QString slideType) override;
-    void handleSessionToggleResultsEventReceived(QString sessionId) override;
-    void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
     void handleParticipantsCountsReceived(int participantsCount) override;
 public:
@@ -503,64 +447,11 @@ private:
 
     // ==== Resumed class, network, screen, sleep and wake (clsMainToolbarWindowResume.cpp)
 public slots:
-    void handleAllQuestoinImagesDownloadedForResumedSession() override;
     void handleQuestoinImageDownloadedForQuestionFromPusherEvent();
-    void handleScreenRemoved(QScreen *screen) override;
-protected slots:
-    void handleSocketDisconnectError() override;
-    void handleSystemSleep() override;
-    void handleSystemWake() override;
-    void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllParticipantsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray participants, int submittedCount) override;
-    void handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions, int quizType) override;
-    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questionsConfidences) override;
-    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription, QDateTime stateChangeTime) override;
-    void handleScreenChange() override;
-    void handleRestoreToolbarSavedDisplayMode() override;
-    void handleRestoreToolbarDefaultDisplayMode() override;
-public:
-    void resetOpenRetryDelay() override;
-    void advanceOpenRetryDelay() override;
-    void startPollingForResumedSession() override;
 private:
     // Resume: members of this group
-public:
-    // The wait before a quiz's questions are fetched again after the
-    // connection came back.
-    static constexpr int RECONNECT_QUIZ_REFETCH_DELAY_MS = 1000;
-    // A resumed quiz's participant as the session information lists it.
-    struct ResumedParticipant
-    {
-        bool submitted = false;
-        QString name;
-        QString userId;
-    };
-    const QList<ResumedParticipant> &resumedParticipants() const { return m_resumedParticipants; }
-
 protected:
-    void setReconnectQuizRefetchDelayMs(int ms) { m_reconnectQuizRefetchDelayMs = ms; }
-    // Empties m_questions and restarts the numbering.
-    void resumeClearQuestions();
-    // Hands a rebuilt quiz to the quiz results window: configuration, list
-    // and the class session's quiz (the activity and the session form differ
-    // only in the quiz type, the started questions and the count fallback).
-    void resumeAdoptQuiz(const QString &activityId, const QJsonObject &activityStatusObj, int quizType,
-                         const QJsonArray &startedQuestions, bool countFallsBackToRecords);
-    // The rebuilt poll list goes to the results window, which fetches the
-    // images after a running poll was adopted.
-    void resumeHandOverPollList();
-    // Whether a poll adopted on resume counts down, and for how long.
-    // The last record of the results list when it is a running question.
-    clsQuestionResults *resumeRunningLastRecord() const;
-
-    QList<ResumedParticipant> m_resumedParticipants;
-    int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;
-    // Shared with the poll start: the menu's countdown choice, the running
-    // poll's type, whether results are there to show, and whether the
-    // running quiz was started by a push event.
+    void restoreLowerWindowDefaultSizes() override;
 
     // The action-button dispatcher's branches.
     // A hidden settings menu clicked again within this time was hidden by
@@ -593,6 +484,5 @@ protected:
     bool m_bleAttendanceSuspended = false;
 
     // State more than one area of the toolbar reads and writes.
-    bool m_quizStartedFromPushEvent = false;
     PreAuthoredQuizDialog *m_qmlQuizSelectionDialog = nullptr;
 };

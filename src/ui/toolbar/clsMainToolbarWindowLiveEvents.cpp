@@ -128,51 +128,6 @@ void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId,
     handleToggleStartStopPolling(false, false);
 }
 
-void clsMainToolbarWindow::handleSessionQuestionEndEventReceived(QString sessionId)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionQuestionEndEventReceived sessionId=" << sessionId;
-    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEndEventReceived"))
-        return;
-    const bool pollRunning = m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
-        && m_courseSession->inProgressQuestionType() != 0;
-    if (pollRunning) {
-        if (m_displayMode == MODE_ATTENDANCEACT) {
-            if (m_rosterWindow && m_rosterWindow->isVisible())
-                handleShowRosterWindow(false, -1);
-            if (m_participantsWindow && m_participantsWindow->isVisible())
-                handleShowParticipantsWindow(false, -1);
-        }
-        if (m_displayMode != MODE_POLLACT)
-            enterToolbarDisplayMode(MODE_POLLACT, false);
-    }
-    handleToggleStartStopPolling(true, false);
-}
-
-void clsMainToolbarWindow::handleSessionSlideEventReceived(QString sessionId, QString slideType)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionSlideEventReceived sessionId=" << sessionId
-                                  << ", slideType=" << slideType;
-    if (!isForRunningClassSession(sessionId, "handleSessionSlideEventReceived") || !m_controller)
-        return;
-    m_controller->instructorMobileTriggerAction(slideType == QLatin1String("right") ? QStringLiteral("C")
-                                                                                     : QStringLiteral("D"));
-}
-
-void clsMainToolbarWindow::handleSessionToggleResultsEventReceived(QString sessionId)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionToggleResultsEventReceived sessionId=" << sessionId;
-    if (isForRunningClassSession(sessionId, "handleSessionToggleResultsEventReceived"))
-        handleToggleResultsChart();
-}
-
-void clsMainToolbarWindow::handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionEndInstructorEventReceived sessionId=" << sessionId
-                                  << " createExitPoll=" << createExitPoll;
-    if (isForRunningClassSession(sessionId, "handleSessionEndInstructorEventReceived"))
-        handleExitActionConfirmed(createExitPoll);
-}
-
 // ---- Answers
 
 bool clsMainToolbarWindow::liveEventsFlagIsOn(const QJsonObject &object, const QString &key)

@@ -56,12 +56,13 @@ const char *BaseClassStart_boolText(bool value)
 
 // Connects or disconnects one sender/receiver pair; a missing end skips it.
 template <class Sender, class Signal, class Receiver, class Slot>
-void BaseClassStart_link(bool connecting, Sender *sender, Signal signal, Receiver *receiver, Slot slot)
+void BaseClassStart_link(bool connecting, Sender *sender, Signal signal, Receiver *receiver, Slot slot,
+                         Qt::ConnectionType type = Qt::AutoConnection)
 {
     if (!sender || !receiver)
         return;
     if (connecting)
-        QObject::connect(sender, signal, receiver, slot);
+        QObject::connect(sender, signal, receiver, slot, type);
     else
         QObject::disconnect(sender, signal, receiver, slot);
 }
@@ -726,8 +727,9 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
         BaseClassStart_link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,
                             &T::handleAttendanceCountsReceived);
         BaseClassStart_link(on, s, &C::on_gotActivityId, m_classInfo, &clsVellClassInfo::handleRequestExcludeList);
+        // Emitted under m_courseSessionMutex, which its handler takes again.
         BaseClassStart_link(on, s, &C::on_attendanceSessionGeolocationSuspendChanged, this,
-                            &T::handleAttendanceSessionGeolocationSuspendChanged);
+                            &T::handleAttendanceSessionGeolocationSuspendChanged, Qt::QueuedConnection);
         return;
     }
     BaseClassStart_link(on, s, &C::on_pollQuestionDataPreUpload, rw, &clsResultsWindow::handlePollQuestionDataPreUpload);
@@ -749,13 +751,19 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
     BaseClassStart_link(on, s, &C::on_classSessionLeft, m_participantsWindow,
                         &clsParticipantsWindow::handleClassSessionLeft);
     BaseClassStart_link(on, s, &C::on_createQuizCompleted, this, &T::handleCreateQuizCompleted);
-    BaseClassStart_link(on, s, &C::on_sessionQuestionEventReceived, this, &T::handleSessionQuestionEventReceived);
-    BaseClassStart_link(on, s, &C::on_sessionQuestionEndEventReceived, this, &T::handleSessionQuestionEndEventReceived);
-    BaseClassStart_link(on, s, &C::on_sessionSlideEventReceived, this, &T::handleSessionSlideEventReceived);
+    // The session messages are emitted under m_courseSessionMutex, and their
+    // handlers take it again to check the session id: queued, so that a
+    // message dispatched on this thread does not lock the toolbar up.
+    const Qt::ConnectionType queued = Qt::QueuedConnection;
+    BaseClassStart_link(on, s, &C::on_sessionQuestionEventReceived, this, &T::handleSessionQuestionEventReceived,
+                        queued);
+    BaseClassStart_link(on, s, &C::on_sessionQuestionEndEventReceived, this, &T::handleSessionQuestionEndEventReceived,
+                        queued);
+    BaseClassStart_link(on, s, &C::on_sessionSlideEventReceived, this, &T::handleSessionSlideEventReceived, queued);
     BaseClassStart_link(on, s, &C::on_sessionToggleResultsEventReceived, this,
-                        &T::handleSessionToggleResultsEventReceived);
+                        &T::handleSessionToggleResultsEventReceived, queued);
     BaseClassStart_link(on, s, &C::on_sessionEndInstructorEventReceived, this,
-                        &T::handleSessionEndInstructorEventReceived);
+                        &T::handleSessionEndInstructorEventReceived, queued);
     wireOwnCourseSession(s, on);
 }
 

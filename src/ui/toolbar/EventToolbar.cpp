@@ -183,39 +183,7 @@ EventToolbar::~EventToolbar()
     }
     CourseDisconnectAndDelete();
 
-    if (m_mainButton) {
-        QMetaObject::invokeMethod(m_mainButton, "handleKillTooltip");
-        m_mainButton->deleteLater();
-        m_mainButton = nullptr;
-    }
-    for (clsMainToolbarSvgButton *&button : m_svgButtonEvent) {
-        if (!button)
-            continue;
-        QMetaObject::invokeMethod(button, "handleKillTooltip");
-        button->deleteLater();
-        button = nullptr;
-    }
-    // The tracker sleeps between reports; it must have finished before the
-    // toolbar it reports to is gone.
-    if (m_mouseTracker) {
-        disconnect(m_mouseTracker, nullptr, this, nullptr);
-        m_mouseTracker->requestInterruption();
-        m_mouseTracker->quit();
-        m_mouseTracker->wait();
-        m_mouseTracker->deleteLater();
-        m_mouseTracker = nullptr;
-    }
-    for (auto it = m_actionButtons.begin(); it != m_actionButtons.end(); ++it) {
-        if (it.value())
-            it.value()->deleteLater();
-        it.value() = nullptr;
-    }
-    m_actionButtons.clear();
-    if (m_pollCountdownWidget) {
-        m_pollCountdownWidget->pauseTimer();
-        m_pollCountdownWidget->deleteLater();
-        m_pollCountdownWidget = nullptr;
-    }
+    releaseSharedToolbarWidgets(m_svgButtonEvent, MAIN_BUTTON_COUNT);
     m_participantsCountLabel = nullptr;
     m_participantsCaptionLabel = nullptr;
     m_pollHeaderLabel = nullptr;

@@ -329,6 +329,10 @@ private:
     void pushCaptureChoice();
     void pullCaptureChoice();
     ShellCaptureHost *m_captureHost = nullptr; // releaseCaptureObjects deletes it
+protected:
+    // Lets go of the widgets and the mouse tracker both toolbars hold, in
+    // their teardown; each main button's tooltip goes with it.
+    void releaseSharedToolbarWidgets(clsMainToolbarSvgButton **mainButtons, int mainButtonCount);
     // BaseShell: end
 private:
     // BaseMotion: members of this group

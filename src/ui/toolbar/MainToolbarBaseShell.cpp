@@ -10,6 +10,7 @@
 #include "implementations/Controller.h"
 #include "implementations/screenshot/IScreenshot.h"
 #include "platforms/PMNotifier.h"
+#include "ui/clsMouseTracker.h"
 #include "ui/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsErrorMask.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
@@ -1063,4 +1064,42 @@ void MainToolbarBase::resetScreenShotSelections()
 void MainToolbarBase::scaleScreenShotToMinimumWidth(QPixmap &picture)
 {
     ToolbarCaptureSequence::scaleToMinimumWidth(picture, APP_SCREENSHOT_MIN_WIDTH);
+}
+
+void MainToolbarBase::releaseSharedToolbarWidgets(clsMainToolbarSvgButton **mainButtons, int mainButtonCount)
+{
+    if (m_mainButton) {
+        QMetaObject::invokeMethod(m_mainButton, "handleKillTooltip");
+        m_mainButton->deleteLater();
+        m_mainButton = nullptr;
+    }
+    for (int i = 0; i < mainButtonCount; ++i) {
+        clsMainToolbarSvgButton *&button = mainButtons[i];
+        if (!button)
+            continue;
+        QMetaObject::invokeMethod(button, "handleKillTooltip");
+        button->deleteLater();
+        button = nullptr;
+    }
+    // The tracker sleeps between reports; it must have finished before the
+    // toolbar it reports to is gone.
+    if (m_mouseTracker) {
+        disconnect(m_mouseTracker, nullptr, this, nullptr);
+        m_mouseTracker->requestInterruption();
+        m_mouseTracker->quit();
+        m_mouseTracker->wait();
+        m_mouseTracker->deleteLater();
+        m_mouseTracker = nullptr;
+    }
+    for (auto it = m_actionButtons.begin(); it != m_actionButtons.end(); ++it) {
+        if (it.value())
+            it.value()->deleteLater();
+        it.value() = nullptr;
+    }
+    m_actionButtons.clear();
+    if (m_pollCountdownWidget) {
+        m_pollCountdownWidget->pauseTimer();
+        m_pollCountdownWidget->deleteLater();
+        m_pollCountdownWidget = nullptr;
+    }
 }

@@ -264,40 +264,7 @@ clsMainToolbarWindow::~clsMainToolbarWindow()
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before calling CourseDisconnectAndDelete()";
     CourseDisconnectAndDelete();
 
-    if (m_mainButton) {
-        QMetaObject::invokeMethod(m_mainButton, "handleKillTooltip");
-        m_mainButton->deleteLater();
-        m_mainButton = nullptr;
-    }
-    for (clsMainToolbarSvgButton *&button : m_svgButton) {
-        if (!button)
-            continue;
-        QMetaObject::invokeMethod(button, "handleKillTooltip");
-        button->deleteLater();
-        button = nullptr;
-    }
-
-    // The tracker sleeps between reports; it must have finished before the
-    // toolbar it reports to is gone.
-    if (m_mouseTracker) {
-        disconnect(m_mouseTracker, nullptr, this, nullptr);
-        m_mouseTracker->requestInterruption();
-        m_mouseTracker->wait();
-        m_mouseTracker->deleteLater();
-        m_mouseTracker = nullptr;
-    }
-
-    for (auto it = m_actionButtons.begin(); it != m_actionButtons.end(); ++it) {
-        if (it.value())
-            it.value()->deleteLater();
-        it.value() = nullptr;
-    }
-    m_actionButtons.clear();
-    if (m_pollCountdownWidget) {
-        m_pollCountdownWidget->pauseTimer();
-        m_pollCountdownWidget->deleteLater();
-        m_pollCountdownWidget = nullptr;
-    }
+    releaseSharedToolbarWidgets(m_svgButton, MAIN_BUTTON_COUNT);
     m_pollHeaderLabel = nullptr;
     m_responsesLabel = nullptr;
     m_attendeesLabel = nullptr;

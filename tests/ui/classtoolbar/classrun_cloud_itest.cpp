@@ -1,0 +1,281 @@
+// A class run from the real class toolbar against the loopback cloud and its
+// live channel: students' answers pushed while a poll runs reach the count
+// label and the results window, and a class resumed with a running poll comes
+// back polling on its question, with the question's image fetched.
+
+#include "api/clsQuestionTypes.h"
+#include "api/clsVellCourseSession.h"
+#include "data/clsVellBarData.h"
+#include "data/clsQuestionResults.h"
+#include "implementations/screenshot/IScreenshot.h"
+#include "ui/customcontrols/clsVellBarChart.h"
+#include "ui/customcontrols/clsVellChartView.h"
+#include "ui/dlgConfirmResumeClassSession.h"
+#include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsWindow.h"
+#include "ui/toolbar/clsMainToolbarWindow.h"
+#include "util/VellDebugOutput.h"
+
+#include "support/JpegBytes.h"
+#include "support/LiveChannelRig.h"
+#include "support/QtText.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudMeeting.h"
+#include "support/testcloud/TestCloudQuestionImages.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMap>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSize>
+#include <QTextDocumentFragment>
+
+#include <string>
+
+namespace {
+
+// Grabs a small plain picture: the poll's screenshot.
+class ClassRunScreenshots : public IScreenshot
+{
+public:
+    bool takeScreenshot(QWidget *, QPixmap &picture) override
+    {
+        picture = QPixmap(320, 200);
+        picture.fill(Qt::darkBlue);
+        return true;
+    }
+    void takeScreenshotOnStartFromStoredData(QWidget *) override {}
+    bool takeScreenShotOfScreen(QScreen *, QPixmap &picture) override { return takeScreenshot(nullptr, picture); }
+};
+
+class ClassRunToolbar : public clsMainToolbarWindow
+{
+public:
+    explicit ClassRunToolbar(IScreenshot *screenshot)
+        : clsMainToolbarWindow(nullptr, nullptr, screenshot, nullptr, nullptr)
+    {
+    }
+
+    using clsMainToolbarWindow::handleExitActionConfirmed;
+    using clsMainToolbarWindow::m_confirmResumeDialog;
+    using clsMainToolbarWindow::m_courseSession;
+    using clsMainToolbarWindow::m_displayMode;
+    using clsMainToolbarWindow::m_isPolling;
+    using clsMainToolbarWindow::m_pollQuestionType;
+    using clsMainToolbarWindow::m_pollStartConfirmed;
+    using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_respondentCountLabel;
+    using clsMainToolbarWindow::m_resultsWindow;
+};
+
+// The label's text as the instructor reads it.
+QString classRunPlain(const QLabel *label)
+{
+    return label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString();
+}
+
+// Each bar's label and count of a chart.
+QMap<QString, int> classRunBars(const clsVellBarChart *chart)
+{
+    QMap<QString, int> bars;
+    if (!chart)
+        return bars;
+    for (int i = 0; i < chart->getBarCount(false); ++i) {
+        if (const clsVellBarData *bar = chart->getBarData(i))
+            bars.insert(bar->getLabel(), bar->m_count);
+    }
+    return bars;
+}
+
+class ClassRunCloud : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedCaptureDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
+        VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+        meetings.install(rig.base.cloud.router(), rig.base.cloud.auth());
+        course.install(rig.base.cloud.router(), rig.base.cloud.auth());
+        images.install(rig.base.cloud);
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        // The activity service answers for its own activities, the meeting
+        // service for the running activity of a class to resume.
+        rig.base.activities.install(rig.base.cloud.router(), rig.base.cloud.auth(), meetings);
+        toolbar = std::make_unique<ClassRunToolbar>(&screenshots);
+        toolbar->init();
+        // The feature flags reaching a new toolbar build its widgets.
+        toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
+        toolbar->setCourseSessionCleanupDelayMs(50);
+        toolbar->onSetUserId(rig.base.userId);
+        rig.base.mainWindow.toolbar = toolbar.get();
+        clsMainToolbarWindowStatics::g_singleton = toolbar.get();
+    }
+
+    void TearDown() override
+    {
+        rig.endLiveChannel();
+        rig.base.mainWindow.toolbar = rig.base.toolbar.get();
+        clsMainToolbarWindowStatics::g_singleton = nullptr;
+        toolbar.reset();
+        VellDebugOutput::g_preScreenCaptureDelayMS = m_savedCaptureDelay;
+    }
+
+    // The class start as the main window runs it.
+    void startClass()
+    {
+        toolbar->handleStartClass(rig.base.courseId, rig.classInfo.get());
+        toolbar->handleContinueStartClass(rig.base.courseId);
+    }
+
+    // The class session once it exists, made quick to collect votes.
+    clsVellCourseSession *waitForSession()
+    {
+        if (!waitUntil([&] { return toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty(); }))
+            return nullptr;
+        toolbar->m_courseSession->setHeartbeatInterval(600000);
+        toolbar->m_courseSession->setVoteCollectionPassInterval(50);
+        return toolbar->m_courseSession;
+    }
+
+    // A student answers in the cloud, and the live channel says so.
+    void answer(const std::string &questionId, const std::string &student, const std::string &choice)
+    {
+        rig.base.activities.addAnswer(questionId, student, choice);
+        EXPECT_EQ(rig.pusher.trigger(rig.courseChannel(), "answer", R"({"questionId":")" + questionId + R"("})"),
+                  1u);
+    }
+
+    std::string courseId() const { return s(rig.base.courseId); }
+
+    LiveChannelRig rig;
+    testcloud::TestCloudMeeting meetings;
+    testcloud::TestCloudCourse course{meetings};
+    testcloud::TestCloudQuestionImages images;
+    ClassRunScreenshots screenshots;
+    std::unique_ptr<ClassRunToolbar> toolbar;
+
+private:
+    int m_savedCaptureDelay = 0;
+};
+
+TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerStudent)
+{
+    startClass();
+    ASSERT_TRUE(waitForSession()) << "no class session with a meeting";
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
+
+    toolbar->handlePollingStartMC();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
+    })) << "the poll start was not confirmed";
+    clsQuestionResults *record = toolbar->m_questions.last();
+    const std::string questionId = s(record->m_questionUuid);
+    ASSERT_TRUE(rig.base.activities.question(questionId)) << "the record's id is not the cloud's question";
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+
+    // The third student changes their mind: the cloud keeps one answer each.
+    answer(questionId, "student-1", "A");
+    answer(questionId, "student-2", "B");
+    answer(questionId, "student-3", "B");
+    answer(questionId, "student-1", "C");
+    ASSERT_EQ(rig.base.activities.answers(questionId).size(), 3u);
+
+    EXPECT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("3"); }))
+        << "count label: " << s(classRunPlain(toolbar->m_respondentCountLabel));
+    EXPECT_EQ(record->getResponseCount(), 3);
+
+    // The results window lists the running question and charts its answers.
+    clsResultsWindow *results = toolbar->m_resultsWindow;
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->handleGetQuestionCount(false), 1);
+    results->handleSelectLastQuestion();
+    clsResultContents *pane = results->resultContents();
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
+    const auto chartTally = [&] {
+        QMap<QString, int> bars = classRunBars(pane->chartView() ? pane->chartView()->barChart() : nullptr);
+        for (auto it = bars.begin(); it != bars.end();)
+            it = it.value() > 0 ? std::next(it) : bars.erase(it);
+        return bars;
+    };
+    const QMap<QString, int> tally{{QStringLiteral("B"), 2}, {QStringLiteral("C"), 1}};
+    EXPECT_TRUE(waitUntil([&] { return chartTally() == tally; }))
+        << "chart: " << s(QStringList(chartTally().keys()).join(QLatin1Char(',')));
+
+    // A later answer moves both on.
+    answer(questionId, "student-4", "A");
+    EXPECT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("4"); }))
+        << "count label: " << s(classRunPlain(toolbar->m_respondentCountLabel));
+    EXPECT_TRUE(waitUntil([&] { return chartTally().value(QStringLiteral("A")) == 1; }));
+}
+
+TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetchesItsImages)
+{
+    const std::string meetingId = meetings.startMeeting(courseId());
+    const std::string base = s(rig.base.serviceBaseUrl());
+    images.setImage("first.jpg", jpegBytes(40, 30));
+    images.setImage("second.jpg", jpegBytes(64, 48));
+    testcloud::TestCloudMeeting::Activity poll;
+    poll.activityType = "POLL";
+    poll.questionsJson = R"([{"questionId":"q-first","name":"Question 1","answerType":"NUMERIC_ANSWER",)"
+                         R"("ended":"2024-01-01T10:00:00.000Z","imageUrl":")"
+                         + base + testcloud::TestCloudQuestionImages::path("first.jpg") + R"("},)"
+                         + R"({"questionId":"q-running","name":"Question 2","answerType":"SINGLE_ANSWER",)"
+                           R"("imageUrl":")"
+                         + base + testcloud::TestCloudQuestionImages::path("second.jpg") + R"("}])";
+    const std::string activityId = meetings.setRunningActivity(courseId(), poll);
+
+    startClass();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible(); }))
+        << "no resume prompt";
+    auto *resume = toolbar->m_confirmResumeDialog->findChild<QPushButton *>(QStringLiteral("btnResume"));
+    ASSERT_TRUE(resume);
+    resume->click();
+
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_isPolling && toolbar->m_questions.size() == 2; }))
+        << "the running poll did not come back";
+    EXPECT_EQ(meetings.meetings().size(), 1u) << "a new meeting was started";
+    EXPECT_FALSE(meetings.meeting(meetingId)->ended);
+    ASSERT_TRUE(toolbar->m_courseSession);
+    EXPECT_EQ(s(toolbar->m_courseSession->meetingId()), meetingId);
+
+    const clsQuestionResults *running = toolbar->m_questions.last();
+    EXPECT_EQ(running->m_questionUuid, QStringLiteral("q-running"));
+    EXPECT_EQ(s(running->m_activityId), activityId);
+    EXPECT_EQ(running->m_questionState, clsQuestionResults::STATE_RUNNING);
+    EXPECT_EQ(toolbar->m_pollQuestionType, int(clsQuestionTypes::POLL_QUESTION_MC));
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+    EXPECT_EQ(toolbar->m_courseSession->questionId(), QStringLiteral("q-running"));
+    EXPECT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the resumed class has no live channel";
+
+    // The results window holds the resumed questions and fetches their images.
+    ASSERT_TRUE(toolbar->m_resultsWindow);
+    EXPECT_EQ(toolbar->m_resultsWindow->handleGetQuestionCount(false), 2);
+    const struct
+    {
+        const char *name;
+        QSize size;
+    } fetched[] = {{"first.jpg", QSize(40, 30)}, {"second.jpg", QSize(64, 48)}};
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = testcloud::TestCloudQuestionImages::path(fetched[i].name);
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(rig.base.cloud.waitForRequest([&](const testcloud::TestCloudRequest &request) {
+            return request.method == "GET" && request.path == path;
+        })) << "no image request";
+        const clsQuestionResults *question = toolbar->m_questions.at(i);
+        EXPECT_TRUE(waitUntil([&] { return question->m_image.size() == fetched[i].size; }))
+            << "the question's image is not the one fetched";
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        return toolbar->m_resultsWindow->resultContents()
+               && toolbar->m_resultsWindow->resultContents()->questionData() == running;
+    })) << "the results window does not show the running question";
+}
+
+} // namespace

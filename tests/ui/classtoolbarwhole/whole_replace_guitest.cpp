@@ -18,24 +18,106 @@
 #include <QDir>
 #include <QPointer>
 #include <QFile>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
 #include <QTest>
+
+#include <iterator>
+#include <string>
 
 namespace {
 
-// The process's threads but Qt's pooled workers, which come and go with
-// the earlier tests' work in the same process whatever the toolbars do.
-int whole_threadCount()
+// The application's own threads, each known by its id and start time (an id
+// is handed out again once its thread ended). Every unnamed thread (a
+// std::thread, the toolbar's event listeners among them) carries the
+// process's name and is ours; a QThread carries its class or object name (the
+// mouse tracker, a QML engine's loader). A name that other threads had when
+// the watch began, the process's own aside, belongs to a pool that grows and
+// shrinks with its own work whatever the toolbars do (Qt's pooled workers,
+// the web engine's), and is left out.
+class WholeOwnThreads
 {
-    int count = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
-            continue;
-        ++count;
+public:
+    using Running = QMap<QString, QByteArray>; // "tid@start" -> name
+
+    WholeOwnThreads()
+    {
+        const QByteArray processName = readFile(QStringLiteral("/proc/self/comm")).trimmed();
+        m_poolNames.insert(QByteArrayLiteral("Thread (pooled)"));
+        for (const QByteArray &name : all())
+            if (name != processName)
+                m_poolNames.insert(name);
     }
-    return count;
-}
+
+    Running running() const
+    {
+        Running own = all();
+        for (auto it = own.begin(); it != own.end();)
+            it = m_poolNames.contains(it.value()) ? own.erase(it) : std::next(it);
+        return own;
+    }
+
+    // Own threads running now that `known` does not hold.
+    Running startedSince(const Running &known) const
+    {
+        Running started = running();
+        for (const QString &key : known.keys())
+            started.remove(key);
+        return started;
+    }
+
+    // Those of `threads` still running.
+    Running stillRunning(const Running &threads) const
+    {
+        Running left;
+        const Running now = running();
+        for (auto it = threads.cbegin(); it != threads.cend(); ++it)
+            if (now.contains(it.key()))
+                left.insert(it.key(), it.value());
+        return left;
+    }
+
+    static std::string describe(const Running &threads)
+    {
+        QStringList text;
+        for (auto it = threads.cbegin(); it != threads.cend(); ++it)
+            text << it.key() + QLatin1Char('=') + QString::fromUtf8(it.value());
+        return text.join(QLatin1Char(' ')).toStdString();
+    }
+
+private:
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every thread of the process; one that ended while the folder was read
+    // has no status left and is skipped.
+    static Running all()
+    {
+        Running threads;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QByteArray stat = readFile(tasks.filePath(task + QStringLiteral("/stat")));
+            const int open = stat.indexOf('(');
+            const int close = stat.lastIndexOf(')');
+            if (open < 0 || close < open)
+                continue;
+            // The fields after the name start with the state; the start time is the 20th of them.
+            const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+            if (fields.size() < 20)
+                continue;
+            threads.insert(task + QLatin1Char('@') + QString::fromLatin1(fields.at(19)),
+                           stat.mid(open + 1, close - open - 1));
+        }
+        return threads;
+    }
+
+    QSet<QByteArray> m_poolNames;
+};
 
 // Reaches the protected state the test looks at.
 class WholeReplaceToolbar : public clsMainToolbarWindow
@@ -101,24 +183,30 @@ protected:
 
 TEST_F(WholeReplace, TwoReplacementsLeaveNoThreadAndTheClassEndHoldsBackTheQuit)
 {
-    const int beforeToolbar = whole_threadCount();
+    const WholeOwnThreads threads;
+    WholeOwnThreads::Running known = threads.running();
     w->initToolbar();
     QPointer<clsMainToolbarWindow> first = currentToolbar();
     ASSERT_TRUE(first);
-    // The toolbar runs threads of its own, so their leak would show.
-    ASSERT_TRUE(waitUntil([&] { return whole_threadCount() > beforeToolbar; }));
-    const int baseline = whole_threadCount();
+    // Each toolbar runs threads of its own, so their leak would show.
+    WholeOwnThreads::Running replaced;
+    ASSERT_TRUE(waitUntil([&] { return !(replaced = threads.startedSince(known)).isEmpty(); }));
+    known.insert(replaced);
 
     w->reInitializeInClassUIs();
     QPointer<clsMainToolbarWindow> second = currentToolbar();
+    WholeOwnThreads::Running ofSecond;
+    ASSERT_TRUE(waitUntil([&] { return !(ofSecond = threads.startedSince(known)).isEmpty(); }));
+    replaced.insert(ofSecond);
     w->reInitializeInClassUIs();
     QPointer<clsMainToolbarWindow> third = currentToolbar();
 
     EXPECT_FALSE(first) << "the first replaced toolbar is still there";
     EXPECT_FALSE(second) << "the second replaced toolbar is still there";
     ASSERT_TRUE(third);
-    EXPECT_TRUE(waitUntil([&] { return whole_threadCount() <= baseline; }))
-        << whole_threadCount() << " threads, " << baseline << " with one toolbar";
+    EXPECT_TRUE(waitUntil([&] { return threads.stillRunning(replaced).isEmpty(); }))
+        << "threads of the replaced toolbars still running: "
+        << WholeOwnThreads::describe(threads.stillRunning(replaced));
 
     // A class on the toolbar left standing, then its end.
     ASSERT_TRUE(signIn());

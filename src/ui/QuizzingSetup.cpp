@@ -200,9 +200,11 @@ bool QuizzingSetup::handleRequestCourseQuizCount(QString courseId)
         return false;
     }
 
-    QString path = clsVellConnectionManager::QUIZ_API_RETRIEVE_COURSE_QUIZ_COUNT_GET;
-    path.replace(QStringLiteral(":courseid:"), courseId);
+    const QString path = clsVellConnectionManager::fillPlaceholders(
+        clsVellConnectionManager::QUIZ_API_RETRIEVE_COURSE_QUIZ_COUNT_GET, {{QStringLiteral(":courseid:"), courseId}});
     QNetworkRequest request(clsVellConnectionManager::VellAPIUrl(path, false, false));
+    // The form shows only once the reply is in: a silent server must not keep it away.
+    request.setTransferTimeout(connection->requestTimeout());
     const QString method = QStringLiteral("GET");
     connection->addVellHeadersTo(&request, false, true, method, 0, clsVellConnectionManager::MIME_APPLICATION_JSON,
                                  QString(), QUIZZING_SETUP_API_SERVICE_TYPE);

@@ -258,8 +258,8 @@ bool PreAuthoredQuizDialog::sendRequestToGetCoursePreAuthoredQuizList(const QStr
     }
     if (!hasConnectionManager())
         return false;
-    QString path = VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUIZ_LIST_GET;
-    path.replace(QStringLiteral(":courseid:"), courseId);
+    const QString path =
+        VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUIZ_LIST_GET, {{QStringLiteral(":courseid:"), courseId}});
     sendActivityServiceRequest(path, QByteArrayLiteral("GET"), QByteArray(),
                                "sendRequestToGetCoursePreAuthoredQuizList");
     return true;
@@ -282,8 +282,8 @@ bool PreAuthoredQuizDialog::sendRequestToStartPreAuthoredQuiz(int quizIndex)
     }
     if (!hasConnectionManager())
         return false;
-    QString path = VCM::ACTIVITIES_V2_STDZN_ACTIVITIES_START_PRE_CREATED_QUIZ_PATCH;
-    path.replace(QStringLiteral(":activityid:"), m_activityId);
+    const QString path = VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITIES_START_PRE_CREATED_QUIZ_PATCH,
+                                               {{QStringLiteral(":activityid:"), m_activityId}});
     const QJsonObject body{{QStringLiteral("meetingId"), m_toolbar ? m_toolbar->meetingId() : QString()}};
     const QByteArray requestBody = QJsonDocument(body).toJson(QJsonDocument::Compact);
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "startPreAuthoredQuizJsonBody=" << body;
@@ -432,7 +432,12 @@ void PreAuthoredQuizDialog::handleStartQuizClicked(int quizNum)
     clsVellCourseSettings::g_lastQuizPointsPerQuestion = 2.0;
     clsVellCourseSettings::g_lastQuizPointsForCorrectResp = 1.0;
     clsVellCourseSettings::g_lastQuizResultsSharing = true;
-    sendRequestToStartPreAuthoredQuiz(m_quizIndex);
+    if (!sendRequestToStartPreAuthoredQuiz(m_quizIndex)) {
+        // Nothing went out and no reply will come: give the list back with
+        // the failure on it instead of leaving no window at all.
+        show();
+        handleStartPreAuthoredQuizRetry();
+    }
 }
 
 bool PreAuthoredQuizDialog::getWasLastInteractionKeyboard()

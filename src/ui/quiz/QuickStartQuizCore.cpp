@@ -156,9 +156,13 @@ bool QuickStartQuizCore::sendQuizDefaultsRequest(QNetworkAccessManager *manager,
         return false;
     }
 
-    QString path = clsVellConnectionManager::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUIZ_DEFAULT_GET;
-    path.replace(QStringLiteral(":courseid:"), QString::fromLatin1(QUrl::toPercentEncoding(courseId)));
+    const QString path = clsVellConnectionManager::fillPlaceholders(
+        clsVellConnectionManager::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUIZ_DEFAULT_GET,
+        {{QStringLiteral(":courseid:"), courseId}});
     QNetworkRequest request(clsVellConnectionManager::StdznActivityServiceAPIUrl(path, false, false, true));
+    // The window shows only once the reply is in, with the toolbar hidden:
+    // a silent server must not leave the instructor without either.
+    request.setTransferTimeout(connection->requestTimeout());
     const QString method = QStringLiteral("GET");
     connection->addVellHeadersTo(&request, false, true, method, 0, QString(),
                                  IMainWindow::g_singleton->m_webLoginAccessToken, kQuickStartQuizServiceType);

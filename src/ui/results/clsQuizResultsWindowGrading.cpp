@@ -70,9 +70,11 @@ void clsQuizResultsWindow::handleQuizShare(bool isShare)
         qCCritical(qxCategory) << "handleQuizShare" << "no connection manager, share request not sent";
         return;
     }
-    QString path = clsVellConnectionManager::QUIZ_API_UPDATE_RESULTS_OPTIONS_POST;
-    path.replace(QStringLiteral(":sessionid:"), m_sessionId, Qt::CaseSensitive);
+    const QString path = clsVellConnectionManager::fillPlaceholders(
+        clsVellConnectionManager::QUIZ_API_UPDATE_RESULTS_OPTIONS_POST, {{QStringLiteral(":sessionid:"), m_sessionId}});
     QNetworkRequest request(clsVellConnectionManager::VellAPIUrl(path, false, false));
+    // The feedback that follows every reply must not wait on a silent server.
+    request.setTransferTimeout(core->requestTimeout());
     core->addVellHeadersTo(&request, true, true, QStringLiteral("POST"), static_cast<unsigned long>(body.size()),
                            clsVellConnectionManager::MIME_APPLICATION_JSON, QString(), kQuizShareApiServiceType);
 

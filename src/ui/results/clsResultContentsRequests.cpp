@@ -66,11 +66,10 @@ void resultContentsLogReplyError(const char *slotName, QNetworkReply::NetworkErr
     qCWarning(qxCategory).noquote() << slotName << networkErrorName(errorCode);
 }
 
-QString resultContentsQuestionPath(QString path, const QString &questionId, const QString &activityId)
+QString resultContentsQuestionPath(const QString &path, const QString &questionId, const QString &activityId)
 {
-    path.replace(QStringLiteral(":activityid:"), activityId);
-    path.replace(QStringLiteral(":questionid:"), questionId);
-    return path;
+    return VCM::fillPlaceholders(path, {{QStringLiteral(":activityid:"), activityId},
+                                        {QStringLiteral(":questionid:"), questionId}});
 }
 
 } // namespace
@@ -85,6 +84,8 @@ bool clsResultContents::prepareQuestionRequest(QNetworkRequest &request, const Q
         qCCritical(qxCategory) << "prepareQuestionRequest" << "no connection manager, not sent:" << method;
         return false;
     }
+    // A reply that never comes must still reach the failure path.
+    request.setTransferTimeout(mainWindow->m_connectionManager->requestTimeout());
     mainWindow->m_connectionManager->addVellHeadersTo(&request, jsonBody, true, method,
                                                       static_cast<unsigned long>(body.size()),
                                                       jsonBody ? VCM::MIME_APPLICATION_JSON : QString(),
@@ -421,9 +422,10 @@ void clsResultContents::sendBatchQuestionFeedback(QList<QString> questionIds)
         qCWarning(qxCategory) << "sendBatchQuestionFeedback" << "not a quiz pane";
         return;
     }
-    QString path = VCM::ACTIVITIES_V2_STDZN_QUESTION_BATCH_INSTRUCTOR_FEEDBACK_PATCH;
-    path.replace(QStringLiteral(":activityid:"), m_questionData ? m_questionData->m_activityId : QString());
-    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(path, false, false, true));
+    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
+        resultContentsQuestionPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_BATCH_INSTRUCTOR_FEEDBACK_PATCH, QString(),
+                                   m_questionData ? m_questionData->m_activityId : QString()),
+        false, false, true));
     qCDebug(qxCategory).noquote() << "addQuestionFeedbackRequest->url()=" << scrubbedUrl(request.url());
 
     // The batch service reads escaped line feeds and tabs.

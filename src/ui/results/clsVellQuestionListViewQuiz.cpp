@@ -103,6 +103,8 @@ void clsVellQuestionListView::handleQuizUpdate(QString quizId, int questionType,
     }
     QNetworkRequest request(
         clsVellConnectionManager::VellAPIUrl(clsVellConnectionManager::ACTIVITY_QUIZ_UPDATE_PUT, false, true));
+    // A reply that never comes must still end the sequence.
+    request.setTransferTimeout(connection->requestTimeout());
     connection->addVellHeadersTo(&request, true, true, QStringLiteral("PUT"),
                                  static_cast<unsigned long>(requestBody.size()),
                                  clsVellConnectionManager::MIME_APPLICATION_QUIZ_UPDATEV1_JSON, QString(),
@@ -165,9 +167,10 @@ void clsVellQuestionListView::handleGetAllQuestions()
         abandonQuizUpdate();
         return;
     }
-    QString path = clsVellConnectionManager::QUESTION_API_RETRIEVE_SESSION_LIST_GET;
-    path.replace(QStringLiteral(":sessionid:"), m_quizId);
+    const QString path = clsVellConnectionManager::fillPlaceholders(
+        clsVellConnectionManager::QUESTION_API_RETRIEVE_SESSION_LIST_GET, {{QStringLiteral(":sessionid:"), m_quizId}});
     QNetworkRequest request(clsVellConnectionManager::VellAPIUrl(path, false, false));
+    request.setTransferTimeout(connection->requestTimeout());
     connection->addVellHeadersTo(&request, false, true, QStringLiteral("GET"), 0, QString(), QString(),
                                  kQuizUpdateApiServiceType);
     QNetworkReply *reply = m_allQuestionsNetworkManager->sendCustomRequest(request, "GET");

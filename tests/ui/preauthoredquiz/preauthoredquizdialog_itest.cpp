@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 using VCM = clsVellConnectionManager;
 using testcloud::TestCloudPreAuthoredQuizzes;
@@ -337,8 +339,6 @@ TEST_F(PreAuthoredQuizExchange, RequestsThatCannotBeMadeAreNotSent)
     const Case cases[] = {
         {"empty course", [&] { dialog->display(QString()); },
          "sendRequestToGetCoursePreAuthoredQuizList() called with empty argument"},
-        {"row outside the list", [&] { dialog->handleStartQuizClicked(5); },
-         "sendRequestToStartPreAuthoredQuiz() called with invalid quizIndex"},
         {"no connection manager",
          [&] {
              mainWindow.m_connectionManager = nullptr;
@@ -356,6 +356,85 @@ TEST_F(PreAuthoredQuizExchange, RequestsThatCannotBeMadeAreNotSent)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(cloud.requestCount(), 0u);
+}
+
+// A start that cannot even be sent leaves the instructor the list, with the
+// start failure on the retry dialog, instead of no window at all.
+TEST_F(PreAuthoredQuizExchange, StartThatCannotBeSentBringsTheListBackWithTheFailure)
+{
+    quizzes.addQuiz({"c-noid", "", "Without id", 3, 3.0, true, ""});
+    struct Case
+    {
+        const char *what;
+        const char *course;
+        int row;
+        bool withConnection;
+        const char *log;
+    };
+    const Case cases[] = {
+        {"row outside the list", "c-1", 5, true, "sendRequestToStartPreAuthoredQuiz() called with invalid quizIndex"},
+        {"quiz without activity id", "c-noid", 0, true,
+         "sendRequestToStartPreAuthoredQuiz() called with empty activityId"},
+        {"no connection manager", "c-1", 0, false, "No connection manager"},
+    };
+    dlgErrorRetryNetworkRequest *retry = dialog->retryDialog();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mainWindow.m_connectionManager = core.get();
+        dialog->display(QString::fromLatin1(c.course));
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+        mainWindow.m_connectionManager = c.withConnection ? core.get() : nullptr;
+        cloud.clearRequests();
+        LogCapture log;
+
+        dialog->handleStartQuizClicked(c.row);
+        EXPECT_TRUE(log.anyContains(QString::fromLatin1(c.log)));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(retry->isVisible());
+        EXPECT_EQ(retry->windowTitle(), PreAuthoredQuizDialog::TEXT_START_PRE_CREATED_QUIZ_ERROR_TITLE);
+        EXPECT_FALSE(dialog->isApiResponseTimerActive());
+
+        // Cancel leaves the list where it is.
+        pressRetryDialogButton(retry, "btnCancel");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(toolbar->isVisible());
+        dialog->hide();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cloud.requestCount(), 0u);
+    EXPECT_EQ(toolbar->callCount("handlePreAuthoredQuizStarted"), 0);
+}
+
+TEST_F(PreAuthoredQuizExchange, CourseAndActivityIdsAreEncodedIntoOneSegment)
+{
+    const std::pair<const char *, const char *> ids[] = {
+        {"a/../b", "a%2F..%2Fb"}, {"x?y=1", "x%3Fy%3D1"}, {"..", "%252E%252E"}};
+    for (const auto &[id, encoded] : ids) {
+        SCOPED_TRACE(id);
+        quizzes.addQuiz({"c-odd", id, id, 1, 1.0, true, ""});
+        cloud.clearRequests();
+        dialog->display(QString::fromLatin1(id));
+        const auto list = cloud.waitForRequest([](const testcloud::TestCloudRequest &r) { return r.method == "GET"; });
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(list->target, std::string("/v2/courses/") + encoded + "/activities?" + kListQuery);
+        ASSERT_TRUE(waitUntil([&] { return !dialog->isApiResponseTimerActive(); }));
+    }
+
+    QCoreApplication::processEvents();
+    factory.dialog->hide();
+    dialog->retryDialog()->hide();
+    dialog->display(QStringLiteral("c-odd"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->quizzes().size() == 3 && dialog->isVisible(); }));
+    for (int row = 0; row < 3; ++row) {
+        const auto &[id, encoded] = ids[row];
+        SCOPED_TRACE(id);
+        cloud.clearRequests();
+        dialog->handleStartQuizClicked(row);
+        const auto start = cloud.waitForRequest([](const testcloud::TestCloudRequest &r) { return r.method == "PATCH"; });
+        ASSERT_TRUE(start.has_value());
+        EXPECT_EQ(start->target, std::string("/v2/activities/") + encoded);
+        ASSERT_TRUE(waitUntil([&] { return !dialog->isApiResponseTimerActive(); }));
+    }
 }
 
 TEST_F(PreAuthoredQuizExchange, EveryWayOutOfQuizSetUpTellsTheToolbar)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,41 @@ TEST_F(QuizCountUpdate, ErrorObjectFromTheFetchIsLoggedAndNotHandedOn)
     EXPECT_TRUE(window->received.isEmpty());
     EXPECT_TRUE(log.anyContains(QStringLiteral("error code: \"4711\"")));
     EXPECT_TRUE(log.anyContains(QStringLiteral("desc: \"no such session\"")));
+}
+
+// A step the cloud never finishes ends the sequence at the time-out, so the
+// list takes presses again instead of waiting for good.
+TEST_F(QuizCountUpdate, StalledStepEndsTheSequenceAtTheTimeOut)
+{
+    core->setRequestTimeout(300);
+    const std::pair<const char *, const char *> steps[] = {{"PUT", kQuizUpdatePath}, {"GET", kQuestionFetchPath}};
+    for (const auto &[method, path] : steps) {
+        SCOPED_TRACE(method);
+        cloud.clearRequests();
+        cloud.queueFault(method, path, testcloud::TestCloudFault::stalledBody());
+        press(plus);
+        EXPECT_FALSE(list->isQuizUpdateReady());
+        ASSERT_TRUE(cloud.waitForRequest(method, path));
+        ASSERT_TRUE(waitUntil([this] { return list->isQuizUpdateReady(); }));
+        EXPECT_EQ(list->pendingQuizUpdateCount(), 0);
+        EXPECT_TRUE(window->received.isEmpty());
+    }
+}
+
+TEST_F(QuizCountUpdate, QuizIdIsEncodedIntoItsQueryValue)
+{
+    const std::pair<const char *, const char *> ids[] = {
+        {"a/../b", "a%2F..%2Fb"}, {"x?y=1&sessionId=z", "x%3Fy%3D1%26sessionId%3Dz"}, {"..", ".."}};
+    for (const auto &[id, encoded] : ids) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(waitUntil([this] { return list->isQuizUpdateReady(); }));
+        cloud.clearRequests();
+        list->setQuizConfigurations(QString::fromLatin1(id), 3, QStringLiteral("Quiz 7"), 5, 2.5);
+        press(plus);
+        const auto fetch = cloud.waitForRequest("GET", kQuestionFetchPath);
+        ASSERT_TRUE(fetch.has_value());
+        EXPECT_EQ(fetch->query, std::string("sessionId=") + encoded);
+    }
 }
 
 } // namespace

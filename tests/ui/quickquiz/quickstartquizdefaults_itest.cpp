@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -103,6 +105,37 @@ TYPED_TEST(QuickStartDefaults, FailedRepliesReportAndShowThePreviousValues)
         EXPECT_EQ(filled.at(0).at(0).toString(), QStringLiteral("Earlier quiz"));
         EXPECT_EQ(filled.at(0).at(1).toInt(), 5);
         EXPECT_DOUBLE_EQ(filled.at(0).at(2).toDouble(), 3.0);
+    }
+}
+
+// A reply that never comes fails at the time-out like any network error: the
+// screen shows (the toolbar is hidden meanwhile) with the failure reported.
+TYPED_TEST(QuickStartDefaults, StalledReplyShowsTheScreenAtTheTimeOut)
+{
+    this->rig.core->setRequestTimeout(300);
+    this->rig.cloud.queueFault("GET", TestCloudQuizDefaults::DEFAULTS_GET, testcloud::TestCloudFault::stalledBody());
+    QSignalSpy failed(this->window.get(), &TypeParam::on_failedToReceiveQuizCount);
+    EXPECT_TRUE(this->window->handleRequestCourseQuizDefaultSettings(this->rig.courseId));
+    ASSERT_TRUE(waitUntil([&] { return this->window->isVisible(); }));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(
+        QStringLiteral("Course quiz default settings request failed due to a network error: ")));
+}
+
+TYPED_TEST(QuickStartDefaults, CourseIdIsEncodedIntoOneSegment)
+{
+    const std::pair<const char *, const char *> ids[] = {
+        {"a/../b", "a%2F..%2Fb"}, {"x?y=1", "x%3Fy%3D1"}, {"..", "%252E%252E"}};
+    for (const auto &[id, encoded] : ids) {
+        SCOPED_TRACE(id);
+        this->rig.cloud.clearRequests();
+        this->window->hide();
+        EXPECT_TRUE(this->window->handleRequestCourseQuizDefaultSettings(QString::fromLatin1(id)));
+        const auto seen = this->rig.cloud.waitForRequest(
+            [](const testcloud::TestCloudRequest &r) { return r.method == "GET"; });
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->target, std::string("/v2/courses/") + encoded + "/activities/default?activityType=QUIZ");
+        ASSERT_TRUE(waitUntil([&] { return this->window->isVisible(); }));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -159,18 +160,23 @@ TEST_F(QuizShare, EveryReplyIsFollowedByUnsentFeedbackAndFailuresKeepTheTick)
         QString sessionId;
         bool serverError;
         int status;
+        bool stalled = false; // the body never ends: the request fails at the time-out
     };
     const Case cases[] = {
         {"accepted", QStringLiteral("sess-7"), false, 200},
         {"server error", QStringLiteral("sess-7"), true, 500},
         {"no session id yet", QString(), false, 404},
+        {"stalled reply", QStringLiteral("sess-7"), false, 200, true},
     };
+    core->setRequestTimeout(300);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         makeWindow();
         const std::size_t before = shareRequests().size();
         if (c.serverError)
             cloud.queueReply("POST", TestCloudQuizShare::OPTIONS_POST, TestCloudReply::error(500, "DOWN"));
+        if (c.stalled)
+            cloud.queueFault("POST", TestCloudQuizShare::OPTIONS_POST, testcloud::TestCloudFault::stalledBody());
         gradeAll(c.sessionId);
         auto *feedback = dynamic_cast<clsVellQuizFeedback *>(rig->window->resultContents()->quizFeedback());
         ASSERT_NE(feedback, nullptr);
@@ -188,10 +194,27 @@ TEST_F(QuizShare, EveryReplyIsFollowedByUnsentFeedbackAndFailuresKeepTheTick)
         EXPECT_EQ(shareRequests().back().replyStatus, c.status);
         ASSERT_TRUE(waitUntil([&] { return edits.feedbackOf("q-1") == std::optional<std::string>(text); }));
 
-        const bool failed = c.status != 200;
+        const bool failed = c.status != 200 || c.stalled;
         EXPECT_EQ(log.contains(QtCriticalMsg, QStringLiteral("network request completed failed:")), failed);
         EXPECT_EQ(log.contains(QtWarningMsg, QStringLiteral("handleQuizShareRequestError")), failed);
         EXPECT_TRUE(box()->isChecked());
+    }
+}
+
+TEST_F(QuizShare, SessionIdIsEncodedIntoOneSegment)
+{
+    const std::pair<const char *, const char *> ids[] = {
+        {"a/../b", "a%2F..%2Fb"}, {"x?y=1", "x%3Fy%3D1"}, {"..", "%252E%252E"}};
+    for (const auto &[id, encoded] : ids) {
+        SCOPED_TRACE(id);
+        makeWindow();
+        gradeAll(QString::fromLatin1(id));
+        cloud.clearRequests();
+        box()->setChecked(true);
+        const auto seen = cloud.waitForRequest([](const TestCloudRequest &r) { return r.method == "POST"; });
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->target, kSharePrefix + encoded);
+        ASSERT_TRUE(waitUntil([&] { return cloud.requests().front().replyStatus != 0; }));
     }
 }
 

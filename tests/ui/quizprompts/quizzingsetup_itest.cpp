@@ -12,6 +12,9 @@
 
 #include <QSignalSpy>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 const char *const QUIZ_COUNT_GET = "/pelvar/v1/course/quiz/count/:courseid:";
@@ -63,6 +66,36 @@ TEST_F(QuizzingSetupCount, RefusedRequestReportsAndStillShows)
     EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(
         QStringLiteral("Class info request failed due to a network error: ")));
     EXPECT_EQ(setupField(*form, "quizName")->text(), proposedQuizName(2));
+}
+
+// A reply that never comes fails at the time-out: the form shows all the same.
+TEST_F(QuizzingSetupCount, StalledReplyReportsAndShowsAtTheTimeOut)
+{
+    rig.core->setRequestTimeout(300);
+    rig.cloud.queueFault("GET", QUIZ_COUNT_GET, testcloud::TestCloudFault::stalledBody());
+    QSignalSpy failed(form.get(), &QuizzingSetup::on_failedToReceiveQuizCount);
+    EXPECT_TRUE(form->handleRequestCourseQuizCount(rig.courseId));
+    ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(
+        QStringLiteral("Class info request failed due to a network error: ")));
+}
+
+TEST_F(QuizzingSetupCount, CourseIdIsEncodedIntoOneSegment)
+{
+    const std::pair<const char *, const char *> ids[] = {
+        {"a/../b", "a%2F..%2Fb"}, {"x?y=1", "x%3Fy%3D1"}, {"..", "%252E%252E"}};
+    for (const auto &[id, encoded] : ids) {
+        SCOPED_TRACE(id);
+        rig.cloud.clearRequests();
+        form->hide();
+        EXPECT_TRUE(form->handleRequestCourseQuizCount(QString::fromLatin1(id)));
+        const auto seen =
+            rig.cloud.waitForRequest([](const testcloud::TestCloudRequest &r) { return r.method == "GET"; });
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->target, std::string("/pelvar/v1/course/quiz/count/") + encoded);
+        ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+    }
 }
 
 } // namespace

@@ -24,7 +24,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace resultcontentstest;
 using Q = clsQuestionTypes;
@@ -212,6 +214,20 @@ TEST_F(QuestionDeletion, CancelSendsNothingAndRestoresTheToolbarOnlyOutsideTheCo
     EXPECT_TRUE(requests("DELETE", TestCloudQuestionEdits::QUESTION_DELETE).empty());
 }
 
+TEST_F(QuestionDeletion, StalledDeleteFailsAfterTheTimeOutAndFreesTheList)
+{
+    core->setRequestTimeout(300);
+    rig->window.questions = {first.get(), second.get()};
+    cloud.queueFault("DELETE", TestCloudQuestionEdits::QUESTION_DELETE, testcloud::TestCloudFault::stalledBody());
+    chooseDeleteAndPress("btnDelete");
+    EXPECT_FALSE(listEnabled);
+
+    ASSERT_TRUE(waitUntil([&] { return completed.size() == 1; }));
+    EXPECT_EQ(completed.front(), qMakePair(first.get(), false));
+    EXPECT_TRUE(listEnabled);
+    EXPECT_EQ(rig->pane->questionData(), first.get());
+}
+
 // ---- Short-answer case sensitivity
 
 class CaseSensitivity : public ResultContentsRequests
@@ -290,6 +306,15 @@ TEST_F(CaseSensitivity, FailureShowsTheRetryDialogWhoseButtonsResendOrRevert)
     EXPECT_FALSE(rig->pane->chartView()->barChart()->isShortAnswerCaseSensitive());
     QCoreApplication::processEvents();
     EXPECT_EQ(requests("PATCH", TestCloudQuestionEdits::QUESTION_PATCH).size(), 2u);
+}
+
+TEST_F(CaseSensitivity, StalledPatchRaisesTheRetryDialogAfterTheTimeOut)
+{
+    core->setRequestTimeout(300);
+    cloud.queueFault("PATCH", TestCloudQuestionEdits::QUESTION_PATCH, testcloud::TestCloudFault::stalledBody());
+    pick(1);
+    ASSERT_TRUE(waitUntil([&] { return rig->pane->questionSettingRetryDialog()->isVisible(); }));
+    EXPECT_EQ(rig->toolbars.toolbar.callCount(QStringLiteral("updateVotes")), 0);
 }
 
 TEST_F(CaseSensitivity, RebuiltComboStartsAtNoAndStillSends)
@@ -500,6 +525,50 @@ TEST_F(QuestionFeedback, EmptyBatchSendsAnEmptyQuestionsArray)
     rig->pane->sendBatchQuestionFeedback({});
     ASSERT_TRUE(waitForCount("PATCH", kFeedbackBatch, 1));
     EXPECT_EQ(bodies(kFeedbackBatch).front(), R"({"questions":[]})");
+}
+
+TEST_F(QuestionFeedback, StalledFeedbackRaisesTheRetryDialogAfterTheTimeOutAndStaysPending)
+{
+    core->setRequestTimeout(300);
+    cloud.queueFault("PATCH", kFeedbackPatch, testcloud::TestCloudFault::stalledBody());
+    type(QStringLiteral("For A"));
+    ASSERT_TRUE(waitUntil([&] { return rig->pane->feedbackRetryDialog()->isVisible(); }));
+    EXPECT_EQ(rig->pane->pendingFeedbackQuestionIds(), QList<QString>{QStringLiteral("q-3")});
+}
+
+// A question id that holds URL syntax stays one path segment of the question
+// it names, whichever request carries it.
+TEST_F(QuestionFeedback, QuestionIdsAreEncodedIntoOneSegment)
+{
+    struct Request
+    {
+        const char *name;
+        const char *method;
+        std::function<void()> send;
+    };
+    const Request kinds[] = {
+        {"feedback", "PATCH", [&] { rig->pane->sendQuestionFeedback(QStringLiteral("x"), a->m_questionUuid); }},
+        {"case sensitivity", "PATCH",
+         [&] { QMetaObject::invokeMethod(rig->pane, "handleQuestionSettingRetryClikced"); }},
+        {"deletion", "DELETE", [&] { QMetaObject::invokeMethod(rig->pane, "handleQuestionDeleteConfirmed"); }},
+    };
+    const std::pair<const char *, const char *> ids[] = {
+        {"a/../b", "a%2F..%2Fb"}, {"x?y=1", "x%3Fy%3D1"}, {"..", "%252E%252E"}};
+    for (const auto &[id, encoded] : ids) {
+        for (const Request &kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + " of " + id);
+            a->m_questionUuid = QString::fromLatin1(id);
+            rig->pane->handleQuestionData(a.get(), 0, false);
+            cloud.clearRequests();
+            kind.send();
+            const std::string method = kind.method;
+            const auto seen = cloud.waitForRequest([&](const testcloud::TestCloudRequest &r) { return r.method == method; });
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_EQ(seen->target, std::string("/v2/questions/") + encoded);
+            // The reply is in before the next request goes.
+            ASSERT_TRUE(waitUntil([&] { return cloud.requests().front().replyStatus != 0; }));
+        }
+    }
 }
 
 } // namespace

@@ -38,6 +38,8 @@ public:
     }
 
     void handleActionButton(QString key) override { actions.push_back(key.toStdString()); }
+    // A click's own work (the join page, the exit prompt) is not this suite's.
+    void handleMainButtonClicked(int) override {}
 
     std::vector<std::string> actions;
 

@@ -216,9 +216,6 @@ protected:
     QString layoutMainButtonImage(int index, bool enabled) const override;
     QList<QWidget *> layoutTargetWidgets() override;
     void layoutModeEntered(IMainToolbarWindow::MODE_t mode) override;
-
-    // The four main buttons: join, polling, tools, exit (built with the main
-    // buttons' row).
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (EventToolbarClassStart.cpp)

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ public:
     QList<int> stops;
 
     using EventToolbar::handleActionButton;
+    using EventToolbar::handlePollQuestionStartConfirmation;
     using EventToolbar::m_actionButtons;
     using EventToolbar::m_displayMode;
     using EventToolbar::m_isButtonTriggeredStop;
@@ -209,6 +211,26 @@ TEST_F(EventButtonsLive, TheCountdownTimeoutStopsOnlyAConfirmedPollTheButtonHasN
         EXPECT_EQ(poll->isTicking(), c.stops);
         poll->pauseTimer();
     }
+}
+
+// The start confirmation the cloud sends is what lets either stop act.
+TEST_F(EventButtonsLive, AfterTheCloudConfirmsThePollTheStopButtonOrTheCountdownEndsIt)
+{
+    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLACT;
+    toolbar->handlePollQuestionStartConfirmation(true);
+    QSignalSpy stopRequests(toolbar.get(), &IMainToolbarWindow::on_StopPolling);
+    toolbar->handleActionButton(QStringLiteral("stop"));
+    EXPECT_EQ(stopRequests.count(), 1);
+    EXPECT_TRUE(toolbar->m_isButtonTriggeredStop);
+
+    // A fresh poll, this time timed out.
+    toolbar->m_isButtonTriggeredStop = false;
+    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLACT;
+    toolbar->handlePollQuestionStartConfirmation(true);
+    emit toolbar->m_pollCountdownWidget->on_countdownTimeout();
+    EXPECT_EQ(toolbar->stops, QList<int>{3000});
+    EXPECT_TRUE(toolbar->m_isCountdownTimerTriggeredStop);
+    toolbar->m_pollCountdownWidget->pauseTimer();
 }
 
 TEST_F(EventButtonsLive, SpinButtonsShowOnlyWhileARunningPollCountsDown)

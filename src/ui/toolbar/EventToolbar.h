@@ -104,16 +104,12 @@ protected:
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (EventToolbarMotion.cpp)
-public slots:
-    void handleDestroyCompareWindow() override;
 public:
     clsMainToolbarSvgButton *getMainToolsButton() override;
 protected slots:
     void onShowHide(bool pVarShow) override;
-    void handleActionButton(QString buttonPrefix) override;
     void handleMainButtonClicked(int pVarToolbarButton) override;
 public:
-    void ReconstructWindowMask(QSize) override;
     bool isTimerFeatureFlagOn() override;
     bool isReactionFeatureFlagOn() override;
 private:
@@ -124,7 +120,6 @@ public:
     virtual bool assertTopmost(bool force);
 protected:
     void recordTransitionTime() override;
-    QList<clsMainToolbarSvgButton *> motionMainButtons() const override;
     clsMainToolbarSvgButton *motionPollingMainButton() const override;
     void motionMainButtonReleased(int index, clsMainToolbarSvgButton *button) override;
     int motionButtonRowWidth() const override { return m_buttonRowWidth; }
@@ -140,15 +135,7 @@ private:
     // Motion: end
 
     // ==== Main buttons, menus, action buttons, counts and focus (EventToolbarButtons.cpp)
-public slots:
-    void handleRespondentCountReset(int questionType) override;
-    void handleRespondentCountChanged(int respondentCount, int questionType, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond) override;
-    void handleRespondentChanged(int count, int questionType, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond) override;
-    void handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType) override;
-    void handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount) override;
-    void handleSubmitQuizCount(int submittedCount) override;
 protected slots:
-    void handleCountdownTimeout() override;
     void handleMainPollingButtonClick() override;
     void handleMainQuizzingButtonClick() override;
     void handleMainAttendeesButtonClick() override;
@@ -157,16 +144,9 @@ protected slots:
     void handleMainToolsButtonClick() override;
     void handleMainMoreButtonClick() override;
 public:
-    void setEnabledAllButtons(bool) override;
-    void addActionButton(QString, QString, QString, QString, QString, QRect, QColor, QColor, QString) override;
-    void deleteActionButton(QString, QString) override;
     void setupMainToolbarButtons() override;
-    void setSpinnerVisibility() override;
-    void setButtonVisibility(QString, bool) override;
-    void adjustCountdownRemaining(int) override;
     void showQuizzingSetup() override;
     void showGroupsWindow() override;
-    void getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &) override;
 private:
     // Buttons: members of this group
 public:
@@ -204,6 +184,9 @@ protected:
     ButtonsTextTable accessibleNameTable() const override;
     ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const override;
     QList<clsMainToolbarSvgButton *> mainToolbarButtons() const override;
+    ButtonsConfig buttonsConfig() const override;
+    // "join" opens the join QR code.
+    bool buttonsOwnAction(const QString &key) override;
     void updateQuestionTypeComboAccessibility(const QString &displayName) override;
     int countUpStartSeconds(const clsVellCountdownWidget *widget) const override;
     // After a modal flow returns to the toolbar, with accessibility on:
@@ -230,15 +213,9 @@ private:
     // Layout: members of this group
 protected:
     LayoutConfig layoutConfig() const override;
-    QList<clsMainToolbarSvgButton *> layoutMainButtons() const override;
     QString layoutMainButtonImage(int index, bool enabled) const override;
-    void layoutMainButtonAccessibility(clsSvgActionButton *mainButton) override;
-    void layoutTabOrder() override;
     QList<QWidget *> layoutTargetWidgets() override;
     void layoutModeEntered(IMainToolbarWindow::MODE_t mode) override;
-
-    // The four main buttons: join, polling, tools, exit (built with the main
-    // buttons' row).
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (EventToolbarClassStart.cpp)

@@ -36,78 +36,6 @@
 #include <QTimer>
 #include <iterator>
 
-#include "ui/dlgEndQuizSessionPrompt.h"
-
-void EventToolbar::handleRespondentCountReset(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleRespondentCountChanged(int, int, AnswerBody, QMap<QString, int>, QMap<QString, int>)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleRespondentChanged(int, int, AnswerBody, QMap<QString, int>, QMap<QString, int>)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handlePresentGroupsCountChanged(int, int, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSubmitQuizMap(QMap<QString, QString>, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleSubmitQuizCount(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleCountdownTimeout()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setEnabledAllButtons(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::addActionButton(QString, QString, QString, QString, QString, QRect, QColor, QColor, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::deleteActionButton(QString, QString)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setSpinnerVisibility()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::setButtonVisibility(QString, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::adjustCountdownRemaining(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 // ---- Fixed texts and sizes
 
 const QString EventToolbar::EVENT_TOOLBAR_BTN_PREFIX[EVENT_BUTTON_COUNT] = {
@@ -150,9 +78,6 @@ constexpr int EVENT_BUTTONS_LABEL_WIDTH_WITH_TOOLS = 75;
 constexpr int EVENT_BUTTONS_LABEL_WIDTH = 100;
 constexpr int EVENT_BUTTONS_EXPANSION_WITH_TOOLS = 289;
 constexpr int EVENT_BUTTONS_EXPANSION = 266;
-constexpr int EVENT_BUTTONS_SPIN_SECONDS = 30;
-// The count polled while a poll runs behind the main view.
-constexpr int EVENT_BUTTONS_POLL_PULSE = 11;
 
 const MainToolbarBase::ButtonsTextRow kEventButtonsAccessibleNames[] = {
     {"POLLING", "start", "Start Polling"},         {"POLLING", "stop", "Stop Polling"},
@@ -191,21 +116,6 @@ const MainToolbarBase::ButtonsTextRow kEventButtonsMainAccessibility[] = {
     {"exit", "End Class", "End the class session"},
     {"main", "Main Duruv", "Expand or collapse the toolbar"},
 };
-
-void eventButtonsKillTooltips(const QMap<QString, clsSvgActionButton *> &buttons,
-                              std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys)
-        if (clsSvgActionButton *button = buttons.value(QLatin1String(key)))
-            button->handleKillTooltip();
-}
-
-void eventButtonsDisableIfEnabled(const QMap<QString, clsSvgActionButton *> &buttons, const char *key)
-{
-    clsSvgActionButton *button = buttons.value(QLatin1String(key));
-    if (button && button->isEnabled())
-        button->setEnabled(false);
-}
 
 } // namespace
 
@@ -403,150 +313,20 @@ void EventToolbar::showQuizzingSetup()
 
 // ---- Action buttons
 
-void EventToolbar::handleActionButton(QString buttonPrefix)
+MainToolbarBase::ButtonsConfig EventToolbar::buttonsConfig() const
 {
-    const QString &key = buttonPrefix;
-    qCDebug(qxCategory) << Q_FUNC_INFO << key << " button pressed";
-    onKillAllTooltips();
-    emit on_cancelChildActions();
-    if (key != QLatin1String("menu"))
-        handleMenuLostFocus();
-    if (key != QLatin1String("tools"))
-        handleToolsMenuLostFocus();
+    ButtonsConfig c;
+    c.captureChoiceFollowsFeatureFlag = false;
+    // The end-quiz prompt hides only the toolbar.
+    c.promptHidesAllWindows = false;
+    c.settingsMenuInButtonWindow = false;
+    return c;
+}
 
-    const bool pollGroup = m_displayMode == MODE_POLLING || m_displayMode == MODE_POLLACT;
-    const QString group = m_displayMode == MODE_POLLING ? QStringLiteral("POLLING.") : QStringLiteral("POLLACT.");
-
-    if (key == QLatin1String("close") || key == QLatin1String("collapse")) {
-        if (pollGroup) {
-            if (clsSvgActionButton *menu = m_actionButtons.value(group + QLatin1String("menu")))
-                menu->setActive(false);
-        } else if (m_displayMode == MODE_ATTENDANCEACT) {
-            clsSvgActionButton *location = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"));
-            if (hasAttendanceLocationButton() && location)
-                location->handleStopAnimation();
-        }
-        enterToolbarDisplayMode(key == QLatin1String("close") ? MODE_MAIN : MODE_COLLAPSED, false);
-        // The Polling button pulses while a poll left behind still runs.
-        clsMainToolbarSvgButton *polling = m_svgButtonEvent[EVENT_BUTTONS_POLLING];
-        if (m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
-            && m_courseSession->inProgressQuestionType() != 0) {
-            if (polling)
-                polling->handleStartAnimation(m_pollingButtonAnimator);
-            m_animationState = EVENT_BUTTONS_POLL_PULSE;
-        } else {
-            if (polling)
-                polling->handleStopAnimation();
-            m_animationState = 0;
-            if (m_courseSession)
-                qCDebug(qxCategory) << "Not finishing course session, polling:"
-                                    << (m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL);
-        }
-    } else if (key == QLatin1String("start")) {
-        if (m_displayMode == MODE_QUIZZING) {
-            handleStartQuizzingQuestions(false);
-        } else if (m_displayMode != MODE_POLLING) {
-            qCWarning(qxCategory) << "Invalid action" << key << " button pressed for mode" << m_displayMode;
-        } else {
-            if (clsSvgActionButton *menu = m_actionButtons.value(QStringLiteral("POLLING.menu")))
-                menu->setActive(false);
-            makePreviousQuestionInCloseState();
-            if (isSelectedAppWindowClosed())
-                resetScreenShotSelections();
-            if (m_showScreenShotSelectionDialogPollStart) {
-                if (multipleOptionsAvailableForScreenShot()) {
-                    showScreenShotSelectionDlg();
-                    // Closed without a choice, or the chosen window went meanwhile.
-                    if (!m_selectedCaptureScreen && m_selectedCaptureWindowId == 0)
-                        return;
-                    if (isSelectedAppWindowClosed()) {
-                        resetScreenShotSelections();
-                        return;
-                    }
-                } else if (!QGuiApplication::screens().isEmpty()) {
-                    m_selectedCaptureScreen = QGuiApplication::screens().first();
-                }
-            }
-            eventButtonsDisableIfEnabled(m_actionButtons, "POLLACT.stop");
-            handleStartSession();
-            qCDebug(qxCategory) << key + " button pressed for mode MODE_POLLING";
-        }
-    } else if (key == QLatin1String("stop")) {
-        if (m_displayMode == MODE_QUIZOPEN) {
-            auto *prompt = new dlgEndQuizSessionPrompt(nullptr);
-            prompt->setModal(true);
-            hide();
-            prompt->exec();
-            show();
-            const bool confirmed = prompt->m_endConfirmed;
-            delete prompt;
-            if (confirmed) {
-                handleStopQuizzingQuestions();
-                handleDeferredReturnToPolling();
-            }
-        } else if (m_displayMode != MODE_POLLACT) {
-            qCWarning(qxCategory) << "Invalid action" << key << "for mode" << m_displayMode;
-        } else if (!m_isCountdownTimerTriggeredStop && m_pollQuestionStarted) {
-            // Stopped once: by the countdown or by this button, and only a
-            // poll the cloud confirmed.
-            m_isButtonTriggeredStop = true;
-            eventButtonsDisableIfEnabled(m_actionButtons, "POLLING.start");
-            handleEndPolling();
-            handleDeferredReturnToPolling();
-        }
-    } else if (key == QLatin1String("spinup") || key == QLatin1String("spindown")) {
-        if (m_displayMode == MODE_POLLACT || m_displayMode == MODE_QUIZOPEN)
-            adjustCountdownRemaining(key == QLatin1String("spinup") ? EVENT_BUTTONS_SPIN_SECONDS
-                                                                     : -EVENT_BUTTONS_SPIN_SECONDS);
-        else
-            qCWarning(qxCategory) << "Invalid action" << key << "for non-polling";
-    } else if (key == QLatin1String("menu")) {
-        if (pollGroup && m_settingsMenu)
-            toggleMenuOverActionButton(m_settingsMenu, group + QLatin1String("menu"), false);
-    } else if (key == QLatin1String("main")) {
-        handleMainDuruvButtonClick(true, false);
-    } else if (key == QLatin1String("polling") || key == QLatin1String("quizzing")
-               || key == QLatin1String("attendees")) {
-        if (key == QLatin1String("polling"))
-            handleMainPollingButtonClick();
-        else if (key == QLatin1String("quizzing"))
-            handleMainQuizzingButtonClick();
-        else
-            handleMainAttendeesButtonClick();
-        assertScreenPlacement(width());
-    } else if (key == QLatin1String("exit")) {
-        handleMainExitButtonClick();
-    } else if (key == QLatin1String("join")) {
-        handleMainButtonClicked(EVENT_BUTTONS_JOIN);
-    } else if (key == QLatin1String("tools")) {
-        handleMainToolsButtonClick();
-    } else if (key == QLatin1String("more")) {
-        handleMainMoreButtonClick();
-    } else if (key == QLatin1String("results")) {
-        if (isQuizDisplayMode()) {
-            eventButtonsKillTooltips(m_actionButtons, {"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"});
-            qCDebug(qxCategory) << "handleShowResults:" << !m_quizResultsVisible;
-            handleShowResultsWindow(!m_quizResultsVisible, -1, true);
-        } else {
-            eventButtonsKillTooltips(m_actionButtons, {"POLLING.results", "POLLACT.results"});
-            qCDebug(qxCategory) << "handleShowResults:" << !m_resultsVisible;
-            handleShowResultsWindow(!m_resultsVisible, -1, false);
-        }
-    } else if (key == QLatin1String("roster")) {
-        eventButtonsKillTooltips(m_actionButtons, {"ATTENDANCEACT.roster"});
-        if (m_courseAttendanceEnabled) {
-            qCDebug(qxCategory) << "handleShowRoster:" << !m_rosterVisible;
-            handleShowRosterWindow(!m_rosterVisible, -1);
-        } else {
-            qCDebug(qxCategory) << "handleShowParticipantsWindow:" << !m_participantsVisible;
-            handleShowParticipantsWindow(!m_participantsVisible, -1);
-        }
-    } else if (key == QLatin1String("location")) {
-        if (!m_courseAttendanceGeolocation.isEmpty()) {
-            qCDebug(qxCategory) << "handleSetLocation:" << !m_locationAttendanceSuspended;
-            handleSetLocation(!m_locationAttendanceSuspended, -1);
-        }
-    } else {
-        qCWarning(qxCategory) << "Ignoring unknown action btn" << key;
-    }
+bool EventToolbar::buttonsOwnAction(const QString &key)
+{
+    if (key != QLatin1String("join"))
+        return false;
+    handleMainButtonClicked(EVENT_BUTTONS_JOIN);
+    return true;
 }

@@ -38,29 +38,11 @@ MainToolbarBase::LayoutConfig EventToolbar::layoutConfig() const
     return c;
 }
 
-QList<clsMainToolbarSvgButton *> EventToolbar::layoutMainButtons() const
-{
-    return layoutButtonList(m_svgButtonEvent);
-}
-
 QString EventToolbar::layoutMainButtonImage(int index, bool enabled) const
 {
     if (index < 0 || index >= kEventLayoutMainButtonCount)
         return QString();
     return QString::fromLatin1(enabled ? kEventLayoutEnabledImages[index] : kEventLayoutDisabledImages[index]);
-}
-
-void EventToolbar::layoutMainButtonAccessibility(clsSvgActionButton *mainButton)
-{
-    // The accessible texts of the main button come with the main buttons' row.
-    Q_UNUSED(mainButton)
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::layoutTabOrder()
-{
-    // The tab order comes with the main buttons' row.
-    QX_EVENT_TOOLBAR_NOT_BUILT();
 }
 
 QList<QWidget *> EventToolbar::layoutTargetWidgets()

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "ui/customcontrols/clsCustomFocusFrame.h"
+#include "ui/events/eventsQrModal.h"
 #include "ui/toolbar/ToolbarExpandedState.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
@@ -96,11 +97,6 @@ bool EventToolbar::assertTopmost(bool force)
 
 // ---- The base's motion with this toolbar's buttons
 
-QList<clsMainToolbarSvgButton *> EventToolbar::motionMainButtons() const
-{
-    return QList<clsMainToolbarSvgButton *>(std::begin(m_svgButtonEvent), std::end(m_svgButtonEvent));
-}
-
 clsMainToolbarSvgButton *EventToolbar::motionPollingMainButton() const
 {
     return m_svgButtonEvent[1];
@@ -142,19 +138,27 @@ bool EventToolbar::isReactionFeatureFlagOn()
     return m_eventReactionsFeatureFlag;
 }
 
-// ---- Not built in this area
+// ---- Main buttons
 
-void EventToolbar::handleDestroyCompareWindow()
+void EventToolbar::handleMainButtonClicked(int pVarToolbarButton)
 {
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleMainButtonClicked(int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::ReconstructWindowMask(QSize)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
+    const bool pollOpen = motionPollRuns();
+    emit on_cancelChildActions();
+    switch (pVarToolbarButton) {
+    case 0:
+        if (auto *joinQr = qobject_cast<eventsQrModal *>(m_eventsQrModal))
+            joinQr->display();
+        break;
+    case 1:
+        enterToolbarDisplayMode(pollOpen ? MODE_POLLACT : MODE_POLLING, false);
+        break;
+    case 2:
+        showToolsMenu();
+        break;
+    case 3:
+        handleExitAction();
+        break;
+    default:
+        break;
+    }
 }

@@ -336,6 +336,10 @@ protected:
     // BaseShell: end
 private:
     // BaseMotion: members of this group
+public slots:
+    void handleDestroyCompareWindow() override;
+public:
+    void ReconstructWindowMask(QSize size) override;
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -416,7 +420,6 @@ public:
 protected:
     // What differs between the toolbars' motion: their main buttons, row
     // widths, saved display modes and attendance pulses.
-    virtual QList<clsMainToolbarSvgButton *> motionMainButtons() const;
     virtual clsMainToolbarSvgButton *motionPollingMainButton() const;
     virtual clsMainToolbarSvgButton *motionQuizzingMainButton() const;
     // An enabled main button released under the pointer after a click.
@@ -491,15 +494,33 @@ protected:
 private:
     // BaseButtons: members of this group
 public slots:
+    void handleRespondentCountReset(int questionType) override;
+    void handleRespondentCountChanged(int respondentCount, int questionType, AnswerBody answerBody,
+                                      QMap<QString, int> answers, QMap<QString, int> answersSecond) override;
+    void handleRespondentChanged(int count, int questionType, AnswerBody answerBody, QMap<QString, int> answers,
+                                 QMap<QString, int> answersSecond) override;
+    void handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType) override;
+    void handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount) override;
+    void handleSubmitQuizCount(int submittedCount) override;
     void handleMenuLostFocus() override;
     void handleMainMoreMenuLostFocus() override;
     void updateFocusFrame() override;
     void updateFocusFrame(QWidget *focusedWidget) override;
 protected slots:
+    void handleCountdownTimeout() override;
+    void handleActionButton(QString buttonPrefix) override;
     void handleMainDuruvButtonClick(bool bClickedByUser, bool isCloseEvent) override;
     void handleMenuSettingChanged(QString settingKey, QString settingValue) override;
     void handleMainMoreMenuSettingChanged(QString settingKey, QString settingValue) override;
 public:
+    void setEnabledAllButtons(bool enabled) override;
+    void addActionButton(QString section, QString name, QString normalImage, QString hoverImage, QString tooltip,
+                         QRect rect, QColor background, QColor hoverBackground, QString) override;
+    void deleteActionButton(QString section, QString name) override;
+    void setSpinnerVisibility() override;
+    void setButtonVisibility(QString key, bool visible) override;
+    void adjustCountdownRemaining(int seconds) override;
+    void getLabelStyleSheetForTheme(clsVellTheme *theme, QString &valueStyle, QString &headerStyle) override;
     void showMainMoreMenu() override;
     void initializeFocusFrame() override;
     // Strong focus on the main buttons while expanded, none while collapsed.
@@ -536,6 +557,24 @@ protected:
     }
     // The main buttons by index; unused slots are null or placeholders.
     virtual QList<clsMainToolbarSvgButton *> mainToolbarButtons() const { return {}; }
+
+    // Where the toolbars' action-button dispatch differs; the defaults are
+    // the class toolbar's.
+    struct ButtonsConfig
+    {
+        // The capture choice before a poll is offered only with the main
+        // window's select-capture-screen flag on.
+        bool captureChoiceFollowsFeatureFlag = true;
+        // The end-quiz prompt hides the companion windows with the toolbar.
+        bool promptHidesAllWindows = true;
+        // With accessibility on, the poll settings menu is placed over its
+        // button inside the button window.
+        bool settingsMenuInButtonWindow = true;
+    };
+    virtual ButtonsConfig buttonsConfig() const { return ButtonsConfig(); }
+    // An action only this toolbar has ("groups", "join", "bluetooth"...);
+    // false when the key is not one of them.
+    virtual bool buttonsOwnAction(const QString &) { return false; }
     virtual void updateQuestionTypeComboAccessibility(const QString &) {}
     // The seconds a count-up continues from when the menu switches a
     // countdown off.
@@ -554,6 +593,17 @@ protected:
     // Main button -> first focusable main button -> the rest, skipping
     // buttons with an empty size hint; then the polling group.
     void setupTabOrder();
+
+    // A registry over m_actionButtons that wires new buttons to this toolbar.
+    void wireButtonsRegistry(ToolbarActionButtonRegistry &registry);
+    // A count in the count labels' rich-text format.
+    void setCountLabelText(QLabel *label, const QString &text);
+    // The dispatch's branches.
+    void buttonsBackOut(IMainToolbarWindow::MODE_t newMode, const QString &section);
+    void buttonsStartPoll(const QString &key);
+    void buttonsStop(const QString &key);
+    bool buttonsMainAction(const QString &key);
+    void buttonsLowerWindowAction(const QString &key);
 
     // Opens or closes a settings menu over its action button. A closed menu
     // is not reopened by the very click that made it lose focus.
@@ -581,8 +631,6 @@ protected:
     // A countdown the poll settings menu switches to counts down from this.
     static constexpr int MENU_COUNTDOWN_SECONDS = 60;
 
-    // The cloud confirmed the running poll question started.
-    bool m_pollQuestionStarted = false;
     // The poll settings menu's countdown row reads "DOWN".
     bool m_menuCountdownDown = false;
     clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
@@ -642,12 +690,8 @@ protected:
     // ---- Hooks each toolbar gives the shared layout (a bare base has no
     // main buttons, tab order or target controls)
     virtual LayoutConfig layoutConfig() const { return LayoutConfig(); }
-    // The main buttons in index order; null where one is not built.
-    virtual QList<clsMainToolbarSvgButton *> layoutMainButtons() const { return {}; }
     // Theme image key of a main button's enabled or disabled image.
     virtual QString layoutMainButtonImage(int, bool) const { return QString(); }
-    virtual void layoutMainButtonAccessibility(clsSvgActionButton *) {}
-    virtual void layoutTabOrder() {}
     // The target-grading label and buttons, shown with the TARGET group.
     virtual QList<QWidget *> layoutTargetWidgets() { return {}; }
     // A mode's own work once the shared part of entering it is done.
@@ -659,7 +703,7 @@ protected:
     // The quiz results windows whose bar charts take the keyboard.
     virtual void layoutQuizResultsFocusPolicy();
 
-    // A toolbar's main-button array as the list the hooks hand over.
+    // A toolbar's main-button array as the list mainToolbarButtons hands over.
     template <std::size_t N>
     static QList<clsMainToolbarSvgButton *> layoutButtonList(clsMainToolbarSvgButton *const (&buttons)[N])
     {

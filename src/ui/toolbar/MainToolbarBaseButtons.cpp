@@ -2,9 +2,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
+
+#include <initializer_list>
 #include <QVBoxLayout>
 
+#include "api/clsQuestionTypes.h"
+#include "api/clsVellCourseSession.h"
 #include "platforms/AccessibilityHelper.h"
 #include "platforms/FocusFrameManager.h"
 #include "ui/accessibility/SvgButtonAccessible.h"
@@ -14,6 +20,8 @@
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
+#include "ui/dlgEndQuizSessionPrompt.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsWindow.h"
@@ -21,6 +29,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -493,4 +502,431 @@ void MainToolbarBase::setupPollingTabOrder()
     updateQuestionTypeComboAccessibility(key.isEmpty() ? QStringLiteral("Multiple Choice")
                                                        : getQuestionTypeDisplayName(key));
     qCDebug(qxCategory).noquote() << "Polling tab order established: start → question type → results";
+}
+
+// ---- Live counts
+
+namespace {
+
+const QString kBaseButtonsCountFormat =
+    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
+
+QString baseButtonsColourCss(const char *property, const QColor &colour)
+{
+    return QString::asprintf("%s: #%02x%02x%02x; ", property, colour.red(), colour.green(), colour.blue());
+}
+
+} // namespace
+
+void MainToolbarBase::setCountLabelText(QLabel *label, const QString &text)
+{
+    label->setText(ToolbarCountText::styled(kBaseButtonsCountFormat, m_largeFontSize, text));
+}
+
+void MainToolbarBase::handleRespondentCountReset(int questionType)
+{
+    handleRespondentCountChanged(0, questionType, AnswerBody(), QMap<QString, int>(), QMap<QString, int>());
+}
+
+void MainToolbarBase::handleRespondentCountChanged(int respondentCount, int questionType, AnswerBody,
+                                                   QMap<QString, int>, QMap<QString, int>)
+{
+    if (!m_respondentCountLabel) {
+        qCWarning(qxCategory) << "null label, ignoring" << respondentCount;
+        return;
+    }
+    const int groupsCount = m_courseSession ? m_courseSession->presentGroupsCount() : 0;
+    setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(
+                                                  respondentCount, clsQuestionTypes::isGroupQuestion(questionType),
+                                                  groupsCount));
+}
+
+void MainToolbarBase::handleRespondentChanged(int, int, AnswerBody, QMap<QString, int>, QMap<QString, int>)
+{
+}
+
+void MainToolbarBase::handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType)
+{
+    qCDebug(qxCategory) << "handlePresentGroupsCountChanged"
+                        << "groupsCount: " << groupsCount << "questionType: " << questionType;
+    if (!m_respondentCountLabel) {
+        qCWarning(qxCategory) << "null label, ignoring" << respondentCount;
+        return;
+    }
+    if (!clsQuestionTypes::isGroupQuestion(questionType)) {
+        qCDebug(qxCategory) << "NOT a group questoin";
+        return;
+    }
+    setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(respondentCount, true, groupsCount));
+}
+
+void MainToolbarBase::handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount)
+{
+    qCDebug(qxCategory) << "handleSubmitQuizMap";
+    if (!m_submittedCountLabel) {
+        qCWarning(qxCategory) << "null label, ignoring" << quizMap;
+        return;
+    }
+    m_submitQuizMap = quizMap;
+    setCountLabelText(m_submittedCountLabel, ToolbarCountText::submitted(totalSubmittedCount));
+}
+
+void MainToolbarBase::handleSubmitQuizCount(int submittedCount)
+{
+    qCDebug(qxCategory) << "handleSubmitQuizCount";
+    if (!m_submittedCountLabel) {
+        qCWarning(qxCategory) << "null label, ignoring submitted count" << submittedCount;
+        return;
+    }
+    m_submittedQuizCount = submittedCount;
+    setCountLabelText(m_submittedCountLabel, ToolbarCountText::submitted(submittedCount));
+}
+
+// ---- Countdown
+
+void MainToolbarBase::handleCountdownTimeout()
+{
+    qCDebug(qxCategory) << "countdown timeout";
+    if (!m_isButtonTriggeredStop && m_pollStartConfirmed) {
+        m_isCountdownTimerTriggeredStop = true;
+        ToolbarActionButtonRegistry(m_actionButtons).setEnabled({kBaseButtonsPollingStartKey}, false);
+        handleStopSession(3000);
+        return;
+    }
+    qCDebug(qxCategory) << "m_isButtonTriggeredStop has been processed, so ignore the countdown timeout";
+    if (m_pollCountdownWidget)
+        m_pollCountdownWidget->pauseTimer();
+}
+
+void MainToolbarBase::adjustCountdownRemaining(int seconds)
+{
+    if (m_displayMode != MODE_POLLACT || !m_pollCountdownWidget) {
+        qCWarning(qxCategory) << "adjustCountdownRemaining: cannot apply" << seconds;
+        return;
+    }
+    if (!m_pollCountdownWidget->isCountdown()) {
+        qCWarning(qxCategory) << "adjustCountdownRemaining: not in countdown mode";
+        return;
+    }
+    m_pollCountdownWidget->adjustCountdownTimeRemaining(seconds);
+}
+
+void MainToolbarBase::setSpinnerVisibility()
+{
+    if (m_displayMode == MODE_POLLACT) {
+        if (!m_pollCountdownWidget) {
+            qCWarning(qxCategory) << "setSpinnerVisibility: no countdown widget!";
+            return;
+        }
+        const bool countingDown = m_pollCountdownWidget->isCountdown();
+        setButtonVisibility(QStringLiteral("POLLACT.spinup"), countingDown);
+        setButtonVisibility(QStringLiteral("POLLACT.spindown"), countingDown);
+    } else if (m_displayMode == MODE_QUIZOPEN) {
+        // A quiz's time cannot be adjusted.
+        setButtonVisibility(QStringLiteral("QUIZOPEN.spinup"), false);
+        setButtonVisibility(QStringLiteral("QUIZOPEN.spindown"), false);
+    } else {
+        qCDebug(qxCategory) << "setSpinnerVisibility(): ignoring, display mode=" << m_displayMode;
+    }
+}
+
+void MainToolbarBase::setButtonVisibility(QString key, bool visible)
+{
+    ToolbarActionButtonRegistry(m_actionButtons).setVisibility(key, visible);
+}
+
+// ---- Action buttons
+
+void MainToolbarBase::setEnabledAllButtons(bool enabled)
+{
+    for (clsMainToolbarSvgButton *button : mainToolbarButtons()) {
+        if (button)
+            button->setEnabled(enabled);
+    }
+    ToolbarActionButtonRegistry registry(m_actionButtons);
+    registry.setEnabled(registry.keys(), enabled);
+}
+
+void MainToolbarBase::wireButtonsRegistry(ToolbarActionButtonRegistry &registry)
+{
+    registry.setFocusFallback(m_mainButton);
+    registry.setButtonSetup([this](clsSvgActionButton *button, const QString &section, const QString &name) {
+        button->installEventFilter(this);
+        connect(button, &clsSvgActionButton::on_buttonPressed, this, &MainToolbarBase::handleActionButton);
+        setupButtonAccessibility(button, section, name);
+    });
+}
+
+void MainToolbarBase::addActionButton(QString section, QString name, QString normalImage, QString hoverImage,
+                                      QString tooltip, QRect rect, QColor background, QColor hoverBackground, QString)
+{
+    QWidget *parent = this;
+    if (globalAccessibility && m_svgButtonWindow)
+        parent = m_svgButtonWindow;
+    ToolbarActionButtonSpec spec;
+    spec.section = section;
+    spec.name = name;
+    spec.normalImage = normalImage;
+    spec.hoverImage = hoverImage;
+    spec.tooltip = tooltip;
+    spec.rect = rect;
+    spec.background = background;
+    spec.hoverBackground = hoverBackground;
+    ToolbarActionButtonRegistry registry(m_actionButtons);
+    wireButtonsRegistry(registry);
+    registry.add(parent, spec);
+}
+
+void MainToolbarBase::deleteActionButton(QString section, QString name)
+{
+    ToolbarActionButtonRegistry(m_actionButtons).remove(section, name);
+}
+
+// ---- Label styles
+
+void MainToolbarBase::getLabelStyleSheetForTheme(clsVellTheme *theme, QString &valueStyle, QString &headerStyle)
+{
+    if (!theme)
+        return;
+    const QColor background = theme->getColor(QStringLiteral("label/background"));
+    const QColor text = theme->getColor(QStringLiteral("label/text"));
+    const QColor header = theme->getColor(QStringLiteral("label/headertext"));
+
+    valueStyle = QStringLiteral("QLabel {");
+    if (background != QColor(Qt::transparent))
+        valueStyle += baseButtonsColourCss("background-color", background);
+    headerStyle = valueStyle;
+    valueStyle += baseButtonsColourCss("color", text) + QLatin1Char('}');
+    headerStyle += baseButtonsColourCss("color", header) + QLatin1Char('}');
+}
+
+// ---- Action-button dispatch
+
+namespace {
+
+// The animation states of a main button pulsing for an activity that still
+// runs behind the main view.
+constexpr int BASE_BUTTONS_POLL_PULSE = 11;
+constexpr int BASE_BUTTONS_QUIZ_PULSE = 13;
+constexpr int BASE_BUTTONS_SPIN_SECONDS = 30;
+
+} // namespace
+
+void MainToolbarBase::handleActionButton(QString buttonPrefix)
+{
+    const QString &key = buttonPrefix;
+    qCDebug(qxCategory) << Q_FUNC_INFO << key << " button pressed";
+    onKillAllTooltips();
+    // Only the two poll groups have a settings menu button.
+    const QString section = m_displayMode == MODE_POLLING ? QStringLiteral("POLLING.")
+        : m_displayMode == MODE_POLLACT                   ? QStringLiteral("POLLACT.")
+                                                          : QString();
+    emit on_cancelChildActions();
+    if (key != QLatin1String("menu"))
+        handleMenuLostFocus();
+    if (key != QLatin1String("tools"))
+        handleToolsMenuLostFocus();
+
+    if (key == QLatin1String("close") || key == QLatin1String("collapse")) {
+        buttonsBackOut(key == QLatin1String("close") ? MODE_MAIN : MODE_COLLAPSED, section);
+    } else if (key == QLatin1String("start")) {
+        buttonsStartPoll(key);
+    } else if (key == QLatin1String("stop")) {
+        buttonsStop(key);
+    } else if (key == QLatin1String("spinup") || key == QLatin1String("spindown")) {
+        if (m_displayMode == MODE_POLLACT || m_displayMode == MODE_QUIZOPEN)
+            adjustCountdownRemaining(key == QLatin1String("spinup") ? BASE_BUTTONS_SPIN_SECONDS
+                                                                     : -BASE_BUTTONS_SPIN_SECONDS);
+        else
+            qCWarning(qxCategory) << "Invalid action" << key << "for non-polling";
+    } else if (key == QLatin1String("menu")) {
+        if (!section.isEmpty())
+            toggleMenuOverActionButton(m_settingsMenu, section + QLatin1String("menu"),
+                                       buttonsConfig().settingsMenuInButtonWindow);
+    } else if (key == QLatin1String("main")) {
+        handleMainDuruvButtonClick(true, false);
+    } else if (!buttonsMainAction(key)) {
+        buttonsLowerWindowAction(key);
+    }
+}
+
+bool MainToolbarBase::buttonsMainAction(const QString &key)
+{
+    using Handler = void (MainToolbarBase::*)();
+    struct Entry
+    {
+        const char *key;
+        Handler handler;
+        bool reassertPlacement;
+    };
+    static const Entry entries[] = {
+        {"polling", &MainToolbarBase::handleMainPollingButtonClick, true},
+        {"quizzing", &MainToolbarBase::handleMainQuizzingButtonClick, true},
+        {"attendees", &MainToolbarBase::handleMainAttendeesButtonClick, true},
+        {"exit", &MainToolbarBase::handleMainExitButtonClick, false},
+        {"tools", &MainToolbarBase::handleMainToolsButtonClick, false},
+        {"more", &MainToolbarBase::handleMainMoreButtonClick, false},
+    };
+    for (const Entry &entry : entries) {
+        if (key != QLatin1String(entry.key))
+            continue;
+        (this->*entry.handler)();
+        if (entry.reassertPlacement)
+            assertScreenPlacement(width());
+        return true;
+    }
+    return false;
+}
+
+void MainToolbarBase::buttonsLowerWindowAction(const QString &key)
+{
+    const auto dismissTooltips = [this](std::initializer_list<const char *> keys) {
+        for (const char *tooltipKey : keys)
+            if (clsSvgActionButton *button = m_actionButtons.value(QLatin1String(tooltipKey)))
+                button->handleKillTooltip();
+    };
+    if (key == QLatin1String("results")) {
+        if (isQuizDisplayMode()) {
+            dismissTooltips({"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"});
+            qCDebug(qxCategory) << "handleShowResults:" << !m_quizResultsVisible;
+            handleShowResultsWindow(!m_quizResultsVisible, -1, true);
+        } else {
+            dismissTooltips({"POLLING.results", "POLLACT.results"});
+            qCDebug(qxCategory) << "handleShowResults:" << !m_resultsVisible;
+            handleShowResultsWindow(!m_resultsVisible, -1, false);
+        }
+    } else if (key == QLatin1String("roster")) {
+        dismissTooltips({"ATTENDANCEACT.roster"});
+        if (m_courseAttendanceEnabled) {
+            qCDebug(qxCategory) << "handleShowRoster:" << !m_rosterVisible;
+            handleShowRosterWindow(!m_rosterVisible, -1);
+        } else {
+            qCDebug(qxCategory) << "handleShowParticipantsWindow:" << !m_participantsVisible;
+            handleShowParticipantsWindow(!m_participantsVisible, -1);
+        }
+    } else if (key == QLatin1String("location")) {
+        if (!m_courseAttendanceGeolocation.isEmpty()) {
+            qCDebug(qxCategory) << "handleSetLocation:" << !m_locationAttendanceSuspended;
+            handleSetLocation(!m_locationAttendanceSuspended, -1);
+        }
+    } else if (!buttonsOwnAction(key)) {
+        qCWarning(qxCategory) << "Ignoring unknown action btn" << key;
+    }
+}
+
+void MainToolbarBase::buttonsBackOut(IMainToolbarWindow::MODE_t newMode, const QString &section)
+{
+    if (m_displayMode == MODE_POLLING || m_displayMode == MODE_POLLACT) {
+        if (clsSvgActionButton *menu = m_actionButtons.value(section + QLatin1String("menu")))
+            menu->setActive(false);
+    } else if (m_displayMode == MODE_ATTENDANCEACT) {
+        clsSvgActionButton *location = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"));
+        if (hasAttendanceLocationButton() && location)
+            location->handleStopAnimation();
+        clsSvgActionButton *bluetooth = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"));
+        if (layoutHasBluetoothButton() && bluetooth)
+            bluetooth->handleStopAnimation();
+    }
+    enterToolbarDisplayMode(newMode, false);
+
+    // The main buttons pulse while an activity left behind still runs.
+    clsMainToolbarSvgButton *polling = motionPollingMainButton();
+    clsMainToolbarSvgButton *quizzing = motionQuizzingMainButton();
+    if (quizzing && motionQuizRuns()) {
+        quizzing->handleStartAnimation(m_quizzingButtonAnimator);
+        m_animationState = BASE_BUTTONS_QUIZ_PULSE;
+    } else if (motionPollRuns()) {
+        if (polling)
+            polling->handleStartAnimation(m_pollingButtonAnimator);
+        m_animationState = BASE_BUTTONS_POLL_PULSE;
+    } else {
+        for (clsMainToolbarSvgButton *button : {polling, quizzing})
+            if (button)
+                button->handleStopAnimation();
+        m_animationState = 0;
+        if (m_courseSession)
+            qCDebug(qxCategory) << "Not finishing course session, polling:"
+                                << (m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL);
+    }
+}
+
+void MainToolbarBase::buttonsStartPoll(const QString &key)
+{
+    if (m_displayMode == MODE_QUIZZING) {
+        handleStartQuizzingQuestions(false);
+        qCDebug(qxCategory) << key + " button pressed for mode MODE_QUIZZING";
+        return;
+    }
+    if (m_displayMode != MODE_POLLING) {
+        qCWarning(qxCategory) << "Invalid action" << key << " button pressed for mode" << m_displayMode;
+        return;
+    }
+    qCDebug(qxCategory) << "start button pressed";
+    ToolbarActionButtonRegistry(m_actionButtons).setActive({kBaseButtonsPollingMenuKey}, false);
+    makePreviousQuestionInCloseState();
+    const bool captureChoice = !buttonsConfig().captureChoiceFollowsFeatureFlag
+        || (MainWindow::g_singleton && MainWindow::g_singleton->getSelectCaptureScreenFeatureFlag());
+    if (captureChoice) {
+        if (isSelectedAppWindowClosed())
+            resetScreenShotSelections();
+        if (m_showScreenShotSelectionDialogPollStart) {
+            if (multipleOptionsAvailableForScreenShot()) {
+                showScreenShotSelectionDlg();
+                // Closed without a choice, or the chosen window went meanwhile.
+                if (!m_selectedCaptureScreen && m_selectedCaptureWindowId == 0)
+                    return;
+                if (isSelectedAppWindowClosed()) {
+                    resetScreenShotSelections();
+                    return;
+                }
+            } else if (!QGuiApplication::screens().isEmpty()) {
+                m_selectedCaptureScreen = QGuiApplication::screens().first();
+            }
+        }
+    }
+    if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")))
+        if (stop->isEnabled())
+            stop->setEnabled(false);
+    handleStartSession();
+    qCDebug(qxCategory) << key + " button pressed for mode MODE_POLLING";
+}
+
+void MainToolbarBase::buttonsStop(const QString &key)
+{
+    if (m_displayMode == MODE_QUIZOPEN) {
+        auto *prompt = new dlgEndQuizSessionPrompt(nullptr);
+        prompt->setModal(true);
+        qCDebug(qxCategory) << "Created a dlgEndQuizSessionPrompt";
+        const bool allWindows = buttonsConfig().promptHidesAllWindows;
+        if (allWindows)
+            hideAllWindowsOnDialogOpen();
+        else
+            hide();
+        prompt->exec();
+        if (allWindows)
+            restoreAllWindowsOnDialogClose();
+        else
+            show();
+        const bool confirmed = prompt->m_endConfirmed;
+        delete prompt;
+        if (confirmed) {
+            handleStopQuizzingQuestions();
+            handleDeferredReturnToPolling();
+        }
+        return;
+    }
+    if (m_displayMode != MODE_POLLACT) {
+        qCWarning(qxCategory) << "Invalid action" << key << "for mode" << m_displayMode;
+        return;
+    }
+    // Stopped once: by the countdown or by this button, and only a poll the
+    // cloud confirmed.
+    if (m_isCountdownTimerTriggeredStop || !m_pollStartConfirmed)
+        return;
+    m_isButtonTriggeredStop = true;
+    if (clsSvgActionButton *start = m_actionButtons.value(kBaseButtonsPollingStartKey))
+        if (start->isEnabled())
+            start->setEnabled(false);
+    handleEndPolling();
+    handleDeferredReturnToPolling();
 }

@@ -232,7 +232,7 @@ void MainToolbarBase::enterToolbarDisplayMode(IMainToolbarWindow::MODE_t mode, b
 
 void MainToolbarBase::setLayoutMainButtonEnabled(int index, bool enabled)
 {
-    clsMainToolbarSvgButton *button = layoutMainButtons().value(index, nullptr);
+    clsMainToolbarSvgButton *button = mainToolbarButtons().value(index, nullptr);
     if (button && button->isEnabled() != enabled)
         button->setEnabled(enabled);
 }
@@ -323,7 +323,7 @@ void MainToolbarBase::setCountdownModeForQuizzing(bool countdown, int seconds)
 
 void MainToolbarBase::hideMainFourRightButtons()
 {
-    const QList<clsMainToolbarSvgButton *> buttons = layoutMainButtons();
+    const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         clsMainToolbarSvgButton *button = buttons.at(i);
         if (!button)
@@ -339,7 +339,7 @@ void MainToolbarBase::hideMainFourRightButtons()
 
 void MainToolbarBase::showMainFourRightButtons()
 {
-    for (clsMainToolbarSvgButton *button : layoutMainButtons()) {
+    for (clsMainToolbarSvgButton *button : mainToolbarButtons()) {
         if (!button)
             continue;
         button->setFocusPolicy(Qt::StrongFocus);
@@ -420,7 +420,7 @@ void MainToolbarBase::setupUIElementsForToolbarWithNewImage()
         m_mainBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));
         m_dividerColor = theme->getColor(QStringLiteral("toolbar/main/divider"));
     }
-    if (clsMainToolbarSvgButton *exitButton = layoutMainButtons().value(layoutMainButtons().size() - 1, nullptr)) {
+    if (clsMainToolbarSvgButton *exitButton = mainToolbarButtons().value(mainToolbarButtons().size() - 1, nullptr)) {
         exitButton->m_hoverBackgroundColor = QColor(0, 0, 0, 0);
         exitButton->setRolloverCustomImage(QString());
     }
@@ -446,7 +446,7 @@ void MainToolbarBase::setupUIElementsForToolbarWithNewImage()
     addToolsMenuOnMainToolbar();
     buildMainMoreMenu();
     registerLayoutGroupWidgets();
-    layoutTabOrder();
+    setupTabOrder();
     qCDebug(qxCategory).noquote() << "UI setup complete for main toolbar";
 }
 
@@ -481,7 +481,7 @@ void MainToolbarBase::buildLayoutMainButton()
             &MainToolbarBase::handleForwardedMousePress);
     connect(m_mainButton, &clsSvgActionButton::on_mouseReleaseEvent, this,
             &MainToolbarBase::handleForwardedMouseRelease);
-    layoutMainButtonAccessibility(m_mainButton);
+    setupMainToolbarButtonAccessibility(m_mainButton, QStringLiteral("main"), QString());
     m_mainButton->show();
 }
 
@@ -738,7 +738,7 @@ void MainToolbarBase::reInitializeUIs()
     if (m_resultsWindow)
         m_resultsWindow->setupBarChartFocusPolicy();
     layoutQuizResultsFocusPolicy();
-    layoutTabOrder();
+    setupTabOrder();
 
     if (m_selectCapture) {
         disconnect(m_selectCapture, &clsSelectCapture::on_closed, this, nullptr);
@@ -775,7 +775,7 @@ void MainToolbarBase::updateUIElementsForToolbarOnImageChange()
 {
     m_newButtonImagesInUse = true;
     const int keptButton = layoutParts().config.imageRefreshKeepsButton;
-    const QList<clsMainToolbarSvgButton *> mainButtons = layoutMainButtons();
+    const QList<clsMainToolbarSvgButton *> mainButtons = mainToolbarButtons();
     for (int i = 0; i < mainButtons.size(); ++i) {
         clsMainToolbarSvgButton *button = mainButtons.at(i);
         if (!button)

@@ -82,7 +82,7 @@ const QString MainToolbarBase::ANNOUNCE_TOOLBAR_EXPANDED = QStringLiteral("Toolb
 void MainToolbarBase::setFocusPolicyOnMainToolbarButtons()
 {
     qCDebug(qxCategory).noquote() << "Setting focus policy to Qt::StrongFocus for all toolbar buttons";
-    const QList<clsMainToolbarSvgButton *> buttons = motionMainButtons();
+    const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         if (!buttons.at(i))
             continue;
@@ -94,7 +94,7 @@ void MainToolbarBase::setFocusPolicyOnMainToolbarButtons()
 void MainToolbarBase::removeFocusPolicyOnMainToolbarButton()
 {
     qCDebug(qxCategory).noquote() << "Removing focus policy (setting to Qt::NoFocus) for all toolbar buttons";
-    const QList<clsMainToolbarSvgButton *> buttons = motionMainButtons();
+    const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         if (!buttons.at(i))
             continue;
@@ -270,7 +270,7 @@ void MainToolbarBase::mouseMoveEvent(QMouseEvent *event)
         return;
     const bool mainMode = m_displayMode == MODE_MAIN || m_displayMode == MODE_COLLAPSED;
     if (mainMode && !(m_errorMask && m_errorMask->isVisible())) {
-        for (clsMainToolbarSvgButton *button : motionMainButtons()) {
+        for (clsMainToolbarSvgButton *button : mainToolbarButtons()) {
             if (button)
                 button->onMouseMoveEvent(event);
         }
@@ -304,7 +304,7 @@ void MainToolbarBase::mouseReleaseEvent(QMouseEvent *event)
     if (!mainMode || (m_errorMask && m_errorMask->isVisible()))
         return;
     // A later button that holds the point wins over an earlier one.
-    const QList<clsMainToolbarSvgButton *> buttons = motionMainButtons();
+    const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
     for (int i = int(buttons.size()) - 1; i >= 0; --i) {
         clsMainToolbarSvgButton *button = buttons.at(i);
         if (!button || !button->contains(local))
@@ -468,7 +468,7 @@ void MainToolbarBase::onGlobalCursor(QPoint pVarCursorPos)
 
 void MainToolbarBase::onKillAllTooltips()
 {
-    for (clsMainToolbarSvgButton *button : motionMainButtons()) {
+    for (clsMainToolbarSvgButton *button : mainToolbarButtons()) {
         if (button)
             motionKillTooltip(button);
     }
@@ -1246,11 +1246,6 @@ void MainToolbarBase::checkScreenChange()
 
 // ---- Hooks with the class toolbar's answers
 
-QList<clsMainToolbarSvgButton *> MainToolbarBase::motionMainButtons() const
-{
-    return {};
-}
-
 clsMainToolbarSvgButton *MainToolbarBase::motionPollingMainButton() const
 {
     return nullptr;
@@ -1306,4 +1301,16 @@ ToolbarExpandedState &MainToolbarBase::expandedState()
         m_expandedState = std::make_unique<ToolbarExpandedState>(m_expandedStateFlags, m_savedDisplayMode,
                                                                  motionSavedDisplayModes());
     return *m_expandedState;
+}
+
+// ---- The window mask and the compare window
+
+void MainToolbarBase::ReconstructWindowMask(QSize size)
+{
+    applyWindowShape(size, false);
+}
+
+void MainToolbarBase::handleDestroyCompareWindow()
+{
+    dropCompareWindow(true);
 }

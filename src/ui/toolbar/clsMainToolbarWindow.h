@@ -167,16 +167,12 @@ private:
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (clsMainToolbarWindowMotion.cpp)
-public slots:
-    void handleDestroyCompareWindow() override;
 public:
     clsMainToolbarSvgButton *getMainToolsButton() override;
 protected slots:
     void onShowHide(bool pVarShow) override;
-    void handleActionButton(QString buttonPrefix) override;
     void handleMainButtonClicked(int pVarToolbarButton) override;
 public:
-    void ReconstructWindowMask(QSize) override;
     bool isTimerFeatureFlagOn() override;
     bool isReactionFeatureFlagOn() override;
 private:
@@ -187,7 +183,6 @@ protected:
     bool hasAttendanceBluetoothButton();
     bool hasAttendanceTrailingButton() override;
     // The base's motion with this toolbar's buttons and widths.
-    QList<clsMainToolbarSvgButton *> motionMainButtons() const override;
     clsMainToolbarSvgButton *motionPollingMainButton() const override;
     clsMainToolbarSvgButton *motionQuizzingMainButton() const override;
     void motionMainButtonReleased(int index, clsMainToolbarSvgButton *button) override;
@@ -207,15 +202,7 @@ private:
     // Motion: end
 
     // ==== Main buttons, menus, action buttons, counts and focus (clsMainToolbarWindowButtons.cpp)
-public slots:
-    void handleRespondentCountReset(int questionType) override;
-    void handleRespondentCountChanged(int respondentCount, int questionType, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond) override;
-    void handleRespondentChanged(int count, int questionType, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond) override;
-    void handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType) override;
-    void handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount) override;
-    void handleSubmitQuizCount(int submittedCount) override;
 protected slots:
-    void handleCountdownTimeout() override;
     void handleMainPollingButtonClick() override;
     void handleMainQuizzingButtonClick() override;
     void handleMainAttendeesButtonClick() override;
@@ -225,16 +212,9 @@ protected slots:
     void handleMainMoreButtonClick() override;
     void handleMenuSettingChanged(QString settingKey, QString settingValue) override;
 public:
-    void setEnabledAllButtons(bool) override;
-    void addActionButton(QString, QString, QString, QString, QString, QRect, QColor, QColor, QString) override;
-    void deleteActionButton(QString, QString) override;
     void setupMainToolbarButtons() override;
-    void setSpinnerVisibility() override;
-    void setButtonVisibility(QString, bool) override;
-    void adjustCountdownRemaining(int) override;
     void showQuizzingSetup() override;
     void showGroupsWindow() override;
-    void getLabelStyleSheetForTheme(clsVellTheme *, QString &, QString &) override;
 private:
     // Buttons: members of this group
 protected:
@@ -246,11 +226,8 @@ protected:
     void updateQuestionTypeComboAccessibility(const QString &displayName) override;
     int countUpStartSeconds(const clsVellCountdownWidget *widget) const override;
     bool focusFrameOnKeyboardList(const QString &className) const override;
-    // Gives a registry over m_actionButtons this toolbar's wiring of new
-    // buttons and its focus fallback.
-    void wireButtonsRegistry(ToolbarActionButtonRegistry &registry);
-    // A count in the count labels' rich-text format.
-    void setCountLabelText(QLabel *label, const QString &text);
+    // "groups" and "bluetooth" are this toolbar's alone.
+    bool buttonsOwnAction(const QString &key) override;
     // The seconds a countdown widget shows, 0 without one.
     static int buttonsShownSeconds(const clsVellCountdownWidget *widget);
 private:
@@ -268,10 +245,7 @@ public:
 
 protected:
     LayoutConfig layoutConfig() const override;
-    QList<clsMainToolbarSvgButton *> layoutMainButtons() const override;
     QString layoutMainButtonImage(int index, bool enabled) const override;
-    void layoutMainButtonAccessibility(clsSvgActionButton *mainButton) override;
-    void layoutTabOrder() override;
     QList<QWidget *> layoutTargetWidgets() override;
     void layoutModeEntered(IMainToolbarWindow::MODE_t mode) override;
     bool layoutHasBluetoothButton() override;
@@ -452,18 +426,6 @@ private:
     // Resume: members of this group
 protected:
     void restoreLowerWindowDefaultSizes() override;
-
-    // The action-button dispatcher's branches.
-    // A hidden settings menu clicked again within this time was hidden by
-    // that very click.
-    static constexpr int SETTINGS_MENU_BLUR_WINDOW_MS = 250;
-    void actionBackOut(MODE_t newMode, const QString &section);
-    void actionStart(const QString &key);
-    void actionStop(const QString &key);
-    void actionToggleSettingsMenu(const QString &section);
-    // A main button's key; false for any other key.
-    bool actionMainButton(const QString &key);
-    void actionLowerWindowOrAttendance(const QString &key);
 private:
     // Resume: end
 

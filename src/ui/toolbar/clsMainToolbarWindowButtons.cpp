@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -46,8 +47,6 @@ constexpr int BUTTONS_MAIN_SIZE = 48;
 constexpr int BUTTONS_MAIN_WIDTH_V1 = 262;
 constexpr int BUTTONS_MAIN_WIDTH_V2_CAPTURE = 310;
 
-const QString kButtonsPollingStartKey = QStringLiteral("POLLING.start");
-
 const MainToolbarBase::ButtonsTextRow kButtonsAccessibleNames[] = {
     {"POLLING", "start", "Start Polling"},         {"POLLING", "stop", "Stop Polling"},
     {"POLLING", "results", "View Results"},        {"POLLING", "close", "Back to Main View"},
@@ -75,78 +74,7 @@ const MainToolbarBase::ButtonsTextRow kButtonsMainAccessibility[] = {
     {"main", "Main Duruv", "Expand or collapse the toolbar"},
 };
 
-QString buttonsColourCss(const char *property, const QColor &colour)
-{
-    return QString::asprintf("%s: #%02x%02x%02x; ", property, colour.red(), colour.green(), colour.blue());
-}
-
 } // namespace
-
-// ---- Live counts
-
-void clsMainToolbarWindow::handleRespondentCountReset(int questionType)
-{
-    handleRespondentCountChanged(0, questionType, AnswerBody(), QMap<QString, int>(), QMap<QString, int>());
-}
-
-void clsMainToolbarWindow::handleRespondentCountChanged(int respondentCount, int questionType, AnswerBody,
-                                                        QMap<QString, int>, QMap<QString, int>)
-{
-    if (!m_respondentCountLabel) {
-        qCWarning(qxCategory) << "null label, ignoring" << respondentCount;
-        return;
-    }
-    const int groupsCount = m_courseSession ? m_courseSession->presentGroupsCount() : 0;
-    setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(
-                                                  respondentCount, clsQuestionTypes::isGroupQuestion(questionType),
-                                                  groupsCount));
-}
-
-void clsMainToolbarWindow::handleRespondentChanged(int, int, AnswerBody, QMap<QString, int>, QMap<QString, int>)
-{
-}
-
-void clsMainToolbarWindow::handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType)
-{
-    qCDebug(qxCategory) << "handlePresentGroupsCountChanged"
-                        << "groupsCount: " << groupsCount << "questionType: " << questionType;
-    if (!m_respondentCountLabel) {
-        qCWarning(qxCategory) << "null label, ignoring" << respondentCount;
-        return;
-    }
-    if (!clsQuestionTypes::isGroupQuestion(questionType)) {
-        qCDebug(qxCategory) << "NOT a group questoin";
-        return;
-    }
-    setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(respondentCount, true, groupsCount));
-}
-
-void clsMainToolbarWindow::handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount)
-{
-    qCDebug(qxCategory) << "handleSubmitQuizMap";
-    if (!m_submittedCountLabel) {
-        qCWarning(qxCategory) << "null label, ignoring" << quizMap;
-        return;
-    }
-    m_submitQuizMap = quizMap;
-    setCountLabelText(m_submittedCountLabel, ToolbarCountText::submitted(totalSubmittedCount));
-}
-
-void clsMainToolbarWindow::handleSubmitQuizCount(int submittedCount)
-{
-    qCDebug(qxCategory) << "handleSubmitQuizCount";
-    if (!m_submittedCountLabel) {
-        qCWarning(qxCategory) << "null label, ignoring submitted count" << submittedCount;
-        return;
-    }
-    m_submittedQuizCount = submittedCount;
-    setCountLabelText(m_submittedCountLabel, ToolbarCountText::submitted(submittedCount));
-}
-
-void clsMainToolbarWindow::setCountLabelText(QLabel *label, const QString &text)
-{
-    label->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_largeFontSize, text));
-}
 
 // ---- Menus
 
@@ -186,60 +114,6 @@ int clsMainToolbarWindow::buttonsShownSeconds(const clsVellCountdownWidget *widg
     if (widget->isCountdown())
         return qMax(0, widget->remainingSeconds());
     return widget->elapsedSeconds();
-}
-
-// ---- Focus frame
-
-// ---- Countdown
-
-void clsMainToolbarWindow::handleCountdownTimeout()
-{
-    qCDebug(qxCategory) << "countdown timeout";
-    if (!m_isButtonTriggeredStop && m_pollQuestionStarted) {
-        m_isCountdownTimerTriggeredStop = true;
-        ToolbarActionButtonRegistry(m_actionButtons).setEnabled({kButtonsPollingStartKey}, false);
-        handleStopSession(3000);
-        return;
-    }
-    qCDebug(qxCategory) << "m_isButtonTriggeredStop has been processed, so ignore the countdown timeout";
-    if (m_pollCountdownWidget)
-        m_pollCountdownWidget->pauseTimer();
-}
-
-void clsMainToolbarWindow::adjustCountdownRemaining(int seconds)
-{
-    if (m_displayMode != MODE_POLLACT || !m_pollCountdownWidget) {
-        qCWarning(qxCategory) << "adjustCountdownRemaining: cannot apply" << seconds;
-        return;
-    }
-    if (!m_pollCountdownWidget->isCountdown()) {
-        qCWarning(qxCategory) << "adjustCountdownRemaining: not in countdown mode";
-        return;
-    }
-    m_pollCountdownWidget->adjustCountdownTimeRemaining(seconds);
-}
-
-void clsMainToolbarWindow::setSpinnerVisibility()
-{
-    if (m_displayMode == MODE_POLLACT) {
-        if (!m_pollCountdownWidget) {
-            qCWarning(qxCategory) << "setSpinnerVisibility: no countdown widget!";
-            return;
-        }
-        const bool countingDown = m_pollCountdownWidget->isCountdown();
-        setButtonVisibility(QStringLiteral("POLLACT.spinup"), countingDown);
-        setButtonVisibility(QStringLiteral("POLLACT.spindown"), countingDown);
-    } else if (m_displayMode == MODE_QUIZOPEN) {
-        setButtonVisibility(QStringLiteral("QUIZOPEN.spinup"), false);
-        setButtonVisibility(QStringLiteral("QUIZOPEN.spindown"), false);
-    } else {
-        qCDebug(qxCategory) << "setSpinnerVisibility(): ignoring, display mode=" << m_displayMode;
-    }
-}
-
-void clsMainToolbarWindow::setButtonVisibility(QString key, bool visible)
-{
-    ToolbarActionButtonRegistry(m_actionButtons).setVisibility(key, visible);
 }
 
 // ---- Main buttons
@@ -285,16 +159,6 @@ void clsMainToolbarWindow::handleMainMoreButtonClick()
     handleMainButtonClicked(BUTTONS_MORE);
 }
 
-void clsMainToolbarWindow::setEnabledAllButtons(bool enabled)
-{
-    for (clsMainToolbarSvgButton *button : m_svgButton) {
-        if (button)
-            button->setEnabled(enabled);
-    }
-    ToolbarActionButtonRegistry registry(m_actionButtons);
-    registry.setEnabled(registry.keys(), enabled);
-}
-
 void clsMainToolbarWindow::showQuizzingSetup()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
@@ -337,42 +201,30 @@ void clsMainToolbarWindow::showGroupsWindow()
         groups->display();
 }
 
-// ---- Action buttons
+// ---- Action buttons only this toolbar has
 
-void clsMainToolbarWindow::wireButtonsRegistry(ToolbarActionButtonRegistry &registry)
+bool clsMainToolbarWindow::buttonsOwnAction(const QString &key)
 {
-    registry.setFocusFallback(m_mainButton);
-    registry.setButtonSetup([this](clsSvgActionButton *button, const QString &section, const QString &name) {
-        button->installEventFilter(this);
-        connect(button, &clsSvgActionButton::on_buttonPressed, this, &clsMainToolbarWindow::handleActionButton);
-        setupButtonAccessibility(button, section, name);
+    if (key == QLatin1String("groups")) {
+        handleMainGroupsButtonClick();
+        return true;
+    }
+    if (key != QLatin1String("bluetooth"))
+        return false;
+    qCDebug(qxCategory) << "handleSetBluetooth:" << !m_bleAttendanceSuspended;
+    if (!m_bleAttendanceSuspended) {
+        handleSetBluetooth(true, -1);
+        return true;
+    }
+    // Turning the requirement back on waits for Bluetooth to be usable.
+    QPointer<clsMainToolbarWindow> self(this);
+    gateBluetoothToggleOnAvailabilityAsync([self](bool available) {
+        if (!self || !available)
+            return;
+        qCDebug(qxCategory) << "handleSetBluetooth (gated):" << false;
+        self->handleSetBluetooth(false, -1);
     });
-}
-
-void clsMainToolbarWindow::addActionButton(QString section, QString name, QString normalImage, QString hoverImage,
-                                           QString tooltip, QRect rect, QColor background, QColor hoverBackground,
-                                           QString)
-{
-    QWidget *parent = this;
-    if (globalAccessibility && m_svgButtonWindow)
-        parent = m_svgButtonWindow;
-    ToolbarActionButtonSpec spec;
-    spec.section = section;
-    spec.name = name;
-    spec.normalImage = normalImage;
-    spec.hoverImage = hoverImage;
-    spec.tooltip = tooltip;
-    spec.rect = rect;
-    spec.background = background;
-    spec.hoverBackground = hoverBackground;
-    ToolbarActionButtonRegistry registry(m_actionButtons);
-    wireButtonsRegistry(registry);
-    registry.add(parent, spec);
-}
-
-void clsMainToolbarWindow::deleteActionButton(QString section, QString name)
-{
-    ToolbarActionButtonRegistry(m_actionButtons).remove(section, name);
+    return true;
 }
 
 // ---- The row of main buttons
@@ -443,22 +295,4 @@ void clsMainToolbarWindow::updateQuestionTypeComboAccessibility(const QString &d
     if (isVisible())
         AccessibilityHelper::announceToScreenReader(QStringLiteral("Question type changed to %1").arg(displayName));
     qCDebug(qxCategory).noquote() << "Updated question type combo accessibility:" << displayName;
-}
-
-// ---- Label styles
-
-void clsMainToolbarWindow::getLabelStyleSheetForTheme(clsVellTheme *theme, QString &valueStyle, QString &headerStyle)
-{
-    if (!theme)
-        return;
-    const QColor background = theme->getColor(QStringLiteral("label/background"));
-    const QColor text = theme->getColor(QStringLiteral("label/text"));
-    const QColor header = theme->getColor(QStringLiteral("label/headertext"));
-
-    valueStyle = QStringLiteral("QLabel {");
-    if (background != QColor(Qt::transparent))
-        valueStyle += buttonsColourCss("background-color", background);
-    headerStyle = valueStyle;
-    valueStyle += buttonsColourCss("color", text) + QLatin1Char('}');
-    headerStyle += buttonsColourCss("color", header) + QLatin1Char('}');
 }

@@ -23,27 +23,11 @@ MainToolbarBase::LayoutConfig clsMainToolbarWindow::layoutConfig() const
     return c;
 }
 
-QList<clsMainToolbarSvgButton *> clsMainToolbarWindow::layoutMainButtons() const
-{
-    return layoutButtonList(m_svgButton);
-}
-
 QString clsMainToolbarWindow::layoutMainButtonImage(int index, bool enabled) const
 {
     if (index < 0 || index >= MAIN_BUTTON_COUNT)
         return QString();
     return enabled ? SVG_RESOURCE_ENABLED_V3[index] : SVG_RESOURCE_DISABLED_V3[index];
-}
-
-void clsMainToolbarWindow::layoutMainButtonAccessibility(clsSvgActionButton *mainButton)
-{
-    setupMainToolbarButtonAccessibility(mainButton, QStringLiteral("main"),
-                                        QStringLiteral("Expand or collapse toolbar button"));
-}
-
-void clsMainToolbarWindow::layoutTabOrder()
-{
-    setupTabOrder();
 }
 
 QList<QWidget *> clsMainToolbarWindow::layoutTargetWidgets()

@@ -87,7 +87,7 @@ public:
     using clsMainToolbarWindow::m_mainMoreMenu;
     using clsMainToolbarWindow::m_mainToolsWidth;
     using clsMainToolbarWindow::m_pollCountdownWidget;
-    using clsMainToolbarWindow::m_pollQuestionStarted;
+    using clsMainToolbarWindow::m_pollStartConfirmed;
     using clsMainToolbarWindow::m_prevCollapsedPosition;
     using clsMainToolbarWindow::m_prevCollapsedPositionSettled;
     using clsMainToolbarWindow::m_respondentCountLabel;
@@ -408,7 +408,7 @@ TEST_F(ClassToolbarButtons, TheCountdownStopsAPollOnlyWhenTheStopButtonHasNotAnd
         countdown->startTimer();
         probe.m_pollCountdownWidget = countdown;
         probe.m_isButtonTriggeredStop = c.buttonStopped;
-        probe.m_pollQuestionStarted = c.started;
+        probe.m_pollStartConfirmed = c.started;
 
         probe.handleCountdownTimeout();
 

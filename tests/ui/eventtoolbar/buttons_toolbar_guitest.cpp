@@ -106,7 +106,7 @@ public:
     using EventToolbar::m_participantsHeaderLabel;
     using EventToolbar::m_targetLabel;
     using EventToolbar::m_participantsLabelWidth;
-    using EventToolbar::m_pollQuestionStarted;
+    using EventToolbar::m_pollStartConfirmed;
     using EventToolbar::m_questionTypeCombo;
     using EventToolbar::m_resultsVisible;
     using EventToolbar::m_showScreenShotSelectionDialogPollStart;
@@ -416,7 +416,7 @@ TEST_F(EventToolbarButtons, StopEndsOnlyAConfirmedPollThatTheCountdownHasNotStop
         toolbar->m_displayMode = c.mode;
         toolbar->m_isCountdownTimerTriggeredStop = c.countdownStopped;
         toolbar->m_isButtonTriggeredStop = false;
-        toolbar->m_pollQuestionStarted = c.confirmed;
+        toolbar->m_pollStartConfirmed = c.confirmed;
         clsSvgActionButton *start = addButton(QStringLiteral("POLLING.start"));
         start->setEnabled(true);
         LogCapture log;

@@ -10,7 +10,6 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/EventToolbar.h"
-#include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
@@ -30,7 +29,7 @@ using EventLayoutMode = IMainToolbarWindow;
 
 // The event toolbar with what its constructor and its main-button row give
 // the layout (theme manager, frame rate, the four main buttons), and with
-// action buttons added through the registry addActionButton delegates to.
+// action buttons added by the toolbar's own addActionButton.
 class EventLayoutProbe : public EventToolbar
 {
 public:
@@ -43,12 +42,6 @@ public:
         resize(370, 60);
     }
 
-    void addActionButton(QString section, QString name, QString image, QString hover, QString tooltip, QRect rect,
-                         QColor background, QColor hoverBackground, QString) override
-    {
-        registry.add(this, {section, name, image, hover, tooltip, rect, background, hoverBackground});
-    }
-    void deleteActionButton(QString section, QString name) override { registry.remove(section, name); }
     QSize sizeHint() const override { return QSize(370, 60); }
     // The row of join, polling, tools and exit to the right of the main button.
     void setupMainToolbarButtons() override
@@ -114,7 +107,6 @@ public:
     using EventToolbar::m_svgButtonEvent;
     using EventToolbar::m_uiElementsCreated;
 
-    ToolbarActionButtonRegistry registry{m_actionButtons};
     int mainRowBuilds = 0;
 };
 

@@ -38,6 +38,8 @@ public:
     }
 
     void handleActionButton(QString key) override { actions.push_back(key.toStdString()); }
+    // A click's own work (the join page, the exit prompt) is not this suite's.
+    void handleMainButtonClicked(int) override {}
 
     std::vector<std::string> actions;
 
@@ -327,6 +329,89 @@ TEST(EventMotionActivation, TransitionsFillARingAndHoldBackRaisingWhileFlipping)
         toolbar.handleApplicationStateChange(Qt::ApplicationActive);
     }
     EXPECT_EQ(toolbar.m_transitionIndex, (3 + 6) % EventToolbar::TRANSITION_RING_SIZE);
+}
+
+// ---- Main-button clicks and the window mask
+
+// The event toolbar whose main-button click runs for real; what a click
+// opens (display modes, the tools menu, the exit prompt) is recorded.
+class EventMotionClicksToolbar : public EventToolbar
+{
+public:
+    EventMotionClicksToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+        // The join page is a web modal: this suite does not load it.
+        delete m_eventsQrModal;
+        m_eventsQrModal = nullptr;
+    }
+
+    void enterToolbarDisplayMode(MODE_t mode, bool force) override
+    {
+        calls.push_back("mode " + std::to_string(int(mode)) + (force ? " forced" : ""));
+    }
+    void showToolsMenu() override { calls.push_back("tools menu"); }
+    void handleExitAction() override { calls.push_back("exit"); }
+
+    std::vector<std::string> calls;
+
+    using EventToolbar::handleMainButtonClicked;
+    using EventToolbar::m_windowPath;
+};
+
+TEST(EventMotionClicks, EachMainButtonIndexOpensItsOwnPartAfterCancellingChildActions)
+{
+    const struct
+    {
+        int index;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, {}},
+        // Without a running poll the polling button opens the ready poll.
+        {1, {"mode 1"}},
+        {2, {"tools menu"}},
+        {3, {"exit"}},
+        {4, {}},
+        {-1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        EventMotionClicksToolbar toolbar;
+        QSignalSpy cancelled(&toolbar, &IMainToolbarWindow::on_cancelChildActions);
+        toolbar.handleMainButtonClicked(c.index);
+        EXPECT_EQ(cancelled.count(), 1);
+        EXPECT_EQ(toolbar.calls, c.calls);
+    }
+}
+
+TEST(EventMotionMask, TheMaskIsRebuiltForTheSizeItIsGivenNotTheWindowsOwn)
+{
+    EventMotionClicksToolbar toolbar;
+    toolbar.resize(411, 60);
+    const struct
+    {
+        QSize size;
+        QList<QPoint> inside;
+        QList<QPoint> outside;
+    } cases[] = {
+        // At the handle's width only the round main button's square is left.
+        {QSize(60, 60), {{0, 0}, {59, 59}}, {{60, 30}, {200, 30}}},
+        // The bar is (W - 33) wide from x 34: it reaches x = W.
+        {QSize(300, 60), {{30, 30}, {34, 5}, {300, 54}}, {{301, 30}, {200, 4}, {200, 55}}},
+        {QSize(500, 60), {{500, 30}}, {{501, 30}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width());
+        toolbar.ReconstructWindowMask(c.size);
+        const QRegion mask = toolbar.mask();
+        for (const QPoint &p : c.inside)
+            EXPECT_TRUE(mask.contains(p)) << p.x() << "," << p.y();
+        for (const QPoint &p : c.outside)
+            EXPECT_FALSE(mask.contains(p)) << p.x() << "," << p.y();
+    }
+    // A handle-wide mask leaves the outline as the last wider one made it.
+    const QRectF outline = toolbar.m_windowPath.boundingRect();
+    toolbar.ReconstructWindowMask(QSize(60, 60));
+    EXPECT_EQ(toolbar.m_windowPath.boundingRect(), outline);
 }
 
 } // namespace

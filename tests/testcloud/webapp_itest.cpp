@@ -115,7 +115,7 @@ protected:
     QString base;
 };
 
-TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsAndPicksTheDemoCourse)
+TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicksOne)
 {
     WebAppPageUnderTest web;
     web.page.load(QUrl(base));
@@ -154,8 +154,9 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsAndPicksTheDemoCourse)
                                      ".map(function (b) { return b.getAttribute('data-course-id') + '|' + b.textContent; })"
                                      ".join(',')"))
                   .toString(),
-              QStringLiteral("%1|%2").arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID),
-                                          QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME)));
+              QStringLiteral("%1|%2,%3|%4")
+                  .arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID), QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME),
+                       QLatin1String(TestCloudWebApp::DEMO_EVENT_ID), QLatin1String(TestCloudWebApp::DEMO_EVENT_NAME)));
 
     // The desktop's own script reads a bearer token of this instructor.
     const QString accessToken = web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString();

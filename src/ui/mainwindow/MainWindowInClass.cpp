@@ -16,6 +16,7 @@
 #include "ui/about/AboutApp.h"
 #include "ui/events/eventSurveyModal.h"
 #include "ui/statemachine/StateMachine.h"
+#include "ui/toolbar/EventToolbar.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "api/clsVellConnectionManager.h"
 #include "util/IMainToolbarWindow.h"
@@ -205,11 +206,11 @@ void MainWindow::initToolbar()
     qCDebug(qxCategory) << "called initToolbar()";
 
     InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
-    // The event toolbar is created here once its class exists; until then
-    // m_eventToolbar stays as set. A class toolbar handed in from outside (a
-    // test's) is kept.
+    // A toolbar handed in from outside (a test's) is kept.
     if (!m_mainToolbar)
         createClassToolbar();
+    if (!m_eventToolbar)
+        createEventToolbar();
 
     if (owned->eventSurvey)
         owned->eventSurvey->deleteLater();
@@ -220,10 +221,24 @@ void MainWindow::initToolbar()
 
 void MainWindow::createClassToolbar()
 {
-    InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
     auto *toolbar = new clsMainToolbarWindow(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
     m_mainToolbar = toolbar;
-    owned->toolbars.append(toolbar);
+    // Only the class toolbar opens the course settings from the window.
+    connect(toolbar, &clsMainToolbarWindow::on_requestOpenCourseSettings, this,
+            &MainWindow::handleRequestOpenCourseSettings);
+    setUpInClassToolbar(toolbar);
+}
+
+void MainWindow::createEventToolbar()
+{
+    auto *toolbar = new EventToolbar(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
+    m_eventToolbar = toolbar;
+    setUpInClassToolbar(toolbar);
+}
+
+void MainWindow::setUpInClassToolbar(IMainToolbarWindow *toolbar)
+{
+    inClassObjectsOf(m_inClassObjects, this)->toolbars.append(toolbar);
     toolbar->init();
     toolbar->hide();
     if (!m_userId.isEmpty())
@@ -236,8 +251,6 @@ void MainWindow::createClassToolbar()
                 SLOT(handleReceivedUserProfile(QString, QJsonDocument)));
     }
     connect(toolbar, &IMainToolbarWindow::on_receivedCourseSettings, this, &MainWindow::handleReceivedCourseSettings);
-    connect(toolbar, &clsMainToolbarWindow::on_requestOpenCourseSettings, this,
-            &MainWindow::handleRequestOpenCourseSettings);
     connect(toolbar, &IMainToolbarWindow::on_startCourseSession, this, &MainWindow::handleSessionStarting);
     connect(toolbar, &IMainToolbarWindow::on_finishedWithCourseSession, this, &MainWindow::handleSessionEnded);
     connect(toolbar, &IMainToolbarWindow::on_readyToPoll, this, &MainWindow::handleReadyToPoll);

@@ -21,6 +21,8 @@ const char *const TestCloudWebApp::COURSES_GET = "/webapp/v1/courses";
 const char *const TestCloudWebApp::DEMO_PASSWORD = "quorix-demo";
 const char *const TestCloudWebApp::DEMO_COURSE_ID = "3f2c9a7e-5b1d-4e8a-9c6f-0a1b2c3d4e5f";
 const char *const TestCloudWebApp::DEMO_COURSE_NAME = "Demo course";
+const char *const TestCloudWebApp::DEMO_EVENT_ID = "8d41e0b6-27c3-4f95-a1de-6c0b9e3f7a12";
+const char *const TestCloudWebApp::DEMO_EVENT_NAME = "Demo event";
 const char *const TestCloudWebApp::TITLE_SIGNIN = "Quorix Duruv Sign In";
 const char *const TestCloudWebApp::TITLE_COURSES = "Courses";
 
@@ -343,6 +345,7 @@ TestCloudWebApp::TestCloudWebApp()
     : m_state(std::make_shared<State>())
 {
     m_state->courses.push_back({DEMO_COURSE_ID, DEMO_COURSE_NAME});
+    m_state->courses.push_back({DEMO_EVENT_ID, DEMO_EVENT_NAME});
 }
 
 std::string TestCloudWebApp::page(const std::string &email)

@@ -45,7 +45,10 @@ public:
 
     static const char *const DEMO_PASSWORD;
     static const char *const DEMO_COURSE_ID;
-    static const char *const DEMO_COURSE_NAME; // the name the course service gives every course
+    static const char *const DEMO_COURSE_NAME; // the name the course service gives every class course
+    // The demo event course: the course service reports it as an event.
+    static const char *const DEMO_EVENT_ID;
+    static const char *const DEMO_EVENT_NAME;
 
     // Titles the page reports; the desktop compares them.
     static const char *const TITLE_SIGNIN;  // "Quorix Duruv Sign In"
@@ -57,7 +60,7 @@ public:
         std::string name;
     };
 
-    TestCloudWebApp(); // the demo course
+    TestCloudWebApp(); // the demo course and the demo event
 
     void install(TestCloud &cloud) const;
 

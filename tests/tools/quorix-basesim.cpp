@@ -7,8 +7,8 @@
 // path is printed on standard output as "pty=<path>" (and written to FILE, a
 // line of its own, when asked), then the program serves until SIGINT or
 // SIGTERM. While a poll runs, N demo clickers (default 3, at most 20) each
-// vote once, a second and a half apart. What the base is told is printed as it
-// arrives, one "base: <meaning>" line each.
+// vote once, a second and a half apart ("clicker <id> voted <answer>"). What
+// the base is told is printed as it arrives, one "base: <meaning>" line each.
 
 #include "support/basesim/BaseSim.h"
 
@@ -83,7 +83,9 @@ public:
             return;
         static const char LETTERS[] = "BABCDB";
         const basesim::RemoteId clicker(0x51, 0x00, uint8_t(m_next + 1));
-        m_sim.vote(clicker, std::string(1, LETTERS[m_next % 6]));
+        const std::string answer(1, LETTERS[m_next % 6]);
+        if (m_sim.vote(clicker, answer))
+            std::printf("clicker %s voted %s\n", clicker.hex().c_str(), answer.c_str());
         ++m_next;
         m_due = now + std::chrono::milliseconds(VOTE_INTERVAL_MS);
     }

@@ -5,7 +5,11 @@
 // its own address: it reports its title and minimum size ("qt.ui.title",
 // "qt.ui.width", "qt.ui.height"), the login token after a sign-in
 // ("qt.app.action.login.token", "qt.app.action.login.rememberme") and the
-// course picked ("qt.app.session.courseid"); it signs in with the token of
+// course picked ("qt.app.session.courseid"); once per page session, when the
+// desktop reports a connected base ("qt.app.base.connected" 1), the course list
+// asks for a check of the demo course's base frequencies ("qt.app.frequency1",
+// "qt.app.frequency2", "qt.app.checkfrequency" 1) and shows the outcome the
+// desktop writes back ("qt.app.checkfrequency" 0 or 2); it signs in with the token of
 // the launch route "/#/qtlaunch/<token>" and keeps its access token in the
 // page's session storage under 'access_token'.
 //

@@ -51,6 +51,9 @@ public:
         // The window's close may already have released these two.
         delete eventSurvey.data();
         delete aboutApp.data();
+        // The controller outlives the window: it must not call a deleted base.
+        if (controller)
+            controller->removeBaseInterface(hid.get());
         hid.reset();
         api.reset();
         baseEvents.reset();
@@ -65,6 +68,7 @@ public:
     std::unique_ptr<BaseManagementEventsQt> baseEvents;
     std::unique_ptr<QuorixAPI> api;
     std::unique_ptr<QuorixHID> hid;
+    QPointer<Controller> controller; // where hid is registered
     QPointer<AboutApp> aboutApp;
     std::unique_ptr<StateMachine> stateMachine;
     QPointer<eventSurveyModal> eventSurvey;
@@ -142,8 +146,10 @@ void MainWindow::postUpdateInClassActivitiesInit()
     owned->api = std::make_unique<QuorixAPI>(owned->baseEvents.get(), owned->settingsApi.get());
     owned->hid = std::make_unique<QuorixHID>(owned->api.get(), owned->baseEvents.get(), owned->baseEvents.get(),
                                              nullptr);
-    if (m_baseController)
+    if (m_baseController) {
         m_baseController->addBaseInterface(owned->hid.get());
+        owned->controller = m_baseController;
+    }
     qCDebug(qxCategory) << "new Controller() is done";
 
     if (!m_aboutApp) {

@@ -157,6 +157,11 @@ TEST_F(InClassSetUp, BuildsBothToolbarsWiredAlikeAndTheMachineOverThem)
     emit rig.window->m_connectionManager->gotUserId(QStringLiteral("user-after-rebuild"));
     EXPECT_EQ(newClassBar->getUserId(), "user-after-rebuild");
     EXPECT_EQ(newEventBar->getUserId(), "user-after-rebuild");
+
+    // The window goes before the controller, which forgets the window's base.
+    releaseInClassWindow(rig);
+    EXPECT_TRUE(rig.controller->getBaseFirmwareVersionString().isEmpty()) << "the released base is still listed";
+    rig.controller->openConnections();
 }
 
 TEST_F(InClassSetUp, MenusHoldTheActionTableEntriesInOrder)

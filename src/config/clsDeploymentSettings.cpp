@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringList>
 #include <QUrl>
 
 const QString clsDeploymentSettings::FILENAME = QStringLiteral("quorix-deployment.ini");
@@ -23,6 +24,7 @@ const QString clsDeploymentSettings::KEY_ROLLOUT_KEY_DEV = QStringLiteral("featu
 const QString clsDeploymentSettings::KEY_ROLLOUT_KEY_BETA = QStringLiteral("featureFlags/rolloutKeyBETA");
 const QString clsDeploymentSettings::KEY_ROLLOUT_KEY_PROD = QStringLiteral("featureFlags/rolloutKeyPROD");
 const QString clsDeploymentSettings::KEY_FLAG_SERVICE_URL = QStringLiteral("featureFlags/serviceUrl");
+const QString clsDeploymentSettings::KEY_EXTRA_SERIAL_PORT = QStringLiteral("baseStation/extraSerialPort");
 
 namespace {
 
@@ -58,6 +60,15 @@ bool isIpAddress(const QString &value)
     return address.protocol() == QAbstractSocket::IPv6Protocol && !value.contains(QLatin1Char('%'));
 }
 
+// A path that stays under /dev: no "." or ".." step, no empty step.
+bool isDevicePath(const QString &value)
+{
+    if (!matches("^/dev(/[A-Za-z0-9_+:.-]+)+$", value))
+        return false;
+    const QStringList steps = value.split(QLatin1Char('/'));
+    return !steps.contains(QStringLiteral(".")) && !steps.contains(QStringLiteral(".."));
+}
+
 } // namespace
 
 QHash<QString, QString> &clsDeploymentSettings::values()
@@ -85,6 +96,8 @@ bool clsDeploymentSettings::isWellFormed(const QString &key, const QString &valu
         return value == QLatin1String("true") || value == QLatin1String("false");
     if (key == clsLiveChannelSettings::KEY_CONNECT_ADDRESS)
         return isIpAddress(value);
+    if (key == KEY_EXTRA_SERIAL_PORT)
+        return isDevicePath(value);
     if (key == KEY_FLAG_SERVICE_URL) {
         const QUrl url(value, QUrl::StrictMode);
         return url.isValid() && !url.host().isEmpty()
@@ -108,7 +121,7 @@ bool clsDeploymentSettings::load(const QString &filePath)
     for (const QString &key : {KEY_AUTH_APIKEY, KEY_WORDCLOUD_APIKEY, KEY_UPDATE_APIKEY, KEY_DESKTOP_CLIENT_ID,
                                KEY_CLICKER_UPLOAD_TOKEN,
                                KEY_ROLLOUT_KEY_QA, KEY_ROLLOUT_KEY_DEV, KEY_ROLLOUT_KEY_BETA, KEY_ROLLOUT_KEY_PROD,
-                               KEY_FLAG_SERVICE_URL, clsLiveChannelSettings::KEY_DOMAIN, clsLiveChannelSettings::KEY_PORT,
+                               KEY_FLAG_SERVICE_URL, KEY_EXTRA_SERIAL_PORT, clsLiveChannelSettings::KEY_DOMAIN, clsLiveChannelSettings::KEY_PORT,
                                clsLiveChannelSettings::KEY_TLS, clsLiveChannelSettings::KEY_CONNECT_ADDRESS}) {
         if (!file.contains(key))
             continue;

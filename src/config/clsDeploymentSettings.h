@@ -30,6 +30,10 @@ public:
     static const QString KEY_ROLLOUT_KEY_PROD;
     // The flag service the feature-flag page asks: an http or https URL.
     static const QString KEY_FLAG_SERVICE_URL;
+    // One more serial device the base-station discovery lists beside the
+    // system's USB ports (a base that sysfs does not show as USB): an absolute
+    // path under /dev/ of letters, digits and "._-+:/", no "..".
+    static const QString KEY_EXTRA_SERIAL_PORT;
     // The live channel's [liveChannel] keys are clsLiveChannelSettings::KEY_*:
     // domain a host name, port 1..65535, tls "true" or "false", connectAddress
     // an IPv4 (dotted quad) or IPv6 address.

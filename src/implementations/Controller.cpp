@@ -149,6 +149,18 @@ void Controller::addMockBase(QuorixInterface *base)
     m_mockBases.insert(base->getId(), base);
 }
 
+void Controller::removeBaseInterface(QuorixInterface *base)
+{
+    if (!base || m_bases.value(base->getId()) != base)
+        return;
+    const int id = base->getId();
+    m_bases.remove(id);
+    m_remoteBases.remove(id);
+    m_mockBases.remove(id);
+    if (BaseManagementEventsQt *events = base->getBaseManagementEvents())
+        disconnect(events, nullptr, this, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Fan-out
 

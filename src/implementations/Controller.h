@@ -60,6 +60,9 @@ public:
     void addBaseInterface(QuorixInterface *base);
     void addRemoteBase(QuorixInterface *base);
     void addMockBase(QuorixInterface *base);
+    // Forgets a registered base before its owner deletes it, and stops
+    // hearing its events; a base not registered here is left alone.
+    void removeBaseInterface(QuorixInterface *base);
 
     // Fan-out to every registered base, in ascending id order.
     void reInitiate();

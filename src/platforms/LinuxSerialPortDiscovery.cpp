@@ -1,5 +1,7 @@
 #include "platforms/LinuxSerialPortDiscovery.h"
 
+#include "config/clsDeploymentSettings.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -54,6 +56,30 @@ bool usbIdsOfTtyDevice(const std::string &deviceLink, const std::string &stopAt,
     return false;
 }
 
+std::string serialDiscoveryResolvedPath(const std::string &path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// The configured port, when it names a character device that is not one of
+// `listed` under another name (a by-id link of a port sysfs found).
+void serialDiscoveryAppendExtraPort(std::vector<std::string> &listed)
+{
+    const std::string extra = clsDeploymentSettings::value(clsDeploymentSettings::KEY_EXTRA_SERIAL_PORT).toStdString();
+    if (extra.empty())
+        return;
+    struct stat info;
+    if (::stat(extra.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        return;
+    const std::string target = serialDiscoveryResolvedPath(extra);
+    for (const std::string &port : listed) {
+        if (port == extra || (!target.empty() && serialDiscoveryResolvedPath(port) == target))
+            return;
+    }
+    listed.push_back(extra);
+}
+
 } // namespace
 
 LinuxSerialPortDiscovery::LinuxSerialPortDiscovery(std::string sysfsRoot, std::string devRoot)
@@ -63,6 +89,13 @@ LinuxSerialPortDiscovery::LinuxSerialPortDiscovery(std::string sysfsRoot, std::s
 }
 
 std::vector<std::string> LinuxSerialPortDiscovery::serialPorts(uint16_t vendorId, uint16_t productId)
+{
+    std::vector<std::string> ports = usbSerialPorts(vendorId, productId);
+    serialDiscoveryAppendExtraPort(ports);
+    return ports;
+}
+
+std::vector<std::string> LinuxSerialPortDiscovery::usbSerialPorts(uint16_t vendorId, uint16_t productId) const
 {
     std::vector<std::string> ports;
     const std::string ttyClass = m_sysfsRoot + "/class/tty";

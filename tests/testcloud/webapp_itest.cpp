@@ -115,7 +115,7 @@ protected:
     QString base;
 };
 
-TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsAndPicksTheDemoCourse)
+TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicksOne)
 {
     WebAppPageUnderTest web;
     web.page.load(QUrl(base));
@@ -154,8 +154,9 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsAndPicksTheDemoCourse)
                                      ".map(function (b) { return b.getAttribute('data-course-id') + '|' + b.textContent; })"
                                      ".join(',')"))
                   .toString(),
-              QStringLiteral("%1|%2").arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID),
-                                          QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME)));
+              QStringLiteral("%1|%2,%3|%4")
+                  .arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID), QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME),
+                       QLatin1String(TestCloudWebApp::DEMO_EVENT_ID), QLatin1String(TestCloudWebApp::DEMO_EVENT_NAME)));
 
     // The desktop's own script reads a bearer token of this instructor.
     const QString accessToken = web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString();
@@ -251,3 +252,50 @@ TEST_F(WebAppStandIn, TheLaunchRouteSignsInWithTheTokensTheDesktopHolds)
 }
 
 } // namespace
+
+// With a base connected the course list asks once for a check of the demo
+// course's frequencies and shows the outcome the desktop writes back; without
+// one it asks nothing.
+TEST_F(WebAppStandIn, TheCourseListAsksOnceForAFrequencyCheckWhileABaseIsConnected)
+{
+    const QString launch = base + QStringLiteral("/#/qtlaunch/") + QString::fromStdString(instructor.loginToken);
+    const auto asksCheck = [](const WebAppAddress &a) { return a.has("qt.app.checkfrequency"); };
+
+    WebAppPageUnderTest unplugged;
+    unplugged.page.load(QUrl(launch + QStringLiteral("?qt.app.base.connected=0")));
+    ASSERT_GE(unplugged.waitForTitle(TestCloudWebApp::TITLE_COURSES), 0);
+    for (const QUrl &address : unplugged.addresses)
+        EXPECT_FALSE(asksCheck(WebAppAddress(address))) << address.toString().toStdString();
+
+    WebAppPageUnderTest web;
+    web.page.load(QUrl(launch + QStringLiteral("?qt.app.base.connected=1")));
+    const int asked = web.waitForAddress(asksCheck);
+    ASSERT_GE(asked, 0);
+    const WebAppAddress request(web.addresses[asked]);
+    EXPECT_EQ(request.item("qt.app.checkfrequency"), "1");
+    EXPECT_EQ(request.item("qt.app.frequency1"), "A");
+    EXPECT_EQ(request.item("qt.app.frequency2"), "A");
+    EXPECT_EQ(request.item("qt.app.base.connected"), "1") << "the desktop's items stay";
+
+    // The desktop's answers, as it writes them into the address.
+    const auto outcomeText = [&] {
+        return web.run(QStringLiteral("document.getElementById('frequency-check').textContent")).toString();
+    };
+    const struct
+    {
+        const char *answer;
+        const char *shown;
+    } answers[] = {{"2", "Base frequencies A A: used by another base"}, {"0", "Base frequencies A A: free"}};
+    for (const auto &answer : answers) {
+        QUrl reply = web.addresses[asked];
+        QUrlQuery items(reply.fragment(QUrl::FullyEncoded).section(QLatin1Char('?'), 1));
+        items.removeAllQueryItems(QStringLiteral("qt.app.checkfrequency"));
+        items.addQueryItem(QStringLiteral("qt.app.checkfrequency"), QLatin1String(answer.answer));
+        reply.setFragment(QStringLiteral("/courses?") + items.query(QUrl::FullyEncoded), QUrl::TolerantMode);
+        web.page.load(reply);
+        EXPECT_TRUE(webAppWaitUntil([&] { return outcomeText() == QLatin1String(answer.shown); })) << answer.answer;
+    }
+    // Asked once: no later address asks again.
+    for (int i = asked + 1; i < web.addresses.size(); ++i)
+        EXPECT_NE(WebAppAddress(web.addresses[i]).item("qt.app.checkfrequency"), "1");
+}

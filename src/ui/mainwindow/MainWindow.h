@@ -710,8 +710,11 @@ public:
     // Guarded by m_initToolbarDone; the in-class re-initialisation clears the
     // guard and calls it again.
     void initToolbar();
-    // Creates, initialises and wires the class toolbar, hidden.
+    // Create the class / event toolbar, initialised, wired and hidden.
     void createClassToolbar();
+    void createEventToolbar();
+    // What both toolbars get alike: init, the user id and the window's wiring.
+    void setUpInClassToolbar(IMainToolbarWindow *toolbar);
     // Stops, unwires and deletes the toolbars initToolbar made (deferred).
     void retireInClassToolbars();
     void initAppMenu();

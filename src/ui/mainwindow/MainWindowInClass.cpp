@@ -16,6 +16,7 @@
 #include "ui/about/AboutApp.h"
 #include "ui/events/eventSurveyModal.h"
 #include "ui/statemachine/StateMachine.h"
+#include "ui/toolbar/EventToolbar.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "api/clsVellConnectionManager.h"
 #include "util/IMainToolbarWindow.h"
@@ -50,6 +51,9 @@ public:
         // The window's close may already have released these two.
         delete eventSurvey.data();
         delete aboutApp.data();
+        // The controller outlives the window: it must not call a deleted base.
+        if (controller)
+            controller->removeBaseInterface(hid.get());
         hid.reset();
         api.reset();
         baseEvents.reset();
@@ -64,6 +68,7 @@ public:
     std::unique_ptr<BaseManagementEventsQt> baseEvents;
     std::unique_ptr<QuorixAPI> api;
     std::unique_ptr<QuorixHID> hid;
+    QPointer<Controller> controller; // where hid is registered
     QPointer<AboutApp> aboutApp;
     std::unique_ptr<StateMachine> stateMachine;
     QPointer<eventSurveyModal> eventSurvey;
@@ -141,8 +146,10 @@ void MainWindow::postUpdateInClassActivitiesInit()
     owned->api = std::make_unique<QuorixAPI>(owned->baseEvents.get(), owned->settingsApi.get());
     owned->hid = std::make_unique<QuorixHID>(owned->api.get(), owned->baseEvents.get(), owned->baseEvents.get(),
                                              nullptr);
-    if (m_baseController)
+    if (m_baseController) {
         m_baseController->addBaseInterface(owned->hid.get());
+        owned->controller = m_baseController;
+    }
     qCDebug(qxCategory) << "new Controller() is done";
 
     if (!m_aboutApp) {
@@ -205,11 +212,11 @@ void MainWindow::initToolbar()
     qCDebug(qxCategory) << "called initToolbar()";
 
     InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
-    // The event toolbar is created here once its class exists; until then
-    // m_eventToolbar stays as set. A class toolbar handed in from outside (a
-    // test's) is kept.
+    // A toolbar handed in from outside (a test's) is kept.
     if (!m_mainToolbar)
         createClassToolbar();
+    if (!m_eventToolbar)
+        createEventToolbar();
 
     if (owned->eventSurvey)
         owned->eventSurvey->deleteLater();
@@ -220,10 +227,24 @@ void MainWindow::initToolbar()
 
 void MainWindow::createClassToolbar()
 {
-    InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
     auto *toolbar = new clsMainToolbarWindow(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
     m_mainToolbar = toolbar;
-    owned->toolbars.append(toolbar);
+    // Only the class toolbar opens the course settings from the window.
+    connect(toolbar, &clsMainToolbarWindow::on_requestOpenCourseSettings, this,
+            &MainWindow::handleRequestOpenCourseSettings);
+    setUpInClassToolbar(toolbar);
+}
+
+void MainWindow::createEventToolbar()
+{
+    auto *toolbar = new EventToolbar(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
+    m_eventToolbar = toolbar;
+    setUpInClassToolbar(toolbar);
+}
+
+void MainWindow::setUpInClassToolbar(IMainToolbarWindow *toolbar)
+{
+    inClassObjectsOf(m_inClassObjects, this)->toolbars.append(toolbar);
     toolbar->init();
     toolbar->hide();
     if (!m_userId.isEmpty())
@@ -236,8 +257,6 @@ void MainWindow::createClassToolbar()
                 SLOT(handleReceivedUserProfile(QString, QJsonDocument)));
     }
     connect(toolbar, &IMainToolbarWindow::on_receivedCourseSettings, this, &MainWindow::handleReceivedCourseSettings);
-    connect(toolbar, &clsMainToolbarWindow::on_requestOpenCourseSettings, this,
-            &MainWindow::handleRequestOpenCourseSettings);
     connect(toolbar, &IMainToolbarWindow::on_startCourseSession, this, &MainWindow::handleSessionStarting);
     connect(toolbar, &IMainToolbarWindow::on_finishedWithCourseSession, this, &MainWindow::handleSessionEnded);
     connect(toolbar, &IMainToolbarWindow::on_readyToPoll, this, &MainWindow::handleReadyToPoll);

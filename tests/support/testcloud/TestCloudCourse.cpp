@@ -1,5 +1,6 @@
 #include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudJson.h"
+#include "support/testcloud/TestCloudWebApp.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -37,15 +38,8 @@ QJsonArray words(const std::vector<std::string> &list)
     return array;
 }
 
-} // namespace
-
-TestCloudCourse::TestCloudCourse(TestCloudMeeting meetings)
-    : m_state(std::make_shared<State>())
-{
-    m_state->meetings = std::move(meetings);
-}
-
-std::string TestCloudCourse::demoCourseInformation()
+// The demo course with its type, name and join code.
+std::string testCloudCourseDocument(const char *courseType, const char *name, const char *joinCode)
 {
     QJsonObject poll;
     poll.insert("answerPoints", 1);
@@ -64,8 +58,8 @@ std::string TestCloudCourse::demoCourseInformation()
     device.insert("baseStationFrequency2", "A");
     device.insert("deviceTypes", "DEVICES_AND_REMOTES");
     QJsonObject details;
-    details.insert("courseType", "FULL_COURSE");
-    details.insert("joinCode", "DEMO42");
+    details.insert("courseType", courseType);
+    details.insert("joinCode", joinCode);
     QJsonObject quiz;
     quiz.insert("answerPoints", 1);
     quiz.insert("correctAnswerPoints", 2);
@@ -75,13 +69,32 @@ std::string TestCloudCourse::demoCourseInformation()
     attendance.insert("requireLocation", false);
     attendance.insert("requireBluetooth", false);
     QJsonObject course;
-    course.insert("name", "Demo course");
+    course.insert("name", name);
     course.insert("pollSettings", poll);
     course.insert("deviceSettings", device);
     course.insert("courseDetails", details);
     course.insert("quizSettings", quiz);
     course.insert("attendanceSettings", attendance);
     return compact(QJsonDocument(course));
+}
+
+} // namespace
+
+TestCloudCourse::TestCloudCourse(TestCloudMeeting meetings)
+    : m_state(std::make_shared<State>())
+{
+    m_state->meetings = std::move(meetings);
+    m_state->information[TestCloudWebApp::DEMO_EVENT_ID] = demoEventInformation();
+}
+
+std::string TestCloudCourse::demoCourseInformation()
+{
+    return testCloudCourseDocument("FULL_COURSE", TestCloudWebApp::DEMO_COURSE_NAME, "DEMO42");
+}
+
+std::string TestCloudCourse::demoEventInformation()
+{
+    return testCloudCourseDocument("EVENT", TestCloudWebApp::DEMO_EVENT_NAME, "EVENT7");
 }
 
 std::string TestCloudCourse::excludedWordsDocument(const std::vector<std::string> &offensive,

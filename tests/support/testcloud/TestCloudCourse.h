@@ -39,7 +39,8 @@ public:
     void install(TestCloudRouter &router, TestCloudAuth &auth) const;
 
     // The course-information document of the course (JSON text, sent as is);
-    // a course without one gets demoCourseInformation().
+    // a course without one gets demoCourseInformation(), except the demo
+    // event (TestCloudWebApp::DEMO_EVENT_ID), which gets demoEventInformation().
     void setCourseInformation(const std::string &courseId, const std::string &json);
     // 0 for a course without a count.
     void setGroupsCount(const std::string &courseId, int count);
@@ -49,6 +50,8 @@ public:
 
     // A full course of the standardized form, compact.
     static std::string demoCourseInformation();
+    // The same with the event course type, its own name and join code.
+    static std::string demoEventInformation();
     static std::string excludedWordsDocument(const std::vector<std::string> &offensive,
                                              const std::vector<std::string> &common);
 

@@ -21,6 +21,8 @@ const char *const TestCloudWebApp::COURSES_GET = "/webapp/v1/courses";
 const char *const TestCloudWebApp::DEMO_PASSWORD = "quorix-demo";
 const char *const TestCloudWebApp::DEMO_COURSE_ID = "3f2c9a7e-5b1d-4e8a-9c6f-0a1b2c3d4e5f";
 const char *const TestCloudWebApp::DEMO_COURSE_NAME = "Demo course";
+const char *const TestCloudWebApp::DEMO_EVENT_ID = "8d41e0b6-27c3-4f95-a1de-6c0b9e3f7a12";
+const char *const TestCloudWebApp::DEMO_EVENT_NAME = "Demo event";
 const char *const TestCloudWebApp::TITLE_SIGNIN = "Quorix Duruv Sign In";
 const char *const TestCloudWebApp::TITLE_COURSES = "Courses";
 
@@ -75,6 +77,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   <ul id="course-list"></ul>
   <p id="course-picked" class="note"></p>
   <p id="base-state" class="note"></p>
+  <p id="frequency-check" class="note"></p>
   <p id="courses-error" class="error"></p>
   <button id="signout" type="button">Sign Out</button>
 </section>
@@ -89,7 +92,11 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   var COURSES_SIZE = [800, 600];
   // What this page writes into its address; everything else came from the desktop.
   var PAGE_ITEMS = ['qt.ui.title', 'qt.ui.width', 'qt.ui.height', 'qt.app.action.login.token',
-                    'qt.app.action.login.rememberme', 'qt.app.session.courseid', 'state'];
+                    'qt.app.action.login.rememberme', 'qt.app.session.courseid', 'state',
+                    'qt.app.frequency1', 'qt.app.frequency2', 'qt.app.checkfrequency'];
+  // The demo course's base frequencies, checked once per page session when a
+  // base is connected.
+  var FREQUENCIES = ['A', 'A'];
 
   function readToken() {
     try { return window.sessionStorage.getItem('access_token') || ''; } catch (e) { return ''; }
@@ -99,6 +106,13 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   }
   function clearToken() {
     try { window.sessionStorage.removeItem('access_token'); } catch (e) { }
+  }
+
+  function frequencyCheckAsked() {
+    try { return window.sessionStorage.getItem('frequency_check') === 'asked'; } catch (e) { return true; }
+  }
+  function markFrequencyCheckAsked() {
+    try { window.sessionStorage.setItem('frequency_check', 'asked'); } catch (e) { }
   }
 
   function decode(text) {
@@ -254,8 +268,19 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       document.getElementById('base-state').textContent = connected === null ? ''
         : (connected === '1' ? 'Base station connected' : 'No base station connected');
       listCourses(reply.body.courses, itemValue(now.items, 'qt.app.session.courseid'));
-      if (itemValue(now.items, 'qt.ui.title') !== TITLE_COURSES)
-        go('/courses', screenItems(TITLE_COURSES, COURSES_SIZE).concat(desktopItems(now.items)));
+      var outcome = itemValue(now.items, 'qt.app.checkfrequency');
+      document.getElementById('frequency-check').textContent =
+        outcome === '0' ? 'Base frequencies ' + FREQUENCIES.join(' ') + ': free'
+        : (outcome === '2' ? 'Base frequencies ' + FREQUENCIES.join(' ') + ': used by another base' : '');
+      var items = screenItems(TITLE_COURSES, COURSES_SIZE).concat(desktopItems(now.items));
+      var askCheck = connected === '1' && !frequencyCheckAsked();
+      if (askCheck) {
+        markFrequencyCheckAsked();
+        items = items.concat([['qt.app.frequency1', FREQUENCIES[0]], ['qt.app.frequency2', FREQUENCIES[1]],
+                              ['qt.app.checkfrequency', '1']]);
+      }
+      if (askCheck || itemValue(now.items, 'qt.ui.title') !== TITLE_COURSES)
+        go('/courses', items);
     }, function () {
       document.getElementById('courses-error').textContent = 'The cloud did not answer.';
     });
@@ -343,6 +368,7 @@ TestCloudWebApp::TestCloudWebApp()
     : m_state(std::make_shared<State>())
 {
     m_state->courses.push_back({DEMO_COURSE_ID, DEMO_COURSE_NAME});
+    m_state->courses.push_back({DEMO_EVENT_ID, DEMO_EVENT_NAME});
 }
 
 std::string TestCloudWebApp::page(const std::string &email)

@@ -5,7 +5,11 @@
 // its own address: it reports its title and minimum size ("qt.ui.title",
 // "qt.ui.width", "qt.ui.height"), the login token after a sign-in
 // ("qt.app.action.login.token", "qt.app.action.login.rememberme") and the
-// course picked ("qt.app.session.courseid"); it signs in with the token of
+// course picked ("qt.app.session.courseid"); once per page session, when the
+// desktop reports a connected base ("qt.app.base.connected" 1), the course list
+// asks for a check of the demo course's base frequencies ("qt.app.frequency1",
+// "qt.app.frequency2", "qt.app.checkfrequency" 1) and shows the outcome the
+// desktop writes back ("qt.app.checkfrequency" 0 or 2); it signs in with the token of
 // the launch route "/#/qtlaunch/<token>" and keeps its access token in the
 // page's session storage under 'access_token'.
 //
@@ -45,7 +49,10 @@ public:
 
     static const char *const DEMO_PASSWORD;
     static const char *const DEMO_COURSE_ID;
-    static const char *const DEMO_COURSE_NAME; // the name the course service gives every course
+    static const char *const DEMO_COURSE_NAME; // the name the course service gives every class course
+    // The demo event course: the course service reports it as an event.
+    static const char *const DEMO_EVENT_ID;
+    static const char *const DEMO_EVENT_NAME;
 
     // Titles the page reports; the desktop compares them.
     static const char *const TITLE_SIGNIN;  // "Quorix Duruv Sign In"
@@ -57,7 +64,7 @@ public:
         std::string name;
     };
 
-    TestCloudWebApp(); // the demo course
+    TestCloudWebApp(); // the demo course and the demo event
 
     void install(TestCloud &cloud) const;
 

@@ -6,10 +6,12 @@
 
 #include "api/clsFragmentPackedUrl.h"
 #include "implementations/QuorixInterface.h"
+#include "ui/statemachine/StateMachine.h"
 
 #include "support/LogCapture.h"
 #include "support/UpdateOfferRecorders.h"
 
+#include <QAbstractState>
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -20,6 +22,8 @@
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +113,25 @@ protected:
     }
 
     static QUrlQuery items(const QUrl &url) { return clsFragmentPackedUrl(url).m_query; }
+
+    // The start-up's in-class set-up starts the state machine, whose first
+    // states show the window and write the page's base items again; checks of
+    // what is written once wait until that has happened.
+    bool startUpSettled()
+    {
+        window->preUpdateInitContinue();
+        if (!rig.waitForUpdateCheck())
+            return false;
+        window->postUpdateInClassActivitiesInit();
+        return waitUntil([&] {
+            if (!window->m_stateMachine)
+                return false;
+            const auto states = window->m_stateMachine->engine()->configuration();
+            return std::any_of(states.begin(), states.end(), [](QAbstractState *state) {
+                return state->objectName() == QLatin1String("mainWinShownState");
+            });
+        });
+    }
 
     // Lets the writer queued by the last report run, runs it once more, and
     // tells whether either run loaded an address.
@@ -378,6 +401,7 @@ TEST_F(BridgeRigTest, FirstPageGetsDisplayAndVersionOnceWithoutBaseItems)
 TEST_F(BridgeRigTest, CourseListWithABaseGetsItsStateAndFirmwareOnce)
 {
     addBase(QStringLiteral("4.2.1"));
+    ASSERT_TRUE(startUpSettled());
     window->m_isUsbBaseConnected = true;
 
     LogCapture log;

@@ -1,11 +1,15 @@
-// The main window's in-class set-up on a real window: the USB base objects
-// registered with the controller, the state machine created and started (it
-// opens the base connections), the native menus and the once-guards.
+// The main window's in-class set-up on a real window: both toolbars built and
+// wired alike, the USB base objects registered with the controller, the state
+// machine created and started (it opens the base connections), the native
+// menus and the once-guards.
 
 #include "ui/mainwindow/MainWindowRig.h"
 
 #include "ui/statemachine/StateMachine.h"
+#include "ui/toolbar/EventToolbar.h"
+#include "ui/toolbar/clsMainToolbarWindow.h"
 
+#include "support/DeferredDeletes.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
 #include "support/basesim/BaseSim.h"
@@ -15,6 +19,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 
@@ -110,15 +115,53 @@ TEST_F(InClassSetUp, WithBothToolbarsTheStartedMachineFollowsTheBase)
     EXPECT_EQ(rig.window->getScanStatus(), 0u);
 }
 
-TEST_F(InClassSetUp, WithoutToolbarsTheBaseIsRegisteredButNoMachineIsCreated)
+TEST_F(InClassSetUp, BuildsBothToolbarsWiredAlikeAndTheMachineOverThem)
 {
     EXPECT_TRUE(rig.controller->getBaseFirmwareVersionString().isEmpty()) << "no base interface yet";
-    LogCapture log(LogCapture::Warnings);
+    rig.window->m_userId = QStringLiteral("user-known-before");
     rig.window->postUpdateInClassActivitiesInit();
-    EXPECT_TRUE(rig.window->isInClassActivitiesInitDone());
-    EXPECT_EQ(rig.window->m_stateMachine, nullptr);
-    EXPECT_TRUE(log.anyContains("the state machine is not created"));
+
+    QPointer<clsMainToolbarWindow> classBar = dynamic_cast<clsMainToolbarWindow *>(rig.window->m_mainToolbar);
+    QPointer<EventToolbar> eventBar = dynamic_cast<EventToolbar *>(rig.window->m_eventToolbar);
+    ASSERT_TRUE(classBar);
+    ASSERT_TRUE(eventBar);
+    ASSERT_NE(rig.window->m_stateMachine, nullptr);
     EXPECT_EQ(rig.controller->getBaseFirmwareVersionString(), "Base Not Connected");
+    const QList<IMainToolbarWindow *> toolbars{classBar.data(), eventBar.data()};
+    for (IMainToolbarWindow *toolbar : toolbars) {
+        EXPECT_FALSE(toolbar->isVisible()) << "shown only by a course";
+        EXPECT_EQ(toolbar->getUserId(), "user-known-before");
+    }
+
+    // The REST core's later user id reaches both.
+    emit rig.window->m_connectionManager->gotUserId(QStringLiteral("user-signed-in-later"));
+    for (IMainToolbarWindow *toolbar : toolbars)
+        EXPECT_EQ(toolbar->getUserId(), "user-signed-in-later");
+
+    // The machine follows the event toolbar's results window as the class toolbar's.
+    ASSERT_TRUE(waitUntil([&] { return machineIn("chartHiddenState"); }));
+    emit eventBar->on_resultsWindowShown();
+    ASSERT_TRUE(waitUntil([&] { return machineIn("chartShownState"); }));
+    emit classBar->on_resultsWindowHidden();
+    ASSERT_TRUE(waitUntil([&] { return machineIn("chartHiddenState"); }));
+
+    // A new accessibility mode builds two new toolbars and releases the old.
+    rig.window->reInitializeInClassUIs();
+    IMainToolbarWindow *newClassBar = rig.window->m_mainToolbar;
+    IMainToolbarWindow *newEventBar = rig.window->m_eventToolbar;
+    flushDeferredDeletes();
+    EXPECT_FALSE(classBar);
+    EXPECT_FALSE(eventBar);
+    EXPECT_NE(dynamic_cast<clsMainToolbarWindow *>(newClassBar), nullptr);
+    EXPECT_NE(dynamic_cast<EventToolbar *>(newEventBar), nullptr);
+    emit rig.window->m_connectionManager->gotUserId(QStringLiteral("user-after-rebuild"));
+    EXPECT_EQ(newClassBar->getUserId(), "user-after-rebuild");
+    EXPECT_EQ(newEventBar->getUserId(), "user-after-rebuild");
+
+    // The window goes before the controller, which forgets the window's base.
+    releaseInClassWindow(rig);
+    EXPECT_TRUE(rig.controller->getBaseFirmwareVersionString().isEmpty()) << "the released base is still listed";
+    rig.controller->openConnections();
 }
 
 TEST_F(InClassSetUp, MenusHoldTheActionTableEntriesInOrder)

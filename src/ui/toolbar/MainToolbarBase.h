@@ -1166,6 +1166,8 @@ protected:
     ToolbarLowerWindowSizer liveEventsLowerWindowSizer() const;
     // Records the size for the present expansion state, then takes it.
     void applyToolbarSize(QSize size);
+    // The roster button shows whether its window (roster or participants) is open.
+    void markRosterButton(bool windowShown, const QString &closeText, const QString &openText);
     // The minimum height the open responses of the poll results need.
     int m_minimumHeight = 60;
 

@@ -674,12 +674,7 @@ void MainToolbarBase::handleShowRosterWindow(bool showRoster, int)
         else
             applyToolbarSize(closed);
     }
-    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
-        button->setTristate(m_rosterVisible ? clsSvgActionButton::TRISTATE_ACTIVE
-                                            : clsSvgActionButton::TRISTATE_DISABLED);
-        button->setCustomTooltip(m_rosterVisible ? BaseLiveEventsTexts::TT_CLOSE_ROSTER
-                                                 : BaseLiveEventsTexts::TT_OPEN_ROSTER);
-    }
+    markRosterButton(m_rosterVisible, BaseLiveEventsTexts::TT_CLOSE_ROSTER, BaseLiveEventsTexts::TT_OPEN_ROSTER);
 }
 
 void MainToolbarBase::handleShowParticipantsWindow(bool showParticipants, int)
@@ -703,11 +698,15 @@ void MainToolbarBase::handleShowParticipantsWindow(bool showParticipants, int)
         applyToolbarSize(sizer.closedSize(ToolbarLowerWindow::Participants, state));
     }
     // The participants share the roster's button.
+    markRosterButton(m_participantsVisible, BaseLiveEventsTexts::TT_CLOSE_STUDENT_LIST,
+                     BaseLiveEventsTexts::TT_OPEN_STUDENT_LIST);
+}
+
+void MainToolbarBase::markRosterButton(bool windowShown, const QString &closeText, const QString &openText)
+{
     if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
-        button->setTristate(m_participantsVisible ? clsSvgActionButton::TRISTATE_ACTIVE
-                                                  : clsSvgActionButton::TRISTATE_DISABLED);
-        button->setCustomTooltip(m_participantsVisible ? BaseLiveEventsTexts::TT_CLOSE_STUDENT_LIST
-                                                       : BaseLiveEventsTexts::TT_OPEN_STUDENT_LIST);
+        button->setTristate(windowShown ? clsSvgActionButton::TRISTATE_ACTIVE : clsSvgActionButton::TRISTATE_DISABLED);
+        button->setCustomTooltip(windowShown ? closeText : openText);
     }
 }
 

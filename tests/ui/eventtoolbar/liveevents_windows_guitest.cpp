@@ -5,6 +5,7 @@
 #include "api/clsVellCourseSession.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/participants/clsParticipantsWindow.h"
@@ -51,16 +52,6 @@ public:
     using EventToolbar::m_rosterWindow;
 
     clsVellCustomCombo *m_combo = nullptr;
-};
-
-class EventLiveWindowsAccessibility
-{
-public:
-    explicit EventLiveWindowsAccessibility(bool on) : m_previous(globalAccessibility) { globalAccessibility = on; }
-    ~EventLiveWindowsAccessibility() { globalAccessibility = m_previous; }
-
-private:
-    bool m_previous;
 };
 
 bool eventLiveWindowsNetworkError(EventToolbar &toolbar)
@@ -189,7 +180,7 @@ TEST(EventLiveWindows, StackedLayoutOnlyBoundsTheWidthForTheQuestionListAndIgnor
 {
     EventLiveWindowsToolbar toolbar;
     toolbar.resize(500, 420);
-    EventLiveWindowsAccessibility accessibility(true);
+    ToolbarAccessibilityGuard accessibility(true);
 
     toolbar.handleQuestionListVisibilityChange(true, 0);
     EXPECT_EQ(toolbar.minimumWidth(), 666);

@@ -19,6 +19,8 @@
 #include "util/clsUPixmap.h"
 #include "util/globalAccessibility.h"
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QLabel>
 #include <QList>
@@ -39,6 +41,31 @@ public:
 private:
     bool m_previous;
 };
+
+// The question types a toolbar offers, refilled with and without groups,
+// twice each and the plain list after the grouped one: every known key goes
+// before a rebuild, so no item is doubled. With groups the group multiple
+// choice is current, without the plain multiple choice.
+inline void expectToolbarQuestionTypeLists(IMainToolbarWindow &toolbar, const clsVellCustomCombo &combo,
+                                           const QStringList &individualKeys)
+{
+    const QStringList grouped =
+        QStringList{"group questions", "groups multiple choice", "individual questions"} + individualKeys;
+    const struct
+    {
+        bool groupsActive;
+        QStringList keys;
+        const char *current;
+    } cases[] = {{true, grouped, "groups multiple choice"}, {false, individualKeys, "multi"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.groupsActive);
+            toolbar.updateQuestionTypesForToolbar(c.groupsActive);
+            EXPECT_EQ(combo.itemKeys(), c.keys);
+            EXPECT_EQ(combo.getCurrentKey(), QString::fromLatin1(c.current));
+        }
+    }
+}
 
 template <class Toolbar>
 class ToolbarPollingProbe : public Toolbar

@@ -201,29 +201,13 @@ TEST(EventLiveWindows, QuestionTypesOfferNoFormulaTypeWhateverTheFeatureFlag)
     toolbar.build();
 
     const QStringList individual{"multi", "short", "numeric", "target", "multianswer"};
-    const QStringList grouped =
-        QStringList{"group questions", "groups multiple choice", "individual questions"} + individual;
-    const struct
-    {
-        bool groupsActive;
-        QStringList keys;
-        const char *current;
-    } cases[] = {{false, individual, "multi"}, {true, grouped, "groups multiple choice"}};
-    // Twice each, the plain list after the grouped one: a rebuild never
-    // doubles an item.
-    for (int round = 0; round < 2; ++round) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.groupsActive);
-            toolbar.updateQuestionTypesForToolbar(c.groupsActive);
-            EXPECT_EQ(toolbar.m_combo->itemKeys(), c.keys);
-            EXPECT_EQ(toolbar.m_combo->getCurrentKey(), QString::fromLatin1(c.current));
-        }
-    }
+    expectToolbarQuestionTypeLists(toolbar, *toolbar.m_combo, individual);
 
     // Groups started from their modal: the group types come in and the poll set-up opens.
     toolbar.updateQuestionTypesForToolbar(false);
     toolbar.handleGroupsModalClosed(true);
-    EXPECT_EQ(toolbar.m_combo->itemKeys(), grouped);
+    EXPECT_EQ(toolbar.m_combo->itemKeys(),
+              QStringList({"group questions", "groups multiple choice", "individual questions"}) + individual);
     EXPECT_EQ(toolbar.m_displayMode, IMainToolbarWindow::MODE_POLLING);
     IMainWindow::g_singleton = nullptr;
 }

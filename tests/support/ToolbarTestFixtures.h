@@ -27,6 +27,7 @@
 #include <QPair>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 // Sets the global accessibility layout for the scope of a test.
@@ -67,8 +68,28 @@ inline void expectToolbarQuestionTypeLists(IMainToolbarWindow &toolbar, const cl
     }
 }
 
+// A toolbar made without its collaborators whose question records the test
+// hands it: the toolbar's lists do not own them, so they go with the probe,
+// each once (a record can stand in more than one list).
 template <class Toolbar>
-class ToolbarPollingProbe : public Toolbar
+class ToolbarRecordsProbe : public Toolbar
+{
+public:
+    ToolbarRecordsProbe() : Toolbar(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    ~ToolbarRecordsProbe() override
+    {
+        QList<clsQuestionResults *> all = this->m_questions + this->m_quizQuestions + this->m_resumedClassQuestions;
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        qDeleteAll(all);
+        this->m_questions.clear();
+        this->m_quizQuestions.clear();
+        this->m_resumedClassQuestions.clear();
+    }
+};
+
+template <class Toolbar>
+class ToolbarPollingProbe : public ToolbarRecordsProbe<Toolbar>
 {
 public:
     static inline const QStringList kActionKeys = {
@@ -80,7 +101,6 @@ public:
     static constexpr int kCloseDelayMs = 30;
 
     ToolbarPollingProbe()
-        : Toolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         for (const QString &key : kActionKeys)
             this->m_actionButtons.insert(key, new clsSvgActionButton(this, QString()));
@@ -113,10 +133,6 @@ public:
         this->m_settingsMenu = nullptr;
         this->m_questionTypeCombo = nullptr;
         this->m_pollCountdownWidget = nullptr;
-        qDeleteAll(this->m_questions);
-        this->m_questions.clear();
-        qDeleteAll(this->m_quizQuestions);
-        this->m_quizQuestions.clear();
     }
 
     void selectMenu(const QString &key, bool on)

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QList>
 #include <QPair>
@@ -65,6 +66,35 @@ inline void expectToolbarQuestionTypeLists(IMainToolbarWindow &toolbar, const cl
             EXPECT_EQ(combo.itemKeys(), c.keys);
             EXPECT_EQ(combo.getCurrentKey(), QString::fromLatin1(c.current));
         }
+    }
+}
+
+// Only the signed-in user's own profile names the instructor remote; a
+// remote that is not text clears it. Toolbar exposes m_userId,
+// m_instructorRemoteId and handleReceivedUserProfile.
+template <class Toolbar>
+void expectInstructorRemoteFromOwnProfileOnly()
+{
+    struct Case
+    {
+        const char *name;
+        const char *userId;
+        const char *profile;
+        const char *remoteAfter;
+    };
+    const Case cases[] = {
+        {"own profile", "u1", R"({"instructorRemote":"R2"})", "R2"},
+        {"another user's profile", "u9", R"({"instructorRemote":"R2"})", "R1"},
+        {"no remote key", "u1", R"({"name":"x"})", "R1"},
+        {"remote not a string", "u1", R"({"instructorRemote":7})", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Toolbar toolbar;
+        toolbar.m_userId = QStringLiteral("u1");
+        toolbar.m_instructorRemoteId = QStringLiteral("R1");
+        toolbar.handleReceivedUserProfile(QString::fromLatin1(c.userId), QJsonDocument::fromJson(c.profile));
+        EXPECT_EQ(toolbar.m_instructorRemoteId, QString::fromLatin1(c.remoteAfter));
     }
 }
 

@@ -99,8 +99,7 @@ EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScre
     options.displayScalingSize8 = ToolbarDisplayScaling::EVENT_TOOLBAR_SIZE_8;
     options.rosterDefaultSize = QSize(ROSTER_WINDOW_MIN_WIDTH, ROSTER_WINDOW_MIN_HEIGHT);
     options.grippersOffInAccessibility = true;
-    setShellOptions(options);
-    setUpWindowFrame();
+    setUpShell(options);
     if (globalAccessibility) {
         m_savedWindowFlags = windowFlags();
         m_savedNoSystemBackground = testAttribute(Qt::WA_NoSystemBackground);
@@ -108,53 +107,13 @@ EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScre
         m_savedFocusPolicy = focusPolicy();
     }
 
-    resetOpenRetryDelay();
-    qRegisterMetaType<AnswerBody>("AnswerBody");
-    qRegisterMetaType<ConfidenceRatingSummaryBody>("ConfidenceRatingSummaryBody");
-    qRegisterMetaType<QMap<QString, int>>("QMap<QString,int>");
-    qRegisterMetaType<QMap<QString, unsigned int>>("QMap<QString,unsigned int>");
-
-    m_fatalErrorDialog = new dlgFatalError();
-    connect(m_fatalErrorDialog, &dlgFatalError::on_fatalErrorDialogDismissed, this,
-            &EventToolbar::handleExitActionConfirmed);
     m_confirmResumeEventDialog = new dlgConfirmResumeEventSession();
     connect(m_confirmResumeEventDialog, &clsResumePrompt::on_decided, this, &EventToolbar::handleDecidedClassResume);
-    m_themeManager = new clsVellThemeManager(this);
-    connect(m_themeManager, &clsVellThemeManager::on_themeChanged, this, &EventToolbar::handleThemeChange);
-    colourAccessibleWindow();
-    m_themeName = m_themeManager->getCurrentName();
-    setUpTargetControls();
-
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::fill(std::begin(m_transitionTimes), std::end(m_transitionTimes), now);
     m_transitionIndex = 0;
-    if (!globalAccessibility) {
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-    }
     g_singleton = this;
-    m_expanded = true;
-    updateDisplayScalingFactorAndFontSize();
-
-    m_useAnimation = true;
-    m_animationState = 0;
-    m_animationFramesPerSecond = 25;
-    m_animationTimer = new QTimer(this);
-    connect(m_animationTimer, &QTimer::timeout, this, &EventToolbar::onAnimationFrame);
-    m_animationTimer->start(ANIMATION_FRAME_BASIS / m_animationFramesPerSecond);
-
-    connect(this, &EventToolbar::emitButtonClicked, this, &EventToolbar::handleMainButtonClicked);
-    setAttribute(Qt::WA_MouseTracking);
-    m_mouseTracker = new clsMouseTracker();
-    connect(m_mouseTracker, &clsMouseTracker::emitCursorUpdate, this, &EventToolbar::onGlobalCursor);
-    m_mouseTracker->start(QThread::InheritPriority);
-    m_pollScreenShotQueue = new clsScreenShotQueue();
-    m_quizScreenShotQueue = new clsScreenShotQueue();
-    connectControllerAndApplication();
-    connect(this, &EventToolbar::on_participantsCountsReceived, this, &EventToolbar::handleParticipantsCountsReceived);
-
-    setWindowTitle(tr("Quorix Duruv Main Toolbar"));
-    createCaptureObjects();
+    finishShellSetUp();
 
     if (!m_eventsQrModal) {
         auto *modal = new eventsQrModal();

@@ -253,8 +253,6 @@ private:
     // ClassStart: end
 
     // ==== Polls, poll confirmations, keyboard navigation and stop requests (EventToolbarPolling.cpp)
-public:
-    void setNetworkErrorDuringPolling() override;
 public slots:
     void handleCreateQuiz() override;
     void handleStartQuizzingQuestions(bool isSessionResumed) override;
@@ -279,8 +277,6 @@ private:
     // Polling: end
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (EventToolbarQuizzing.cpp)
-public:
-    bool updateVotes(QString, bool) override;
 public slots:
     void handleSendGradeChangedSignalFromPusherEvent() override;
     void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
@@ -310,20 +306,12 @@ public:
     void processQuestionGradeEvent(QJsonDocument, bool) override;
     void processQuizStartEvent(QJsonDocument, bool) override;
     void processQuizEndEvent(QJsonDocument, bool) override;
-    QString meetingId() override;
     void incrementParticipantJoinedEventCount(QString, QString) override;
     void updateParticipantCount(QJsonDocument) override;
-    void updateQuestionTypesForToolbar(bool) override;
 public slots:
-    void handleShowRosterWindow(bool showRoster, int enableRoster) override;
-    void handleShowParticipantsWindow(bool showParticipants, int enableParticipants) override;
     void handleSetLocation(bool locationRequired, int enableLocation) override;
-    void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
-    void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
 protected slots:
     void handleParticipantsCountsReceived(int participantsCount) override;
-public:
-    void purgeAttendanceInfo() override;
 private:
     // LiveEvents: members of this group
 public:
@@ -334,6 +322,8 @@ protected:
     ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const override;
     ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const override;
     bool liveEventsGradesCloudShortAnswers() const override;
+    // The participants count goes back to 0 with the attendance figures.
+    QList<QLabel *> liveEventsAttendanceCountLabels() const override;
 
 private:
     // Counts the live channel as failed until its channels are subscribed

@@ -32,42 +32,6 @@
 #include <QUuid>
 #include <QWindow>
 
-QString EventToolbar::meetingId()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}
-
-void EventToolbar::updateQuestionTypesForToolbar(bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleShowRosterWindow(bool, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleShowParticipantsWindow(bool, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleQuestionListVisibilityChange(bool, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::handleAccordionResponseVisibilityChange(bool, int, int)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
-void EventToolbar::purgeAttendanceInfo()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 // ---- What differs from the class toolbar's live-event handling
 
 const QString EventToolbar::TT_LOCATION_ON = QStringLiteral("Turn off location requirement");
@@ -94,6 +58,11 @@ ToolbarEventPipelines::BinaryDispatch EventToolbar::liveEventsBinaryDispatch() c
 bool EventToolbar::liveEventsGradesCloudShortAnswers() const
 {
     return false;
+}
+
+QList<QLabel *> EventToolbar::liveEventsAttendanceCountLabels() const
+{
+    return {m_attendeesLabel, m_absentLabel, m_participantsCountLabel};
 }
 
 // ---- Participants

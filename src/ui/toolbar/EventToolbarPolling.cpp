@@ -21,11 +21,6 @@ clsMainToolbarSvgButton *EventToolbar::pollingMainPollingButton() const
     return m_svgButtonEvent[EventPollingMainPollingButtonIndex];
 }
 
-void EventToolbar::setNetworkErrorDuringPolling()
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-}
-
 void EventToolbar::handleCreateQuiz()
 {
     qCDebug(qxCategory).noquote() << "handleCreateQuiz";

@@ -42,8 +42,3 @@ void EventToolbar::handleSessionQuestionEventReceived(QString sessionId, int que
     handleToggleStartStopPolling(false, false);
 }
 
-bool EventToolbar::updateVotes(QString, bool)
-{
-    QX_EVENT_TOOLBAR_NOT_BUILT();
-    return {};
-}

@@ -29,6 +29,7 @@
 #include "ui/toolbar/ToolbarExpandedState.h"
 #include "ui/toolbar/ToolbarExpansionStepper.h"
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
+#include "ui/toolbar/ToolbarLowerWindowSizer.h"
 #include "ui/toolbar/ToolbarReopenBackoff.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
@@ -252,7 +253,13 @@ protected:
     };
     void setShellOptions(const ShellOptions &options);
 
-    // The constructors' shared steps.
+    // The constructors' shared steps. setUpShell comes first (window frame,
+    // fatal-error dialog); each toolbar then makes its own resume prompt,
+    // and finishShellSetUp does the rest: theme,
+    // target controls, animation, mouse tracking, screenshot queues, the
+    // controller's wiring and the capture objects.
+    void setUpShell(const ShellOptions &options);
+    void finishShellSetUp();
     void setUpWindowFrame();
     void setUpTargetControls();
     void colourAccessibleWindow();
@@ -884,6 +891,10 @@ private:
     // confirmations, stop by type or by the remote, the confidence grace
     // period after a stop, the results keys and the main buttons a poll
     // disables. Each toolbar names its own main buttons through the hooks.
+public:
+    // Any thread: the session socket's drop and the live channel's
+    // re-subscription make the vote collection fetch once.
+    void setNetworkErrorDuringPolling() override;
 public slots:
     void handleStartSession() override;
     void handleQuizzingQuestionStartFailure(int stopDelay = 3000) override;
@@ -1019,7 +1030,13 @@ private:
     // BasePolling: end
 private:
     // BaseQuizzing: members of this group
+signals:
+    // The course session fetches the question's votes again.
+    void on_votesUpdateNeeded(QString questionId);
 public:
+    // Asks for the question's votes again; with force the next reply is
+    // taken even when its counts did not change. False without a session.
+    bool updateVotes(QString questionId, bool force) override;
     bool updatePresentGroupsCount() override;
     bool updateConfidenceRatingSummary(QString) override;
     clsQuestionResults *findQuestionByQuestionId(QString, int *) override;
@@ -1156,6 +1173,18 @@ public:
     void processAttendanceEndedEvent(QJsonDocument event, bool isPusher) override;
     void processCourseChannelSubscriptionSucceededEvent(QJsonDocument event, bool isPusher) override;
 
+    // ---- The course's meeting, question types and attendance figures (GUI thread)
+    QString meetingId() override;
+    void updateQuestionTypesForToolbar(bool groupsActive) override;
+    void purgeAttendanceInfo() override;
+
+public slots:
+    // ---- The attendance windows and the results' own resizing (GUI thread)
+    void handleShowRosterWindow(bool showRoster, int enableRoster) override;
+    void handleShowParticipantsWindow(bool showParticipants, int enableParticipants) override;
+    void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
+    void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
+
 protected slots:
     void handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
                                                           bool geolocationSuspended) override;
@@ -1169,6 +1198,22 @@ protected:
     // Whether cloud answers take the short-answer grading step that clicker
     // votes of a remote-only course always take.
     virtual bool liveEventsGradesCloudShortAnswers() const = 0;
+    // Whether the question types include the formula type while its feature
+    // flag is on.
+    virtual bool liveEventsOffersStemType() const { return false; }
+    // The count labels the end of a class sets back to 0.
+    virtual QList<QLabel *> liveEventsAttendanceCountLabels() const { return {m_attendeesLabel, m_absentLabel}; }
+
+    // What the lower windows' sizes depend on, with the screen the toolbar
+    // is on; the sizes with this toolbar's metrics.
+    ToolbarLowerWindowState liveEventsLowerWindowState();
+    ToolbarLowerWindowSizer liveEventsLowerWindowSizer() const;
+    // Records the size for the present expansion state, then takes it.
+    void applyToolbarSize(QSize size);
+    // The roster button shows whether its window (roster or participants) is open.
+    void markRosterButton(bool windowShown, const QString &closeText, const QString &openText);
+    // The minimum height the open responses of the poll results need.
+    int m_minimumHeight = 60;
 
     // One answer document's tallies as the live-event parser reads them.
     struct LiveEventsTally

@@ -5,21 +5,36 @@
 #include "api/clsVellCourseSession.h"
 #include "api/clsVellSocketJsonParser.h"
 #include "data/clsQuestionResults.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/mainwindow/MainWindow.h"
+#include "ui/participants/clsParticipantsWindow.h"
+#include "ui/results/clsResultsWindow.h"
+#include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLiveEventDispatch.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
+#include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "util/IMainWindow.h"
+#include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QLabel>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
+
+// The texts both toolbars show alike.
+using BaseLiveEventsTexts = clsMainToolbarWindow;
 
 const QString kBaseLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
 const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
@@ -517,4 +532,215 @@ void MainToolbarBase::processAttendanceEndedEvent(QJsonDocument, bool)
 void MainToolbarBase::processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool)
 {
     qCDebug(qxCategory) << "processCourseChannelSubscriptionSucceededEvent";
+}
+
+// ---- The course's meeting, question types and attendance figures
+
+QString MainToolbarBase::meetingId()
+{
+    return m_courseSession ? m_courseSession->meetingId() : QString();
+}
+
+void MainToolbarBase::updateQuestionTypesForToolbar(bool groupsActive)
+{
+    if (!m_questionTypeCombo)
+        return;
+    const bool offersStem = liveEventsOffersStemType();
+    const bool stem = offersStem && (IMainWindow::g_singleton ? IMainWindow::g_singleton->getStemSupportFeatureFlag()
+                                                              : true);
+
+    // Every key either list may hold goes first, so a rebuild never doubles an item.
+    const QString *const knownKeys[] = {
+        &clsQuestionTypes::QUESTION_HEADER_KEY_GROUP, &clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
+        &clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL, &clsQuestionTypes::QUESTION_TYPE_KEY_MC,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_MA, &clsQuestionTypes::QUESTION_TYPE_KEY_SA,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_STEM, &clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_TARGET,
+    };
+    for (const QString *key : knownKeys) {
+        if (key != &clsQuestionTypes::QUESTION_TYPE_KEY_STEM || offersStem)
+            m_questionTypeCombo->handleRemoveItem(*key);
+    }
+
+    struct IndividualType {
+        const QString *key;
+        const QString *label;
+        bool needsStem;
+    };
+    const IndividualType individualTypes[] = {
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_MC, &clsQuestionTypes::QUESTION_TYPE_TEXT_MC, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_SA, &clsQuestionTypes::QUESTION_TYPE_TEXT_SA, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_STEM, &clsQuestionTypes::QUESTION_TYPE_TEXT_STEM, true},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC, &clsQuestionTypes::QUESTION_TYPE_TEXT_NUMERIC, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_TARGET, &clsQuestionTypes::QUESTION_TYPE_TEXT_TARGET, false},
+        {&clsQuestionTypes::QUESTION_TYPE_KEY_MA, &clsQuestionTypes::QUESTION_TYPE_TEXT_MA, false},
+    };
+    constexpr int individualCategory = 1;
+    constexpr int groupCategory = 2;
+
+    if (groupsActive) {
+        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_HEADER_KEY_GROUP,
+                                           clsQuestionTypes::QUESTION_HEADER_TEXT_GROUP, true, groupCategory,
+                                           QStringLiteral(":/resources/images/group_dark_grey.svg"));
+        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
+                                           clsQuestionTypes::QUESTION_TYPE_TEXT_GROUP_MC, false, groupCategory);
+        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL,
+                                           clsQuestionTypes::QUESTION_HEADER_TEXT_INDIVIDUAL, true,
+                                           individualCategory);
+    }
+    for (const IndividualType &type : individualTypes) {
+        if (type.needsStem && !stem)
+            continue;
+        if (groupsActive)
+            m_questionTypeCombo->handleAddItem(*type.key, *type.label, false, individualCategory);
+        else
+            m_questionTypeCombo->handleAddItem(*type.key, *type.label);
+    }
+    if (groupsActive) {
+        m_questionTypeCombo->setCategoryImage(groupCategory, QStringLiteral(":/resources/images/group_black.svg"));
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC);
+    } else {
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::QUESTION_TYPE_KEY_MC);
+    }
+}
+
+void MainToolbarBase::purgeAttendanceInfo()
+{
+    if (m_rosterWindow)
+        m_rosterWindow->clearAll();
+    if (m_participantsWindow)
+        m_participantsWindow->clearAll();
+    for (QLabel *label : liveEventsAttendanceCountLabels())
+        setCountLabel(label, 0);
+}
+
+// ---- The attendance windows below the strip
+
+ToolbarLowerWindowState MainToolbarBase::liveEventsLowerWindowState()
+{
+    ToolbarLowerWindowState state = layoutLowerWindowState();
+    QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    state.screenAvailableHeight = screen ? screen->availableGeometry().height() : 0;
+    state.decorationHeight = frameGeometry().height() - geometry().height();
+    return state;
+}
+
+ToolbarLowerWindowSizer MainToolbarBase::liveEventsLowerWindowSizer() const
+{
+    return ToolbarLowerWindowSizer(layoutConfig().displayModes.metrics);
+}
+
+void MainToolbarBase::applyToolbarSize(QSize size)
+{
+    saveNewSize(size);
+    resize(size);
+}
+
+void MainToolbarBase::handleShowRosterWindow(bool showRoster, int)
+{
+    m_rosterVisible = showRoster;
+    const ToolbarLowerWindowSizer sizer = liveEventsLowerWindowSizer();
+    const ToolbarLowerWindowState state = liveEventsLowerWindowState();
+    // A roster stacked under the measured strip is measured when it closes,
+    // and the toolbar shrinks once the layout has let it go.
+    const bool stacked = state.accessibility && sizer.metrics().accessibleQuizAndRosterUseStrip;
+    if (showRoster) {
+        m_lastRosterWindowSize = sizer.raisedRememberedSize(ToolbarLowerWindow::Roster, m_lastRosterWindowSize);
+        const QSize size = sizer.openSize(ToolbarLowerWindow::Roster, m_lastRosterWindowSize, state);
+        if (stacked)
+            qCDebug(qxCategory) << "Requested Height= " << size.height();
+        applyToolbarSize(size);
+        if (m_rosterWindow && !m_rosterWindow->isVisible()) {
+            m_prevPosition = pos();
+            m_movedSincePrevPosition = false;
+            m_rosterWindow->handleShowHide(true);
+            emit on_rosterWindowShown();
+        }
+    } else {
+        if (m_rosterWindow && m_rosterWindow->isVisible()) {
+            if (stacked) {
+                m_lastRosterWindowSize = m_rosterWindow->geometry().size();
+                qCDebug(qxCategory).noquote() << QStringLiteral("saved m_lastRosterWindowSize(%1, %2)")
+                                                     .arg(m_lastRosterWindowSize.width())
+                                                     .arg(m_lastRosterWindowSize.height());
+                m_heightAboveLowerWindow = height() - m_rosterWindow->height();
+            }
+            m_rosterWindow->handleShowHide(false);
+            emit on_rosterWindowHidden();
+        }
+        const QSize closed = sizer.closedSize(ToolbarLowerWindow::Roster, state);
+        if (stacked)
+            applyLayoutClosedSize(closed);
+        else
+            applyToolbarSize(closed);
+    }
+    markRosterButton(m_rosterVisible, BaseLiveEventsTexts::TT_CLOSE_ROSTER, BaseLiveEventsTexts::TT_OPEN_ROSTER);
+}
+
+void MainToolbarBase::handleShowParticipantsWindow(bool showParticipants, int)
+{
+    m_participantsVisible = showParticipants;
+    const ToolbarLowerWindowSizer sizer = liveEventsLowerWindowSizer();
+    const ToolbarLowerWindowState state = liveEventsLowerWindowState();
+    if (showParticipants) {
+        applyToolbarSize(sizer.openSize(ToolbarLowerWindow::Participants, QSize(), state));
+        if (m_participantsWindow && !m_participantsWindow->isVisible()) {
+            m_prevPosition = pos();
+            m_movedSincePrevPosition = false;
+            m_participantsWindow->handleShowHide(true);
+            emit on_participantsWindowShown();
+        }
+    } else {
+        if (m_participantsWindow && m_participantsWindow->isVisible()) {
+            m_participantsWindow->handleShowHide(false);
+            emit on_participantsWindowHidden();
+        }
+        applyToolbarSize(sizer.closedSize(ToolbarLowerWindow::Participants, state));
+    }
+    // The participants share the roster's button.
+    markRosterButton(m_participantsVisible, BaseLiveEventsTexts::TT_CLOSE_STUDENT_LIST,
+                     BaseLiveEventsTexts::TT_OPEN_STUDENT_LIST);
+}
+
+void MainToolbarBase::markRosterButton(bool windowShown, const QString &closeText, const QString &openText)
+{
+    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
+        button->setTristate(windowShown ? clsSvgActionButton::TRISTATE_ACTIVE : clsSvgActionButton::TRISTATE_DISABLED);
+        button->setCustomTooltip(windowShown ? closeText : openText);
+    }
+}
+
+// ---- The poll results' question list and response accordions
+
+void MainToolbarBase::handleQuestionListVisibilityChange(bool questionListVisible, int)
+{
+    const ToolbarLowerWindowSizer sizer = liveEventsLowerWindowSizer();
+    if (globalAccessibility && !sizer.metrics().accessibleQuestionListResizes) {
+        // The stacked layout widens itself; it only must not go narrower.
+        const int minimumWidth = sizer.questionListMinimumWidth(questionListVisible);
+        qCDebug(qxCategory) << "handleQuestionListVisibilityChange m_expanded=" << m_expanded
+                            << "minimum width=" << minimumWidth;
+        setMinimumWidth(minimumWidth);
+        update();
+        return;
+    }
+    const std::optional<QSize> size =
+        sizer.questionListSize(questionListVisible, frameGeometry().size(), globalAccessibility);
+    if (size)
+        applyToolbarSize(*size);
+}
+
+void MainToolbarBase::handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions,
+                                                              int heightDelta)
+{
+    const ToolbarLowerWindowSizer sizer = liveEventsLowerWindowSizer();
+    const int minimumHeight = sizer.accordionMinimumHeight(responseVisible, numOfAccordions);
+    if (globalAccessibility && !(m_expanded && m_resultsWindow && m_resultsWindow->isVisible())) {
+        qCDebug(qxCategory) << "Since it's a collapsed state or results chart is not visible, just return";
+        return;
+    }
+    setMinimumHeight(minimumHeight);
+    m_minimumHeight = minimumHeight;
+    const QSize frame = frameGeometry().size();
+    applyToolbarSize(QSize(frame.width(), sizer.accordionHeight(frame.height(), heightDelta, minimumHeight)));
 }

@@ -743,3 +743,8 @@ void MainToolbarBase::handleSelectNextCorrectAnswer()
     pollingNavigateResults("handleSelectNextCorrectAnswer", &clsResultsWindow::handleSelectNextCorrectAnswer,
                            &IClsQuizResultsWindow::handleSelectNextCorrectAnswer);
 }
+
+void MainToolbarBase::setNetworkErrorDuringPolling()
+{
+    m_liveEventCounters.setNetworkErrorDuringPolling();
+}

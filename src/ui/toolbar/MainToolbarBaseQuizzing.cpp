@@ -778,3 +778,19 @@ void MainToolbarBase::handleSessionEndInstructorEventReceived(QString sessionId,
     if (isForRunningClassSession(sessionId, "handleSessionEndInstructorEventReceived"))
         handleExitActionConfirmed(createExitPoll);
 }
+
+bool MainToolbarBase::updateVotes(QString questionId, bool force)
+{
+    qCDebug(qxCategory) << "updateVotes";
+    {
+        QMutexLocker lock(&m_courseSessionMutex);
+        if (!m_courseSession) {
+            qCCritical(qxCategory).noquote() << "updateVotes m_courseSession is NULL.";
+            return false;
+        }
+        if (force)
+            m_courseSession->setAnswersRefreshRequested(true);
+    }
+    emit on_votesUpdateNeeded(questionId);
+    return true;
+}

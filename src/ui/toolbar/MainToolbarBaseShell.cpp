@@ -19,6 +19,7 @@
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsVellSizeGripper.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
+#include "ui/dlgFatalError.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsQuizResultsWindow.h"
@@ -35,6 +36,8 @@
 #include "ui/toolbar/ToolbarCaptureSource.h"
 #include "ui/toolbar/ToolbarDisplayScaling.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
+#include "util/AnswerBody.h"
+#include "util/ConfidenceRatingSummaryBody.h"
 #include "util/clsLoggerLoggly.h"
 #include "util/clsNetworkErrorManager.h"
 #include "util/clsScreenShotQueue.h"
@@ -49,7 +52,17 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+// Both toolbars animate their expansion at this rate.
+constexpr int kShellAnimationFramesPerSecond = 25;
+constexpr int kShellMsPerSecond = 1000;
+
+} // namespace
 
 const QString MainToolbarBase::TEXT_TARGET_SAVE = QStringLiteral("Save");
 const QString MainToolbarBase::TEXT_TARGET_CANCEL = QStringLiteral("Cancel");
@@ -189,6 +202,54 @@ void MainToolbarBase::releaseCaptureObjects()
     m_pollScreenShotQueue = nullptr;
     delete m_quizScreenShotQueue;
     m_quizScreenShotQueue = nullptr;
+}
+
+void MainToolbarBase::setUpShell(const ShellOptions &options)
+{
+    setShellOptions(options);
+    setUpWindowFrame();
+    resetOpenRetryDelay();
+    qRegisterMetaType<AnswerBody>("AnswerBody");
+    qRegisterMetaType<ConfidenceRatingSummaryBody>("ConfidenceRatingSummaryBody");
+    qRegisterMetaType<QMap<QString, int>>("QMap<QString,int>");
+    qRegisterMetaType<QMap<QString, unsigned int>>("QMap<QString,unsigned int>");
+    m_fatalErrorDialog = new dlgFatalError();
+    connect(m_fatalErrorDialog, &dlgFatalError::on_fatalErrorDialogDismissed, this,
+            &MainToolbarBase::handleExitActionConfirmed);
+}
+
+void MainToolbarBase::finishShellSetUp()
+{
+    m_themeManager = new clsVellThemeManager(this);
+    connect(m_themeManager, &clsVellThemeManager::on_themeChanged, this, &MainToolbarBase::handleThemeChange);
+    colourAccessibleWindow();
+    m_themeName = m_themeManager->getCurrentName();
+    setUpTargetControls();
+    if (!globalAccessibility) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    m_expanded = true;
+    updateDisplayScalingFactorAndFontSize();
+
+    m_useAnimation = true;
+    m_animationState = 0;
+    m_animationFramesPerSecond = kShellAnimationFramesPerSecond;
+    m_animationTimer = new QTimer(this);
+    connect(m_animationTimer, &QTimer::timeout, this, &MainToolbarBase::onAnimationFrame);
+    m_animationTimer->start(kShellMsPerSecond / m_animationFramesPerSecond);
+
+    connect(this, &IMainToolbarWindow::emitButtonClicked, this, &MainToolbarBase::handleMainButtonClicked);
+    setAttribute(Qt::WA_MouseTracking);
+    m_mouseTracker = new clsMouseTracker();
+    connect(m_mouseTracker, &clsMouseTracker::emitCursorUpdate, this, &MainToolbarBase::onGlobalCursor);
+    m_mouseTracker->start(QThread::InheritPriority);
+    m_pollScreenShotQueue = new clsScreenShotQueue();
+    m_quizScreenShotQueue = new clsScreenShotQueue();
+    connectControllerAndApplication();
+
+    setWindowTitle(tr("Quorix Duruv Main Toolbar"));
+    createCaptureObjects();
 }
 
 void MainToolbarBase::setUpWindowFrame()

@@ -126,28 +126,13 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
     options.displayScalingSize8 = ToolbarDisplayScaling::CLASS_TOOLBAR_SIZE_8;
     options.rosterDefaultSize = QSize(ROSTER_WINDOW_MIN_WIDTH, ROSTER_WINDOW_MIN_HEIGHT);
     options.quizResultsInAccessibleLayout = true;
-    setShellOptions(options);
-    setUpWindowFrame();
-
-    resetOpenRetryDelay();
-    qRegisterMetaType<AnswerBody>("AnswerBody");
-    qRegisterMetaType<ConfidenceRatingSummaryBody>("ConfidenceRatingSummaryBody");
-    qRegisterMetaType<QMap<QString, int>>("QMap<QString,int>");
-    qRegisterMetaType<QMap<QString, unsigned int>>("QMap<QString,unsigned int>");
+    setUpShell(options);
     std::fill(std::begin(m_svgButton), std::end(m_svgButton), nullptr);
 
-    createDialogsAndThemeManager();
-    colourAccessibleWindow();
-
-    m_themeName = m_themeManager->getCurrentName();
-    setUpTargetControls();
-    if (!globalAccessibility) {
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-    }
+    m_confirmResumeDialog = new dlgConfirmResumeClassSession();
+    connect(m_confirmResumeDialog, &dlgConfirmResumeClassSession::on_decided, this,
+            &clsMainToolbarWindow::handleDecidedClassResume);
     g_singleton = this;
-
-    m_expanded = true;
     m_resultsVisible = false;
     m_quizResultsVisible = false;
     m_rosterVisible = false;
@@ -156,18 +141,10 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
     m_rosterWindow = nullptr;
     m_resultsResizeMode = 0;
     m_quizResultsResizeMode = 0;
-    updateDisplayScalingFactorAndFontSize();
-
-    m_useAnimation = true;
-    m_animationState = 0;
-    m_animationFramesPerSecond = 25;
-    m_animationTimer = new QTimer(this);
-    connect(m_animationTimer, &QTimer::timeout, this, &clsMainToolbarWindow::onAnimationFrame);
-    m_animationTimer->start(ANIMATION_FRAME_BASIS / m_animationFramesPerSecond);
+    finishShellSetUp();
 
     // The four push-event signals come from the listener threads and arrive
     // queued.
-    connect(this, &clsMainToolbarWindow::emitButtonClicked, this, &clsMainToolbarWindow::handleMainButtonClicked);
     connect(this, &clsMainToolbarWindow::on_startPollingQuestionOnPusherEvent, this,
             &clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent);
     connect(this, &clsMainToolbarWindow::on_stopPollingQuestionOnPusherEvent, this,
@@ -176,16 +153,6 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
             &clsMainToolbarWindow::handleStartQuizOnPusherEvent);
     connect(this, &clsMainToolbarWindow::on_stopQuizOnPusherEvent, this,
             &clsMainToolbarWindow::handleStopQuizOnPusherEvent);
-    setAttribute(Qt::WA_MouseTracking);
-    m_mouseTracker = new clsMouseTracker();
-    connect(m_mouseTracker, &clsMouseTracker::emitCursorUpdate, this, &clsMainToolbarWindow::onGlobalCursor);
-    m_mouseTracker->start(QThread::InheritPriority);
-    m_pollScreenShotQueue = new clsScreenShotQueue();
-    m_quizScreenShotQueue = new clsScreenShotQueue();
-    connectControllerAndApplication();
-
-    setWindowTitle(tr("Quorix Duruv Main Toolbar"));
-    createCaptureObjects();
 
     m_gradeChangedSignalTimer = new QTimer(this);
     m_gradeChangedSignalTimer->setInterval(6000);
@@ -201,18 +168,6 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
         connect(this, &clsMainToolbarWindow::emitToolbarClosing, modal, &groupsModal::handleMainToolbarClosing);
         connect(modal, &groupsModal::on_closed, this, &clsMainToolbarWindow::handleGroupsModalClosed);
     }
-}
-
-void clsMainToolbarWindow::createDialogsAndThemeManager()
-{
-    m_fatalErrorDialog = new dlgFatalError();
-    connect(m_fatalErrorDialog, &dlgFatalError::on_fatalErrorDialogDismissed, this,
-            &clsMainToolbarWindow::handleExitActionConfirmed);
-    m_confirmResumeDialog = new dlgConfirmResumeClassSession();
-    connect(m_confirmResumeDialog, &dlgConfirmResumeClassSession::on_decided, this,
-            &clsMainToolbarWindow::handleDecidedClassResume);
-    m_themeManager = new clsVellThemeManager(this);
-    connect(m_themeManager, &clsVellThemeManager::on_themeChanged, this, &clsMainToolbarWindow::handleThemeChange);
 }
 
 void clsMainToolbarWindow::createQuizSetupWindows()

@@ -140,7 +140,6 @@ public:
 signals:
     void on_requestOpenCourseSettings(QString courseId);
     void on_delayGradeChangedFromPusherEvent();
-    void on_votesUpdateNeeded(QString questionId);
     void on_startPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
     void on_stopPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
     void on_startQuizOnPusherEvent(QJsonDocument rawDoc);
@@ -151,7 +150,6 @@ signals:
     // the class toolbar's own parts of them.
 private:
     // Shell: members of this group
-    void createDialogsAndThemeManager();
     void createQuizSetupWindows();
 protected:
     QList<ThemedMainButton> themedMainButtons() override;
@@ -304,7 +302,6 @@ private:
 
     // ==== Polls, poll confirmations, keyboard navigation and stop requests (clsMainToolbarWindowPolling.cpp)
 public:
-    void setNetworkErrorDuringPolling() override;
 public slots:
     void handleCreateQuiz() override;
     void handleStartQuizzingQuestions(bool isSessionResumed) override;
@@ -338,7 +335,6 @@ private:
 
     // ==== Quizzes, grades, tallies, question look-ups and target grading (clsMainToolbarWindowQuizzing.cpp)
 public:
-    bool updateVotes(QString, bool) override;
 public slots:
     void handleSendGradeChangedSignalFromPusherEvent() override;
 private:
@@ -380,30 +376,23 @@ public:
     void processQuestionGradeEvent(QJsonDocument, bool) override;
     void processQuizStartEvent(QJsonDocument, bool) override;
     void processQuizEndEvent(QJsonDocument, bool) override;
-    QString meetingId() override;
     void incrementParticipantJoinedEventCount(QString, QString) override;
     void updateParticipantCount(QJsonDocument) override;
-    void updateQuestionTypesForToolbar(bool) override;
 public slots:
-    void handleShowRosterWindow(bool showRoster, int enableRoster) override;
-    void handleShowParticipantsWindow(bool showParticipants, int enableParticipants) override;
     void handleSetLocation(bool locationRequired, int enableLocation) override;
     void handleSetBluetooth(bool bleAttendanceSuspended, int enableBluetooth);
     void handleGeolocationSuspendRequestComplete(bool isRequestSuccess);
     void handleBluetoothSuspendRequestComplete(bool isRequestSuccess);
-    void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) override;
-    void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions, int heightDelta) override;
     void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
 protected slots:
     void handleParticipantsCountsReceived(int participantsCount) override;
-public:
-    void purgeAttendanceInfo() override;
 private:
     // LiveEvents: members of this group
 protected:
     ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const override;
     ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const override;
     bool liveEventsGradesCloudShortAnswers() const override;
+    bool liveEventsOffersStemType() const override;
 private slots:
     void handleStartPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
     void handleStopPollingQuestionOnPusherEvent(QJsonDocument rawDoc);
@@ -411,12 +400,8 @@ private slots:
     void handleStopQuizOnPusherEvent(QJsonDocument rawDoc);
     void handleUpdateQuestionMoreMenuSettingsOnPusherEvent(bool anonymousFromPusher, bool confidenceFromPusher);
 private:
-    ToolbarLowerWindowState lowerWindowState();
-    void applyToolbarSize(QSize size);
     static bool liveEventsFlagIsOn(const QJsonObject &object, const QString &key);
 
-    ToolbarLowerWindowSizer m_lowerWindowSizer;
-    int m_minimumHeight = 60;
     // LiveEvents: end
 
     // ==== Resumed class, network, screen, sleep and wake (clsMainToolbarWindowResume.cpp)

@@ -99,11 +99,6 @@ void clsMainToolbarWindow::updateParticipantCount(QJsonDocument)
 
 // ---- Session messages
 
-QString clsMainToolbarWindow::meetingId()
-{
-    return m_courseSession ? m_courseSession->meetingId() : QString();
-}
-
 void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
 {
     qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
@@ -130,68 +125,14 @@ void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId,
 
 // ---- Answers
 
+bool clsMainToolbarWindow::liveEventsOffersStemType() const
+{
+    return true;
+}
+
 bool clsMainToolbarWindow::liveEventsFlagIsOn(const QJsonObject &object, const QString &key)
 {
     return object.value(key).toBool(false);
-}
-
-void clsMainToolbarWindow::updateQuestionTypesForToolbar(bool groupsActive)
-{
-    if (!m_questionTypeCombo)
-        return;
-    const bool stem = IMainWindow::g_singleton ? IMainWindow::g_singleton->getStemSupportFeatureFlag() : true;
-
-    // Every key either list may hold goes first, so a rebuild never doubles an item.
-    const QString *const knownKeys[] = {
-        &clsQuestionTypes::QUESTION_HEADER_KEY_GROUP, &clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
-        &clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL, &clsQuestionTypes::QUESTION_TYPE_KEY_MC,
-        &clsQuestionTypes::QUESTION_TYPE_KEY_MA, &clsQuestionTypes::QUESTION_TYPE_KEY_SA,
-        &clsQuestionTypes::QUESTION_TYPE_KEY_STEM, &clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC,
-        &clsQuestionTypes::QUESTION_TYPE_KEY_TARGET,
-    };
-    for (const QString *key : knownKeys)
-        m_questionTypeCombo->handleRemoveItem(*key);
-
-    struct IndividualType {
-        const QString *key;
-        const QString *label;
-        bool needsStem;
-    };
-    const IndividualType individualTypes[] = {
-        {&clsQuestionTypes::QUESTION_TYPE_KEY_MC, &clsQuestionTypes::QUESTION_TYPE_TEXT_MC, false},
-        {&clsQuestionTypes::QUESTION_TYPE_KEY_SA, &clsQuestionTypes::QUESTION_TYPE_TEXT_SA, false},
-        {&clsQuestionTypes::QUESTION_TYPE_KEY_STEM, &clsQuestionTypes::QUESTION_TYPE_TEXT_STEM, true},
-        {&clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC, &clsQuestionTypes::QUESTION_TYPE_TEXT_NUMERIC, false},
-        {&clsQuestionTypes::QUESTION_TYPE_KEY_TARGET, &clsQuestionTypes::QUESTION_TYPE_TEXT_TARGET, false},
-        {&clsQuestionTypes::QUESTION_TYPE_KEY_MA, &clsQuestionTypes::QUESTION_TYPE_TEXT_MA, false},
-    };
-    constexpr int individualCategory = 1;
-    constexpr int groupCategory = 2;
-
-    if (groupsActive) {
-        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_HEADER_KEY_GROUP,
-                                           clsQuestionTypes::QUESTION_HEADER_TEXT_GROUP, true, groupCategory,
-                                           QStringLiteral(":/resources/images/group_dark_grey.svg"));
-        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
-                                           clsQuestionTypes::QUESTION_TYPE_TEXT_GROUP_MC, false, groupCategory);
-        m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL,
-                                           clsQuestionTypes::QUESTION_HEADER_TEXT_INDIVIDUAL, true,
-                                           individualCategory);
-    }
-    for (const IndividualType &type : individualTypes) {
-        if (type.needsStem && !stem)
-            continue;
-        if (groupsActive)
-            m_questionTypeCombo->handleAddItem(*type.key, *type.label, false, individualCategory);
-        else
-            m_questionTypeCombo->handleAddItem(*type.key, *type.label);
-    }
-    if (groupsActive) {
-        m_questionTypeCombo->setCategoryImage(groupCategory, QStringLiteral(":/resources/images/group_black.svg"));
-        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC);
-    } else {
-        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::QUESTION_TYPE_KEY_MC);
-    }
 }
 
 // ---- Meeting, attendance and channel events
@@ -485,125 +426,6 @@ void clsMainToolbarWindow::handleStopQuizOnPusherEvent(QJsonDocument rawDoc)
     m_courseSession->handleQuizStopOnPusherEvent();
 }
 
-// ---- Lower windows
-
-ToolbarLowerWindowState clsMainToolbarWindow::lowerWindowState()
-{
-    ToolbarLowerWindowState state;
-    state.displayMode = m_displayMode;
-    state.mainButtonsWidth = m_mainToolsWidth;
-    state.locationButton = hasAttendanceLocationButton();
-    auto *mainWindow = m_mainWindow;
-    state.bluetoothButton =
-        mainWindow && mainWindow->getBLEFeatureFlag() && m_courseAttendanceEnabled && m_courseBleAttendanceEnabled;
-    state.accessibility = globalAccessibility;
-    state.measuredStripHeight = m_heightAboveLowerWindow;
-    QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
-    state.screenAvailableHeight = screen ? screen->availableGeometry().height() : 0;
-    state.decorationHeight = frameGeometry().height() - geometry().height();
-    return state;
-}
-
-void clsMainToolbarWindow::applyToolbarSize(QSize size)
-{
-    saveNewSize(size);
-    resize(size);
-}
-
-void clsMainToolbarWindow::handleShowRosterWindow(bool showRoster, int)
-{
-    m_rosterVisible = showRoster;
-    const ToolbarLowerWindowState state = lowerWindowState();
-    if (showRoster) {
-        m_lastRosterWindowSize = m_lowerWindowSizer.raisedRememberedSize(ToolbarLowerWindow::Roster,
-                                                                          m_lastRosterWindowSize);
-        const QSize size = m_lowerWindowSizer.openSize(ToolbarLowerWindow::Roster, m_lastRosterWindowSize, state);
-        if (state.accessibility)
-            qCDebug(qxCategory) << "Requested Height= " << size.height();
-        applyToolbarSize(size);
-        if (m_rosterWindow && !m_rosterWindow->isVisible()) {
-            m_prevPosition = pos();
-            m_movedSincePrevPosition = false;
-            m_rosterWindow->handleShowHide(true);
-            emit on_rosterWindowShown();
-        }
-    } else {
-        if (m_rosterWindow && m_rosterWindow->isVisible()) {
-            if (state.accessibility) {
-                m_lastRosterWindowSize = m_rosterWindow->geometry().size();
-                qCDebug(qxCategory).noquote() << QStringLiteral("saved m_lastRosterWindowSize(%1, %2)")
-                                                     .arg(m_lastRosterWindowSize.width())
-                                                     .arg(m_lastRosterWindowSize.height());
-                m_heightAboveLowerWindow = height() - m_rosterWindow->height();
-            }
-            m_rosterWindow->handleShowHide(false);
-            emit on_rosterWindowHidden();
-        }
-        const QSize closed = m_lowerWindowSizer.closedSize(ToolbarLowerWindow::Roster, state);
-        if (state.accessibility) {
-            // Shrinks after the roster has gone, as the deferred resize does.
-            m_newResize = closed;
-            QTimer::singleShot(1, this, [this] { applyToolbarSize(m_newResize); });
-        } else {
-            applyToolbarSize(closed);
-        }
-    }
-    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
-        button->setTristate(m_rosterVisible ? clsSvgActionButton::TRISTATE_ACTIVE
-                                            : clsSvgActionButton::TRISTATE_DISABLED);
-        button->setCustomTooltip(m_rosterVisible ? TT_CLOSE_ROSTER : TT_OPEN_ROSTER);
-    }
-}
-
-void clsMainToolbarWindow::handleShowParticipantsWindow(bool showParticipants, int)
-{
-    m_participantsVisible = showParticipants;
-    const ToolbarLowerWindowState state = lowerWindowState();
-    if (showParticipants) {
-        applyToolbarSize(m_lowerWindowSizer.openSize(ToolbarLowerWindow::Participants, QSize(), state));
-        if (m_participantsWindow && !m_participantsWindow->isVisible()) {
-            m_prevPosition = pos();
-            m_movedSincePrevPosition = false;
-            m_participantsWindow->handleShowHide(true);
-            emit on_participantsWindowShown();
-        }
-    } else {
-        if (m_participantsWindow && m_participantsWindow->isVisible()) {
-            m_participantsWindow->handleShowHide(false);
-            emit on_participantsWindowHidden();
-        }
-        applyToolbarSize(m_lowerWindowSizer.closedSize(ToolbarLowerWindow::Participants, state));
-    }
-    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
-        button->setTristate(m_participantsVisible ? clsSvgActionButton::TRISTATE_ACTIVE
-                                                  : clsSvgActionButton::TRISTATE_DISABLED);
-        button->setCustomTooltip(m_participantsVisible ? TT_CLOSE_STUDENT_LIST : TT_OPEN_STUDENT_LIST);
-    }
-}
-
-void clsMainToolbarWindow::handleQuestionListVisibilityChange(bool questionListVisible, int)
-{
-    const std::optional<QSize> size =
-        m_lowerWindowSizer.questionListSize(questionListVisible, frameGeometry().size(), globalAccessibility);
-    if (size)
-        applyToolbarSize(*size);
-}
-
-void clsMainToolbarWindow::handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions,
-                                                                   int heightDelta)
-{
-    const int minimumHeight = m_lowerWindowSizer.accordionMinimumHeight(responseVisible, numOfAccordions);
-    if (globalAccessibility && !(m_expanded && m_resultsWindow && m_resultsWindow->isVisible())) {
-        qCDebug(qxCategory) << "Since it's a collapsed state or results chart is not visible, just return";
-        return;
-    }
-    setMinimumHeight(minimumHeight);
-    m_minimumHeight = minimumHeight;
-    const QSize frame = frameGeometry().size();
-    applyToolbarSize(QSize(frame.width(), m_lowerWindowSizer.accordionHeight(frame.height(), heightDelta,
-                                                                             minimumHeight)));
-}
-
 // ---- Attendance controls
 
 void clsMainToolbarWindow::handleSetLocation(bool locationRequired, int)
@@ -694,14 +516,4 @@ void clsMainToolbarWindow::handleParticipantsCountsReceived(int participantsCoun
     if (m_courseAttendanceEnabled)
         return;
     setCountLabel(m_attendeesLabel, participantsCount);
-}
-
-void clsMainToolbarWindow::purgeAttendanceInfo()
-{
-    if (m_rosterWindow)
-        m_rosterWindow->clearAll();
-    if (m_participantsWindow)
-        m_participantsWindow->clearAll();
-    setCountLabel(m_attendeesLabel, 0);
-    setCountLabel(m_absentLabel, 0);
 }

@@ -62,11 +62,6 @@ void clsMainToolbarWindow::pollingShowForQuiz()
     pollingShowWithFocus();
 }
 
-void clsMainToolbarWindow::setNetworkErrorDuringPolling()
-{
-    m_liveEventCounters.setNetworkErrorDuringPolling();
-}
-
 void clsMainToolbarWindow::handleCreateQuiz()
 {
     qCDebug(qxCategory).noquote() << "handleCreateQuiz";

@@ -35,22 +35,6 @@ const int Quizzing_kDefaultCountdownSeconds = 30;
 
 } // namespace
 
-bool clsMainToolbarWindow::updateVotes(QString questionId, bool force)
-{
-    qCDebug(qxCategory) << "updateVotes";
-    {
-        QMutexLocker lock(&m_courseSessionMutex);
-        if (!m_courseSession) {
-            qCCritical(qxCategory).noquote() << "updateVotes m_courseSession is NULL.";
-            return false;
-        }
-        if (force)
-            m_courseSession->setAnswersRefreshRequested(true);
-    }
-    emit on_votesUpdateNeeded(questionId);
-    return true;
-}
-
 int clsMainToolbarWindow::quizNumberOfQuestionsForStart(bool isSessionResumed)
 {
     if (isSessionResumed)

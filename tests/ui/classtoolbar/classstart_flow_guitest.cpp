@@ -7,6 +7,7 @@
 #include "support/TestWait.h"
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/Decision.h"
 
@@ -36,8 +37,7 @@ public:
     using IMainToolbarWindow::m_startClassOption;
     using IMainToolbarWindow::m_userId;
 
-    QString instructorRemote() const { return m_instructorRemoteId; }
-    void setInstructorRemote(const QString &id) { m_instructorRemoteId = id; }
+    using clsMainToolbarWindow::m_instructorRemoteId;
     // Stands in for the status reply of `courseId`'s class.
     void receiveStatus(const char *json)
     {
@@ -131,27 +131,7 @@ TEST(ClassStartFlow, LaunchDirectivesActOnceAndOnlyKnownOnesDecide)
 
 TEST(ClassStartFlow, OnlyTheSignedInUsersProfileNamesTheInstructorRemote)
 {
-    struct Case
-    {
-        const char *name;
-        const char *userId;
-        const char *profile;
-        const char *remoteAfter;
-    };
-    const Case cases[] = {
-        {"own profile", "u1", R"({"instructorRemote":"R2"})", "R2"},
-        {"another user's profile", "u9", R"({"instructorRemote":"R2"})", "R1"},
-        {"no remote key", "u1", R"({"name":"x"})", "R1"},
-        {"remote not a string", "u1", R"({"instructorRemote":7})", ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        ClassStartToolbar toolbar;
-        toolbar.m_userId = QStringLiteral("u1");
-        toolbar.setInstructorRemote(QStringLiteral("R1"));
-        toolbar.handleReceivedUserProfile(QString::fromLatin1(c.userId), QJsonDocument::fromJson(c.profile));
-        EXPECT_EQ(toolbar.instructorRemote(), QString::fromLatin1(c.remoteAfter));
-    }
+    expectInstructorRemoteFromOwnProfileOnly<ClassStartToolbar>();
 }
 
 TEST(ClassStartFlow, NoOpenClassBeginsANewClassSession)

@@ -5,117 +5,33 @@
 
 #include "PollingToolbarProbe.h"
 
-#include "api/clsVellCourseSession.h"
-#include "support/CourseSessionRig.h"
 #include "support/QtText.h"
-#include "support/TestWait.h"
-#include "support/testcloud/TestCloudActivities.h"
-#include "support/testcloud/TestCloudMeeting.h"
-#include "ui/clsRetryDialogForm.h"
-#include "util/clsScreenShotQueue.h"
+#include "support/ToolbarPollingCloud.h"
 
 #include <gtest/gtest.h>
 
-#include <QPixmap>
 #include <QSignalSpy>
-#include <QTimer>
 
 namespace {
 
 using testcloud::TestCloudActivities;
-using testcloud::TestCloudMeeting;
 
-// The toolbar with the capture step as the toolbar's capture does it: the
-// picture queued under a fresh id for the question worker, the running record
-// appended, then the second stage of the poll start on a later turn.
-class PollingCloudToolbar : public PollingToolbarProbe
-{
-public:
-    QString captureCurrentScreen(bool isQuizzing) override
-    {
-        PollingToolbarProbe::captureCurrentScreen(isQuizzing);
-        const QString id = QStringLiteral("capture-%1").arg(captures);
-        QTimer::singleShot(0, this, [this, id] {
-            QPixmap picture(64, 48);
-            picture.fill(Qt::darkCyan);
-            queue.enQueue(clsUPixmap(picture, id));
-            clsQuestionResults *record = addRecord(QString(), m_currentQuestionNumber, m_pollConfidence, id);
-            record->m_questionType = m_pollQuestionType;
-            handleContinuePollingByType();
-        });
-        return id;
-    }
-
-    clsScreenShotQueue queue;
-};
-
-class PollingCloud : public ::testing::Test
+class PollingCloud : public ToolbarPollingCloud<PollingToolbarProbe>
 {
 protected:
-    void SetUp() override
+    PollingCloud()
+        : ToolbarPollingCloud(QStringLiteral("capture-"), Qt::darkCyan, "7d5c2a40-2222-4abc-8def-00000000c501")
     {
-        clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
-        ASSERT_TRUE(rig.start()) << rig.lastError();
-        meetings.install(rig.cloud.router(), rig.cloud.auth());
-        rig.activities.install(rig.cloud.router(), rig.cloud.auth(), meetings);
-
-        toolbar = std::make_unique<PollingCloudToolbar>();
-        session = new clsVellCourseSession(toolbar.get(), rig.userId, rig.courseId, false, false);
-        session->setHeartbeatInterval(600000);
-        session->setVoteCollectionPassInterval(50);
-        session->setScreenShotQueues(&toolbar->queue, &toolbar->queue);
-        // The class start's wiring of the poll signals.
-        QObject::connect(toolbar.get(), &IMainToolbarWindow::on_StartPolling, session,
-                         &clsVellCourseSession::handleStartPollingQuestion);
-        QObject::connect(toolbar.get(), &IMainToolbarWindow::on_StopPolling, session,
-                         &clsVellCourseSession::handleStopPollingQuestion);
-        QObject::connect(session, &clsVellCourseSession::on_pollQuestionConfirm, toolbar.get(),
-                         &clsMainToolbarWindow::handlePollQuestionStartConfirmation);
-        QObject::connect(session, &clsVellCourseSession::on_pollQuestionStopConfirm, toolbar.get(),
-                         &clsMainToolbarWindow::handlePollQuestionStopConfirmation);
-        QObject::connect(session, &clsVellCourseSession::on_pollQuestionSuccessfullyStopped, toolbar.get(),
-                         [this](QString questionId) { toolbar->handlePollQuestionStopRequested(questionId); });
-        toolbar->m_courseSession = session;
-
-        TestCloudMeeting::Meeting next;
-        next.meetingId = "7d5c2a40-2222-4abc-8def-00000000c501";
-        meetings.setNextMeeting(next);
-        session->handleStartCourseSession();
-        ASSERT_TRUE(waitUntil([&] { return session->sessionState() == 1 && session->pollingThread(); }))
-            << "the class did not start";
-    }
-
-    void TearDown() override
-    {
-        if (toolbar)
-            toolbar->m_courseSession = nullptr;
-        delete session.data();
-        toolbar.reset();
-        clsVellCourseSession::setRetryDialogFactory({});
     }
 
     // Starts a numeric poll from the toolbar and waits for its confirmation.
     clsQuestionResults *startNumericPoll(bool confidence)
     {
         toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
-        toolbar->m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE,
-                                    confidence ? clsMainToolbarWindow::SETTINGS_MENU_VALUE_ON
-                                               : clsMainToolbarWindow::SETTINGS_MENU_VALUE_OFF);
+        toolbar->selectMenu(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE, confidence);
         toolbar->handlePollingStartNumeric();
-        if (!waitUntil([&] {
-                return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-                       && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-            })) {
-            ADD_FAILURE() << "the poll start was not confirmed";
-            return nullptr;
-        }
-        return toolbar->m_questions.last();
+        return confirmedPoll();
     }
-
-    CourseSessionRig rig;
-    TestCloudMeeting meetings{s(rig.courseId)};
-    std::unique_ptr<PollingCloudToolbar> toolbar;
-    QPointer<clsVellCourseSession> session;
 };
 
 TEST_F(PollingCloud, PollByTypeUploadsItsScreenshotAndTheRecordTakesTheCloudsIds)

@@ -6,6 +6,7 @@
 
 #include "data/clsQuestionResults.h"
 #include "support/LogCapture.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/clsNetworkErrorManager.h"
 
@@ -20,22 +21,9 @@
 
 namespace {
 
-class ResumeToolbar : public clsMainToolbarWindow
+class ResumeToolbar : public ToolbarRecordsProbe<clsMainToolbarWindow>
 {
 public:
-    ResumeToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr) {}
-    ~ResumeToolbar() override
-    {
-        // The toolbar's lists do not own the records.
-        QList<clsQuestionResults *> all = m_questions + m_quizQuestions + m_resumedClassQuestions;
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-        qDeleteAll(all);
-        m_questions.clear();
-        m_quizQuestions.clear();
-        m_resumedClassQuestions.clear();
-    }
-
     using clsMainToolbarWindow::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection;
     using clsMainToolbarWindow::handleActivityAllQuestionsReceivedForResumedClass;
     using clsMainToolbarWindow::handleAllParticipantsReceivedForResumedClass;

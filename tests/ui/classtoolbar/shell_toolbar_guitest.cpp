@@ -8,6 +8,7 @@
 #include "platforms/PMNotifier.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/clsMouseTracker.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/theme/clsVellTheme.h"
@@ -91,21 +92,11 @@ public:
     void closing(QCloseEvent *event) { closeEvent(event); }
 };
 
-class ShellAccessibility
-{
-public:
-    explicit ShellAccessibility(bool on) : m_previous(globalAccessibility) { globalAccessibility = on; }
-    ~ShellAccessibility() { globalAccessibility = m_previous; }
-
-private:
-    bool m_previous;
-};
-
 } // namespace
 
 TEST(ClassToolbarShell, ConstructionPublishesAFramelessNonActivatingPanel)
 {
-    ShellAccessibility accessibility(false);
+    ToolbarAccessibilityGuard accessibility(false);
     auto toolbar = std::make_unique<ShellToolbar>();
     EXPECT_EQ(clsMainToolbarWindow::g_singleton, toolbar.get());
     EXPECT_EQ(int(toolbar->windowFlags()), 0x40803);
@@ -139,7 +130,7 @@ TEST(ClassToolbarShell, ConstructionPublishesAFramelessNonActivatingPanel)
 
 TEST(ClassToolbarShell, AccessibilityModeKeepsTheTitleBarAndColoursTheWindow)
 {
-    ShellAccessibility accessibility(true);
+    ToolbarAccessibilityGuard accessibility(true);
     ShellToolbar toolbar;
     const Qt::WindowFlags flags = toolbar.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
@@ -158,7 +149,7 @@ TEST(ClassToolbarShell, AccessibilityModeKeepsTheTitleBarAndColoursTheWindow)
 
 TEST(ClassToolbarShell, MaskAndOutlineFollowTheSizeAndTheAttachedWindow)
 {
-    ShellAccessibility accessibility(false);
+    ToolbarAccessibilityGuard accessibility(false);
     ShellToolbar toolbar;
     toolbar.init();
     ASSERT_NE(toolbar.m_resultsWindow, nullptr);
@@ -179,7 +170,7 @@ TEST(ClassToolbarShell, MaskAndOutlineFollowTheSizeAndTheAttachedWindow)
 
 TEST(ClassToolbarShell, GrippersResizeWithinThePaneLimitsAndTheScreen)
 {
-    ShellAccessibility accessibility(false);
+    ToolbarAccessibilityGuard accessibility(false);
     ShellToolbar toolbar;
     toolbar.init();
     toolbar.m_resultsVisible = true;

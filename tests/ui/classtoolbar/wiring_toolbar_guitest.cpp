@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "api/clsVellCourseSession.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/results/clsResultsWindow.h"
@@ -60,25 +61,8 @@ TEST(WiringQuestionTypes, TheListFollowsTheGroupsStateWithoutDuplicates)
     WiringToolbar toolbar;
     toolbar.build();
     ASSERT_NE(toolbar.m_questionTypeCombo, nullptr);
-    const QStringList individual{"multi", "short", "stem", "numeric", "target", "multianswer"};
-    const QStringList grouped =
-        QStringList{"group questions", "groups multiple choice", "individual questions"} + individual;
-    const struct
-    {
-        bool groupsActive;
-        QStringList keys;
-        const char *current;
-    } cases[] = {{true, grouped, "groups multiple choice"}, {false, individual, "multi"}};
-    // Each list twice and the plain list after the grouped one: all known
-    // keys go before a rebuild.
-    for (int round = 0; round < 2; ++round) {
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.groupsActive);
-            toolbar.updateQuestionTypesForToolbar(c.groupsActive);
-            EXPECT_EQ(toolbar.m_questionTypeCombo->itemKeys(), c.keys);
-            EXPECT_EQ(toolbar.m_questionTypeCombo->getCurrentKey(), QString::fromLatin1(c.current));
-        }
-    }
+    expectToolbarQuestionTypeLists(toolbar, *toolbar.m_questionTypeCombo,
+                                   {"multi", "short", "stem", "numeric", "target", "multianswer"});
 
     // The section rows are headers: moving the selection passes over them.
     toolbar.updateQuestionTypesForToolbar(true);

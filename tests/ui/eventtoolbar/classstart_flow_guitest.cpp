@@ -8,6 +8,7 @@
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/dlgConfirmResumeEventSession.h"
 #include "ui/dlgErrorRetryOnTopStartPoll.h"
@@ -211,26 +212,7 @@ TEST(EventClassStart, AFailedStatusEndsOnlyAMeetingThisEventsStatusNamed)
 
 TEST(EventClassStart, OnlyTheSignedInUsersProfileNamesTheInstructorRemote)
 {
-    struct Case
-    {
-        const char *name;
-        const char *userId;
-        const char *profile;
-        const char *remoteAfter;
-    };
-    const Case cases[] = {
-        {"own profile", "u1", R"({"instructorRemote":"R2"})", "R2"},
-        {"another user's profile", "u9", R"({"instructorRemote":"R2"})", "R1"},
-        {"no remote key", "u1", R"({"name":"x"})", "R1"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        ClassStartEventToolbar toolbar;
-        toolbar.m_userId = QStringLiteral("u1");
-        toolbar.m_instructorRemoteId = QStringLiteral("R1");
-        toolbar.handleReceivedUserProfile(QString::fromLatin1(c.userId), QJsonDocument::fromJson(c.profile));
-        EXPECT_EQ(toolbar.m_instructorRemoteId, QString::fromLatin1(c.remoteAfter));
-    }
+    expectInstructorRemoteFromOwnProfileOnly<ClassStartEventToolbar>();
 }
 
 TEST(EventClassStart, AFatalErrorHidesTheToolbarAndItsDismissalLeavesTheEvent)

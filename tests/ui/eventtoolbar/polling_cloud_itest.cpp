@@ -5,99 +5,23 @@
 
 #include "polling_eventprobe.h"
 
-#include "api/clsVellCourseSession.h"
-#include "support/CourseSessionRig.h"
 #include "support/QtText.h"
-#include "support/TestWait.h"
-#include "support/testcloud/TestCloudActivities.h"
-#include "support/testcloud/TestCloudMeeting.h"
-#include "ui/clsRetryDialogForm.h"
-#include "util/clsScreenShotQueue.h"
+#include "support/ToolbarPollingCloud.h"
 
 #include <gtest/gtest.h>
 
-#include <QPixmap>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QTimer>
 
 namespace {
 
-using testcloud::TestCloudMeeting;
-
-// The event toolbar with the capture step as the toolbar's capture does it:
-// the picture queued under a fresh id for the question worker, the running
-// record appended, then the second stage of the poll start on a later turn.
-class EventPollingCloudToolbar : public PollingEventProbe
-{
-public:
-    QString captureCurrentScreen(bool isQuizzing) override
-    {
-        PollingEventProbe::captureCurrentScreen(isQuizzing);
-        const QString id = QStringLiteral("event-capture-%1").arg(captures);
-        QTimer::singleShot(0, this, [this, id] {
-            QPixmap picture(64, 48);
-            picture.fill(Qt::darkMagenta);
-            queue.enQueue(clsUPixmap(picture, id));
-            clsQuestionResults *record = addRecord(QString(), m_currentQuestionNumber, m_pollConfidence, id);
-            record->m_questionType = m_pollQuestionType;
-            handleContinuePollingByType();
-        });
-        return id;
-    }
-
-    clsScreenShotQueue queue;
-};
-
-class EventPollingCloud : public ::testing::Test
+class EventPollingCloud : public ToolbarPollingCloud<PollingEventProbe>
 {
 protected:
-    void SetUp() override
+    EventPollingCloud()
+        : ToolbarPollingCloud(QStringLiteral("event-capture-"), Qt::darkMagenta,
+                              "7d5c2a40-2222-4abc-8def-00000000e501")
     {
-        clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
-        ASSERT_TRUE(rig.start()) << rig.lastError();
-        meetings.install(rig.cloud.router(), rig.cloud.auth());
-        rig.activities.install(rig.cloud.router(), rig.cloud.auth(), meetings);
-
-        toolbar = std::make_unique<EventPollingCloudToolbar>();
-        session = new clsVellCourseSession(toolbar.get(), rig.userId, rig.courseId, false, false);
-        session->setHeartbeatInterval(600000);
-        session->setVoteCollectionPassInterval(50);
-        session->setScreenShotQueues(&toolbar->queue, &toolbar->queue);
-        // The course session's wiring of the poll signals.
-        QObject::connect(toolbar.get(), &IMainToolbarWindow::on_StartPolling, session,
-                         &clsVellCourseSession::handleStartPollingQuestion);
-        QObject::connect(toolbar.get(), &IMainToolbarWindow::on_StopPolling, session,
-                         &clsVellCourseSession::handleStopPollingQuestion);
-        QObject::connect(session, &clsVellCourseSession::on_pollQuestionConfirm, toolbar.get(),
-                         &EventToolbar::handlePollQuestionStartConfirmation);
-        QObject::connect(session, &clsVellCourseSession::on_pollQuestionStopConfirm, toolbar.get(),
-                         &EventToolbar::handlePollQuestionStopConfirmation);
-        QObject::connect(session, &clsVellCourseSession::on_pollQuestionSuccessfullyStopped, toolbar.get(),
-                         [this](QString questionId) { toolbar->handlePollQuestionStopRequested(questionId); });
-        toolbar->m_courseSession = session;
-
-        TestCloudMeeting::Meeting next;
-        next.meetingId = "7d5c2a40-2222-4abc-8def-00000000e501";
-        meetings.setNextMeeting(next);
-        session->handleStartCourseSession();
-        ASSERT_TRUE(waitUntil([&] { return session->sessionState() == 1 && session->pollingThread(); }))
-            << "the event did not start";
     }
-
-    void TearDown() override
-    {
-        if (toolbar)
-            toolbar->m_courseSession = nullptr;
-        delete session.data();
-        toolbar.reset();
-        clsVellCourseSession::setRetryDialogFactory({});
-    }
-
-    CourseSessionRig rig;
-    TestCloudMeeting meetings{s(rig.courseId)};
-    std::unique_ptr<EventPollingCloudToolbar> toolbar;
-    QPointer<clsVellCourseSession> session;
 };
 
 TEST_F(EventPollingCloud, PollWithScreenshotStopsThroughTheConfidenceCountdown)
@@ -107,11 +31,8 @@ TEST_F(EventPollingCloud, PollWithScreenshotStopsThroughTheConfidenceCountdown)
     toolbar->selectMenu(QStringLiteral("anonymous"), true);
     toolbar->selectMenu(QStringLiteral("confidence"), true);
     toolbar->handlePollingStartMC();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-    })) << "the poll start was not confirmed";
-    clsQuestionResults *record = toolbar->m_questions.last();
+    clsQuestionResults *record = confirmedPoll();
+    ASSERT_TRUE(record);
     const std::string questionId = s(record->m_questionUuid);
 
     const auto question = rig.activities.question(questionId);

@@ -4,6 +4,7 @@
 #include "api/clsVellCourseSession.h"
 #include "data/clsQuestionResults.h"
 #include "support/LogCapture.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/toolbar/EventToolbar.h"
 #include "util/clsUPixmap.h"
 
@@ -21,21 +22,9 @@
 
 namespace {
 
-class QuizzingEventToolbar : public EventToolbar
+class QuizzingEventToolbar : public ToolbarRecordsProbe<EventToolbar>
 {
 public:
-    QuizzingEventToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr) {}
-    ~QuizzingEventToolbar() override
-    {
-        QList<clsQuestionResults *> all = m_questions + m_quizQuestions + m_resumedClassQuestions;
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-        qDeleteAll(all);
-        m_questions.clear();
-        m_quizQuestions.clear();
-        m_resumedClassQuestions.clear();
-    }
-
     // A record with the given ids, appended to the poll or the quiz list.
     clsQuestionResults *add(bool quiz, const QString &imageId, const QString &questionId)
     {

@@ -9,6 +9,7 @@
 #include "data/clsQuestionResults.h"
 #include "support/CourseSessionRig.h"
 #include "support/TestWait.h"
+#include "support/ToolbarTestFixtures.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/toolbar/EventToolbar.h"
@@ -32,11 +33,11 @@ QString resumeEventQ(const std::string &text)
     return QString::fromStdString(text);
 }
 
-class ResumeEventToolbar : public EventToolbar
+class ResumeEventToolbar : public ToolbarRecordsProbe<EventToolbar>
 {
 public:
     // With the results window the running poll is handed over to.
-    ResumeEventToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    ResumeEventToolbar()
     {
         m_resultsWindow = new clsResultsWindow(this, 0, nullptr, nullptr);
     }
@@ -47,10 +48,7 @@ public:
         delete m_resultsWindow;
         m_resultsWindow = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QList<clsQuestionResults *> all = m_questions + m_quizQuestions + m_resumedClassQuestions;
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-        qDeleteAll(all);
+        // The records go with the probe.
     }
 
     // A session resuming meetingId, wired to the toolbar's resume slots.

@@ -5,6 +5,7 @@
 
 #include "data/clsQuestionResults.h"
 #include "support/LogCapture.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/toolbar/EventToolbar.h"
 
 #include <QCoreApplication>
@@ -22,22 +23,9 @@
 
 namespace {
 
-class ResumeEventToolbar : public EventToolbar
+class ResumeEventToolbar : public ToolbarRecordsProbe<EventToolbar>
 {
 public:
-    ResumeEventToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr) {}
-    ~ResumeEventToolbar() override
-    {
-        // The toolbar's lists do not own the records.
-        QList<clsQuestionResults *> all = m_questions + m_quizQuestions + m_resumedClassQuestions;
-        std::sort(all.begin(), all.end());
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-        qDeleteAll(all);
-        m_questions.clear();
-        m_quizQuestions.clear();
-        m_resumedClassQuestions.clear();
-    }
-
     using EventToolbar::handleActivityAllQuestionsConfidencesReceivedForResumedClass;
     using EventToolbar::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection;
     using EventToolbar::handleActivityAllQuestionsReceivedForResumedClass;

@@ -7,6 +7,7 @@
 #include "implementations/screenshot/IScreenshot.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "support/ToolbarTestFixtures.h"
 #include "ui/clsMouseTracker.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsQuizResultsWindow.h"
@@ -89,21 +90,11 @@ public:
     void closing(QCloseEvent *event) { closeEvent(event); }
 };
 
-class EventShellAccessibility
-{
-public:
-    explicit EventShellAccessibility(bool on) : m_previous(globalAccessibility) { globalAccessibility = on; }
-    ~EventShellAccessibility() { globalAccessibility = m_previous; }
-
-private:
-    bool m_previous;
-};
-
 } // namespace
 
 TEST(EventToolbarShell, ConstructionGivesAFramelessExpandedToolbarWithItsOwnConstants)
 {
-    EventShellAccessibility accessibility(false);
+    ToolbarAccessibilityGuard accessibility(false);
     auto toolbar = std::make_unique<EventShellToolbar>();
     EXPECT_EQ(EventToolbar::g_singleton, toolbar.get());
     EXPECT_EQ(toolbar->objectName(), QStringLiteral("EventToolbarWindow"));
@@ -135,7 +126,7 @@ TEST(EventToolbarShell, ConstructionGivesAFramelessExpandedToolbarWithItsOwnCons
 
 TEST(EventToolbarShell, BuiltInitialisedAndDestroyedTwiceInARow)
 {
-    EventShellAccessibility accessibility(false);
+    ToolbarAccessibilityGuard accessibility(false);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         auto toolbar = std::make_unique<EventShellToolbar>();
@@ -174,7 +165,7 @@ TEST(EventToolbarShell, BuiltInitialisedAndDestroyedTwiceInARow)
 
 TEST(EventToolbarShell, WindowMaskKeepsTheHandleTheBarAndTheAttachedWindow)
 {
-    EventShellAccessibility accessibility(false);
+    ToolbarAccessibilityGuard accessibility(false);
     EventShellToolbar toolbar;
     toolbar.init();
 

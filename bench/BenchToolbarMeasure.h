@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -262,12 +263,14 @@ void answerBurst(benchmark::State &state)
         bool final = false;
         bool counted = false;
         Clock::time_point finalAt;
+        Clock::time_point countedAt;
         // Connected after the toolbar's own slot, so the label is set by now.
         const QMetaObject::Connection watch =
             QObject::connect(session, &clsVellCourseSession::on_respondentCountChanged, &loop, [&](int count) {
                 if (count != kBurst)
                     return;
                 counted = true;
+                countedAt = Clock::now();
                 if (toolbar.countLabel()->text() == finalText) {
                     final = true;
                     finalAt = Clock::now();
@@ -286,8 +289,12 @@ void answerBurst(benchmark::State &state)
         producer.join();
         QObject::disconnect(watch);
         if (!final) {
-            state.SkipWithError(counted ? "the last count reached the session but not the count label"
-                                        : "the last count did not reach the session");
+            // What was measured still tells where the burst got to.
+            const std::string error = counted
+                ? "the last count reached the session after " + std::to_string(ms(countedAt - begin))
+                    + " ms (longest GUI stall " + std::to_string(stallMs) + " ms) but not the count label"
+                : std::string("the last count did not reach the session");
+            state.SkipWithError(error.c_str());
             break;
         }
         finalMs += ms(finalAt - begin);

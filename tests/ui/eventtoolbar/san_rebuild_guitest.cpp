@@ -98,6 +98,9 @@ public:
     }
     ~SanRebuildToolbar() override
     {
+        // A subclass goes first: the listeners that call into the toolbar
+        // stop before its type unwinds, as the event toolbar's own does.
+        this->stopLiveEventPipelines();
         // The records are the toolbar's callers', as a class start's are.
         this->CourseDisconnectAndDelete();
         qDeleteAll(this->m_questions);
@@ -193,7 +196,10 @@ TYPED_TEST(SanRebuild, BuiltWholeFedFromSeveralThreadsDestroyedAndRebuiltTwice)
             }
             return left;
         };
-        EXPECT_TRUE(waitUntil([&] { return remaining().isEmpty(); })) << remaining().join(", ").toStdString();
+        // Under the thread sanitizer the session's delayed release was seen
+        // to take longer than the usual bound.
+        EXPECT_TRUE(waitUntil([&] { return remaining().isEmpty(); }, 3 * kWaitMs))
+            << remaining().join(", ").toStdString();
         // Qt starts threads of its own on the first toolbar (and keeps them):
         // the count after the first round is the one the others return to.
         if (baseline < 0)

@@ -5,7 +5,8 @@
 // benchToolbarIdleCpu: a built, shown toolbar with nothing running, its
 // animation timer and mouse tracker running as the product starts them.
 // Reports the process CPU time (every thread) over the wall time, as a
-// percentage of one core, with the animation ticks and cursor reports seen.
+// percentage of one core, the GUI thread's share of it, and the animation
+// ticks and cursor reports seen.
 //
 // benchToolbarAnswerBurst: a poll question running in a course session wired
 // to the toolbar as a start wires it; a producer thread hands it answer
@@ -60,6 +61,14 @@ inline double processCpuMs()
 {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The calling thread's CPU time.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
@@ -205,6 +214,7 @@ void idleCpu(benchmark::State &state)
     runEvents(2000);
 
     double cpuMs = 0;
+    double guiCpuMs = 0;
     double wallMs = 0;
     double userMs = 0;
     double systemMs = 0;
@@ -214,10 +224,12 @@ void idleCpu(benchmark::State &state)
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         const double cpuBefore = processCpuMs();
+        const double guiCpuBefore = threadCpuMs();
         const auto wallBefore = Clock::now();
         runEvents(seconds * 1000);
         wallMs += ms(Clock::now() - wallBefore);
         cpuMs += processCpuMs() - cpuBefore;
+        guiCpuMs += threadCpuMs() - guiCpuBefore;
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
         userMs += timevalMs(after.ru_utime) - timevalMs(before.ru_utime);
@@ -227,6 +239,9 @@ void idleCpu(benchmark::State &state)
         state.SkipWithError("the toolbar is not shown");
     const double perIterationMs = wallMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["cpu_pct_of_core"] = wallMs > 0 ? 100.0 * cpuMs / wallMs : 0.0;
+    // The toolbar's own timers run on the GUI thread; the rest is the
+    // tracker's and the libraries' threads (the web views' engine among them).
+    state.counters["gui_thread_cpu_pct_of_core"] = wallMs > 0 ? 100.0 * guiCpuMs / wallMs : 0.0;
     state.counters["cpu_user_ms"] = userMs;
     state.counters["cpu_system_ms"] = systemMs;
     state.counters["animation_ticks_per_s"] = perIterationMs > 0 ? double(ticks) * 1e3 / perIterationMs : 0.0;

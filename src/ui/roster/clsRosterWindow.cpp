@@ -569,7 +569,11 @@ void clsRosterWindow::processAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
     qCDebug(qxCategory) << "processAttendanceSessionCheckedIn" << " start";
     const bool lateFlag = rosterLateFlag();
 
-    if (!m_bRosterLoaded) {
+    // Only a listener thread may wait for the roster: the toolbars hand
+    // check-ins to this window's own thread, where each wait would freeze
+    // the GUI for up to a minute. The kept check-in is replayed over the
+    // lists once they load.
+    if (!m_bRosterLoaded && QThread::currentThread() != thread()) {
         int sleeps = 0;
         while (sleeps < ROSTER_WAIT_CYCLES && !m_bRosterLoaded) {
             QThread::msleep(static_cast<unsigned long>(m_rosterWaitInterval));

@@ -17,10 +17,6 @@ class eventsQrModal;
 class QLabel;
 class QTimer;
 
-// Logged by an operation of the event toolbar that is not written yet, so a
-// run shows what it reached.
-#define QX_EVENT_TOOLBAR_NOT_BUILT() qCWarning(qxCategory) << "event toolbar: not built yet:" << Q_FUNC_INFO
-
 // The floating toolbar an event course (a conference or town-hall session)
 // runs from: join, polling, tools and exit, polls that are never anonymous,
 // the End Event prompt and its survey. It shares the class toolbar's base and

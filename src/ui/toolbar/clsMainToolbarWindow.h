@@ -49,10 +49,6 @@ class ToolbarCaptureSource;
 class clsQuizV2ResultsWindow;
 class clsQuizWithPreAuthoredResultsWindow;
 
-// Logged by an operation of the class toolbar that is not written yet, so a
-// run shows what it reached.
-#define QX_TOOLBAR_NOT_BUILT() qCWarning(qxCategory) << "class toolbar: not built yet:" << Q_FUNC_INFO
-
 // The floating toolbar a class runs from: seven main buttons (polling,
 // quizzing, attendees, groups, tools, more, exit), an activity row for the
 // running poll or quiz with its counts and countdown, and the results, roster

@@ -464,6 +464,10 @@ void W::sendDialogCommand(const QString &command)
     IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
     if (!toolbar) {
         qCWarning(qxCategory).noquote() << "No toolbar for retry dialog command:" << command;
+        // Nobody can answer a dialog that is not shown: the task would wait
+        // for good, so it ends as the user's cancel would end it.
+        if (command != hideDialogCommand() && !m_taskCancelled && !m_taskFailed)
+            handleWaitErrorCancelled();
         return;
     }
     toolbar->handleRetryDialog(this, command);

@@ -166,7 +166,8 @@ protected:
     static QString stillWaitingDialogCommand();
     static QString createFailedDialogCommand();
     static QString uploadFailedDialogCommand();
-    // Hands a command to the active toolbar (no toolbar: logged, dropped).
+    // Hands a command to the active toolbar. Without a toolbar it is logged
+    // and dropped, and a dialog that asks the user ends the task as failed.
     void sendDialogCommand(const QString &command);
 
     // The connection state read atomically; 0 when none was given.

@@ -45,6 +45,14 @@ void UpdateDownloadManager::setViewReference(UpdaterGUI *view)
 void UpdateDownloadManager::startDownloadUpdate()
 {
     const QUrl url(m_target, QUrl::TolerantMode);
+    // A package comes over https only; plain http or a local file is never
+    // fetched, whatever the signature check would say afterwards.
+    if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        qCWarning(qxCategory).noquote() << "Package address is not https, not downloaded:"
+                                        << clsVellLogScrubber::FilterOutSecurityInfo(url.toString());
+        endFailedDownload();
+        return;
+    }
     QNetworkRequest request(url);
     const QString version = m_variables ? m_variables->versionString : QString();
     const QByteArray userAgent = QStringLiteral("Quorix Duruv %1").arg(version).toLocal8Bit();
@@ -86,6 +94,11 @@ void UpdateDownloadManager::error(QNetworkReply::NetworkError networkError)
     const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
     qCDebug(qxCategory).noquote() << "error in download:"
                                   << (name ? QString::fromLatin1(name) : QString::number(networkError));
+    endFailedDownload();
+}
+
+void UpdateDownloadManager::endFailedDownload()
+{
     m_downloadActive = false;
     if (m_reply) {
         m_reply->deleteLater();

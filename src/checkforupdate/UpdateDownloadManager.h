@@ -33,6 +33,8 @@ protected slots:
 protected:
     // A download that ends without a package gives the offer's choices back.
     void offerRetry();
+    // A download that failed or was refused: clean-up, then the choices back.
+    void endFailedDownload();
 
     QDir m_workingFolder;
     IUpdater *m_updater = nullptr;

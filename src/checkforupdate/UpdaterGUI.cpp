@@ -1,4 +1,5 @@
 #include "checkforupdate/UpdaterGUI.h"
+#include "util/WebLinkPolicy.h"
 
 #include "api/clsVellConnectionManager.h"
 #include "checkforupdate/IUpdater.h"
@@ -251,7 +252,12 @@ void UpdaterGUI::showUI(QByteArray data, QString releaseNotesUrl, bool afterStar
     qCDebug(qxCategory).noquote() << "m_updateInfo.version=" << m_updateInfo.version;
     const QString notesForLog = clsVellConnectionManager::FilterOutSecurityInfo(m_updateInfo.notesURL);
     qCDebug(qxCategory).noquote() << "m_updateInfo.notesURL=" << notesForLog;
-    ui->webEngineView->setUrl(QUrl(m_updateInfo.notesURL, QUrl::TolerantMode));
+    // The notes are a web page; a local file or another scheme is not shown.
+    const QUrl notes(m_updateInfo.notesURL, QUrl::TolerantMode);
+    if (WebLinkPolicy::isWebAddress(notes))
+        ui->webEngineView->setUrl(notes);
+    else
+        qCWarning(qxCategory).noquote() << "Release notes address is not a web address, not loaded:" << notesForLog;
     qCDebug(qxCategory).noquote() << QStringLiteral("ui->webEngineView->setUrl(%1) at ").arg(notesForLog)
                                          + QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
 
@@ -339,9 +345,7 @@ void UpdaterGUI::handleDownloadClicked(bool bClicked)
     // The address comes from the update service: only a web page goes to the
     // desktop, never a local file or another program's scheme.
     const QUrl page(m_updateInfo.downloadURL, QUrl::TolerantMode);
-    const bool webPage = page.isValid() && !page.host().isEmpty()
-                         && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"));
-    if (webPage)
+    if (WebLinkPolicy::isWebAddress(page))
         QDesktopServices::openUrl(page);
     else
         qCDebug(qxCategory).noquote() << "Download page is not a web address, not opened:"

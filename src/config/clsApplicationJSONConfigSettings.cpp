@@ -244,6 +244,7 @@ void clsApplicationJSONConfigSettings::applyLocalLiveChannel(const QJsonObject &
         return;
     }
 
+    clsLiveChannelSettings::applyLocalMode();
     Values values = clsLiveChannelSettings::values();
     for (const LiveSetting &s : live) {
         if (!isGiven(settings, s.jsonKey))

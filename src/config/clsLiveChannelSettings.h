@@ -14,7 +14,7 @@ public:
     // Deployment-file keys ([liveChannel] section).
     static const QString KEY_DOMAIN;          // "liveChannel/domain"
     static const QString KEY_PORT;            // "liveChannel/port", 1..65535
-    static const QString KEY_TLS;             // "liveChannel/tls", "true"/"false"
+    static const QString KEY_TLS;             // "liveChannel/tls", "true"/"false"; "false" counts in local mode only
     static const QString KEY_CONNECT_ADDRESS; // "liveChannel/connectAddress", an IP address
 
     static constexpr quint16 DEFAULT_PORT = 443;
@@ -31,6 +31,11 @@ public:
     static Values values();
     static void setValues(const Values &values);
     // Takes the deployment file's values (missing or malformed keep defaults).
+    // TLS stays on whatever the file says: its "false" is kept aside for
+    // applyLocalMode.
     static void loadFromDeployment();
+    // The JSON configuration's local mode is on: a deployment file's
+    // "liveChannel/tls=false" now turns TLS off.
+    static void applyLocalMode();
     static void reset();
 };

@@ -42,7 +42,12 @@ void SendKeysMacOSX::sendSlideKey(int keyCode)
 void SendKeysMacOSX::pressAndRealease(int keyCode)
 {
     IKeyEventPoster *poster = m_poster ? m_poster : IKeyEventPoster::getSingleton();
-    // A release without its press would be a stray key event.
-    if (!poster->postKeyEvent(keyCode, true) || !poster->postKeyEvent(keyCode, false))
-        qCWarning(qxCategory) << "Key press not posted, key posting is unavailable: key code" << keyCode;
+    // The release goes whatever the press reported: a press that failed
+    // part-way may still have reached the desktop, and a stray release is
+    // harmless where a key left held down is not.
+    const bool pressed = poster->postKeyEvent(keyCode, true);
+    const bool released = poster->postKeyEvent(keyCode, false);
+    if (!pressed || !released)
+        qCWarning(qxCategory) << "Key press not posted, key posting is unavailable: key code" << keyCode
+                              << "press" << pressed << "release" << released;
 }

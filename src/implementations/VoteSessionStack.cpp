@@ -68,10 +68,7 @@ void VoteSessionStack::setCallback(VoteSessionStackProcess *callback)
 void VoteSessionStack::reInit()
 {
     qCDebug(qxCategory) << "Session stack going to be cleaned";
-    // The capture session is not in m_sessions; it would be lost otherwise.
-    if (m_currentSession && !isNumbered(m_currentSession))
-        delete m_currentSession;
-    m_currentSession = nullptr;
+    replaceCurrentSession(nullptr);
     m_clickerVoteCounts.clear();
     m_answerCounts.clear();
     m_usedAnswerCounts.clear();
@@ -105,7 +102,7 @@ VoteSessionID VoteSessionStack::newVoteSession(IVoteConstants::VoteMode mode, bo
             m_answerCounts[QString::fromLatin1(answer)] = 0;
     }
 
-    m_currentSession = session;
+    replaceCurrentSession(session);
     return id;
 }
 
@@ -128,7 +125,7 @@ VoteSessionID VoteSessionStack::newSppVoteSession(IVoteConstants::VoteMode mode,
     auto *session = new VoteSession(id, mode, anonymous, false, 0, m_voteEvents, m_settings, this,
                                     sppQuestionCount, sppQuizId);
     m_sessions.insert(id, session);
-    m_currentSession = session;
+    replaceCurrentSession(session);
     return id;
 }
 
@@ -159,11 +156,7 @@ void VoteSessionStack::finalizeRollCall()
 void VoteSessionStack::newCaptureBaseCodeSession()
 {
     m_sppMode = false;
-    // A capture session still current from an earlier run is not numbered
-    // and would be lost.
-    if (m_currentSession && !isNumbered(m_currentSession))
-        delete m_currentSession;
-    m_currentSession = new CaptureBaseCodeSession(m_captureBaseCodeModel, m_voteEvents);
+    replaceCurrentSession(new CaptureBaseCodeSession(m_captureBaseCodeModel, m_voteEvents));
 }
 
 void VoteSessionStack::finalizeCaptureBaseCode()
@@ -176,11 +169,16 @@ bool VoteSessionStack::isNumbered(const IVoteSession *session) const
     return m_sessions.value(session->getVoteSessionID(), nullptr) == session;
 }
 
+void VoteSessionStack::replaceCurrentSession(IVoteSession *next)
+{
+    if (m_currentSession && m_currentSession != next && !isNumbered(m_currentSession))
+        delete m_currentSession;
+    m_currentSession = next;
+}
+
 void VoteSessionStack::endTransientSession()
 {
-    if (m_currentSession && !isNumbered(m_currentSession))
-        delete m_currentSession;
-    m_currentSession = m_sessions.isEmpty() ? nullptr : m_sessions.last();
+    replaceCurrentSession(m_sessions.isEmpty() ? nullptr : m_sessions.last());
     loadRegisteredRemotes();
 }
 
@@ -227,7 +225,7 @@ VoteSessionID VoteSessionStack::prevQuestion()
     } else if (it != m_sessions.constBegin()) {
         --it;
     }
-    m_currentSession = it.value();
+    replaceCurrentSession(it.value());
     return it.key();
 }
 

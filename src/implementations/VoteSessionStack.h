@@ -82,6 +82,9 @@ public:
 private:
     // Held by m_sessions under its number (the capture session is not).
     bool isNumbered(const IVoteSession *session) const;
+    // Makes `next` current; a current session that m_sessions does not hold
+    // (the capture session) is the stack's alone and is deleted.
+    void replaceCurrentSession(IVoteSession *next);
     // Deletes a current session that m_sessions does not hold, then makes
     // the highest-numbered session current and reloads the registrations.
     void endTransientSession();

@@ -182,11 +182,13 @@ void VoteTimer::rescheduleTimer(int delta)
     }
 
     const int d = m_duration + delta;
-    if (m_demographicsDurationSet) {
-        if (d > 0)
-            m_duration = d;
-    } else {
-        m_duration = d > 0 ? d : 0;
+    if (d > 0) {
+        m_duration = d;
+    } else if (!m_demographicsDurationSet) {
+        // A running countdown ends now and stop() gives it back its initial
+        // duration; an idle one takes it back at once, since a duration of 0
+        // would make the next start count up.
+        m_duration = m_status == Started ? 0 : static_cast<int>(m_initialDuration);
     }
 }
 

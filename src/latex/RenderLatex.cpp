@@ -12,6 +12,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <utility>
+
 const QString RenderLatex::PAGE_URL = QStringLiteral("qrc:/latex/html/latex.html");
 const QString RenderLatex::KATEX_CSS_URL = QStringLiteral("qrc:/latex/katex/katex.min.css");
 
@@ -33,11 +35,19 @@ QString buildLatexPage(const QString &cssUrl, const QString &wrappedMarkup)
 
 } // namespace
 
+ILatexPageReceiver::~ILatexPageReceiver()
+{
+    for (RenderLatex *renderer : std::as_const(m_renderers))
+        renderer->m_bar = nullptr;
+}
+
 RenderLatex::RenderLatex(QWidget *parent, ILatexPageReceiver *bar)
     : QWidget(parent)
 {
     m_channel = new QWebChannel(this);
     m_bar = bar;
+    if (m_bar)
+        m_bar->m_renderers.append(this);
 
     ui = new Ui::RenderLatex;
     ui->setupUi(this);
@@ -56,6 +66,8 @@ RenderLatex::RenderLatex(QWidget *parent, ILatexPageReceiver *bar)
 RenderLatex::~RenderLatex()
 {
     qDebug() << "~RenderLatex";
+    if (m_bar)
+        m_bar->m_renderers.removeAll(this);
     // The engine may still call into the page while this event is delivered.
     ui->webEngineView->page()->deleteLater();
     m_channel->deregisterObject(this);

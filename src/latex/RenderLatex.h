@@ -61,6 +61,8 @@ private:
 
     Ui::RenderLatex *ui = nullptr;
     QWebChannel *m_channel = nullptr;
+    friend class ILatexPageReceiver;
+    // Cleared by the receiver when it is destroyed first.
     ILatexPageReceiver *m_bar = nullptr;
     QString m_cssUrl;
     QString m_latexString;

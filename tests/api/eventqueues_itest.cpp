@@ -27,6 +27,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -467,9 +468,13 @@ TEST_F(EventQueues, WithoutReceiverElementsAreDroppedWithACriticalLine)
 
 TEST_F(EventQueues, CallsPostedToADestroyedReceiverAreDropped)
 {
-    auto gone = std::make_unique<TestRoster>();
+    // The roster lives in storage of the test's own, so a new roster can take
+    // its address once it is gone: a call still aimed at that address would
+    // land on the newcomer and show in its record.
+    alignas(TestRoster) unsigned char storage[sizeof(TestRoster)];
+    auto *gone = new (storage) TestRoster;
     Pipeline<AttendanceEventsParser> attendance;
-    attendance.parser.setRosterWindow(gone.get());
+    attendance.parser.setRosterWindow(gone);
     attendance.parser.addAttendanceEventIntoQueue(object({{"attendanceId", "a"}}));
     attendance.start();
     // Without spinning the GUI thread: the call gets posted but cannot run.
@@ -481,10 +486,12 @@ TEST_F(EventQueues, CallsPostedToADestroyedReceiverAreDropped)
     // The drain that took the element posts before listenWait() can return.
     EXPECT_TRUE(attendance.stopAndJoin());
     EXPECT_TRUE(gone->docs.isEmpty());
-    gone.reset();
+    gone->~TestRoster();
+
+    auto *newcomer = new (storage) TestRoster;
+    ASSERT_EQ(static_cast<void *>(newcomer), static_cast<void *>(storage));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    // Reaching here without touching the destroyed roster is the point (the
-    // address sanitizer build would report a use after free).
-    SUCCEED();
+    EXPECT_TRUE(newcomer->docs.isEmpty()) << "a call posted to the destroyed roster ran";
+    newcomer->~TestRoster();
 }

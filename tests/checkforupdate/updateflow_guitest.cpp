@@ -129,7 +129,7 @@ protected:
         release.supportState = "SUPPORTED";
         release.title = "Quorix Duruv 8.2.0";
         release.description = "Faster polls";
-        release.releaseNotesUrl = "data:text/html,notes";
+        release.releaseNotesUrl = "https://notes.example/8.2.0";
         release.macDownloadUrl = cloud.tlsBaseUrl() + kUpdateFlowPackagePath;
         release.webDownloadUrl = "https://www.quorix.example/download";
         release.updateCheckTypes = {"LAUNCH"};

@@ -104,7 +104,7 @@ protected:
         release.supportState = supportState;
         release.title = std::string("Title ") + supportState;
         release.description = std::string("Description ") + supportState;
-        release.releaseNotesUrl = std::string("data:text/html,notes%20") + supportState;
+        release.releaseNotesUrl = notesUrl.empty() ? cloud.baseUrl() + "/notes/" + supportState : notesUrl;
         release.macDownloadUrl = packageUrl;
         release.webDownloadUrl = webPage;
         release.updateCheckTypes = {"LAUNCH"};
@@ -118,6 +118,9 @@ protected:
         mainWindow.m_updateState = code;
         window->showUI(QByteArray(), connection->updateInfo().notesURL, afterStartup);
     }
+
+    // The release notes address the next offer carries; empty: a page of the cloud.
+    std::string notesUrl;
 
     template <typename T> T *child(const char *name) const
     {
@@ -250,7 +253,7 @@ TEST_F(UpdateOfferWindow, FillsTheOfferByResultCode)
         EXPECT_EQ(child<QLabel>("newVersion")->text(), QStringLiteral("Title ") + row.supportState);
         EXPECT_EQ(child<QLabel>("description")->text(), QStringLiteral("Description ") + row.supportState);
         EXPECT_EQ(child<QWebEngineView>("webEngineView")->url(),
-                  QUrl(QStringLiteral("data:text/html,notes%20") + row.supportState));
+                  QUrl(QString::fromStdString(cloud.baseUrl()) + QStringLiteral("/notes/") + row.supportState));
         EXPECT_EQ(!skip->isHidden(), row.skipShown);
         EXPECT_EQ(remind->text(), QString::fromLatin1(row.remindText));
         EXPECT_TRUE(button("downloadButton")->isVisible());
@@ -273,6 +276,32 @@ TEST_F(UpdateOfferWindow, FillsTheOfferByResultCode)
     EXPECT_TRUE(skip->isHidden());
     EXPECT_EQ(remind->text(), QStringLiteral("Remind Me Later"));
     EXPECT_EQ(buttonSpacer()->sizeHint().width(), 100);
+}
+
+TEST_F(UpdateOfferWindow, ReleaseNotesLoadOnlyFromAWebAddress)
+{
+    const struct
+    {
+        const char *name;
+        std::string notes;
+        bool loaded;
+    } rows[] = {
+        {"local file", "file:///etc/hostname", false},
+        {"inline page", "data:text/html,notes", false},
+        {"script", "javascript:alert(1)", false},
+        {"https page", "https://notes.example/8.2.0", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        makeWindow();
+        notesUrl = row.notes;
+        offer("SUPPORTED", 4, false);
+        const QUrl shown = child<QWebEngineView>("webEngineView")->url();
+        EXPECT_EQ(shown == QUrl(QString::fromStdString(row.notes)), row.loaded) << shown.toString().toStdString();
+        if (!row.loaded) {
+            EXPECT_NE(shown.scheme(), QUrl(QString::fromStdString(row.notes)).scheme());
+        }
+    }
 }
 
 TEST_F(UpdateOfferWindow, RequiredUpdateQuitsWithoutKeysOnQuitAndOnClose)

@@ -112,9 +112,10 @@ TEST_F(UpdateDownload, WritesThePackageIntoTheWorkingFolderThenRunsTheInstaller)
         stale.write(QByteArray(200, 'x'));
     }
     cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    trustTestCa();
     LogCapture log;
 
-    start(cloud.baseUrl());
+    start(cloud.tlsBaseUrl());
     ASSERT_TRUE(waitUntil([this] { return updater->runs > 0; }));
 
     const auto requests = cloud.requests("GET", kDownloadPath);
@@ -136,9 +137,10 @@ TEST_F(UpdateDownload, SignedPackageAddressKeepsItsSignatureOutOfTheLog)
     const QString signedName = kDownloadPackage + QStringLiteral("?token=pkg-s3cr3t");
     updater->setPackageName(signedName);
     cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    trustTestCa();
     LogCapture log;
 
-    downloader->setTarget(QString::fromStdString(cloud.baseUrl() + kDownloadPath) + QStringLiteral("?token=pkg-s3cr3t"));
+    downloader->setTarget(QString::fromStdString(cloud.tlsBaseUrl() + kDownloadPath) + QStringLiteral("?token=pkg-s3cr3t"));
     downloader->startDownloadUpdate();
     ASSERT_TRUE(waitUntil([this] { return updater->runs > 0; }));
 
@@ -154,9 +156,10 @@ TEST_F(UpdateDownload, PackageThatCannotBeCreatedNeverInstalls)
     ASSERT_TRUE(QDir::setCurrent(folder.filePath(QStringLiteral("gone"))));
     ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("gone")));
     cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    trustTestCa();
     LogCapture log;
 
-    start(cloud.baseUrl());
+    start(cloud.tlsBaseUrl());
     ASSERT_TRUE(waitUntil([&log] { return log.anyContains(QStringLiteral("packageName=")); }));
     flushDeferredDeletes();
     EXPECT_EQ(updater->runs, 0);
@@ -170,17 +173,24 @@ TEST_F(UpdateDownload, FailedDownloadCleansUpAndNeverInstalls)
     const struct
     {
         const char *name;
-        bool tls;
+        bool trusted;
         bool drop;
         TestCloudReply reply;
         const char *errorName;
     } rows[] = {
-        {"http 404", false, false, TestCloudReply::text(404, "no such package"), "ContentNotFoundError"},
-        {"dropped connection", false, true, kDownloadPackageReply, "RemoteHostClosedError"},
-        {"test CA not trusted", true, false, kDownloadPackageReply, "SslHandshakeFailedError"},
+        {"http 404", true, false, TestCloudReply::text(404, "no such package"), "ContentNotFoundError"},
+        {"dropped connection", true, true, kDownloadPackageReply, "RemoteHostClosedError"},
+        {"test CA not trusted", false, false, kDownloadPackageReply, "SslHandshakeFailedError"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        QSslConfiguration::setDefaultConfiguration(previousSsl);
+        if (row.trusted)
+            trustTestCa();
+        // A fresh network access of its own: one kept from an earlier row
+        // would carry that row's trust.
+        downloader = std::make_unique<UpdateDownloadManager>(updater.get(), &variables);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
         cloud.clearScripts("GET", kDownloadPath);
         if (row.drop)
             cloud.setFault("GET", kDownloadPath, TestCloudFault::dropConnection());
@@ -188,7 +198,7 @@ TEST_F(UpdateDownload, FailedDownloadCleansUpAndNeverInstalls)
             cloud.setReply("GET", kDownloadPath, row.reply);
         updater->cleanups = 0;
         LogCapture log;
-        expectFailedDownload(row.tls ? cloud.tlsBaseUrl() : cloud.baseUrl(), log, row.errorName);
+        expectFailedDownload(cloud.tlsBaseUrl(), log, row.errorName);
     }
 }
 
@@ -213,11 +223,47 @@ TEST_F(UpdateDownload, TrustedTlsDownloadSucceedsAndNeverFollowsARedirectToHttp)
     EXPECT_TRUE(cloud.requests("GET", "/plain/package").empty());
 }
 
+TEST_F(UpdateDownload, OnlyAnHttpsPackageAddressIsFetched)
+{
+    const std::string plainPackage = "/plain" + kDownloadPath;
+    const std::string localPackage = folder.filePath(QStringLiteral("local.tar.gz")).toStdString();
+    {
+        QFile local(QString::fromStdString(localPackage));
+        ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+        local.write(QByteArray::fromStdString(kDownloadBody));
+    }
+    const struct
+    {
+        const char *name;
+        std::string address;
+    } rows[] = {
+        {"plain http", cloud.baseUrl() + plainPackage},
+        {"local file", "file://" + localPackage},
+        {"no scheme", localPackage},
+    };
+    cloud.setReply("GET", plainPackage, kDownloadPackageReply);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        updater->cleanups = 0;
+        LogCapture log;
+        downloader->setTarget(QString::fromStdString(row.address));
+        downloader->startDownloadUpdate();
+        flushDeferredDeletes();
+        EXPECT_EQ(updater->cleanups, 1);
+        EXPECT_EQ(updater->runs, 0);
+        EXPECT_FALSE(QFile::exists(packagePath()));
+        EXPECT_TRUE(log.anyContains(QStringLiteral("Package address is not https, not downloaded:")))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(cloud.requests("GET", plainPackage).empty());
+}
+
 TEST_F(UpdateDownload, AbortEndsARunningDownloadOnce)
 {
     cloud.setFault("GET", kDownloadPath, TestCloudFault::stalledBody());
+    trustTestCa();
     LogCapture log;
-    start(cloud.baseUrl());
+    start(cloud.tlsBaseUrl());
     ASSERT_TRUE(cloud.waitForRequest("GET", kDownloadPath).has_value());
 
     downloader->abortDownload();

@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
@@ -82,8 +84,12 @@ protected:
         previousTargetDirectory = UpdaterGUI::DEFAULT_TARGET_DIRECTORY;
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(cloud.start()) << cloud.lastError();
-        // No direct package URL in the offer: the package folder is the default one.
-        UpdaterGUI::DEFAULT_TARGET_DIRECTORY = QString::fromStdString(cloud.baseUrl() + kRecoveryFolderPath);
+        // No direct package URL in the offer: the package folder is the default
+        // one, over TLS as every package.
+        UpdaterGUI::DEFAULT_TARGET_DIRECTORY = QString::fromStdString(cloud.tlsBaseUrl() + kRecoveryFolderPath);
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(TestCloud::caCertificatePath())));
+        QSslConfiguration::setDefaultConfiguration(trusting);
         actions.createActions();
         mainWindow.m_updateState = 4;
         updater = std::make_unique<UpdateOfferRecordingUpdater>(&actions, &variables);
@@ -95,6 +101,7 @@ protected:
 
     void TearDown() override
     {
+        QSslConfiguration::setDefaultConfiguration(previousSsl);
         window.reset();
         downloader.reset();
         updater.reset();
@@ -108,6 +115,7 @@ protected:
 
     QString previousFolder;
     QString previousTargetDirectory;
+    QSslConfiguration previousSsl = QSslConfiguration::defaultConfiguration();
     QTemporaryDir folder;
     TestCloud cloud;
     QuorixVariables variables;

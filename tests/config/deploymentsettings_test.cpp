@@ -132,8 +132,9 @@ TEST(DeploymentSettings, LiveChannelTakesTheWellFormedDeploymentValues)
         QString connectAddress;
     };
     const Row rows[] = {
+        // "tls=false" waits for the JSON configuration's local mode.
         {"all given", "domain=live.example\nport=8443\ntls=false\nconnectAddress=10.0.0.7\n",
-         QStringLiteral("live.example"), 8443, false, QStringLiteral("10.0.0.7")},
+         QStringLiteral("live.example"), 8443, true, QStringLiteral("10.0.0.7")},
         {"none given", "", QString(), Live::DEFAULT_PORT, true, QString()},
         {"malformed ones keep defaults", "domain=live.example\nport=99999\ntls=no\nconnectAddress=live.example\n",
          QStringLiteral("live.example"), Live::DEFAULT_PORT, true, QString()},

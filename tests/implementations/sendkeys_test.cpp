@@ -87,15 +87,48 @@ TEST(SendKeys, WithoutAChooserKeysArePosted)
     EXPECT_EQ(poster.events, (KeyEvents{{124, true}, {124, false}}));
 }
 
-TEST(SendKeys, UnavailableKeyPostingIsReportedAndSendsNoRelease)
+// A poster whose press or release fails, as a flush that breaks mid-way
+// does: the press may have reached the desktop all the same.
+class SendKeysFailingPoster : public IKeyEventPoster
 {
-    RecordingKeyEventPoster poster;
-    poster.available = false;
-    SendKeysMacOSX sender(nullptr, &poster);
-    LogCapture log(LogCapture::Warnings);
-    sender.sendPageUp();
-    EXPECT_EQ(poster.attempts, 1);
-    EXPECT_TRUE(log.anyContains(QStringLiteral("key posting is unavailable"))) << log.lines().join('\n').toStdString();
+public:
+    SendKeysFailingPoster() { IKeyEventPoster::setSingleton(this); }
+    ~SendKeysFailingPoster() override { IKeyEventPoster::setSingleton(nullptr); }
+    bool postKeyEvent(int keyCode, bool down) override
+    {
+        attempts.append({keyCode, down});
+        return down ? pressWorks : releaseWorks;
+    }
+    bool pressWorks = true;
+    bool releaseWorks = true;
+    KeyEvents attempts;
+};
+
+// Whatever happened to the press, the release is sent, so no key is left
+// held down; a failure of either is reported.
+TEST(SendKeys, TheReleaseIsSentWhateverHappenedToThePress)
+{
+    const struct
+    {
+        const char *name;
+        bool pressWorks;
+        bool releaseWorks;
+    } cases[] = {
+        {"press fails", false, true},
+        {"release fails", true, false},
+        {"both fail (no key posting here)", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SendKeysFailingPoster poster;
+        poster.pressWorks = c.pressWorks;
+        poster.releaseWorks = c.releaseWorks;
+        SendKeysMacOSX sender(nullptr, &poster);
+        LogCapture log(LogCapture::Warnings);
+        sender.sendPageUp();
+        EXPECT_EQ(poster.attempts, (KeyEvents{{116, true}, {116, false}}));
+        EXPECT_TRUE(log.anyContains(QStringLiteral("Key press not posted"))) << log.lines().join('\n').toStdString();
+    }
 }
 
 TEST(SendKeys, BaseOperationsOnlyLogTheirName)

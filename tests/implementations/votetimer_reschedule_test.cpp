@@ -61,3 +61,42 @@ TEST(VoteTimerRescheduleTest, CountdownCutToItsEndInItsFirstSecondStillCountsDow
         EXPECT_EQ(stopped.count(), c.stopByHand ? 0 : 1);
     }
 }
+
+// The same cut on a countdown that is not running (before its first start or
+// after a stop) leaves it a countdown of its initial duration.
+TEST(VoteTimerRescheduleTest, IdleCountdownCutToZeroOrBelowStillCountsDownNextTime)
+{
+    const struct
+    {
+        const char *name;
+        int delta;
+        bool runFirst; // started and stopped by hand before the cut
+    } cases[] = {
+        {"never started, exactly to zero", -30, false},
+        {"never started, below zero", -100, false},
+        {"stopped, below zero", -100, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VoteTimer timer(30, 0);
+        timer.setSecondLength(kRescheduleFrozenSecondMs);
+        if (c.runFirst) {
+            timer.start();
+            timer.stop();
+            flushDeferredDeletes();
+        }
+        timer.rescheduleTimer(c.delta);
+        if (!c.runFirst) {
+            EXPECT_EQ(timer.getTime(), 30);
+        }
+
+        timer.start();
+        EXPECT_EQ(timer.getTimerMode(), VoteTimer::CountDown);
+        QTimer *countdown = timer.findChild<QTimer *>();
+        ASSERT_NE(countdown, nullptr);
+        EXPECT_EQ(countdown->interval(), 30 * kRescheduleFrozenSecondMs);
+        EXPECT_GE(timer.getTime(), 29);
+        timer.stop();
+        flushDeferredDeletes();
+    }
+}

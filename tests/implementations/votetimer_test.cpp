@@ -157,7 +157,7 @@ TEST(VoteTimerTest, RescheduleOfAnIdleTimerChangesOnlyACountdownsDuration)
     EXPECT_EQ(countUp.getTimerMode(), VoteTimer::CountUp);
     EXPECT_EQ(countUp.getTime(), 0);
 
-    // A demographics duration never drops to zero or below; others stop at 0.
+    // A demographics duration never drops to zero or below.
     VoteTimer demographics(0, 0);
     demographics.retrieveDemographicsDuration(30);
     demographics.rescheduleTimer(-40);
@@ -165,10 +165,11 @@ TEST(VoteTimerTest, RescheduleOfAnIdleTimerChangesOnlyACountdownsDuration)
     demographics.rescheduleTimer(-10);
     EXPECT_EQ(demographics.getTime(), 20);
 
+    // Cut to zero or below, an idle countdown takes back its initial duration.
     VoteTimer quiz(0, 0);
     quiz.retrieveSppDuration(30);
     quiz.rescheduleTimer(-40);
-    EXPECT_EQ(quiz.getTime(), 0);
+    EXPECT_EQ(quiz.getTime(), 30);
 }
 
 TEST(VoteTimerTest, DurationsComeFromSettingsUnlessAQuizOrDemographicsDurationIsInForce)

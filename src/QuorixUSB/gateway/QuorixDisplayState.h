@@ -4,6 +4,7 @@
 // count and status texts. Lines are 16 characters; every buffer is terminated.
 
 #include <cstdint>
+#include <mutex>
 
 constexpr int QUORIX_DISPLAY_LINE_LEN = 16;
 
@@ -33,5 +34,10 @@ void quorixDisplayQuizStopped();
 // The display-mode label of a positive mode: "PCT", "NUM" or three blanks.
 const char* getModeStr(int mode);
 
-// Provided by the gateway: whether the open station is quizzing.
+// Provided by the gateway: whether the open station is quizzing. Call with
+// the operation lock held.
 bool quorixGatewayStationQuizzing();
+// Provided by the gateway: its operation lock (recursive). The display texts
+// hold it, since other threads of the USB layer close the station and write
+// the display lines under it.
+std::unique_lock<std::recursive_mutex> quorixGatewayOperationLock();

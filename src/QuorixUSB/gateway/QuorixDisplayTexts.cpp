@@ -1,5 +1,7 @@
 // Count and status lines of the base display while a poll or quiz runs. Each
-// format fills exactly 16 characters; nothing scrolls or wraps.
+// format fills exactly 16 characters; nothing scrolls or wraps. The API_
+// calls hold the gateway's operation lock: the lines and the station are
+// shared with the other gateway operations.
 
 #include "QuorixUSB/gateway/QuorixDisplayState.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
@@ -131,6 +133,7 @@ void quorixDisplayQuizStopped()
 
 void API_setDisplayMode(int mode)
 {
+    const auto lock = quorixGatewayOperationLock();
     if (mode <= 0)
         return;
     g_displayMode = mode;
@@ -139,6 +142,7 @@ void API_setDisplayMode(int mode)
 
 void API_pollingUpdateDisplayMultipleChoice(int count, const char* time, short a, short b, short c, short d, short e)
 {
+    const auto lock = quorixGatewayOperationLock();
     if (quorixReportNullText(time, "API_pollingUpdateDisplayMultipleChoice : Invalid Parameter"))
         return;
     quorixStoreRespondentCount(count);
@@ -162,6 +166,7 @@ namespace {
 void quorixTopAnswerUpdate(const char* report, int count, const char* time, const char* answer, short votes,
                            bool wholeWhenLong)
 {
+    const auto lock = quorixGatewayOperationLock();
     if (quorixReportNullText(time, report) || quorixReportNullText(answer, report))
         return;
     quorixStoreRespondentCount(count);
@@ -191,6 +196,7 @@ void API_pollingUpdateDisplayNumeric(int count, const char* time, const char* an
 
 void API_pollingUpdateDisplayTarget(int count, const char* time)
 {
+    const auto lock = quorixGatewayOperationLock();
     if (quorixReportNullText(time, "API_pollingUpdateDisplayTarget : Invalid Parameter"))
         return;
     quorixStoreRespondentCount(count);
@@ -201,6 +207,7 @@ void API_pollingUpdateDisplayTarget(int count, const char* time)
 
 void API_pollingUpdateDisplayStem(int count, const char* time)
 {
+    const auto lock = quorixGatewayOperationLock();
     if (quorixReportNullText(time, "API_pollingUpdateDisplayStem : Invalid Parameter"))
         return;
     quorixStoreRespondentCount(count);
@@ -211,6 +218,7 @@ void API_pollingUpdateDisplayStem(int count, const char* time)
 
 void API_quizzingUpdateDisplay(int quizType, int count, const char* time)
 {
+    const auto lock = quorixGatewayOperationLock();
     if (quizType == 1) {
         quorixStoreRespondentCount(count);
         if (time)

@@ -338,6 +338,11 @@ bool quorixGatewayStationQuizzing()
     return quorixStationState() == QUORIX_STATE_QUIZZING;
 }
 
+std::unique_lock<std::recursive_mutex> quorixGatewayOperationLock()
+{
+    return std::unique_lock<std::recursive_mutex>(g_gatewayOperationMutex);
+}
+
 // ---- Callback registration --------------------------------------------------
 
 void API_registerError(API_ErrorCallback callback)

@@ -421,7 +421,7 @@ void clsVellChartView::updateChartNumericEmpty(int)
         return;
     }
     m_barChart->resetBarValues();
-    if (isOtherBarWanted())
+    if (isOtherBarWanted() && !m_barChart->hasOther())
         m_barChart->addBar(
             newOtherBar(clsVellBarData::DATATYPE_FLOAT, clsQuestionTypes::POLL_QUESTION_NUMERIC, false));
     setGradingByQuestion(m_barChart);
@@ -441,7 +441,8 @@ void clsVellChartView::updateChartShortAnswerEmpty(int)
     if (m_wordDuruv)
         m_wordDuruv->resetResults(true);
     m_barChart->resetBarValues();
-    if (isOtherBarWanted())
+    // The bars stay across refills (a sort click refills): one "other" row.
+    if (isOtherBarWanted() && !m_barChart->hasOther())
         m_barChart->addBar(newOtherBar(clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA,
                                        m_quizFeedback != nullptr));
     setGradingByQuestion(m_barChart);

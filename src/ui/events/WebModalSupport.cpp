@@ -14,6 +14,7 @@
 #include "api/clsFragmentPackedUrl.h"
 #include "platforms/PMNotifier.h"
 #include "util/IMainWindow.h"
+#include "util/WebLinkPolicy.h"
 #include "util/qxlog.h"
 
 namespace WebModalSupport {
@@ -75,6 +76,10 @@ void openLaunchUrlValue(const QString &value)
 {
     const QByteArray decoded = QByteArray::fromPercentEncoding(value.trimmed().toUtf8());
     const QUrl target(QString::fromUtf8(decoded), QUrl::TolerantMode);
+    if (!WebLinkPolicy::isDesktopLink(target)) {
+        qCWarning(qxCategory).noquote() << "Launch URL not opened, not a web or mail link:" << maskedUrl(target);
+        return;
+    }
     QDesktopServices::openUrl(target);
 }
 

@@ -32,7 +32,8 @@ QueryItems pageCommandItems(const QUrl &url);
 // Trimmed, case-insensitive comparison of a page command's key or value.
 bool matchesCommand(const QString &text, const QString &constant);
 
-// Decodes a launch-URL command's value and opens it in the desktop's handler.
+// Decodes a launch-URL command's value and opens it in the desktop's handler
+// when it is a web or mail link; anything else is logged and dropped.
 void openLaunchUrlValue(const QString &value);
 
 // The screen area the widget is on (the primary screen when it has none).

@@ -116,8 +116,11 @@ void eventsQrModal::handleMainToolbarClosing()
 void eventsQrModal::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
     qCDebug(qxCategory).noquote() << "handleDownloadRequested";
-    if (download)
-        download->accept();
+    // A page may not write files on its own: downloads are refused.
+    if (download) {
+        qCWarning(qxCategory).noquote() << "Download refused:" << download->suggestedFileName();
+        download->cancel();
+    }
 }
 
 void eventsQrModal::closeEvent(QCloseEvent *event)

@@ -1,0 +1,84 @@
+// A poll worker whose retry or wait dialog no toolbar can show: with nobody
+// to answer the dialog, the task ends as failed instead of waiting for good.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <memory>
+
+#include "api/clsPollingQuestionThread.h"
+#include "api/clsPollingQuestionWorker.h"
+#include "api/clsQuestionTypes.h"
+#include "config/globalStdznApi.h"
+#include "support/CourseSessionRig.h"
+#include "support/TestWait.h"
+#include "util/clsScreenShotQueue.h"
+#include "util/clsUPixmap.h"
+
+using testcloud::TestCloudActivities;
+using testcloud::TestCloudFault;
+
+TEST(QuestionWorkerWithoutToolbar, AFailedOrTimedOutStepEndsTheTaskAsFailed)
+{
+    enum class Trouble { ServerError, StalledReply, NoConnection };
+    const struct
+    {
+        const char *name;
+        Trouble trouble;
+    } cases[] = {
+        {"question creation refused", Trouble::ServerError},
+        {"question creation times out", Trouble::StalledReply},
+        {"the class session never connects", Trouble::NoConnection},
+    };
+    const bool savedStdzn = globalStdznApiReady;
+    globalStdznApiReady = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CourseSessionRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        rig.mainWindow.toolbar = nullptr;
+        const QString section = QStringLiteral("meeting-7");
+        clsScreenShotQueue queue;
+        QImage image(16, 12, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        queue.enQueue(clsUPixmap(QPixmap::fromImage(image), QStringLiteral("img-1")));
+        QObject session;
+        std::atomic_int state{c.trouble == Trouble::NoConnection ? 0 : 1};
+        if (c.trouble == Trouble::ServerError)
+            rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::withStatus(500));
+        if (c.trouble == Trouble::StalledReply)
+            rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::stalledBody());
+        TestCloudActivities::Activity activity;
+        activity.courseId = rig.courseId.toStdString();
+        activity.meetingId = section.toStdString();
+        const QString activityId = QString::fromStdString(rig.activities.addActivity(activity));
+
+        auto thread = std::make_unique<clsPollingQuestionThread>();
+        auto *worker = new clsPollingQuestionWorker;
+        worker->setQuestionNumber(2);
+        worker->setQuestionType(clsQuestionTypes::POLL_QUESTION_MC);
+        worker->setImageId(QStringLiteral("img-1"));
+        worker->setPollActivityId(activityId);
+        worker->setLatestActivityId(activityId);
+        worker->setClassSectionId(section);
+        worker->setCourseId(rig.courseId);
+        worker->setScreenShotQueue(&queue);
+        worker->setConnectionManager(rig.core.get());
+        worker->setCourseSession(&session);
+        worker->setConnectionState(&state, section);
+        worker->setQuestionCreateTimeoutMs(300);
+        worker->setWaitForConnectionIntervalMs(5);
+        QSignalSpy status(thread.get(), &clsPollingQuestionThread::on_taskStatus);
+        QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
+        thread->startWorker(worker);
+
+        ASSERT_TRUE(waitUntil([&] { return status.count() > 0; }));
+        EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
+        EXPECT_EQ(created.count(), 0);
+        thread.reset();
+    }
+    globalStdznApiReady = savedStdzn;
+}

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <sys/types.h>
 
 namespace {
@@ -42,6 +43,14 @@ QString voteHandlerWithoutAuthToken(QString text)
     const qsizetype comma = text.indexOf(QLatin1Char(','), start);
     text.remove(start, comma < 0 ? text.size() - start : comma - start);
     return text;
+}
+
+bool voteHandlerSameContext(const ClickerUploadBody::Context &a, const ClickerUploadBody::Context &b)
+{
+    return a.sessionId == b.sessionId && a.sessionOther == b.sessionOther && a.sessionType == b.sessionType
+           && a.courseId == b.courseId && a.meetingId == b.meetingId && a.activityId == b.activityId
+           && a.attendanceId == b.attendanceId && a.questionId == b.questionId && a.questionType == b.questionType
+           && a.quizQuestionMap == b.quizQuestionMap && a.uploadToken == b.uploadToken;
 }
 
 } // namespace
@@ -76,8 +85,9 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
 VoteHandler::~VoteHandler()
 {
     // Normally gone only after its thread finished; a direct delete still
-    // lets the thread post what it holds first.
+    // lets the thread post what it holds first, in one last round.
     if (isRunning()) {
+        m_quitting.store(true);
         shutdown();
         wait();
     }
@@ -118,6 +128,7 @@ void VoteHandler::finishBeforeQuit()
 {
     if (!isRunning())
         return;
+    m_quitting.store(true);
     shutdown();
     if (!wait(QDeadlineTimer(m_quitWaitMs)))
         qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
@@ -205,6 +216,12 @@ void VoteHandler::setWaitInterval(double seconds)
     m_minInterval = m_interval = m_maxInterval = seconds;
 }
 
+void VoteHandler::setRetryDelays(int firstMs, int maxMs)
+{
+    m_retryDelayFirstMs = m_retryDelayMs = firstMs;
+    m_retryDelayMaxMs = maxMs;
+}
+
 void VoteHandler::run()
 {
     // Network objects live in this thread; their signals are handled here
@@ -219,28 +236,26 @@ void VoteHandler::run()
             Qt::DirectConnection);
     connect(m_requestTimer.get(), &QTimer::timeout, this, &VoteHandler::timeouted, Qt::DirectConnection);
 
-    VoteHandlerEventList pending;
     for (;;) {
-        // Ends only on an empty collection after a stop request, so what
-        // arrived while the last batch was posted still goes out.
+        // Ends only on an empty collection after a stop request with nothing
+        // held, so what arrived while the last batch was posted still goes out.
         VoteHandlerEventList taken;
-        if (!collect(taken)) {
-            if (stopRequested())
-                break;
-            continue;
+        if (collect(taken, collectWait())) {
+            const qsizetype takenCount = qsizetype(taken.size());
+            adaptInterval(int(takenCount));
+            std::printf("sending %zd votes\n", ssize_t(takenCount));
+            std::fflush(stdout);
+            bool remoteEvents = false;
+            const ClickerUploadBody::Context context = copySessionContext(taken.back().questionType, remoteEvents);
+            if (context.sessionId.isEmpty())
+                qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
+            hold(taken, context, remoteEvents);
+            dropOldestBeyondLimit();
+        } else if (m_held.empty() && stopRequested()) {
+            break;
         }
-        const qsizetype takenCount = qsizetype(taken.size());
-        adaptInterval(int(takenCount));
-        std::printf("sending %zd votes\n", ssize_t(takenCount));
-        std::fflush(stdout);
-        const quint16 questionType = taken.back().questionType;
-        pending.splice(pending.end(), taken);
-
-        const ClickerUploadBody::Context context = copySessionContext(questionType);
-        if (context.sessionId.isEmpty())
-            qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
-        while (!pending.empty())
-            server_SendClickerMessages(pending, context);
+        if (!m_held.empty() && (m_quitting.load() || Clock::now() >= m_nextTry))
+            sendHeld();
     }
 
     m_requestTimer.reset();
@@ -248,11 +263,25 @@ void VoteHandler::run()
     m_manager.reset();
 }
 
-bool VoteHandler::collect(VoteHandlerEventList &taken)
+std::chrono::milliseconds VoteHandler::collectWait() const
+{
+    using std::chrono::milliseconds;
+    const milliseconds interval(std::llround(m_interval * 1000.0));
+    if (m_held.empty())
+        return stopRequested() ? milliseconds(0) : interval;
+    // Held events wait for their next try, also after a stop; the station's
+    // queue is still emptied every interval meanwhile.
+    if (m_quitting.load())
+        return milliseconds(0);
+    const auto untilTry = std::chrono::duration_cast<milliseconds>(m_nextTry - Clock::now());
+    return std::clamp(untilTry, milliseconds(0), interval);
+}
+
+bool VoteHandler::collect(VoteHandlerEventList &taken, std::chrono::milliseconds wait)
 {
     std::unique_lock<std::mutex> lock(m_queueLock);
-    if (m_queueCount < m_wakeThreshold && !stopRequested())
-        m_queueCondition.wait_for(lock, std::chrono::milliseconds(std::llround(m_interval * 1000.0)));
+    if (m_queueCount < m_wakeThreshold && wait.count() > 0)
+        m_queueCondition.wait_for(lock, wait);
     taken.swap(m_queue);
     m_queueCount = 0;
     return !taken.empty();
@@ -268,7 +297,7 @@ void VoteHandler::adaptInterval(int takenCount)
         m_interval = std::max(m_minInterval, factor * m_interval);
 }
 
-ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType) const
+ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType, bool &remoteEvents) const
 {
     ClickerUploadBody::Context context;
     context.sessionOther = sessionOther;
@@ -282,10 +311,92 @@ ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType)
     context.quizQuestionMap = quizQuestionMap;
     context.sessionId = m_sessionId;
     context.sessionType = m_sessionType;
+    remoteEvents = useRemoteEventsApi;
     return context;
 }
 
-void VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context)
+void VoteHandler::hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents)
+{
+    // Collections made while a batch waits merge when nothing about them
+    // differs, so a backlog still travels in full batches.
+    if (!m_held.empty() && m_held.back().remoteEvents == remoteEvents
+        && voteHandlerSameContext(m_held.back().context, context))
+        m_held.back().events.splice(m_held.back().events.end(), taken);
+    else
+        m_held.push_back(VoteHandlerHeldEvents{context, remoteEvents, std::move(taken)});
+    recountHeld();
+}
+
+int VoteHandler::recountHeld()
+{
+    size_t count = 0;
+    for (const VoteHandlerHeldEvents &held : m_held)
+        count += held.events.size();
+    m_heldCount.store(int(count));
+    return int(count);
+}
+
+void VoteHandler::dropOldestBeyondLimit()
+{
+    int excess = recountHeld() - m_maxHeldEvents;
+    if (excess <= 0)
+        return;
+    const int dropped = excess;
+    while (excess > 0 && !m_held.empty()) {
+        VoteHandlerEventList &oldest = m_held.front().events;
+        const int count = std::min(excess, int(oldest.size()));
+        oldest.erase(oldest.begin(), std::next(oldest.begin(), count));
+        excess -= count;
+        if (oldest.empty())
+            m_held.pop_front();
+    }
+    recountHeld();
+    const QString text = QStringLiteral("VoteHandler: %1 clicker votes dropped, more than %2 held while the cloud "
+                                        "could not be reached")
+                             .arg(dropped)
+                             .arg(m_maxHeldEvents);
+    qCWarning(qxCategory).noquote() << text;
+    logMessage(text.toUtf8().constData());
+}
+
+void VoteHandler::sendHeld()
+{
+    while (!m_held.empty()) {
+        VoteHandlerHeldEvents &oldest = m_held.front();
+        const UploadOutcome outcome = server_SendClickerMessages(oldest.events, oldest.context, oldest.remoteEvents);
+        if (outcome == UploadOutcome::Failed) {
+            if (m_quitting.load()) {
+                reportHeldLost();
+                return;
+            }
+            m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMs);
+            qCWarning(qxCategory).noquote() << QStringLiteral("VoteHandler: %1 clicker votes held, next try in %2 ms")
+                                                   .arg(recountHeld())
+                                                   .arg(m_retryDelayMs);
+            m_retryDelayMs = std::min(m_retryDelayMs * 2, m_retryDelayMaxMs);
+            return;
+        }
+        // The cloud answered: the next outage starts from the first delay.
+        m_retryDelayMs = m_retryDelayFirstMs;
+        if (oldest.events.empty())
+            m_held.pop_front();
+        recountHeld();
+    }
+}
+
+void VoteHandler::reportHeldLost()
+{
+    const QString text =
+        QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
+    m_held.clear();
+    recountHeld();
+    qCCritical(qxCategory).noquote() << text;
+    logMessage(text.toUtf8().constData());
+}
+
+VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending,
+                                                                   const ClickerUploadBody::Context &context,
+                                                                   bool remoteEvents)
 {
     const QString host = m_uploadUrl.host();
     const int port = m_uploadUrl.port(443);
@@ -301,7 +412,9 @@ void VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, cons
         if (id->isEmpty())
             qCWarning(qxCategory).noquote() << "server_SendClickerMessages" << warning;
     }
-    const ClickerUploadBody bodies = takeUploadBodies(pending, count, context);
+    VoteHandlerEventList batch;
+    batch.splice(batch.end(), pending, pending.begin(), std::next(pending.begin(), count));
+    const ClickerUploadBody bodies = uploadBodies(batch, context);
     qCDebug(qxCategory).noquote() << "server_SendClickerMessages"
                                   << "remoteBatchJsonBody="
                                   << Scrubber::FilterOutSecurityInfo(
@@ -310,11 +423,30 @@ void VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, cons
     if (m_clickerMessageCallback && _debugLevel.load() > 1)
         m_clickerMessageCallback(voteHandlerWithoutAuthToken(bodies.textBody).toUtf8().constData());
     int status = 0;
-    SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType);
+    SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType, remoteEvents);
+    if (status == 200)
+        return UploadOutcome::Delivered;
+    if (lastFailureIsRefusal()) {
+        qCWarning(qxCategory).noquote()
+            << QStringLiteral("VoteHandler: the cloud refused a batch of %1 clicker votes (HTTP %2); it is not sent again")
+                   .arg(count)
+                   .arg(m_httpStatus);
+        return UploadOutcome::Refused;
+    }
+    pending.splice(pending.begin(), batch);
+    return UploadOutcome::Failed;
+}
+
+bool VoteHandler::lastFailureIsRefusal() const
+{
+    // A client error other than a time-out or throttling says the same bytes
+    // will be refused again.
+    return m_httpStatus >= 400 && m_httpStatus < 500 && m_httpStatus != 408 && m_httpStatus != 429;
 }
 
 QString VoteHandler::SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
-                                     const QJsonObject &jsonBody, int &status, quint16 questionType)
+                                     const QJsonObject &jsonBody, int &status, quint16 questionType,
+                                     bool remoteEvents)
 {
     const QString logText = QStringLiteral("- GATEWAY %1:%2%3 SendJsonMessage - %4, questionTypeId=%5")
                                 .arg(host, QString::number(port), path,
@@ -348,7 +480,7 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
     }
 
     for (int attempt = 1; attempt <= SEND_ATTEMPTS; ++attempt) {
-        if (sendOnce(textRequest, textBytes, jsonRequest, jsonBytes, logText)) {
+        if (sendOnce(textRequest, textBytes, jsonRequest, jsonBytes, logText, remoteEvents)) {
             status = 200;
             if (questionType == 1)
                 handToToolbar(jsonBody);
@@ -358,21 +490,17 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
         logMessage(errMsg.toUtf8().constData());
     }
-    // The batch is dropped.
     status = 0;
     return QString();
 }
 
 bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray &textBytes,
-                           const QNetworkRequest &jsonRequest, const QByteArray &jsonBytes, const QString &logText)
+                           const QNetworkRequest &jsonRequest, const QByteArray &jsonBytes, const QString &logText,
+                           bool remoteEvents)
 {
     qCDebug(qxCategory).noquote() << logText;
-    bool remoteEvents = false;
-    {
-        QMutexLocker lock(&m_sessionLock);
-        remoteEvents = useRemoteEventsApi;
-    }
     m_error = true;
+    m_httpStatus = 0;
     m_errorCode = -1;
     m_errorText.clear();
     m_response.clear();
@@ -423,6 +551,7 @@ void VoteHandler::requestFinished(QNetworkReply *reply)
     m_error = true;
     m_errorCode = -1;
     m_errorText.clear();
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
         m_errorCode = int(reply->error());
         m_errorText = reply->errorString();

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -35,6 +36,16 @@ struct VoteHandlerQueueNode
 };
 using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
 
+// Events collected under one session context, waiting to be delivered. They
+// keep the ids and body form of the moment they were collected, however long
+// an outage holds them.
+struct VoteHandlerHeldEvents
+{
+    ClickerUploadBody::Context context;
+    bool remoteEvents = false;
+    VoteHandlerEventList events;
+};
+
 // The per-session uploader of clicker answers: the station callback queues
 // student events from the reader thread; this thread collects them at most
 // every 0.1 s (at once when 2000 are waiting) and posts them in batches of
@@ -42,9 +53,18 @@ using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
 // remote-events JSON body with the instructor's bearer token. Multiple-choice
 // batches also go to the active toolbar as local clicker votes.
 //
+// A batch the cloud cannot take (no connection, time-out, server error) is
+// kept, in order, and tried again with a growing delay until it is delivered;
+// later events wait behind it. Each failed attempt still reaches the gateway's
+// error callback. A batch the cloud refuses outright (a 4xx status other than
+// 408 and 429) cannot succeed when sent again and is dropped after its three
+// attempts. At most MAX_HELD_EVENTS are held: past that the oldest go, with a
+// warning and the error callback.
+//
 // Created and started by the gateway on the application's thread; after
-// shutdown it posts what it still holds, then deletes itself once its thread
-// has finished.
+// shutdown it delivers what it still holds, then deletes itself once its
+// thread has finished. Quitting the application gives what is held one last
+// round of attempts; what that does not deliver is reported lost.
 class VoteHandler : public GatewayThread
 {
     Q_OBJECT
@@ -59,6 +79,13 @@ public:
     static constexpr double WAIT_INTERVAL_SECONDS = 0.1;
     // How long quitting the application waits for the last batch.
     static constexpr int QUIT_WAIT_MS = 5000;
+    // Delay before a failed batch is tried again, doubled after each failed
+    // round up to the maximum.
+    static constexpr int RETRY_DELAY_FIRST_MS = 1000;
+    static constexpr int RETRY_DELAY_MAX_MS = 30000;
+    // Events held while the cloud cannot be reached: far above a class's
+    // worth of clicker votes (about 18 MB).
+    static constexpr int MAX_HELD_EVENTS = 100000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
@@ -94,6 +121,8 @@ public:
     // Wakes the thread so that it posts what is queued at once.
     void wakeQueue();
     int queuedCount() const;
+    // Events collected and not yet delivered (uploader thread's count).
+    int heldCount() const { return m_heldCount.load(); }
 
     QUrl uploadUrl() const { return m_uploadUrl; }
 
@@ -101,6 +130,8 @@ public:
     void setWaitInterval(double seconds);
     void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
     void setQuitWait(int ms) { m_quitWaitMs = ms; }
+    void setRetryDelays(int firstMs, int maxMs);
+    void setMaxHeldEvents(int count) { m_maxHeldEvents = count; }
 
     // Upload bodies of one event.
     static QString toJSON(const QuorixEventData &event, const QString &questionId);
@@ -112,6 +143,8 @@ public:
     // Both bodies of the first `count` pending events, which are removed.
     static ClickerUploadBody takeUploadBodies(VoteHandlerEventList &pending, int count,
                                               const ClickerUploadBody::Context &context);
+    // Both bodies of every event of the batch.
+    static ClickerUploadBody uploadBodies(const VoteHandlerEventList &batch, const ClickerUploadBody::Context &context);
 
 protected:
     void run() override;
@@ -125,23 +158,38 @@ protected slots:
     void timeouted();
 
 private:
+    enum class UploadOutcome { Delivered, Refused, Failed };
+    using Clock = std::chrono::steady_clock;
+
     void initURI();
-    // Swaps the queue out; false when it was empty.
-    bool collect(VoteHandlerEventList &taken);
+    // Swaps the queue out after waiting at most `wait`; false when it was empty.
+    bool collect(VoteHandlerEventList &taken, std::chrono::milliseconds wait);
+    std::chrono::milliseconds collectWait() const;
     void adaptInterval(int takenCount);
-    ClickerUploadBody::Context copySessionContext(quint16 questionType) const;
-    void server_SendClickerMessages(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context);
+    ClickerUploadBody::Context copySessionContext(quint16 questionType, bool &remoteEvents) const;
+    void hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents);
+    void dropOldestBeyondLimit();
+    // Posts held batches in order until all are delivered or one fails.
+    void sendHeld();
+    void reportHeldLost();
+    int recountHeld();
+    // Posts the first batch of `pending`; its events leave `pending` unless
+    // the attempts failed in a way a later try may mend.
+    UploadOutcome server_SendClickerMessages(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context,
+                                             bool remoteEvents);
     QString SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
-                            const QJsonObject &jsonBody, int &status, quint16 questionType);
+                            const QJsonObject &jsonBody, int &status, quint16 questionType, bool remoteEvents);
     // One attempt: sends, waits for the outcome; true on success.
     bool sendOnce(const QNetworkRequest &textRequest, const QByteArray &textBytes, const QNetworkRequest &jsonRequest,
-                  const QByteArray &jsonBytes, const QString &logText);
+                  const QByteArray &jsonBytes, const QString &logText, bool remoteEvents);
+    bool lastFailureIsRefusal() const;
     void handToToolbar(const QJsonObject &jsonBody) const;
 
     static std::atomic<int> _debugLevel;
     static std::atomic<int> s_liveUploaders;
 
     std::atomic<int> m_stopRequests{0};
+    std::atomic<bool> m_quitting{false};
 
     // Guarded by m_sessionLock.
     QByteArray courseId;
@@ -177,7 +225,15 @@ private:
     bool m_error = false;
     int m_errorCode = 0;
     QString m_errorText;
+    int m_httpStatus = 0; // of the last reply, 0 when none came
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
+    std::list<VoteHandlerHeldEvents> m_held;
+    std::atomic<int> m_heldCount{0};
+    Clock::time_point m_nextTry;
+    int m_retryDelayMs = RETRY_DELAY_FIRST_MS;
+    int m_retryDelayFirstMs = RETRY_DELAY_FIRST_MS;
+    int m_retryDelayMaxMs = RETRY_DELAY_MAX_MS;
+    int m_maxHeldEvents = MAX_HELD_EVENTS;
 
     // Guarded by m_queueLock.
     // Standard primitives, so the thread sanitizer sees the waits.

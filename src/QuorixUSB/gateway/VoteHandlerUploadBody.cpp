@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -238,14 +239,20 @@ QString VoteHandler::convertVoteOnButtonInputEvent(const QString &keyText)
 ClickerUploadBody VoteHandler::takeUploadBodies(VoteHandlerEventList &pending, int count,
                                                 const ClickerUploadBody::Context &context)
 {
+    VoteHandlerEventList batch;
+    const size_t taken = std::min(pending.size(), size_t(std::max(count, 0)));
+    batch.splice(batch.end(), pending, pending.begin(), std::next(pending.begin(), std::ptrdiff_t(taken)));
+    return uploadBodies(batch, context);
+}
+
+ClickerUploadBody VoteHandler::uploadBodies(const VoteHandlerEventList &batch, const ClickerUploadBody::Context &context)
+{
     const QString questionId = QString::fromUtf8(context.questionId);
     QStringList fragments;
     QJsonArray remoteEvents;
-    for (int i = 0; i < count && !pending.empty(); ++i) {
-        const QuorixEventData &event = pending.front().event;
-        fragments << toJSON(event, questionId);
-        remoteEvents.append(toRemoteEventJson(event, questionId, context.quizQuestionMap));
-        pending.pop_front();
+    for (const VoteHandlerQueueNode &node : batch) {
+        fragments << toJSON(node.event, questionId);
+        remoteEvents.append(toRemoteEventJson(node.event, questionId, context.quizQuestionMap));
     }
     ClickerUploadBody body;
     body.textBody = ClickerUploadBody::textBodyFor(context, fragments);

@@ -1,7 +1,8 @@
 // The vote uploader against the loopback cloud: what reaches the two clicker
 // services on the wire, how queued events are batched, that a shutdown still
-// posts what is held, how failed posts are reported and dropped, and which
-// batches reach the toolbar as local clicker votes. No secret reaches the log.
+// posts what is held, how failed posts are reported and held through an
+// outage (or dropped when refused), and which batches reach the toolbar as
+// local clicker votes. No secret reaches the log.
 
 #include "ClickerCloudRig.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
@@ -17,11 +18,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,6 +49,12 @@ void recordUploadError(const char *text)
 {
     QMutexLocker lock(&g_uploadErrorsMutex);
     g_uploadErrors << QString::fromUtf8(text);
+}
+
+void clearUploadErrors()
+{
+    QMutexLocker lock(&g_uploadErrorsMutex);
+    g_uploadErrors.clear();
 }
 
 QStringList uploadErrors()
@@ -75,10 +86,7 @@ protected:
     {
         ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
         accessToken = rig.accessToken;
-        {
-            QMutexLocker lock(&g_uploadErrorsMutex);
-            g_uploadErrors.clear();
-        }
+        clearUploadErrors();
         API_registerError(&recordUploadError);
     }
 
@@ -248,9 +256,11 @@ TEST_F(VoteUploader, QuittingTheApplicationSendsWhatIsHeld)
     ASSERT_TRUE(destroyed.wait(kWaitMs));
 }
 
-// A batch whose three attempts fail is reported three times through the
-// gateway's error callback and dropped; the next batch goes out normally.
-TEST_F(VoteUploader, FailedBatchIsReportedThriceAndDropped)
+// After three failed attempts a batch the cloud could not take is held and
+// sent again, with the events queued behind it, once the cloud is back; one
+// it refused outright is dropped. Every failed attempt reaches the gateway's
+// error callback.
+TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
 {
     struct Case
     {
@@ -259,22 +269,20 @@ TEST_F(VoteUploader, FailedBatchIsReportedThriceAndDropped)
         std::string token;
         std::optional<TestCloudFault> fault;
         const char *errorPart; // after "<path> "
-        size_t maxUploads;     // a timed-out post may still have been taken by the cloud
+        std::vector<int64_t> delivered;
+        bool lateCopies; // a timed-out post may still have been taken by the cloud
     };
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
     const std::string unknownToken = "not-issued-by-the-cloud-0000";
     const Case cases[] = {
-        {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", 1},
-        {"bearer refused", true, unknownToken, std::nullopt, "204 ", 1},
+        {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", {1, 2}, false},
+        {"bearer refused", true, unknownToken, std::nullopt, "204 ", {2}, false},
         {"time-out", false, accessToken, TestCloudFault::delayed(std::chrono::milliseconds(5000)),
-         "701 Network connection timed out", 4},
+         "701 Network connection timed out", {1, 2}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            QMutexLocker lock(&g_uploadErrorsMutex);
-            g_uploadErrors.clear();
-        }
+        clearUploadErrors();
         clicker.clear();
         const std::string route = c.remoteEvents ? TestCloudClicker::REMOTE_BATCH_POST : path;
         if (c.fault)
@@ -282,31 +290,185 @@ TEST_F(VoteUploader, FailedBatchIsReportedThriceAndDropped)
 
         VoteHandler *handler = newHandler(c.token);
         handler->setRequestTimeout(300);
+        handler->setRetryDelays(50, 200);
         handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", c.remoteEvents);
-        handler->queueStationEvent(voteString("lost", kRemote, 1), 3);
+        handler->queueStationEvent(voteString("first", kRemote, 1), 3);
         handler->start();
-        ASSERT_TRUE(waitUntil([] { return uploadErrors().size() == 3; }));
+        ASSERT_TRUE(waitUntil([] { return uploadErrors().size() >= 3; }));
 
-        cloud.clearScripts("POST", route);
         if (c.remoteEvents)
             handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", false);
-        handler->queueStationEvent(voteString("kept", kRemote, 2), 3);
+        handler->queueStationEvent(voteString("second", kRemote, 2), 3);
+        handler->wakeQueue();
+        const bool held = c.delivered.size() == 2;
+        if (held) { // a later round fails too, and the batch is still kept
+            ASSERT_TRUE(waitUntil([] { return uploadErrors().size() >= 6; }));
+        }
+        cloud.clearScripts("POST", route);
         ASSERT_TRUE(shutDown(handler));
 
-        // The dropped batch is not sent again after its three attempts.
         const std::vector<TestCloudRequest> uploads = clicker.uploads();
-        ASSERT_FALSE(uploads.empty());
-        EXPECT_EQ(uploadedTimestamps({uploads.back()}), std::vector<int64_t>{2});
-        EXPECT_EQ(uploadedTimestamps(uploads).size(), uploads.size());
-        EXPECT_LE(uploads.size(), c.maxUploads);
+        int deliveries = 0;
+        for (const TestCloudRequest &upload : uploads) {
+            const std::vector<int64_t> stamps = uploadedTimestamps({upload});
+            if (stamps == c.delivered)
+                ++deliveries;
+            else
+                EXPECT_TRUE(c.lateCopies && stamps == std::vector<int64_t>{1}) << "sent again: " << upload.body;
+        }
+        if (c.lateCopies) // timed-out rounds after the second vote joined carry both
+            EXPECT_GE(deliveries, 1);
+        else
+            EXPECT_EQ(deliveries, 1);
         const QStringList errors = uploadErrors();
-        ASSERT_EQ(errors.size(), 3);
+        if (held)
+            EXPECT_EQ(errors.size() % 3, 0) << "every attempt of every round is reported";
+        else
+            EXPECT_EQ(errors.size(), 3);
         for (const QString &error : errors) {
             EXPECT_TRUE(error.startsWith(q(path) + QLatin1Char(' ') + QLatin1String(c.errorPart))) << error.toStdString();
             EXPECT_FALSE(error.contains(q(c.token)));
         }
         EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("errMsg=")));
         EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(q(unknownToken)));
+    }
+}
+
+// Votes cast before, during and after an outage reach the cloud once each, in
+// the order they were cast; the uploader backs off with a doubling delay.
+TEST_F(VoteUploader, OutageLosesNoVote)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> begin;
+        std::function<void()> end;
+    };
+    const uint16_t port = cloud.port();
+    const uint16_t tlsPort = cloud.tlsPort();
+    const Case cases[] = {
+        {"connections dropped", [&] { cloud.setFault("POST", path, TestCloudFault::dropConnection()); },
+         [&] { cloud.clearScripts("POST", path); }},
+        {"connections refused", [&] { cloud.stop(); }, [&] { ASSERT_TRUE(cloud.start(port, tlsPort)) << cloud.lastError(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUploadErrors();
+        clicker.clear();
+        const int logStart = int(log.lines().size());
+        VoteHandler *handler = newHandler(accessToken);
+        handler->setWaitInterval(0.02);
+        handler->setRequestTimeout(kWaitMs);
+        handler->setRetryDelays(50, 200);
+        handler->start();
+        int64_t cast = 0;
+        const auto castVotes = [&](int count) {
+            for (int i = 0; i < count; ++i, ++cast)
+                handler->queueStationEvent(voteString("A", kRemote + uint32_t(cast), cast), 0);
+        };
+
+        castVotes(10);
+        ASSERT_TRUE(waitUntil([&] { return uploadedTimestamps(clicker.uploads()).size() == 10; }));
+        c.begin();
+        castVotes(10);
+        ASSERT_TRUE(waitUntil([] { return uploadErrors().size() >= 3; }));
+        castVotes(10); // behind the held batch
+        ASSERT_TRUE(waitUntil([] { return uploadErrors().size() >= 15; }));
+        c.end();
+        castVotes(10);
+        ASSERT_TRUE(shutDown(handler));
+
+        std::vector<int64_t> expected(40);
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(uploadedTimestamps(clicker.uploads()), expected);
+
+        // Each round of three failed attempts is followed by a pause that
+        // doubles up to its bound; the callback heard every attempt.
+        std::vector<int> pauses;
+        const QStringList lines = log.lines().mid(logStart);
+        const QRegularExpression pauseLine(QStringLiteral("clicker votes held, next try in (\\d+) ms"));
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch match = pauseLine.match(line);
+            if (match.hasMatch())
+                pauses.push_back(match.captured(1).toInt());
+        }
+        ASSERT_GE(pauses.size(), 5u);
+        for (size_t i = 0; i < pauses.size(); ++i)
+            EXPECT_EQ(pauses[i], std::min(50 << std::min<size_t>(i, 8), 200)) << "pause " << i;
+        const QStringList errors = uploadErrors();
+        EXPECT_EQ(size_t(errors.size()), 3 * pauses.size());
+        for (const QString &error : errors)
+            EXPECT_TRUE(error.startsWith(q(path) + QLatin1Char(' '))) << error.toStdString();
+    }
+}
+
+// Past its bound the uploader lets the oldest votes go, and says so in the log
+// and through the error callback; the newest are delivered.
+TEST_F(VoteUploader, HeldVotesBeyondTheBoundDropTheOldestAloud)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    cloud.setFault("POST", path, TestCloudFault::dropConnection());
+    VoteHandler *handler = newHandler(accessToken);
+    handler->setRetryDelays(50, 200);
+    handler->setMaxHeldEvents(10);
+    for (int i = 0; i < 25; ++i)
+        handler->queueStationEvent(voteString("A", kRemote + uint32_t(i), i), 0);
+    handler->start();
+    ASSERT_TRUE(waitUntil([] { return uploadErrors().size() >= 4; }));
+    EXPECT_EQ(handler->heldCount(), 10);
+    cloud.clearScripts("POST", path);
+    ASSERT_TRUE(shutDown(handler));
+
+    std::vector<int64_t> expected(10);
+    std::iota(expected.begin(), expected.end(), 15);
+    EXPECT_EQ(uploadedTimestamps(clicker.uploads()), expected);
+    const QString dropped = QStringLiteral("15 clicker votes dropped, more than 10 held");
+    EXPECT_TRUE(log.contains(QtWarningMsg, dropped));
+    EXPECT_EQ(uploadErrors().filter(dropped).size(), 1);
+}
+
+// Quitting while votes are held gives them one last round: delivered when the
+// cloud is back, else reported lost, and the quit does not wait out a pause.
+TEST_F(VoteUploader, QuittingWithHeldVotes)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    const struct
+    {
+        const char *name;
+        bool cloudBack;
+    } cases[] = {{"cloud back", true}, {"cloud still away", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUploadErrors();
+        clicker.clear();
+        cloud.setFault("POST", path, TestCloudFault::dropConnection());
+        VoteHandler *handler = newHandler(accessToken);
+        handler->setRetryDelays(600000, 600000); // only the quit tries again
+        handler->setQuitWait(kWaitMs);
+        for (int i = 0; i < 5; ++i)
+            handler->queueStationEvent(voteString("C", kRemote + uint32_t(i), i), 0);
+        handler->start();
+        ASSERT_TRUE(waitUntil([&] { return handler->heldCount() == 5 && uploadErrors().size() == 3; }));
+        if (c.cloudBack)
+            cloud.clearScripts("POST", path);
+        QSignalSpy destroyed(handler, &QObject::destroyed);
+
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+
+        const QString lost = QStringLiteral("VoteHandler: 5 clicker votes not delivered before quitting");
+        if (c.cloudBack) {
+            EXPECT_EQ(uploadedTimestamps(clicker.uploads()), (std::vector<int64_t>{0, 1, 2, 3, 4}));
+            EXPECT_EQ(uploadErrors().size(), 3);
+        } else {
+            EXPECT_TRUE(clicker.uploads().empty());
+            EXPECT_EQ(uploadErrors().size(), 7);
+            EXPECT_EQ(uploadErrors().back(), lost);
+            EXPECT_TRUE(log.contains(QtCriticalMsg, lost));
+        }
+        ASSERT_TRUE(destroyed.wait(kWaitMs));
+        cloud.clearScripts("POST", path);
     }
 }
 

@@ -198,9 +198,11 @@ public:
     QString userId() const;
     QUrl postAuthRequestUrl() const { return m_postAuthRequestUrl; }
 
-    // Transfer time-out of the requests this object sends itself (login
-    // exchange and asynchronous requests); a stalled request then fails like
-    // any other network error and leaves the state where it was.
+    // Transfer time-out of cloud requests: those this object sends itself
+    // (login exchange and asynchronous requests) and those the windows send
+    // with its headers (results, question list, quiz set-up). A stalled
+    // request then fails like any other network error into its sender's
+    // failure path.
     void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
     int requestTimeout() const { return m_requestTimeoutMs; }
     // Replaces the clock of the "Date" header and the signature; set before

@@ -204,7 +204,13 @@ void PreAuthoredQuizDialog::display(QString courseId)
         handleShowQuickStartQuizWindow();
         return;
     }
-    sendRequestToGetCoursePreAuthoredQuizList(courseId);
+    if (!sendRequestToGetCoursePreAuthoredQuizList(courseId)) {
+        // The toolbar hid itself for this dialog and no reply will come:
+        // give it back, with the failure on the retry dialog.
+        if (m_toolbar)
+            m_toolbar->handleQuizzingWithPreAuthoredSetupCancelClicked();
+        handleRetrieveQuizListRetry();
+    }
 }
 
 void PreAuthoredQuizDialog::traceRequestHeaders(const QNetworkRequest &request)

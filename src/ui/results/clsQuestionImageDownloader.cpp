@@ -1,5 +1,6 @@
 #include "ui/results/clsQuestionImageDownloader.h"
 
+#include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
 #include "config/QuorixVariables.h"
 #include "data/clsQuestionResults.h"
@@ -30,6 +31,7 @@ clsQuestionImageDownloader::clsQuestionImageDownloader(IQuestionImageOwner *owne
     : QObject(parent)
     , m_owner(owner)
     , m_version(std::move(version))
+    , m_transferTimeoutMs(clsVellEndpointTable::HTTP_REQ_TIMEOUT_VALUE)
 {
 }
 
@@ -104,6 +106,7 @@ void clsQuestionImageDownloader::sendImageRequest(clsQuestionResults *question, 
     QNetworkRequest request{QUrl(question->m_imageUrl)};
     const bool fixedUserAgent = kind == RequestKind::ResumedClass && !m_runUserAgentCarriesVersion;
     request.setRawHeader("User-Agent", (fixedUserAgent ? USER_AGENT_RESUMED_CLASS : pusherUserAgent()).toUtf8());
+    request.setTransferTimeout(m_transferTimeoutMs);
     m_imageReply = m_imageNetworkManager->get(request);
     m_pendingImages.insert(m_imageReply, PendingImage{kind, question});
     qCDebug(qxCategory) << caller << "imageUrl=" << clsVellLogScrubber::FilterOutSecurityInfo(question->m_imageUrl);

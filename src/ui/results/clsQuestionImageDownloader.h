@@ -48,6 +48,10 @@ public:
     // default it ends at the size the list had when the run started.
     void setRunFollowsListSize(bool on) { m_runFollowsListSize = on; }
     void setVersionSource(VersionSource version) { m_version = std::move(version); }
+    // An image that stalls this long fails like any other network error, so
+    // it holds up neither the run nor the push-event signal.
+    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    int transferTimeout() const { return m_transferTimeoutMs; }
 
     int resumedImageIndex() const { return m_resumedImageIndex; }
     int resumedImageCount() const { return m_resumedImageCount; }
@@ -94,6 +98,7 @@ private:
     bool m_pusherImagePending = false;
     bool m_runUserAgentCarriesVersion = false;
     bool m_runFollowsListSize = false;
+    int m_transferTimeoutMs;
     // Which question each outstanding reply was requested for.
     QHash<QNetworkReply *, PendingImage> m_pendingImages;
 };

@@ -328,31 +328,36 @@ TEST_F(PreAuthoredQuizExchange, EmptyOrMalformedReplyBodiesAreIgnored)
     EXPECT_EQ(toolbar->callCount("handlePreAuthoredQuizStarted"), 0);
 }
 
-TEST_F(PreAuthoredQuizExchange, RequestsThatCannotBeMadeAreNotSent)
+// A list that cannot even be asked for gives the instructor the toolbar back,
+// with the list failure on the retry dialog, instead of no window at all.
+TEST_F(PreAuthoredQuizExchange, ListThatCannotBeRequestedGivesTheToolbarBackWithTheFailure)
 {
     struct Case
     {
         const char *what;
-        std::function<void()> act;
+        const char *course;
+        bool withConnection;
         const char *log;
     };
     const Case cases[] = {
-        {"empty course", [&] { dialog->display(QString()); },
-         "sendRequestToGetCoursePreAuthoredQuizList() called with empty argument"},
-        {"no connection manager",
-         [&] {
-             mainWindow.m_connectionManager = nullptr;
-             dialog->display(QStringLiteral("c-1"));
-         },
-         "No connection manager"},
+        {"empty course", "", true, "sendRequestToGetCoursePreAuthoredQuizList() called with empty argument"},
+        {"no connection manager", "c-1", false, "No connection manager"},
     };
+    dlgErrorRetryNetworkRequest *retry = dialog->retryDialog();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        mainWindow.m_connectionManager = c.withConnection ? core.get() : nullptr;
+        const int givenBack = toolbar->callCount("handleQuizzingWithPreAuthoredSetupCancelClicked");
         LogCapture log;
-        c.act();
+
+        dialog->display(QString::fromLatin1(c.course));
         EXPECT_TRUE(log.anyContains(QString::fromLatin1(c.log)));
         EXPECT_FALSE(dialog->isApiResponseTimerActive());
         EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(toolbar->callCount("handleQuizzingWithPreAuthoredSetupCancelClicked"), givenBack + 1);
+        EXPECT_TRUE(retry->isVisible());
+        EXPECT_EQ(retry->windowTitle(), PreAuthoredQuizDialog::TEXT_RETRIEVE_PRE_CREATED_QUIZ_LIST_ERROR_TITLE);
+        retry->hide();
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(cloud.requestCount(), 0u);

@@ -221,6 +221,32 @@ TEST_F(QuestionImageDownloads, PusherEventDownloadCarriesVersionAndAlwaysSignals
     }
 }
 
+TEST_F(QuestionImageDownloads, StalledImageFailsAtTheTransferTimeOut)
+{
+    EXPECT_EQ(downloader->transferTimeout(), 30000);
+    downloader->setTransferTimeout(300);
+    images.setImage("stalled.jpg", jpegBytes(40, 40));
+    images.setImage("next.jpg", jpegBytes(50, 25));
+    clsQuestionResults *stalled = addQuestion("stalled.jpg");
+    clsQuestionResults *next = addQuestion("next.jpg");
+    QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
+    LogCapture log;
+
+    // A pushed image that never arrives still ends with the signal, and the
+    // next one is fetched and stored.
+    cloud.queueFault("GET", Images::IMAGE_GET, testcloud::TestCloudFault::stalledBody());
+    downloader->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(stalled);
+    ASSERT_TRUE(waitUntil([&] { return done.size() == 1; }));
+    EXPECT_FALSE(downloader->isPusherImagePending());
+    EXPECT_TRUE(stalled->m_image.isNull());
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("network request completed failed:")));
+
+    downloader->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(next);
+    ASSERT_TRUE(waitUntil([&] { return done.size() == 2; }));
+    EXPECT_EQ(next->m_image.size(), QSize(50, 25));
+    EXPECT_EQ(imageRequests().size(), 2u);
+}
+
 TEST_F(QuestionImageDownloads, NullPusherQuestionIsLoggedAndIgnored)
 {
     QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);

@@ -1,5 +1,7 @@
 #include "platforms/AccessibilityBridge.h"
 
+#include "platforms/AtSpiEventSender.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -65,26 +67,42 @@ QPointer<CycleKeyMonitor> s_monitor;
 
 } // namespace
 
-// Qt's accessibility bridge already tells the screen reader about focus
-// changes from the QAccessible::Focus events the helper posts; there is no
-// native element to notify besides.
+namespace {
+
+// A floating panel takes the keyboard without becoming the active window, so
+// the screen reader hears of no window change from Qt: the focus moved into
+// a window it does not follow.
+void accessibilityBridgeActivateWindowOf(QWidget *widget)
+{
+    if (!widget || widget->window() == QApplication::activeWindow())
+        return;
+    AtSpiEventSender::instance().sendWindowActivate(widget);
+}
+
+} // namespace
+
+// Qt's bridge tells the screen reader of the focus change itself, from the
+// QAccessible::Focus event the helper posts before this.
 void quorix_mac_sync_voiceover_focus(QWidget *previous, QWidget *current)
 {
-    Q_UNUSED(previous);
-    Q_UNUSED(current);
+    if (!current || (previous && previous->window() == current->window()))
+        return;
+    accessibilityBridgeActivateWindowOf(current);
 }
 
 void quorix_mac_post_focus_changed_for_widget(QWidget *widget)
 {
-    // See quorix_mac_sync_voiceover_focus: nothing native to notify.
-    Q_UNUSED(widget);
+    accessibilityBridgeActivateWindowOf(widget);
 }
 
 void quorix_mac_post_announcement(QWidget *widget, const char *utf8Text)
 {
-    // No native announcement channel besides Qt's own accessibility events.
-    Q_UNUSED(widget);
-    Q_UNUSED(utf8Text);
+    if (!utf8Text || !*utf8Text)
+        return;
+    const QString text = QString::fromUtf8(utf8Text);
+    if (text.isEmpty())
+        return;
+    AtSpiEventSender::instance().sendAnnouncement(widget ? widget->window() : nullptr, text);
 }
 
 QWidget *quorix_mac_key_window_widget()

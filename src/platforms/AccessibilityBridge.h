@@ -3,8 +3,10 @@
 // with Qt's focus across the application's small floating windows, finds the
 // key window, and owns the window-cycle key while keyboard accessibility mode
 // is on. On Linux Qt's own accessibility bridge carries the QAccessible events
-// posted elsewhere, so the notification and window-role calls have nothing
-// further to do here.
+// posted elsewhere (focus among them); this bridge adds on the accessibility
+// bus what Qt 6.4's does not say: announcements, and the activation of a
+// floating window that takes the keyboard without becoming active. Window
+// roles have no counterpart there.
 
 #include <QWidget>
 

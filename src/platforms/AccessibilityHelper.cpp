@@ -86,9 +86,10 @@ void AccessibilityHelper::announceToScreenReader(const QString &text)
         QAccessible::updateAccessibility(&event);
     }
 #else
-    // Qt before 6.8 has no announcement event: the screen reader is not told,
-    // the log still is.
-    Q_UNUSED(speaker);
+    // Qt before 6.8 has no announcement event: the bridge sends it on the
+    // accessibility bus itself.
+    if (speaker && QAccessible::isActive())
+        quorix_mac_post_announcement(speaker, text.toUtf8().constData());
 #endif
     qCDebug(qxCategory) << "Screen reader announcement:" << text;
 }

@@ -2,11 +2,16 @@
 
 #include "platforms/ApplicationActivation.h"
 #include "platforms/CocoaAppNapController.h"
+#include "platforms/LogindSleepWatcher.h"
+#include "platforms/X11DesktopWatcher.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThread>
 #include <QWidget>
 
 CocoaAppNapController *PMNotifier::appNapController = nullptr;
@@ -17,21 +22,64 @@ PMNotifier *PMNotifier::getInstance()
     return &instance;
 }
 
+PMNotifier::PMNotifier()
+{
+    // The watchers read their sockets in the GUI thread's event loop; before
+    // the application object exists there is none.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    watchSleepOn(QDBusConnection::systemBus());
+    watchDesktopsOn(qgetenv("DISPLAY"));
+    // This object outlives the application: its sockets go with the
+    // application's event loop.
+    connect(app, &QObject::destroyed, this, [this] { stopWatching(); });
+}
+
+void PMNotifier::watchSleepOn(const QDBusConnection &bus)
+{
+    delete m_sleepWatcher;
+    m_sleepWatcher = new LogindSleepWatcher(bus, this);
+    connect(m_sleepWatcher, &LogindSleepWatcher::goingToSleep, this, &PMNotifier::systemSleep);
+    connect(m_sleepWatcher, &LogindSleepWatcher::wokeUp, this, &PMNotifier::systemWake);
+}
+
+bool PMNotifier::watchDesktopsOn(const QByteArray &displayName)
+{
+    if (!m_desktopWatcher) {
+        m_desktopWatcher = new X11DesktopWatcher(this);
+        connect(m_desktopWatcher, &X11DesktopWatcher::currentDesktopChanged, this,
+                &PMNotifier::on_activeSpaceDidChange);
+    }
+    return m_desktopWatcher->start(displayName);
+}
+
+void PMNotifier::stopWatching()
+{
+    delete m_sleepWatcher;
+    m_sleepWatcher = nullptr;
+    delete m_desktopWatcher;
+    m_desktopWatcher = nullptr;
+}
+
 void PMNotifier::raisePopupLevel(WId windowId, int offset)
 {
-    // A null id names no window: nothing to change, nothing for showLevel.
-    if (windowId == 0)
-        return;
-    QMutexLocker lock(&m_levelsMutex);
-    m_levels.insert(windowId, POPUP_BASE_LEVEL + offset);
+    setWindowLevel(windowId, POPUP_BASE_LEVEL + offset);
 }
 
 void PMNotifier::setWindowLevel(WId windowId, int level)
 {
+    // A null id names no window: nothing to change, nothing for showLevel.
     if (windowId == 0)
         return;
-    QMutexLocker lock(&m_levelsMutex);
-    m_levels.insert(windowId, level);
+    {
+        QMutexLocker lock(&m_levelsMutex);
+        m_levels.insert(windowId, level);
+    }
+    if (QThread::currentThread() == thread())
+        applyLevel(windowId, level);
+    else
+        QMetaObject::invokeMethod(this, [this, windowId, level] { applyLevel(windowId, level); }, Qt::QueuedConnection);
 }
 
 int PMNotifier::showLevel(WId windowId) const
@@ -49,6 +97,17 @@ QWidget *pmNotifierWindowOf(WId windowId)
 }
 
 } // namespace
+
+void PMNotifier::applyLevel(WId windowId, int level)
+{
+    QWidget *window = pmNotifierWindowOf(windowId);
+    if (!window)
+        return;
+    const bool onTop = level > NORMAL_LEVEL;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    setWindowFlagsInPlace(window, window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop));
+}
 
 unsigned PMNotifier::styleMask(WId windowId) const
 {

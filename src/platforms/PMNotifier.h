@@ -7,11 +7,17 @@
 #include <QWidget>
 
 class CocoaAppNapController;
+class LogindSleepWatcher;
+class QDBusConnection;
+class X11DesktopWatcher;
 
-// The one object through which windows ask for their stacking level. Linux
-// window systems know no numbered levels, so the level is kept per native
-// window for readers of showLevel; the dialogs that must stay on top say so
-// with their own window flags.
+// The one object through which windows ask for their stacking level, and
+// through which the application hears of system sleep and wake (the login
+// manager on the system bus) and of a switch of virtual desktop (the X
+// display's current desktop). Linux window systems know one layer above
+// normal windows rather than numbered levels: a window at any level above
+// NORMAL_LEVEL stays on top, and the number is kept per native window for
+// readers of showLevel.
 class PMNotifier : public QObject
 {
     Q_OBJECT
@@ -103,13 +109,26 @@ public:
     // in the trash now (false for a path that does not exist).
     bool platformMoveToTrash(QString path);
 
+    // Where sleep and wake are heard (the system bus when first built) and
+    // which X display's desktop switches are followed (the one in DISPLAY).
+    // Each call replaces the earlier source; an unreachable one leaves the
+    // signal silent.
+    void watchSleepOn(const QDBusConnection &bus);
+    bool watchDesktopsOn(const QByteArray &displayName);
+
 signals:
     void systemSleep();
     void systemWake();
     void on_activeSpaceDidChange();
 
 private:
-    PMNotifier() = default;
+    PMNotifier();
+    // Stays-on-top for a level above NORMAL_LEVEL, not for one at or below.
+    void applyLevel(WId windowId, int level);
+    void stopWatching();
+
+    LogindSleepWatcher *m_sleepWatcher = nullptr;
+    X11DesktopWatcher *m_desktopWatcher = nullptr;
 
     mutable QMutex m_levelsMutex;
     QHash<WId, int> m_levels;

@@ -21,7 +21,8 @@ inline QLabel *promptLabel(QWidget &dialog, const char *name)
     return dialog.findChild<QLabel *>(QString::fromLatin1(name));
 }
 
-// Fixed size, window type and the flags and level a prompt must have.
+// Fixed size, window type and the flags and level a prompt must have; a
+// prompt at a popup level stays on top whatever flags it gave itself.
 inline void expectPromptWindow(QDialog &dialog, QSize size, Qt::WindowFlags requiredFlags, bool staysOnTop,
                                bool translucent, bool keyOnlyIfNeeded)
 {

@@ -26,7 +26,7 @@ TEST(BleAttendanceUnavailable, FormTextsAndWindow)
     dlgBleAttendanceUnavailable dialog(&toolbar);
     // The given widget only helps find a screen.
     EXPECT_EQ(dialog.parent(), nullptr);
-    expectPromptWindow(dialog, QSize(519, 175), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, false, true,
+    expectPromptWindow(dialog, QSize(519, 175), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, true,
                        true);
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bluetooth Attendance Unavailable"));
@@ -121,7 +121,7 @@ TEST(BleAttendanceUnavailable, DecisionsSetTheFlagAndResult)
 TEST(BleAttendanceUnavailableInMeeting, FormTextsWindowAndOkDeletesIt)
 {
     QPointer<dlgBleAttendanceUnavailableInMeeting> dialog(new dlgBleAttendanceUnavailableInMeeting(nullptr));
-    expectPromptWindow(*dialog, QSize(519, 225), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, false, true,
+    expectPromptWindow(*dialog, QSize(519, 225), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, true,
                        true);
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Unable to turn on Bluetooth proximity"));

@@ -15,7 +15,7 @@ namespace {
 TEST(ConfirmQuizStart, FormTextsWindowAndCount)
 {
     dlgConfirmQuizStart dialog(150);
-    expectPromptWindow(dialog, QSize(519, 211), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, false, false,
+    expectPromptWindow(dialog, QSize(519, 211), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, false,
                        false);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgConfirmQuizStart"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialog"));

@@ -17,6 +17,7 @@
 #include "util/globalAccessibility.h"
 
 #include "support/LogCapture.h"
+#include "support/ToolbarSharedTables.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -108,34 +109,15 @@ QString buttonsStyled(int fontSize, const QString &text)
     return clsMainToolbarWindow::POLLING_LABEL_STYLE_FORMAT.arg(QString::number(fontSize), text);
 }
 
-void buttonsFlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class ClassToolbarButtons : public ::testing::Test
+class ClassToolbarButtons : public ToolbarProbeTest<ButtonsProbe>
 {
 protected:
-    void SetUp() override
-    {
-        globalAccessibility = false;
-        toolbar = std::make_unique<ButtonsProbe>();
-    }
-    void TearDown() override
-    {
-        globalAccessibility = false;
-        toolbar.reset();
-        buttonsFlushDeletes();
-    }
-
     clsSvgActionButton *addButton(const QString &section, const QString &name)
     {
         toolbar->addActionButton(section, name, QStringLiteral(":/images/none.svg"), QString(), QStringLiteral("tip"),
                                  QRect(400, 6, 48, 48), QColor(Qt::transparent), QColor(Qt::transparent), QString());
         return toolbar->m_actionButtons.value(section + QLatin1Char('.') + name, nullptr);
     }
-
-    std::unique_ptr<ButtonsProbe> toolbar;
 };
 
 // ---- The row of main buttons
@@ -161,22 +143,8 @@ TEST_F(ClassToolbarButtons, MainButtonsSitOnThe48PixelGridWithToolsAndMoreOnlyWh
         toolbar->m_v2ScreenCaptureFeatureFlag = c.v2Capture;
         toolbar->setupMainToolbarButtons();
         EXPECT_EQ(toolbar->m_mainToolsWidth, c.width);
-        for (int i = 0; i < clsMainToolbarWindow::MAIN_BUTTON_COUNT; ++i) {
-            clsMainToolbarSvgButton *button = toolbar->m_svgButton[i];
-            ASSERT_NE(button, nullptr) << i;
-            if (c.x[i] < 0) {
-                EXPECT_EQ(button->parentWidget(), nullptr) << i;
-                EXPECT_TRUE(button->isHidden()) << i;
-                EXPECT_TRUE(button->sizeHint().isEmpty()) << i;
-                continue;
-            }
-            EXPECT_EQ(button->parentWidget(), toolbar.get()) << i;
-            EXPECT_EQ(button->geometry(), QRect(c.x[i], 6, 48, 48)) << i;
-            EXPECT_EQ(button->region(), QRegion(c.x[i], 6, 48, 48)) << i;
-            EXPECT_FALSE(button->isHidden()) << i;
-            EXPECT_EQ(button->m_prefix, clsMainToolbarWindow::MAIN_TOOLBAR_BTN_PREFIX[i]);
-            EXPECT_EQ(button->m_groupPrefix, QStringLiteral("MAIN"));
-        }
+        expectToolbarMainButtonRow(toolbar.get(), toolbar->m_svgButton, clsMainToolbarWindow::MAIN_TOOLBAR_BTN_PREFIX,
+                                   c.x, clsMainToolbarWindow::MAIN_BUTTON_COUNT);
     }
 }
 
@@ -189,7 +157,7 @@ TEST_F(ClassToolbarButtons, RebuildingTheRowReplacesEveryButtonAndAPressSendsThe
     for (clsMainToolbarSvgButton *b : toolbar->m_svgButton)
         first << b;
     toolbar->setupMainToolbarButtons();
-    buttonsFlushDeletes();
+    flushDeferredDeletes();
     for (int i = 0; i < clsMainToolbarWindow::MAIN_BUTTON_COUNT; ++i) {
         EXPECT_TRUE(first.at(i).isNull()) << i;
         ASSERT_NE(toolbar->m_svgButton[i], nullptr);
@@ -278,7 +246,7 @@ TEST_F(ClassToolbarButtons, AnActionButtonIsRegisteredHiddenUnderItsKeyReplacedO
     clsSvgActionButton *again = addButton(QStringLiteral("POLLING"), QStringLiteral("start"));
     EXPECT_NE(again, start);
     EXPECT_FALSE(old.isNull()) << "replaced buttons are only scheduled for deletion";
-    buttonsFlushDeletes();
+    flushDeferredDeletes();
     EXPECT_TRUE(old.isNull());
     EXPECT_EQ(toolbar->m_actionButtons.size(), 1);
 

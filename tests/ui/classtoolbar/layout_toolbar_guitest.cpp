@@ -1,4 +1,5 @@
 #include "support/LogCapture.h"
+#include "support/ToolbarSharedTables.h"
 #include "ui/clsAnimator.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
@@ -108,52 +109,16 @@ QString layoutHeader(int size, const char *word)
     return clsMainToolbarWindow::POLLING_LABEL_HEADER_STYLE_FORMAT.arg(size).arg(QLatin1String(word));
 }
 
-QString layoutValue(int size, const char *value)
-{
-    return clsMainToolbarWindow::POLLING_LABEL_STYLE_FORMAT.arg(size).arg(QLatin1String(value));
-}
-
 TEST(LayoutBuilder, ActionButtonsSitAtTheirRectanglesHiddenAndOnlyTheRunningPollMenuDisabled)
 {
     LayoutProbe t;
     t.build();
 
-    const QMap<QString, QRect> expected = {
-        {"POLLING.close", {43, 6, 38, 48}},       {"POLLING.start", {91, 13, 34, 34}},
-        {"POLLING.results", {352, 6, 44, 48}},    {"POLLING.menu", {397, 6, 44, 48}},
-        {"POLLACT.close", {43, 6, 38, 48}},       {"POLLACT.stop", {91, 13, 34, 34}},
-        {"POLLACT.spinup", {137, 20, 15, 11}},    {"POLLACT.spindown", {137, 39, 15, 11}},
-        {"POLLACT.results", {352, 6, 44, 48}},    {"POLLACT.menu", {397, 6, 44, 48}},
-        {"ATTENDANCEACT.close", {43, 6, 38, 48}}, {"ATTENDANCEACT.roster", {296, 6, 48, 48}},
-        {"QUIZZING.close", {43, 6, 38, 48}},      {"QUIZZING.start", {91, 13, 34, 34}},
-        {"QUIZZING.results", {344, 6, 48, 48}},   {"QUIZOPEN.close", {43, 6, 38, 48}},
-        {"QUIZOPEN.stop", {91, 13, 34, 34}},      {"QUIZOPEN.spinup", {137, 20, 15, 11}},
-        {"QUIZOPEN.spindown", {137, 39, 15, 11}}, {"QUIZOPEN.results", {344, 6, 48, 48}},
-        {"QUIZENDED.close", {43, 6, 38, 48}},     {"QUIZENDED.stop", {91, 13, 34, 34}},
-        {"QUIZENDED.results", {344, 6, 48, 48}},
-    };
-    QStringList keys = expected.keys();
-    keys << QStringLiteral("MAIN.tools");
-    keys.sort();
-    EXPECT_EQ(t.m_actionButtons.keys(), keys);
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        SCOPED_TRACE(it.key().toStdString());
-        clsSvgActionButton *b = t.button(it.key());
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->geometry(), it.value());
-        EXPECT_TRUE(b->isHidden());
-        EXPECT_EQ(b->isEnabled(), it.key() != QLatin1String("POLLACT.menu"));
-    }
+    expectToolbarActionPanels(t);
+    EXPECT_EQ(t.m_actionButtons.keys().filter(QStringLiteral("MAIN.")), QStringList{QStringLiteral("MAIN.tools")});
     // The menus' right edge is the strip's last column in the polling modes.
     EXPECT_EQ(t.button("POLLING.menu")->geometry().right(), 360 + 81 - 1);
-    EXPECT_EQ(t.button("ATTENDANCEACT.roster")->tristate(), clsSvgActionButton::TRISTATE_DISABLED);
-
-    ASSERT_NE(t.m_mainButton, nullptr);
-    EXPECT_EQ(t.m_mainButton->parentWidget(), &t);
-    EXPECT_EQ(t.m_mainButton->buttonRect(), QRect(0, 0, 60, 60));
-    EXPECT_FALSE(t.m_actionButtons.values().contains(t.m_mainButton));
-    EXPECT_TRUE(t.m_mainButtonRegion.contains(QPoint(30, 30)));
-    EXPECT_FALSE(t.m_mainButtonRegion.contains(QPoint(2, 2)));
+    expectToolbarMainButton(t);
 }
 
 TEST(LayoutBuilder, LabelsAndCountdownsStandInTheirRowsInTheirLists)
@@ -161,42 +126,8 @@ TEST(LayoutBuilder, LabelsAndCountdownsStandInTheirRowsInTheirLists)
     LayoutProbe t;
     t.build();
 
-    struct Expected
-    {
-        QWidget *widget;
-        QRect rect;
-    };
-    const Expected widgets[] = {
-        {t.m_groupsQuestionLabels.value(0), {157, 12, 17, 11}}, {t.m_pollHeaderLabel, {157, 8, 80, 20}},
-        {t.m_pollCountdownWidget, {157, 20, 95, 32}},           {t.m_groupsQuestionLabels.value(1), {262, 12, 17, 11}},
-        {t.m_responsesLabel, {262, 8, 60, 20}},                 {t.m_respondentCountLabel, {262, 20, 85, 32}},
-        {t.m_attendanceLabels.value(0), {93, 8, 70, 20}},       {t.m_attendeesCountLabel, {93, 20, 70, 32}},
-        {t.m_attendanceLabels.value(2), {183, 8, 64, 20}},      {t.m_absentCountLabel, {183, 20, 64, 32}},
-        {t.m_quizzingLabels.value(0), {157, 8, 80, 20}},        {t.m_quizCountdownWidget, {157, 20, 95, 32}},
-        {t.m_quizzingLabels.value(1), {251, 8, 64, 20}},        {t.m_submittedCountLabel, {251, 20, 64, 32}},
-    };
-    for (const Expected &e : widgets) {
-        ASSERT_NE(e.widget, nullptr);
-        SCOPED_TRACE(e.rect.topLeft().x());
-        EXPECT_EQ(e.widget->geometry(), e.rect);
-        EXPECT_TRUE(e.widget->isHidden());
-        EXPECT_EQ(e.widget->parentWidget(), &t);
-    }
-    EXPECT_EQ(t.m_pollingActiveLabels, (QList<QLabel *>{t.m_pollHeaderLabel, t.m_responsesLabel, t.m_respondentCountLabel}));
-    EXPECT_EQ(t.m_attendanceLabels.size(), 4);
-    EXPECT_EQ(t.m_attendanceLabels.value(1), t.m_attendeesCountLabel);
-    EXPECT_EQ(t.m_attendanceLabels.value(3), t.m_absentCountLabel);
-    EXPECT_EQ(t.m_quizzingLabels.size(), 3);
-    EXPECT_EQ(t.m_quizzingLabels.value(2), t.m_submittedCountLabel);
-    EXPECT_EQ(t.m_pollHeaderLabel->text(), layoutHeader(9, "Poll"));
-    EXPECT_EQ(t.m_respondentCountLabel->text(), layoutValue(22, "0"));
-    EXPECT_EQ(t.m_submittedCountLabel->text(), layoutValue(22, "-"));
-
-    ASSERT_NE(t.m_questionTypeCombo, nullptr);
-    EXPECT_EQ(t.m_questionTypeCombo->pos(), QPoint(134, 14));
+    expectToolbarLabelRows(t);
     EXPECT_EQ(t.m_questionTypeCombo->sizeHint(), QSize(156, 32));
-    EXPECT_TRUE(t.m_questionTypeCombo->isHidden());
-    EXPECT_EQ(t.m_questionTypeCombo->itemKeys(), QStringList{QStringLiteral("multi")});
     EXPECT_EQ(t.m_questionTypeCombo->getCurrentKey(), QStringLiteral("multi"));
     // The sonar frames are rendered up front.
     ASSERT_NE(t.m_mainButtonAnimator, nullptr);

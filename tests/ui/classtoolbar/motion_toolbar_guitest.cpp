@@ -1,5 +1,6 @@
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "support/ToolbarSharedTables.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/clsTopmostCustomTooltipWindow.h"
 #include "ui/roster/clsRosterWindow.h"
@@ -98,23 +99,6 @@ public:
     }
 };
 
-QMouseEvent motionMouse(QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
-                        Qt::MouseButtons held)
-{
-    return QMouseEvent(type, QPointF(local), QPointF(local), QPointF(global), button, held, Qt::NoModifier);
-}
-
-// Ticks until the animation has ended, recording the width after each.
-std::vector<int> motionTickUntilIdle(MotionToolbar &toolbar)
-{
-    std::vector<int> widths;
-    for (int i = 0; i < 30 && (toolbar.m_animationState == 1 || toolbar.m_animationState == 2); ++i) {
-        toolbar.onAnimationFrame();
-        widths.push_back(toolbar.width());
-    }
-    return widths;
-}
-
 TEST(MotionToolbarAnimation, ExpandsFrom60To411AndCollapsesBackInAcceleratingSteps)
 {
     MotionToolbar toolbar;
@@ -130,7 +114,7 @@ TEST(MotionToolbarAnimation, ExpandsFrom60To411AndCollapsesBackInAcceleratingSte
     EXPECT_FALSE(toolbar.m_expanded);
 
     // 50, 50, 51, 53, 57 and 66 pixels, then the step of 90 would pass 411.
-    EXPECT_EQ(motionTickUntilIdle(toolbar), (std::vector<int>{110, 160, 211, 264, 321, 387, 411}));
+    EXPECT_EQ(toolbarTickUntilIdle(toolbar), (std::vector<int>{110, 160, 211, 264, 321, 387, 411}));
     EXPECT_TRUE(toolbar.m_expanded);
     EXPECT_EQ(toolbar.m_animationState, 0);
     EXPECT_EQ(toolbar.height(), 60);
@@ -143,14 +127,14 @@ TEST(MotionToolbarAnimation, ExpandsFrom60To411AndCollapsesBackInAcceleratingSte
     EXPECT_EQ(toolbar.m_toolbarExpansionDoneCount, 1);
     EXPECT_EQ(toolbar.getExpandedWidth(), 411);
     // 60, 60, 61, 63 and 69 pixels, and the sixth tick lands on 60.
-    EXPECT_EQ(motionTickUntilIdle(toolbar), (std::vector<int>{351, 291, 230, 167, 98, 60}));
+    EXPECT_EQ(toolbarTickUntilIdle(toolbar), (std::vector<int>{351, 291, 230, 167, 98, 60}));
     EXPECT_EQ(toolbar.size(), QSize(60, 60));
     EXPECT_EQ(toolbar.m_animationState, 0);
     // The collapse left the quiz mode saved, so the next expansion grows to
     // the quiz width again.
     EXPECT_EQ(toolbar.m_savedDisplayMode, 'Q');
     toolbar.onExpandToolbar(false);
-    EXPECT_EQ(motionTickUntilIdle(toolbar).back(), 411);
+    EXPECT_EQ(toolbarTickUntilIdle(toolbar).back(), 411);
 }
 
 TEST(MotionToolbarAnimation, ExpansionTargetFollowsTheSavedDisplayMode)
@@ -175,7 +159,7 @@ TEST(MotionToolbarAnimation, ExpansionTargetFollowsTheSavedDisplayMode)
         toolbar.m_pollingToolsWidth = c.pollingToolsWidth;
         LogCapture log;
         toolbar.onExpandToolbar(false);
-        const std::vector<int> widths = motionTickUntilIdle(toolbar);
+        const std::vector<int> widths = toolbarTickUntilIdle(toolbar);
         ASSERT_FALSE(widths.empty()) << c.saved;
         EXPECT_EQ(widths.back(), c.lastWidth) << c.saved;
         EXPECT_EQ(int(widths.size()), c.ticks) << c.saved;
@@ -356,24 +340,7 @@ TEST(MotionToolbarPlacement, ApplicationStateFollowsActiveAndInactiveOnly)
 
 TEST(MotionToolbarMouse, PressInTheTopBandStartsADragThatMovesTheWindow)
 {
-    const struct
-    {
-        int y;
-        bool drag;
-    } cases[] = {{0, true}, {48, true}, {49, false}, {59, false}};
-    for (const auto &c : cases) {
-        MotionToolbar toolbar;
-        toolbar.setGeometry(300, 200, 322, 60);
-        const QPoint local(150, c.y);
-        QMouseEvent press = motionMouse(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
-                                        Qt::LeftButton);
-        toolbar.mousePressEvent(&press);
-        EXPECT_EQ(toolbar.m_mouseCaptured, c.drag) << c.y;
-        QMouseEvent move = motionMouse(QEvent::MouseMove, local, QPoint(300, 200) + local + QPoint(40, 30),
-                                       Qt::NoButton, Qt::LeftButton);
-        toolbar.mouseMoveEvent(&move);
-        EXPECT_EQ(toolbar.pos(), c.drag ? QPoint(340, 230) : QPoint(300, 200)) << c.y;
-    }
+    expectToolbarDragBand<MotionToolbar>(322);
 }
 
 TEST(MotionToolbarMouse, ShortReleaseClicksTheMainButtonUnderIt)
@@ -398,21 +365,8 @@ TEST(MotionToolbarMouse, ShortReleaseClicksTheMainButtonUnderIt)
         toolbar.m_svgButton[5] =
             new clsMainToolbarSvgButton(&toolbar, QString(), QString(), buttonRect, QRegion(buttonRect), QString());
         toolbar.m_svgButton[5]->setEnabled(c.enabled);
-        QSignalSpy clicked(&toolbar, &IMainToolbarWindow::emitButtonClicked);
-        const QPoint local(320, 20);
-        const QPoint global = QPoint(300, 200) + local;
-        QMouseEvent press = motionMouse(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton);
-        toolbar.mousePressEvent(&press);
-        QMouseEvent release = motionMouse(QEvent::MouseButtonRelease, local, global + c.releaseOffset, Qt::LeftButton,
-                                          Qt::NoButton);
-        toolbar.mouseReleaseEvent(&release);
-        if (c.expectedButton < 0) {
-            EXPECT_EQ(clicked.count(), 0) << c.name;
-        } else {
-            ASSERT_EQ(clicked.count(), 1) << c.name;
-            EXPECT_EQ(clicked.at(0).at(0).toInt(), c.expectedButton) << c.name;
-        }
-        EXPECT_FALSE(toolbar.m_mouseCaptured) << c.name;
+        SCOPED_TRACE(c.name);
+        expectToolbarClickAt(toolbar, QPoint(320, 20), c.releaseOffset, c.expectedButton);
     }
 }
 
@@ -426,10 +380,10 @@ TEST(MotionToolbarMouse, ClicksOnButtonsAreIgnoredOutsideTheMainMode)
     toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLACT;
     QSignalSpy clicked(&toolbar, &IMainToolbarWindow::emitButtonClicked);
     const QPoint local(320, 20);
-    QMouseEvent press = motionMouse(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
+    QMouseEvent press = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
                                     Qt::LeftButton);
     toolbar.mousePressEvent(&press);
-    QMouseEvent release = motionMouse(QEvent::MouseButtonRelease, local, QPoint(300, 200) + local, Qt::LeftButton,
+    QMouseEvent release = toolbarMouseEvent(QEvent::MouseButtonRelease, local, QPoint(300, 200) + local, Qt::LeftButton,
                                       Qt::NoButton);
     toolbar.mouseReleaseEvent(&release);
     EXPECT_EQ(clicked.count(), 0);
@@ -457,7 +411,7 @@ TEST(MotionToolbarMouse, QuickClickGestureCountsOnlyUnbrokenSequences)
     toolbar.setGeometry(300, 200, 322, 60);
     const QPoint local(60, 20);
     const auto press = [&] {
-        QMouseEvent e = motionMouse(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
+        QMouseEvent e = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
                                     Qt::LeftButton);
         toolbar.mousePressEvent(&e);
     };
@@ -470,7 +424,7 @@ TEST(MotionToolbarMouse, QuickClickGestureCountsOnlyUnbrokenSequences)
     LogCapture log;
     EXPECT_TRUE(waitUntil([&] { return log.anyContains("mismatch: expected"); }));
     // A press elsewhere starts the count again.
-    QMouseEvent elsewhere = motionMouse(QEvent::MouseButtonPress, QPoint(200, 20), QPoint(500, 220), Qt::LeftButton,
+    QMouseEvent elsewhere = toolbarMouseEvent(QEvent::MouseButtonPress, QPoint(200, 20), QPoint(500, 220), Qt::LeftButton,
                                         Qt::LeftButton);
     toolbar.mousePressEvent(&elsewhere);
     EXPECT_EQ(toolbar.m_debugClickCount, 0);

@@ -15,6 +15,7 @@
 #include "util/globalAccessibility.h"
 
 #include "support/LogCapture.h"
+#include "support/ToolbarSharedTables.h"
 
 #include <gtest/gtest.h>
 
@@ -126,26 +127,9 @@ QWidget *eventButtonsNextTabStop(QWidget *widget)
     return next;
 }
 
-void eventButtonsFlushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class EventToolbarButtons : public ::testing::Test
+class EventToolbarButtons : public ToolbarProbeTest<EventButtonsProbe>
 {
 protected:
-    void SetUp() override
-    {
-        globalAccessibility = false;
-        toolbar = std::make_unique<EventButtonsProbe>();
-    }
-    void TearDown() override
-    {
-        globalAccessibility = false;
-        toolbar.reset();
-        eventButtonsFlushDeletes();
-    }
-
     clsSvgActionButton *addButton(const QString &key)
     {
         auto *button = new clsSvgActionButton(toolbar.get(), QString());
@@ -153,8 +137,6 @@ protected:
         toolbar->m_actionButtons.insert(key, button);
         return button;
     }
-
-    std::unique_ptr<EventButtonsProbe> toolbar;
 };
 
 // ---- The row of main buttons
@@ -189,22 +171,12 @@ TEST_F(EventToolbarButtons, MainButtonsAndLabelsSitWhereTheTimerAndReactionsFlag
         EXPECT_TRUE(toolbar->m_participantsHeaderLabel->text().contains(QStringLiteral(">Participants<")));
         EXPECT_TRUE(toolbar->m_participantsCountLabel->text().endsWith(QStringLiteral("pt;'>0</span>")));
         EXPECT_EQ(toolbar->m_participantsCountLabel->styleSheet(), QStringLiteral("QLabel {color: #010203; }"));
+        expectToolbarMainButtonRow(toolbar.get(), toolbar->m_svgButtonEvent, EventToolbar::EVENT_TOOLBAR_BTN_PREFIX, c.x,
+                                   EventToolbar::EVENT_BUTTON_COUNT);
         for (int i = 0; i < EventToolbar::EVENT_BUTTON_COUNT; ++i) {
-            clsMainToolbarSvgButton *button = toolbar->m_svgButtonEvent[i];
-            ASSERT_NE(button, nullptr) << i;
-            if (c.x[i] < 0) {
-                EXPECT_EQ(button->parentWidget(), nullptr);
-                EXPECT_TRUE(button->isHidden());
-                EXPECT_TRUE(button->sizeHint().isEmpty());
-                continue;
+            if (c.x[i] >= 0) {
+                EXPECT_EQ(toolbar->m_svgButtonEvent[i]->focusPolicy(), Qt::StrongFocus) << i;
             }
-            EXPECT_EQ(button->parentWidget(), toolbar.get()) << i;
-            EXPECT_EQ(button->geometry(), QRect(c.x[i], 6, 48, 48)) << i;
-            EXPECT_EQ(button->region(), QRegion(c.x[i], 6, 48, 48)) << i;
-            EXPECT_FALSE(button->isHidden()) << i;
-            EXPECT_EQ(button->m_groupPrefix, QStringLiteral("MAIN"));
-            EXPECT_EQ(button->m_prefix, EventToolbar::EVENT_TOOLBAR_BTN_PREFIX[i]);
-            EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus) << i;
         }
     }
 }
@@ -218,7 +190,7 @@ TEST_F(EventToolbarButtons, RebuildingTheRowLeavesOneSetAndEachPressReachesItsHa
         first << b;
     first << toolbar->m_participantsCountLabel << toolbar->m_participantsHeaderLabel;
     toolbar->setupMainToolbarButtons();
-    eventButtonsFlushDeletes();
+    flushDeferredDeletes();
     for (const QPointer<QWidget> &old : first)
         EXPECT_TRUE(old.isNull());
     EXPECT_EQ(toolbar->findChildren<clsMainToolbarSvgButton *>().size(), 4);

@@ -1,3 +1,4 @@
+#include "support/ToolbarSharedTables.h"
 #include "ui/clsAnimator.h"
 #include "ui/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
@@ -115,49 +116,15 @@ TEST(EventLayoutBuild, ActionPanelsSitAtTheirRectanglesHiddenWithOnlyTheRunningP
     EventLayoutProbe t;
     t.build();
 
-    const QMap<QString, QRect> expected = {
-        {"POLLING.close", {43, 6, 38, 48}},       {"POLLING.start", {91, 13, 34, 34}},
-        {"POLLING.results", {352, 6, 44, 48}},    {"POLLING.menu", {397, 6, 44, 48}},
-        {"POLLACT.close", {43, 6, 38, 48}},       {"POLLACT.stop", {91, 13, 34, 34}},
-        {"POLLACT.spinup", {137, 20, 15, 11}},    {"POLLACT.spindown", {137, 39, 15, 11}},
-        {"POLLACT.results", {352, 6, 44, 48}},    {"POLLACT.menu", {397, 6, 44, 48}},
-        {"ATTENDANCEACT.close", {43, 6, 38, 48}}, {"ATTENDANCEACT.roster", {296, 6, 48, 48}},
-        {"QUIZZING.close", {43, 6, 38, 48}},      {"QUIZZING.start", {91, 13, 34, 34}},
-        {"QUIZZING.results", {344, 6, 48, 48}},   {"QUIZOPEN.close", {43, 6, 38, 48}},
-        {"QUIZOPEN.stop", {91, 13, 34, 34}},      {"QUIZOPEN.spinup", {137, 20, 15, 11}},
-        {"QUIZOPEN.spindown", {137, 39, 15, 11}}, {"QUIZOPEN.results", {344, 6, 48, 48}},
-        {"QUIZENDED.close", {43, 6, 38, 48}},     {"QUIZENDED.stop", {91, 13, 34, 34}},
-        {"QUIZENDED.results", {344, 6, 48, 48}},
-    };
-    QStringList panelKeys;
-    for (const QString &key : t.m_actionButtons.keys()) {
-        if (!key.startsWith(QLatin1String("MAIN.")))
-            panelKeys << key;
-    }
-    EXPECT_EQ(panelKeys, expected.keys());
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        SCOPED_TRACE(it.key().toStdString());
-        clsSvgActionButton *b = t.button(it.key());
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->geometry(), it.value());
-        EXPECT_TRUE(b->isHidden());
-        EXPECT_EQ(b->isEnabled(), it.key() != QLatin1String("POLLACT.menu"));
-    }
+    expectToolbarActionPanels(t);
     // Poll results 352..395, menu 397..440, quiz results 344..391.
     EXPECT_EQ(t.button("POLLACT.results")->geometry().right(), 395);
     EXPECT_EQ(t.button("POLLACT.menu")->geometry().right(), 440);
     EXPECT_EQ(t.button("QUIZOPEN.results")->geometry().right(), 391);
-    clsSvgActionButton *roster = t.button("ATTENDANCEACT.roster");
-    EXPECT_EQ(roster->tristate(), clsSvgActionButton::TRISTATE_DISABLED);
-    EXPECT_TRUE(roster->customTooltip().isEmpty());
+    EXPECT_TRUE(t.button("ATTENDANCEACT.roster")->customTooltip().isEmpty());
 
-    ASSERT_NE(t.m_mainButton, nullptr);
+    expectToolbarMainButton(t);
     EXPECT_FALSE(t.m_mainButton->isHidden());
-    EXPECT_EQ(t.m_mainButton->parentWidget(), &t);
-    EXPECT_EQ(t.m_mainButton->buttonRect(), QRect(0, 0, 60, 60));
-    EXPECT_FALSE(t.m_actionButtons.values().contains(t.m_mainButton));
-    EXPECT_TRUE(t.m_mainButtonRegion.contains(QPoint(30, 30)));
-    EXPECT_FALSE(t.m_mainButtonRegion.contains(QPoint(2, 2)));
 }
 
 TEST(EventLayoutBuild, LabelsAndCountdownsStandInTheirRowsInTheirLists)
@@ -165,44 +132,7 @@ TEST(EventLayoutBuild, LabelsAndCountdownsStandInTheirRowsInTheirLists)
     EventLayoutProbe t;
     t.build();
 
-    struct Expected
-    {
-        QWidget *widget;
-        QRect rect;
-    };
-    const Expected widgets[] = {
-        {t.m_groupsQuestionLabels.value(0), {157, 12, 17, 11}}, {t.m_pollHeaderLabel, {157, 8, 80, 20}},
-        {t.m_pollCountdownWidget, {157, 20, 95, 32}},           {t.m_groupsQuestionLabels.value(1), {262, 12, 17, 11}},
-        {t.m_responsesLabel, {262, 8, 60, 20}},                 {t.m_respondentCountLabel, {262, 20, 85, 32}},
-        {t.m_attendanceLabels.value(0), {93, 8, 70, 20}},       {t.m_attendeesCountLabel, {93, 20, 70, 32}},
-        {t.m_attendanceLabels.value(2), {183, 8, 64, 20}},      {t.m_absentCountLabel, {183, 20, 64, 32}},
-        {t.m_quizzingLabels.value(0), {157, 8, 80, 20}},        {t.m_quizCountdownWidget, {157, 20, 95, 32}},
-        {t.m_quizzingLabels.value(1), {251, 8, 64, 20}},        {t.m_submittedCountLabel, {251, 20, 64, 32}},
-    };
-    for (const Expected &e : widgets) {
-        ASSERT_NE(e.widget, nullptr);
-        SCOPED_TRACE(e.rect.topLeft().x());
-        EXPECT_EQ(e.widget->geometry(), e.rect);
-        EXPECT_TRUE(e.widget->isHidden());
-        EXPECT_EQ(e.widget->parentWidget(), &t);
-    }
-    EXPECT_EQ(t.m_pollingActiveLabels,
-              (QList<QLabel *>{t.m_pollHeaderLabel, t.m_responsesLabel, t.m_respondentCountLabel}));
-    EXPECT_EQ(t.m_groupsQuestionLabels.size(), 2);
-    EXPECT_EQ(t.m_attendanceLabels.size(), 4);
-    EXPECT_EQ(t.m_quizzingLabels.size(), 3);
-    // Headers take the small pixel size, values the large point size.
-    EXPECT_EQ(t.m_pollHeaderLabel->text(),
-              clsMainToolbarWindow::POLLING_LABEL_HEADER_STYLE_FORMAT.arg(9).arg(QStringLiteral("Poll")));
-    EXPECT_EQ(t.m_respondentCountLabel->text(),
-              clsMainToolbarWindow::POLLING_LABEL_STYLE_FORMAT.arg(22).arg(QStringLiteral("0")));
-    EXPECT_EQ(t.m_submittedCountLabel->text(),
-              clsMainToolbarWindow::POLLING_LABEL_STYLE_FORMAT.arg(22).arg(QStringLiteral("-")));
-
-    ASSERT_NE(t.m_questionTypeCombo, nullptr);
-    EXPECT_EQ(t.m_questionTypeCombo->pos(), QPoint(134, 14));
-    EXPECT_TRUE(t.m_questionTypeCombo->isHidden());
-    EXPECT_EQ(t.m_questionTypeCombo->itemKeys(), QStringList{QStringLiteral("multi")});
+    expectToolbarLabelRows(t);
 }
 
 TEST(EventLayoutBuild, SonarFramesAreRenderedForTheMainPollingAndLocationButtonsOnly)

@@ -1,5 +1,6 @@
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "support/ToolbarSharedTables.h"
 #include "ui/clsTopmostCustomTooltipWindow.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/toolbar/EventToolbar.h"
@@ -84,22 +85,6 @@ public:
     }
 };
 
-QMouseEvent eventMotionMouse(QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
-                             Qt::MouseButtons held)
-{
-    return QMouseEvent(type, QPointF(local), QPointF(local), QPointF(global), button, held, Qt::NoModifier);
-}
-
-std::vector<int> eventMotionTickUntilIdle(EventMotionToolbar &toolbar)
-{
-    std::vector<int> widths;
-    for (int i = 0; i < 30 && (toolbar.m_animationState == 1 || toolbar.m_animationState == 2); ++i) {
-        toolbar.onAnimationFrame();
-        widths.push_back(toolbar.width());
-    }
-    return widths;
-}
-
 TEST(EventMotionAnimation, TicksEvery40MsInAcceleratingStepsToTheRowWidth)
 {
     EventMotionToolbar toolbar;
@@ -109,7 +94,7 @@ TEST(EventMotionAnimation, TicksEvery40MsInAcceleratingStepsToTheRowWidth)
     toolbar.onExpandToolbar(false);
     EXPECT_EQ(toolbar.m_animationState, 1);
     // The button row of 266 plus the main button.
-    EXPECT_EQ(eventMotionTickUntilIdle(toolbar), (std::vector<int>{110, 160, 211, 264, 321, 327}));
+    EXPECT_EQ(toolbarTickUntilIdle(toolbar), (std::vector<int>{110, 160, 211, 264, 321, 327}));
     EXPECT_TRUE(toolbar.m_expanded);
     EXPECT_EQ(expanded.count(), 1);
     // Held at the nominal 326 x 60 of the main row by the next tick.
@@ -119,7 +104,7 @@ TEST(EventMotionAnimation, TicksEvery40MsInAcceleratingStepsToTheRowWidth)
     toolbar.resize(327, 60);
     toolbar.onCollapseToolbar();
     EXPECT_FALSE(toolbar.m_expanded);
-    EXPECT_EQ(eventMotionTickUntilIdle(toolbar), (std::vector<int>{267, 207, 146, 83, 60}));
+    EXPECT_EQ(toolbarTickUntilIdle(toolbar), (std::vector<int>{267, 207, 146, 83, 60}));
 }
 
 TEST(EventMotionAnimation, ExpansionTargetFollowsTheSavedDisplayMode)
@@ -134,7 +119,7 @@ TEST(EventMotionAnimation, ExpansionTargetFollowsTheSavedDisplayMode)
         toolbar.collapsedAt(QPoint(100, 100));
         toolbar.m_savedDisplayMode = c.code;
         toolbar.onExpandToolbar(false);
-        const std::vector<int> widths = eventMotionTickUntilIdle(toolbar);
+        const std::vector<int> widths = toolbarTickUntilIdle(toolbar);
         ASSERT_FALSE(widths.empty()) << c.code;
         EXPECT_EQ(widths.back(), c.target) << c.code;
     }
@@ -142,24 +127,7 @@ TEST(EventMotionAnimation, ExpansionTargetFollowsTheSavedDisplayMode)
 
 TEST(EventMotionMouse, DragBandAndClickTolerance)
 {
-    const struct
-    {
-        int y;
-        bool drag;
-    } cases[] = {{0, true}, {48, true}, {49, false}, {59, false}};
-    for (const auto &c : cases) {
-        EventMotionToolbar toolbar;
-        toolbar.setGeometry(300, 200, 326, 60);
-        const QPoint local(150, c.y);
-        QMouseEvent press = eventMotionMouse(QEvent::MouseButtonPress, local, QPoint(300, 200) + local,
-                                             Qt::LeftButton, Qt::LeftButton);
-        toolbar.mousePressEvent(&press);
-        EXPECT_EQ(toolbar.m_mouseCaptured, c.drag) << c.y;
-        QMouseEvent move = eventMotionMouse(QEvent::MouseMove, local, QPoint(300, 200) + local + QPoint(40, 30),
-                                            Qt::NoButton, Qt::LeftButton);
-        toolbar.mouseMoveEvent(&move);
-        EXPECT_EQ(toolbar.pos(), c.drag ? QPoint(340, 230) : QPoint(300, 200)) << c.y;
-    }
+    expectToolbarDragBand<EventMotionToolbar>(326);
 }
 
 TEST(EventMotionMouse, ReleaseNearThePressClicksTheMainButtonUnderIt)
@@ -186,21 +154,8 @@ TEST(EventMotionMouse, ReleaseNearThePressClicksTheMainButtonUnderIt)
         toolbar.setGeometry(300, 200, 326, 60);
         const QRect rect(100 + 50 * c.index, 0, 48, 48);
         toolbar.addMainButton(c.index, rect)->setEnabled(c.enabled);
-        QSignalSpy clicked(&toolbar, &IMainToolbarWindow::emitButtonClicked);
-        const QPoint local = rect.center();
-        const QPoint global = QPoint(300, 200) + local;
-        QMouseEvent press = eventMotionMouse(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton);
-        toolbar.mousePressEvent(&press);
-        QMouseEvent release = eventMotionMouse(QEvent::MouseButtonRelease, local, global + c.releaseOffset,
-                                               Qt::LeftButton, Qt::NoButton);
-        toolbar.mouseReleaseEvent(&release);
-        if (c.emitted < 0) {
-            EXPECT_EQ(clicked.count(), 0) << c.name;
-        } else {
-            ASSERT_EQ(clicked.count(), 1) << c.name;
-            EXPECT_EQ(clicked.at(0).at(0).toInt(), c.emitted) << c.name;
-        }
-        EXPECT_FALSE(toolbar.m_mouseCaptured) << c.name;
+        SCOPED_TRACE(c.name);
+        expectToolbarClickAt(toolbar, rect.center(), c.releaseOffset, c.emitted);
     }
 }
 
@@ -211,7 +166,7 @@ TEST(EventMotionMouse, SevenQuickClicksOpenTheDebugWindowAnEighthSpoilsIt)
     const QPoint local(60, 20); // inside (48, 0) - (80, 47)
     const auto pressTimes = [&](EventMotionToolbar &toolbar, int times) {
         for (int i = 0; i < times; ++i) {
-            QMouseEvent e = eventMotionMouse(QEvent::MouseButtonPress, local, QPoint(300, 200) + local,
+            QMouseEvent e = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local,
                                              Qt::LeftButton, Qt::LeftButton);
             toolbar.mousePressEvent(&e);
         }

@@ -96,6 +96,10 @@ function(qx_add_test_suites folder)
         endforeach()
         if(QX_TEST_PRECOMPILED_HEADER)
             target_precompile_headers(${exe} REUSE_FROM qx_testsupport)
+            # Most suites' moc source is empty: loading the header into it
+            # took four times as long as compiling it without.
+            set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+                TARGET_DIRECTORY ${exe} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         else()
             qx_precompile(${exe})
         endif()

@@ -12,6 +12,7 @@ set(QX_PCH_HEADER ${PROJECT_SOURCE_DIR}/src/pch.h)
 function(qx_precompile target)
     if(QX_PRECOMPILED_HEADERS)
         target_precompile_headers(${target} PRIVATE ${QX_PCH_HEADER})
+        target_compile_options(${target} PRIVATE ${QX_PCH_OPTIONS})
     endif()
 endfunction()
 
@@ -46,6 +47,17 @@ function(qx_add_layer_library name)
         # sanitizer suites link the same layers, the runtime's default hooks
         # take the calls there.
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    if(QX_SANITIZE STREQUAL "address")
+        # moc's tables and dispatch code, all of a layer's in one source: with
+        # UBSan, coverage and -O1 it was the layer's longest compile (16 s of
+        # CPU for the core, 5 s without them). Its checks would test Qt's glue,
+        # not our code; the address checks stay. The layer's precompiled
+        # header, made with the layer's options, cannot serve it.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+            TARGET_DIRECTORY ${name}
+            PROPERTIES COMPILE_OPTIONS "-O0;-fno-sanitize=undefined;-fno-sanitize=fuzzer-no-link"
+                       SKIP_PRECOMPILE_HEADERS ON)
     endif()
     qx_precompile(${name})
 endfunction()
@@ -82,8 +94,24 @@ function(qx_add_test_suites folder)
                 set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
             endif()
         endforeach()
-        qx_precompile(${exe})
+        if(QX_TEST_PRECOMPILED_HEADER)
+            target_precompile_headers(${exe} REUSE_FROM qx_testsupport)
+            # Most suites' moc source is empty: loading the header into it
+            # took four times as long as compiling it without.
+            set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+                TARGET_DIRECTORY ${exe} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        else()
+            qx_precompile(${exe})
+        endif()
         add_test(NAME ${exe} COMMAND ${exe})
-        set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
+        # The longest suites start first, so that none is left running alone
+        # at the end; without timings of an earlier run in the folder, a
+        # suite's source size is the guess of its length.
+        set(cost 0)
+        foreach(src IN LISTS srcs)
+            file(SIZE ${src} bytes)
+            math(EXPR cost "${cost} + ${bytes} / 1000")
+        endforeach()
+        set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT ${QX_TEST_TIMEOUT} COST ${cost})
     endforeach()
 endfunction()

@@ -23,8 +23,9 @@ public:
         POLL_QUESTION_STEM = 8,
     };
 
-    // Kind of a single response, for the legend of the result views.
-    enum POLL_RESPONSE_t {
+    // Kind of a single response, for the legend of the result views. Any int
+    // is a valid value (fixed underlying type): unknown kinds are handled.
+    enum POLL_RESPONSE_t : int {
         POLL_RESPONSE_UNGRADED = 0,
         POLL_RESPONSE_ANONYMOUS = 1,
         POLL_RESPONSE_INCORRECT = 2,

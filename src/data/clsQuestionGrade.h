@@ -36,8 +36,9 @@ class clsQuestionGrade : public QObject
     Q_OBJECT
 
 public:
-    // Orders of the answer and confidence keys the charts ask for.
-    enum SORT_t {
+    // Orders of the answer and confidence keys the charts ask for. Any int is
+    // a valid value (fixed underlying type): unknown orders are handled.
+    enum SORT_t : int {
         SORT_ARRIVAL_DESCENDING = 0,
         SORT_ARRIVAL_ASCENDING = 1,
         SORT_GRADE_THEN_ARRIVAL = 2,

@@ -329,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
         ControllerErrorCase {QString(), QLowEnergyController::AdvertisingError, kAdvertisingDescription},
         ControllerErrorCase {QStringLiteral("  \n"), QLowEnergyController::NoError,
                              QStringLiteral("Bluetooth failed (error code 0).")},
-        ControllerErrorCase {QString(), QLowEnergyController::Error(42), QStringLiteral("Bluetooth error code: 42.")},
+        // The enum holds values up to 15: an unknown code past them would be
+        // undefined before it reached the advertiser.
+        ControllerErrorCase {QString(), QLowEnergyController::Error(15), QStringLiteral("Bluetooth error code: 15.")},
         // A system text holding the description's first 40 characters stands alone.
         ControllerErrorCase {QStringLiteral("Failed: The system could not start Bluetooth advertising. Sorry"),
                              QLowEnergyController::AdvertisingError,

@@ -84,7 +84,7 @@ TEST_F(InstallerTest, UpdateLogIsWrittenOnlyWhenItExists)
         const char *line;
     } cases[] = {
         {QtDebugMsg, "Debug: a"},       {QtInfoMsg, "Info: a"}, {QtWarningMsg, "Warning: a"},
-        {QtCriticalMsg, "Critical: a"}, {QtMsgType(42), ""},
+        {QtCriticalMsg, "Critical: a"}, {QtMsgType(7), ""}, // no such type, yet within the enum's range
     };
     QByteArray expected;
     for (const auto &c : cases) {

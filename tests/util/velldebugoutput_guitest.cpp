@@ -244,7 +244,9 @@ TEST_F(DebugWindowTest, EmptyMessagesAndUnknownTypesAreIgnored)
     setStored(VDO::SETTINGS_FILTER, 31u);
     VDO *w = makeShowing();
     send(w, QtInfoMsg, QString());
-    send(w, static_cast<QtMsgType>(99), QStringLiteral("odd type"));
+    // Qt's message type has values up to 7; a number past them would be
+    // undefined before it ever reached the handler.
+    send(w, static_cast<QtMsgType>(7), QStringLiteral("odd type"));
     send(w, QtInfoMsg, QStringLiteral("x"));
     send(w, QtInfoMsg, QStringLiteral("y"));
     drain(w);

@@ -14,8 +14,9 @@ class IScreenshot : public QObject
 
 public:
     // The kind of a saved picture: 0 a question, 2 a demographics question,
-    // anything else a chart.
-    enum ShotType { QuestionShot = 0, ChartShot = 1, DemographicsShot = 2 };
+    // anything else a chart. The fixed underlying type makes any number a
+    // valid value, so an unknown one arriving from a caller is well defined.
+    enum ShotType : int { QuestionShot = 0, ChartShot = 1, DemographicsShot = 2 };
     Q_ENUM(ShotType)
 
     using QObject::QObject;

@@ -814,8 +814,10 @@ int clsVellBarChartHorizontalBar::paintLatexLabel(int x, int y, int textWidth, i
     if (m_pixmap.isNull())
         return boxHeight;
     int pictureHeight = m_latexAnswerLable->height();
+    // The bar's size hint is the height the scroll area lays it out at; its
+    // geometry is a default until that layout has run.
     if (m_latexAnswerLable->width() > textWidth)
-        pictureHeight += m_latexScrollArea->horizontalScrollBar()->height();
+        pictureHeight += m_latexScrollArea->horizontalScrollBar()->sizeHint().height();
     m_latexScrollArea->setGeometry(x, y, textWidth, pictureHeight);
     return pictureHeight;
 }

@@ -51,11 +51,18 @@ protected:
         w = rig.window.get();
         const auto instructor = rig.cloud.auth().instructor();
         w->m_userId = QString::fromStdString(instructor.userId);
+        LogCapture signInLog;
+        w->m_connectionManager->advanceToAuthState(w->m_userId, QString::fromStdString(instructor.secretKey));
+        // The sign-in reads the access token from the web page, which has none
+        // here; the cloud's token is set once that read has landed, or the
+        // answer, coming whenever the page runs the script, would empty it
+        // between two switches.
+        ASSERT_TRUE(waitUntil([&] {
+            return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED
+                && signInLog.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()"));
+        }));
         w->m_webLoginAccessToken =
             QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
-        w->m_connectionManager->advanceToAuthState(w->m_userId, QString::fromStdString(instructor.secretKey));
-        ASSERT_TRUE(waitUntil(
-            [&] { return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED; }));
 
         toolbar = std::make_unique<ToolbarBaseProbe>(w);
         w->m_mainToolbar = toolbar.get();

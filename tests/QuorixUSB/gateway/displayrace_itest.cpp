@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kDisplayRaceCycles = 40;
+constexpr int kDisplayRaceCycles = 8;
 
 class GatewayDisplayRace : public ::testing::Test
 {

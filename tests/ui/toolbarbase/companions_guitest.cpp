@@ -52,11 +52,15 @@ protected:
         w = rig.window.get();
         const auto instructor = rig.cloud.auth().instructor();
         w->m_userId = QString::fromStdString(instructor.userId);
-        w->m_webLoginAccessToken =
-            QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
+        LogCapture signIn;
         w->m_connectionManager->advanceToAuthState(w->m_userId, QString::fromStdString(instructor.secretKey));
         ASSERT_TRUE(waitUntil(
             [&] { return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED; }));
+        // The sign-in reads the page's token (there is none here) and stores
+        // its answer whenever it comes: the bearer token goes in after it.
+        ASSERT_TRUE(waitUntil([&] { return !signIn.lines().filter(QStringLiteral("getWebLoginAccessToken()")).isEmpty(); }));
+        w->m_webLoginAccessToken =
+            QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
 
         toolbar = std::make_unique<ToolbarBaseProbe>(w);
         w->m_mainToolbar = toolbar.get();

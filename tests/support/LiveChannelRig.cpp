@@ -118,4 +118,8 @@ bool LiveChannelRig::passMarker()
 void LiveChannelRig::endLiveChannel()
 {
     QMetaObject::invokeMethod(classInfo.get(), "handleEndPusherRun", Qt::DirectConnection);
+    // A stop only asks: the thread may still be in a subscription sequence
+    // that looks up the active toolbar. It clears m_pusherThread on the GUI
+    // thread once it has ended.
+    waitUntil([] { return clsVellClassInfo::m_pusherThread == nullptr; }, kWaitMs);
 }

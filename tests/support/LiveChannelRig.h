@@ -52,7 +52,9 @@ public:
     // those handed to this thread has been delivered.
     bool passMarker();
 
-    // Stops the live channel the way a closing toolbar does.
+    // Stops the live channel the way a closing toolbar does and waits until
+    // its thread has ended, so that the test may then swap or delete the
+    // toolbar that thread looks up.
     void endLiveChannel();
 
     TestToolbar &toolbar() { return *base.toolbar; }

@@ -1226,9 +1226,10 @@ void MainToolbarBase::checkScreenChange()
     QScreen *current = screen();
     const qsizetype found = screens.indexOf(current);
     const int index = found < 0 ? 0 : int(found);
-    const QString name = found < 0 || !current ? QString() : current->name();
+    // Every animation tick comes here: the name is only for the log line.
     if (index == m_screenIndex)
         return;
+    const QString name = found < 0 || !current ? QString() : current->name();
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO
                                   << QString("the toolbar is on screenNumber=%1, screenName=%2").arg(index).arg(name);
     updateDisplayScalingFactorAndFontSize();

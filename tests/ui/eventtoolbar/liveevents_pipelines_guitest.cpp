@@ -32,6 +32,13 @@ public:
         : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
     }
+    // The listeners make virtual calls on this object: they are joined
+    // before any destructor changes its type under them.
+    ~LiveEventsProbe() override
+    {
+        stopLiveEventPipelines();
+        stopAttendanceEventsThread();
+    }
     using EventToolbar::m_participantsCountLabel;
     bool pipelineRunning(ToolbarEventPipelines::Pipeline pipeline)
     {

@@ -30,6 +30,7 @@
 #include <QThread>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -238,9 +239,10 @@ TEST_F(ToolbarBaseCompanions, LiveReactionsReachTheWindowOnlyWhileTheRowIsOn)
 {
     const QJsonDocument event = QJsonDocument::fromJson(R"({"emojiCounts": {"a": 2, "b": 7}})");
     auto fromLiveChannel = [&](const QJsonDocument &document) {
-        std::unique_ptr<QThread> thread(QThread::create([&] { toolbar->processReactionsEvent(document, true); }));
-        thread->start();
-        thread->wait();
+        // A std::thread: its join is one the thread sanitizer sees (QThread's
+        // wait happens inside Qt, which is not instrumented).
+        std::thread thread([&] { toolbar->processReactionsEvent(document, true); });
+        thread.join();
     };
     StudentReactionsProcessor *processor = StudentReactionsProcessor::instance();
 

@@ -180,6 +180,7 @@ protected:
     ButtonsTextTable accessibleNameTable() const override;
     ButtonsMainAccessibilityTexts mainButtonAccessibilityTexts() const override;
     QList<clsMainToolbarSvgButton *> mainToolbarButtons() const override;
+    QList<QLabel *> mainRowLabels() const override;
     ButtonsConfig buttonsConfig() const override;
     // "join" opens the join QR code.
     bool buttonsOwnAction(const QString &key) override;

@@ -163,6 +163,11 @@ QList<clsMainToolbarSvgButton *> EventToolbar::mainToolbarButtons() const
     return QList<clsMainToolbarSvgButton *>(std::begin(m_svgButtonEvent), std::end(m_svgButtonEvent));
 }
 
+QList<QLabel *> EventToolbar::mainRowLabels() const
+{
+    return {m_participantsHeaderLabel, m_participantsCountLabel};
+}
+
 void EventToolbar::updateQuestionTypeComboAccessibility(const QString &displayName)
 {
     if (!m_questionTypeCombo) {

@@ -564,6 +564,8 @@ protected:
     }
     // The main buttons by index; unused slots are null or placeholders.
     virtual QList<clsMainToolbarSvgButton *> mainToolbarButtons() const { return {}; }
+    // Labels standing in the main row, which leave and come back with its buttons.
+    virtual QList<QLabel *> mainRowLabels() const { return {}; }
 
     // Where the toolbars' action-button dispatch differs; the defaults are
     // the class toolbar's.

@@ -323,6 +323,10 @@ void MainToolbarBase::setCountdownModeForQuizzing(bool countdown, int seconds)
 
 void MainToolbarBase::hideMainFourRightButtons()
 {
+    for (QLabel *label : mainRowLabels()) {
+        if (label)
+            label->hide();
+    }
     const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         clsMainToolbarSvgButton *button = buttons.at(i);
@@ -339,6 +343,10 @@ void MainToolbarBase::hideMainFourRightButtons()
 
 void MainToolbarBase::showMainFourRightButtons()
 {
+    for (QLabel *label : mainRowLabels()) {
+        if (label)
+            label->show();
+    }
     for (clsMainToolbarSvgButton *button : mainToolbarButtons()) {
         if (!button)
             continue;

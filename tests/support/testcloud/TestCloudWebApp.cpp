@@ -81,6 +81,11 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   <p id="courses-error" class="error"></p>
   <button id="signout" type="button">Sign Out</button>
 </section>
+<section id="screen-survey" class="hidden">
+  <h1>How did the event go?</h1>
+  <button id="survey-skip" type="button">Skip</button>
+  <button id="survey-submit" type="button">Submit</button>
+</section>
 </main>
 <script>
 (function () {
@@ -163,7 +168,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   }
 
   function show(name) {
-    ['busy', 'signin', 'courses'].forEach(function (screen) {
+    ['busy', 'signin', 'courses', 'survey'].forEach(function (screen) {
       document.getElementById('screen-' + screen).classList.toggle('hidden', screen !== name);
     });
   }
@@ -298,7 +303,11 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
 
   function render() {
     var state = current();
-    if (state.route.indexOf('/qtlaunch/') === 0) {
+    if (state.route.indexOf('/qtlaunch/') === 0 && itemValue(state.items, 'state') === 'endEventSurvey') {
+      // The end-of-event survey the desktop opens in a modal of its own:
+      // either button tells the modal to close.
+      show('survey');
+    } else if (state.route.indexOf('/qtlaunch/') === 0) {
       launch(decode(state.route.slice('/qtlaunch/'.length)), state);
     } else if (state.route === '/courses') {
       showCourses(state);
@@ -310,6 +319,11 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   }
 
   document.getElementById('signin-form').addEventListener('submit', signIn);
+  ['survey-skip', 'survey-submit'].forEach(function (id) {
+    document.getElementById(id).addEventListener('click', function () {
+      go('/survey', [['qt.app.event.action', 'closeSurveyModal']]);
+    });
+  });
   document.getElementById('signout').addEventListener('click', function () {
     clearToken();
     go('/signin', desktopItems(current().items));

@@ -13,7 +13,8 @@
 // ports, the service addresses, the live channel's app id, key, cluster and
 // secret, and the demo instructor's credentials are printed on standard
 // output, one "name=value" line each, then the program serves until SIGINT or
-// SIGTERM. Five demo students answer every poll question the application
+// SIGTERM, printing each request it took (method, path, reply status) on
+// standard error. Five demo students answer every poll question the application
 // creates, a second and a half apart.
 
 #include "support/testcloud/TestCloud.h"
@@ -41,9 +42,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -336,8 +339,24 @@ int main(int argc, char **argv)
     std::printf("login-token=%s\n", instructor.loginToken.c_str());
     std::fflush(stdout);
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    // Each request the cloud took goes to standard error as it is recorded,
+    // without its query: that may carry a token.
+    std::uint64_t printedUpTo = 0;
+    std::size_t seenCount = 0;
+    const timespec tick{0, 200 * 1000 * 1000};
+    while (sigtimedwait(&stopSignals, nullptr, &tick) < 0) {
+        if (cloud.requestCount() == seenCount)
+            continue;
+        const std::vector<testcloud::TestCloudRequest> requests = cloud.requests();
+        seenCount = requests.size();
+        for (const testcloud::TestCloudRequest &request : requests) {
+            if (request.sequence <= printedUpTo)
+                continue;
+            printedUpTo = request.sequence;
+            std::fprintf(stderr, "quorix-testcloud: %s %s %d\n", request.method.c_str(), request.path.c_str(),
+                         request.replyStatus);
+        }
+    }
     activities.setQuestionCreatedHook({});
     cloud.stop();
     return 0;

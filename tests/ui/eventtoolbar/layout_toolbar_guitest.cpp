@@ -60,6 +60,8 @@ public:
     }
 
     void build() { handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(true); }
+    // The toolbar's own row, with its participants caption and count.
+    void buildOwnMainRow() { EventToolbar::setupMainToolbarButtons(); }
     clsSvgActionButton *button(const QString &key) const { return m_actionButtons.value(key, nullptr); }
     QString menuValue(const QString &key) const
     {
@@ -88,6 +90,8 @@ public:
     using EventToolbar::m_mainButtonAnimator;
     using EventToolbar::m_mainButtonRegion;
     using EventToolbar::m_mainMoreMenu;
+    using EventToolbar::m_participantsCountLabel;
+    using EventToolbar::m_participantsHeaderLabel;
     using EventToolbar::m_pollCountdownWidget;
     using EventToolbar::m_pollHeaderLabel;
     using EventToolbar::m_pollingActiveLabels;
@@ -303,6 +307,30 @@ TEST(EventLayoutModes, ModesTakeTheirWidthsAndQuizzesLockThePollingButton)
     // Outside its running mode a poll countdown is only logged.
     t.setCountdownMode(true, 30);
     EXPECT_FALSE(t.m_pollCountdownWidget->isTicking());
+}
+
+TEST(EventLayoutModes, TheParticipantsCountLeavesTheRowWithTheMainButtons)
+{
+    EventLayoutProbe t;
+    t.build();
+    t.buildOwnMainRow();
+    t.show();
+    ASSERT_TRUE(t.m_participantsHeaderLabel && t.m_participantsCountLabel);
+    const QList<QWidget *> row{t.m_participantsHeaderLabel, t.m_participantsCountLabel, t.m_svgButtonEvent[0],
+                               t.m_svgButtonEvent[1], t.m_svgButtonEvent[3]};
+
+    const EventLayoutMode::MODE_t away[] = {EventLayoutMode::MODE_POLLING, EventLayoutMode::MODE_POLLACT,
+                                            EventLayoutMode::MODE_QUIZZING, EventLayoutMode::MODE_ATTENDANCEACT,
+                                            EventLayoutMode::MODE_COLLAPSED};
+    for (EventLayoutMode::MODE_t mode : away) {
+        SCOPED_TRACE(int(mode));
+        t.enterToolbarDisplayMode(EventLayoutMode::MODE_MAIN, false);
+        for (QWidget *widget : row)
+            EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        t.enterToolbarDisplayMode(mode, false);
+        for (QWidget *widget : row)
+            EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
+    }
 }
 
 // How many pixels of rect differ from the colour.

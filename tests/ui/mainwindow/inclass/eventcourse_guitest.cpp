@@ -5,6 +5,7 @@
 
 #include "ui/mainwindow/course/CourseFixture.h"
 
+#include "ui/events/eventSurveyModal.h"
 #include "ui/mainwindow/MainWindowForm.h"
 
 #include "ui/toolbar/EventToolbar.h"
@@ -15,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVariant>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -64,6 +68,8 @@ protected:
         w->getWebLoginAccessToken();
         return waitUntil([&] { return w->m_webLoginAccessToken == bearerToken; });
     }
+
+    TestCloudWebApp webApp;
 };
 
 TEST_F(EventCourseOnBuiltToolbars, TheDemoEventOpensTheEventToolbarWhileTheClassToolbarStaysHidden)
@@ -84,6 +90,59 @@ TEST_F(EventCourseOnBuiltToolbars, TheDemoEventOpensTheEventToolbarWhileTheClass
     const auto starts = rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].params.at("courseid"), eventId.toStdString());
+}
+
+// Picked on the stand-in web application, as the instructor does: End Event
+// brings the course list back, and the same pick starts the event again.
+TEST_F(EventCourseOnBuiltToolbars, TheDemoEventPickedAgainOnThePageAfterEndEventStartsAgain)
+{
+    QPointer<EventToolbar> eventBar = dynamic_cast<EventToolbar *>(w->m_eventToolbar);
+    ASSERT_TRUE(eventBar);
+    webApp.install(rig.cloud);
+    w->setEventEndShowDelay(0);
+    // A query of its own: the fixture's page is at "/", and a new fragment alone
+    // would not load the web application in its place.
+    ASSERT_TRUE(loadStandInPage(QStringLiteral("?webapp#/courses")));
+    const QString eventId = QLatin1String(TestCloudWebApp::DEMO_EVENT_ID);
+    const QString pickScript = QStringLiteral("(function () { var b = document.querySelector('[data-course-id=\"%1\"]');"
+                                              " if (!b || b.offsetParent === null) return false; b.click(); return true; })()")
+                                   .arg(eventId);
+    const QString listedScript = QStringLiteral("!!document.querySelector('[data-course-id=\"%1\"]')").arg(eventId);
+    ASSERT_TRUE(waitUntil([&] { return runInPage(listedScript).toBool(); }, kWaitMs)) << "no course list";
+    // From here the page's address reaches the window, as its web view set-up wires it.
+    QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));
+
+    // Each pick starts the event anew: its toolbar shows and a meeting starts.
+    const auto pickStarts = [&](size_t meetingsStarted) {
+        ASSERT_TRUE(waitUntil([&] { return runInPage(pickScript).toBool(); }, kWaitMs)) << "no course list";
+        ASSERT_TRUE(waitUntil([&] { return eventBar && eventBar->isVisible(); }, kWaitMs));
+        EXPECT_EQ(eventBar->getCourseId(), eventId);
+        EXPECT_EQ(rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST).size(), meetingsStarted);
+    };
+    pickStarts(1);
+    if (HasFatalFailure())
+        return;
+
+    // End Event, as its prompt confirms it; the survey is skipped on its page.
+    ASSERT_TRUE(QMetaObject::invokeMethod(eventBar, "handleExitActionConfirmed", Q_ARG(bool, false)));
+    ASSERT_TRUE(waitUntil([&] { return w->m_eventSurveyModal && w->m_eventSurveyModal->isVisible(); }, kWaitMs));
+    QWebEnginePage *survey = w->m_eventSurveyModal->webView()->page();
+    // Clicked until the modal goes: the survey page may still be loading.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (!w->m_eventSurveyModal->isVisible())
+                return true;
+            if (survey->url().toString().contains(QLatin1String("endEventSurvey")))
+                survey->runJavaScript(QStringLiteral("var b = document.getElementById('survey-skip');"
+                                                     " if (b && b.offsetParent !== null) b.click(); 1"));
+            return false;
+        },
+        kWaitMs))
+        << "the survey modal did not close";
+    ASSERT_TRUE(waitUntil([&] { return eventBar && !eventBar->isVisible() && w->isVisible(); }, kWaitMs));
+    EXPECT_TRUE(eventBar->getCourseId().isEmpty());
+
+    pickStarts(2);
 }
 
 } // namespace

@@ -459,8 +459,13 @@ TEST_F(VoteUploader, QuittingWithHeldVotes)
 
         const QString lost = QStringLiteral("VoteHandler: 5 clicker votes not delivered before quitting");
         if (c.cloudBack) {
+            // The cloud may record the batch just after its reply went out; and
+            // the first post after the dropped connections may fail once more
+            // before the quit round's next attempt delivers.
+            EXPECT_TRUE(waitUntil([&] { return !clicker.uploads().empty(); }));
             EXPECT_EQ(uploadedTimestamps(clicker.uploads()), (std::vector<int64_t>{0, 1, 2, 3, 4}));
-            EXPECT_EQ(uploadErrors().size(), 3);
+            EXPECT_FALSE(uploadErrors().contains(lost));
+            EXPECT_LE(uploadErrors().size(), 5);
         } else {
             EXPECT_TRUE(clicker.uploads().empty());
             EXPECT_EQ(uploadErrors().size(), 7);

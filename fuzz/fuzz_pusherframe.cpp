@@ -98,7 +98,16 @@ void compare_with_document(std::string_view frame)
     doc.ParseStream<READ_FLAGS>(input);
     const rapidjson::Value *name = !doc.HasParseError() && doc.IsObject() ? member(doc, "event") : nullptr;
     const rapidjson::Value *channel = name ? member(doc, "channel") : nullptr;
-    const bool expected = name && name->IsString() && (!channel || channel->IsString());
+    // Read with numbers as text, a number looks like a string: whether "event"
+    // and "channel" really are strings comes from a typed read.
+    document typed;
+    rapidjson::MemoryStream typed_input(body.data(), body.size());
+    typed.ParseStream<rapidjson::kParseIterativeFlag>(typed_input);
+    if (!doc.HasParseError() && typed.HasParseError())
+        return; // a number beyond a double: only the text read takes it
+    const rapidjson::Value *typed_name = name ? member(typed, "event") : nullptr;
+    const rapidjson::Value *typed_channel = name ? member(typed, "channel") : nullptr;
+    const bool expected = name && typed_name->IsString() && (!channel || typed_channel->IsString());
     check(accepted == expected);
     if (!accepted)
         return;

@@ -23,7 +23,7 @@
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellCourseSession.h"
 #include "data/clsQuestionResults.h"
-#include "ui/clsMouseTracker.h"
+#include "ui/toolbar/clsMouseTracker.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "util/clsUPixmap.h"
 

@@ -11,7 +11,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "implementations/IDesignStyle.h"
-#include "ui/clsVellSplash.h"
+#include "ui/mainwindow/clsVellSplash.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 

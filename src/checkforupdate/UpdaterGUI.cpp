@@ -7,7 +7,7 @@
 #include "config/AppSettings.h"
 #include "config/QuorixVariables.h"
 #include "implementations/ActionList.h"
-#include "ui/clsVellSplash.h"
+#include "ui/mainwindow/clsVellSplash.h"
 #include "util/IController.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"

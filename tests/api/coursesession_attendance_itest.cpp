@@ -5,8 +5,8 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
-#include "ui/BleAttendanceErrorDialog.h"
-#include "ui/LocationErrorDialog.h"
+#include "ui/dialogs/BleAttendanceErrorDialog.h"
+#include "ui/dialogs/LocationErrorDialog.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"

@@ -14,7 +14,7 @@
 #include "platforms/ICodeSignature.h"
 #include "platforms/LinuxAppLauncher.h"
 #include "platforms/LinuxCodeSignature.h"
-#include "ui/clsVellSplash.h"
+#include "ui/mainwindow/clsVellSplash.h"
 
 #include "support/UpdateCheckAim.h"
 #include "support/BundleSigner.h"

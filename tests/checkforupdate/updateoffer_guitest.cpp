@@ -9,7 +9,7 @@
 #include "support/UpdateOfferRecorders.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudUpdate.h"
-#include "ui/clsVellSplash.h"
+#include "ui/mainwindow/clsVellSplash.h"
 
 #include <gtest/gtest.h>
 

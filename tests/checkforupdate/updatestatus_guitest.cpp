@@ -13,7 +13,7 @@
 #include "support/UpdateCheckAim.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudUpdate.h"
-#include "ui/clsVellSplash.h"
+#include "ui/mainwindow/clsVellSplash.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudMeeting.h"
-#include "ui/clsRetryDialogForm.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 

@@ -10,7 +10,7 @@
 
 #include "api/clsQuestionTypes.h"
 #include "data/clsQuestionResults.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"

@@ -1,7 +1,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 
-#include "ui/clsAnimator.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/animation/clsAnimator.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"

@@ -11,7 +11,7 @@
 #include "implementations/Controller.h"
 #include "platforms/IGlobalKeyPressEventTracker.h"
 #include "platforms/PMNotifier.h"
-#include "ui/dlgUsbBaseAlert.h"
+#include "ui/dialogs/dlgUsbBaseAlert.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/timer/timerDisplayDialog.h"
 #include "util/IMainToolbarWindow.h"

@@ -5,7 +5,7 @@
 #include "api/globalLogText.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
-#include "ui/dlgErrorRetryNetworkRequest.h"
+#include "ui/dialogs/dlgErrorRetryNetworkRequest.h"
 #include "ui/quiz/IQuickStartQuizWindow.h"
 #include "ui/quiz/QuickStartQuizFactory.h"
 #include "ui/quiz/TableModel.h"

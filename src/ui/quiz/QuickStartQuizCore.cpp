@@ -2,7 +2,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSettings.h"
-#include "ui/dlgConfirmQuizStart.h"
+#include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"

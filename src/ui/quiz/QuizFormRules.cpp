@@ -1,7 +1,7 @@
 #include "ui/quiz/QuizFormRules.h"
 
 #include "api/clsVellCourseSettings.h"
-#include "ui/dlgConfirmQuizStart.h"
+#include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quiz/QuizFieldText.h"
 #include "ui/quiz/QuizQNumValidator.h"
 #include "util/IMainToolbarWindow.h"

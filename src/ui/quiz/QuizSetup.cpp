@@ -2,7 +2,7 @@
 
 #include "api/clsVellCourseSettings.h"
 #include "implementations/IDesignStyle.h"
-#include "ui/dlgConfirmQuizStart.h"
+#include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quiz/QuizConfig.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"

@@ -14,7 +14,7 @@
 #include "ui/customcontrols/clsVellQuizFeedback.h"
 #include "ui/customcontrols/clsVellQuizWithPreAuthoredFeedback.h"
 #include "ui/customcontrols/clsVellSeparator.h"
-#include "ui/dlgErrorRetryOnTop.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "ui/results/IResultContentsOwner.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"

@@ -12,7 +12,7 @@
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
-#include "ui/dlgErrorRetryOnTop.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "ui/results/IResultContentsOwner.h"
 #include "ui/results/dlgConfirmQuestionDelete.h"
 #include "util/IMainToolbarWindow.h"

@@ -2,7 +2,7 @@
 
 #include "implementations/clsFontStyles.h"
 #include "platforms/PMNotifier.h"
-#include "ui/clsPromptFrame.h"
+#include "ui/dialogs/clsPromptFrame.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 

@@ -20,8 +20,8 @@
 #include <cmath>
 
 #include "implementations/clickerID/quorixRemoteIDValidator.h"
-#include "ui/clsAttendanceEmptyView.h"
-#include "ui/clsRosterSortProxyModel.h"
+#include "ui/roster/clsAttendanceEmptyView.h"
+#include "ui/roster/clsRosterSortProxyModel.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/roster/TableWidgetItem.h"
 #include "ui/roster/clsAccessBadgeDelegate.h"

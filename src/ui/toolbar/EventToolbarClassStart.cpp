@@ -2,8 +2,8 @@
 
 #include "api/clsVellCourseSettings.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
-#include "ui/dlgConfirmResumeEventSession.h"
-#include "ui/dlgEndEventPrompt.h"
+#include "ui/dialogs/dlgConfirmResumeEventSession.h"
+#include "ui/dialogs/dlgEndEventPrompt.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/qxlog.h"
 

@@ -12,7 +12,7 @@
 #include "platforms/FocusFrameManager.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/reactions/ReactionsErrorDialog.h"

@@ -20,7 +20,7 @@
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
-#include "ui/dlgEndQuizSessionPrompt.h"
+#include "ui/dialogs/dlgEndQuizSessionPrompt.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsQuizResultsWindow.h"

@@ -7,9 +7,9 @@
 
 #include "api/clsQuestionTypes.h"
 #include "capturecode/clsSelectCapture.h"
-#include "ui/clsAnimationDataSonar.h"
-#include "ui/clsAnimationRenderSonar.h"
-#include "ui/clsAnimator.h"
+#include "ui/animation/clsAnimationDataSonar.h"
+#include "ui/animation/clsAnimationRenderSonar.h"
+#include "ui/animation/clsAnimator.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"

@@ -2,8 +2,8 @@
 
 #include "api/clsPollingQuestionWorker.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/dlgErrorRetryOnTopStartPoll.h"
-#include "ui/dlgFatalError.h"
+#include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
+#include "ui/dialogs/dlgFatalError.h"
 #include "util/qxlog.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 
-#include "ui/clsAnimator.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/animation/clsAnimator.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
 #include "util/IMainToolbarWindow.h"

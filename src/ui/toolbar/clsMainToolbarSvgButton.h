@@ -14,7 +14,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 
 class QEvent;
 class QFocusEvent;

@@ -6,7 +6,7 @@
 #include "api/clsVellSocketJsonParser.h"
 #include "data/clsQuestionResults.h"
 #include "implementations/Controller.h"
-#include "ui/clsAnimator.h"
+#include "ui/animation/clsAnimator.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"

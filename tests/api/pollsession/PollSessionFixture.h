@@ -8,7 +8,7 @@
 #include "support/QtText.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudActivities.h"
-#include "ui/clsRetryDialogForm.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 
 #include <gtest/gtest.h>
 

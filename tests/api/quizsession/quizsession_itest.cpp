@@ -12,7 +12,7 @@
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
-#include "ui/clsRetryDialogForm.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 #include "util/clsScreenShotQueue.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "support/CourseSessionRig.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudJson.h"
-#include "ui/clsRetryDialogForm.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "data/clsQuestionResults.h"
 #include "support/FakeMainWindow.h"
 #include "support/TestToolbar.h"
-#include "ui/clsRetryDialogForm.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>

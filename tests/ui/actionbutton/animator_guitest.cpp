@@ -1,10 +1,10 @@
 #include "SvgSwatches.h"
 #include "support/DeferredDeletes.h"
 #include "support/LogCapture.h"
-#include "ui/clsAnimationDataSonar.h"
-#include "ui/clsAnimationFrame.h"
-#include "ui/clsAnimationRenderSonar.h"
-#include "ui/clsAnimator.h"
+#include "ui/animation/clsAnimationDataSonar.h"
+#include "ui/animation/clsAnimationFrame.h"
+#include "ui/animation/clsAnimationRenderSonar.h"
+#include "ui/animation/clsAnimator.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "support/DeferredDeletes.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 #include "implementations/screenshot/IScreenshot.h"
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
-#include "ui/dlgConfirmResumeClassSession.h"
+#include "ui/dialogs/dlgConfirmResumeClassSession.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"

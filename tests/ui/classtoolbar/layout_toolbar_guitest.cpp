@@ -1,6 +1,6 @@
 #include "support/LogCapture.h"
 #include "support/ToolbarSharedTables.h"
-#include "ui/clsAnimator.h"
+#include "ui/animation/clsAnimator.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"

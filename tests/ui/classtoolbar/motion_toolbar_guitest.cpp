@@ -2,7 +2,7 @@
 #include "support/TestWait.h"
 #include "support/ToolbarSharedTables.h"
 #include "ui/participants/clsParticipantsWindow.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"

@@ -11,7 +11,7 @@
 #include "support/CourseSessionRig.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
-#include "ui/clsRetryDialogForm.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/clsScreenShotQueue.h"
 

@@ -9,7 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/ToolbarTestFixtures.h"
-#include "ui/clsMouseTracker.h"
+#include "ui/toolbar/clsMouseTracker.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"

@@ -4,7 +4,7 @@
 
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
-#include "ui/dlgConfirmResumeClassSession.h"
+#include "ui/dialogs/dlgConfirmResumeClassSession.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
 #include "support/LiveChannelRig.h"

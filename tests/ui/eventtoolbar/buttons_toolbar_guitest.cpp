@@ -5,7 +5,7 @@
 
 #include "ui/toolbar/EventToolbar.h"
 
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"

@@ -5,7 +5,7 @@
 
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
-#include "ui/dlgConfirmResumeEventSession.h"
+#include "ui/dialogs/dlgConfirmResumeEventSession.h"
 #include "ui/toolbar/EventToolbar.h"
 
 #include "support/LiveChannelRig.h"

@@ -1,6 +1,6 @@
 #include "support/ToolbarSharedTables.h"
-#include "ui/clsAnimator.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/animation/clsAnimator.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"

@@ -1,7 +1,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/ToolbarSharedTables.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/toolbar/EventToolbar.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"

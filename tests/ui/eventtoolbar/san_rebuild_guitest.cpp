@@ -10,7 +10,7 @@
 #include "data/clsQuestionResults.h"
 #include "support/DeferredDeletes.h"
 #include "support/TestWait.h"
-#include "ui/clsMouseTracker.h"
+#include "ui/toolbar/clsMouseTracker.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"

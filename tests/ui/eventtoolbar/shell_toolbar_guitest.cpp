@@ -8,7 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/ToolbarTestFixtures.h"
-#include "ui/clsMouseTracker.h"
+#include "ui/toolbar/clsMouseTracker.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsQuizV2ResultsWindow.h"

@@ -1,4 +1,4 @@
-#include "ui/clsAttendanceEmptyView.h"
+#include "ui/roster/clsAttendanceEmptyView.h"
 
 #include <QLabel>
 #include <QLayoutItem>

@@ -1,4 +1,4 @@
-#include "ui/clsRosterSortProxyModel.h"
+#include "ui/roster/clsRosterSortProxyModel.h"
 #include "ui/participants/TableSortFilterProxyModel.h"
 
 #include <QList>

@@ -11,7 +11,7 @@
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudPreAuthoredQuizzes.h"
-#include "ui/dlgErrorRetryNetworkRequest.h"
+#include "ui/dialogs/dlgErrorRetryNetworkRequest.h"
 #include "ui/quiz/IQuickStartQuizWindow.h"
 #include "ui/quiz/PreAuthoredQuizDialog.h"
 #include "ui/quiz/QMLQuickStartQuizSetup.h"

@@ -10,7 +10,7 @@
 #include "support/QtText.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
-#include "ui/dlgConfirmQuizStart.h"
+#include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quickquiz/QuickQuizTestSupport.h"
 #include "ui/quizprompts/QuizzingSetupTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Row checks of the quiz prompts' labels and buttons.
 
-#include "ui/prompts/PromptTestSupport.h"
+#include "ui/dialogs/PromptTestSupport.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // asked to make the application active.
 
 #include "support/FakeMainWindow.h"
-#include "ui/QuizzingSetup.h"
+#include "ui/quiz/QuizzingSetup.h"
 
 #include <QDate>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/dlgConfirmQuizStart.h"
+#include "ui/dialogs/dlgConfirmQuizStart.h"
 
 #include "implementations/clsFontStyles.h"
 #include "support/TestWait.h"

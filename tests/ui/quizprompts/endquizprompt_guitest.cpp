@@ -1,4 +1,4 @@
-#include "ui/dlgEndQuizSessionPrompt.h"
+#include "ui/dialogs/dlgEndQuizSessionPrompt.h"
 
 #include "implementations/clsFontStyles.h"
 #include "ui/quizprompts/QuizPromptChecks.h"

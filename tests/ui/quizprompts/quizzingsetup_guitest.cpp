@@ -1,11 +1,11 @@
-#include "ui/QuizzingSetup.h"
+#include "ui/quiz/QuizzingSetup.h"
 
 #include "api/clsVellCourseSettings.h"
 #include "implementations/IDesignStyle.h"
 #include "ui/quiz/QuizQNumValidator.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
-#include "ui/dlgConfirmQuizStart.h"
+#include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quizprompts/QuizzingSetupTestSupport.h"
 
 #include <gtest/gtest.h>

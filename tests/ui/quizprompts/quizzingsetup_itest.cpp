@@ -1,7 +1,7 @@
 // The course quiz count request against the loopback cloud, which checks the
 // signed form and the client tag.
 
-#include "ui/QuizzingSetup.h"
+#include "ui/quiz/QuizzingSetup.h"
 
 #include "support/CourseSessionRig.h"
 #include "support/QtText.h"

@@ -8,7 +8,7 @@
 
 #include "implementations/IDesignStyle.h"
 #include "support/TestWait.h"
-#include "ui/dlgConfirmQuizStart.h"
+#include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quizsetupwindow/QuizSetupWindowRig.h"
 
 #include <gtest/gtest.h>

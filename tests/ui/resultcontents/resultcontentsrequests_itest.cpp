@@ -14,7 +14,7 @@
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellQuizFeedback.h"
-#include "ui/dlgErrorRetryOnTop.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "ui/results/dlgConfirmQuestionDelete.h"
 
 #include <QNetworkAccessManager>

@@ -13,7 +13,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
-#include "ui/clsAttendanceEmptyView.h"
+#include "ui/roster/clsAttendanceEmptyView.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/roster/RosterRig.h"
 #include "ui/roster/clsAccessBadgeDelegate.h"

@@ -9,7 +9,7 @@
 #include <QRegion>
 
 #include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/clsTopmostCustomTooltipWindow.h"
+#include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"

@@ -9,8 +9,8 @@
 #include "support/TestWait.h"
 #include "support/WidgetEvents.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
-#include "ui/dlgErrorRetryOnTopStartPoll.h"
-#include "ui/dlgFatalError.h"
+#include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
+#include "ui/dialogs/dlgFatalError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/clsMouseTracker.h"
+#include "ui/toolbar/clsMouseTracker.h"
 #include "support/DeferredDeletes.h"
 #include "support/TestWait.h"
 

@@ -5,7 +5,7 @@
 
 #include "ui/mainwindow/course/CourseFixture.h"
 
-#include "ui/dlgUsbBaseAlert.h"
+#include "ui/dialogs/dlgUsbBaseAlert.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/timer/timerDisplayDialog.h"
 

@@ -1,6 +1,0 @@
-#include "ui/BleAttendanceErrorDialog.h"
-
-BleAttendanceErrorDialog::BleAttendanceErrorDialog()
-    : clsQmlErrorDialog(QStringLiteral("qrc:/ui/bleAttendanceError/bleattendanceerror.qml"), QStringLiteral("bleAttendanceError"))
-{
-}

@@ -1,6 +1,0 @@
-#include "ui/LocationErrorDialog.h"
-
-LocationErrorDialog::LocationErrorDialog()
-    : clsQmlErrorDialog(QStringLiteral("qrc:/ui/locationError/locationerror.qml"), QStringLiteral("locationError"))
-{
-}

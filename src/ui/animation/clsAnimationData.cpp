@@ -1,0 +1,3 @@
+#include "ui/animation/clsAnimationData.h"
+
+clsAnimationData::~clsAnimationData() = default;

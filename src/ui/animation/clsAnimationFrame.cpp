@@ -1,0 +1,47 @@
+#include "ui/animation/clsAnimationFrame.h"
+
+#include "ui/animation/clsAnimationRender.h"
+
+#include <QDebug>
+#include <QPainter>
+
+clsAnimationFrame::clsAnimationFrame(QObject *parent, QSize size)
+    : QObject(parent)
+    , m_image(size, QImage::Format_ARGB32_Premultiplied)
+{
+    m_image.fill(Qt::transparent);
+}
+
+clsAnimationFrame::~clsAnimationFrame() = default;
+
+bool clsAnimationFrame::render(int index, QSvgRenderer *base, clsAnimationData *data, clsAnimationRender *render,
+                               QRect baseRect)
+{
+    m_rendered = false;
+    if (!render || m_image.isNull())
+        return false;
+    const QRect imageRect = m_image.rect();
+    if (baseRect.left() > baseRect.right() || baseRect.top() > baseRect.bottom())
+        baseRect = imageRect;
+    m_rendered = render->renderFrame(index, base, data, m_image, imageRect, baseRect);
+    return m_rendered;
+}
+
+bool clsAnimationFrame::paint(QPainter &painter, int x, int y)
+{
+    if (!m_rendered) {
+        qWarning().noquote() << "Cannot paint, not rendered";
+        return false;
+    }
+    painter.drawImage(x, y, m_image);
+    return true;
+}
+
+bool clsAnimationFrame::save(QString path, const char *format, int quality)
+{
+    if (!m_rendered) {
+        qWarning().noquote() << "Cannot save, not rendered";
+        return false;
+    }
+    return m_image.save(path, format, quality);
+}

@@ -1,0 +1,3 @@
+#include "ui/animation/clsAnimationRender.h"
+
+clsAnimationRender::~clsAnimationRender() = default;

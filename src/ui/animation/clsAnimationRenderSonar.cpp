@@ -1,0 +1,52 @@
+#include "ui/animation/clsAnimationRenderSonar.h"
+
+#include "ui/animation/clsAnimationDataSonar.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QPen>
+#include <QSvgRenderer>
+
+clsAnimationRenderSonar::clsAnimationRenderSonar(QColor penColor, double penWidth)
+    : m_penColor(penColor)
+    , m_penWidth(penWidth)
+{
+}
+
+clsAnimationRenderSonar::~clsAnimationRenderSonar() = default;
+
+bool clsAnimationRenderSonar::renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data,
+                                          QPaintDevice &device, QRect imageRect, QRect baseRect)
+{
+    if (frameIndex < 0) {
+        qWarning().noquote() << "Invalid frame index:" << frameIndex;
+        return false;
+    }
+    auto *sonar = qobject_cast<clsAnimationDataSonar *>(data);
+    const int rings = sonar ? sonar->channelCount() : 0;
+    if (rings <= 0) {
+        qWarning().noquote() << "Invalid channel count for frame:" << frameIndex << "got:" << rings;
+        return false;
+    }
+
+    QPainter painter(&device);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (base)
+        base->render(&painter, QRectF(baseRect));
+    painter.setBrush(Qt::NoBrush);
+    const int cx = (imageRect.left() + imageRect.right()) / 2;
+    const int cy = (imageRect.top() + imageRect.bottom()) / 2;
+    for (int ring = 0; ring < rings; ++ring) {
+        quint8 alpha = 0;
+        float radius = 0.0f;
+        if (!sonar->getFrameAlpha(frameIndex, ring, alpha) || !sonar->getFrameData(frameIndex, ring, radius) ||
+            alpha == 0)
+            continue;
+        QColor colour = m_penColor;
+        colour.setAlpha(alpha);
+        painter.setPen(QPen(colour, m_penWidth));
+        const double r = radius;
+        painter.drawEllipse(QRectF(cx - r, cy - r, 2 * r, 2 * r));
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Paints a sonar frame: the base image, then every ring present in the frame
+// as a circle around the image's centre in one pen colour and width, with
+// the ring's opacity.
+
+#include "ui/animation/clsAnimationRender.h"
+
+#include <QColor>
+
+class clsAnimationRenderSonar : public clsAnimationRender
+{
+    Q_OBJECT
+public:
+    clsAnimationRenderSonar(QColor penColor, double penWidth);
+    ~clsAnimationRenderSonar() override;
+
+    bool renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data, QPaintDevice &device,
+                     QRect imageRect, QRect baseRect) override;
+
+    void setPenColor(QColor color) { m_penColor = color; }
+    void setPenWidth(double width) { m_penWidth = width; }
+
+private:
+    QColor m_penColor;
+    double m_penWidth = 1.0;
+};

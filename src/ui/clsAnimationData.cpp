@@ -1,3 +1,0 @@
-#include "ui/clsAnimationData.h"
-
-clsAnimationData::~clsAnimationData() = default;

@@ -1,3 +1,0 @@
-#include "ui/clsAnimationRender.h"
-
-clsAnimationRender::~clsAnimationRender() = default;

@@ -1,0 +1,26 @@
+#include "ui/toolbar/clsMouseTracker.h"
+
+#include <QCursor>
+
+clsMouseTracker::clsMouseTracker()
+    : QThread(nullptr)
+{
+}
+
+void clsMouseTracker::stopAndDeleteLater()
+{
+    requestInterruption();
+    // Connected before the check, so a thread that ends in between is still
+    // caught; a second deleteLater is harmless.
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    if (!isRunning())
+        deleteLater();
+}
+
+void clsMouseTracker::run()
+{
+    while (!isInterruptionRequested()) {
+        emit emitCursorUpdate(QCursor::pos());
+        QThread::msleep(static_cast<unsigned long>(m_pollIntervalMs.load()));
+    }
+}

@@ -85,7 +85,9 @@ TEST_F(SignedRequest, ARequestSignedWithTheIssuedSecretPassesAsItsAccount)
 TEST_F(SignedRequest, AnyDeviationFromWhatWasSignedIsRefused)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QString otherDate = httpDate(now.addSecs(1));
+    // Each case signs a date taken after `now`, possibly a second later:
+    // only an earlier second is sure to differ from it.
+    const QString otherDate = httpDate(now.addSecs(-1));
     const struct
     {
         const char *name;

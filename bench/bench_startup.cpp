@@ -11,10 +11,13 @@
 //
 // Counters: app_ms and bare_ms, the medians over --startup_runs runs
 // (default 5), their minimum and maximum, and ratio = app_ms / bare_ms
-// (target at most 1.5).
+// (target at most 1.5); failed_runs, runs where a window never painted, is
+// left out of them (its line shows -1 ms).
 //
-// Needs a display for both windows, e.g.
-//   xvfb-run -a -s "-screen 0 1920x1080x24" bench_startup
+// Needs a display for both windows, and an IPC namespace of its own so that
+// a copy of the application running elsewhere on the machine does not hold
+// the single-instance guard, e.g.
+//   unshare --ipc xvfb-run -a -s "-screen 0 1920x1080x24" bench_startup
 // and the application built in the same build folder (scripts/build).
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudWebApp.h"
@@ -47,7 +50,7 @@ using StartUpClock = std::chrono::steady_clock;
 constexpr char kStartUpPlugin[] = "qxfirstpaint";
 // A start that has not painted by then has failed (another copy of the
 // application holds the single-instance guard, a missing build, ...).
-constexpr auto kStartUpLimit = std::chrono::seconds(120);
+constexpr auto kStartUpLimit = std::chrono::seconds(60);
 // After its first paint a process is given this long to quit on its own.
 constexpr auto kStartUpQuitLimit = std::chrono::seconds(30);
 
@@ -185,20 +188,27 @@ void BM_StartUp(benchmark::State &state)
     const std::vector<std::string> bare = {self, "--bare_window=" + cloud.baseUrl() + "/"};
 
     std::vector<long long> appMs, bareMs;
+    int failedRuns = 0;
     for (auto _ : state) {
         for (int run = 0; run < g_startUpRuns; ++run) {
             const std::string file = results.filePath(QStringLiteral("paint-%1").arg(run)).toStdString();
             const long long a = timeToFirstPaint(app, "MainWindow", file + "-app");
             const long long b = timeToFirstPaint(bare, "QWebEngineView", file + "-bare");
+            std::fprintf(stderr, "  run %d: application %lld ms, bare window %lld ms\n", run + 1, a, b);
+            // A run without a paint (another copy of the application holding
+            // its single-instance guard, ...) is counted and left out.
             if (a < 0 || b < 0) {
-                state.SkipWithError(a < 0 ? "the application's main window did not paint"
-                                          : "the bare window did not paint");
-                return;
+                ++failedRuns;
+                continue;
             }
             appMs.push_back(a);
             bareMs.push_back(b);
-            std::fprintf(stderr, "  run %d: application %lld ms, bare window %lld ms\n", run + 1, a, b);
         }
+    }
+    state.counters["failed_runs"] = failedRuns;
+    if (appMs.empty()) {
+        state.SkipWithError("no run painted both windows");
+        return;
     }
     const double app50 = median(appMs);
     const double bare50 = median(bareMs);

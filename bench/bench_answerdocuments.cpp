@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include "AnswerParserOutputs.h"
 #include "QtBenchmarkMain.h"
 
 namespace {
@@ -73,19 +74,6 @@ QByteArray remoteVotes(int remotes, int firstRemote = 0)
                           {"remoteEvents", events}};
     return QJsonDocument(doc).toJson(QJsonDocument::Compact);
 }
-
-struct EventOutputs
-{
-    Answers answers;
-    Answers answersSecond;
-    QString questionId;
-    bool found = false;
-    int count = 0;
-    int second = 0;
-    StringToStringMap resultIdMap;
-    QString answerType;
-    QJsonObject questionsObj;
-};
 
 void BM_AnswerEvent(benchmark::State &state)
 {

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-// The application's identity texts, fixed at build time.
+// The application's identity texts, fixed at build time, and what the
+// in-class start-up measures of the machine.
 class QuorixVariables : public QObject
 {
     Q_OBJECT
@@ -33,4 +34,8 @@ public:
     QString Environment;
     QString PlatformShortName;
     QString PlatformName;
+
+    // Space left to the user in the working folder at the in-class start-up,
+    // in kilobytes of 1000 bytes; 0 until measured.
+    qint64 FreeDiskSpace = 0;
 };

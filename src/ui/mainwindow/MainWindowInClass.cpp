@@ -136,6 +136,8 @@ void MainWindow::postUpdateInClassActivitiesInit()
     initFeatureFlagsContinue();
 
     const qint64 freeSpaceKb = QStorageInfo(QDir::currentPath()).bytesAvailable() / 1000;
+    if (m_appVariables)
+        m_appVariables->FreeDiskSpace = freeSpaceKb;
     qCDebug(qxCategory) << "free space of the working folder (KB):" << freeSpaceKb;
 
     clsSelectCapture *chooser = m_mainToolbar ? m_mainToolbar->getSelectCapture() : nullptr;

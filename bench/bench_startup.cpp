@@ -1,0 +1,228 @@
+// Start-up time against a bare web window.
+//
+// BM_StartUp: from process start to the first paint of the application's main
+// window, as scripts/run starts it (the staged bundle against the test cloud
+// and the simulated base), against a bare Qt WebEngine window (this program,
+// --bare_window=URL) showing the same stand-in page of a test cloud, on the
+// same display. Both are measured the same way: the firstpaint plugin
+// (firstpaint/FirstPaintPlugin.cpp), loaded into each process through
+// QT_QPA_GENERIC_PLUGINS, notes the first paint of the window's class and
+// quits. The runs alternate between the two, so both see the same load.
+//
+// Counters: app_ms and bare_ms, the medians over --startup_runs runs
+// (default 5), their minimum and maximum, and ratio = app_ms / bare_ms
+// (target at most 1.5); failed_runs, runs where a window never painted, is
+// left out of them (its line shows -1 ms).
+//
+// Needs a display for both windows, and an IPC namespace of its own so that
+// a copy of the application running elsewhere on the machine does not hold
+// the single-instance guard, e.g.
+//   unshare --ipc xvfb-run -a -s "-screen 0 1920x1080x24" bench_startup
+// and the application built in the same build folder (scripts/build).
+#include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudWebApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include "QtBenchmarkMain.h"
+
+namespace {
+
+using StartUpClock = std::chrono::steady_clock;
+
+constexpr char kStartUpPlugin[] = "qxfirstpaint";
+// A start that has not painted by then has failed (another copy of the
+// application holds the single-instance guard, a missing build, ...).
+constexpr auto kStartUpLimit = std::chrono::seconds(60);
+// After its first paint a process is given this long to quit on its own.
+constexpr auto kStartUpQuitLimit = std::chrono::seconds(30);
+
+int g_startUpRuns = 5;
+
+// The bare window: a web view showing the page, nothing else.
+int runBareWindow(int &argc, char **argv, const char *url)
+{
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    view.resize(1280, 800);
+    view.load(QUrl(QString::fromUtf8(url)));
+    view.show();
+    return app.exec();
+}
+
+// Takes --startup_runs=N; --bare_window=URL runs the bare window instead of
+// the benchmarks and ends the process with it.
+void takeStartUpFlags(int &argc, char **argv)
+{
+    const char runs[] = "--startup_runs=";
+    const char bare[] = "--bare_window=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], runs, sizeof runs - 1) == 0) {
+            g_startUpRuns = std::max(1, std::atoi(argv[i] + sizeof runs - 1));
+        } else if (std::strncmp(argv[i], bare, sizeof bare - 1) == 0) {
+            const char *url = argv[i] + sizeof bare - 1;
+            argc = 1;
+            std::exit(runBareWindow(argc, argv, url));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+long long readMilliseconds(const std::string &path)
+{
+    std::ifstream in(path);
+    long long ms = -1;
+    in >> ms;
+    return in ? ms : -1;
+}
+
+// Starts the command in a process group of its own with the plugin watching
+// for a window of windowClass; returns its time to first paint in ms, or -1.
+// The group is ended if it does not quit after the paint.
+long long timeToFirstPaint(const std::vector<std::string> &command, const char *windowClass,
+                           const std::string &resultFile)
+{
+    std::remove(resultFile.c_str());
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        setpgid(0, 0);
+        setenv("QT_QPA_GENERIC_PLUGINS", kStartUpPlugin, 1);
+        const char *pluginPath = getenv("QT_PLUGIN_PATH");
+        const std::string plugins = std::string(QX_BENCH_PLUGIN_DIR) + (pluginPath ? std::string(":") + pluginPath : "");
+        setenv("QT_PLUGIN_PATH", plugins.c_str(), 1);
+        setenv("QX_FIRST_PAINT_CLASS", windowClass, 1);
+        setenv("QX_FIRST_PAINT_FILE", resultFile.c_str(), 1);
+        // The web engine refuses to run as root with its sandbox, as in scripts/run.
+        if (getuid() == 0)
+            setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        std::vector<char *> args;
+        for (const std::string &arg : command)
+            args.push_back(const_cast<char *>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    setpgid(child, child);
+    long long ms = -1;
+    bool exited = false;
+    const auto start = StartUpClock::now();
+    auto limit = start + kStartUpLimit;
+    while (StartUpClock::now() < limit) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            exited = true;
+            break;
+        }
+        if (ms < 0 && (ms = readMilliseconds(resultFile)) >= 0)
+            limit = StartUpClock::now() + kStartUpQuitLimit;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ms < 0)
+        ms = readMilliseconds(resultFile);
+    // What is left of the group (the scripts' test cloud and base, web
+    // engine helpers) goes with it.
+    kill(-child, SIGTERM);
+    if (!exited) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(-child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return ms;
+}
+
+double median(std::vector<long long> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2.0;
+}
+
+void BM_StartUp(benchmark::State &state)
+{
+    if (!getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    testcloud::TestCloud cloud;
+    testcloud::TestCloudWebApp webApp;
+    webApp.install(cloud);
+    if (!cloud.start()) {
+        state.SkipWithError(("the test cloud did not start: " + cloud.lastError()).c_str());
+        return;
+    }
+    QTemporaryDir results;
+    char self[4096] = {};
+    const ssize_t selfLength = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (selfLength <= 0 || !results.isValid()) {
+        state.SkipWithError("cannot find this program or a temporary folder");
+        return;
+    }
+    setenv("QX_SKIP_BUILD", "1", 1);
+    setenv("QX_BUILD_DIR", QX_BENCH_BUILD_DIR, 1);
+    const std::vector<std::string> app = {"sh", std::string(QX_BENCH_SOURCE_DIR) + "/scripts/run"};
+    const std::vector<std::string> bare = {self, "--bare_window=" + cloud.baseUrl() + "/"};
+
+    std::vector<long long> appMs, bareMs;
+    int failedRuns = 0;
+    for (auto _ : state) {
+        for (int run = 0; run < g_startUpRuns; ++run) {
+            const std::string file = results.filePath(QStringLiteral("paint-%1").arg(run)).toStdString();
+            const long long a = timeToFirstPaint(app, "MainWindow", file + "-app");
+            const long long b = timeToFirstPaint(bare, "QWebEngineView", file + "-bare");
+            std::fprintf(stderr, "  run %d: application %lld ms, bare window %lld ms\n", run + 1, a, b);
+            // A run without a paint (another copy of the application holding
+            // its single-instance guard, ...) is counted and left out.
+            if (a < 0 || b < 0) {
+                ++failedRuns;
+                continue;
+            }
+            appMs.push_back(a);
+            bareMs.push_back(b);
+        }
+    }
+    state.counters["failed_runs"] = failedRuns;
+    if (appMs.empty()) {
+        state.SkipWithError("no run painted both windows");
+        return;
+    }
+    const double app50 = median(appMs);
+    const double bare50 = median(bareMs);
+    state.counters["app_ms"] = app50;
+    state.counters["bare_ms"] = bare50;
+    state.counters["app_min_ms"] = double(*std::min_element(appMs.begin(), appMs.end()));
+    state.counters["app_max_ms"] = double(*std::max_element(appMs.begin(), appMs.end()));
+    state.counters["bare_min_ms"] = double(*std::min_element(bareMs.begin(), bareMs.end()));
+    state.counters["bare_max_ms"] = double(*std::max_element(bareMs.begin(), bareMs.end()));
+    state.counters["ratio"] = bare50 > 0 ? app50 / bare50 : 0.0;
+}
+
+BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+QX_QT_BENCHMARK_MAIN_WITH_FLAGS(QCoreApplication, takeStartUpFlags)

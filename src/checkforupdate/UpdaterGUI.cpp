@@ -1,5 +1,6 @@
 #include "checkforupdate/UpdaterGUI.h"
 #include "util/WebLinkPolicy.h"
+#include "util/WebLinkPolicyPage.h"
 
 #include "api/clsVellConnectionManager.h"
 #include "checkforupdate/IUpdater.h"
@@ -225,7 +226,7 @@ void UpdaterGUI::configureWebProfile()
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_profile->cookieStore()->deleteAllCookies();
-    ui->webEngineView->setPage(new QWebEnginePage(m_profile, ui->webEngineView));
+    ui->webEngineView->setPage(new WebLinkPolicyPage(m_profile, ui->webEngineView));
 }
 
 void UpdaterGUI::setMainWindow(IMainWindow *mainWindow)

@@ -18,4 +18,14 @@ bool isDesktopLink(const QUrl &url)
     return url.isValid() && url.scheme().toLower() == QLatin1String("mailto") && !url.path().isEmpty();
 }
 
+bool mayPageNavigate(const QUrl &url, bool isMainFrame)
+{
+    if (isDesktopLink(url))
+        return true;
+    if (isMainFrame || !url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("about") || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
+}
+
 } // namespace WebLinkPolicy

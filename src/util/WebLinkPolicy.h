@@ -11,5 +11,10 @@ namespace WebLinkPolicy {
 bool isWebAddress(const QUrl &url);
 // A web address or a mailto link: what goes to the desktop's handler.
 bool isDesktopLink(const QUrl &url);
+// Where a page already shown may take one of its frames by itself: a desktop
+// link (web addresses load, mail links go to the desktop's handler); a frame
+// inside the page may also hold the browser's own content (about:, data:,
+// blob:), which reaches neither the files nor another program.
+bool mayPageNavigate(const QUrl &url, bool isMainFrame);
 
 } // namespace WebLinkPolicy

@@ -10,6 +10,7 @@
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudUpdate.h"
 #include "ui/mainwindow/clsVellSplash.h"
+#include "util/WebLinkPolicyPage.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,8 @@ TEST_F(UpdateOfferWindow, ReleaseNotesLoadOnlyFromAWebAddress)
         makeWindow();
         notesUrl = row.notes;
         offer("SUPPORTED", 4, false);
+        // What the notes' page then asks for by itself is held to the same policy.
+        EXPECT_NE(qobject_cast<WebLinkPolicyPage *>(child<QWebEngineView>("webEngineView")->page()), nullptr);
         const QUrl shown = child<QWebEngineView>("webEngineView")->url();
         EXPECT_EQ(shown == QUrl(QString::fromStdString(row.notes)), row.loaded) << shown.toString().toStdString();
         if (!row.loaded) {

@@ -15,6 +15,7 @@
 #include "platforms/PMNotifier.h"
 #include "util/IMainWindow.h"
 #include "util/WebLinkPolicy.h"
+#include "util/WebLinkPolicyPage.h"
 #include "util/qxlog.h"
 
 namespace WebModalSupport {
@@ -114,6 +115,7 @@ QWebEngineView *createWebView(QWidget *dialog, QVBoxLayout *layout)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *view = new QWebEngineView(dialog);
     layout->addWidget(view);
+    view->setPage(new WebLinkPolicyPage(QWebEngineProfile::defaultProfile(), view));
 
     QWebEngineProfile *profile = view->page()->profile();
     profile->setHttpCacheType(QWebEngineProfile::NoCache);

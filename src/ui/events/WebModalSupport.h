@@ -44,7 +44,8 @@ QRect availableGeometryFor(const QWidget *widget);
 QRect centredClientRect(const QRect &area, QSize size, int titleBarHeight);
 
 // Creates the dialog's web view in its gap-free layout, on a profile that
-// keeps no cache and no persistent cookies and starts without cookies.
+// keeps no cache and no persistent cookies and starts without cookies; its
+// page follows only web and mail links.
 QWebEngineView *createWebView(QWidget *dialog, QVBoxLayout *layout);
 
 // Puts the window at the popup level without taking the keyboard unless needed.

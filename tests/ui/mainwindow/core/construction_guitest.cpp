@@ -6,6 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRawFont>
+
+#include <iterator>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -189,14 +194,70 @@ TEST_F(ConstructionTest, FontsAreRegisteredInOrderAndAMissingOneIsSkipped)
 
 namespace {
 
-// The application's own resources carry the Open Sans faces.
-TEST_F(ConstructionTest, TheEmbeddedOpenSansFacesLoadFromTheResources)
+// The application's own resources carry every face the window registers.
+TEST_F(ConstructionTest, EveryEmbeddedFaceLoadsFromTheResources)
 {
     ASSERT_EQ(rig.window->m_fontFolder, MainWindow::FONT_RESOURCE_PREFIX);
     LogCapture log;
+    EXPECT_EQ(rig.window->loadAllFonts(), 0) << qPrintable(log.lines().join(QLatin1Char('\n')));
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(QStringLiteral("fontFamily=Open Sans for :/resources/fonts/Open_Sans/")).size(), 10);
+    EXPECT_EQ(lines.filter(QStringLiteral("fontFamily=Montserrat for :/resources/fonts/Montserrat/")).size(), 17);
+}
+
+// Each Montserrat file is the face its name says, and once registered the
+// face is there under its family and style.
+TEST_F(ConstructionTest, TheMontserratFacesCarryTheirFamilyAndStyleNames)
+{
+    const struct
+    {
+        const char *file;
+        const char *style;
+    } faces[] = {
+        {"Bold", "Bold"},
+        {"Medium", "Medium"},
+        {"MediumItalic", "Medium Italic"},
+        {"Regular", "Regular"},
+        {"Black", "Black"},
+        {"BlackItalic", "Black Italic"},
+        {"BoldItalic", "Bold Italic"},
+        {"ExtraBold", "ExtraBold"},
+        {"ExtraBoldItalic", "ExtraBold Italic"},
+        {"ExtraLight", "ExtraLight"},
+        {"Italic", "Italic"},
+        {"Light", "Light"},
+        {"LightItalic", "Light Italic"},
+        {"SemiBold", "SemiBold"},
+        {"SemiBoldItalic", "SemiBold Italic"},
+        {"Thin", "Thin"},
+        {"ThinItalic", "Thin Italic"},
+    };
+    const QStringList registered = MainWindow::fontFiles().filter(QStringLiteral("Montserrat/"));
+    ASSERT_EQ(registered.size(), int(std::size(faces)));
     rig.window->loadAllFonts();
-    const QStringList loaded = log.lines().filter(QStringLiteral("fontFamily=Open Sans for :/resources/fonts/Open_Sans/"));
-    EXPECT_EQ(loaded.size(), 10) << qPrintable(log.lines().join(QLatin1Char('\n')));
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("Montserrat"));
+    for (const auto &face : faces) {
+        SCOPED_TRACE(face.file);
+        const QString file = QStringLiteral("Montserrat/Montserrat-%1.ttf").arg(QLatin1String(face.file));
+        EXPECT_TRUE(registered.contains(file));
+        const QRawFont raw(MainWindow::FONT_RESOURCE_PREFIX + file, 12);
+        ASSERT_TRUE(raw.isValid());
+        EXPECT_EQ(raw.familyName(), QStringLiteral("Montserrat"));
+        EXPECT_EQ(raw.styleName(), QLatin1String(face.style));
+
+        EXPECT_TRUE(styles.contains(QLatin1String(face.style))) << qPrintable(styles.join(QLatin1Char(',')));
+        const QFontInfo found(QFontDatabase::font(QStringLiteral("Montserrat"), QLatin1String(face.style), 12));
+        EXPECT_EQ(found.family(), QStringLiteral("Montserrat"));
+        EXPECT_EQ(found.styleName(), QLatin1String(face.style));
+    }
+}
+
+// The faces' licence asks to travel with them.
+TEST_F(ConstructionTest, TheMontserratLicenceShipsWithTheFaces)
+{
+    QFile licence(MainWindow::FONT_RESOURCE_PREFIX + QStringLiteral("Montserrat/OFL.txt"));
+    ASSERT_TRUE(licence.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(licence.readAll().contains("SIL OPEN FONT LICENSE Version 1.1"));
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+// Where a page already shown may take its frames by itself.
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include "util/WebLinkPolicy.h"
+
+TEST(WebLinkPolicy, PagesNavigateToWebAndMailLinksAndFramesAlsoToBrowserContent)
+{
+    const struct
+    {
+        const char *url;
+        bool mainFrame;
+        bool subFrame;
+    } cases[] = {
+        {"https://help.example.org/a", true, true},
+        {"HTTP://help.example.org/", true, true},
+        {"mailto:support@example.org", true, true},
+        {"https:///no-host", false, false},
+        {"mailto:", false, false},
+        {"file:///etc/passwd", false, false},
+        {"quorixtest:payload", false, false},
+        {"javascript:alert(1)", false, false},
+        {"ftp://files.example.org/", false, false},
+        {"about:blank", false, true},
+        {"data:text/html,x", false, true},
+        {"blob:https://help.example.org/6e1c", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        const QUrl url(QString::fromLatin1(c.url));
+        EXPECT_EQ(WebLinkPolicy::mayPageNavigate(url, true), c.mainFrame);
+        EXPECT_EQ(WebLinkPolicy::mayPageNavigate(url, false), c.subFrame);
+    }
+}

@@ -57,7 +57,7 @@ public:
     static const QString QUESTION_HEADER_KEY_INDIVIDUAL;
     static const QString QUESTION_HEADER_TEXT_INDIVIDUAL;
 
-    // Key text to type number, rows 1 to 8 (type 0 has no key).
+    // Key text to type number, for types 1 to 8 (type 0 has no key).
     static QMap<QString, int> g_keyToEnum;
 
     static int keyToPollQuestionType(const QString &key);

@@ -504,7 +504,7 @@ private:
                                    bool isError, bool isEndQuestion);
     void handleEndClassStageReply(QNetworkReply *requestReply, const QByteArray &body, const QJsonDocument &jsonDoc,
                                   bool isError);
-    // Fatal start failure of stages 1 and 2.
+    // Fatal failure of the start or resume request of a class.
     void failClassStart(QNetworkReply *requestReply);
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).

@@ -117,7 +117,7 @@ bool lowersKey(KeyCase keyCase, AnswerKind kind)
 
 void readBucketEntry(const QJsonObject &entry, const BucketListRule &rule, Outputs &out)
 {
-    // 1-2. The answer text, or its parts joined.
+    // The answer text, or its parts joined.
     QString text = entry.value(P::JSON_KEY_ANSWER).toString();
     const bool correct = entry.value(P::JSON_KEY_CORRECT).toBool();
     if (rule.joinsParts) {
@@ -134,7 +134,7 @@ void readBucketEntry(const QJsonObject &entry, const BucketListRule &rule, Outpu
         }
     }
 
-    // 3-6. Entries without answers leave no bucket and no count.
+    // Entries without answers leave no bucket and no count.
     const int count = entry.value(P::JSON_KEY_COUNT).toInt();
     if (count >= 1) {
         auto &buckets = rule.buckets == BodyBuckets::Question ? out.body.questionAnswerBuckets : out.body.answerBuckets;
@@ -144,7 +144,7 @@ void readBucketEntry(const QJsonObject &entry, const BucketListRule &rule, Outpu
     if (count >= 1)
         (rule.countsCombinations ? out.answersSecond : out.answers).insert(key, count);
 
-    // 7-8. Whatever the count.
+    // The correct answer and the result id are kept whatever the count.
     if (rule.correct == CorrectAdds::Key && correct)
         out.correctAnswerData.add(key);
     const QJsonValue resultId = entry.value(clsQuestionV8::JSON_KEY_RESULT_ID);
@@ -311,7 +311,7 @@ AnswerBody readQuestion(const QJsonObject &question, const RemoteVoteMap *votes,
             readPlacedPoints(question, out.body);
         }
 
-        // 6-8. The overview and "allAnswers" replace vote tallies of the same key.
+        // The overview and "allAnswers" replace vote tallies of the same key.
         readBucketList(question.value(P::JSON_KEY_ANSWER_OVERVIEW), kOverviewRule, out);
         readAnswerBuckets(question, votes != nullptr, function, out);
     }
@@ -381,7 +381,7 @@ AnswerBody clsVellSocketJsonParser::answerBodyForPreAuthoredQuiz(QJsonObject que
                                                                  bool &correctAnswerOther,
                                                                  QJsonArray &correctLocationsArray)
 {
-    // 1-2. No best answers here; they go nowhere.
+    // No best answers here; they go nowhere.
     AnswerBody body;
     correctAnswerOther = false;
     QStringList unusedBest;
@@ -436,7 +436,8 @@ AnswerBody clsVellSocketJsonParser::correctAnswerForActivityService(
     const QString answerType = question.value(JSON_KEY_ANSWER_TYPE).toString();
     qCDebug(qxCategory) << Q_FUNC_INFO << "answerType=" << answerType;
 
-    // 3-5. Only single-answer questions carry correct answers here.
+    // Nothing without a question id; only single-answer questions carry
+    // correct answers here.
     const QJsonValue questionId = question.value(QuestionIdKey);
     if (!questionId.isString())
         return body;

@@ -188,7 +188,7 @@ AnswerBody clsVellSocketJsonParser::answerBody(int questionType, Answers &answer
     responseCount = 0;
     unused = 0;
 
-    // 2-3. Only the last question counts.
+    // Of the event's questions only the last counts.
     QString eventAnswerType;
     QJsonObject question;
     if (lastQuestionOf(answerEventRoot(doc), question)) {

@@ -1,6 +1,6 @@
 #pragma once
-// 2.4 GHz base: HID and serial transports, the command object and the decoder
-// of the base's unsolicited frames.
+// The 2.4 GHz base: HID and serial transports, the command object and the
+// decoder of the base's unsolicited frames.
 //
 // Wire format (both transports carry the same frames, no checksum):
 //     02 cmd L p0 .. p(L-1) 0A
@@ -109,8 +109,8 @@ constexpr int QUORIX24GHZ_MAX_REMOTE_IDS = 5;
 
 // ---- HID transport ----------------------------------------------------------
 
-// The transports are the shared engine's objects (quorix_transport.h) of the
-// 2.4 GHz families; these functions refuse a transport of another family.
+// The transports are the shared engine's objects (quorix_transport.h) of
+// the 2.4 GHz families; these functions refuse a transport of another family.
 
 QuorixTransport *quorix24ghz_hid_create();
 // path null or empty: the first device with vendor 0x1881, product 0x0805.

@@ -427,7 +427,7 @@ quorix_status quorix_config_set(QuorixStationHandle_ *handle, QuorixConfigParam 
     if (invalid != kConfigNoEntry)
         return quorix_status_error(QUORIX_ERR_INVALID_PARAM, invalid);
 
-    // 3-4. Room codes, on an idle base.
+    // Room codes change only on an idle base.
     if (at.roomcode != kConfigNoEntry || at.fixroom != kConfigNoEntry) {
         status = requireBaseIdle(handle, at.roomcode != kConfigNoEntry ? at.roomcode : at.fixroom);
         if (!status.code)
@@ -475,7 +475,7 @@ quorix_status quorix_config_get(QuorixStationHandle_ *handle, QuorixConfigParam 
     if (duplicate != kConfigNoEntry)
         return quorix_status_error(QUORIX_ERR_INVALID_PARAM, duplicate);
 
-    // 2-4. Each entry from the base or the cache.
+    // Each entry from the base or the cache; the first failure ends the read.
     for (int i = 0; i < count; ++i) {
         status = readConfigEntry(handle, &entries[i], i);
         if (!status.code)

@@ -181,12 +181,12 @@ void quorix2_api_callback2(void *user);
 // 0x07 4, 0x0B 5, 0x0D 6, 0x0E 7, 0x1_ 3, 0x2_ 2, 0x4_ 1, else none (a
 // position past the text places none). 45 67 FF FF 2F -> "23.45".
 void quorix2_numeric_decode(const uint8_t *bytes, size_t len, char *out, size_t outCap);
-// Alphanumeric: one character per byte. Below 0x80 (table A): 1, 2, 29 blank,
-// 3..28 'A'..'Z', 30 '+', 31 '-', 33 'E', 34..43 '0'..'9', 44 '=', 45 '_',
-// 46 '^'; 0, 32, 47 end the text. From 0x80, '.' and then table B at
-// byte - 0x80: 0..25 'A'..'Z', 27 '+', 28 '-', 29 '=', 30 '_', 31 '^', 33 'E',
-// 34..43 '0'..'9'; 26, 32, 44..47 end the text. Codes beyond the tables
-// decode to '?'.
+// Alphanumeric: one character per byte. Below 0x80 (table A): 1, 2,
+// 29 blank, 3..28 'A'..'Z', 30 '+', 31 '-', 33 'E', 34..43 '0'..'9', 44 '=',
+// 45 '_', 46 '^'; 0, 32, 47 end the text. From 0x80, '.' and then table B at
+// byte - 0x80: 0..25 'A'..'Z', 27 '+', 28 '-', 29 '=', 30 '_', 31 '^',
+// 33 'E', 34..43 '0'..'9'; 26, 32, 44..47 end the text. Codes beyond the
+// tables decode to '?'.
 void quorix2_alnum_decode(const uint8_t *bytes, size_t len, char *out, size_t outCap);
 
 // The number the last first-generation event took (0 before any event).

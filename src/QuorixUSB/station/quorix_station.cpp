@@ -377,7 +377,7 @@ quorix_status quorix_station_open(quorix_station_callback callback, void *user, 
     else
         descriptor.path[QUORIX_HID_PATH_MAX_CHARS] = '\0';
 
-    // 2-3. The lock file of this base.
+    // One process at a time per base: its lock file.
     const std::string lockPath = stationLockPath(&descriptor);
     const int lockFd = acquireStationLock(lockPath);
     if (lockFd < 0) {
@@ -399,7 +399,8 @@ quorix_status quorix_station_open(quorix_station_callback callback, void *user, 
     handle->state = QUORIX_STATE_IDLE;
     handle->previousState = QUORIX_STATE_IDLE;
 
-    // 5-6. The command object, its transport and the open sequence.
+    // The command object, its transport and the open sequence; a failure
+    // undoes everything above.
     const int result = openCommandObject(handle, descriptor);
     if (result != QUORIX_CMD_OK) {
         qCDebug(qxCategory) << "open failed, command result" << result;

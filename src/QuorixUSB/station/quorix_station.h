@@ -59,7 +59,7 @@ struct QuorixStationHandle_;
 struct QuorixFirmwareRevision {
     int32_t generation;  // 0 first generation, 1 2.4 GHz
     uint8_t revision[4]; // gen1: usb major, usb minor, baseband major, baseband minor;
-                         // 2.4 GHz: major, minor, 0, 0
+                         // the 2.4 GHz base: major, minor, 0, 0
 };
 
 struct quorix_status {

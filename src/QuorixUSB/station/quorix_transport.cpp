@@ -178,7 +178,8 @@ bool replyMatches(const QuorixTransport *t, const uint8_t *unit, size_t length)
 {
     if (t->family == QUORIX_TRANSPORT_GEN1_HID)
         return length >= 2 && unit[0] == t->request[0] && unit[1] == t->request[1];
-    // 2.4 GHz: same command byte, or an ACK/NAK naming the request's command.
+    // The 2.4 GHz base: same command byte, or an ACK/NAK naming the request's
+    // command.
     if (length < 2)
         return false;
     if (unit[0] == t->request[0])

@@ -1,7 +1,7 @@
 #pragma once
-// The transports of the station driver (first-generation HID, 2.4 GHz HID,
-// 2.4 GHz serial) and the engine they share: one outstanding command per
-// transport, a reader thread that completes it with the matching reply or
+// The transports of the station driver (first-generation HID, the 2.4 GHz
+// base's HID and serial) and the engine they share: one outstanding command
+// per transport, a reader thread that completes it with the matching reply or
 // hands the input to the generation's decoder, and the event object the
 // sender waits on.
 
@@ -63,21 +63,21 @@ enum QuorixTransportFamily : int32_t {
     // report goes to the data callback (64 bytes). Commands written are
     // followed by 40 ms pacing.
     QUORIX_TRANSPORT_GEN1_HID = 0,
-    // 2.4 GHz HID (0x1881:0x0805): requests (frame units [cmd, L, payload]) of
-    // 2-62 bytes written as a 65-byte report (id 0, 0x02, request, 0x0A,
-    // zeros). An input report holds a frame when byte 0 is 0x02, L <= 60 and
-    // byte 3 + L is 0x0A; others raise a framing-malformed error event through
-    // the forwarder.
+    // The 2.4 GHz base's HID (0x1881:0x0805): requests (frame units
+    // [cmd, L, payload]) of 2-62 bytes written as a 65-byte report (id 0,
+    // 0x02, request, 0x0A, zeros). An input report holds a frame when byte 0
+    // is 0x02, L <= 60 and byte 3 + L is 0x0A; others raise a
+    // framing-malformed error event through the forwarder.
     QUORIX_TRANSPORT_24GHZ_HID = 1,
-    // 2.4 GHz serial (a tty of USB 0x1881:0x0800, or a pty in tests): 115200
-    // 8N1 raw; requests of 2-64 bytes written as 0x02, request, 0x0A; frames
-    // assembled byte by byte, framing errors (time-out, overflow, malformed)
-    // raised through the forwarder.
+    // The 2.4 GHz base's serial (a tty of USB 0x1881:0x0800, or a pty in
+    // tests): 115200 8N1 raw; requests of 2-64 bytes written as 0x02, request,
+    // 0x0A; frames assembled byte by byte, framing errors (time-out, overflow,
+    // malformed) raised through the forwarder.
     QUORIX_TRANSPORT_24GHZ_SERIAL = 2,
 };
-// 2.4 GHz reply match: a frame completes the command when its command byte
-// equals the request's, or it is 0xAA / 0xBB with a first payload byte equal
-// to the request's command byte. The reply is the frame unit (L + 2 bytes).
+// The 2.4 GHz reply match: a frame completes the command when its command byte
+// equals the request's, or it is 0xAA / 0xBB with a first payload byte equal to
+// the request's command byte. The reply is the frame unit (L + 2 bytes).
 
 // The generation's decoder: one unsolicited input unit (a 64-byte report of
 // the first-generation base, or a 2.4 GHz frame unit [command, L, payload] of

@@ -323,7 +323,7 @@ protected:
     bool pollingAllowsAnonymous() const override;
     void pollingAnnounceButtonState(const QString &key, const QString &state) override;
     void pollingShowForQuiz() override;
-    // Steps 2 to 4 of opening a quiz, common to quick-start and pre-authored.
+    // Opening a quiz, common to quick-start and pre-authored.
     void pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed);
 
 private:

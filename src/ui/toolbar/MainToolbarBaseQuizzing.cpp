@@ -67,11 +67,6 @@ QString BaseQuizzing_timeStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz"));
 }
 
-const char *BaseQuizzing_bool(bool value)
-{
-    return value ? "true" : "false";
-}
-
 QStringList BaseQuizzing_strings(const QJsonArray &values)
 {
     QStringList out;
@@ -194,7 +189,7 @@ void MainToolbarBase::handleStartPreAuthoredQuizCompleted(bool isError, QString 
 
 void MainToolbarBase::handleQuizzingQuestionStartConfirmation(bool startedSuccessfully)
 {
-    qCDebug(qxCategory) << "Confirmation of quzzing:" << BaseQuizzing_bool(startedSuccessfully);
+    qCDebug(qxCategory) << "Confirmation of quzzing:" << ToolbarLogScrub::flag(startedSuccessfully);
     m_quizStartConfirmed = startedSuccessfully;
     if (!startedSuccessfully) {
         handleQuizzingQuestionStartFailure(0);
@@ -317,7 +312,7 @@ void MainToolbarBase::configureQuizResultsWindow(const char *name, const QString
         return;
     }
     qCDebug(qxCategory) << name << "passing list update to results window:" << m_quizQuestions.size() << "vis:"
-                        << BaseQuizzing_bool(m_quizResultsVisible);
+                        << ToolbarLogScrub::flag(m_quizResultsVisible);
     m_quizResultsWindow->setQuizConfigurations(activityId, questionType, quizName,
                                                numberOfQuestions > 0 ? questionCount : numberOfQuestions,
                                                pointsPerQuestion);
@@ -713,7 +708,8 @@ void MainToolbarBase::placePollSettingsMenu()
 void MainToolbarBase::handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2)
 {
     qCDebug(qxCategory) << "handleSelectCaptureOrSecondFeatureFlagChanged"
-                        << "flagValue:" << BaseQuizzing_bool(flagValue) << " , flagValue2:" << BaseQuizzing_bool(flagValue2);
+                        << "flagValue:" << ToolbarLogScrub::flag(flagValue)
+                        << " , flagValue2:" << ToolbarLogScrub::flag(flagValue2);
     if (!m_settingsMenu) {
         qCWarning(qxCategory) << "handleSelectCaptureOrSecondFeatureFlagChanged" << "m_settingsMeu is NULL";
         return;

@@ -33,7 +33,6 @@
 #include <QUuid>
 #include <QWindow>
 
-
 namespace {
 
 const QString kLiveEventsQuestionId = QStringLiteral("questionId");
@@ -60,11 +59,6 @@ const QString kLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
 const QString kLiveEventsMultiControllerOff =
     QStringLiteral("Multi Controller Feature Flag is not enabled. Ignoring the pusher event.");
 const char *const kLiveEventsNoCourseSession = "m_courseSession is NULL";
-
-const char *liveEventsBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
 
 } // namespace
 
@@ -303,7 +297,7 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
     if (m_resultsWindow) {
         qCDebug(qxCategory).noquote() << "passing list update to results window."
                                       << " m_questions.length():" << m_questions.length()
-                                      << " m_resultsVisible:" << liveEventsBoolText(m_resultsVisible);
+                                      << " m_resultsVisible:" << ToolbarLogScrub::flag(m_resultsVisible);
         m_resultsWindow->handleQuestionListUpdate(&m_questions);
         startPollingForPusherQuestionStartEvent();
         m_resultsWindow->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(record);
@@ -316,8 +310,8 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
 void clsMainToolbarWindow::handleUpdateQuestionMoreMenuSettingsOnPusherEvent(bool anonymousFromPusher,
                                                                             bool confidenceFromPusher)
 {
-    qCDebug(qxCategory).noquote() << "anonymousFromPusher=" << liveEventsBoolText(anonymousFromPusher)
-                                  << "confidenceFromPusher=" << liveEventsBoolText(confidenceFromPusher);
+    qCDebug(qxCategory).noquote() << "anonymousFromPusher=" << ToolbarLogScrub::flag(anonymousFromPusher)
+                                  << "confidenceFromPusher=" << ToolbarLogScrub::flag(confidenceFromPusher);
     const std::pair<QString, bool> wanted[] = {{SETTINGS_MENU_KEY_ANONYMOUS, anonymousFromPusher},
                                                {SETTINGS_MENU_KEY_CONFIDENCE, confidenceFromPusher}};
     for (const auto &[key, on] : wanted) {
@@ -472,8 +466,9 @@ void clsMainToolbarWindow::handleBluetoothSuspendRequestComplete(bool isRequestS
         suspended = !m_bleAttendanceSuspended;
         qCWarning(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: server"
                               << "rejected the BT-attendance toggle (isRequestSuccess=false)"
-                              << "-- reverting m_bleAttendanceSuspended from" << liveEventsBoolText(m_bleAttendanceSuspended)
-                              << "to" << liveEventsBoolText(suspended);
+                              << "-- reverting m_bleAttendanceSuspended from"
+                              << ToolbarLogScrub::flag(m_bleAttendanceSuspended)
+                              << "to" << ToolbarLogScrub::flag(suspended);
     }
     if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"))) {
         button->handleKillTooltip();

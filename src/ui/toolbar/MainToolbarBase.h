@@ -1060,6 +1060,7 @@ public slots:
     void handleCreateQuizCompleted(bool isError) override;
     void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
     void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
+    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
     void handleSessionQuestionEndEventReceived(QString sessionId) override;
     void handleSessionSlideEventReceived(QString sessionId, QString slideType) override;
     void handleSessionToggleResultsEventReceived(QString sessionId) override;

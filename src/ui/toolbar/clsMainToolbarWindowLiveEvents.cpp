@@ -91,32 +91,6 @@ void clsMainToolbarWindow::updateParticipantCount(QJsonDocument)
     // The class toolbar counts participants through its participants window.
 }
 
-// ---- Session messages
-
-void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
-                                  << "questionType=" << questionType << "isAnonymous=" << isAnonymous;
-    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEventReceived"))
-        return;
-    const int inProgress = m_courseSession ? m_courseSession->inProgress() : 0;
-    const bool questionOpen = m_courseSession && m_courseSession->inProgressQuestionType() != 0;
-    if (inProgress == clsVellCourseSession::ACTIVITY_QUIZ && questionOpen)
-        return;
-    if (isAnonymous != m_pollAnonymous) {
-        const QString value = isAnonymous ? SETTINGS_MENU_VALUE_ON : SETTINGS_MENU_VALUE_OFF;
-        if (m_settingsMenu)
-            m_settingsMenu->selectItem(SETTINGS_MENU_KEY_ANONYMOUS, value);
-        handleMenuSettingChanged(SETTINGS_MENU_KEY_ANONYMOUS, value);
-    }
-    if (m_questionTypeCombo)
-        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
-    const bool pollRunning = inProgress == clsVellCourseSession::ACTIVITY_POLL && questionOpen;
-    if (!pollRunning && m_displayMode != MODE_POLLING)
-        enterToolbarDisplayMode(MODE_POLLING, false);
-    handleToggleStartStopPolling(false, false);
-}
-
 // ---- Answers
 
 bool clsMainToolbarWindow::liveEventsOffersStemType() const

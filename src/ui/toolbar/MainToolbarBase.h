@@ -862,6 +862,10 @@ protected:
     // the cloud with the exit poll as asked), and the toolbar left without a
     // course and hidden.
     void finishClassLocally(bool exitPoll, bool sendEndRequest);
+    // The exit button's part of an end prompt: while a prompt shows, the
+    // button is disabled, so a second click opens none; runPrompt shows the
+    // toolbar's prompt modally, then the button is enabled again.
+    void runEndPromptFromExitButton(clsMainToolbarSvgButton *exitButton, const std::function<void()> &runPrompt);
 
     // Restores the application cursor the class start set, once.
     void restoreClassStartCursor();

@@ -742,6 +742,23 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
 
 // ---- End of class
 
+void MainToolbarBase::runEndPromptFromExitButton(clsMainToolbarSvgButton *exitButton,
+                                                 const std::function<void()> &runPrompt)
+{
+    if (exitButton && !exitButton->isEnabled()) {
+        qCWarning(qxCategory) << "handleExitAction"
+                              << "exit button disabled";
+        return;
+    }
+    if (exitButton) {
+        exitButton->hiding();
+        exitButton->setEnabled(false);
+    }
+    runPrompt();
+    if (exitButton)
+        exitButton->setEnabled(true);
+}
+
 void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
 {
     if (MainWindow::g_singleton)

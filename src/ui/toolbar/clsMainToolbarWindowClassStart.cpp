@@ -435,30 +435,20 @@ void clsMainToolbarWindow::classSessionStarted()
 
 void clsMainToolbarWindow::handleExitAction()
 {
-    clsMainToolbarSvgButton *exitButton = m_svgButton[ClassStart_kExitButton];
-    if (exitButton && !exitButton->isEnabled()) {
-        qCWarning(qxCategory) << "handleExitAction"
-                              << "exit button disabled";
-        return;
-    }
-    if (exitButton) {
-        exitButton->hiding();
-        exitButton->setEnabled(false);
-    }
-    auto *prompt = new dlgEndClassSessionPrompt();
-    connect(prompt, &dlgEndClassSessionPrompt::on_continueExit, this, &clsMainToolbarWindow::handleExitActionConfirmed,
-            Qt::QueuedConnection);
-    prompt->setModal(true);
-    prompt->setCourseAttendanceOnly(isAttendanceOnly());
-    hideAllWindowsOnDialogOpen();
-    const int result = prompt->exec();
-    show();
-    if (result == QDialog::Rejected)
-        restoreAllWindowsOnDialogClose();
-    qCDebug(qxCategory) << "handleExitAction" << result;
-    if (exitButton)
-        exitButton->setEnabled(true);
-    delete prompt;
+    runEndPromptFromExitButton(m_svgButton[ClassStart_kExitButton], [this] {
+        // A prompt of its own each time, with no parent.
+        dlgEndClassSessionPrompt prompt;
+        connect(&prompt, &dlgEndClassSessionPrompt::on_continueExit, this,
+                &clsMainToolbarWindow::handleExitActionConfirmed, Qt::QueuedConnection);
+        prompt.setModal(true);
+        prompt.setCourseAttendanceOnly(isAttendanceOnly());
+        hideAllWindowsOnDialogOpen();
+        const int result = prompt.exec();
+        show();
+        if (result == QDialog::Rejected)
+            restoreAllWindowsOnDialogClose();
+        qCDebug(qxCategory) << "handleExitAction" << result;
+    });
 }
 
 void clsMainToolbarWindow::handleExitActionConfirmed(bool bExitPoll)

@@ -340,6 +340,10 @@ protected:
     // Lets go of the widgets and the mouse tracker both toolbars hold, in
     // their teardown; each main button's tooltip goes with it.
     void releaseSharedToolbarWidgets(clsMainToolbarSvgButton **mainButtons, int mainButtonCount);
+    // Lets go of the menus, the theme manager, the retry and fatal-error
+    // dialogs and the compare window the base made for both toolbars; a
+    // retry dialog still shown is left alone.
+    void releaseSharedMenusAndDialogs();
     // BaseShell: end
 private:
     // BaseMotion: members of this group

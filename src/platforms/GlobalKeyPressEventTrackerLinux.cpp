@@ -1,5 +1,6 @@
 #include "platforms/GlobalKeyPressEventTrackerLinux.h"
 
+#include "platforms/X11Connection.h"
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,6 @@
 #include <memory>
 
 namespace {
-
-// xcb hands out replies and errors from malloc.
-struct KeyTrackerXcbFree
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T>
-using KeyTrackerReply = std::unique_ptr<T, KeyTrackerXcbFree>;
 
 struct KeyTrackerRow
 {
@@ -107,19 +100,9 @@ GlobalKeyPressEventTrackerLinux::~GlobalKeyPressEventTrackerLinux()
 
 bool GlobalKeyPressEventTrackerLinux::connectDisplay()
 {
-    if (m_displayName.isEmpty())
+    m_connection = X11Connection::connectToRoot(m_displayName, m_root);
+    if (!m_connection)
         return false;
-    int screen = 0;
-    m_connection = xcb_connect(m_displayName.constData(), &screen);
-    if (xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-        return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screen && it.rem > 1; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &GlobalKeyPressEventTrackerLinux::readEvents);
     return true;
@@ -169,7 +152,7 @@ void GlobalKeyPressEventTrackerLinux::readKeyboardMapping()
     m_minKeycode = setup->min_keycode;
     m_mapping.clear();
     m_keysymsPerKeycode = 0;
-    KeyTrackerReply<xcb_get_keyboard_mapping_reply_t> keyboard(xcb_get_keyboard_mapping_reply(
+    X11Connection::Reply<xcb_get_keyboard_mapping_reply_t> keyboard(xcb_get_keyboard_mapping_reply(
         m_connection,
         xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(setup->max_keycode - setup->min_keycode + 1)),
         nullptr));
@@ -186,7 +169,7 @@ void GlobalKeyPressEventTrackerLinux::readKeyboardMapping()
     m_numLockMask = 0;
     const QList<quint8> numLockKeys =
         keycodesForKeysym(m_mapping, m_keysymsPerKeycode, m_minKeycode, KEY_TRACKER_NUM_LOCK_KEYSYM);
-    KeyTrackerReply<xcb_get_modifier_mapping_reply_t> modifiers(
+    X11Connection::Reply<xcb_get_modifier_mapping_reply_t> modifiers(
         xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
     if (modifiers && !numLockKeys.isEmpty()) {
         const xcb_keycode_t *keycodes = xcb_get_modifier_mapping_keycodes(modifiers.get());
@@ -225,7 +208,7 @@ void GlobalKeyPressEventTrackerLinux::grabCombos()
         }
         bool refused = false;
         for (const xcb_void_cookie_t cookie : cookies) {
-            KeyTrackerReply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+            X11Connection::Reply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
             refused = refused || error;
         }
         if (keycodes.isEmpty() || refused) {
@@ -269,7 +252,7 @@ void GlobalKeyPressEventTrackerLinux::readEvents()
             disconnectDisplay();
             return;
         }
-        KeyTrackerReply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
+        X11Connection::Reply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
         if (!event)
             return;
         switch (event->response_type & 0x7f) {

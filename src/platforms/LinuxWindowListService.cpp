@@ -1,5 +1,6 @@
 #include "platforms/LinuxWindowListService.h"
 
+#include "platforms/X11Connection.h"
 #include "util/qxlog.h"
 
 #include <QRect>
@@ -16,14 +17,6 @@
 
 namespace {
 
-// xcb hands out replies and errors from malloc.
-struct WindowListXcbFree
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template<typename T>
-using WindowListReply = std::unique_ptr<T, WindowListXcbFree>;
-
 const char *const windowListAtomNames[] = {
     "_NET_CLIENT_LIST_STACKING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK",
     "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
@@ -33,10 +26,10 @@ const char *const windowListAtomNames[] = {
 constexpr uint32_t WINDOW_LIST_PROPERTY_LENGTH = 4096;
 
 template<typename Reply, typename Cookie, typename Fetch>
-WindowListReply<Reply> windowListReply(xcb_connection_t *c, Cookie cookie, Fetch fetch)
+X11Connection::Reply<Reply> windowListReply(xcb_connection_t *c, Cookie cookie, Fetch fetch)
 {
     xcb_generic_error_t *error = nullptr;
-    WindowListReply<Reply> reply(fetch(c, cookie, &error));
+    X11Connection::Reply<Reply> reply(fetch(c, cookie, &error));
     std::free(error);
     return reply;
 }

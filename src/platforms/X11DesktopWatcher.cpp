@@ -1,23 +1,15 @@
 #include "platforms/X11DesktopWatcher.h"
 
+#include "platforms/X11Connection.h"
 #include "util/qxlog.h"
 
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
-
-struct X11DesktopWatcherFree
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using X11DesktopWatcherReply = std::unique_ptr<T, X11DesktopWatcherFree>;
 
 constexpr char kCurrentDesktopProperty[] = "_NET_CURRENT_DESKTOP";
 
@@ -36,21 +28,11 @@ X11DesktopWatcher::~X11DesktopWatcher()
 bool X11DesktopWatcher::start(const QByteArray &displayName)
 {
     stop();
-    if (displayName.isEmpty())
+    m_connection = X11Connection::connectToRoot(displayName, m_root);
+    if (!m_connection)
         return false;
-    int screen = 0;
-    m_connection = xcb_connect(displayName.constData(), &screen);
-    if (xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-        return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screen && it.rem > 1; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
 
-    X11DesktopWatcherReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+    X11Connection::Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         m_connection,
         xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(kCurrentDesktopProperty)), kCurrentDesktopProperty),
         nullptr));
@@ -65,7 +47,7 @@ bool X11DesktopWatcher::start(const QByteArray &displayName)
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
     m_desktop = readCurrentDesktop();
     // Changes before that read are in the value read.
-    while (X11DesktopWatcherReply<xcb_generic_event_t> stale{xcb_poll_for_queued_event(m_connection)}) {
+    while (X11Connection::Reply<xcb_generic_event_t> stale{xcb_poll_for_queued_event(m_connection)}) {
     }
 
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
@@ -86,7 +68,7 @@ void X11DesktopWatcher::stop()
 
 std::optional<quint32> X11DesktopWatcher::readCurrentDesktop()
 {
-    X11DesktopWatcherReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    X11Connection::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, m_root, m_currentDesktopAtom, XCB_ATOM_CARDINAL, 0, 1),
         nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < int(sizeof(quint32)))
@@ -104,7 +86,7 @@ void X11DesktopWatcher::readEvents()
             stop();
             return;
         }
-        X11DesktopWatcherReply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
+        X11Connection::Reply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
         if (!event)
             return;
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)

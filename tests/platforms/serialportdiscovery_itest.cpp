@@ -5,15 +5,8 @@
 
 #include "platforms/LinuxSerialPortDiscovery.h"
 
-#include "QuorixUSB/Implementations/quorixapi.h"
-#include "QuorixUSB/Implementations/settingsapi.h"
-#include "config/QuorixVariables.h"
 #include "config/clsDeploymentSettings.h"
-#include "implementations/ActionList.h"
-#include "implementations/BaseManagementEventsQt.h"
-#include "implementations/Controller.h"
-#include "implementations/QuorixHID.h"
-#include "support/RecordingGlobalKeyTracker.h"
+#include "support/ControllerOnBaseRig.h"
 #include "support/TestWait.h"
 #include "support/basesim/BaseSim.h"
 
@@ -25,7 +18,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,28 +120,15 @@ TEST_F(SerialDiscoveryExtraPort, TheControllerLogsInToTheBaseBehindTheConfigured
 {
     configure(ptyPath);
     sim.setFirmware(3, 5);
-    QuorixVariables variables;
-    ActionList actions{&variables};
-    RecordingGlobalKeyTracker tracker;
-    Controller controller{&actions};
-    SettingsAPI settings;
-    BaseManagementEventsQt adapter;
-    auto api = std::make_unique<QuorixAPI>(&adapter, &settings);
-    auto base = std::make_unique<QuorixHID>(api.get(), &adapter, &adapter, nullptr);
-    controller.addBaseInterface(base.get());
-
-    QStringList seen;
-    QObject::connect(&controller, &Controller::oneBaseFound, [&] { seen << "found"; });
-    QObject::connect(&controller, &Controller::oneBaseConnected, [&] { seen << "connected"; });
+    ControllerOnBaseRig wiring;
+    Controller &controller = wiring.controller;
+    const QStringList &seen = wiring.seen;
     controller.openConnections();
     ASSERT_TRUE(waitUntil([&] { return seen.contains("connected"); })) << seen.join(' ').toStdString();
     EXPECT_EQ(seen.first(), "found");
     EXPECT_EQ(controller.getBaseFirmwareVersionString(), "3.05");
     // The driver opened the base through the pty and set it up.
     EXPECT_TRUE(sim.waitForMeaning("open 00")) << testing::PrintToString(sim.meanings());
-
-    base.reset();
-    api.reset(); // ends the stack's threads
 }
 
 } // namespace

@@ -10,19 +10,16 @@
 // vote once, a second and a half apart ("clicker <id> voted <answer>"). What
 // the base is told is printed as it arrives, one "base: <meaning>" line each.
 
+#include "support/ToolProgram.h"
 #include "support/basesim/BaseSim.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <pthread.h>
 
 namespace {
 
@@ -38,31 +35,25 @@ struct Options
     int demoVoters = 3;
 };
 
-bool parseOptions(int argc, char **argv, Options &options)
+// False, with a message, on an option it does not take.
+bool takeOption(const std::string &arg, const std::string &value, Options &options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "quorix-basesim: %s needs a value\n", arg.c_str());
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (arg == "--path-file") {
-            options.pathFile = value;
-        } else if (arg == "--demo-voters") {
-            char *end = nullptr;
-            const long count = std::strtol(value.c_str(), &end, 10);
-            if (!end || *end != '\0' || count < 0 || count > MAX_DEMO_VOTERS) {
-                std::fprintf(stderr, "quorix-basesim: --demo-voters takes 0 to %d\n", MAX_DEMO_VOTERS);
-                return false;
-            }
-            options.demoVoters = int(count);
-        } else {
-            std::fprintf(stderr, "quorix-basesim: %s: unknown option\n", arg.c_str());
-            return false;
-        }
+    if (arg == "--path-file") {
+        options.pathFile = value;
+        return true;
     }
-    return true;
+    if (arg == "--demo-voters") {
+        char *end = nullptr;
+        const long count = std::strtol(value.c_str(), &end, 10);
+        if (!end || *end != '\0' || count < 0 || count > MAX_DEMO_VOTERS) {
+            std::fprintf(stderr, "quorix-basesim: --demo-voters takes 0 to %d\n", MAX_DEMO_VOTERS);
+            return false;
+        }
+        options.demoVoters = int(count);
+        return true;
+    }
+    std::fprintf(stderr, "quorix-basesim: %s: unknown option\n", arg.c_str());
+    return false;
 }
 
 // The demo clickers: each votes once per poll, in turn.
@@ -102,18 +93,15 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The base's worker must not take the stop signals; this thread waits for them.
+    const ToolProgram program("quorix-basesim");
     Options options;
-    if (!parseOptions(argc, argv, options)) {
+    if (!program.readOptions(argc, argv, [&options](const std::string &arg, const std::string &value) {
+            return takeOption(arg, value, options);
+        })) {
         std::fputs(USAGE, stderr);
         return 2;
     }
-
-    // The base's worker must not take the stop signals; this thread waits for them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     basesim::BaseSim sim(basesim::BaseKind::Ghz24Serial);
     const std::string path = sim.path();
@@ -134,10 +122,7 @@ int main(int argc, char **argv)
 
     BaseSimDemoVoters voters(sim, options.demoVoters);
     std::size_t printed = 0;
-    const timespec interval{0, POLL_INTERVAL_MS * 1000000L};
-    for (;;) {
-        if (sigtimedwait(&stopSignals, nullptr, &interval) >= 0)
-            break;
+    while (!program.waitForStop(std::chrono::milliseconds(POLL_INTERVAL_MS))) {
         const std::vector<std::string> meanings = sim.meanings();
         for (; printed < meanings.size(); ++printed)
             std::printf("base: %s\n", meanings[printed].c_str());

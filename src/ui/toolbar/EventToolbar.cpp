@@ -158,33 +158,17 @@ EventToolbar::~EventToolbar()
     }
     m_attendanceLabels.clear();
 
-    for (QObject **owned : {reinterpret_cast<QObject **>(&m_settingsMenu), reinterpret_cast<QObject **>(&m_mainMoreMenu),
-                            reinterpret_cast<QObject **>(&m_themeManager)}) {
-        if (*owned)
-            (*owned)->deleteLater();
-        *owned = nullptr;
-    }
     for (clsAnimator **animator : {&m_mainButtonAnimator, &m_pollingButtonAnimator, &m_locationButtonAnimator}) {
         if (*animator)
             (*animator)->deleteLater();
         *animator = nullptr;
-    }
-    if (m_retryDialog && m_retryDialog->isVisible()) {
-        qCWarning(qxCategory).noquote() << "Retry dialog still shown";
-    } else if (m_retryDialog) {
-        m_retryDialog->deleteLater();
-        m_retryDialog = nullptr;
-    }
-    if (m_fatalErrorDialog) {
-        m_fatalErrorDialog->deleteLater();
-        m_fatalErrorDialog = nullptr;
     }
     // Made without parent: nothing else would let go of it.
     if (m_confirmResumeEventDialog) {
         m_confirmResumeEventDialog->deleteLater();
         m_confirmResumeEventDialog = nullptr;
     }
-    handleDestroyCompareWindow();
+    releaseSharedMenusAndDialogs();
 
     for (QDialog **window : {&m_quizzingV2Setup, &m_groupsModal, &m_eventsQrModal,
                              reinterpret_cast<QDialog **>(&m_endEventPrompt)}) {

@@ -276,7 +276,6 @@ private:
     // ==== Quizzes, grades, tallies, question look-ups and target grading (EventToolbarQuizzing.cpp)
 public slots:
     void handleSendGradeChangedSignalFromPusherEvent() override;
-    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
 private:
     // Quizzing: members of this group
 protected:

@@ -76,33 +76,23 @@ void EventToolbar::finishOwnClassEnd()
 
 void EventToolbar::handleExitAction()
 {
-    clsMainToolbarSvgButton *exitButton = m_svgButtonEvent[EVENT_EXIT_BUTTON];
-    if (exitButton && !exitButton->isEnabled()) {
-        qCWarning(qxCategory) << "handleExitAction"
-                              << "exit button disabled";
-        return;
-    }
-    if (exitButton) {
-        exitButton->hiding();
-        exitButton->setEnabled(false);
-    }
-    if (!m_endEventPrompt) {
-        m_endEventPrompt = new dlgEndEventPrompt(this);
-        // Queued: the event ends after the modal prompt has returned.
-        connect(m_endEventPrompt, &clsEndSessionPrompt::on_continueExit, this, &EventToolbar::handleExitActionConfirmed,
-                Qt::QueuedConnection);
-    }
-    m_endEventPrompt->setModal(true);
-    m_endEventPrompt->updateUIPerFF();
-    hideAllWindowsOnDialogOpen();
-    const int result = m_endEventPrompt->exec();
-    if (m_endEventPrompt->m_exitChoice == 0) {
-        // An end choice keeps the windows hidden: the event is closing.
-        restoreAllWindowsOnDialogClose();
-        qCDebug(qxCategory) << "handleExitAction" << result;
-    }
-    if (exitButton)
-        exitButton->setEnabled(true);
+    runEndPromptFromExitButton(m_svgButtonEvent[EVENT_EXIT_BUTTON], [this] {
+        if (!m_endEventPrompt) {
+            m_endEventPrompt = new dlgEndEventPrompt(this);
+            // Queued: the event ends after the modal prompt has returned.
+            connect(m_endEventPrompt, &clsEndSessionPrompt::on_continueExit, this,
+                    &EventToolbar::handleExitActionConfirmed, Qt::QueuedConnection);
+        }
+        m_endEventPrompt->setModal(true);
+        m_endEventPrompt->updateUIPerFF();
+        hideAllWindowsOnDialogOpen();
+        const int result = m_endEventPrompt->exec();
+        if (m_endEventPrompt->m_exitChoice == 0) {
+            // An end choice keeps the windows hidden: the event is closing.
+            restoreAllWindowsOnDialogClose();
+            qCDebug(qxCategory) << "handleExitAction" << result;
+        }
+    });
 }
 
 void EventToolbar::handleExitActionConfirmed(bool bExitPoll)

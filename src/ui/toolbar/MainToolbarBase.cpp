@@ -21,6 +21,7 @@
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarCaptureIndicator.h"
 #include "ui/toolbar/ToolbarCaptureSource.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -29,11 +30,6 @@ namespace {
 
 const QString kMainToolbarBaseToolsActionKey = QStringLiteral("MAIN.tools");
 const QString kMainToolbarBasePollMenuActionKey = QStringLiteral("POLLING.menu");
-
-const char *mainToolbarBaseBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
 
 } // namespace
 
@@ -117,7 +113,8 @@ void MainToolbarBase::addToolsMenuOnMainToolbar()
 
 void MainToolbarBase::reInitializeToolsMenuOnMainToolbar()
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "globalAccessibility=" << mainToolbarBaseBoolText(globalAccessibility);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << "globalAccessibility=" << ToolbarLogScrub::flag(globalAccessibility);
     m_uiAccessibilityMode = globalAccessibility;
     if (m_toolsMenu) {
         m_toolsMenu->disconnect(this);
@@ -195,12 +192,12 @@ void MainToolbarBase::showToolsMenu()
     const bool shown = m_toolsMenu->isVisible();
     if (toolsAction)
         toolsAction->setActive(shown);
-    qCDebug(qxCategory).noquote() << "Tools showing:" << mainToolbarBaseBoolText(shown);
+    qCDebug(qxCategory).noquote() << "Tools showing:" << ToolbarLogScrub::flag(shown);
 }
 
 void MainToolbarBase::updateMainToolbarToolsIcon(bool menuShown)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << mainToolbarBaseBoolText(menuShown);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << ToolbarLogScrub::flag(menuShown);
     clsMainToolbarSvgButton *toolsButton = getMainToolsButton();
     if (!toolsButton) {
         qCWarning(qxCategory) << "Main tools buttonis NULL";
@@ -337,8 +334,8 @@ void MainToolbarBase::constructReactions()
 
 void MainToolbarBase::handleReactionsStateSwitchRequestComplete(bool turningOn, bool success)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "turningOn: " << mainToolbarBaseBoolText(turningOn)
-                                  << "success: " << mainToolbarBaseBoolText(success);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "turningOn: " << ToolbarLogScrub::flag(turningOn)
+                                  << "success: " << ToolbarLogScrub::flag(success);
     if (!success) {
         ReactionsErrorDialog *dialog = new ReactionsErrorDialog(turningOn);
         connect(dialog, &ReactionsErrorDialog::on_cancelClicked, this, &MainToolbarBase::handleCancelReactionsStateSwitch);
@@ -681,7 +678,7 @@ void MainToolbarBase::moveFocusPastMenuButton(QWidget *button, bool isBacktab)
 
 void MainToolbarBase::handleMenuTabPressed(bool isBacktab)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "isBacktab:" << mainToolbarBaseBoolText(isBacktab);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "isBacktab:" << ToolbarLogScrub::flag(isBacktab);
     if (!globalAccessibility)
         return;
     if (m_settingsMenu && m_settingsMenu->isVisible())
@@ -693,7 +690,7 @@ void MainToolbarBase::handleMenuTabPressed(bool isBacktab)
 
 void MainToolbarBase::handleToolsMenuTabPressed(bool isBacktab)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "isBacktab:" << mainToolbarBaseBoolText(isBacktab);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "isBacktab:" << ToolbarLogScrub::flag(isBacktab);
     if (!globalAccessibility)
         return;
     if (m_toolsMenu && m_toolsMenu->isVisible())

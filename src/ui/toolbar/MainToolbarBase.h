@@ -340,6 +340,10 @@ protected:
     // Lets go of the widgets and the mouse tracker both toolbars hold, in
     // their teardown; each main button's tooltip goes with it.
     void releaseSharedToolbarWidgets(clsMainToolbarSvgButton **mainButtons, int mainButtonCount);
+    // Lets go of the menus, the theme manager, the retry and fatal-error
+    // dialogs and the compare window the base made for both toolbars; a
+    // retry dialog still shown is left alone.
+    void releaseSharedMenusAndDialogs();
     // BaseShell: end
 private:
     // BaseMotion: members of this group
@@ -862,6 +866,10 @@ protected:
     // the cloud with the exit poll as asked), and the toolbar left without a
     // course and hidden.
     void finishClassLocally(bool exitPoll, bool sendEndRequest);
+    // The exit button's part of an end prompt: while a prompt shows, the
+    // button is disabled, so a second click opens none; runPrompt shows the
+    // toolbar's prompt modally, then the button is enabled again.
+    void runEndPromptFromExitButton(clsMainToolbarSvgButton *exitButton, const std::function<void()> &runPrompt);
 
     // Restores the application cursor the class start set, once.
     void restoreClassStartCursor();
@@ -1060,6 +1068,7 @@ public slots:
     void handleCreateQuizCompleted(bool isError) override;
     void handleStartPreAuthoredQuizCompleted(bool isError, QString activityId) override;
     void handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2) override;
+    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
     void handleSessionQuestionEndEventReceived(QString sessionId) override;
     void handleSessionSlideEventReceived(QString sessionId, QString slideType) override;
     void handleSessionToggleResultsEventReceived(QString sessionId) override;

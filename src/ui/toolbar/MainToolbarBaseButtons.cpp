@@ -30,6 +30,7 @@
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarCountText.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -63,11 +64,6 @@ const char *const kBaseButtonsQuestionTypeNames[][2] = {
     {"group questions", "Group Questions"},
     {"individual questions", "Individual Questions"},
 };
-
-const char *baseButtonsBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
 
 bool baseButtonsIsCaptureSetting(const QString &key)
 {
@@ -127,7 +123,7 @@ void MainToolbarBase::toggleMenuOverActionButton(clsVellCustomSettingsList *menu
     const bool shown = menu->toggleShowState();
     if (menuButton)
         menuButton->setActive(shown);
-    qCDebug(qxCategory) << "menu showing:" << baseButtonsBoolText(shown);
+    qCDebug(qxCategory) << "menu showing:" << ToolbarLogScrub::flag(shown);
 }
 
 void MainToolbarBase::showMainMoreMenu()
@@ -141,7 +137,7 @@ void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString setti
 {
     if (settingKey == kBaseButtonsKeyCountdown) {
         const bool countDown = settingValue == kBaseButtonsCountdownDown;
-        qCDebug(qxCategory) << "countdown" << baseButtonsBoolText(countDown) << "str:" << settingValue;
+        qCDebug(qxCategory) << "countdown" << ToolbarLogScrub::flag(countDown) << "str:" << settingValue;
         m_menuCountdownDown = countDown;
         if (countDown) {
             setCountdownMode(true, MENU_COUNTDOWN_SECONDS);
@@ -152,7 +148,7 @@ void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString setti
         }
     } else if (settingKey == kBaseButtonsKeyConfidence) {
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
-        qCDebug(qxCategory) << "isConfidence" << baseButtonsBoolText(settingValue == kBaseButtonsValueOn) << "str:"
+        qCDebug(qxCategory) << "isConfidence" << ToolbarLogScrub::flag(settingValue == kBaseButtonsValueOn) << "str:"
                             << settingValue;
     } else if (baseButtonsIsCaptureSetting(settingKey)) {
         showScreenShotSelectionDlg();
@@ -247,7 +243,7 @@ void MainToolbarBase::updateFocusFrame()
     if (show) {
         qCDebug(qxCategory) << "Showing focus frame for widget:" << widget->objectName() << "type:" << className
                             << "reason:" << reason << "wasLastInteractionKeyboard:"
-                            << baseButtonsBoolText(FocusFrameManager::wasLastInteractionKeyboard());
+                            << ToolbarLogScrub::flag(FocusFrameManager::wasLastInteractionKeyboard());
         if (QAccessible::isActive()) {
             if (auto *accessible = dynamic_cast<SvgButtonAccessible *>(QAccessible::queryAccessibleInterface(widget))) {
                 qCDebug(qxCategory) << "Found custom accessible interface, triggering update";
@@ -360,7 +356,7 @@ void MainToolbarBase::addLowerWindowsToAccessibleLayout()
 void MainToolbarBase::setupTabOrder()
 {
     qCDebug(qxCategory) << "=== Setting up tab order ===";
-    qCDebug(qxCategory) << "m_mainButton exists:" << baseButtonsBoolText(m_mainButton);
+    qCDebug(qxCategory) << "m_mainButton exists:" << ToolbarLogScrub::flag(m_mainButton);
 
     const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
     QList<bool> usable(buttons.size(), false);
@@ -368,8 +364,8 @@ void MainToolbarBase::setupTabOrder()
     for (int i = 0; i < buttons.size(); ++i) {
         const QSize hint = buttons[i] ? buttons[i]->sizeHint() : QSize();
         usable[i] = buttons[i] && hint.width() >= 1 && hint.height() >= 1;
-        qCDebug(qxCategory) << "main button[" << i << "] exists:" << baseButtonsBoolText(buttons[i])
-                            << "hasValidSize:" << baseButtonsBoolText(usable[i]) << "sizeHint:" << hint;
+        qCDebug(qxCategory) << "main button[" << i << "] exists:" << ToolbarLogScrub::flag(buttons[i])
+                            << "hasValidSize:" << ToolbarLogScrub::flag(usable[i]) << "sizeHint:" << hint;
         if (usable[i] && first < 0)
             first = i;
     }

@@ -22,7 +22,9 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarRetryCommands.h"
+#include "ui/toolbar/ToolbarWiring.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/clsNetworkErrorManager.h"
 #include "util/globalAccessibility.h"
@@ -48,35 +50,6 @@ const QString BaseClassStart_kStartButton = QStringLiteral("POLLING.start");
 const QString BaseClassStart_kInstructorRemoteKey = QStringLiteral("instructorRemote");
 const QString BaseClassStart_kKeyboardShortcutsKey = QStringLiteral("enableKeyboardShortcuts");
 const QString BaseClassStart_kRemoteBatchPath = QStringLiteral("/v1/remote-batch");
-
-const char *BaseClassStart_boolText(bool value)
-{
-    return value ? "true" : "false";
-}
-
-// Connects or disconnects one sender/receiver pair; a missing end skips it.
-template <class Sender, class Signal, class Receiver, class Slot>
-void BaseClassStart_link(bool connecting, Sender *sender, Signal signal, Receiver *receiver, Slot slot,
-                         Qt::ConnectionType type = Qt::AutoConnection)
-{
-    if (!sender || !receiver)
-        return;
-    if (connecting)
-        QObject::connect(sender, signal, receiver, slot, type);
-    else
-        QObject::disconnect(sender, signal, receiver, slot);
-}
-
-void BaseClassStart_linkByName(bool connecting, QObject *sender, const char *signal, QObject *receiver,
-                               const char *slot)
-{
-    if (!sender || !receiver)
-        return;
-    if (connecting)
-        QObject::connect(sender, signal, receiver, slot);
-    else
-        QObject::disconnect(sender, signal, receiver, slot);
-}
 
 } // namespace
 
@@ -309,7 +282,7 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
     if (m_resultsWindow)
         connect(m_classInfo, &clsVellClassInfo::on_receivedExcludedWords, m_resultsWindow,
                 &clsResultsWindow::handleExcludedWordMapUpdate);
-    BaseClassStart_linkByName(true, this, SIGNAL(emitToolbarClosing()), m_classInfo, SLOT(handleEndPusherRun()));
+    ToolbarWiring::linkByName(true, this, SIGNAL(emitToolbarClosing()), m_classInfo, SLOT(handleEndPusherRun()));
     return 0;
 }
 
@@ -391,8 +364,8 @@ void MainToolbarBase::handleUpdatedUserProfile(QJsonDocument userProfile)
         if (IGlobalKeyPressEventTracker *tracker = IGlobalKeyPressEventTracker::getSingleton())
             tracker->enableKeyboardShotcuts(enabled);
         globalAccessibility = enabled;
-        qCDebug(qxCategory) << "keyboardShortcutsEnabled: " << BaseClassStart_boolText(enabled)
-                            << "globalAccessibility: " << BaseClassStart_boolText(globalAccessibility);
+        qCDebug(qxCategory) << "keyboardShortcutsEnabled: " << ToolbarLogScrub::flag(enabled)
+                            << "globalAccessibility: " << ToolbarLogScrub::flag(globalAccessibility);
     }
 }
 
@@ -421,8 +394,8 @@ void MainToolbarBase::handleUpdatedCourseSettings(clsVellCourseSettings const &c
     m_showScreenShotSelectionDialogPollStart = courseSettings.askCaptureSelection();
     m_showScreenCaptureIndicator = courseSettings.m_pollingShowThumbnailOnQuestionStart;
     qCDebug(qxCategory) << "m_showScreenShotSelectionDialogPollStart: "
-                        << BaseClassStart_boolText(m_showScreenShotSelectionDialogPollStart)
-                        << "m_showScreenCaptureIndicator: " << BaseClassStart_boolText(m_showScreenCaptureIndicator);
+                        << ToolbarLogScrub::flag(m_showScreenShotSelectionDialogPollStart)
+                        << "m_showScreenCaptureIndicator: " << ToolbarLogScrub::flag(m_showScreenCaptureIndicator);
     emit on_receivedCourseSettings(m_courseId, courseSettings);
 }
 
@@ -624,7 +597,7 @@ void MainToolbarBase::CourseCreateAndConnect(QString userId, QString courseId, b
         initQuizResultWindow();
     }
     qCDebug(qxCategory) << "CourseCreateAndConnect"
-                        << "bCourseAttendance=" << BaseClassStart_boolText(bCourseAttendance);
+                        << "bCourseAttendance=" << ToolbarLogScrub::flag(bCourseAttendance);
     auto *session =
         new clsVellCourseSession(this, userId, courseId, bCourseAttendance, courseSessionAnnouncesStart());
     session->setScreenShotQueues(m_pollScreenShotQueue, m_quizScreenShotQueue);
@@ -670,104 +643,121 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
     clsResultsWindow *rw = m_resultsWindow;
     clsQuizResultsWindow *qw = m_quizResultsWindow;
     if (firstHalf) {
-        BaseClassStart_link(on, this, &T::on_StartPolling, s, &C::handleStartPollingQuestion);
-        BaseClassStart_link(on, this, &T::on_StopPolling, s, &C::handleStopPollingQuestion);
-        BaseClassStart_link(on, this, &T::on_CreateQuiz, s, &C::handleCreateQuiz);
-        BaseClassStart_link(on, this, &T::on_StartQuizzing, s, &C::handleStartQuizzingQuestion);
-        BaseClassStart_link(on, this, &T::on_StartPreAuthoredQuizzing, s, &C::handleStartPreAuthoredQuizzingQuestion);
-        BaseClassStart_link(on, this, &T::on_StopQuizzing, s, &C::handleStopQuizzingQuestion);
-        BaseClassStart_link(on, this, &T::on_startingCourseSession, s, &C::handleStartCourseSession);
-        BaseClassStart_link(on, this, &T::on_finishedWithCourseSession, s, &C::onHandleCloseCourseSession);
-        BaseClassStart_link(on, this, &T::on_recentlyAwakened, s, &C::handleRestartHeartbeatTimer);
-        BaseClassStart_link(on, s, &C::on_respondentCountChanged, this, &T::handleRespondentCountChanged);
-        BaseClassStart_link(on, s, &C::on_presentGroupsCountChanged, this, &T::handlePresentGroupsCountChanged);
-        BaseClassStart_link(on, s, &C::on_submitQuiz, this, &T::handleSubmitQuizMap);
-        BaseClassStart_link(on, s, &C::on_respondentCountReset, this, &T::handleRespondentCountReset);
-        BaseClassStart_link(on, s, &C::on_pollQuestionConfirm, this, &T::handlePollQuestionStartConfirmation);
-        BaseClassStart_link(on, s, &C::on_pollQuestionStopConfirm, this, &T::handlePollQuestionStopConfirmation);
-        BaseClassStart_link(on, s, &C::on_quizzingQuestionConfirm, this, &T::handleQuizzingQuestionStartConfirmation);
-        BaseClassStart_link(on, s, &C::on_startPollingQuestion, mw, &MainWindow::handleQuestionStarting);
-        BaseClassStart_link(on, s, &C::on_startQuizzingQuestion, mw, &MainWindow::handleQuizzingStarting);
-        BaseClassStart_link(on, s, &C::on_respondentChanged, mw, &MainWindow::handleQuestionRespondentChanged);
-        BaseClassStart_link(on, s, &C::on_respondentChanged, this, &T::handleRespondentChanged);
-        BaseClassStart_link(on, s, &C::on_sessionStartStop, this, &T::handleSessionStartStop);
-        BaseClassStart_link(on, s, &C::on_pollQuestionSuccessfullyStopped, this, &T::handlePollQuestionStopRequested);
-        BaseClassStart_link(on, s, &C::on_pollQuestionSuccessfullyStopped, rw,
-                            &clsResultsWindow::handlePollQuestionSuccessfullyStopped);
-        BaseClassStart_link(on, s, &C::on_quizQuestionStopRequested, this, &T::handleQuizQuestionStopRequested);
-        BaseClassStart_link(on, s, &C::on_answersReceived, this, &T::handleAnswersReceived);
-        BaseClassStart_link(on, s, &C::on_confidenceRatingSummaryReceived, this,
-                            &T::handleConfidenceRatingSummaryReceived);
-        BaseClassStart_link(on, s, &C::on_allQuestionsReceivedForResumedClass, this,
-                            &T::handleAllQuestionsReceivedForResumedClass);
-        BaseClassStart_link(on, s, &C::on_allQuestionsReceivedForQuizzingAfterReconnection, this,
-                            &T::handleAllQuestionsReceivedForQuizzingAfterReconnection);
-        BaseClassStart_link(on, s, &C::on_activityAllQuestionsReceivedForQuizzingAfterReconnection, this,
-                            &T::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection);
-        BaseClassStart_link(on, s, &C::on_allParticipantsReceivedForResumedClass, this,
-                            &T::handleAllParticipantsReceivedForResumedClass);
-        BaseClassStart_link(on, s, &C::on_activityAllQuestionsReceivedForResumedClass, this,
-                            &T::handleActivityAllQuestionsReceivedForResumedClass);
-        BaseClassStart_link(on, s, &C::on_activityAllQuestionsConfidencesReceivedForResumedClass, this,
-                            &T::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
-        BaseClassStart_link(on, s, &C::on_allQuestionsReceived, this, &T::handleAllQuestionsReceived);
-        BaseClassStart_link(on, s, &C::on_allQuestionsStarted, this, &T::handleAllQuestionsStarted);
+        ToolbarWiring::link(on, this, &T::on_StartPolling, s, &C::handleStartPollingQuestion);
+        ToolbarWiring::link(on, this, &T::on_StopPolling, s, &C::handleStopPollingQuestion);
+        ToolbarWiring::link(on, this, &T::on_CreateQuiz, s, &C::handleCreateQuiz);
+        ToolbarWiring::link(on, this, &T::on_StartQuizzing, s, &C::handleStartQuizzingQuestion);
+        ToolbarWiring::link(on, this, &T::on_StartPreAuthoredQuizzing, s, &C::handleStartPreAuthoredQuizzingQuestion);
+        ToolbarWiring::link(on, this, &T::on_StopQuizzing, s, &C::handleStopQuizzingQuestion);
+        ToolbarWiring::link(on, this, &T::on_startingCourseSession, s, &C::handleStartCourseSession);
+        ToolbarWiring::link(on, this, &T::on_finishedWithCourseSession, s, &C::onHandleCloseCourseSession);
+        ToolbarWiring::link(on, this, &T::on_recentlyAwakened, s, &C::handleRestartHeartbeatTimer);
+        ToolbarWiring::link(on, s, &C::on_respondentCountChanged, this, &T::handleRespondentCountChanged);
+        ToolbarWiring::link(on, s, &C::on_presentGroupsCountChanged, this, &T::handlePresentGroupsCountChanged);
+        ToolbarWiring::link(on, s, &C::on_submitQuiz, this, &T::handleSubmitQuizMap);
+        ToolbarWiring::link(on, s, &C::on_respondentCountReset, this, &T::handleRespondentCountReset);
+        ToolbarWiring::link(on, s, &C::on_pollQuestionConfirm, this, &T::handlePollQuestionStartConfirmation);
+        ToolbarWiring::link(on, s, &C::on_pollQuestionStopConfirm, this, &T::handlePollQuestionStopConfirmation);
+        ToolbarWiring::link(on, s, &C::on_quizzingQuestionConfirm, this, &T::handleQuizzingQuestionStartConfirmation);
+        ToolbarWiring::link(on, s, &C::on_startPollingQuestion, mw, &MainWindow::handleQuestionStarting);
+        ToolbarWiring::link(on, s, &C::on_startQuizzingQuestion, mw, &MainWindow::handleQuizzingStarting);
+        ToolbarWiring::link(on, s, &C::on_respondentChanged, mw, &MainWindow::handleQuestionRespondentChanged);
+        ToolbarWiring::link(on, s, &C::on_respondentChanged, this, &T::handleRespondentChanged);
+        ToolbarWiring::link(on, s, &C::on_sessionStartStop, this, &T::handleSessionStartStop);
+        ToolbarWiring::link(on, s, &C::on_pollQuestionSuccessfullyStopped, this, &T::handlePollQuestionStopRequested);
+        ToolbarWiring::link(on, s, &C::on_pollQuestionSuccessfullyStopped, rw,
+                           &clsResultsWindow::handlePollQuestionSuccessfullyStopped);
+        ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, this, &T::handleQuizQuestionStopRequested);
+        ToolbarWiring::link(on, s, &C::on_answersReceived, this, &T::handleAnswersReceived);
+        ToolbarWiring::link(on, s, &C::on_confidenceRatingSummaryReceived, this,
+                           &T::handleConfidenceRatingSummaryReceived);
+        ToolbarWiring::link(on, s, &C::on_allQuestionsReceivedForResumedClass, this,
+                           &T::handleAllQuestionsReceivedForResumedClass);
+        ToolbarWiring::link(on, s, &C::on_allQuestionsReceivedForQuizzingAfterReconnection, this,
+                           &T::handleAllQuestionsReceivedForQuizzingAfterReconnection);
+        ToolbarWiring::link(on, s, &C::on_activityAllQuestionsReceivedForQuizzingAfterReconnection, this,
+                           &T::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection);
+        ToolbarWiring::link(on, s, &C::on_allParticipantsReceivedForResumedClass, this,
+                           &T::handleAllParticipantsReceivedForResumedClass);
+        ToolbarWiring::link(on, s, &C::on_activityAllQuestionsReceivedForResumedClass, this,
+                           &T::handleActivityAllQuestionsReceivedForResumedClass);
+        ToolbarWiring::link(on, s, &C::on_activityAllQuestionsConfidencesReceivedForResumedClass, this,
+                           &T::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
+        ToolbarWiring::link(on, s, &C::on_allQuestionsReceived, this, &T::handleAllQuestionsReceived);
+        ToolbarWiring::link(on, s, &C::on_allQuestionsStarted, this, &T::handleAllQuestionsStarted);
         // The results windows' question lists reach the toolbar's slot with
         // its defaulted arguments.
-        BaseClassStart_linkByName(on, rw,
+        ToolbarWiring::linkByName(on, rw,
                                   SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
                                   this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
-        BaseClassStart_linkByName(on, qw,
+        ToolbarWiring::linkByName(on, qw,
                                   SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
                                   this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
-        BaseClassStart_link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
-        BaseClassStart_link(on, s, &C::on_socketDisconnectError, this, &T::handleSocketDisconnectError);
-        BaseClassStart_linkByName(on, s, SIGNAL(on_socketDisconnectError()), m_classInfo,
+        ToolbarWiring::link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
+        ToolbarWiring::link(on, s, &C::on_socketDisconnectError, this, &T::handleSocketDisconnectError);
+        ToolbarWiring::linkByName(on, s, SIGNAL(on_socketDisconnectError()), m_classInfo,
                                   SLOT(handleSocketDisconnectError()));
-        BaseClassStart_link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,
-                            &T::handleAttendanceCountsReceived);
-        BaseClassStart_link(on, s, &C::on_gotActivityId, m_classInfo, &clsVellClassInfo::handleRequestExcludeList);
+        ToolbarWiring::link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,
+                           &T::handleAttendanceCountsReceived);
+        ToolbarWiring::link(on, s, &C::on_gotActivityId, m_classInfo, &clsVellClassInfo::handleRequestExcludeList);
         // Emitted under m_courseSessionMutex, which its handler takes again.
-        BaseClassStart_link(on, s, &C::on_attendanceSessionGeolocationSuspendChanged, this,
-                            &T::handleAttendanceSessionGeolocationSuspendChanged, Qt::QueuedConnection);
+        ToolbarWiring::link(on, s, &C::on_attendanceSessionGeolocationSuspendChanged, this,
+                           &T::handleAttendanceSessionGeolocationSuspendChanged, Qt::QueuedConnection);
         return;
     }
-    BaseClassStart_link(on, s, &C::on_pollQuestionDataPreUpload, rw, &clsResultsWindow::handlePollQuestionDataPreUpload);
-    BaseClassStart_link(on, s, &C::on_startPollingQuestion, rw, &clsResultsWindow::handlePollQuestionStart);
-    BaseClassStart_link(on, s, &C::on_startQuizzingQuestion, rw, &clsResultsWindow::handleQuizzingStarting);
-    BaseClassStart_linkByName(
+    ToolbarWiring::link(on, s, &C::on_pollQuestionDataPreUpload, rw, &clsResultsWindow::handlePollQuestionDataPreUpload);
+    ToolbarWiring::link(on, s, &C::on_startPollingQuestion, rw, &clsResultsWindow::handlePollQuestionStart);
+    ToolbarWiring::link(on, s, &C::on_startQuizzingQuestion, rw, &clsResultsWindow::handleQuizzingStarting);
+    ToolbarWiring::linkByName(
         on, s,
         SIGNAL(on_startQuizzingQuestion(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)),
         qw, SLOT(handleQuizzingStarting(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)));
-    BaseClassStart_link(on, s, &C::on_pollQuestionStopRequested, rw, &clsResultsWindow::handlePollQuestionStop);
-    BaseClassStart_link(on, s, &C::on_quizQuestionStopRequested, rw, &clsResultsWindow::handleQuizQuestionStop);
-    BaseClassStart_link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
-    BaseClassStart_linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
+    ToolbarWiring::link(on, s, &C::on_pollQuestionStopRequested, rw, &clsResultsWindow::handlePollQuestionStop);
+    ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, rw, &clsResultsWindow::handleQuizQuestionStop);
+    ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
+    ToolbarWiring::linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
                               SLOT(handleAttendanceInfoReceived(QString, QJsonDocument)));
-    BaseClassStart_link(on, s, &C::on_courseRosterReceived, m_participantsWindow,
-                        &clsParticipantsWindow::handleCourseRosterReceived);
-    BaseClassStart_link(on, s, &C::on_classSessionJoined, m_participantsWindow,
-                        &clsParticipantsWindow::handleClassSessionJoined);
-    BaseClassStart_link(on, s, &C::on_classSessionLeft, m_participantsWindow,
-                        &clsParticipantsWindow::handleClassSessionLeft);
-    BaseClassStart_link(on, s, &C::on_createQuizCompleted, this, &T::handleCreateQuizCompleted);
+    ToolbarWiring::link(on, s, &C::on_courseRosterReceived, m_participantsWindow,
+                       &clsParticipantsWindow::handleCourseRosterReceived);
+    ToolbarWiring::link(on, s, &C::on_classSessionJoined, m_participantsWindow,
+                       &clsParticipantsWindow::handleClassSessionJoined);
+    ToolbarWiring::link(on, s, &C::on_classSessionLeft, m_participantsWindow,
+                       &clsParticipantsWindow::handleClassSessionLeft);
+    ToolbarWiring::link(on, s, &C::on_createQuizCompleted, this, &T::handleCreateQuizCompleted);
     // The session messages are emitted under m_courseSessionMutex, and their
     // handlers take it again to check the session id: queued, so that a
     // message dispatched on this thread does not lock the toolbar up.
     const Qt::ConnectionType queued = Qt::QueuedConnection;
-    BaseClassStart_link(on, s, &C::on_sessionQuestionEventReceived, this, &T::handleSessionQuestionEventReceived,
-                        queued);
-    BaseClassStart_link(on, s, &C::on_sessionQuestionEndEventReceived, this, &T::handleSessionQuestionEndEventReceived,
-                        queued);
-    BaseClassStart_link(on, s, &C::on_sessionSlideEventReceived, this, &T::handleSessionSlideEventReceived, queued);
-    BaseClassStart_link(on, s, &C::on_sessionToggleResultsEventReceived, this,
-                        &T::handleSessionToggleResultsEventReceived, queued);
-    BaseClassStart_link(on, s, &C::on_sessionEndInstructorEventReceived, this,
-                        &T::handleSessionEndInstructorEventReceived, queued);
+    ToolbarWiring::link(on, s, &C::on_sessionQuestionEventReceived, this, &T::handleSessionQuestionEventReceived,
+                       queued);
+    ToolbarWiring::link(on, s, &C::on_sessionQuestionEndEventReceived, this, &T::handleSessionQuestionEndEventReceived,
+                       queued);
+    ToolbarWiring::link(on, s, &C::on_sessionSlideEventReceived, this, &T::handleSessionSlideEventReceived, queued);
+    ToolbarWiring::link(on, s, &C::on_sessionToggleResultsEventReceived, this,
+                       &T::handleSessionToggleResultsEventReceived, queued);
+    ToolbarWiring::link(on, s, &C::on_sessionEndInstructorEventReceived, this,
+                       &T::handleSessionEndInstructorEventReceived, queued);
     wireOwnCourseSession(s, on);
 }
 
 // ---- End of class
+
+void MainToolbarBase::runEndPromptFromExitButton(clsMainToolbarSvgButton *exitButton,
+                                                 const std::function<void()> &runPrompt)
+{
+    if (exitButton && !exitButton->isEnabled()) {
+        qCWarning(qxCategory) << "handleExitAction"
+                              << "exit button disabled";
+        return;
+    }
+    if (exitButton) {
+        exitButton->hiding();
+        exitButton->setEnabled(false);
+    }
+    runPrompt();
+    if (exitButton)
+        exitButton->setEnabled(true);
+}
 
 void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
 {
@@ -786,8 +776,8 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
         }
         enterToolbarDisplayMode(MODE_MAIN, false);
         qCDebug(qxCategory) << "Finishing course session on exit,"
-                            << "pollingInProgress:" << BaseClassStart_boolText(polling)
-                            << "quizzingInProgress:" << BaseClassStart_boolText(quizzing && questionRunning);
+                            << "pollingInProgress:" << ToolbarLogScrub::flag(polling)
+                            << "quizzingInProgress:" << ToolbarLogScrub::flag(quizzing && questionRunning);
         emit on_finishedWithCourseSession();
     }
     if (sendEndRequest) {

@@ -22,6 +22,7 @@
 #include "ui/toolbar/ToolbarActionButtonLayout.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
@@ -40,11 +41,6 @@ constexpr int kBaseLayoutTrailingButtonLeft = 345;
 constexpr float kBaseLayoutAnimationSeconds = 2.0f;
 constexpr int kBaseLayoutAttendanceAnimationState = 12;
 const QString kBaseLayoutGroupIcon = QStringLiteral(":/resources/images/group_dark_grey.svg");
-
-const char *baseLayoutBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
 
 struct BaseLayoutMenuRow
 {
@@ -285,7 +281,7 @@ void MainToolbarBase::setLayoutCountdownMode(IMainToolbarWindow::MODE_t runningM
     const bool quiz = runningMode == MODE_QUIZOPEN;
     if (m_displayMode != runningMode) {
         qCWarning(qxCategory).noquote() << (quiz ? "setCountdownModeForQuizzing" : "setCountdownMode")
-                                        << baseLayoutBoolText(countdownMode) << seconds
+                                        << ToolbarLogScrub::flag(countdownMode) << seconds
                                         << (quiz ? "ignored, not in quizzing active mode"
                                                  : "ignored, not in polling active mode");
         return;
@@ -508,7 +504,7 @@ void MainToolbarBase::addLayoutActionGroup(const QString &group)
 void MainToolbarBase::createQuestionTypeCombo(bool inButtonWindow)
 {
     qDebug().noquote() << "m_questionTypeCombo = new clsVellCustomCombo(this) - globalAccessibility="
-                       << baseLayoutBoolText(globalAccessibility);
+                       << ToolbarLogScrub::flag(globalAccessibility);
     QWidget *buttonWindow = getSvgButtonWindow();
     if (inButtonWindow && globalAccessibility && buttonWindow)
         m_questionTypeCombo = new clsVellCustomCombo(this, false, buttonWindow);
@@ -532,7 +528,7 @@ void MainToolbarBase::buildActivityAnimations()
     const QString mainClosed = QStringLiteral("images/enabled/toolbar-main-closed");
     auto *test = new clsAnimator(this, rate, kBaseLayoutAnimationSeconds, layoutThemeResource(mainClosed),
                                  QSize(kBaseLayoutMainButtonSize, kBaseLayoutMainButtonSize));
-    qCDebug(qxCategory).noquote() << "test animator created, valid=" << baseLayoutBoolText(test->isValid());
+    qCDebug(qxCategory).noquote() << "test animator created, valid=" << ToolbarLogScrub::flag(test->isValid());
     if (!test->isValid()) {
         qCWarning(qxCategory).noquote() << "Animator object invalid - see preceding messages for details";
         test->deleteLater();
@@ -672,7 +668,8 @@ QRect MainToolbarBase::pollMenuAnchor()
 
 void MainToolbarBase::buildPollSettingsMenu()
 {
-    qCDebug(qxCategory).noquote() << "m_v2ScreenCaptureFeatureFlag=" << baseLayoutBoolText(m_v2ScreenCaptureFeatureFlag);
+    qCDebug(qxCategory).noquote() << "m_v2ScreenCaptureFeatureFlag="
+                                  << ToolbarLogScrub::flag(m_v2ScreenCaptureFeatureFlag);
     m_settingsMenu = baseLayoutNewMenu(
         this, baseLayoutPollSettingsRows(m_v2ScreenCaptureFeatureFlag, layoutParts().config.anonymousPollSetting));
     m_settingsMenu->setAccessibleName(QStringLiteral("Polling Options"));
@@ -707,7 +704,8 @@ void MainToolbarBase::layoutQuizResultsFocusPolicy()
 
 void MainToolbarBase::reInitializeUIs()
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "globalAccessibility=" << baseLayoutBoolText(globalAccessibility);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << "globalAccessibility=" << ToolbarLogScrub::flag(globalAccessibility);
     m_uiAccessibilityMode = globalAccessibility;
     if (globalAccessibility) {
         for (clsSvgActionButton *button : std::as_const(m_actionButtons)) {
@@ -765,7 +763,8 @@ void MainToolbarBase::reInitializeUIs()
 
 void MainToolbarBase::reInitializeCustomCombos()
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "globalAccessibility=" << baseLayoutBoolText(globalAccessibility);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << "globalAccessibility=" << ToolbarLogScrub::flag(globalAccessibility);
     if (m_questionTypeCombo) {
         disconnect(m_questionTypeCombo, &clsVellCustomCombo::onSelectionChanged, this,
                    &MainToolbarBase::handleQuestionTypeComboSelectionChanged);

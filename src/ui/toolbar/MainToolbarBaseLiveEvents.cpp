@@ -39,11 +39,6 @@ using BaseLiveEventsTexts = clsMainToolbarWindow;
 const QString kBaseLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
 const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
 
-const char *baseLiveEventsBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
-
 } // namespace
 
 const QString MainToolbarBase::COUNT_VALUE_LABEL_FORMAT =
@@ -378,8 +373,8 @@ void MainToolbarBase::publishPollTally(LiveEventsTally &tally, bool shortAnswerS
         && tally.answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SHORT_ANSWER;
     if (isSAVote)
         refreshShortAnswerGrading(tally);
-    qCDebug(qxCategory).noquote() << "isSAVotesWithCaseSensitivityFFOn=" << baseLiveEventsBoolText(isSAVote)
-                                  << ", isCurrentQuestion=" << baseLiveEventsBoolText(isCurrentQuestion);
+    qCDebug(qxCategory).noquote() << "isSAVotesWithCaseSensitivityFFOn=" << ToolbarLogScrub::flag(isSAVote)
+                                  << ", isCurrentQuestion=" << ToolbarLogScrub::flag(isCurrentQuestion);
     if (!tally.found)
         return;
 

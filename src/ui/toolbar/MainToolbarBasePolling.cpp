@@ -16,6 +16,7 @@
 #include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/toolbar/ToolbarCountText.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
@@ -40,11 +41,6 @@ const QString BasePollingMenuKeyConfidence = QStringLiteral("confidence");
 const QString BasePollingMenuValueOn = QStringLiteral("ON");
 const QString BasePollingHeaderFormat =
     QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
-
-const char *basePollingBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
 
 } // namespace
 
@@ -250,8 +246,8 @@ void MainToolbarBase::handleContinuePollingByType()
     const int questionType = m_pollQuestionType;
     const QString imageId = m_pollImageId;
     qCDebug(qxCategory).noquote() << "Screen captured with id" << imageId << "for question" << m_currentQuestionNumber
-                                  << "anon:" << basePollingBoolText(m_pollAnonymous) << " confidence:"
-                                  << basePollingBoolText(m_pollConfidence);
+                                  << "anon:" << ToolbarLogScrub::flag(m_pollAnonymous) << " confidence:"
+                                  << ToolbarLogScrub::flag(m_pollConfidence);
 
     const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
         m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
@@ -262,7 +258,8 @@ void MainToolbarBase::handleContinuePollingByType()
 
 void MainToolbarBase::handleEndPolling()
 {
-    qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Ending polling, timeout:" << basePollingBoolText(pollingPollIsOpen());
+    qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Ending polling, timeout:"
+                                 << ToolbarLogScrub::flag(pollingPollIsOpen());
     emit on_StopPolling();
     emit on_closePollingQuestion();
 }
@@ -298,7 +295,7 @@ void MainToolbarBase::pollingFollowServerNumber(clsQuestionResults *record, int 
     if (m_resultsWindow) {
         qCDebug(qxCategory).noquote() << "handlePollQuestionStartConfirmation"
                                       << "passing list update to results window:" << m_questions.size()
-                                      << "vis:" << basePollingBoolText(m_resultsVisible);
+                                      << "vis:" << ToolbarLogScrub::flag(m_resultsVisible);
         m_resultsWindow->handleQuestionListUpdate(&m_questions);
         if (m_compareWindow)
             m_compareWindow->handleQuestionListUpdate(&m_questions);
@@ -344,7 +341,7 @@ void MainToolbarBase::pollingCompleteStartedRecord(const PollingStartedQuestion 
 
 void MainToolbarBase::handlePollQuestionStartConfirmation(bool startedSuccessfully)
 {
-    qCDebug(qxCategory).noquote() << "Confirmation of polling:" << basePollingBoolText(startedSuccessfully);
+    qCDebug(qxCategory).noquote() << "Confirmation of polling:" << ToolbarLogScrub::flag(startedSuccessfully);
     pollingSetPollRunning(startedSuccessfully);
 
     if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")); stop && !stop->isEnabled()) {
@@ -354,7 +351,7 @@ void MainToolbarBase::handlePollQuestionStartConfirmation(bool startedSuccessful
     }
 
     if (!startedSuccessfully) {
-        qCCritical(qxCategory).noquote() << "Critical error: startedSuccessfully=" << basePollingBoolText(false);
+        qCCritical(qxCategory).noquote() << "Critical error: startedSuccessfully=" << ToolbarLogScrub::flag(false);
         enableMainQuizButton();
         enableMainGroupsButton();
         handleStopSession(0);
@@ -385,7 +382,8 @@ void MainToolbarBase::handlePollQuestionStartConfirmation(bool startedSuccessful
 
 void MainToolbarBase::handlePollQuestionStopConfirmation(bool stoppedSuccessfully)
 {
-    qCDebug(qxCategory).noquote() << "Confirmation of stopping the polling :" << basePollingBoolText(stoppedSuccessfully);
+    qCDebug(qxCategory).noquote() << "Confirmation of stopping the polling :"
+                                  << ToolbarLogScrub::flag(stoppedSuccessfully);
     clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start"));
     // After a successful stop of a question with confidence ratings, the
     // grace period releases the start button.
@@ -397,7 +395,7 @@ void MainToolbarBase::handlePollQuestionStopConfirmation(bool stoppedSuccessfull
 
     if (stoppedSuccessfully) {
         const bool pollOpen = pollingPollIsOpen();
-        qCInfo(qxCategory).noquote() << "Ending polling, timeout:" << basePollingBoolText(pollOpen);
+        qCInfo(qxCategory).noquote() << "Ending polling, timeout:" << ToolbarLogScrub::flag(pollOpen);
         if (!m_expanded) {
             if (m_mainButton)
                 m_mainButton->handleStopAnimation();
@@ -409,7 +407,7 @@ void MainToolbarBase::handlePollQuestionStopConfirmation(bool stoppedSuccessfull
         enableMainGroupsButton();
         enableReceivingReacions();
     } else {
-        qCCritical(qxCategory).noquote() << "Critical error: stoppedSuccessfully=" << basePollingBoolText(false);
+        qCCritical(qxCategory).noquote() << "Critical error: stoppedSuccessfully=" << ToolbarLogScrub::flag(false);
         if (m_displayMode == MODE_POLLING)
             enterToolbarDisplayMode(MODE_POLLACT, false);
         setNetworkErrorDuringPolling();
@@ -453,7 +451,8 @@ void MainToolbarBase::handlePollingStartTarget()
 void MainToolbarBase::startPollByType(int questionType)
 {
     const bool pollRuns = pollingPollIsOpen();
-    qCDebug(qxCategory).noquote() << "startPollByType" << questionType << basePollingBoolText(pollRuns) << m_displayMode;
+    qCDebug(qxCategory).noquote() << "startPollByType" << questionType << ToolbarLogScrub::flag(pollRuns)
+                                  << m_displayMode;
     enterToolbarDisplayMode(MODE_POLLACT, false);
     if (!pollRuns)
         handleBeginPollingByType(questionType);

@@ -9,6 +9,7 @@
 #include "implementations/Controller.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/quiz/PreAuthoredQuizDialog.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsCompare.h"
@@ -65,11 +66,6 @@ const QString BaseQuizzing_kCoordinates = QStringLiteral("coordinates");
 QString BaseQuizzing_timeStamp()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz"));
-}
-
-const char *BaseQuizzing_bool(bool value)
-{
-    return value ? "true" : "false";
 }
 
 QStringList BaseQuizzing_strings(const QJsonArray &values)
@@ -194,7 +190,7 @@ void MainToolbarBase::handleStartPreAuthoredQuizCompleted(bool isError, QString 
 
 void MainToolbarBase::handleQuizzingQuestionStartConfirmation(bool startedSuccessfully)
 {
-    qCDebug(qxCategory) << "Confirmation of quzzing:" << BaseQuizzing_bool(startedSuccessfully);
+    qCDebug(qxCategory) << "Confirmation of quzzing:" << ToolbarLogScrub::flag(startedSuccessfully);
     m_quizStartConfirmed = startedSuccessfully;
     if (!startedSuccessfully) {
         handleQuizzingQuestionStartFailure(0);
@@ -317,7 +313,7 @@ void MainToolbarBase::configureQuizResultsWindow(const char *name, const QString
         return;
     }
     qCDebug(qxCategory) << name << "passing list update to results window:" << m_quizQuestions.size() << "vis:"
-                        << BaseQuizzing_bool(m_quizResultsVisible);
+                        << ToolbarLogScrub::flag(m_quizResultsVisible);
     m_quizResultsWindow->setQuizConfigurations(activityId, questionType, quizName,
                                                numberOfQuestions > 0 ? questionCount : numberOfQuestions,
                                                pointsPerQuestion);
@@ -713,7 +709,8 @@ void MainToolbarBase::placePollSettingsMenu()
 void MainToolbarBase::handleSelectCaptureOrSecondFeatureFlagChanged(bool flagValue, bool flagValue2)
 {
     qCDebug(qxCategory) << "handleSelectCaptureOrSecondFeatureFlagChanged"
-                        << "flagValue:" << BaseQuizzing_bool(flagValue) << " , flagValue2:" << BaseQuizzing_bool(flagValue2);
+                        << "flagValue:" << ToolbarLogScrub::flag(flagValue)
+                        << " , flagValue2:" << ToolbarLogScrub::flag(flagValue2);
     if (!m_settingsMenu) {
         qCWarning(qxCategory) << "handleSelectCaptureOrSecondFeatureFlagChanged" << "m_settingsMeu is NULL";
         return;
@@ -733,6 +730,34 @@ void MainToolbarBase::handleSelectCaptureOrSecondFeatureFlagChanged(bool flagVal
 }
 
 // ---- Session messages of the instructor web application
+
+// A question started from the instructor web application: the toolbar
+// starts the same type as if its own start had been pressed, anonymous as
+// the message says where polls can be anonymous; elsewhere the flag is only
+// logged.
+void MainToolbarBase::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
+{
+    qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
+                                  << "questionType=" << questionType << "isAnonymous=" << isAnonymous;
+    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEventReceived"))
+        return;
+    const int inProgress = m_courseSession ? m_courseSession->inProgress() : 0;
+    const bool questionOpen = m_courseSession && m_courseSession->inProgressQuestionType() != 0;
+    if (inProgress == clsVellCourseSession::ACTIVITY_QUIZ && questionOpen)
+        return;
+    if (pollingAllowsAnonymous() && isAnonymous != m_pollAnonymous) {
+        const QString value = isAnonymous ? SETTINGS_MENU_VALUE_ON : SETTINGS_MENU_VALUE_OFF;
+        if (m_settingsMenu)
+            m_settingsMenu->selectItem(SETTINGS_MENU_KEY_ANONYMOUS, value);
+        handleMenuSettingChanged(SETTINGS_MENU_KEY_ANONYMOUS, value);
+    }
+    if (m_questionTypeCombo)
+        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
+    const bool pollRunning = inProgress == clsVellCourseSession::ACTIVITY_POLL && questionOpen;
+    if (!pollRunning && m_displayMode != MODE_POLLING)
+        enterToolbarDisplayMode(MODE_POLLING, false);
+    handleToggleStartStopPolling(false, false);
+}
 
 void MainToolbarBase::handleSessionQuestionEndEventReceived(QString sessionId)
 {

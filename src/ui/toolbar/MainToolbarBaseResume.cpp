@@ -39,11 +39,6 @@
 
 namespace {
 
-const char *resumeBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
-
 QString resumeArrayText(const QJsonArray &array)
 {
     return ToolbarLogScrub::document(QJsonDocument(array));
@@ -161,7 +156,7 @@ void MainToolbarBase::resumeAdoptQuiz(const QString &activityId, const QJsonObje
         return;
     }
     qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
-                        << resumeBoolText(m_quizResultsVisible);
+                        << ToolbarLogScrub::flag(m_quizResultsVisible);
     const ToolbarQuestionRecordBuilder::QuizConfiguration config = ToolbarQuestionRecordBuilder::readQuizConfiguration(
         activityStatusObj, int(m_quizQuestions.size()),
         countFallsBackToRecords ? ToolbarQuestionRecordBuilder::QuestionCountFallback::RecordCount
@@ -228,7 +223,7 @@ void MainToolbarBase::resumeHandOverPollList()
 {
     if (m_resultsWindow) {
         qCDebug(qxCategory) << "passing list update to results window:" << m_resumedClassQuestions.size() << "vis:"
-                            << resumeBoolText(m_resultsVisible);
+                            << ToolbarLogScrub::flag(m_resultsVisible);
         m_resultsWindow->handleQuestionListUpdate(&m_resumedClassQuestions);
         startPollingForResumedSession();
         if (m_resultsWindow)
@@ -253,7 +248,7 @@ void MainToolbarBase::handleActivityAllQuestionsReceivedForQuizzingAfterReconnec
     resumeClearQuestions();
     if (m_quizResultsWindow) {
         qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
-                            << resumeBoolText(m_quizResultsVisible);
+                            << ToolbarLogScrub::flag(m_quizResultsVisible);
         m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, 0);
     }
     releaseReplacedRecords();
@@ -291,7 +286,7 @@ void MainToolbarBase::handleAllQuestionsReceivedForQuizzingAfterReconnection(QSt
         return;
     }
     qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
-                        << resumeBoolText(m_quizResultsVisible);
+                        << ToolbarLogScrub::flag(m_quizResultsVisible);
     m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, 0);
 }
 
@@ -312,7 +307,7 @@ void MainToolbarBase::handleAllParticipantsReceivedForResumedClass(QString, int,
             record.userId = participant.value(QStringLiteral("userId")).toString();
             record.submitted = participant.value(QStringLiteral("assessmentSubmitted")).toBool();
             qCDebug(qxCategory) << "name=" << record.name << "userId=" << record.userId
-                                << "assessmentSubmitted=" << resumeBoolText(record.submitted);
+                                << "assessmentSubmitted=" << ToolbarLogScrub::flag(record.submitted);
             if (record.submitted) {
                 submitted.insert(record.userId, record.name);
                 ++count;

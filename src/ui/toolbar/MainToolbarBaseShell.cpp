@@ -19,6 +19,7 @@
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsVellSizeGripper.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
+#include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
 #include "ui/dialogs/dlgFatalError.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/participants/clsParticipantsWindow.h"
@@ -1163,4 +1164,25 @@ void MainToolbarBase::releaseSharedToolbarWidgets(clsMainToolbarSvgButton **main
         m_pollCountdownWidget->deleteLater();
         m_pollCountdownWidget = nullptr;
     }
+}
+
+void MainToolbarBase::releaseSharedMenusAndDialogs()
+{
+    for (QObject **owned : {reinterpret_cast<QObject **>(&m_settingsMenu), reinterpret_cast<QObject **>(&m_mainMoreMenu),
+                            reinterpret_cast<QObject **>(&m_themeManager)}) {
+        if (*owned)
+            (*owned)->deleteLater();
+        *owned = nullptr;
+    }
+    if (m_retryDialog && m_retryDialog->isVisible()) {
+        qCWarning(qxCategory).noquote() << "Retry dialog still shown";
+    } else if (m_retryDialog) {
+        m_retryDialog->deleteLater();
+        m_retryDialog = nullptr;
+    }
+    if (m_fatalErrorDialog) {
+        m_fatalErrorDialog->deleteLater();
+        m_fatalErrorDialog = nullptr;
+    }
+    handleDestroyCompareWindow();
 }

@@ -10,7 +10,6 @@
 #include <QJsonValue>
 #include <QStringList>
 
-
 namespace {
 
 using Target = IToolbarLiveEventTarget;
@@ -24,11 +23,6 @@ QJsonValue toolbarDispatchField(const QJsonDocument &doc, const char *key)
 QString toolbarDispatchText(const QJsonDocument &doc, const char *key)
 {
     return toolbarDispatchField(doc, key).toString();
-}
-
-const char *toolbarDispatchBoolText(bool value)
-{
-    return value ? "true" : "false";
 }
 
 void toolbarDispatchJoined(const QJsonDocument &doc, Target &target)
@@ -72,7 +66,7 @@ void toolbarDispatchSession(const QJsonDocument &doc, Target &)
 void toolbarDispatchGeolocation(const QJsonDocument &doc, Target &target)
 {
     const bool suspended = toolbarDispatchField(doc, "geoLocationSuspended").toBool();
-    qCDebug(qxCategory).noquote() << "geoLocationSuspended=" << toolbarDispatchBoolText(suspended);
+    qCDebug(qxCategory).noquote() << "geoLocationSuspended=" << ToolbarLogScrub::flag(suspended);
     target.attendanceSessionGeolocationSuspendChanged(toolbarDispatchText(doc, "attendanceId"),
                                                       toolbarDispatchText(doc, "classSessionId"), suspended);
 }
@@ -88,7 +82,7 @@ void toolbarDispatchQuestion(const QJsonDocument &doc, Target &target)
     const int questionType = toolbarDispatchField(doc, "questionType").toInt();
     const bool isAnonymous = toolbarDispatchField(doc, "isAnonymous").toBool();
     qCDebug(qxCategory).noquote() << "sessionId=" << sessionId << " questionType= " << questionType
-                                  << " isAnonymous= " << toolbarDispatchBoolText(isAnonymous);
+                                  << " isAnonymous= " << ToolbarLogScrub::flag(isAnonymous);
     target.sessionQuestionEventReceived(sessionId, questionType, isAnonymous);
 }
 
@@ -114,7 +108,7 @@ void toolbarDispatchEndInstructor(const QJsonDocument &doc, Target &target)
     const QString sessionId = toolbarDispatchText(doc, "sessionId");
     const bool createExitPoll = toolbarDispatchField(doc, "createExitPoll").toBool();
     qCDebug(qxCategory).noquote() << "sessionId=" << sessionId << " createExitPoll="
-                                  << toolbarDispatchBoolText(createExitPoll);
+                                  << ToolbarLogScrub::flag(createExitPoll);
     target.sessionEndInstructorEventReceived(sessionId, createExitPoll);
 }
 

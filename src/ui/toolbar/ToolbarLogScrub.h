@@ -4,10 +4,11 @@
 #include <QJsonDocument>
 #include <QString>
 
-// The log form of what the toolbar's live events carry: documents, session
-// frames and URLs lose their credentials through the connection layer's
-// scrubbing, and every http(s) URL in them loses its query string and
-// fragment, where signed URLs keep their signatures. Stateless; any thread.
+// The log form of what the toolbars log: flags read "true" or "false", and
+// what the live events carry (documents, session frames and URLs) loses its
+// credentials through the connection layer's scrubbing, and every http(s)
+// URL in it loses its query string and fragment, where signed URLs keep
+// their signatures. Stateless; any thread.
 class ToolbarLogScrub
 {
 public:
@@ -16,6 +17,7 @@ public:
     // Compact JSON; "null" for a null document.
     static QString document(const QJsonDocument &doc);
     static QString value(const QJsonValue &value);
+    static const char *flag(bool value) { return value ? "true" : "false"; }
 
     ToolbarLogScrub() = delete;
 };

@@ -232,35 +232,18 @@ clsMainToolbarWindow::~clsMainToolbarWindow()
         row->clear();
     }
 
-    for (QObject **owned : {reinterpret_cast<QObject **>(&m_settingsMenu), reinterpret_cast<QObject **>(&m_mainMoreMenu),
-                            reinterpret_cast<QObject **>(&m_themeManager)}) {
-        if (*owned)
-            (*owned)->deleteLater();
-        *owned = nullptr;
-    }
     for (clsAnimator **animator : {&m_mainButtonAnimator, &m_pollingButtonAnimator, &m_quizzingButtonAnimator,
                                    &m_locationButtonAnimator, &m_bluetoothButtonAnimator}) {
         if (*animator)
             (*animator)->deleteLater();
         *animator = nullptr;
     }
-
-    if (m_retryDialog && m_retryDialog->isVisible()) {
-        qCWarning(qxCategory).noquote() << "Retry dialog still shown";
-    } else if (m_retryDialog) {
-        m_retryDialog->deleteLater();
-        m_retryDialog = nullptr;
-    }
-    if (m_fatalErrorDialog) {
-        m_fatalErrorDialog->deleteLater();
-        m_fatalErrorDialog = nullptr;
-    }
     // Made without parent: nothing else would let go of it.
     if (m_confirmResumeDialog) {
         m_confirmResumeDialog->deleteLater();
         m_confirmResumeDialog = nullptr;
     }
-    handleDestroyCompareWindow();
+    releaseSharedMenusAndDialogs();
 
     if (m_resultsWindow) {
         qCDebug(qxCategory).noquote() << "call m_resultsWindow->deleteLater()";

@@ -379,7 +379,6 @@ public slots:
     void handleSetBluetooth(bool bleAttendanceSuspended, int enableBluetooth);
     void handleGeolocationSuspendRequestComplete(bool isRequestSuccess);
     void handleBluetoothSuspendRequestComplete(bool isRequestSuccess);
-    void handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous) override;
 protected slots:
     void handleParticipantsCountsReceived(int participantsCount) override;
 private:

@@ -7,6 +7,8 @@
 #include "api/clsVellCourseSettings.h"
 #include "api/reactions/clsVellReactions.h"
 #include "capturecode/clsSelectCapture.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
+#include "ui/toolbar/ToolbarWiring.h"
 #include "util/clsNetworkErrorManager.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/IGlobalKeyPressEventTracker.h"
@@ -48,24 +50,6 @@ constexpr int ClassStart_kQuizzingButton = 1;
 constexpr int ClassStart_kAttendeesButton = 2;
 constexpr int ClassStart_kBleStartGateMs = 500;
 
-const char *ClassStart_boolText(bool value)
-{
-    return value ? "true" : "false";
-}
-
-// Connects or disconnects one sender/receiver pair; a missing end skips it.
-template <class Sender, class Signal, class Receiver, class Slot>
-void ClassStart_link(bool connecting, Sender *sender, Signal signal, Receiver *receiver, Slot slot,
-                     Qt::ConnectionType type = Qt::AutoConnection)
-{
-    if (!sender || !receiver)
-        return;
-    if (connecting)
-        QObject::connect(sender, signal, receiver, slot, type);
-    else
-        QObject::disconnect(sender, signal, receiver, slot);
-}
-
 } // namespace
 
 // ---- The class toolbar's steps of the shared class start
@@ -105,19 +89,20 @@ void clsMainToolbarWindow::adoptOwnCourseSettings(clsVellCourseSettings const &c
         attendees->setToolTip(m_courseAttendanceEnabled ? QStringLiteral("Attendees") : QStringLiteral("Participants"));
     m_enableShortAnswerCaseSensitivity = courseSettings.m_pollingEnableShortAnswerCaseSensitivity;
     qCDebug(qxCategory) << "m_enableShortAnswerCaseSensitivity: "
-                        << ClassStart_boolText(m_enableShortAnswerCaseSensitivity);
+                        << ToolbarLogScrub::flag(m_enableShortAnswerCaseSensitivity);
 }
 
 void clsMainToolbarWindow::wireOwnCourseSession(clsVellCourseSession *s, bool on)
 {
     using T = clsMainToolbarWindow;
     using C = clsVellCourseSession;
-    ClassStart_link(on, m_participantsWindow, &clsParticipantsWindow::on_participantsCountsReceived, this,
-                    &T::handleParticipantsCountsReceived);
-    ClassStart_link(on, s, &C::on_geolocationSuspendRequestComplete, this, &T::handleGeolocationSuspendRequestComplete);
+    ToolbarWiring::link(on, m_participantsWindow, &clsParticipantsWindow::on_participantsCountsReceived, this,
+                        &T::handleParticipantsCountsReceived);
+    ToolbarWiring::link(on, s, &C::on_geolocationSuspendRequestComplete, this,
+                        &T::handleGeolocationSuspendRequestComplete);
     // The reply is settled only after the slot that sent it has returned.
-    ClassStart_link(on, s, &C::on_bluetoothSuspendRequestComplete, this, &T::handleBluetoothSuspendRequestComplete,
-                    Qt::QueuedConnection);
+    ToolbarWiring::link(on, s, &C::on_bluetoothSuspendRequestComplete, this, &T::handleBluetoothSuspendRequestComplete,
+                        Qt::QueuedConnection);
 }
 
 void clsMainToolbarWindow::resetQuestionCountersLocked()
@@ -450,30 +435,20 @@ void clsMainToolbarWindow::classSessionStarted()
 
 void clsMainToolbarWindow::handleExitAction()
 {
-    clsMainToolbarSvgButton *exitButton = m_svgButton[ClassStart_kExitButton];
-    if (exitButton && !exitButton->isEnabled()) {
-        qCWarning(qxCategory) << "handleExitAction"
-                              << "exit button disabled";
-        return;
-    }
-    if (exitButton) {
-        exitButton->hiding();
-        exitButton->setEnabled(false);
-    }
-    auto *prompt = new dlgEndClassSessionPrompt();
-    connect(prompt, &dlgEndClassSessionPrompt::on_continueExit, this, &clsMainToolbarWindow::handleExitActionConfirmed,
-            Qt::QueuedConnection);
-    prompt->setModal(true);
-    prompt->setCourseAttendanceOnly(isAttendanceOnly());
-    hideAllWindowsOnDialogOpen();
-    const int result = prompt->exec();
-    show();
-    if (result == QDialog::Rejected)
-        restoreAllWindowsOnDialogClose();
-    qCDebug(qxCategory) << "handleExitAction" << result;
-    if (exitButton)
-        exitButton->setEnabled(true);
-    delete prompt;
+    runEndPromptFromExitButton(m_svgButton[ClassStart_kExitButton], [this] {
+        // A prompt of its own each time, with no parent.
+        dlgEndClassSessionPrompt prompt;
+        connect(&prompt, &dlgEndClassSessionPrompt::on_continueExit, this,
+                &clsMainToolbarWindow::handleExitActionConfirmed, Qt::QueuedConnection);
+        prompt.setModal(true);
+        prompt.setCourseAttendanceOnly(isAttendanceOnly());
+        hideAllWindowsOnDialogOpen();
+        const int result = prompt.exec();
+        show();
+        if (result == QDialog::Rejected)
+            restoreAllWindowsOnDialogClose();
+        qCDebug(qxCategory) << "handleExitAction" << result;
+    });
 }
 
 void clsMainToolbarWindow::handleExitActionConfirmed(bool bExitPoll)

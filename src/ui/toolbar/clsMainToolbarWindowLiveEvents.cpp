@@ -33,7 +33,6 @@
 #include <QUuid>
 #include <QWindow>
 
-
 namespace {
 
 const QString kLiveEventsQuestionId = QStringLiteral("questionId");
@@ -60,11 +59,6 @@ const QString kLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
 const QString kLiveEventsMultiControllerOff =
     QStringLiteral("Multi Controller Feature Flag is not enabled. Ignoring the pusher event.");
 const char *const kLiveEventsNoCourseSession = "m_courseSession is NULL";
-
-const char *liveEventsBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
 
 } // namespace
 
@@ -95,32 +89,6 @@ void clsMainToolbarWindow::incrementParticipantJoinedEventCount(QString, QString
 void clsMainToolbarWindow::updateParticipantCount(QJsonDocument)
 {
     // The class toolbar counts participants through its participants window.
-}
-
-// ---- Session messages
-
-void clsMainToolbarWindow::handleSessionQuestionEventReceived(QString sessionId, int questionType, bool isAnonymous)
-{
-    qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
-                                  << "questionType=" << questionType << "isAnonymous=" << isAnonymous;
-    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEventReceived"))
-        return;
-    const int inProgress = m_courseSession ? m_courseSession->inProgress() : 0;
-    const bool questionOpen = m_courseSession && m_courseSession->inProgressQuestionType() != 0;
-    if (inProgress == clsVellCourseSession::ACTIVITY_QUIZ && questionOpen)
-        return;
-    if (isAnonymous != m_pollAnonymous) {
-        const QString value = isAnonymous ? SETTINGS_MENU_VALUE_ON : SETTINGS_MENU_VALUE_OFF;
-        if (m_settingsMenu)
-            m_settingsMenu->selectItem(SETTINGS_MENU_KEY_ANONYMOUS, value);
-        handleMenuSettingChanged(SETTINGS_MENU_KEY_ANONYMOUS, value);
-    }
-    if (m_questionTypeCombo)
-        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
-    const bool pollRunning = inProgress == clsVellCourseSession::ACTIVITY_POLL && questionOpen;
-    if (!pollRunning && m_displayMode != MODE_POLLING)
-        enterToolbarDisplayMode(MODE_POLLING, false);
-    handleToggleStartStopPolling(false, false);
 }
 
 // ---- Answers
@@ -303,7 +271,7 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
     if (m_resultsWindow) {
         qCDebug(qxCategory).noquote() << "passing list update to results window."
                                       << " m_questions.length():" << m_questions.length()
-                                      << " m_resultsVisible:" << liveEventsBoolText(m_resultsVisible);
+                                      << " m_resultsVisible:" << ToolbarLogScrub::flag(m_resultsVisible);
         m_resultsWindow->handleQuestionListUpdate(&m_questions);
         startPollingForPusherQuestionStartEvent();
         m_resultsWindow->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(record);
@@ -316,8 +284,8 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
 void clsMainToolbarWindow::handleUpdateQuestionMoreMenuSettingsOnPusherEvent(bool anonymousFromPusher,
                                                                             bool confidenceFromPusher)
 {
-    qCDebug(qxCategory).noquote() << "anonymousFromPusher=" << liveEventsBoolText(anonymousFromPusher)
-                                  << "confidenceFromPusher=" << liveEventsBoolText(confidenceFromPusher);
+    qCDebug(qxCategory).noquote() << "anonymousFromPusher=" << ToolbarLogScrub::flag(anonymousFromPusher)
+                                  << "confidenceFromPusher=" << ToolbarLogScrub::flag(confidenceFromPusher);
     const std::pair<QString, bool> wanted[] = {{SETTINGS_MENU_KEY_ANONYMOUS, anonymousFromPusher},
                                                {SETTINGS_MENU_KEY_CONFIDENCE, confidenceFromPusher}};
     for (const auto &[key, on] : wanted) {
@@ -472,8 +440,9 @@ void clsMainToolbarWindow::handleBluetoothSuspendRequestComplete(bool isRequestS
         suspended = !m_bleAttendanceSuspended;
         qCWarning(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: server"
                               << "rejected the BT-attendance toggle (isRequestSuccess=false)"
-                              << "-- reverting m_bleAttendanceSuspended from" << liveEventsBoolText(m_bleAttendanceSuspended)
-                              << "to" << liveEventsBoolText(suspended);
+                              << "-- reverting m_bleAttendanceSuspended from"
+                              << ToolbarLogScrub::flag(m_bleAttendanceSuspended)
+                              << "to" << ToolbarLogScrub::flag(suspended);
     }
     if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"))) {
         button->handleKillTooltip();

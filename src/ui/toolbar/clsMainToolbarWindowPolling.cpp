@@ -5,6 +5,7 @@
 #include "api/clsVellCourseSession.h"
 #include "data/clsQuestionResults.h"
 #include "implementations/Controller.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -12,6 +13,7 @@
 #include "ui/quiz/PreAuthoredQuizDialog.h"
 #include "ui/quiz/QuickStartQuizCore.h"
 #include "ui/results/clsQuizResultsWindow.h"
+#include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 
@@ -22,11 +24,6 @@ static_assert(clsMainToolbarWindow::DELAY_ENABLE_STOP_QUIZ_BUTTON_MS
               "the quiz stop button is held back as long as the class toolbar's constant says");
 
 namespace {
-
-const char *pollingBoolText(bool value)
-{
-    return value ? "true" : "false";
-}
 
 } // namespace
 
@@ -122,7 +119,7 @@ clsQuestionResults *clsMainToolbarWindow::findQuestionByImageId(QString imageId,
 
 void clsMainToolbarWindow::handleQuizQuestionStopRequested(QString quizId)
 {
-    qCDebug(qxCategory).noquote() << "Stopping quizzing, timeout:" << pollingBoolText(pollingPollIsOpen());
+    qCDebug(qxCategory).noquote() << "Stopping quizzing, timeout:" << ToolbarLogScrub::flag(pollingPollIsOpen());
     emit on_closeQuizzingQuestion();
     if (!m_expanded && m_mainButton)
         m_mainButton->handleStopAnimation();

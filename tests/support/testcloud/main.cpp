@@ -17,6 +17,7 @@
 // standard error. Five demo students answer every poll question the application
 // creates, a second and a half apart.
 
+#include "support/ToolProgram.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudAnalytics.h"
@@ -41,12 +42,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -55,8 +54,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <pthread.h>
 
 namespace {
 
@@ -88,42 +85,32 @@ bool parsePort(const char *text, std::uint16_t &port)
     return true;
 }
 
-// False, with a message, on anything it does not take.
-bool parseOptions(int argc, char **argv, Options &options)
+// False, with a message, on an option it does not take.
+bool takeOption(const std::string &arg, const std::string &value, Options &options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "quorix-testcloud: %s needs a value\n", arg.c_str());
-            return false;
-        }
-        const std::string value = argv[++i];
-        std::smatch flag;
-        bool taken = true;
-        if (arg == "--port")
-            taken = parsePort(value.c_str(), options.port);
-        else if (arg == "--tls-port")
-            taken = parsePort(value.c_str(), options.tlsPort);
-        else if (arg == "--api-key")
-            options.apiKey = value; // its form is checked where it is set
-        else if (arg == "--client-id" && std::regex_match(value, UUID_FORM))
-            options.clientId = value;
-        else if (arg == "--clicker-token" && std::regex_match(value, CLICKER_TOKEN_FORM))
-            options.clickerToken = value;
-        else if (arg == "--flag-key" && std::regex_match(value, UUID_FORM))
-            options.flagKeys.push_back(value);
-        else if (arg == "--flag" && std::regex_match(value, flag, FLAG_SETTING))
-            options.flags[flag[1]] = flag[2] == "true";
-        else
-            taken = false;
-        if (!taken) {
-            // The value may be a key: it is not echoed.
-            std::fprintf(stderr, "quorix-testcloud: %s: unknown option, or a value not of its form\n",
-                         arg.c_str());
-            return false;
-        }
+    std::smatch flag;
+    bool taken = true;
+    if (arg == "--port")
+        taken = parsePort(value.c_str(), options.port);
+    else if (arg == "--tls-port")
+        taken = parsePort(value.c_str(), options.tlsPort);
+    else if (arg == "--api-key")
+        options.apiKey = value; // its form is checked where it is set
+    else if (arg == "--client-id" && std::regex_match(value, UUID_FORM))
+        options.clientId = value;
+    else if (arg == "--clicker-token" && std::regex_match(value, CLICKER_TOKEN_FORM))
+        options.clickerToken = value;
+    else if (arg == "--flag-key" && std::regex_match(value, UUID_FORM))
+        options.flagKeys.push_back(value);
+    else if (arg == "--flag" && std::regex_match(value, flag, FLAG_SETTING))
+        options.flags[flag[1]] = flag[2] == "true";
+    else
+        taken = false;
+    if (!taken) {
+        // The value may be a key: it is not echoed.
+        std::fprintf(stderr, "quorix-testcloud: %s: unknown option, or a value not of its form\n", arg.c_str());
     }
-    return true;
+    return taken;
 }
 
 // The demo course's students: a little after a question is created each of
@@ -219,18 +206,15 @@ private:
 
 int main(int argc, char **argv)
 {
+    // The server thread must not take the stop signals; this thread waits for them.
+    const ToolProgram program("quorix-testcloud");
     Options options;
-    if (!parseOptions(argc, argv, options)) {
+    if (!program.readOptions(argc, argv, [&options](const std::string &arg, const std::string &value) {
+            return takeOption(arg, value, options);
+        })) {
         std::fputs(USAGE, stderr);
         return 2;
     }
-
-    // The server thread must not take the stop signals; this thread waits for them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // Sign-in routes come with the cloud itself.
     testcloud::TestCloud cloud;
@@ -343,8 +327,7 @@ int main(int argc, char **argv)
     // without its query: that may carry a token.
     std::uint64_t printedUpTo = 0;
     std::size_t seenCount = 0;
-    const timespec tick{0, 200 * 1000 * 1000};
-    while (sigtimedwait(&stopSignals, nullptr, &tick) < 0) {
+    while (!program.waitForStop(std::chrono::milliseconds(200))) {
         if (cloud.requestCount() == seenCount)
             continue;
         const std::vector<testcloud::TestCloudRequest> requests = cloud.requests();

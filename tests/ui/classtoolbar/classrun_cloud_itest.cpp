@@ -3,25 +3,22 @@
 // label and the results window, and a class resumed with a running poll comes
 // back polling on its question, with the question's image fetched.
 
+#include "ClassToolbarCloudStart.h"
+
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellCourseSession.h"
 #include "data/clsVellBarData.h"
 #include "data/clsQuestionResults.h"
-#include "implementations/screenshot/IScreenshot.h"
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsWindow.h"
-#include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/VellDebugOutput.h"
 
 #include "support/JpegBytes.h"
-#include "support/LiveChannelRig.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
-#include "support/testcloud/TestCloudCourse.h"
-#include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
 
 #include <gtest/gtest.h>
@@ -51,17 +48,11 @@ public:
     bool takeScreenShotOfScreen(QScreen *, QPixmap &picture) override { return takeScreenshot(nullptr, picture); }
 };
 
-class ClassRunToolbar : public clsMainToolbarWindow
+class ClassRunToolbar : public CloudClassToolbar
 {
 public:
-    explicit ClassRunToolbar(IScreenshot *screenshot)
-        : clsMainToolbarWindow(nullptr, nullptr, screenshot, nullptr, nullptr)
-    {
-    }
+    using CloudClassToolbar::CloudClassToolbar;
 
-    using clsMainToolbarWindow::handleExitActionConfirmed;
-    using clsMainToolbarWindow::m_confirmResumeDialog;
-    using clsMainToolbarWindow::m_courseSession;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_isPolling;
     using clsMainToolbarWindow::m_pollQuestionType;
@@ -90,44 +81,29 @@ QMap<QString, int> classRunBars(const clsVellBarChart *chart)
     return bars;
 }
 
-class ClassRunCloud : public ::testing::Test
+class ClassRunCloud : public ClassToolbarCloudStart<ClassRunToolbar>
 {
 protected:
     void SetUp() override
     {
         m_savedCaptureDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
         VellDebugOutput::g_preScreenCaptureDelayMS = 0;
-        meetings.install(rig.base.cloud.router(), rig.base.cloud.auth());
-        course.install(rig.base.cloud.router(), rig.base.cloud.auth());
         images.install(rig.base.cloud);
-        ASSERT_TRUE(rig.start()) << rig.lastError();
+        screenshot = &screenshots;
+        ClassToolbarCloudStart::SetUp();
+        if (HasFatalFailure())
+            return;
         // The activity service answers for its own activities, the meeting
         // service for the running activity of a class to resume.
         rig.base.activities.install(rig.base.cloud.router(), rig.base.cloud.auth(), meetings);
-        toolbar = std::make_unique<ClassRunToolbar>(&screenshots);
-        toolbar->init();
         // The feature flags reaching a new toolbar build its widgets.
         toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
-        toolbar->setCourseSessionCleanupDelayMs(50);
-        toolbar->onSetUserId(rig.base.userId);
-        rig.base.mainWindow.toolbar = toolbar.get();
-        clsMainToolbarWindowStatics::g_singleton = toolbar.get();
     }
 
     void TearDown() override
     {
-        rig.endLiveChannel();
-        rig.base.mainWindow.toolbar = rig.base.toolbar.get();
-        clsMainToolbarWindowStatics::g_singleton = nullptr;
-        toolbar.reset();
+        ClassToolbarCloudStart::TearDown();
         VellDebugOutput::g_preScreenCaptureDelayMS = m_savedCaptureDelay;
-    }
-
-    // The class start as the main window runs it.
-    void startClass()
-    {
-        toolbar->handleStartClass(rig.base.courseId, rig.classInfo.get());
-        toolbar->handleContinueStartClass(rig.base.courseId);
     }
 
     // The class session once it exists, made quick to collect votes.
@@ -148,14 +124,8 @@ protected:
                   1u);
     }
 
-    std::string courseId() const { return s(rig.base.courseId); }
-
-    LiveChannelRig rig;
-    testcloud::TestCloudMeeting meetings;
-    testcloud::TestCloudCourse course{meetings};
     testcloud::TestCloudQuestionImages images;
     ClassRunScreenshots screenshots;
-    std::unique_ptr<ClassRunToolbar> toolbar;
 
 private:
     int m_savedCaptureDelay = 0;

@@ -2,15 +2,12 @@
 // class status decides between a new meeting and the resume prompt, and the
 // exit ends the meeting with the end-meeting request.
 
-#include "api/clsVellClassInfo.h"
+#include "ClassToolbarCloudStart.h"
+
 #include "api/clsVellCourseSession.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
-#include "ui/toolbar/clsMainToolbarWindow.h"
 
-#include "support/LiveChannelRig.h"
 #include "support/TestWait.h"
-#include "support/testcloud/TestCloudCourse.h"
-#include "support/testcloud/TestCloudMeeting.h"
 
 #include <gtest/gtest.h>
 
@@ -18,59 +15,7 @@
 
 namespace {
 
-class WholeClassToolbar : public clsMainToolbarWindow
-{
-public:
-    WholeClassToolbar()
-        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
-    {
-    }
-
-    using clsMainToolbarWindow::handleExitActionConfirmed;
-    using clsMainToolbarWindow::m_confirmResumeDialog;
-    using clsMainToolbarWindow::m_courseSession;
-};
-
-class WholeClass : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        meetings.install(rig.base.cloud.router(), rig.base.cloud.auth());
-        course.install(rig.base.cloud.router(), rig.base.cloud.auth());
-        ASSERT_TRUE(rig.start()) << rig.lastError();
-        toolbar = std::make_unique<WholeClassToolbar>();
-        toolbar->init();
-        toolbar->setCourseSessionCleanupDelayMs(50);
-        toolbar->onSetUserId(rig.base.userId);
-        // The live channel and the class session report to this toolbar.
-        rig.base.mainWindow.toolbar = toolbar.get();
-        clsMainToolbarWindowStatics::g_singleton = toolbar.get();
-    }
-
-    void TearDown() override
-    {
-        rig.endLiveChannel();
-        rig.base.mainWindow.toolbar = rig.base.toolbar.get();
-        clsMainToolbarWindowStatics::g_singleton = nullptr;
-        toolbar.reset();
-    }
-
-    // The class start as the main window runs it: the toolbar takes the
-    // course, then fetches the class status.
-    void startClass()
-    {
-        toolbar->handleStartClass(rig.base.courseId, rig.classInfo.get());
-        toolbar->handleContinueStartClass(rig.base.courseId);
-    }
-
-    std::string courseId() const { return rig.base.courseId.toStdString(); }
-
-    LiveChannelRig rig;
-    testcloud::TestCloudMeeting meetings;
-    testcloud::TestCloudCourse course{meetings};
-    std::unique_ptr<WholeClassToolbar> toolbar;
-};
+using WholeClass = ClassToolbarCloudStart<>;
 
 TEST_F(WholeClass, WithoutAnOpenClassANewMeetingStartsAndTheExitEndsIt)
 {

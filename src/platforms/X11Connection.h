@@ -1,0 +1,31 @@
+#pragma once
+// What this layer's X display clients share: a connection of their own to a
+// display with the root window of its screen, and xcb's replies and errors,
+// which it hands out from malloc, owned until freed.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <memory>
+
+struct xcb_connection_t;
+
+class X11Connection
+{
+public:
+    struct Free
+    {
+        void operator()(void *p) const { std::free(p); }
+    };
+    template <typename T>
+    using Reply = std::unique_ptr<T, Free>;
+
+    // Connects to displayName (as in $DISPLAY) and sets root to the root
+    // window of the screen it names, or of the last screen where it names
+    // one past them; null, with nothing left open, for an empty name or a
+    // display that cannot be reached.
+    static xcb_connection_t *connectToRoot(const QByteArray &displayName, quint32 &root);
+
+    X11Connection() = delete;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// The real class toolbar started on a course of the loopback cloud, with its
+// live channel and the cloud's meeting and course services, as the main
+// window starts a class; the suites add their own services and reads.
+
+#include "api/clsVellClassInfo.h"
+#include "implementations/screenshot/IScreenshot.h"
+#include "ui/toolbar/clsMainToolbarWindow.h"
+
+#include "support/LiveChannelRig.h"
+#include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudMeeting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class CloudClassToolbar : public clsMainToolbarWindow
+{
+public:
+    explicit CloudClassToolbar(IScreenshot *screenshot = nullptr)
+        : clsMainToolbarWindow(nullptr, nullptr, screenshot, nullptr, nullptr)
+    {
+    }
+
+    using clsMainToolbarWindow::handleExitActionConfirmed;
+    using clsMainToolbarWindow::m_confirmResumeDialog;
+    using clsMainToolbarWindow::m_courseSession;
+};
+
+template <class Toolbar = CloudClassToolbar>
+class ClassToolbarCloudStart : public ::testing::Test
+{
+protected:
+    // Services of a suite's own are installed before, and the screenshot
+    // set, before this runs.
+    void SetUp() override
+    {
+        meetings.install(rig.base.cloud.router(), rig.base.cloud.auth());
+        course.install(rig.base.cloud.router(), rig.base.cloud.auth());
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        toolbar = std::make_unique<Toolbar>(screenshot);
+        toolbar->init();
+        toolbar->setCourseSessionCleanupDelayMs(50);
+        toolbar->onSetUserId(rig.base.userId);
+        // The live channel and the class session report to this toolbar.
+        rig.base.mainWindow.toolbar = toolbar.get();
+        clsMainToolbarWindowStatics::g_singleton = toolbar.get();
+    }
+
+    void TearDown() override
+    {
+        rig.endLiveChannel();
+        rig.base.mainWindow.toolbar = rig.base.toolbar.get();
+        clsMainToolbarWindowStatics::g_singleton = nullptr;
+        toolbar.reset();
+    }
+
+    // The class start as the main window runs it: the toolbar takes the
+    // course, then fetches the class status.
+    void startClass()
+    {
+        toolbar->handleStartClass(rig.base.courseId, rig.classInfo.get());
+        toolbar->handleContinueStartClass(rig.base.courseId);
+    }
+
+    std::string courseId() const { return rig.base.courseId.toStdString(); }
+
+    LiveChannelRig rig;
+    testcloud::TestCloudMeeting meetings;
+    testcloud::TestCloudCourse course{meetings};
+    // What the toolbar takes its poll screenshots with; none by default.
+    IScreenshot *screenshot = nullptr;
+    std::unique_ptr<Toolbar> toolbar;
+};

@@ -172,7 +172,7 @@ bool isWellFormedLiveChannelKeyAndCluster(const QString &key, const QString &clu
 }
 
 // The toolbars ask the course kind of the class information they hold.
-bool readCourseKind(clsVellClassInfo *classInfo, IMainToolbarWindow::CourseKindQuery query)
+bool readCourseKind(const QPointer<clsVellClassInfo> &classInfo, IMainToolbarWindow::CourseKindQuery query)
 {
     if (!classInfo)
         return false;

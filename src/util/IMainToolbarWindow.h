@@ -199,7 +199,7 @@ public:
     // settings. The class-information layer installs the reader; without it,
     // or without class information, every answer is false.
     enum class CourseKindQuery { MobileOnly, RemoteOnly, AttendanceOnly };
-    typedef bool (*CourseKindReader)(clsVellClassInfo *classInfo, CourseKindQuery query);
+    typedef bool (*CourseKindReader)(const QPointer<clsVellClassInfo> &classInfo, CourseKindQuery query);
     static CourseKindReader g_courseKindReader;
 
     IMainToolbarWindow(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
@@ -208,8 +208,9 @@ public:
 
     // The course id under the name the analytics senders use.
     QString courseId() { return getCourseId(); }
-    // The course information the toolbar was started with (not owned); may be null.
-    clsVellClassInfo *classInfo() const { return m_classInfo; }
+    // The course information the toolbar was started with (not owned); null
+    // once its owner has released it.
+    const QPointer<clsVellClassInfo> &classInfo() const { return m_classInfo; }
 
     // Qt's handlers that every toolbar overrides.
     bool eventFilter(QObject *watched, QEvent *event) override = 0;
@@ -756,7 +757,7 @@ public:
 protected:
     bool askCourseKind(CourseKindQuery query)
     {
-        return m_classInfo && g_courseKindReader && g_courseKindReader(m_classInfo, query);
+        return !m_classInfo.isNull() && g_courseKindReader && g_courseKindReader(m_classInfo, query);
     }
 
     // ---- State both toolbars keep, in declaration order.
@@ -793,7 +794,9 @@ protected:
     QTimer *m_animationTimer = nullptr;
     clsVellCourseSession *m_courseSession = nullptr;
     clsMouseTracker *m_mouseTracker = nullptr;
-    clsVellClassInfo *m_classInfo = nullptr; // not owned
+    // Not owned: the main window releases it at the next course start, which
+    // may come while this toolbar still runs the course.
+    QPointer<clsVellClassInfo> m_classInfo;
     QString m_baseFrequency = QStringLiteral("AA");
     bool m_courseAttendanceEnabled = false;
     bool m_courseAttendanceRequireLocation = false;

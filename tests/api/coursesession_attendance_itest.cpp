@@ -47,6 +47,7 @@ using testcloud::TestCloudRequest;
 using namespace std::chrono_literals;
 
 constexpr int kShortTransferMs = 300;               // stands in for the 30 s transfer time-out
+constexpr int kStallTransferMs = 1000;              // the same, where the cloud must first read the request
 
 // The meeting routes serve it; most tests here script it.
 const char *const ATTENDANCES_GET = testcloud::TestCloudMeeting::ATTENDANCES_GET;
@@ -348,12 +349,16 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
         std::optional<TestCloudFault> fault;
         std::string expectedPath;
         const char *errorName;
+        int transferTimeoutMs = 0; // else the session's own
     };
     const std::vector<Failure> failures{
         {"server error", ATTENDANCE_ID, TestCloudFault::withStatus(500), "/v1/attendances/" + s(ATTENDANCE_ID),
          "InternalServerError"},
+        // Only the stall waits for the time-out. Kept short, it could end the
+        // request before a loaded cloud had read it: the cloud would never
+        // record it, or record it during a later row.
         {"stalled reply", ATTENDANCE_ID, TestCloudFault::stalledBody(), "/v1/attendances/" + s(ATTENDANCE_ID),
-         "OperationCanceledError"},
+         "OperationCanceledError", kStallTransferMs},
         {"unknown attendance", QStringLiteral("not-open"), {}, "/v1/attendances/not-open",
          "ContentNotFoundError"},
         // Still sent when no attendance is known; nothing serves that path.
@@ -377,7 +382,8 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
             rig.toolbar->clearCalls();
 
             clsVellCourseSession *session = makeSession();
-            session->setTransferTimeout(kShortTransferMs);
+            if (f.transferTimeoutMs)
+                session->setTransferTimeout(f.transferTimeoutMs);
             session->setAttendanceId(f.attendanceId);
             QSignalSpy complete(session, kind.complete);
             QSignalSpy other(session, kind.otherComplete);

@@ -1,3 +1,4 @@
+#include "api/clsVellClassInfo.h"
 #include "support/TestToolbar.h"
 #include "util/globalAccessibility.h"
 
@@ -147,13 +148,15 @@ TEST_F(ToolbarInterface, AccessibilityModeIsTakenAtConstruction)
 TEST_F(ToolbarInterface, CourseKindIsFalseWithoutClassInformation)
 {
     // The reader stands in for the class information's course settings; the
-    // class information is only an identity here.
-    int identity = 0;
-    auto *classInfo = reinterpret_cast<clsVellClassInfo *>(&identity);
-    static clsVellClassInfo *seen;
+    // class information is only an identity here, a plain object its owner
+    // releases at the end.
+    auto *identity = new QObject;
+    auto *classInfo = reinterpret_cast<clsVellClassInfo *>(identity);
+    static const void *seen;
     seen = nullptr;
-    IMainToolbarWindow::g_courseKindReader = [](clsVellClassInfo *info, IMainToolbarWindow::CourseKindQuery query) {
-        seen = info;
+    IMainToolbarWindow::g_courseKindReader = [](const QPointer<clsVellClassInfo> &info,
+                                                IMainToolbarWindow::CourseKindQuery query) {
+        seen = info.data();
         return query != IMainToolbarWindow::CourseKindQuery::RemoteOnly;
     };
 
@@ -169,8 +172,17 @@ TEST_F(ToolbarInterface, CourseKindIsFalseWithoutClassInformation)
     EXPECT_TRUE(toolbar.isAttendanceOnly());
     EXPECT_EQ(seen, classInfo);
 
+    // Released by its owner while the toolbar still held it.
+    delete identity;
+    seen = nullptr;
+    EXPECT_FALSE(toolbar.isMobileOnly());
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_TRUE(toolbar.classInfo().isNull());
+
+    toolbar.m_classInfo = classInfo = reinterpret_cast<clsVellClassInfo *>(identity = new QObject);
     IMainToolbarWindow::g_courseKindReader = nullptr;
     EXPECT_FALSE(toolbar.isMobileOnly());
+    delete identity;
 }
 
 namespace {

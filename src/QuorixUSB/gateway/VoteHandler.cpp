@@ -87,7 +87,7 @@ VoteHandler::~VoteHandler()
     // Normally gone only after its thread finished; a direct delete still
     // lets the thread post what it holds first, in one last round.
     if (isRunning()) {
-        m_quitting.store(true);
+        beginQuitting();
         shutdown();
         wait();
     }
@@ -128,10 +128,18 @@ void VoteHandler::finishBeforeQuit()
 {
     if (!isRunning())
         return;
-    m_quitting.store(true);
+    beginQuitting();
     shutdown();
-    if (!wait(QDeadlineTimer(m_quitWaitMs)))
+    if (!wait(QDeadlineTimer(m_quitWaitMs + QUIT_REPORT_GRACE_MS)))
         qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
+}
+
+void VoteHandler::beginQuitting()
+{
+    if (m_quitting.load())
+        return;
+    m_quitDeadline = Clock::now() + std::chrono::milliseconds(m_quitWaitMs);
+    m_quitting.store(true);
 }
 
 void VoteHandler::shutdown()
@@ -361,14 +369,19 @@ void VoteHandler::dropOldestBeyondLimit()
 
 void VoteHandler::sendHeld()
 {
+    // Only a round begun after the quit is the last one: a round that fails
+    // while the quit comes in is followed by the quit's own round at once.
+    const bool lastRound = m_quitting.load();
     while (!m_held.empty()) {
         VoteHandlerHeldEvents &oldest = m_held.front();
         const UploadOutcome outcome = server_SendClickerMessages(oldest.events, oldest.context, oldest.remoteEvents);
         if (outcome == UploadOutcome::Failed) {
-            if (m_quitting.load()) {
+            if (lastRound) {
                 reportHeldLost();
                 return;
             }
+            if (m_quitting.load())
+                return;
             m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMs);
             qCWarning(qxCategory).noquote() << QStringLiteral("VoteHandler: %1 clicker votes held, next try in %2 ms")
                                                    .arg(recountHeld())
@@ -480,6 +493,9 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
     }
 
     for (int attempt = 1; attempt <= SEND_ATTEMPTS; ++attempt) {
+        // The quit's deadline ends the attempts; what is left is reported lost.
+        if (m_quitting.load() && Clock::now() >= m_quitDeadline)
+            break;
         if (sendOnce(textRequest, textBytes, jsonRequest, jsonBytes, logText, remoteEvents)) {
             status = 200;
             if (questionType == 1)
@@ -516,7 +532,8 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
         reply = m_replyText = m_manager->post(textRequest, textBytes);
     }
 
-    m_requestTimer->start(m_requestTimeoutMs);
+    m_attemptDeadline = Clock::now() + std::chrono::milliseconds(m_requestTimeoutMs);
+    armRequestTimer();
     if (m_waitLoop->exec() == -1) {
         qCWarning(qxCategory).noquote() << "QEventLoop::exec: instance has already called exec()";
         m_waitLoop->quit();
@@ -570,8 +587,26 @@ void VoteHandler::requestFinished(QNetworkReply *reply)
         << QStringLiteral("QNetworkReply::NoError - _response=%1").arg(Scrubber::FilterOutSecurityInfo(m_response));
 }
 
+VoteHandler::Clock::time_point VoteHandler::attemptEnd() const
+{
+    if (m_quitting.load())
+        return std::min(m_attemptDeadline, m_quitDeadline);
+    return m_attemptDeadline;
+}
+
+void VoteHandler::armRequestTimer()
+{
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(attemptEnd() - Clock::now());
+    m_requestTimer->start(int(std::clamp(left, milliseconds(0), milliseconds(QUIT_CHECK_MS)).count()));
+}
+
 void VoteHandler::timeouted()
 {
+    if (Clock::now() < attemptEnd()) {
+        armRequestTimer();
+        return;
+    }
     m_error = true;
     m_errorCode = 701;
     m_errorText = QStringLiteral("Network connection timed out");

@@ -77,8 +77,15 @@ public:
     static constexpr int WAKE_THRESHOLD = 2000;
     static constexpr int BATCH_LIMIT = 2000;
     static constexpr double WAIT_INTERVAL_SECONDS = 0.1;
-    // How long quitting the application waits for the last batch.
+    // How long quitting the application gives the last batch: no attempt
+    // runs past it.
     static constexpr int QUIT_WAIT_MS = 5000;
+    // What the application's thread waits beyond that for the uploader to
+    // report what it could not deliver and end.
+    static constexpr int QUIT_REPORT_GRACE_MS = 1000;
+    // An attempt in flight looks at least this often whether a quit has cut
+    // its time short.
+    static constexpr int QUIT_CHECK_MS = 250;
     // Delay before a failed batch is tried again, doubled after each failed
     // round up to the maximum.
     static constexpr int RETRY_DELAY_FIRST_MS = 1000;
@@ -162,6 +169,12 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void initURI();
+    // Fixes the quit's deadline, then marks the quit; application's thread.
+    void beginQuitting();
+    // When the running attempt gives up: its own time-out, or the quit's
+    // deadline when that is sooner.
+    Clock::time_point attemptEnd() const;
+    void armRequestTimer();
     // Swaps the queue out after waiting at most `wait`; false when it was empty.
     bool collect(VoteHandlerEventList &taken, std::chrono::milliseconds wait);
     std::chrono::milliseconds collectWait() const;
@@ -190,6 +203,8 @@ private:
 
     std::atomic<int> m_stopRequests{0};
     std::atomic<bool> m_quitting{false};
+    // Written once before m_quitting is set, read only after it was seen set.
+    Clock::time_point m_quitDeadline;
 
     // Guarded by m_sessionLock.
     QByteArray courseId;
@@ -227,6 +242,7 @@ private:
     QString m_errorText;
     int m_httpStatus = 0; // of the last reply, 0 when none came
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
+    Clock::time_point m_attemptDeadline;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;

@@ -880,6 +880,10 @@ protected:
 
     static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
     ToolbarStartDecision m_startDecision;
+    // Set when a class start has asked for its profile and waits for the
+    // flags' hand-over; one hand-over fetches the class status, a late one of
+    // an earlier start does not fetch it again.
+    bool m_classStatusAwaited = false;
     ToolbarRetryCommands *m_retryCommands = nullptr;
     QString m_instructorRemoteId;
     // The socket re-open delays; guarded by m_sessionStartStopMutex.

@@ -193,6 +193,11 @@ void MainToolbarBase::restoreClassStartCursor()
 void MainToolbarBase::handleStartClass(QString courseId, clsVellClassInfo *classInfo)
 {
     qCDebug(qxCategory) << "courseId=" << courseId << "classInfo=" << classInfo;
+    // Another class-information object is a new start, also of the same
+    // course: the page may name the course again, and the main window then
+    // replaces the object this toolbar held. Its answers must reach us.
+    if (classInfo != m_classInfo)
+        m_courseId.clear();
     resetForClassStart();
     m_classInfo = classInfo;
     resetCourseStartDecision();
@@ -235,6 +240,7 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
         return 1;
     }
     m_courseId = pVarCourseId;
+    m_classStatusAwaited = false;
     forgetCourseResults();
     // The open class of the previous course is forgotten with it.
     m_startDecision.adoptCourse(m_courseId);
@@ -275,6 +281,7 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
     connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveClassStatusDueToTimeout, this,
             &MainToolbarBase::handleFailedClassStatusDueToTimeout);
 
+    m_classStatusAwaited = true;
     if (!m_classInfo->handleRequestUserProfile(m_courseId, m_userId))
         qCCritical(qxCategory) << "Failed to submit course info:" << m_courseId;
     if (m_questionTypeCombo)
@@ -297,6 +304,11 @@ int MainToolbarBase::continueOnSetCourseId(QString pVarCourseId)
         qCDebug(qxCategory) << "course id cleared";
         return 3;
     }
+    if (!m_classStatusAwaited) {
+        qCDebug(qxCategory) << "Class status already requested for:" << m_courseId;
+        return 1;
+    }
+    m_classStatusAwaited = false;
     if (!m_classInfo || !m_classInfo->handleRequestCourseStatus(m_courseId))
         qCCritical(qxCategory) << "Failed to submit course info:" << m_courseId;
     return 0;
@@ -699,7 +711,7 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
                                   SLOT(handleSocketDisconnectError()));
         ToolbarWiring::link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,
                            &T::handleAttendanceCountsReceived);
-        ToolbarWiring::link(on, s, &C::on_gotActivityId, m_classInfo, &clsVellClassInfo::handleRequestExcludeList);
+        ToolbarWiring::link(on, s, &C::on_gotActivityId, m_classInfo.data(), &clsVellClassInfo::handleRequestExcludeList);
         // Emitted under m_courseSessionMutex, which its handler takes again.
         ToolbarWiring::link(on, s, &C::on_attendanceSessionGeolocationSuspendChanged, this,
                            &T::handleAttendanceSessionGeolocationSuspendChanged, Qt::QueuedConnection);

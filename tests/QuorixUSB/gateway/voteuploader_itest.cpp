@@ -429,18 +429,24 @@ TEST_F(VoteUploader, HeldVotesBeyondTheBoundDropTheOldestAloud)
 }
 
 // Quitting while votes are held gives them one last round: delivered when the
-// cloud is back, else reported lost, and the quit does not wait out a pause.
+// cloud is back, else reported lost; the quit does not wait out a pause, and
+// no attempt of that round outlasts the quit's wait.
 TEST_F(VoteUploader, QuittingWithHeldVotes)
 {
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
     const struct
     {
         const char *name;
-        bool cloudBack;
-    // The cloud-back row ({"cloud back", true}) is out until its quit round is
-    // understood: on loaded sanitizer runs it delivered nothing and the
-    // uploader outlived the wait.
-    } cases[] = {{"cloud still away", false}};
+        std::optional<TestCloudFault> atQuit; // the cloud during the quit's round
+        int quitWaitMs;
+        bool delivered;
+        int errors; // heard by the error callback, the lost report included
+    } cases[] = {
+        {"cloud back", std::nullopt, kWaitMs, true, 3},
+        {"cloud still away", TestCloudFault::dropConnection(), kWaitMs, false, 7},
+        // The one attempt the quit leaves time for never hears back.
+        {"cloud takes the batch and never answers", TestCloudFault::stalledBody(), 300, false, 5},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         clearUploadErrors();
@@ -448,34 +454,36 @@ TEST_F(VoteUploader, QuittingWithHeldVotes)
         cloud.setFault("POST", path, TestCloudFault::dropConnection());
         VoteHandler *handler = newHandler(accessToken);
         handler->setRetryDelays(600000, 600000); // only the quit tries again
-        handler->setQuitWait(kWaitMs);
+        handler->setRequestTimeout(10 * kWaitMs); // only the quit's wait cuts an attempt short
+        handler->setQuitWait(c.quitWaitMs);
         for (int i = 0; i < 5; ++i)
             handler->queueStationEvent(voteString("C", kRemote + uint32_t(i), i), 0);
         handler->start();
         ASSERT_TRUE(waitUntil([&] { return handler->heldCount() == 5 && uploadErrors().size() == 3; }));
-        if (c.cloudBack)
-            cloud.clearScripts("POST", path);
+        cloud.clearScripts("POST", path);
+        if (c.atQuit)
+            cloud.setFault("POST", path, *c.atQuit);
         QSignalSpy destroyed(handler, &QObject::destroyed);
 
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
+        // The quit waited for the uploader's thread, so the cloud has recorded
+        // whatever it took; the deletion may already have happened.
+        ASSERT_TRUE(!destroyed.isEmpty() || destroyed.wait(kWaitMs));
 
         const QString lost = QStringLiteral("VoteHandler: 5 clicker votes not delivered before quitting");
-        if (c.cloudBack) {
-            // The cloud may record the batch just after its reply went out; and
-            // the first post after the dropped connections may fail once more
-            // before the quit round's next attempt delivers.
-            EXPECT_TRUE(waitUntil([&] { return !clicker.uploads().empty(); }));
+        const QStringList errors = uploadErrors();
+        EXPECT_EQ(errors.size(), c.errors) << errors.join(QLatin1Char('\n')).toStdString();
+        if (c.delivered) {
             EXPECT_EQ(uploadedTimestamps(clicker.uploads()), (std::vector<int64_t>{0, 1, 2, 3, 4}));
-            EXPECT_FALSE(uploadErrors().contains(lost));
-            EXPECT_LE(uploadErrors().size(), 5);
+            EXPECT_FALSE(errors.contains(lost));
         } else {
-            EXPECT_TRUE(clicker.uploads().empty());
-            EXPECT_EQ(uploadErrors().size(), 7);
-            EXPECT_EQ(uploadErrors().back(), lost);
+            if (c.atQuit->kind == TestCloudFault::Kind::DropConnection) {
+                EXPECT_TRUE(clicker.uploads().empty());
+            }
+            EXPECT_EQ(errors.value(errors.size() - 1), lost);
             EXPECT_TRUE(log.contains(QtCriticalMsg, lost));
         }
-        ASSERT_TRUE(destroyed.wait(kWaitMs));
         cloud.clearScripts("POST", path);
     }
 }

@@ -505,7 +505,7 @@ TEST(PollingGroupsLabels, GroupQuestionShowsBothIconsAndShiftsTheLabels)
     EXPECT_EQ(toolbar.m_responsesLabel->pos(), QPoint(200, 7));
 }
 
-bool pollingAttendanceOnlyReader(clsVellClassInfo *, IMainToolbarWindow::CourseKindQuery query)
+bool pollingAttendanceOnlyReader(const QPointer<clsVellClassInfo> &, IMainToolbarWindow::CourseKindQuery query)
 {
     return query == IMainToolbarWindow::CourseKindQuery::AttendanceOnly;
 }

@@ -29,7 +29,7 @@ using namespace toolbarbasetest;
 
 // The course kind the class information would report.
 bool g_toolbarBaseRemoteOnly = false;
-bool toolbarBaseCourseKind(clsVellClassInfo *, IMainToolbarWindow::CourseKindQuery query)
+bool toolbarBaseCourseKind(const QPointer<clsVellClassInfo> &, IMainToolbarWindow::CourseKindQuery query)
 {
     return query == IMainToolbarWindow::CourseKindQuery::RemoteOnly && g_toolbarBaseRemoteOnly;
 }

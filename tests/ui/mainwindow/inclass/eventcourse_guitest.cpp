@@ -1,7 +1,8 @@
 // An event course picked on the real main window with the toolbars its
 // in-class set-up built: the chain hands it to the event toolbar, which starts
 // the event's meeting on the cloud and shows itself, while the class toolbar
-// stays hidden.
+// stays hidden. An event or a class course picked again after its end starts
+// again on class information the main window still holds.
 
 #include "ui/mainwindow/course/CourseFixture.h"
 
@@ -9,19 +10,26 @@
 #include "ui/mainwindow/MainWindowForm.h"
 
 #include "ui/toolbar/EventToolbar.h"
+#include "ui/toolbar/MainToolbarBase.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
+#include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudMeeting.h"
+#include "support/testcloud/TestCloudSignIn.h"
 #include "support/testcloud/TestCloudWebApp.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -69,6 +77,48 @@ protected:
         return waitUntil([&] { return w->m_webLoginAccessToken == bearerToken; });
     }
 
+    // Picks the course on the page, ends it with `end`, and picks it again;
+    // each pick shows the course's toolbar on the current class information
+    // and starts one meeting.
+    void pickEndAndPickAgain(QPointer<MainToolbarBase> bar, const char *courseIdText, const std::function<void()> &end)
+    {
+        ASSERT_TRUE(bar);
+        webApp.install(rig.cloud);
+        // A query of its own: the fixture's page is at "/", and a new fragment
+        // alone would not load the web application in its place.
+        ASSERT_TRUE(loadStandInPage(QStringLiteral("?webapp#/courses")));
+        const QString courseId = QLatin1String(courseIdText);
+        const QString pickScript =
+            QStringLiteral("(function () { var b = document.querySelector('[data-course-id=\"%1\"]');"
+                           " if (!b || b.offsetParent === null) return false; b.click(); return true; })()")
+                .arg(courseId);
+        const QString listedScript = QStringLiteral("!!document.querySelector('[data-course-id=\"%1\"]')").arg(courseId);
+        ASSERT_TRUE(waitUntil([&] { return runInPage(listedScript).toBool(); }, kWaitMs)) << "no course list";
+        // From here the page's address reaches the window, as its web view set-up wires it.
+        QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));
+
+        const auto meetingsStarted = [&] { return rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST).size(); };
+        const auto pickStarts = [&](size_t meetings) {
+            ASSERT_TRUE(waitUntil([&] { return runInPage(pickScript).toBool(); }, kWaitMs)) << "no course list";
+            ASSERT_TRUE(waitUntil([&] { return bar && bar->isVisible(); }, kWaitMs));
+            EXPECT_EQ(bar->getCourseId(), courseId);
+            EXPECT_EQ(bar->classInfo(), w->m_classInfo) << "the toolbar runs on released class information";
+            EXPECT_TRUE(waitUntil([&] { return meetingsStarted() >= meetings; }, kWaitMs));
+            EXPECT_EQ(meetingsStarted(), meetings);
+        };
+        pickStarts(1);
+        if (HasFatalFailure())
+            return;
+
+        end();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(waitUntil([&] { return bar && !bar->isVisible() && w->isVisible(); }, kWaitMs));
+        EXPECT_TRUE(bar->getCourseId().isEmpty());
+
+        pickStarts(2);
+    }
+
     TestCloudWebApp webApp;
 };
 
@@ -92,59 +142,84 @@ TEST_F(EventCourseOnBuiltToolbars, TheDemoEventOpensTheEventToolbarWhileTheClass
     EXPECT_EQ(starts[0].params.at("courseid"), eventId.toStdString());
 }
 
-// Picked on the stand-in web application, as the instructor does: End Event
-// brings the course list back, and the same pick starts the event again.
-// Off until the second start stops reaching a released course session: under
-// ASan its course-status request runs on a freed clsVellClassInfo.
-TEST_F(EventCourseOnBuiltToolbars, DISABLED_TheDemoEventPickedAgainOnThePageAfterEndEventStartsAgain)
+// The page names the course again after the toolbar took the first start's
+// class information, and the first start's flag hand-over comes late: the
+// released object is not used, the new start runs on the new one, and the
+// class status is fetched once.
+TEST_F(EventCourseOnBuiltToolbars, ASecondStartReleasesTheClassInformationTheToolbarTookAndRunsOnTheNewOne)
 {
     QPointer<EventToolbar> eventBar = dynamic_cast<EventToolbar *>(w->m_eventToolbar);
     ASSERT_TRUE(eventBar);
-    webApp.install(rig.cloud);
-    w->setEventEndShowDelay(0);
-    // A query of its own: the fixture's page is at "/", and a new fragment alone
-    // would not load the web application in its place.
-    ASSERT_TRUE(loadStandInPage(QStringLiteral("?webapp#/courses")));
+    // The flag hand-overs come only when the test gives them.
+    rig.featureFlags->setAnswerTimeout(10 * kWaitMs);
     const QString eventId = QLatin1String(TestCloudWebApp::DEMO_EVENT_ID);
-    const QString pickScript = QStringLiteral("(function () { var b = document.querySelector('[data-course-id=\"%1\"]');"
-                                              " if (!b || b.offsetParent === null) return false; b.click(); return true; })()")
-                                   .arg(eventId);
-    const QString listedScript = QStringLiteral("!!document.querySelector('[data-course-id=\"%1\"]')").arg(eventId);
-    ASSERT_TRUE(waitUntil([&] { return runInPage(listedScript).toBool(); }, kWaitMs)) << "no course list";
-    // From here the page's address reaches the window, as its web view set-up wires it.
-    QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));
+    const auto taken = [&] { return w->m_classInfo && eventBar->classInfo() == w->m_classInfo; };
+    const auto statusRequests = [&] { return rig.cloud.requests("GET", testcloud::TestCloudCourse::MEETINGS_GET).size(); };
 
-    // Each pick starts the event anew: its toolbar shows and a meeting starts.
-    const auto pickStarts = [&](size_t meetingsStarted) {
-        ASSERT_TRUE(waitUntil([&] { return runInPage(pickScript).toBool(); }, kWaitMs)) << "no course list";
-        ASSERT_TRUE(waitUntil([&] { return eventBar && eventBar->isVisible(); }, kWaitMs));
-        EXPECT_EQ(eventBar->getCourseId(), eventId);
-        EXPECT_EQ(rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST).size(), meetingsStarted);
-    };
-    pickStarts(1);
-    if (HasFatalFailure())
-        return;
+    w->onStartCourse(eventId);
+    ASSERT_TRUE(waitUntil(taken, kWaitMs));
+    QPointer<clsVellClassInfo> first = w->m_classInfo;
 
-    // End Event, as its prompt confirms it; the survey is skipped on its page.
-    ASSERT_TRUE(QMetaObject::invokeMethod(eventBar, "handleExitActionConfirmed", Q_ARG(bool, false)));
-    ASSERT_TRUE(waitUntil([&] { return w->m_eventSurveyModal && w->m_eventSurveyModal->isVisible(); }, kWaitMs));
-    QWebEnginePage *survey = w->m_eventSurveyModal->webView()->page();
-    // Clicked until the modal goes: the survey page may still be loading.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (!w->m_eventSurveyModal->isVisible())
-                return true;
-            if (survey->url().toString().contains(QLatin1String("endEventSurvey")))
-                survey->runJavaScript(QStringLiteral("var b = document.getElementById('survey-skip');"
-                                                     " if (b && b.offsetParent !== null) b.click(); 1"));
-            return false;
-        },
-        kWaitMs))
-        << "the survey modal did not close";
-    ASSERT_TRUE(waitUntil([&] { return eventBar && !eventBar->isVisible() && w->isVisible(); }, kWaitMs));
-    EXPECT_TRUE(eventBar->getCourseId().isEmpty());
+    // The new start's profile comes late, so the first start's hand-over can
+    // come once the new configuration is in and before the toolbar has the
+    // new object.
+    const std::string profile = testcloud::TestCloudSignIn::PROFILE_GET;
+    rig.cloud.setFault("GET", profile, testcloud::TestCloudFault::delayed(std::chrono::milliseconds(1000)));
+    w->onStartCourse(eventId);
+    ASSERT_TRUE(waitUntil([&] { return first.isNull() && clsVellClassInfo::isCourseTypeEventStatic; }, kWaitMs))
+        << "the first object was not released";
+    ASSERT_TRUE(eventBar->classInfo().isNull());
+    EXPECT_TRUE(w->continueStartCourseAfterGettingFeatueFlags());
+    EXPECT_EQ(statusRequests(), 0u);
+    rig.cloud.clearScripts("GET", profile);
 
-    pickStarts(2);
+    ASSERT_TRUE(waitUntil(taken, kWaitMs));
+    EXPECT_TRUE(w->continueStartCourseAfterGettingFeatueFlags());
+    ASSERT_TRUE(waitUntil([&] { return eventBar->isVisible(); }, kWaitMs));
+    EXPECT_EQ(eventBar->getCourseId(), eventId);
+    // A hand-over that comes late again fetches nothing more.
+    EXPECT_TRUE(w->continueStartCourseAfterGettingFeatueFlags());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusRequests(), 1u);
+    EXPECT_EQ(rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST).size(), 1u);
+}
+
+// Picked on the stand-in web application, as the instructor does: ending the
+// course brings the course list back, and the same pick starts it again. The
+// window rewrites the page's address after each report and the address still
+// names the picked course, so one pick may start the course more than once:
+// the main window then releases class information a toolbar already took.
+TEST_F(EventCourseOnBuiltToolbars, TheDemoEventPickedAgainOnThePageAfterEndEventStartsAgain)
+{
+    QPointer<EventToolbar> eventBar = dynamic_cast<EventToolbar *>(w->m_eventToolbar);
+    w->setEventEndShowDelay(0);
+    pickEndAndPickAgain(eventBar.data(), TestCloudWebApp::DEMO_EVENT_ID, [&] {
+        // End Event, as its prompt confirms it; the survey is skipped on its page.
+        ASSERT_TRUE(QMetaObject::invokeMethod(eventBar, "handleExitActionConfirmed", Q_ARG(bool, false)));
+        ASSERT_TRUE(waitUntil([&] { return w->m_eventSurveyModal && w->m_eventSurveyModal->isVisible(); }, kWaitMs));
+        QWebEnginePage *survey = w->m_eventSurveyModal->webView()->page();
+        // Clicked until the modal goes: the survey page may still be loading.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (!w->m_eventSurveyModal->isVisible())
+                    return true;
+                if (survey->url().toString().contains(QLatin1String("endEventSurvey")))
+                    survey->runJavaScript(QStringLiteral("var b = document.getElementById('survey-skip');"
+                                                         " if (b && b.offsetParent !== null) b.click(); 1"));
+                return false;
+            },
+            kWaitMs))
+            << "the survey modal did not close";
+    });
+}
+
+TEST_F(EventCourseOnBuiltToolbars, TheDemoClassPickedAgainOnThePageAfterEndClassStartsAgain)
+{
+    QPointer<clsMainToolbarWindow> classBar = dynamic_cast<clsMainToolbarWindow *>(w->m_mainToolbar);
+    pickEndAndPickAgain(classBar.data(), TestCloudWebApp::DEMO_COURSE_ID, [&] {
+        // End Class, as its prompt confirms it, without the exit poll.
+        ASSERT_TRUE(QMetaObject::invokeMethod(classBar, "handleExitActionConfirmed", Q_ARG(bool, false)));
+    });
 }
 
 } // namespace

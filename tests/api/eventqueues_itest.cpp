@@ -33,8 +33,14 @@
 
 namespace {
 
-// Only guards against a hang; nothing here is timed.
+// Only guards against a hang; nothing here is timed. Under the thread
+// sanitizer the 800,000 hand-overs of the four-producer case took longer than
+// three minutes on a loaded machine, still within the suite's time limit.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kHangGuardMs = 900000;
+#else
 constexpr int kHangGuardMs = 180000;
+#endif
 
 bool spinUntil(const std::function<bool()> &done)
 {

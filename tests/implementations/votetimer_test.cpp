@@ -132,15 +132,20 @@ TEST(VoteTimerTest, RescheduleMovesTheRunningCountdownButNeverPastItsEnd)
     QTimer *countdown = voteTimerCountdown(timer);
     ASSERT_NE(countdown, nullptr);
     EXPECT_EQ(countdown->interval(), 30 * kVoteTimerFrozenSecondMs);
+    // Whole seconds left, truncated: any elapsed millisecond shows one less.
+    const auto showsWholeSeconds = [&timer](int whole) {
+        const int shown = timer.getTime();
+        return shown == whole || shown == whole - 1;
+    };
 
     timer.rescheduleTimer(15);
     EXPECT_EQ(countdown->interval(), 45 * kVoteTimerFrozenSecondMs);
     EXPECT_TRUE(countdown->isActive());
-    EXPECT_EQ(timer.getTime(), 45);
+    EXPECT_TRUE(showsWholeSeconds(45)) << timer.getTime();
 
     timer.rescheduleTimer(-20);
     EXPECT_EQ(countdown->interval(), 25 * kVoteTimerFrozenSecondMs);
-    EXPECT_EQ(timer.getTime(), 25);
+    EXPECT_TRUE(showsWholeSeconds(25)) << timer.getTime();
 
     timer.rescheduleTimer(-100); // more than remains: the countdown ends now
     EXPECT_EQ(countdown->interval(), 0);

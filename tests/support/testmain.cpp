@@ -12,6 +12,36 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <dlfcn.h>
+#include <sched.h>
+
+#include <cstdarg>
+
+// QProcess starts its child with a vfork-like clone (CLONE_VM | CLONE_VFORK)
+// and runs Qt's child code in our address space until exec. The thread
+// sanitizer takes every clone it intercepts for a fork and resets its
+// bookkeeping for the child, which here is our own: after the first child
+// process, locks and threads of the test go missing from its records and
+// ordinary locked accesses are reported as races. Without CLONE_VM the child
+// is a real fork (the parent still waits for its exec), which the sanitizer
+// follows. Only the test programs carry this; the product is left alone.
+extern "C" int clone(int (*fn)(void *), void *stack, int flags, void *arg, ...)
+{
+    using Clone = int (*)(int (*)(void *), void *, int, void *, ...);
+    static const auto next = reinterpret_cast<Clone>(dlsym(RTLD_NEXT, "clone"));
+    va_list rest;
+    va_start(rest, arg);
+    auto *parentTid = va_arg(rest, pid_t *);
+    void *tls = va_arg(rest, void *);
+    auto *childTid = va_arg(rest, pid_t *);
+    va_end(rest);
+    if ((flags & CLONE_VFORK) && (flags & CLONE_VM))
+        flags &= ~CLONE_VM;
+    return next(fn, stack, flags, arg, parentTid, tls, childTid);
+}
+#endif
+
 namespace {
 
 void setPrivateHome(const QString &root)

@@ -1,4 +1,5 @@
 #include "api/clsVellClassInfo.h"
+#include "support/TestThread.h"
 #include "support/TestToolbar.h"
 #include "util/globalAccessibility.h"
 
@@ -8,6 +9,9 @@
 #include <QDateTime>
 #include <QMetaEnum>
 #include <QPointer>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -266,17 +270,19 @@ TEST_F(ToolbarInterface, TestToolbarRecordsEveryCallFromOtherThreadsWithTheirThr
     TestToolbar toolbar;
     const int threads = 4;
     const int callsPerThread = 500;
+    std::vector<std::unique_ptr<TestThread>> runs;
     QList<QThread *> workers;
     for (int t = 0; t < threads; ++t) {
-        workers.append(QThread::create([&toolbar, t] {
+        runs.push_back(std::make_unique<TestThread>([&toolbar, t] {
             for (int i = 0; i < callsPerThread; ++i)
                 toolbar.incrementAnswerEventCount(QStringLiteral("%1-%2").arg(t).arg(i));
         }));
+        workers.append(runs.back()->thread());
     }
-    for (QThread *worker : workers)
-        worker->start();
-    for (QThread *worker : workers)
-        worker->wait();
+    for (auto &run : runs)
+        run->start();
+    for (auto &run : runs)
+        ASSERT_TRUE(run->join());
 
     const QList<TestToolbar::Call> calls = toolbar.callsTo(QStringLiteral("incrementAnswerEventCount"));
     ASSERT_EQ(calls.size(), threads * callsPerThread);
@@ -287,5 +293,4 @@ TEST_F(ToolbarInterface, TestToolbarRecordsEveryCallFromOtherThreadsWithTheirThr
         const int t = workers.indexOf(call.thread);
         EXPECT_EQ(call.args.value(0).toString(), QStringLiteral("%1-%2").arg(t).arg(nextIndex[call.thread]++));
     }
-    qDeleteAll(workers);
 }

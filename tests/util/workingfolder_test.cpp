@@ -1,10 +1,10 @@
+#include "support/TestThread.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QThread>
 
 TEST(WorkingFolder, CutsThreeLevelsOffTheApplicationFolder)
 {
@@ -35,10 +35,9 @@ TEST(QxLog, CategoryIsOneObjectOnEveryThread)
 {
     const QLoggingCategory *main = &qxCategory();
     const QLoggingCategory *other = nullptr;
-    QThread *t = QThread::create([&] { other = &qxCategory(); });
-    t->start();
-    t->wait();
-    delete t;
+    TestThread t([&] { other = &qxCategory(); });
+    t.start();
+    ASSERT_TRUE(t.join());
     EXPECT_EQ(main, other);
     EXPECT_STREQ(main->categoryName(), "qxCategory");
     EXPECT_TRUE(main->isDebugEnabled());

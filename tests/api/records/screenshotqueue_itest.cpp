@@ -4,7 +4,10 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include "support/TestThread.h"
 #include "util/clsScreenShotQueue.h"
+
+#include <memory>
 
 namespace {
 
@@ -19,9 +22,9 @@ TEST(ScreenShotQueueThreads, TwoReadersTakeOneEntryOnce)
         QSemaphore ready;
         QSemaphore go;
         clsUPixmap results[2];
-        QThread *readers[2];
+        std::unique_ptr<TestThread> readers[2];
         for (int i = 0; i < 2; ++i) {
-            readers[i] = QThread::create([&, i] {
+            readers[i] = std::make_unique<TestThread>([&, i] {
                 ready.release();
                 go.acquire();
                 results[i] = queue.deQueue();
@@ -30,10 +33,8 @@ TEST(ScreenShotQueueThreads, TwoReadersTakeOneEntryOnce)
         }
         ASSERT_TRUE(ready.tryAcquire(2, 20000));
         go.release(2);
-        for (QThread *t : readers) {
-            ASSERT_TRUE(t->wait(20000));
-            delete t;
-        }
+        for (auto &t : readers)
+            ASSERT_TRUE(t->join(20000));
 
         const int taken = int(!results[0].isNull()) + int(!results[1].isNull());
         EXPECT_EQ(taken, 1);
@@ -51,12 +52,12 @@ TEST(ScreenShotQueueThreads, ProducerAndConsumerKeepOrder)
     clsScreenShotQueue queue;
     const QPixmap pixels(2, 2);
     constexpr int kCount = 2000;
-    QThread *producer = QThread::create([&] {
+    TestThread producer([&] {
         for (int i = 0; i < kCount; ++i)
             queue.enQueue(clsUPixmap(pixels, QString::number(i)));
     });
     QStringList taken;
-    QThread *consumer = QThread::create([&] {
+    TestThread consumer([&] {
         while (taken.size() < kCount) {
             const clsUPixmap got = queue.deQueue();
             if (!got.isNull())
@@ -65,12 +66,10 @@ TEST(ScreenShotQueueThreads, ProducerAndConsumerKeepOrder)
                 QThread::yieldCurrentThread();
         }
     });
-    producer->start();
-    consumer->start();
-    ASSERT_TRUE(producer->wait(20000));
-    ASSERT_TRUE(consumer->wait(20000));
-    delete producer;
-    delete consumer;
+    producer.start();
+    consumer.start();
+    ASSERT_TRUE(producer.join(20000));
+    ASSERT_TRUE(consumer.join(20000));
     ASSERT_EQ(taken.size(), kCount);
     for (int i = 0; i < kCount; ++i)
         ASSERT_EQ(taken.at(i), QString::number(i));

@@ -54,6 +54,11 @@ protected:
         rig.endLiveChannel();
         rig.base.mainWindow.toolbar = rig.base.toolbar.get();
         clsMainToolbarWindowStatics::g_singleton = nullptr;
+        // Retired as the main window retires it: the course session's
+        // vote-collection thread, which calls the toolbar, ends before any
+        // destructor runs.
+        if (toolbar)
+            toolbar->CourseDisconnectAndDelete();
         toolbar.reset();
     }
 

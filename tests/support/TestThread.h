@@ -1,0 +1,42 @@
+#pragma once
+// A test's own QThread running one function, joined in a way the thread
+// sanitizer sees. QThread::wait synchronises inside Qt Core, which is not
+// built for the sanitizer, so without a hand-over of our own what the
+// function wrote looks unordered with what the joining thread reads next.
+// The thread stays a QThread: tests compare QThread::currentThread() with it.
+
+#include <QThread>
+
+#include <atomic>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class TestThread
+{
+public:
+    explicit TestThread(std::function<void()> body)
+        : m_thread(QThread::create([this, body = std::move(body)] {
+            body();
+            m_done.store(true, std::memory_order_release);
+        }))
+    {
+    }
+    ~TestThread() { join(); }
+    TestThread(const TestThread &) = delete;
+    TestThread &operator=(const TestThread &) = delete;
+
+    void start() { m_thread->start(); }
+    // True once the function returned and the thread ended; false when the
+    // time ran out first.
+    bool join(unsigned long timeoutMs = ULONG_MAX)
+    {
+        return m_thread->wait(timeoutMs) && m_done.load(std::memory_order_acquire);
+    }
+    QThread *thread() const { return m_thread.get(); }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::unique_ptr<QThread> m_thread;
+};

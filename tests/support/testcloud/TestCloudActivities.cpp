@@ -173,6 +173,7 @@ struct TestCloudActivities::State
     std::map<std::string, std::vector<std::string>> correctAnswers;
     std::map<std::string, std::map<std::string, int>> confidences; // question id -> level -> count
     std::map<std::string, std::map<std::string, std::string>> resultIds; // question id -> answer -> id
+    std::function<void(const IssuedResult &)> resultIssued;
     std::set<std::string> inactive;
     int activityCreations = 0;
     int questionCreations = 0;
@@ -242,8 +243,17 @@ struct TestCloudActivities::State
     std::string resultId(const std::string &questionId, const std::string &answer)
     {
         std::string &id = resultIds[questionId][answer];
-        if (id.empty())
+        if (id.empty()) {
             id = TestCloudAuth::newUuid();
+            if (resultIssued) {
+                IssuedResult issued{id, {}, questionId, answer};
+                for (const Question &question : questions) {
+                    if (question.questionId == questionId)
+                        issued.activityId = question.activityId;
+                }
+                resultIssued(issued);
+            }
+        }
         return id;
     }
 
@@ -1103,6 +1113,12 @@ void TestCloudActivities::setNextQuestionId(const std::string &questionId)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->nextQuestionId = questionId;
+}
+
+void TestCloudActivities::setResultIssuedHook(std::function<void(const IssuedResult &)> hook)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->resultIssued = std::move(hook);
 }
 
 void TestCloudActivities::setQuestionCreatedHook(std::function<void(const Question &)> hook)

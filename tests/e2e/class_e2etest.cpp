@@ -1,0 +1,282 @@
+// The whole application as an instructor uses it: signed in through the web
+// page, a course picked, polls run over the screen while phones and clickers
+// answer, the class ended; driven through the display's input and watched
+// through the screen, the cloud's record and the application's log.
+
+#include "E2eChart.h"
+#include "E2eSession.h"
+#include "E2eTextMatch.h"
+
+#include "support/testcloud/TestCloudActivities.h"
+#include "support/testcloud/TestCloudMeeting.h"
+#include "support/testcloud/TestCloudResults.h"
+#include "support/testcloud/TestCloudWebApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testcloud::TestCloudRequest;
+using testcloud::TestCloudWebApp;
+
+const QString kSignInTitle = QStringLiteral("^Quorix Duruv Sign In$");
+const QString kCoursesTitle = QStringLiteral("^Courses$");
+const QString kClassToolbarTitle = QStringLiteral("^Quorix Duruv Main Toolbar$");
+const QString kEndClassTitle = QStringLiteral("^Confirm End Class$");
+
+// Where the class toolbar's layout puts its controls, from the toolbar's
+// top-left corner; the results window opens inside the toolbar's window.
+namespace classbar {
+const QPoint kPolling(100, 25);   // main row
+const QPoint kExit(345, 25);      // main row
+const QPoint kBack(61, 30);       // polling row: back to the main row
+const QPoint kStartStop(110, 30); // polling row: start, and stop while a poll runs
+const QPoint kResults(375, 30);   // polling row: the results window
+const QRect kResponseCount(258, 25, 90, 26); // above the toolbar's lower edge
+const QRect kChart(90, 190, 400, 168);
+const char kChoices[] = "ABCDE";
+const int kChoiceCentres[] = {130, 208, 286, 364, 442};
+const int kChoiceLabelY = 378;
+const int kChoiceSlack = 20;
+} // namespace classbar
+// The confirmation's "End Class" button, from the dialog's corner.
+const QPoint kEndClassButton(452, 156);
+
+// The count label's font, as the toolbar styles it.
+const QString kCountFamily = QStringLiteral("Open Sans");
+const int kCountWeight = 500;
+
+// A point on the stand-in page's heading, below the main window's menu bar:
+// a click there gives the page the keyboard without focusing a field.
+const QPoint kPageHeading(40, 90);
+
+class E2e : public E2eSession
+{
+protected:
+    // The stand-in page's sign-in: the address is filled in; after a click
+    // on the page's heading the password field is the second stop of the
+    // keyboard focus.
+    void signIn()
+    {
+        step("sign in through the web page");
+        const auto window = waitForWindow(kSignInTitle, LONG_WAIT_MS);
+        ASSERT_TRUE(window);
+        // The page has its sign-in screen once the window's page load ended.
+        ASSERT_TRUE(waitForLog(QStringLiteral("title: \"Quorix Duruv Sign In\"")));
+        ASSERT_TRUE(display.activate(*window));
+        ASSERT_TRUE(clickIn(*window, kPageHeading));
+        ASSERT_TRUE(display.keys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
+        ASSERT_TRUE(display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD)));
+        ASSERT_TRUE(display.keys({QStringLiteral("Return")}));
+        ASSERT_TRUE(waitForRequest("POST", TestCloudWebApp::SIGNIN_POST,
+                                   [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
+        ASSERT_TRUE(waitForWindow(kCoursesTitle));
+        ASSERT_TRUE(waitForRequest("GET", TestCloudWebApp::COURSES_GET,
+                                   [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
+    }
+
+    // Picks a course of the list by its place: the list's buttons are the
+    // first stops of the keyboard focus.
+    void pickCourse(int place)
+    {
+        step("pick the course");
+        const auto window = waitForWindow(kCoursesTitle);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Courses")));
+        ASSERT_TRUE(display.activate(*window));
+        ASSERT_TRUE(clickIn(*window, kPageHeading));
+        QStringList keys;
+        for (int i = 0; i <= place; ++i)
+            keys << QStringLiteral("Tab");
+        keys << QStringLiteral("Return");
+        ASSERT_TRUE(display.keys(keys));
+    }
+
+    // The class toolbar, waiting for it.
+    QString classToolbar()
+    {
+        const auto toolbar = waitForWindow(kClassToolbarTitle);
+        return toolbar.value_or(QString());
+    }
+
+    // The number the toolbar's response count shows; empty when unreadable.
+    E2eTextMatch responseCount(const QImage &screen, const QString &toolbar)
+    {
+        const auto frame = display.geometry(toolbar);
+        if (!frame || screen.isNull())
+            return {};
+        const QRect region = classbar::kResponseCount.translated(frame->topLeft());
+        return e2eBestTextMatch(screen.copy(region), e2eNumbers(20), kCountFamily, kCountWeight, 14, 40);
+    }
+
+    // Bar heights by choice letter, from the results window's chart.
+    std::map<char, int> chartBars(const QImage &screen, const QString &toolbar)
+    {
+        std::map<char, int> bars;
+        const auto frame = display.geometry(toolbar);
+        if (!frame || screen.isNull())
+            return bars;
+        const QRect region = classbar::kChart.translated(frame->topLeft());
+        for (const E2eBar &bar : e2eBars(screen, region)) {
+            const int x = bar.centreX + classbar::kChart.left();
+            for (int i = 0; i < 5; ++i) {
+                if (std::abs(x - classbar::kChoiceCentres[i]) <= classbar::kChoiceSlack)
+                    bars[classbar::kChoices[i]] = bar.height;
+            }
+        }
+        return bars;
+    }
+
+    // Whether the bars stand to each other as the counts do, and only the
+    // counted choices have one.
+    static bool barsMatch(const std::map<char, int> &bars, const std::map<char, int> &counts)
+    {
+        if (bars.size() != counts.size())
+            return false;
+        int tallest = 0, most = 0;
+        for (const auto &[choice, height] : bars)
+            tallest = std::max(tallest, height);
+        for (const auto &[choice, count] : counts)
+            most = std::max(most, count);
+        for (const auto &[choice, count] : counts) {
+            const auto bar = bars.find(choice);
+            if (bar == bars.end() || tallest == 0)
+                return false;
+            const double expected = double(count) / most * tallest;
+            if (std::abs(bar->second - expected) > 3.0)
+                return false;
+        }
+        return true;
+    }
+
+    static std::string describe(const std::map<char, int> &bars)
+    {
+        std::string text;
+        for (const auto &[choice, height] : bars)
+            text += std::string(1, choice) + "=" + std::to_string(height) + " ";
+        return text;
+    }
+};
+
+TEST_F(E2e, AClass)
+{
+    signIn();
+    if (HasFatalFailure())
+        return;
+    screenshot("01-courses");
+    pickCourse(0);
+    if (HasFatalFailure())
+        return;
+
+    step("the class starts and its toolbar is on top");
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST));
+    const QString toolbar = classToolbar();
+    ASSERT_FALSE(toolbar.isEmpty());
+    EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
+        << display.netWmState(toolbar).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
+    screenshot("02-toolbar");
+
+    step("start a poll over the screen");
+    ASSERT_TRUE(clickIn(toolbar, classbar::kPolling));
+    ASSERT_TRUE(waitFor("the polling row", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->width() > 400;
+    }));
+    ASSERT_TRUE(clickIn(toolbar, classbar::kStartStop));
+    const auto created = waitForRequest("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST,
+                                        [](const TestCloudRequest &r) { return r.replyStatus == 200; });
+    ASSERT_TRUE(created);
+    std::string questionId;
+    ASSERT_TRUE(waitFor("the question in the cloud", [&] {
+        const auto ids = services->activities.questionIds();
+        questionId = ids.empty() ? std::string() : ids.back();
+        return !questionId.empty();
+    }));
+    // The screen's picture went with the question, as a JPEG.
+    const auto question = services->activities.question(questionId);
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->imageReceived) << "the question came without its screenshot";
+    const QImage sent = QImage::fromData(QByteArray::fromStdString(services->activities.lastImage()), "JPEG");
+    EXPECT_FALSE(sent.isNull()) << "the question image is not a picture";
+    ASSERT_TRUE(waitFor("the base station polling", [&] { return base->state() == basesim::BaseState::Voting; }));
+
+    step("five phones and five clickers answer");
+    // Phones B A B C B and clickers B C B A D: A 2, B 5, C 2, D 1.
+    const std::vector<std::string> phones = {"B", "A", "B", "C", "B"};
+    const std::vector<std::string> clickers = {"B", "C", "B", "A", "D"};
+    for (std::size_t i = 0; i < phones.size(); ++i)
+        phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), phones[i]);
+    for (std::size_t i = 0; i < clickers.size(); ++i)
+        EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(i + 1)), clickers[i])) << "clicker " << i + 1;
+    ASSERT_TRUE(waitFor("the five clicker votes uploaded", [&] {
+        int fromClickers = 0;
+        for (const auto &answer : services->activities.answers(questionId))
+            fromClickers += answer.isClicker;
+        return fromClickers == 5;
+    }));
+    EXPECT_EQ(services->activities.answers(questionId).size(), 10u);
+
+    step("the toolbar counts 10");
+    E2eTextMatch count;
+    EXPECT_TRUE(waitFor("the response count 10", [&] {
+        count = responseCount(display.screenshot(), toolbar);
+        return count.text == QStringLiteral("10");
+    })) << "the count reads " << count.text.toStdString() << " (mismatch " << count.mismatch << ")";
+    screenshot("03-count-10");
+
+    step("the results window charts the answers by choice");
+    ASSERT_TRUE(clickIn(toolbar, classbar::kResults));
+    const std::map<char, int> counts = {{'A', 2}, {'B', 5}, {'C', 2}, {'D', 1}};
+    std::map<char, int> bars;
+    EXPECT_TRUE(waitFor("bars of 2, 5, 2 and 1 answers", [&] {
+        bars = chartBars(display.screenshot(), toolbar);
+        return barsMatch(bars, counts);
+    })) << "bars: " << describe(bars);
+    screenshot("04-results");
+
+    step("stop the poll");
+    ASSERT_TRUE(clickIn(toolbar, classbar::kStartStop));
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudActivities::END_QUESTION_POST));
+    EXPECT_TRUE(waitFor("the question ended in the cloud",
+                        [&] { return services->activities.question(questionId)->ended; }));
+
+    step("mark the correct answer");
+    // The chart takes a grade once it shows the ended question.
+    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+    ASSERT_TRUE(clickIn(toolbar, QPoint(classbar::kChoiceCentres[1], classbar::kChoiceLabelY)));
+    const auto graded = waitForRequest("PATCH", testcloud::TestCloudResults::UPDATE_RESULT_PATCH,
+                                       [](const TestCloudRequest &r) { return r.replyStatus == 200; });
+    ASSERT_TRUE(graded);
+    const auto result = services->results.result(graded->params.at("resultid"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->answer, "B");
+    EXPECT_TRUE(result->correct);
+    screenshot("05-graded");
+
+    step("end the class");
+    ASSERT_TRUE(clickIn(toolbar, classbar::kBack));
+    ASSERT_TRUE(waitFor("the main row", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->width() < 400 && frame->height() < 100;
+    }));
+    ASSERT_TRUE(clickIn(toolbar, classbar::kExit));
+    const auto confirm = waitForWindow(kEndClassTitle);
+    ASSERT_TRUE(confirm);
+    screenshot("06-end-class");
+    ASSERT_TRUE(clickIn(*confirm, kEndClassButton));
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST));
+
+    step("the main window returns with the course list");
+    ASSERT_TRUE(waitForWindow(kCoursesTitle));
+    EXPECT_TRUE(waitForNoWindow(kClassToolbarTitle));
+    screenshot("07-courses-again");
+}
+
+} // namespace

@@ -186,6 +186,25 @@ bool E2eSession::clickIn(const QString &windowId, QPoint offset)
     return display.click(frame->topLeft() + offset);
 }
 
+bool E2eSession::clickUntil(const QString &windowId, QPoint offset, const std::string &what,
+                            const std::function<bool()> &condition, int timeoutMs)
+{
+    const int roundMs = 5000;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!clickIn(windowId, offset))
+            return false;
+        QDeadlineTimer round(roundMs);
+        while (!round.hasExpired()) {
+            if (condition())
+                return true;
+            QThread::msleep(kSessionPollMs);
+        }
+    }
+    ADD_FAILURE() << "step \"" << m_step << "\": clicking did not bring " << what;
+    return false;
+}
+
 std::vector<testcloud::TestCloudRequest> E2eSession::requestsTo(const std::string &method, const std::string &pattern) const
 {
     return cloud.requests(method, pattern);

@@ -64,6 +64,11 @@ protected:
     bool waitForNoWindow(const QString &titlePattern, int timeoutMs = WAIT_MS);
     // Clicks a point given relative to the window's top-left corner.
     bool clickIn(const QString &windowId, QPoint offset);
+    // Clicks the point again each few seconds until the condition holds: for
+    // a control that may not be drawn yet (a web page still loading), where a
+    // click that misses does nothing.
+    bool clickUntil(const QString &windowId, QPoint offset, const std::string &what,
+                    const std::function<bool()> &condition, int timeoutMs = WAIT_MS);
 
     // ---- The cloud's record
     // Requests the route "METHOD pattern" took, in order.

@@ -30,23 +30,35 @@ const QString kCoursesTitle = QStringLiteral("^Courses$");
 const QString kClassToolbarTitle = QStringLiteral("^Quorix Duruv Main Toolbar$");
 const QString kEndClassTitle = QStringLiteral("^Confirm End Class$");
 
-// Where the class toolbar's layout puts its controls, from the toolbar's
-// top-left corner; the results window opens inside the toolbar's window.
-namespace classbar {
-const QPoint kPolling(100, 25);   // main row
-const QPoint kExit(345, 25);      // main row
-const QPoint kBack(61, 30);       // polling row: back to the main row
-const QPoint kStartStop(110, 30); // polling row: start, and stop while a poll runs
-const QPoint kResults(375, 30);   // polling row: the results window
+// Where the toolbars' layout puts their controls, from the toolbar window's
+// top-left corner. The polling row is the same in both toolbars; the results
+// window opens inside the toolbar's window.
+namespace pollrow {
+const QPoint kBack(61, 30);       // back to the main row
+const QPoint kStartStop(110, 30); // start, and stop while a poll runs
+const QPoint kResults(375, 30);   // the results window
 const QRect kResponseCount(258, 25, 90, 26); // above the toolbar's lower edge
 const QRect kChart(90, 190, 400, 168);
 const char kChoices[] = "ABCDE";
 const int kChoiceCentres[] = {130, 208, 286, 364, 442};
 const int kChoiceLabelY = 378;
 const int kChoiceSlack = 20;
+const int kMinWidth = 400; // the polling row is wider than either main row
+} // namespace pollrow
+namespace classbar {
+const QPoint kPolling(100, 25);
+const QPoint kExit(345, 25);
 } // namespace classbar
-// The confirmation's "End Class" button, from the dialog's corner.
+namespace eventbar {
+const QPoint kPolling(228, 25);
+const QPoint kExit(318, 25);
+} // namespace eventbar
+// The confirmations' end buttons and the survey's Submit, from the window's corner.
 const QPoint kEndClassButton(452, 156);
+const QString kEndEventTitle = QStringLiteral("^Dialog$");
+const QPoint kEndEventButton(450, 137);
+const QString kSurveyTitle = QStringLiteral("^Quorix Duruv Events$");
+const QPoint kSurveySubmit(136, 112);
 
 // The count label's font, as the toolbar styles it.
 const QString kCountFamily = QStringLiteral("Open Sans");
@@ -111,7 +123,7 @@ protected:
         const auto frame = display.geometry(toolbar);
         if (!frame || screen.isNull())
             return {};
-        const QRect region = classbar::kResponseCount.translated(frame->topLeft());
+        const QRect region = pollrow::kResponseCount.translated(frame->topLeft());
         return e2eBestTextMatch(screen.copy(region), e2eNumbers(20), kCountFamily, kCountWeight, 14, 40);
     }
 
@@ -122,12 +134,12 @@ protected:
         const auto frame = display.geometry(toolbar);
         if (!frame || screen.isNull())
             return bars;
-        const QRect region = classbar::kChart.translated(frame->topLeft());
+        const QRect region = pollrow::kChart.translated(frame->topLeft());
         for (const E2eBar &bar : e2eBars(screen, region)) {
-            const int x = bar.centreX + classbar::kChart.left();
+            const int x = bar.centreX + pollrow::kChart.left();
             for (int i = 0; i < 5; ++i) {
-                if (std::abs(x - classbar::kChoiceCentres[i]) <= classbar::kChoiceSlack)
-                    bars[classbar::kChoices[i]] = bar.height;
+                if (std::abs(x - pollrow::kChoiceCentres[i]) <= pollrow::kChoiceSlack)
+                    bars[pollrow::kChoices[i]] = bar.height;
             }
         }
         return bars;
@@ -162,6 +174,79 @@ protected:
             text += std::string(1, choice) + "=" + std::to_string(height) + " ";
         return text;
     }
+
+    bool waitForRow(const QString &toolbar, bool pollingRow)
+    {
+        return waitFor(pollingRow ? "the polling row" : "the main row", [&] {
+            const auto frame = display.geometry(toolbar);
+            return frame && (frame->width() > pollrow::kMinWidth) == pollingRow && frame->height() < 100;
+        });
+    }
+
+    // Starts a multiple-choice poll from the toolbar's main row: the
+    // question reaches the cloud with the screen's picture, and the base
+    // polls. The question's id; empty on failure.
+    std::string startPoll(const QString &toolbar, QPoint pollingButton)
+    {
+        step("start a poll over the screen");
+        if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true) || !clickIn(toolbar, pollrow::kStartStop))
+            return {};
+        const std::size_t before = services->activities.questionIds().size();
+        std::string questionId;
+        if (!waitFor("the question in the cloud", [&] {
+                const auto ids = services->activities.questionIds();
+                questionId = ids.size() > before ? ids.back() : std::string();
+                return !questionId.empty();
+            }))
+            return {};
+        const auto question = services->activities.question(questionId);
+        EXPECT_TRUE(question && question->imageReceived) << "the question came without its screenshot";
+        const QImage sent = QImage::fromData(QByteArray::fromStdString(services->activities.lastImage()), "JPEG");
+        EXPECT_FALSE(sent.isNull()) << "the question image is not a picture";
+        if (!waitFor("the base station polling", [&] { return base->state() == basesim::BaseState::Voting; }))
+            return {};
+        return questionId;
+    }
+
+    // Phones answer over the live channel and clickers through the base;
+    // true once the cloud holds every clicker vote the desktop uploaded.
+    bool answerPoll(const std::string &questionId, const std::vector<std::string> &phones,
+                    const std::vector<std::string> &clickers)
+    {
+        step("phones and clickers answer");
+        for (std::size_t i = 0; i < phones.size(); ++i)
+            phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), phones[i]);
+        for (std::size_t i = 0; i < clickers.size(); ++i)
+            EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(i + 1)), clickers[i])) << "clicker " << i + 1;
+        return waitFor("the clicker votes uploaded", [&] {
+            std::size_t fromClickers = 0;
+            for (const auto &answer : services->activities.answers(questionId))
+                fromClickers += answer.isClicker;
+            return fromClickers == clickers.size();
+        });
+    }
+
+    bool waitForCount(const QString &toolbar, int expected)
+    {
+        step("the toolbar counts " + std::to_string(expected));
+        E2eTextMatch count;
+        const bool shown = waitFor("the response count " + std::to_string(expected), [&] {
+            count = responseCount(display.screenshot(), toolbar);
+            return count.text == QString::number(expected);
+        });
+        EXPECT_TRUE(shown) << "the count reads " << count.text.toStdString() << " (mismatch " << count.mismatch << ")";
+        return shown;
+    }
+
+    bool stopPoll(const QString &toolbar, const std::string &questionId)
+    {
+        step("stop the poll");
+        return clickIn(toolbar, pollrow::kStartStop)
+               && waitFor("the question ended in the cloud", [&] {
+                      const auto question = services->activities.question(questionId);
+                      return question && question->ended;
+                  });
+    }
 };
 
 TEST_F(E2e, AClass)
@@ -183,56 +268,17 @@ TEST_F(E2e, AClass)
     ASSERT_TRUE(waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
     screenshot("02-toolbar");
 
-    step("start a poll over the screen");
-    ASSERT_TRUE(clickIn(toolbar, classbar::kPolling));
-    ASSERT_TRUE(waitFor("the polling row", [&] {
-        const auto frame = display.geometry(toolbar);
-        return frame && frame->width() > 400;
-    }));
-    ASSERT_TRUE(clickIn(toolbar, classbar::kStartStop));
-    const auto created = waitForRequest("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST,
-                                        [](const TestCloudRequest &r) { return r.replyStatus == 200; });
-    ASSERT_TRUE(created);
-    std::string questionId;
-    ASSERT_TRUE(waitFor("the question in the cloud", [&] {
-        const auto ids = services->activities.questionIds();
-        questionId = ids.empty() ? std::string() : ids.back();
-        return !questionId.empty();
-    }));
-    // The screen's picture went with the question, as a JPEG.
-    const auto question = services->activities.question(questionId);
-    ASSERT_TRUE(question);
-    EXPECT_TRUE(question->imageReceived) << "the question came without its screenshot";
-    const QImage sent = QImage::fromData(QByteArray::fromStdString(services->activities.lastImage()), "JPEG");
-    EXPECT_FALSE(sent.isNull()) << "the question image is not a picture";
-    ASSERT_TRUE(waitFor("the base station polling", [&] { return base->state() == basesim::BaseState::Voting; }));
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
 
-    step("five phones and five clickers answer");
     // Phones B A B C B and clickers B C B A D: A 2, B 5, C 2, D 1.
-    const std::vector<std::string> phones = {"B", "A", "B", "C", "B"};
-    const std::vector<std::string> clickers = {"B", "C", "B", "A", "D"};
-    for (std::size_t i = 0; i < phones.size(); ++i)
-        phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), phones[i]);
-    for (std::size_t i = 0; i < clickers.size(); ++i)
-        EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(i + 1)), clickers[i])) << "clicker " << i + 1;
-    ASSERT_TRUE(waitFor("the five clicker votes uploaded", [&] {
-        int fromClickers = 0;
-        for (const auto &answer : services->activities.answers(questionId))
-            fromClickers += answer.isClicker;
-        return fromClickers == 5;
-    }));
+    ASSERT_TRUE(answerPoll(questionId, {"B", "A", "B", "C", "B"}, {"B", "C", "B", "A", "D"}));
     EXPECT_EQ(services->activities.answers(questionId).size(), 10u);
-
-    step("the toolbar counts 10");
-    E2eTextMatch count;
-    EXPECT_TRUE(waitFor("the response count 10", [&] {
-        count = responseCount(display.screenshot(), toolbar);
-        return count.text == QStringLiteral("10");
-    })) << "the count reads " << count.text.toStdString() << " (mismatch " << count.mismatch << ")";
+    waitForCount(toolbar, 10);
     screenshot("03-count-10");
 
     step("the results window charts the answers by choice");
-    ASSERT_TRUE(clickIn(toolbar, classbar::kResults));
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
     const std::map<char, int> counts = {{'A', 2}, {'B', 5}, {'C', 2}, {'D', 1}};
     std::map<char, int> bars;
     EXPECT_TRUE(waitFor("bars of 2, 5, 2 and 1 answers", [&] {
@@ -241,16 +287,12 @@ TEST_F(E2e, AClass)
     })) << "bars: " << describe(bars);
     screenshot("04-results");
 
-    step("stop the poll");
-    ASSERT_TRUE(clickIn(toolbar, classbar::kStartStop));
-    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudActivities::END_QUESTION_POST));
-    EXPECT_TRUE(waitFor("the question ended in the cloud",
-                        [&] { return services->activities.question(questionId)->ended; }));
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
 
     step("mark the correct answer");
     // The chart takes a grade once it shows the ended question.
     ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
-    ASSERT_TRUE(clickIn(toolbar, QPoint(classbar::kChoiceCentres[1], classbar::kChoiceLabelY)));
+    ASSERT_TRUE(clickIn(toolbar, QPoint(pollrow::kChoiceCentres[1], pollrow::kChoiceLabelY)));
     const auto graded = waitForRequest("PATCH", testcloud::TestCloudResults::UPDATE_RESULT_PATCH,
                                        [](const TestCloudRequest &r) { return r.replyStatus == 200; });
     ASSERT_TRUE(graded);
@@ -261,11 +303,8 @@ TEST_F(E2e, AClass)
     screenshot("05-graded");
 
     step("end the class");
-    ASSERT_TRUE(clickIn(toolbar, classbar::kBack));
-    ASSERT_TRUE(waitFor("the main row", [&] {
-        const auto frame = display.geometry(toolbar);
-        return frame && frame->width() < 400 && frame->height() < 100;
-    }));
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
+    ASSERT_TRUE(waitForRow(toolbar, false));
     ASSERT_TRUE(clickIn(toolbar, classbar::kExit));
     const auto confirm = waitForWindow(kEndClassTitle);
     ASSERT_TRUE(confirm);
@@ -277,6 +316,53 @@ TEST_F(E2e, AClass)
     ASSERT_TRUE(waitForWindow(kCoursesTitle));
     EXPECT_TRUE(waitForNoWindow(kClassToolbarTitle));
     screenshot("07-courses-again");
+}
+
+TEST_F(E2e, AnEvent)
+{
+    signIn();
+    if (HasFatalFailure())
+        return;
+    pickCourse(1);
+    if (HasFatalFailure())
+        return;
+
+    step("the event starts and its toolbar is on top");
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST, [](const TestCloudRequest &r) {
+        return r.params.count("courseid") && r.params.at("courseid") == TestCloudWebApp::DEMO_EVENT_ID;
+    }));
+    const QString toolbar = classToolbar();
+    ASSERT_FALSE(toolbar.isEmpty());
+    EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+    ASSERT_TRUE(waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
+    screenshot("01-event-toolbar");
+
+    const std::string questionId = startPoll(toolbar, eventbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A", "C", "C"}, {"C", "B"}));
+    waitForCount(toolbar, 5);
+    screenshot("02-event-poll");
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+
+    step("End Event");
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
+    ASSERT_TRUE(waitForRow(toolbar, false));
+    ASSERT_TRUE(clickIn(toolbar, eventbar::kExit));
+    const auto confirm = waitForWindow(kEndEventTitle);
+    ASSERT_TRUE(confirm);
+    screenshot("03-end-event");
+    ASSERT_TRUE(clickIn(*confirm, kEndEventButton));
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST));
+
+    step("the survey after the event");
+    const auto survey = waitForWindow(kSurveyTitle);
+    ASSERT_TRUE(survey);
+    ASSERT_TRUE(clickUntil(*survey, kSurveySubmit, "the survey's close",
+                           [&] { return app->logSinceStart().contains(QStringLiteral("Skip/Submit Clicked")); }));
+    screenshot("04-survey-done");
+    EXPECT_TRUE(waitForNoWindow(kSurveyTitle));
+    EXPECT_TRUE(waitForWindow(kCoursesTitle));
+    EXPECT_TRUE(waitForNoWindow(kClassToolbarTitle));
 }
 
 } // namespace

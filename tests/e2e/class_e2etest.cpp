@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 
 #include <map>
@@ -57,6 +60,8 @@ const QPoint kExit(318, 25);
 const QPoint kEndClassButton(452, 156);
 const QString kEndEventTitle = QStringLiteral("^Dialog$");
 const QPoint kEndEventButton(450, 137);
+const QString kResumeTitle = QStringLiteral("^Dialog$");
+const QPoint kResumeButton(456, 228);
 const QString kSurveyTitle = QStringLiteral("^Quorix Duruv Events$");
 const QPoint kSurveySubmit(136, 112);
 
@@ -108,6 +113,39 @@ protected:
             keys << QStringLiteral("Tab");
         keys << QStringLiteral("Return");
         ASSERT_TRUE(display.keys(keys));
+    }
+
+    // Signs in, picks the course at `place` and waits for its start in the
+    // cloud and its toolbar, on top, with the live channel subscribed. The
+    // toolbar's window id; empty on failure.
+    QString startCourse(int place, const char *courseId, const std::string &shot)
+    {
+        signIn();
+        if (HasFatalFailure())
+            return {};
+        pickCourse(place);
+        if (HasFatalFailure())
+            return {};
+        step("the course starts and its toolbar is on top");
+        if (!waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST, [&](const TestCloudRequest &r) {
+                return r.params.count("courseid") && r.params.at("courseid") == courseId;
+            }))
+            return {};
+        return toolbarOnTop(shot);
+    }
+
+    // The toolbar once it is up, on top, with the live channel subscribed.
+    QString toolbarOnTop(const std::string &shot)
+    {
+        const QString toolbar = classToolbar();
+        if (toolbar.isEmpty())
+            return {};
+        EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
+            << display.netWmState(toolbar).join(QLatin1Char(',')).toStdString();
+        if (!waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }))
+            return {};
+        screenshot(shot);
+        return toolbar;
     }
 
     // The class toolbar, waiting for it.
@@ -251,22 +289,8 @@ protected:
 
 TEST_F(E2e, AClass)
 {
-    signIn();
-    if (HasFatalFailure())
-        return;
-    screenshot("01-courses");
-    pickCourse(0);
-    if (HasFatalFailure())
-        return;
-
-    step("the class starts and its toolbar is on top");
-    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST));
-    const QString toolbar = classToolbar();
+    const QString toolbar = startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "02-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
-    EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
-        << display.netWmState(toolbar).join(QLatin1Char(',')).toStdString();
-    ASSERT_TRUE(waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
-    screenshot("02-toolbar");
 
     const std::string questionId = startPoll(toolbar, classbar::kPolling);
     ASSERT_FALSE(questionId.empty());
@@ -320,22 +344,8 @@ TEST_F(E2e, AClass)
 
 TEST_F(E2e, AnEvent)
 {
-    signIn();
-    if (HasFatalFailure())
-        return;
-    pickCourse(1);
-    if (HasFatalFailure())
-        return;
-
-    step("the event starts and its toolbar is on top");
-    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST, [](const TestCloudRequest &r) {
-        return r.params.count("courseid") && r.params.at("courseid") == TestCloudWebApp::DEMO_EVENT_ID;
-    }));
-    const QString toolbar = classToolbar();
+    const QString toolbar = startCourse(1, TestCloudWebApp::DEMO_EVENT_ID, "01-event-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
-    EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
-    ASSERT_TRUE(waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
-    screenshot("01-event-toolbar");
 
     const std::string questionId = startPoll(toolbar, eventbar::kPolling);
     ASSERT_FALSE(questionId.empty());
@@ -363,6 +373,63 @@ TEST_F(E2e, AnEvent)
     EXPECT_TRUE(waitForNoWindow(kSurveyTitle));
     EXPECT_TRUE(waitForWindow(kCoursesTitle));
     EXPECT_TRUE(waitForNoWindow(kClassToolbarTitle));
+}
+
+TEST_F(E2e, ACrashMidClassAndARestart)
+{
+    const QString toolbar = startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"B", "A"}, {"B"}));
+    waitForCount(toolbar, 3);
+    screenshot("02-before-the-crash");
+
+    step("the application is killed mid-class");
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+    app->kill();
+    // The cloud reports the class's poll as its running activity, with the
+    // question the application created.
+    const std::string activityId = services->activities.question(questionId)->activityId;
+    testcloud::TestCloudMeeting::Activity running;
+    running.activityId = activityId;
+    running.activityType = "POLL";
+    running.questionsJson = QJsonDocument(QJsonDocument::fromJson(QByteArray::fromStdString(
+                                                                      services->activities.questionsViewDocument(activityId)))
+                                              .object()
+                                              .value(QStringLiteral("questions"))
+                                              .toArray())
+                                .toJson(QJsonDocument::Compact)
+                                .toStdString();
+    services->meetings.setRunningActivity(TestCloudWebApp::DEMO_COURSE_ID, running);
+
+    step("restart");
+    ASSERT_TRUE(startApplication());
+    signIn();
+    if (HasFatalFailure())
+        return;
+    pickCourse(0);
+    if (HasFatalFailure())
+        return;
+
+    step("resume the class");
+    const auto prompt = waitForWindow(kResumeTitle);
+    ASSERT_TRUE(prompt);
+    screenshot("03-resume-prompt");
+    ASSERT_TRUE(clickIn(*prompt, kResumeButton));
+    const QString resumed = toolbarOnTop("04-resumed");
+    ASSERT_FALSE(resumed.isEmpty());
+    EXPECT_EQ(services->meetings.meetings().size(), 1u) << "a new meeting was started";
+    EXPECT_FALSE(services->meetings.meeting(meetingId)->ended);
+
+    step("the resumed class polls on its question");
+    // The running question's count comes back from the cloud, and a later
+    // answer moves it on.
+    waitForCount(resumed, 3);
+    phoneAnswer(questionId, "phone-student-3", "C");
+    waitForCount(resumed, 4);
+    screenshot("05-resumed-count");
+    ASSERT_TRUE(stopPoll(resumed, questionId));
 }
 
 } // namespace

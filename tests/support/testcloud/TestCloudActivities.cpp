@@ -349,7 +349,10 @@ struct TestCloudActivities::State
         object.insert("answerBuckets", buckets);
         object.insert("results", results);
         object.insert("userAnswers", userAnswers);
-        object.insert("ended", question.ended);
+        // When it ended, or null while it runs: clients take any value but
+        // null for an ended question.
+        object.insert("ended", question.ended ? QJsonValue(q(question.endedAt.empty() ? nowUtc() : question.endedAt))
+                                              : QJsonValue(QJsonValue::Null));
         return object;
     }
 

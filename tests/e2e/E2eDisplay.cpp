@@ -169,8 +169,9 @@ QString E2eDisplay::activeWindow() const
 
 bool E2eDisplay::moveMouse(QPoint at) const
 {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                           QString::number(at.x()), QString::number(at.y())})
+    // Not --sync: it waits for a motion, and a pointer already there never moves.
+    // The server takes this program's events before the next program's.
+    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
         .has_value();
 }
 

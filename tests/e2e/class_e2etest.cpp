@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QThread>
 
 #include <map>
 #include <string>
@@ -76,23 +78,50 @@ const QPoint kPageHeading(40, 90);
 class E2e : public E2eSession
 {
 protected:
-    // The stand-in page's sign-in: the address is filled in; after a click
-    // on the page's heading the password field is the second stop of the
-    // keyboard focus.
+    // Keys typed into the page after a click on its heading (which gives the
+    // page the keyboard without focusing a field), again until `done` holds:
+    // a page still settling may lose them.
+    bool typeIntoPage(const QString &window, const std::function<void()> &keys, const std::string &what,
+                      const std::function<bool()> &done)
+    {
+        const int attempts = 4;
+        const int attemptMs = 30000;
+        for (int i = 0; i < attempts; ++i) {
+            if (!display.activate(window) || !clickIn(window, kPageHeading))
+                return false;
+            keys();
+            QDeadlineTimer deadline(attemptMs);
+            while (!deadline.hasExpired()) {
+                if (done())
+                    return true;
+                QThread::msleep(250);
+            }
+        }
+        ADD_FAILURE() << "the page did not take the keys for " << what;
+        return false;
+    }
+
+    // The stand-in page's sign-in: the address is filled in; the password
+    // field is the second stop of the keyboard focus.
     void signIn()
     {
         step("sign in through the web page");
         const auto window = waitForWindow(kSignInTitle, LONG_WAIT_MS);
         ASSERT_TRUE(window);
-        // The page has its sign-in screen once the window's page load ended.
-        ASSERT_TRUE(waitForLog(QStringLiteral("title: \"Quorix Duruv Sign In\"")));
-        ASSERT_TRUE(display.activate(*window));
-        ASSERT_TRUE(clickIn(*window, kPageHeading));
-        ASSERT_TRUE(display.keys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
-        ASSERT_TRUE(display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD)));
-        ASSERT_TRUE(display.keys({QStringLiteral("Return")}));
-        ASSERT_TRUE(waitForRequest("POST", TestCloudWebApp::SIGNIN_POST,
-                                   [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
+        // The page's script reports its title once the sign-in form is up.
+        ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
+        const auto signedIn = [&] {
+            for (const TestCloudRequest &r : requestsTo("POST", TestCloudWebApp::SIGNIN_POST)) {
+                if (r.replyStatus == 200)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(typeIntoPage(*window, [&] {
+            display.keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+            display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
+            display.keys({QStringLiteral("Return")});
+        }, "the sign-in", signedIn));
         ASSERT_TRUE(waitForWindow(kCoursesTitle));
         ASSERT_TRUE(waitForRequest("GET", TestCloudWebApp::COURSES_GET,
                                    [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
@@ -100,19 +129,19 @@ protected:
 
     // Picks a course of the list by its place: the list's buttons are the
     // first stops of the keyboard focus.
-    void pickCourse(int place)
+    void pickCourse(int place, const char *courseId)
     {
         step("pick the course");
         const auto window = waitForWindow(kCoursesTitle);
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Courses")));
-        ASSERT_TRUE(display.activate(*window));
-        ASSERT_TRUE(clickIn(*window, kPageHeading));
         QStringList keys;
         for (int i = 0; i <= place; ++i)
             keys << QStringLiteral("Tab");
         keys << QStringLiteral("Return");
-        ASSERT_TRUE(display.keys(keys));
+        const QString started = QStringLiteral("Starting course ") + QLatin1String(courseId);
+        ASSERT_TRUE(typeIntoPage(*window, [&] { display.keys(keys); }, "the course pick",
+                                 [&] { return app->logSinceStart().contains(started); }));
     }
 
     // Signs in, picks the course at `place` and waits for its start in the
@@ -123,7 +152,7 @@ protected:
         signIn();
         if (HasFatalFailure())
             return {};
-        pickCourse(place);
+        pickCourse(place, courseId);
         if (HasFatalFailure())
             return {};
         step("the course starts and its toolbar is on top");
@@ -408,7 +437,7 @@ TEST_F(E2e, ACrashMidClassAndARestart)
     signIn();
     if (HasFatalFailure())
         return;
-    pickCourse(0);
+    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
     if (HasFatalFailure())
         return;
 

@@ -173,6 +173,7 @@ struct TestCloudActivities::State
     std::map<std::string, std::vector<std::string>> correctAnswers;
     std::map<std::string, std::map<std::string, int>> confidences; // question id -> level -> count
     std::map<std::string, std::map<std::string, std::string>> resultIds; // question id -> answer -> id
+    std::function<void(const IssuedResult &)> resultIssued;
     std::set<std::string> inactive;
     int activityCreations = 0;
     int questionCreations = 0;
@@ -242,8 +243,17 @@ struct TestCloudActivities::State
     std::string resultId(const std::string &questionId, const std::string &answer)
     {
         std::string &id = resultIds[questionId][answer];
-        if (id.empty())
+        if (id.empty()) {
             id = TestCloudAuth::newUuid();
+            if (resultIssued) {
+                IssuedResult issued{id, {}, questionId, answer};
+                for (const Question &question : questions) {
+                    if (question.questionId == questionId)
+                        issued.activityId = question.activityId;
+                }
+                resultIssued(issued);
+            }
+        }
         return id;
     }
 
@@ -339,7 +349,10 @@ struct TestCloudActivities::State
         object.insert("answerBuckets", buckets);
         object.insert("results", results);
         object.insert("userAnswers", userAnswers);
-        object.insert("ended", question.ended);
+        // When it ended, or null while it runs: clients take any value but
+        // null for an ended question.
+        object.insert("ended", question.ended ? QJsonValue(q(question.endedAt.empty() ? nowUtc() : question.endedAt))
+                                              : QJsonValue(QJsonValue::Null));
         return object;
     }
 
@@ -1103,6 +1116,12 @@ void TestCloudActivities::setNextQuestionId(const std::string &questionId)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->nextQuestionId = questionId;
+}
+
+void TestCloudActivities::setResultIssuedHook(std::function<void(const IssuedResult &)> hook)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->resultIssued = std::move(hook);
 }
 
 void TestCloudActivities::setQuestionCreatedHook(std::function<void(const Question &)> hook)

@@ -197,6 +197,19 @@ public:
     // answer through it). Must not block.
     void setQuestionCreatedHook(std::function<void(const Question &)> hook);
 
+    // The result id a report gave an answer of a question, the first time.
+    struct IssuedResult
+    {
+        std::string resultId;
+        std::string activityId;
+        std::string questionId;
+        std::string answer;
+    };
+    // Told, on the server thread and with the service's lock held, of each
+    // result id a report hands out (the whole cloud's results service then
+    // knows the result). Must not block or call this service.
+    void setResultIssuedHook(std::function<void(const IssuedResult &)> hook);
+
     // ---- Reply documents the routes answer with, compact; "{}" / "[]" for an
     // unknown activity or question.
     std::string questionsViewDocument(const std::string &activityId, const std::string &questionId = {}) const;

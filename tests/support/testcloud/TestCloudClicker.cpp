@@ -21,6 +21,7 @@ struct TestCloudClicker::State
     std::string uploadToken = DEFAULT_UPLOAD_TOKEN;
     std::vector<TestCloudRequest> uploads;
     std::vector<TestCloudRequest> remoteBatches;
+    std::function<void(const RemoteEvent &)> remoteEventHook;
 };
 
 namespace {
@@ -117,10 +118,23 @@ void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) con
                 return badBody("courseId, meetingId, activityId and attendanceId must be texts");
             if (!clickerRemoteEventsWellFormed(body.value("remoteEvents")))
                 return badBody("remoteEvents malformed");
-            std::lock_guard lock(state->mutex);
-            state->remoteBatches.push_back(request);
+            std::function<void(const RemoteEvent &)> hook;
+            {
+                std::lock_guard lock(state->mutex);
+                state->remoteBatches.push_back(request);
+                hook = state->remoteEventHook;
+            }
+            const QJsonArray events = body.value("remoteEvents").toArray();
+            for (const QJsonValue &value : events) {
+                const QJsonObject event = value.toObject();
+                if (hook && !event.isEmpty())
+                    hook({event.value("remoteEventType").toString().toStdString(),
+                          event.value("questionId").toString().toStdString(),
+                          event.value("remoteIdentifier").toString().toStdString(),
+                          event.value("value").toString().toStdString()});
+            }
             QJsonObject reply;
-            reply.insert("accepted", body.value("remoteEvents").toArray().size());
+            reply.insert("accepted", events.size());
             return TestCloudReply::json(200, compact(reply));
         },
         {TestCloudAuth::Bearer, true, {"application/json"}});
@@ -136,6 +150,12 @@ std::string TestCloudClicker::uploadToken() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->uploadToken;
+}
+
+void TestCloudClicker::setRemoteEventHook(std::function<void(const RemoteEvent &)> hook)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->remoteEventHook = std::move(hook);
 }
 
 std::vector<TestCloudRequest> TestCloudClicker::uploads() const

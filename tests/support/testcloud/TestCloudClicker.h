@@ -24,6 +24,7 @@
 #include "support/testcloud/TestCloudRequest.h"
 #include "support/testcloud/TestCloudRouter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,19 @@ public:
 
     void setUploadToken(const std::string &token);
     std::string uploadToken() const;
+
+    // One event of an accepted remote batch, as the batch named it.
+    struct RemoteEvent
+    {
+        std::string remoteEventType;  // "BUTTON_INPUT_EVENT", ...
+        std::string questionId;       // empty when the event names none
+        std::string remoteIdentifier; // 8 hexadecimal digits
+        std::string value;
+    };
+    // Told, on the server thread and without the service's lock, of every
+    // event of each remote batch accepted (the whole cloud turns votes into
+    // the question's answers through it). Must not block.
+    void setRemoteEventHook(std::function<void(const RemoteEvent &)> hook);
 
     // Batches each service accepted.
     std::vector<TestCloudRequest> uploads() const;

@@ -19,26 +19,7 @@
 
 #include "support/ToolProgram.h"
 #include "support/testcloud/TestCloud.h"
-#include "support/testcloud/TestCloudActivities.h"
-#include "support/testcloud/TestCloudAnalytics.h"
-#include "support/testcloud/TestCloudAttendance.h"
-#include "support/testcloud/TestCloudClicker.h"
-#include "support/testcloud/TestCloudCourse.h"
-#include "support/testcloud/TestCloudFlags.h"
-#include "support/testcloud/TestCloudLogCollection.h"
-#include "support/testcloud/TestCloudMeeting.h"
-#include "support/testcloud/TestCloudPusher.h"
-#include "support/testcloud/TestCloudReactions.h"
-#include "support/testcloud/TestCloudWordCloud.h"
-#include "support/testcloud/TestCloudWebApp.h"
-#include "support/testcloud/TestCloudQuizDefaults.h"
-#include "support/testcloud/TestCloudQuestionEdits.h"
-#include "support/testcloud/TestCloudPreAuthoredQuizzes.h"
-#include "support/testcloud/TestCloudQuestionImages.h"
-#include "support/testcloud/TestCloudQuizShare.h"
-#include "support/testcloud/TestCloudResults.h"
-#include "support/testcloud/TestCloudSessionSocket.h"
-#include "support/testcloud/TestCloudUpdate.h"
+#include "support/testcloud/TestCloudServices.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -223,70 +204,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    testcloud::TestCloudFlags flags;
-    for (const std::string &key : options.flagKeys)
-        flags.setFlags(key, options.flags);
-    flags.install(cloud.router(), cloud.auth());
-
-    testcloud::TestCloudLogCollection logCollection;
-    logCollection.install(cloud.router(), cloud.auth());
-
-    testcloud::TestCloudAnalytics::install(cloud.router(), cloud.auth());
-
-    // Without --client-id any client id is taken.
-    testcloud::TestCloudUpdate update(options.clientId);
-    update.install(cloud.router(), cloud.auth());
-
-    // A class: its meeting and activities, its attendance and participants,
-    // and the session web socket.
-    testcloud::TestCloudMeeting meetings;
-    meetings.install(cloud.router(), cloud.auth());
-    // Polls and quizzes: activities, questions and their images, tallies;
-    // activities it did not create are reported by the meeting service.
-    testcloud::TestCloudActivities activities;
-    activities.install(cloud.router(), cloud.auth(), meetings);
-    // Grading: results of the questions' answers.
-    testcloud::TestCloudResults results;
-    results.install(cloud.router(), cloud.auth());
-    testcloud::TestCloudCourse courses(meetings);
-    courses.install(cloud.router(), cloud.auth());
-    testcloud::TestCloudAttendance attendance;
-    attendance.install(cloud.router(), cloud.auth());
-    testcloud::TestCloudSessionSocket sessionSocket;
-    sessionSocket.install(cloud);
-    testcloud::TestCloudReactions reactions;
-    reactions.install(cloud);
-    testcloud::TestCloudWordCloud wordCloud;
-    wordCloud.install(cloud);
-    // The instructor web application the main window shows, at "/".
-    testcloud::TestCloudWebApp webApp;
-    webApp.install(cloud);
-    // Quick-start quiz defaults per course.
-    testcloud::TestCloudQuizDefaults quizDefaults;
-    quizDefaults.install(cloud);
-    // Question deletion, settings and feedback of the results windows.
-    testcloud::TestCloudQuestionEdits questionEdits;
-    questionEdits.install(cloud);
-    // The course's pre-authored quizzes (after the meeting and activity
-    // services, whose two routes it shares).
-    testcloud::TestCloudPreAuthoredQuizzes preAuthoredQuizzes;
-    preAuthoredQuizzes.install(cloud);
-    // Images of questions the desktop did not capture itself.
-    testcloud::TestCloudQuestionImages questionImages;
-    questionImages.install(cloud);
-    // Whether students see a quiz's results after it.
-    testcloud::TestCloudQuizShare quizShare;
-    quizShare.install(cloud);
-    // Clicker votes the desktop's base station gateway uploads.
-    testcloud::TestCloudClicker clicker;
-    if (!options.clickerToken.empty())
-        clicker.setUploadToken(options.clickerToken);
-    clicker.install(cloud.router(), cloud.auth());
-
-    // The live channel: Pusher protocol, its channel authorisation, key and
-    // cluster, and the HTTP trigger API.
-    testcloud::TestCloudPusher pusher;
-    pusher.install(cloud);
+    testcloud::TestCloudServices::Options serviceOptions;
+    serviceOptions.clientId = options.clientId; // without it any client id is taken
+    serviceOptions.clickerToken = options.clickerToken;
+    serviceOptions.flagKeys = options.flagKeys;
+    serviceOptions.flags = options.flags;
+    testcloud::TestCloudServices services(serviceOptions);
+    services.install(cloud);
+    testcloud::TestCloudActivities &activities = services.activities;
+    testcloud::TestCloudPusher &pusher = services.pusher;
+    testcloud::TestCloudLogCollection &logCollection = services.logCollection;
     DemoStudents students(activities, pusher);
     activities.setQuestionCreatedHook(
         [&students](const testcloud::TestCloudActivities::Question &question) { students.questionCreated(question); });

@@ -1,0 +1,230 @@
+#include "E2eApplication.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QUuid>
+
+#include <unistd.h>
+
+namespace {
+
+const char kBundleMacOs[] = "/Quorix Duruv.app/Contents/MacOS";
+const char kExecutableName[] = "quorix-duruv";
+const char kLogName[] = "qxdebuglog.txt";
+// Under the address sanitizer the application starts several times slower.
+const int kStartMs = 180000;
+const int kStopMs = 30000;
+const int kAppPollMs = 200;
+// Lines start-up logs once past the single-instance check, and the one a copy
+// that found another one running logs.
+const char kStartedLine[] = "Starting";
+const char kOtherInstanceLine[] = "is already running.";
+
+std::string randomText(const char *alphabet, int length)
+{
+    const std::string chars(alphabet);
+    std::string text;
+    for (int i = 0; i < length; ++i)
+        text += chars[QRandomGenerator::global()->bounded(int(chars.size()))];
+    return text;
+}
+
+std::string uuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+QString quoted(const std::string &value)
+{
+    return QLatin1Char('"') + QString::fromStdString(value) + QLatin1Char('"');
+}
+
+} // namespace
+
+E2eApplication::Deployment E2eApplication::Deployment::generate()
+{
+    const char *alnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    Deployment d;
+    d.apiKey = randomText("0123456789ABCDEF", 29) + ' ';
+    d.wordcloudKey = randomText(alnum, 32);
+    d.updateKey = randomText(alnum, 32);
+    d.clientId = uuid();
+    d.clickerToken = randomText(alnum, 15);
+    for (std::string &key : d.rolloutKeys)
+        key = uuid();
+    return d;
+}
+
+E2eApplication::E2eApplication(const QString &folder)
+    : m_folder(folder)
+{
+}
+
+E2eApplication::~E2eApplication()
+{
+    kill();
+}
+
+QString E2eApplication::logPath() const
+{
+    return m_folder + QLatin1Char('/') + QLatin1String(kLogName);
+}
+
+bool E2eApplication::stage(const QString &builtExecutable, const QString &configTemplate, const Cloud &cloud,
+                           const Deployment &deployment)
+{
+    const QString macOs = m_folder + QLatin1String(kBundleMacOs);
+    m_executable = macOs + QLatin1Char('/') + QLatin1String(kExecutableName);
+    if (!QDir().mkpath(macOs)) {
+        m_error = QStringLiteral("cannot make ") + macOs;
+        return false;
+    }
+    QFile::remove(m_executable);
+    // A hard link: start-up finds its working folder from the executable's
+    // own path, which a symbolic link would lead back to the build.
+    if (::link(QFile::encodeName(builtExecutable).constData(), QFile::encodeName(m_executable).constData()) != 0
+        && !QFile::copy(builtExecutable, m_executable)) {
+        m_error = QStringLiteral("cannot put %1 into the bundle").arg(builtExecutable);
+        return false;
+    }
+
+    QFile templ(configTemplate);
+    if (!templ.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read ") + configTemplate;
+        return false;
+    }
+    QString config = QString::fromUtf8(templ.readAll());
+    config.replace(QStringLiteral("@QX_TESTCLOUD_PORT@"), QString::number(cloud.port));
+    config.replace(QStringLiteral("@QX_TESTCLOUD_TLS_PORT@"), QString::number(cloud.tlsPort));
+    config.replace(QStringLiteral("@QX_TESTCLOUD_CA_FILE@"), QString::fromStdString(cloud.caFile));
+
+    // QSettings INI: every value quoted, so the API key keeps its trailing blank.
+    QString ini = QStringLiteral("[cloud]\nauthApiKey=%1\nwordcloudApiKey=%2\nupdateApiKey=%3\ndesktopClientId=%4\n"
+                                 "clickerUploadToken=%5\n\n[featureFlags]\nrolloutKeyQA=%6\nrolloutKeyDEV=%7\n"
+                                 "rolloutKeyBETA=%8\nrolloutKeyPROD=%9\n")
+                      .arg(quoted(deployment.apiKey), quoted(deployment.wordcloudKey), quoted(deployment.updateKey),
+                           quoted(deployment.clientId), quoted(deployment.clickerToken),
+                           quoted(deployment.rolloutKeys[0]), quoted(deployment.rolloutKeys[1]),
+                           quoted(deployment.rolloutKeys[2]), quoted(deployment.rolloutKeys[3]));
+    ini += QStringLiteral("serviceUrl=%1\n").arg(quoted(deployment.flagServiceUrl));
+    if (!deployment.extraSerialPort.empty())
+        ini += QStringLiteral("\n[baseStation]\nextraSerialPort=%1\n").arg(quoted(deployment.extraSerialPort));
+
+    const struct
+    {
+        QString name;
+        QString text;
+        QFileDevice::Permissions permissions;
+    } files[] = {
+        {QStringLiteral("quorix-cloud-config.json"), config, QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+        // Only the user may read the keys.
+        {QStringLiteral("quorix-deployment.ini"), ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+        // Its presence switches the file log on.
+        {QLatin1String(kLogName), QString(), QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+    };
+    for (const auto &f : files) {
+        QFile file(m_folder + QLatin1Char('/') + f.name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.text.toUtf8()) != f.text.toUtf8().size()
+            || !file.setPermissions(f.permissions)) {
+            m_error = QStringLiteral("cannot write ") + file.fileName();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool E2eApplication::start(const QProcessEnvironment &environment, int waitForOtherMs)
+{
+    m_error.clear();
+    QDeadlineTimer otherDeadline(waitForOtherMs);
+    for (;;) {
+        m_logStart = QFileInfo(logPath()).size();
+        QProcessEnvironment env = environment;
+        // The web engine refuses to run as root with its sandbox on.
+        if (geteuid() == 0)
+            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(m_folder);
+        m_process.setStandardOutputFile(m_folder + QStringLiteral("/app-stdout.log"), QIODevice::Append);
+        m_process.setStandardErrorFile(m_folder + QStringLiteral("/app-stderr.log"), QIODevice::Append);
+        m_process.start(m_executable, {});
+        if (!m_process.waitForStarted(kStartMs)) {
+            m_error = QStringLiteral("the application did not start: ") + m_process.errorString();
+            return false;
+        }
+        bool otherInstance = false;
+        if (waitForStartLine(kStartMs, otherInstance))
+            return true;
+        kill();
+        if (!otherInstance) {
+            m_error = QStringLiteral("the application did not reach \"%1\" in its log").arg(QLatin1String(kStartedLine));
+            return false;
+        }
+        if (otherDeadline.hasExpired()) {
+            m_error = QStringLiteral("another copy of the application kept running on this machine");
+            return false;
+        }
+        // Someone else's copy holds the single-instance guard: wait for it to go.
+        QThread::msleep(2000);
+    }
+}
+
+bool E2eApplication::waitForStartLine(int timeoutMs, bool &otherInstance)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QString text = logSinceStart();
+        if (text.contains(QLatin1String(kOtherInstanceLine))) {
+            otherInstance = true;
+            return false;
+        }
+        if (text.contains(QLatin1String(kStartedLine)))
+            return true;
+        if (m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForFinished(kAppPollMs);
+    }
+    return false;
+}
+
+void E2eApplication::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(kStopMs);
+}
+
+void E2eApplication::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(kStopMs))
+        kill();
+}
+
+bool E2eApplication::running() const
+{
+    return m_process.state() != QProcess::NotRunning;
+}
+
+QString E2eApplication::log() const
+{
+    QFile f(logPath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString E2eApplication::logSinceStart() const
+{
+    QFile f(logPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    if (f.size() >= m_logStart)
+        f.seek(m_logStart);
+    return QString::fromUtf8(f.readAll());
+}

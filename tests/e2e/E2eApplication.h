@@ -1,0 +1,77 @@
+#pragma once
+// The application as the run script starts it, for a test of the whole
+// application: its bundle-shaped folder (the built executable linked into a
+// folder of the test's own), the local-mode cloud configuration and the
+// deployment file beside the bundle, the file log switched on, and the
+// process started on a given display.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+class E2eApplication
+{
+public:
+    // Deployment values of the forms the application checks, made up afresh;
+    // the test cloud is given the same.
+    struct Deployment
+    {
+        std::string apiKey;         // 29 upper-case hexadecimal digits and a blank
+        std::string wordcloudKey;   // 32 letters and digits
+        std::string updateKey;      // 32 letters and digits
+        std::string clientId;       // UUID
+        std::string clickerToken;   // 15 letters and digits
+        std::string rolloutKeys[4]; // UUIDs: QA, DEV, BETA, PROD
+        std::string flagServiceUrl;
+        std::string extraSerialPort; // the simulated base's pty; empty: none
+        static Deployment generate();
+    };
+
+    struct Cloud
+    {
+        std::uint16_t port = 0;
+        std::uint16_t tlsPort = 0;
+        std::string caFile;
+    };
+
+    // `folder` holds the bundle, the two files and the log.
+    explicit E2eApplication(const QString &folder);
+    ~E2eApplication(); // kills a running copy
+
+    // Links (or copies) the built executable into the folder's bundle and
+    // writes the configuration (from the local-mode template) and the
+    // deployment file. False with error().
+    bool stage(const QString &builtExecutable, const QString &configTemplate, const Cloud &cloud,
+               const Deployment &deployment);
+
+    // Starts the application and waits until it is past its single-instance
+    // check. A copy that finds another one running (another test, or someone
+    // running the application on this machine) is closed and started again
+    // until `waitForOtherMs` ran out.
+    bool start(const QProcessEnvironment &environment, int waitForOtherMs);
+    // Kills the process, as a crash would end it.
+    void kill();
+    // Quits it as the window manager's close of every window would; kills it
+    // when it does not end in time.
+    void stop();
+    bool running() const;
+    QString error() const { return m_error; }
+
+    // The file log, or what it gained since the last start.
+    QString log() const;
+    QString logSinceStart() const;
+    QString folder() const { return m_folder; }
+
+private:
+    QString logPath() const;
+    bool waitForStartLine(int timeoutMs, bool &otherInstance);
+
+    QString m_folder;
+    QString m_executable;
+    QProcess m_process;
+    qint64 m_logStart = 0;
+    QString m_error;
+};

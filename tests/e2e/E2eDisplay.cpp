@@ -1,0 +1,204 @@
+#include "E2eDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+const int kServerStartMs = 60000;
+const int kDisplayPollMs = 100;
+
+} // namespace
+
+E2eDisplay::~E2eDisplay()
+{
+    stop();
+}
+
+bool E2eDisplay::start(const QString &logDir)
+{
+    m_error.clear();
+    // The server writes the display number it took to the descriptor it is
+    // given: its standard output here.
+    m_server.setStandardErrorFile(logDir + QStringLiteral("/xvfb.log"));
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("%1x%2x24").arg(WIDTH).arg(HEIGHT), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-noreset"),
+                    // The resolution the driver draws reference texts at.
+                    QStringLiteral("-dpi"), QStringLiteral("96")});
+    if (!m_server.waitForStarted(kServerStartMs)) {
+        m_error = QStringLiteral("Xvfb did not start (package xvfb; scripts/install-deps): ") + m_server.errorString();
+        return false;
+    }
+    QByteArray number;
+    QDeadlineTimer deadline(kServerStartMs);
+    while (!number.contains('\n')) {
+        if (deadline.hasExpired() || m_server.state() == QProcess::NotRunning) {
+            m_error = QStringLiteral("Xvfb did not report its display; see xvfb.log");
+            return false;
+        }
+        m_server.waitForReadyRead(kDisplayPollMs);
+        number += m_server.readAllStandardOutput();
+    }
+    m_name = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+    m_windowManager.setProcessEnvironment(environment());
+    m_windowManager.setStandardOutputFile(logDir + QStringLiteral("/openbox.log"));
+    m_windowManager.setStandardErrorFile(logDir + QStringLiteral("/openbox.log"), QIODevice::Append);
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(kServerStartMs)) {
+        m_error = QStringLiteral("openbox did not start (package openbox; scripts/install-deps): ")
+                  + m_windowManager.errorString();
+        return false;
+    }
+    return waitForWindowManager();
+}
+
+bool E2eDisplay::waitForWindowManager()
+{
+    // A manager that follows the window-manager hints names its check window
+    // on the root window once it manages the screen.
+    QDeadlineTimer deadline(kServerStartMs);
+    while (!deadline.hasExpired()) {
+        const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (out && out->contains(QStringLiteral("window id #")))
+            return true;
+        if (m_windowManager.state() == QProcess::NotRunning)
+            break;
+        QThread::msleep(kDisplayPollMs);
+    }
+    m_error = QStringLiteral("the window manager did not take the screen; see openbox.log");
+    return false;
+}
+
+void E2eDisplay::stop()
+{
+    for (QProcess *p : {&m_windowManager, &m_server}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(10000)) {
+            p->kill();
+            p->waitForFinished(10000);
+        }
+    }
+}
+
+QProcessEnvironment E2eDisplay::environment(QProcessEnvironment base) const
+{
+    base.insert(QStringLiteral("DISPLAY"), m_name);
+    base.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    base.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return base;
+}
+
+std::optional<QByteArray> E2eDisplay::runBytes(const QString &program, const QStringList &args, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(program, args);
+    if (!p.waitForStarted(timeoutMs) || !p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(timeoutMs);
+        return std::nullopt;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+std::optional<QString> E2eDisplay::run(const QString &program, const QStringList &args, int timeoutMs) const
+{
+    const auto bytes = runBytes(program, args, timeoutMs);
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+QStringList E2eDisplay::visibleWindows(const QString &titlePattern) const
+{
+    // Finding nothing is a failure status for xdotool.
+    const auto out = run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
+    return out ? out->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}
+
+std::optional<QRect> E2eDisplay::geometry(const QString &windowId) const
+{
+    const auto out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    if (!out)
+        return std::nullopt;
+    QMap<QString, int> values;
+    for (const QString &line : out->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    if (!values.contains(QStringLiteral("WIDTH")))
+        return std::nullopt;
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
+                 values.value(QStringLiteral("HEIGHT")));
+}
+
+QString E2eDisplay::title(const QString &windowId) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windowId}).value_or(QString()).trimmed();
+}
+
+QStringList E2eDisplay::netWmState(const QString &windowId) const
+{
+    const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_WM_STATE")});
+    if (!out)
+        return {};
+    const int eq = out->indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return {};
+    QStringList atoms;
+    for (const QString &atom : out->mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        atoms << atom.trimmed();
+    return atoms;
+}
+
+QString E2eDisplay::activeWindow() const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).value_or(QString()).trimmed();
+}
+
+bool E2eDisplay::moveMouse(QPoint at) const
+{
+    // Not --sync: it waits for a motion, and a pointer already there never moves.
+    // The server takes this program's events before the next program's.
+    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
+        .has_value();
+}
+
+bool E2eDisplay::click(QPoint at, int button) const
+{
+    return moveMouse(at) && run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}).has_value();
+}
+
+bool E2eDisplay::keys(const QStringList &names) const
+{
+    return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names)
+        .has_value();
+}
+
+bool E2eDisplay::type(const QString &text) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
+        .has_value();
+}
+
+bool E2eDisplay::activate(const QString &windowId) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId}).has_value();
+}
+
+QImage E2eDisplay::screenshot() const
+{
+    const auto png = runBytes(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    return png ? QImage::fromData(*png, "PNG") : QImage();
+}

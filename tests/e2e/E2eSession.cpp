@@ -1,0 +1,238 @@
+#include "E2eSession.h"
+
+#include "support/testcloud/TestCloudFlags.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+
+#ifndef QX_E2E_APP_EXE
+#error QX_E2E_APP_EXE must name the built application in its stage folder
+#endif
+#ifndef QX_E2E_OUTPUT_DIR
+#error QX_E2E_OUTPUT_DIR must name the folder the cases leave their evidence in
+#endif
+
+namespace {
+
+const int kSessionPollMs = 250;
+// Someone may be running the application on this machine: its single-instance
+// guard keeps ours out until it quits.
+const int kOtherCopyWaitMs = 600000;
+
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+void E2eSession::SetUp()
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_folder = QStringLiteral(QX_E2E_OUTPUT_DIR "/%1.%2").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
+    QDir(m_folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
+    std::printf("e2e: evidence in %s\n", qPrintable(m_folder));
+
+    step("start the test cloud");
+    deployment = E2eApplication::Deployment::generate();
+    ASSERT_TRUE(cloud.auth().setApiKey(deployment.apiKey));
+    testcloud::TestCloudServices::Options options;
+    options.clientId = deployment.clientId;
+    options.clickerToken = deployment.clickerToken;
+    options.flagKeys.assign(std::begin(deployment.rolloutKeys), std::end(deployment.rolloutKeys));
+    // The flags the run script gives.
+    options.flags = {{"v1LateAttendance", true}, {"v1RosterAccess", true}, {"v1BLE", false}};
+    services = std::make_unique<testcloud::TestCloudServices>(options);
+    services->install(cloud);
+    ASSERT_TRUE(cloud.start()) << cloud.lastError();
+    deployment.flagServiceUrl = cloud.baseUrl() + testcloud::TestCloudFlags::SERVICE_PATH;
+
+    step("plug in the simulated base station");
+    base = std::make_unique<basesim::BaseSim>(basesim::BaseKind::Ghz24Serial);
+    deployment.extraSerialPort = base->path();
+    ASSERT_FALSE(deployment.extraSerialPort.empty()) << "no pseudo-terminal for the simulated base";
+
+    step("start the display");
+    ASSERT_TRUE(display.start(m_folder)) << display.error().toStdString();
+
+    step("stage and start the application");
+    app = std::make_unique<E2eApplication>(m_folder);
+    E2eApplication::Cloud where;
+    where.port = cloud.port();
+    where.tlsPort = cloud.tlsPort();
+    where.caFile = testcloud::TestCloud::caCertificatePath();
+    ASSERT_TRUE(app->stage(QStringLiteral(QX_E2E_APP_EXE),
+                           QStringLiteral(QX_SOURCE_DIR "/resources/config/quorix-cloud-config.local.json"), where,
+                           deployment))
+        << app->error().toStdString();
+    ASSERT_TRUE(startApplication());
+}
+
+bool E2eSession::startApplication()
+{
+    if (app->start(display.environment(), kOtherCopyWaitMs))
+        return true;
+    ADD_FAILURE() << "step \"" << m_step << "\": " << app->error().toStdString();
+    return false;
+}
+
+void E2eSession::TearDown()
+{
+    if (HasFailure()) {
+        std::printf("e2e: FAILED in step \"%s\"; screenshot failure.png and the logs are kept in %s\n", m_step.c_str(),
+                    qPrintable(m_folder));
+        if (!display.name().isEmpty())
+            screenshot("failure");
+    }
+    if (app)
+        app->stop();
+    keepEvidence();
+    display.stop();
+}
+
+void E2eSession::keepEvidence()
+{
+    // The end-of-suite scan looks for leaked credentials in the logs kept
+    // under the evidence folder.
+    const QByteArray evidence = qgetenv("QX_TEST_EVIDENCE_DIR");
+    if (evidence.isEmpty() || !app)
+        return;
+    const QString target = QFile::decodeName(evidence) + QStringLiteral("/logs-e2e-")
+                           + QFileInfo(m_folder).fileName();
+    QDir().mkpath(target);
+    for (const QString &name : QDir(m_folder).entryList({QStringLiteral("*.log"), QStringLiteral("*.txt")}, QDir::Files))
+        QFile::copy(m_folder + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
+}
+
+void E2eSession::step(const std::string &name)
+{
+    m_step = name;
+    std::printf("e2e: step: %s\n", name.c_str());
+    std::fflush(stdout);
+}
+
+QImage E2eSession::screenshot(const std::string &name)
+{
+    const QImage image = display.screenshot();
+    if (image.isNull() || !image.save(m_folder + QLatin1Char('/') + qs(name) + QStringLiteral(".png")))
+        ADD_FAILURE() << "step \"" << m_step << "\": no screenshot " << name;
+    return image;
+}
+
+bool E2eSession::waitFor(const std::string &what, const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "step \"" << m_step << "\": timed out waiting for " << what;
+            return false;
+        }
+        if (app && !app->running()) {
+            ADD_FAILURE() << "step \"" << m_step << "\": the application ended while waiting for " << what;
+            return false;
+        }
+        QThread::msleep(kSessionPollMs);
+    }
+    return true;
+}
+
+bool E2eSession::waitForLog(const QString &text, int timeoutMs)
+{
+    return waitFor("\"" + text.toStdString() + "\" in the application's log",
+                   [&] { return app->logSinceStart().contains(text); }, timeoutMs);
+}
+
+bool E2eSession::waitForLogAfter(const QString &after, const QString &text, int timeoutMs)
+{
+    return waitFor("\"" + text.toStdString() + "\" after \"" + after.toStdString() + "\" in the application's log", [&] {
+        const QString log = app->logSinceStart();
+        const qsizetype mark = log.lastIndexOf(after);
+        return mark >= 0 && log.indexOf(text, mark) > mark;
+    }, timeoutMs);
+}
+
+std::optional<QString> E2eSession::waitForWindow(const QString &titlePattern, int timeoutMs)
+{
+    QString id;
+    if (!waitFor("a window titled " + titlePattern.toStdString(),
+                 [&] {
+                     const QStringList ids = display.visibleWindows(titlePattern);
+                     id = ids.isEmpty() ? QString() : ids.last();
+                     return !id.isEmpty();
+                 },
+                 timeoutMs))
+        return std::nullopt;
+    return id;
+}
+
+bool E2eSession::waitForNoWindow(const QString &titlePattern, int timeoutMs)
+{
+    return waitFor("no window titled " + titlePattern.toStdString(),
+                   [&] { return display.visibleWindows(titlePattern).isEmpty(); }, timeoutMs);
+}
+
+bool E2eSession::clickIn(const QString &windowId, QPoint offset)
+{
+    const std::optional<QRect> frame = display.geometry(windowId);
+    if (!frame) {
+        ADD_FAILURE() << "step \"" << m_step << "\": window " << windowId.toStdString() << " has no geometry";
+        return false;
+    }
+    return display.click(frame->topLeft() + offset);
+}
+
+bool E2eSession::clickUntil(const QString &windowId, QPoint offset, const std::string &what,
+                            const std::function<bool()> &condition, int timeoutMs)
+{
+    const int roundMs = 5000;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!clickIn(windowId, offset))
+            return false;
+        QDeadlineTimer round(roundMs);
+        while (!round.hasExpired()) {
+            if (condition())
+                return true;
+            QThread::msleep(kSessionPollMs);
+        }
+    }
+    ADD_FAILURE() << "step \"" << m_step << "\": clicking did not bring " << what;
+    return false;
+}
+
+std::vector<testcloud::TestCloudRequest> E2eSession::requestsTo(const std::string &method, const std::string &pattern) const
+{
+    return cloud.requests(method, pattern);
+}
+
+std::optional<testcloud::TestCloudRequest>
+E2eSession::waitForRequest(const std::string &method, const std::string &pattern,
+                           const std::function<bool(const testcloud::TestCloudRequest &)> &accept, int timeoutMs)
+{
+    std::optional<testcloud::TestCloudRequest> found;
+    waitFor(method + " " + pattern, [&] {
+        for (const testcloud::TestCloudRequest &request : requestsTo(method, pattern)) {
+            if (!accept || accept(request)) {
+                found = request;
+                return true;
+            }
+        }
+        return false;
+    }, timeoutMs);
+    return found;
+}
+
+void E2eSession::phoneAnswer(const std::string &questionId, const std::string &student, const std::string &answer)
+{
+    services->activities.addAnswer(questionId, student, answer);
+    const std::string event = R"({"questionId":")" + questionId + R"("})";
+    std::size_t told = 0;
+    for (const std::string &channel : services->pusher.subscribedChannels())
+        told += services->pusher.trigger(channel, "answer", event);
+    EXPECT_GT(told, 0u) << "step \"" << m_step << "\": no live-channel subscriber heard the answer of " << student;
+}

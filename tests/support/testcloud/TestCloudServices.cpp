@@ -1,0 +1,66 @@
+#include "support/testcloud/TestCloudServices.h"
+#include "support/testcloud/TestCloudAnalytics.h"
+
+namespace testcloud {
+
+TestCloudServices::TestCloudServices(const Options &options)
+    : update(options.clientId)
+    , courses(meetings)
+{
+    for (const std::string &key : options.flagKeys)
+        flags.setFlags(key, options.flags);
+    if (!options.clickerToken.empty())
+        clicker.setUploadToken(options.clickerToken);
+    // A clicker's vote the desktop uploads becomes the question's answer of
+    // that remote, as the cloud's tally then counts it beside the phones'.
+    clicker.setRemoteEventHook([answers = activities](const TestCloudClicker::RemoteEvent &event) mutable {
+        if (event.remoteEventType == CLICKER_VOTE_EVENT && !event.questionId.empty() && !event.value.empty())
+            answers.addAnswer(event.questionId, clickerUserId(event.remoteIdentifier), event.value, true);
+    });
+    // The results of the answers a report listed are the results service's
+    // to grade.
+    activities.setResultIssuedHook([graded = results](const TestCloudActivities::IssuedResult &issued) mutable {
+        TestCloudResults::Result result;
+        result.resultId = issued.resultId;
+        result.activityId = issued.activityId;
+        result.questionId = issued.questionId;
+        result.answer = issued.answer;
+        graded.addResult(result);
+    });
+}
+
+std::string TestCloudServices::clickerUserId(const std::string &remoteIdentifier)
+{
+    return "clicker-" + remoteIdentifier;
+}
+
+void TestCloudServices::install(TestCloud &cloud)
+{
+    flags.install(cloud.router(), cloud.auth());
+    logCollection.install(cloud.router(), cloud.auth());
+    TestCloudAnalytics::install(cloud.router(), cloud.auth());
+    update.install(cloud.router(), cloud.auth());
+    // A class: its meeting and activities, its attendance and participants,
+    // and the session web socket.
+    meetings.install(cloud.router(), cloud.auth());
+    // Activities it did not create are reported by the meeting service.
+    activities.install(cloud.router(), cloud.auth(), meetings);
+    results.install(cloud.router(), cloud.auth());
+    courses.install(cloud.router(), cloud.auth());
+    attendance.install(cloud.router(), cloud.auth());
+    sessionSocket.install(cloud);
+    reactions.install(cloud);
+    wordCloud.install(cloud);
+    // The instructor web application the main window shows, at "/".
+    webApp.install(cloud);
+    quizDefaults.install(cloud);
+    questionEdits.install(cloud);
+    // After the meeting and activity services, whose two routes it shares.
+    preAuthoredQuizzes.install(cloud);
+    questionImages.install(cloud);
+    quizShare.install(cloud);
+    clicker.install(cloud.router(), cloud.auth());
+    pusher.install(cloud);
+}
+
+} // namespace testcloud

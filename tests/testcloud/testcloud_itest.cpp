@@ -272,6 +272,41 @@ TEST_F(TestCloudEngine, DroppedConnectionOnARawSocketCarriesNoByte)
     EXPECT_EQ(cloud.requests().front().replyStatus, 0);
 }
 
+// An outage of the whole cloud: the open connection goes, a new one is
+// closed before the request is read, and the same port serves again after.
+TEST_F(TestCloudEngine, AwayClosesEveryConnectionUntilBack)
+{
+    QTcpSocket open;
+    open.connectToHost(QHostAddress::LocalHost, cloud.port());
+    ASSERT_TRUE(open.waitForConnected(IO_WAIT_MS));
+    open.write("GET /probe/1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(readHead(open).startsWith("HTTP/1.1 200 OK\r\n"));
+    ASSERT_EQ(cloud.openConnections(), 1u);
+
+    cloud.setAway(true);
+    EXPECT_TRUE(cloud.isAway());
+    EXPECT_TRUE(open.state() == QAbstractSocket::UnconnectedState || open.waitForDisconnected(IO_WAIT_MS));
+
+    QTcpSocket refused;
+    refused.connectToHost(QHostAddress::LocalHost, cloud.port());
+    refused.write("GET /probe/2 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray data;
+    while (refused.state() != QAbstractSocket::UnconnectedState && refused.waitForReadyRead(IO_WAIT_MS))
+        data += refused.readAll();
+    data += refused.readAll();
+    EXPECT_TRUE(data.isEmpty()) << data.constData();
+    EXPECT_NE(refused.state(), QAbstractSocket::ConnectedState);
+    EXPECT_GE(cloud.refusedConnections(), 1u);
+    const HttpResult during = get(QStringLiteral("/probe/3"), IO_WAIT_MS);
+    EXPECT_NE(during.status, 200);
+    EXPECT_EQ(cloud.requests("GET", "/probe/:id").size(), 1u);
+    EXPECT_EQ(cloud.openConnections(), 0u);
+
+    cloud.setAway(false);
+    EXPECT_EQ(get(QStringLiteral("/probe/4")).status, 200);
+    EXPECT_EQ(cloud.requests("GET", "/probe/:id").size(), 2u);
+}
+
 TEST_F(TestCloudEngine, StopEndsStalledAndDelayedExchangesAndCanStartAgain)
 {
     cloud.queueFault("GET", "/probe/:id", TestCloudFault::stalledBody());

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <deque>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -128,6 +129,9 @@ struct CloudServer
     std::atomic<std::uint16_t> port{0};
     std::atomic<std::uint16_t> tlsPort{0};
     std::atomic<std::size_t> openConnections{0};
+    // The cloud is away: connections are closed as soon as they are taken.
+    std::atomic<bool> away{false};
+    std::atomic<std::size_t> refused{0};
 
     // Server thread only (and the stopping thread once the server thread has ended).
     bool stopping = false;
@@ -154,6 +158,7 @@ struct CloudServer
 
     void doAccept(tcp::acceptor &acceptor, bool tls);
     void closeEverything();
+    void abortSessions();
     Outcome process(TestCloudRequest &request);
     // The websocket service whose pattern the path matches, or null.
     std::shared_ptr<TestCloudWebSocketHandler> webSocketRouteFor(const std::string &path, std::string &pattern) const;
@@ -747,6 +752,12 @@ void CloudServer::doAccept(tcp::acceptor &acceptor, bool tls)
                 doAccept(acceptor, tls);
             return;
         }
+        if (away) {
+            ++refused;
+            socket.close(ec);
+            doAccept(acceptor, tls);
+            return;
+        }
         socket.set_option(tcp::no_delay(true), ec);
         const std::uint64_t id = nextConnectionId++;
         std::shared_ptr<SessionBase> session;
@@ -770,6 +781,11 @@ void CloudServer::closeEverything()
     beast::error_code ignored;
     plainAcceptor->close(ignored);
     tlsAcceptor->close(ignored);
+    abortSessions();
+}
+
+void CloudServer::abortSessions()
+{
     std::vector<std::shared_ptr<SessionBase>> open;
     for (auto &entry : sessions) {
         if (auto s = entry.second.lock())
@@ -1071,6 +1087,31 @@ void TestCloud::stop()
     d->port = 0;
     d->tlsPort = 0;
     d->running = false;
+}
+
+void TestCloud::setAway(bool away)
+{
+    std::lock_guard lock(d->lifeMutex);
+    d->away = away;
+    if (!away || !d->running)
+        return;
+    std::promise<void> done;
+    Impl *impl = d.get();
+    asio::post(*d->ioc, [impl, &done] {
+        impl->abortSessions();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+bool TestCloud::isAway() const
+{
+    return d->away;
+}
+
+std::size_t TestCloud::refusedConnections() const
+{
+    return d->refused;
 }
 
 bool TestCloud::isRunning() const

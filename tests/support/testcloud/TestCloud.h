@@ -100,6 +100,13 @@ public:
     // Closes every connection, stalled and delayed ones included, and joins the thread.
     void stop();
     bool isRunning() const;
+    // An outage: while away, every connection is closed as soon as it is
+    // taken, before a byte is read; going away closes the open ones,
+    // websockets included, without a reply or a close frame. The listening
+    // ports stay, so the same addresses work again once the cloud is back.
+    void setAway(bool away);
+    bool isAway() const;
+    std::size_t refusedConnections() const; // closed on arrival while away, since construction
     std::string lastError() const;
 
     std::uint16_t port() const;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 RichQClickerAnswer::RichQClickerAnswer(QString clickerId, QString originalAnswer, QString usedAnswer,
@@ -27,25 +28,42 @@ void RichQClickerAnswer::setHistogramIndex(int index, bool inHistogram)
     m_inHistogram = inHistogram;
 }
 
+RichQClickerAnswer::Properties::const_iterator RichQClickerAnswer::findProperty(const QString &key) const
+{
+    return std::find_if(m_properties.cbegin(), m_properties.cend(),
+                        [&key](const Properties::value_type &property) { return property.first == key; });
+}
+
 void RichQClickerAnswer::setProperty(const QString &key, const QString &value)
 {
-    m_properties.insert(key, value);
+    for (auto &property : m_properties) {
+        if (property.first == key) {
+            property.second = value;
+            return;
+        }
+    }
+    m_properties.emplace_back(key, value);
 }
 
 bool RichQClickerAnswer::unsetProperty(const QString &key)
 {
-    return m_properties.remove(key) > 0;
+    const auto it = findProperty(key);
+    if (it == m_properties.cend())
+        return false;
+    m_properties.erase(it);
+    return true;
 }
 
 bool RichQClickerAnswer::doesPropertyMatch(const QString &key, const QString &value) const
 {
-    const auto it = m_properties.constFind(key);
-    return it != m_properties.constEnd() && it.value() == value;
+    const auto it = findProperty(key);
+    return it != m_properties.cend() && it->second == value;
 }
 
 QString RichQClickerAnswer::getProperty(const QString &key) const
 {
-    return m_properties.value(key);
+    const auto it = findProperty(key);
+    return it != m_properties.cend() ? it->second : QString();
 }
 
 double RichQClickerAnswer::QuorixtoDouble(const QString &text, bool *ok)

@@ -5,6 +5,9 @@
 #include <QMap>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class RichQClickerAnswer
 {
 public:
@@ -35,7 +38,12 @@ public:
     static double QuorixtoDouble(const QString &text, bool *ok);
 
 private:
-    QMap<QString, QString> m_properties;
+    using Properties = std::vector<std::pair<QString, QString>>;
+    Properties::const_iterator findProperty(const QString &key) const;
+
+    // A record carries a property or two, so a flat list costs one small
+    // block where a map would take two per record.
+    Properties m_properties;
     QString m_clickerId;
     QString m_originalAnswer;
     QString m_usedAnswer;

@@ -65,6 +65,18 @@ double truncateToSignificantDigits(double v, int p, int &k)
     return truncated.toDouble();
 }
 
+// The answer as text; a choice letter shares the tally's constant, so a
+// class's records do not hold a copy of "A" each.
+QString tallyAnswerText(const std::string &answer)
+{
+    QString text = QString::fromStdString(answer);
+    for (const QString &choice : kTallyDefaultChoices) {
+        if (choice == text)
+            return choice;
+    }
+    return text;
+}
+
 // Count down a map entry; with dropEmpty an entry no longer above 0 leaves.
 void lowerTallyCount(QMap<QString, int> &counts, const QString &answer, bool dropEmpty)
 {
@@ -128,7 +140,7 @@ QString TotalAnswers::usedAnswerFor(IVoteConstants::VoteMode mode, const QString
 void TotalAnswers::addAnswer(IVoteElement *vote, int questionCount, int)
 {
     const QString clickerId = QString::fromStdString(vote->getClickerID());
-    const QString answerText = QString::fromStdString(vote->getVoteAnswer());
+    const QString answerText = tallyAnswerText(vote->getVoteAnswer());
     const IVoteConstants::VoteMode mode = vote->getVoteMode();
     const int questionNumber = vote->getQuizQuestionNum();
     double value = 0;

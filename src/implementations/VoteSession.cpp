@@ -107,9 +107,19 @@ bool VoteSession::isValidMCResponse(QString answer) const
     return validAnswers.contains(answer.toUpper());
 }
 
+namespace {
+// The vote's clicker id, sharing the caller's text when it is the same, so
+// the maps keep one copy of each id rather than one per map.
+QString sessionClickerId(const IVoteElement *vote, const QString &known)
+{
+    const QString id = QString::fromStdString(vote->getClickerID());
+    return id == known ? known : id;
+}
+} // namespace
+
 void VoteSession::callbackCompleteInsertion(IVoteElement *vote, QString clickerId)
 {
-    const QString c = QString::fromStdString(vote->getClickerID());
+    const QString c = sessionClickerId(vote, clickerId);
     if (m_voteMode == IVoteConstants::AN_QUIZ) {
         const int q = vote->getQuizQuestionNum();
         auto rejected = m_sppRejectedVotesByQuestion.find(q);
@@ -126,8 +136,7 @@ void VoteSession::callbackCompleteInsertion(IVoteElement *vote, QString clickerI
 
 void VoteSession::callbackRejectInsertion(IVoteElement *vote, QString clickerId)
 {
-    Q_UNUSED(clickerId);
-    const QString c = QString::fromStdString(vote->getClickerID());
+    const QString c = sessionClickerId(vote, clickerId);
     if (m_voteMode == IVoteConstants::AN_QUIZ) {
         const int q = vote->getQuizQuestionNum();
         auto accepted = m_sppVotesByQuestion.find(q);

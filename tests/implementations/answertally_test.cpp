@@ -183,8 +183,14 @@ TEST(ClickerAnswerRecord, UsedAnswerHistoryAndProperties)
     EXPECT_FALSE(record.doesPropertyMatch(QStringLiteral("registered"), QStringLiteral("1")));
     record.setProperty(QStringLiteral("Registered"), QStringLiteral("0"));
     EXPECT_EQ(record.getProperty(QStringLiteral("Registered")), QStringLiteral("0"));
+    record.setProperty(QStringLiteral("Team"), QStringLiteral("Red"));
     EXPECT_TRUE(record.unsetProperty(QStringLiteral("Registered")));
     EXPECT_FALSE(record.unsetProperty(QStringLiteral("Registered")));
+    // Taking one property away leaves the other as it was.
+    EXPECT_EQ(record.getProperty(QStringLiteral("Team")), QStringLiteral("Red"));
+    record.setProperty(QStringLiteral("Team"), QStringLiteral("Blue"));
+    EXPECT_TRUE(record.unsetProperty(QStringLiteral("Team")));
+    EXPECT_TRUE(record.getProperty(QStringLiteral("Team")).isNull());
 }
 
 TEST(ClickerAnswerRecord, StaticTextHelpers)

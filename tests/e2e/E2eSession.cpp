@@ -2,6 +2,7 @@
 
 #include "support/testcloud/TestCloudFlags.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,11 @@ void E2eSession::SetUp()
 
     step("plug in the simulated base station");
     base = std::make_unique<basesim::BaseSim>(basesim::BaseKind::Ghz24Serial);
-    deployment.extraSerialPort = base->path();
-    ASSERT_FALSE(deployment.extraSerialPort.empty()) << "no pseudo-terminal for the simulated base";
+    ASSERT_FALSE(base->path().empty()) << "no pseudo-terminal for the simulated base";
+    // The deployment file names a link to the pty: a re-plugged base gets a
+    // new pty, and the link follows it (plugInBase).
+    ASSERT_TRUE(linkBasePath());
+    deployment.extraSerialPort = baseLink().toStdString();
 
     step("start the display");
     ASSERT_TRUE(display.start(m_folder)) << display.error().toStdString();
@@ -93,6 +97,7 @@ void E2eSession::TearDown()
         app->stop();
     keepEvidence();
     display.stop();
+    QFile::remove(baseLink());
 }
 
 void E2eSession::keepEvidence()
@@ -230,9 +235,27 @@ E2eSession::waitForRequest(const std::string &method, const std::string &pattern
 void E2eSession::phoneAnswer(const std::string &questionId, const std::string &student, const std::string &answer)
 {
     services->activities.addAnswer(questionId, student, answer);
-    const std::string event = R"({"questionId":")" + questionId + R"("})";
-    std::size_t told = 0;
-    for (const std::string &channel : services->pusher.subscribedChannels())
-        told += services->pusher.trigger(channel, "answer", event);
+    const std::size_t told = testcloud::TestCloudServices::announceAnswer(services->pusher, questionId);
     EXPECT_GT(told, 0u) << "step \"" << m_step << "\": no live-channel subscriber heard the answer of " << student;
+}
+
+// The application takes only a path under /dev for the base.
+QString E2eSession::baseLink() const
+{
+    return QStringLiteral("/dev/shm/quorix-e2e-base-%1").arg(QCoreApplication::applicationPid());
+}
+
+bool E2eSession::linkBasePath()
+{
+    // A new link renamed over the old one: the path never dangles between.
+    const QString next = baseLink() + QStringLiteral(".next");
+    QFile::remove(next);
+    return QFile::link(QString::fromStdString(base->path()), next)
+           && std::rename(QFile::encodeName(next).constData(), QFile::encodeName(baseLink()).constData()) == 0;
+}
+
+bool E2eSession::plugInBase()
+{
+    base->plugIn();
+    return base->plugged() && linkBasePath();
 }

@@ -78,6 +78,11 @@ protected:
     waitForRequest(const std::string &method, const std::string &pattern,
                    const std::function<bool(const testcloud::TestCloudRequest &)> &accept = {}, int timeoutMs = WAIT_MS);
 
+    // ---- The base station
+    // The simulated base plugged in again (after base->unplug()), found
+    // again under the path the deployment file names.
+    bool plugInBase();
+
     // ---- Students
     // A phone answer: the cloud takes it, and the live channel tells every
     // subscribed channel.
@@ -92,6 +97,8 @@ protected:
 
 private:
     void keepEvidence();
+    QString baseLink() const;
+    bool linkBasePath();
 
     QString m_folder;
     std::string m_step = "set-up";

@@ -3,322 +3,22 @@
 // answer, the class ended; driven through the display's input and watched
 // through the screen, the cloud's record and the application's log.
 
-#include "E2eChart.h"
-#include "E2eSession.h"
-#include "E2eTextMatch.h"
-
-#include "support/testcloud/TestCloudActivities.h"
-#include "support/testcloud/TestCloudMeeting.h"
-#include "support/testcloud/TestCloudResults.h"
-#include "support/testcloud/TestCloudWebApp.h"
+#include "E2eClassSteps.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
-#include <QThread>
 
 #include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-using testcloud::TestCloudRequest;
-using testcloud::TestCloudWebApp;
-
-const QString kSignInTitle = QStringLiteral("^Quorix Duruv Sign In$");
-const QString kCoursesTitle = QStringLiteral("^Courses$");
-const QString kClassToolbarTitle = QStringLiteral("^Quorix Duruv Main Toolbar$");
-const QString kEndClassTitle = QStringLiteral("^Confirm End Class$");
-
-// Where the toolbars' layout puts their controls, from the toolbar window's
-// top-left corner. The polling row is the same in both toolbars; the results
-// window opens inside the toolbar's window.
-namespace pollrow {
-const QPoint kBack(61, 30);       // back to the main row
-const QPoint kStartStop(110, 30); // start, and stop while a poll runs
-const QPoint kResults(375, 30);   // the results window
-const QRect kResponseCount(258, 25, 90, 26); // above the toolbar's lower edge
-const QRect kChart(90, 190, 400, 168);
-const char kChoices[] = "ABCDE";
-const int kChoiceCentres[] = {130, 208, 286, 364, 442};
-const int kChoiceLabelY = 378;
-const int kChoiceSlack = 20;
-const int kMinWidth = 400; // the polling row is wider than either main row
-} // namespace pollrow
-namespace classbar {
-const QPoint kPolling(100, 25);
-const QPoint kExit(345, 25);
-} // namespace classbar
-namespace eventbar {
-const QPoint kPolling(228, 25);
-const QPoint kExit(318, 25);
-} // namespace eventbar
-// The confirmations' end buttons and the survey's Submit, from the window's corner.
-const QPoint kEndClassButton(452, 156);
-const QString kEndEventTitle = QStringLiteral("^Dialog$");
-const QPoint kEndEventButton(450, 137);
-const QString kResumeTitle = QStringLiteral("^Dialog$");
-const QPoint kResumeButton(456, 228);
-const QString kSurveyTitle = QStringLiteral("^Quorix Duruv Events$");
-const QPoint kSurveySubmit(136, 112);
-
-// The count label's font, as the toolbar styles it.
-const QString kCountFamily = QStringLiteral("Open Sans");
-const int kCountWeight = 500;
-
-// A point on the stand-in page's heading, below the main window's menu bar:
-// a click there gives the page the keyboard without focusing a field.
-const QPoint kPageHeading(40, 90);
-
-class E2e : public E2eSession
-{
-protected:
-    // Keys typed into the page after a click on its heading (which gives the
-    // page the keyboard without focusing a field), again until `done` holds:
-    // a page still settling may lose them.
-    bool typeIntoPage(const QString &window, const std::function<void()> &keys, const std::string &what,
-                      const std::function<bool()> &done)
-    {
-        const int attempts = 4;
-        const int attemptMs = 30000;
-        for (int i = 0; i < attempts; ++i) {
-            if (!display.activate(window) || !clickIn(window, kPageHeading))
-                return false;
-            keys();
-            QDeadlineTimer deadline(attemptMs);
-            while (!deadline.hasExpired()) {
-                if (done())
-                    return true;
-                QThread::msleep(250);
-            }
-        }
-        ADD_FAILURE() << "the page did not take the keys for " << what;
-        return false;
-    }
-
-    // The stand-in page's sign-in: the address is filled in; the password
-    // field is the second stop of the keyboard focus.
-    void signIn()
-    {
-        step("sign in through the web page");
-        const auto window = waitForWindow(kSignInTitle, LONG_WAIT_MS);
-        ASSERT_TRUE(window);
-        // The page's script reports its title once the sign-in form is up.
-        ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
-        const auto signedIn = [&] {
-            for (const TestCloudRequest &r : requestsTo("POST", TestCloudWebApp::SIGNIN_POST)) {
-                if (r.replyStatus == 200)
-                    return true;
-            }
-            return false;
-        };
-        ASSERT_TRUE(typeIntoPage(*window, [&] {
-            display.keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
-            display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
-            display.keys({QStringLiteral("Return")});
-        }, "the sign-in", signedIn));
-        ASSERT_TRUE(waitForWindow(kCoursesTitle));
-        ASSERT_TRUE(waitForRequest("GET", TestCloudWebApp::COURSES_GET,
-                                   [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
-    }
-
-    // Picks a course of the list by its place: the list's buttons are the
-    // first stops of the keyboard focus.
-    void pickCourse(int place, const char *courseId)
-    {
-        step("pick the course");
-        const auto window = waitForWindow(kCoursesTitle);
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Courses")));
-        QStringList keys;
-        for (int i = 0; i <= place; ++i)
-            keys << QStringLiteral("Tab");
-        keys << QStringLiteral("Return");
-        const QString started = QStringLiteral("Starting course ") + QLatin1String(courseId);
-        ASSERT_TRUE(typeIntoPage(*window, [&] { display.keys(keys); }, "the course pick",
-                                 [&] { return app->logSinceStart().contains(started); }));
-    }
-
-    // Signs in, picks the course at `place` and waits for its start in the
-    // cloud and its toolbar, on top, with the live channel subscribed. The
-    // toolbar's window id; empty on failure.
-    QString startCourse(int place, const char *courseId, const std::string &shot)
-    {
-        signIn();
-        if (HasFatalFailure())
-            return {};
-        pickCourse(place, courseId);
-        if (HasFatalFailure())
-            return {};
-        step("the course starts and its toolbar is on top");
-        if (!waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST, [&](const TestCloudRequest &r) {
-                return r.params.count("courseid") && r.params.at("courseid") == courseId;
-            }))
-            return {};
-        return toolbarOnTop(shot);
-    }
-
-    // The toolbar once it is up, on top, with the live channel subscribed.
-    QString toolbarOnTop(const std::string &shot)
-    {
-        const QString toolbar = classToolbar();
-        if (toolbar.isEmpty())
-            return {};
-        EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
-            << display.netWmState(toolbar).join(QLatin1Char(',')).toStdString();
-        if (!waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }))
-            return {};
-        screenshot(shot);
-        return toolbar;
-    }
-
-    // The class toolbar, waiting for it.
-    QString classToolbar()
-    {
-        const auto toolbar = waitForWindow(kClassToolbarTitle);
-        return toolbar.value_or(QString());
-    }
-
-    // The number the toolbar's response count shows; empty when unreadable.
-    E2eTextMatch responseCount(const QImage &screen, const QString &toolbar)
-    {
-        const auto frame = display.geometry(toolbar);
-        if (!frame || screen.isNull())
-            return {};
-        const QRect region = pollrow::kResponseCount.translated(frame->topLeft());
-        return e2eBestTextMatch(screen.copy(region), e2eNumbers(20), kCountFamily, kCountWeight, 14, 40);
-    }
-
-    // Bar heights by choice letter, from the results window's chart.
-    std::map<char, int> chartBars(const QImage &screen, const QString &toolbar)
-    {
-        std::map<char, int> bars;
-        const auto frame = display.geometry(toolbar);
-        if (!frame || screen.isNull())
-            return bars;
-        const QRect region = pollrow::kChart.translated(frame->topLeft());
-        for (const E2eBar &bar : e2eBars(screen, region)) {
-            const int x = bar.centreX + pollrow::kChart.left();
-            for (int i = 0; i < 5; ++i) {
-                if (std::abs(x - pollrow::kChoiceCentres[i]) <= pollrow::kChoiceSlack)
-                    bars[pollrow::kChoices[i]] = bar.height;
-            }
-        }
-        return bars;
-    }
-
-    // Whether the bars stand to each other as the counts do, and only the
-    // counted choices have one.
-    static bool barsMatch(const std::map<char, int> &bars, const std::map<char, int> &counts)
-    {
-        if (bars.size() != counts.size())
-            return false;
-        int tallest = 0, most = 0;
-        for (const auto &[choice, height] : bars)
-            tallest = std::max(tallest, height);
-        for (const auto &[choice, count] : counts)
-            most = std::max(most, count);
-        for (const auto &[choice, count] : counts) {
-            const auto bar = bars.find(choice);
-            if (bar == bars.end() || tallest == 0)
-                return false;
-            const double expected = double(count) / most * tallest;
-            if (std::abs(bar->second - expected) > 3.0)
-                return false;
-        }
-        return true;
-    }
-
-    static std::string describe(const std::map<char, int> &bars)
-    {
-        std::string text;
-        for (const auto &[choice, height] : bars)
-            text += std::string(1, choice) + "=" + std::to_string(height) + " ";
-        return text;
-    }
-
-    bool waitForRow(const QString &toolbar, bool pollingRow)
-    {
-        return waitFor(pollingRow ? "the polling row" : "the main row", [&] {
-            const auto frame = display.geometry(toolbar);
-            return frame && (frame->width() > pollrow::kMinWidth) == pollingRow && frame->height() < 100;
-        });
-    }
-
-    // Starts a multiple-choice poll from the toolbar's main row: the
-    // question reaches the cloud with the screen's picture, and the base
-    // polls. The question's id; empty on failure.
-    std::string startPoll(const QString &toolbar, QPoint pollingButton)
-    {
-        step("start a poll over the screen");
-        if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true) || !clickIn(toolbar, pollrow::kStartStop))
-            return {};
-        const std::size_t before = services->activities.questionIds().size();
-        std::string questionId;
-        if (!waitFor("the question in the cloud", [&] {
-                const auto ids = services->activities.questionIds();
-                questionId = ids.size() > before ? ids.back() : std::string();
-                return !questionId.empty();
-            }))
-            return {};
-        const auto question = services->activities.question(questionId);
-        EXPECT_TRUE(question && question->imageReceived) << "the question came without its screenshot";
-        const QImage sent = QImage::fromData(QByteArray::fromStdString(services->activities.lastImage()), "JPEG");
-        EXPECT_FALSE(sent.isNull()) << "the question image is not a picture";
-        if (!waitFor("the base station polling", [&] { return base->state() == basesim::BaseState::Voting; }))
-            return {};
-        return questionId;
-    }
-
-    // Phones answer over the live channel and clickers through the base;
-    // true once the cloud holds every clicker vote the desktop uploaded.
-    bool answerPoll(const std::string &questionId, const std::vector<std::string> &phones,
-                    const std::vector<std::string> &clickers)
-    {
-        step("phones and clickers answer");
-        for (std::size_t i = 0; i < phones.size(); ++i)
-            phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), phones[i]);
-        for (std::size_t i = 0; i < clickers.size(); ++i)
-            EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(i + 1)), clickers[i])) << "clicker " << i + 1;
-        return waitFor("the clicker votes uploaded", [&] {
-            std::size_t fromClickers = 0;
-            for (const auto &answer : services->activities.answers(questionId))
-                fromClickers += answer.isClicker;
-            return fromClickers == clickers.size();
-        });
-    }
-
-    bool waitForCount(const QString &toolbar, int expected)
-    {
-        step("the toolbar counts " + std::to_string(expected));
-        E2eTextMatch count;
-        const bool shown = waitFor("the response count " + std::to_string(expected), [&] {
-            count = responseCount(display.screenshot(), toolbar);
-            return count.text == QString::number(expected);
-        });
-        EXPECT_TRUE(shown) << "the count reads " << count.text.toStdString() << " (mismatch " << count.mismatch << ")";
-        return shown;
-    }
-
-    bool stopPoll(const QString &toolbar, const std::string &questionId)
-    {
-        step("stop the poll");
-        return clickIn(toolbar, pollrow::kStartStop)
-               && waitFor("the question ended in the cloud", [&] {
-                      const auto question = services->activities.question(questionId);
-                      return question && question->ended;
-                  });
-    }
-};
-
 TEST_F(E2e, AClass)
 {
-    const QString toolbar = startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "02-toolbar");
+    const QString toolbar = startClass("02-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
 
     const std::string questionId = startPoll(toolbar, classbar::kPolling);
@@ -355,19 +55,7 @@ TEST_F(E2e, AClass)
     EXPECT_TRUE(result->correct);
     screenshot("05-graded");
 
-    step("end the class");
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
-    ASSERT_TRUE(waitForRow(toolbar, false));
-    ASSERT_TRUE(clickIn(toolbar, classbar::kExit));
-    const auto confirm = waitForWindow(kEndClassTitle);
-    ASSERT_TRUE(confirm);
-    screenshot("06-end-class");
-    ASSERT_TRUE(clickIn(*confirm, kEndClassButton));
-    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST));
-
-    step("the main window returns with the course list");
-    ASSERT_TRUE(waitForWindow(kCoursesTitle));
-    EXPECT_TRUE(waitForNoWindow(kClassToolbarTitle));
+    ASSERT_TRUE(endClass(toolbar, "06-end-class"));
     screenshot("07-courses-again");
 }
 
@@ -384,14 +72,7 @@ TEST_F(E2e, AnEvent)
     ASSERT_TRUE(stopPoll(toolbar, questionId));
 
     step("End Event");
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
-    ASSERT_TRUE(waitForRow(toolbar, false));
-    ASSERT_TRUE(clickIn(toolbar, eventbar::kExit));
-    const auto confirm = waitForWindow(kEndEventTitle);
-    ASSERT_TRUE(confirm);
-    screenshot("03-end-event");
-    ASSERT_TRUE(clickIn(*confirm, kEndEventButton));
-    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST));
+    ASSERT_TRUE(endCourse(toolbar, eventbar::kExit, kEndEventTitle, kEndEventButton, "03-end-event"));
 
     step("the survey after the event");
     const auto survey = waitForWindow(kSurveyTitle);
@@ -406,7 +87,7 @@ TEST_F(E2e, AnEvent)
 
 TEST_F(E2e, ACrashMidClassAndARestart)
 {
-    const QString toolbar = startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "01-toolbar");
+    const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
     const std::string questionId = startPoll(toolbar, classbar::kPolling);
     ASSERT_FALSE(questionId.empty());

@@ -12,10 +12,14 @@ TestCloudServices::TestCloudServices(const Options &options)
     if (!options.clickerToken.empty())
         clicker.setUploadToken(options.clickerToken);
     // A clicker's vote the desktop uploads becomes the question's answer of
-    // that remote, as the cloud's tally then counts it beside the phones'.
-    clicker.setRemoteEventHook([answers = activities](const TestCloudClicker::RemoteEvent &event) mutable {
-        if (event.remoteEventType == CLICKER_VOTE_EVENT && !event.questionId.empty() && !event.value.empty())
-            answers.addAnswer(event.questionId, clickerUserId(event.remoteIdentifier), event.value, true);
+    // that remote, as the cloud's tally then counts it beside the phones';
+    // the live channel hears of it as of a phone's answer, which is how the
+    // desktop learns to fetch the tally again.
+    clicker.setRemoteEventHook([answers = activities, live = pusher](const TestCloudClicker::RemoteEvent &event) mutable {
+        if (event.remoteEventType != CLICKER_VOTE_EVENT || event.questionId.empty() || event.value.empty())
+            return;
+        answers.addAnswer(event.questionId, clickerUserId(event.remoteIdentifier), event.value, true);
+        announceAnswer(live, event.questionId);
     });
     // The results of the answers a report listed are the results service's
     // to grade.
@@ -32,6 +36,15 @@ TestCloudServices::TestCloudServices(const Options &options)
 std::string TestCloudServices::clickerUserId(const std::string &remoteIdentifier)
 {
     return "clicker-" + remoteIdentifier;
+}
+
+std::size_t TestCloudServices::announceAnswer(TestCloudPusher &live, const std::string &questionId)
+{
+    const std::string data = R"({"questionId":")" + questionId + R"("})";
+    std::size_t told = 0;
+    for (const std::string &channel : live.subscribedChannels())
+        told += live.trigger(channel, "answer", data);
+    return told;
 }
 
 void TestCloudServices::install(TestCloud &cloud)

@@ -54,6 +54,10 @@ public:
     static constexpr const char *CLICKER_VOTE_EVENT = "BUTTON_INPUT_EVENT";
     // The student a clicker answers as, by the remote's identifier.
     static std::string clickerUserId(const std::string &remoteIdentifier);
+    // Tells every subscribed live channel that the question has a new
+    // answer, as the cloud does for each answer it takes; how many
+    // subscribers heard it.
+    static std::size_t announceAnswer(TestCloudPusher &live, const std::string &questionId);
 
     // Installs every service; call before cloud.start().
     void install(TestCloud &cloud);

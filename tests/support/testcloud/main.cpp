@@ -165,9 +165,7 @@ private:
                     break;
                 lock.unlock();
                 m_activities.addAnswer(question.questionId, "demo-student-" + std::to_string(student + 1), answer);
-                const std::string event = R"({"questionId":")" + question.questionId + R"("})";
-                for (const std::string &channel : m_pusher.subscribedChannels())
-                    m_pusher.trigger(channel, "answer", event);
+                testcloud::TestCloudServices::announceAnswer(m_pusher, question.questionId);
                 lock.lock();
             }
         }

@@ -1,3 +1,8 @@
 #include "ui/animation/clsAnimationData.h"
 
 clsAnimationData::~clsAnimationData() = default;
+
+bool clsAnimationData::sameFrame(int, int) const
+{
+    return false;
+}

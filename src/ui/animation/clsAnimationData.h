@@ -16,4 +16,10 @@ public slots:
     virtual bool preCalculate(int framesPerCycle, float durationSeconds) = 0;
     // Frames per cycle given to the last preCalculate; 0 before.
     virtual int framesPerCycle() const = 0;
+
+public:
+    // Whether frames a and b hold the same values, so that a painter draws
+    // them alike and one image serves both; false unless the kind of data
+    // tells.
+    virtual bool sameFrame(int a, int b) const;
 };

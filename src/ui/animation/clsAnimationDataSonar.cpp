@@ -63,6 +63,17 @@ bool clsAnimationDataSonar::preCalculate(int framesPerCycle, float durationSecon
     return true;
 }
 
+bool clsAnimationDataSonar::sameFrame(int a, int b) const
+{
+    if (a < 0 || b < 0 || a >= m_frameCount || b >= m_frameCount)
+        return false;
+    for (int ring = 0; ring < m_radii.size(); ++ring) {
+        if (m_alphas[ring][a] != m_alphas[ring][b] || m_radii[ring][a] != m_radii[ring][b])
+            return false;
+    }
+    return true;
+}
+
 bool clsAnimationDataSonar::checkIndexes(int frame, int ring, const char *table) const
 {
     if (frame < 0 || frame >= m_frameCount) {

@@ -21,9 +21,30 @@ bool clsAnimationFrame::render(int index, QSvgRenderer *base, clsAnimationData *
     if (!render || m_image.isNull())
         return false;
     const QRect imageRect = m_image.rect();
-    if (baseRect.left() > baseRect.right() || baseRect.top() > baseRect.bottom())
-        baseRect = imageRect;
-    m_rendered = render->renderFrame(index, base, data, m_image, imageRect, baseRect);
+    m_rendered = render->renderFrame(index, base, data, m_image, imageRect,
+                                     clsAnimationRender::effectiveBaseRect(baseRect, imageRect));
+    return m_rendered;
+}
+
+bool clsAnimationFrame::render(int index, const QImage &baseImage, clsAnimationData *data, clsAnimationRender *render,
+                               QRect baseRect)
+{
+    m_rendered = false;
+    if (!render || m_image.isNull() || baseImage.size() != m_image.size())
+        return false;
+    // The frame paints on its own copy of the shared base.
+    m_image = baseImage;
+    const QRect imageRect = m_image.rect();
+    m_rendered = render->renderFrame(index, nullptr, data, m_image, imageRect,
+                                     clsAnimationRender::effectiveBaseRect(baseRect, imageRect));
+    return m_rendered;
+}
+
+bool clsAnimationFrame::renderAs(const clsAnimationFrame &twin)
+{
+    m_rendered = twin.m_rendered && twin.m_image.size() == m_image.size();
+    if (m_rendered)
+        m_image = twin.m_image;
     return m_rendered;
 }
 

@@ -22,6 +22,13 @@ public:
     // Renders frame index through render; an invalid baseRect means the
     // whole image. Returns whether the frame is rendered now.
     bool render(int index, QSvgRenderer *base, clsAnimationData *data, clsAnimationRender *render, QRect baseRect);
+    // The same over baseImage, the base already drawn (clsAnimationRender::
+    // baseImage with this frame's size and the same baseRect).
+    bool render(int index, const QImage &baseImage, clsAnimationData *data, clsAnimationRender *render,
+                QRect baseRect);
+    // Takes the image of a frame drawn from the same values; whether this
+    // frame is rendered now.
+    bool renderAs(const clsAnimationFrame &twin);
     // Draws the image with its top-left corner at (x, y); false (with a
     // warning) while not rendered.
     bool paint(QPainter &painter, int x, int y);

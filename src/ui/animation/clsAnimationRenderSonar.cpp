@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QPainter>
 #include <QPen>
-#include <QSvgRenderer>
 
 clsAnimationRenderSonar::clsAnimationRenderSonar(QColor penColor, double penWidth)
     : m_penColor(penColor)
@@ -30,9 +29,7 @@ bool clsAnimationRenderSonar::renderFrame(int frameIndex, QSvgRenderer *base, cl
     }
 
     QPainter painter(&device);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (base)
-        base->render(&painter, QRectF(baseRect));
+    paintBase(painter, base, baseRect);
     painter.setBrush(Qt::NoBrush);
     const int cx = (imageRect.left() + imageRect.right()) / 2;
     const int cy = (imageRect.top() + imageRect.bottom()) / 2;

@@ -56,12 +56,15 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
     if (data)
         data->preCalculate(m_framesPerCycle, m_durationSeconds);
 
+    // The base is the same in every frame: it is drawn once.
+    const QImage base = clsAnimationRender::baseImage(m_baseRenderer, m_frameSize, m_baseRenderRect);
     int successes = 0;
     int failures = 0;
     for (int j = 0; j < m_frameCount; ++j) {
         auto *frame = new clsAnimationFrame(this, m_frameSize);
+        const clsAnimationFrame *twin = renderedTwin(data, j);
         m_frames.append(frame);
-        if (frame->render(j, m_baseRenderer, data, render, m_baseRenderRect)) {
+        if (twin ? frame->renderAs(*twin) : frame->render(j, base, data, render, m_baseRenderRect)) {
             ++successes;
             continue;
         }
@@ -77,6 +80,17 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
     else if (successes != m_frames.size())
         qWarning().noquote() << "Mismatch between successful count" << successes << "and list:" << m_frames.size();
     return successes;
+}
+
+const clsAnimationFrame *clsAnimator::renderedTwin(const clsAnimationData *data, int index) const
+{
+    if (!data)
+        return nullptr;
+    for (int k = 0; k < index && k < m_frames.size(); ++k) {
+        if (m_frames[k]->isRendered() && data->sameFrame(index, k))
+            return m_frames[k];
+    }
+    return nullptr;
 }
 
 int clsAnimator::dataIndex(int index) const

@@ -46,6 +46,9 @@ public:
 
 private:
     void createBaseRenderer();
+    // An earlier rendered frame with the same values as frame index, whose
+    // image frame index can share; null when there is none.
+    const clsAnimationFrame *renderedTwin(const clsAnimationData *data, int index) const;
 
     float m_durationSeconds = 0.0f;
     float m_framesPerSecond = 0.0f;

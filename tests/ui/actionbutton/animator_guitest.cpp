@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,30 @@ TEST(SonarData, TablesFollowTheRingsAndTheirDelay)
     EXPECT_FLOAT_EQ(ring1Last, ring0Phase29);
     EXPECT_GT(lastAlpha, 64);
     EXPECT_LT(lastAlpha, 246);
+}
+
+TEST(SonarData, FramesAreTheSameOnlyWhenEveryRingIs)
+{
+    // With the second ring 20 frames late, frames 70 to 99 repeat frames 20
+    // to 49; frames 50 to 69 have the late ring where frames 0 to 19 have none.
+    clsAnimationDataSonar data(13.2f, 22.08f, {0.0f, 0.8f});
+    EXPECT_FALSE(data.sameFrame(0, 0)) << "nothing calculated yet";
+    data.preCalculate(50, 2.0f);
+    const struct
+    {
+        int a;
+        int b;
+        bool same;
+    } cases[] = {{70, 20, true},  {99, 49, true},  {20, 70, true},  {7, 7, true},    {50, 0, false},
+                 {69, 19, false}, {21, 20, false}, {70, 21, false}, {100, 50, false}, {-1, 49, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(data.sameFrame(c.a, c.b), c.same) << c.a << " / " << c.b;
+
+    // One ring alone: the second cycle repeats the first.
+    clsAnimationDataSonar single(13.2f, 22.08f, {0.0f});
+    single.preCalculate(50, 2.0f);
+    EXPECT_TRUE(single.sameFrame(50, 0));
+    EXPECT_FALSE(single.sameFrame(51, 50));
 }
 
 TEST(SonarData, ReadsOutsideTheTablesAreRefused)
@@ -259,4 +284,56 @@ TEST_F(SonarAnimatorTest, RenderingAgainReplacesTheFrames)
     ASSERT_FALSE(old.isNull()) << "released frames wait for the event loop";
     flushDeferredDeletes();
     EXPECT_TRUE(old.isNull());
+}
+
+// The animator draws the base once and paints every frame over a copy of it,
+// and frames with the same rings share one image; each frame must be pixel
+// for pixel what drawing the base and the rings in the frame itself gives,
+// for the toolbars' own images, sizes and base rectangles.
+TEST(Animator, FramesOverTheSharedBaseMatchFramesDrawingTheBaseThemselves)
+{
+    const struct
+    {
+        const char *base;
+        QSize size;
+        QRect baseRect;
+        float minRadius;
+        float maxRadius;
+        QColor pen;
+    } cases[] = {
+        {":/resources/themes/common/images/enabled/toolbar-main-closed.svg", QSize(60, 60), QRect(0, 0, 60, 60),
+         18.0f, 27.6f, Qt::white},
+        {":/resources/themes/common/images/enabled/empty-image.svg", QSize(48, 48), QRect(11, 12, 25, 24), 13.2f,
+         22.08f, QColor("#5576ba")},
+        {":/resources/themes/default/images/activated/location-button-v3.svg", QSize(48, 48),
+         QRect(QPoint(30, 30), QPoint(10, 10)), 9.6f, 18.48f, QColor("#5576ba")},
+        {":/resources/themes/default/images/enabled/bluetooth-button.svg", QSize(56, 48), QRect(0, 0, 56, 48), 9.6f,
+         18.48f, QColor("#5576ba")},
+    };
+    for (const auto &c : cases) {
+        const QString base = QString::fromLatin1(c.base);
+        clsAnimationDataSonar data(c.minRadius, c.maxRadius, {0.0f, 0.8f});
+        clsAnimationRenderSonar render(c.pen, 1.75);
+        clsAnimator animator(nullptr, kFps, kCycle, base, c.size);
+        ASSERT_TRUE(animator.isValid()) << c.base;
+        animator.setBaseRenderRect(c.baseRect);
+        ASSERT_EQ(animator.renderFrames(&data, &render), 100) << c.base;
+
+        QSvgRenderer svg(base);
+        for (int index = 0; index < 100; ++index) {
+            clsAnimationFrame own(nullptr, c.size);
+            ASSERT_TRUE(own.render(index, &svg, &data, &render, c.baseRect)) << c.base << " frame " << index;
+            EXPECT_EQ(animator.frames()[index]->image(), own.image()) << c.base << " frame " << index;
+        }
+        // The base shows in the frames: a frame is not the rings alone.
+        const QImage first = animator.frames()[0]->image();
+        bool baseDrawn = false;
+        for (int y = 0; y < first.height() && !baseDrawn; ++y) {
+            for (int x = 0; x < first.width() && !baseDrawn; ++x)
+                baseDrawn = qAlpha(first.pixel(x, y)) == 255;
+        }
+        EXPECT_TRUE(baseDrawn) << c.base;
+        animator.releaseFrames();
+        flushDeferredDeletes();
+    }
 }

@@ -1,11 +1,14 @@
 // The sonar animations the toolbars render while the in-class set-up runs
 // (on the GUI thread, before the main window's first paint).
 //
-// BM_RenderToolbarAnimations: construct and render, as the class toolbar
-// does, the collapsed-toolbar, polling, quizzing, location and Bluetooth
-// animations over the application's own theme images (100 frames each).
+// BM_RenderToolbarAnimations: construct and render, as the in-class set-up
+// does, the class toolbar's collapsed-toolbar, polling, quizzing, location
+// and Bluetooth animations, then the event toolbar's collapsed-toolbar,
+// polling and location animations, over the application's own theme images
+// (100 frames each), all kept until the end of the round as the toolbars
+// keep theirs.
 // BM_RenderOneAnimation/N: one of them alone (N indexes the table below).
-// BM_RenderEveryFrameWhole: the same five, every frame drawing the base and
+// BM_RenderEveryFrameWhole: the same eight, every frame drawing the base and
 // its rings itself (what the animator did before it drew the base once and
 // let frames with the same rings share an image), for comparison.
 // Counter frames_per_s: frames rendered per second.
@@ -22,6 +25,9 @@
 #include <QRect>
 #include <QSize>
 #include <QSvgRenderer>
+
+#include <memory>
+#include <vector>
 
 #include "QtBenchmarkMain.h"
 
@@ -56,13 +62,24 @@ const ToolbarAnimation kToolbarAnimations[] = {
 // The animator's lines go to the default category; they are not what is measured.
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-int renderToolbarAnimation(const ToolbarAnimation &a)
+// The class toolbar's five, then the event toolbar's three.
+const int kSetUpAnimations[] = {0, 1, 2, 3, 4, 0, 1, 3};
+
+// Renders into a new animator that stays with animators.
+int renderToolbarAnimation(const ToolbarAnimation &a, std::vector<std::unique_ptr<clsAnimator>> &animators)
 {
     clsAnimationDataSonar data(a.minRadius, a.maxRadius, {0.0f, 0.8f});
     clsAnimationRenderSonar render(a.pen, 1.75);
-    clsAnimator animator(nullptr, kRate, kCycle, QString::fromLatin1(a.base), a.frameSize);
-    animator.setBaseRenderRect(a.baseRect);
-    return animator.renderFrames(&data, &render);
+    animators.push_back(std::make_unique<clsAnimator>(nullptr, kRate, kCycle, QString::fromLatin1(a.base), a.frameSize));
+    animators.back()->setBaseRenderRect(a.baseRect);
+    return animators.back()->renderFrames(&data, &render);
+}
+
+void releaseAnimators(std::vector<std::unique_ptr<clsAnimator>> &animators)
+{
+    animators.clear();
+    // The released frames go with the deferred deletions.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_RenderToolbarAnimations(benchmark::State &state)
@@ -70,8 +87,9 @@ void BM_RenderToolbarAnimations(benchmark::State &state)
     const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
     int frames = 0;
     for (auto _ : state) {
-        for (const ToolbarAnimation &a : kToolbarAnimations) {
-            const int rendered = renderToolbarAnimation(a);
+        std::vector<std::unique_ptr<clsAnimator>> animators;
+        for (int index : kSetUpAnimations) {
+            const int rendered = renderToolbarAnimation(kToolbarAnimations[index], animators);
             if (rendered <= 0) {
                 qInstallMessageHandler(previous);
                 state.SkipWithError("an animation did not render (theme image missing?)");
@@ -79,8 +97,9 @@ void BM_RenderToolbarAnimations(benchmark::State &state)
             }
             frames += rendered;
         }
-        // The released frames go with the deferred deletions.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
+        releaseAnimators(animators);
+        state.ResumeTiming();
     }
     qInstallMessageHandler(previous);
     state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
@@ -92,7 +111,8 @@ void BM_RenderEveryFrameWhole(benchmark::State &state)
     const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
     int frames = 0;
     for (auto _ : state) {
-        for (const ToolbarAnimation &a : kToolbarAnimations) {
+        for (int index : kSetUpAnimations) {
+            const ToolbarAnimation &a = kToolbarAnimations[index];
             clsAnimationDataSonar data(a.minRadius, a.maxRadius, {0.0f, 0.8f});
             clsAnimationRenderSonar render(a.pen, 1.75);
             QSvgRenderer base(QString::fromLatin1(a.base));
@@ -115,8 +135,11 @@ void BM_RenderOneAnimation(benchmark::State &state)
     const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
     int frames = 0;
     for (auto _ : state) {
-        frames += renderToolbarAnimation(a);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<std::unique_ptr<clsAnimator>> animators;
+        frames += renderToolbarAnimation(a, animators);
+        state.PauseTiming();
+        releaseAnimators(animators);
+        state.ResumeTiming();
     }
     qInstallMessageHandler(previous);
     state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);

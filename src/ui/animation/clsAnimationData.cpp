@@ -2,7 +2,7 @@
 
 clsAnimationData::~clsAnimationData() = default;
 
-bool clsAnimationData::sameFrame(int, int) const
+QByteArray clsAnimationData::frameKey(int) const
 {
-    return false;
+    return QByteArray();
 }

@@ -2,6 +2,7 @@
 // Per-frame values of a frame animation, calculated once before the frames
 // are rendered.
 
+#include <QByteArray>
 #include <QObject>
 
 class clsAnimationData : public QObject
@@ -18,8 +19,8 @@ public slots:
     virtual int framesPerCycle() const = 0;
 
 public:
-    // Whether frames a and b hold the same values, so that a painter draws
-    // them alike and one image serves both; false unless the kind of data
-    // tells.
-    virtual bool sameFrame(int a, int b) const;
+    // The values of a frame as bytes: frames with the same key are drawn
+    // alike by a painter, so one image serves them all. Empty (the default)
+    // when the kind of data does not tell; such frames are drawn each.
+    virtual QByteArray frameKey(int frame) const;
 };

@@ -63,15 +63,17 @@ bool clsAnimationDataSonar::preCalculate(int framesPerCycle, float durationSecon
     return true;
 }
 
-bool clsAnimationDataSonar::sameFrame(int a, int b) const
+QByteArray clsAnimationDataSonar::frameKey(int frame) const
 {
-    if (a < 0 || b < 0 || a >= m_frameCount || b >= m_frameCount)
-        return false;
+    QByteArray key;
+    if (frame < 0 || frame >= m_frameCount)
+        return key;
     for (int ring = 0; ring < m_radii.size(); ++ring) {
-        if (m_alphas[ring][a] != m_alphas[ring][b] || m_radii[ring][a] != m_radii[ring][b])
-            return false;
+        const float radius = m_radii[ring][frame];
+        key.append(m_alphas[ring][frame]);
+        key.append(reinterpret_cast<const char *>(&radius), sizeof radius);
     }
-    return true;
+    return key;
 }
 
 bool clsAnimationDataSonar::checkIndexes(int frame, int ring, const char *table) const

@@ -17,9 +17,9 @@ public:
 
     bool preCalculate(int framesPerCycle, float durationSeconds) override;
     int framesPerCycle() const override { return m_framesPerCycle; }
-    // Every ring has the same radius and opacity in both frames (in two
-    // cycles, the frames of the first cycle's second part come again).
-    bool sameFrame(int a, int b) const override;
+    // Every ring's opacity and radius (in two cycles, the frames of the
+    // first cycle's second part come again; so do other animations' frames).
+    QByteArray frameKey(int frame) const override;
 
     // The stored value and true for a frame and ring within the tables;
     // false (with a warning) otherwise.

@@ -40,11 +40,11 @@ bool clsAnimationFrame::render(int index, const QImage &baseImage, clsAnimationD
     return m_rendered;
 }
 
-bool clsAnimationFrame::renderAs(const clsAnimationFrame &twin)
+bool clsAnimationFrame::renderAs(const QImage &twin)
 {
-    m_rendered = twin.m_rendered && twin.m_image.size() == m_image.size();
+    m_rendered = !m_image.isNull() && twin.size() == m_image.size();
     if (m_rendered)
-        m_image = twin.m_image;
+        m_image = twin;
     return m_rendered;
 }
 

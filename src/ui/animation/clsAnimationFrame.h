@@ -26,9 +26,9 @@ public:
     // baseImage with this frame's size and the same baseRect).
     bool render(int index, const QImage &baseImage, clsAnimationData *data, clsAnimationRender *render,
                 QRect baseRect);
-    // Takes the image of a frame drawn from the same values; whether this
-    // frame is rendered now.
-    bool renderAs(const clsAnimationFrame &twin);
+    // Takes the image of a frame drawn from the same values (of this
+    // frame's size); whether this frame is rendered now.
+    bool renderAs(const QImage &twin);
     // Draws the image with its top-left corner at (x, y); false (with a
     // warning) while not rendered.
     bool paint(QPainter &painter, int x, int y);

@@ -5,6 +5,11 @@
 
 clsAnimationRender::~clsAnimationRender() = default;
 
+QByteArray clsAnimationRender::renderKey() const
+{
+    return QByteArray();
+}
+
 QRect clsAnimationRender::effectiveBaseRect(QRect baseRect, QRect imageRect)
 {
     if (baseRect.left() > baseRect.right() || baseRect.top() > baseRect.bottom())

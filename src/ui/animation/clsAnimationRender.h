@@ -1,6 +1,7 @@
 #pragma once
 // Paints one frame of a frame animation over its base image.
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -22,6 +23,12 @@ public:
     // the base image (see baseImage). False when the frame cannot be painted.
     virtual bool renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data, QPaintDevice &device,
                              QRect imageRect, QRect baseRect) = 0;
+
+    // What the painter draws with, as bytes: frames of the same key painted
+    // with the same values over the same base are alike. Empty (the
+    // default) when the kind of painter does not tell; its frames are drawn
+    // each.
+    virtual QByteArray renderKey() const;
 
     // The base image alone on a transparent image of size, drawn as a frame
     // draws it; an invalid baseRect means the whole image. Every frame of an

@@ -14,6 +14,11 @@ clsAnimationRenderSonar::clsAnimationRenderSonar(QColor penColor, double penWidt
 
 clsAnimationRenderSonar::~clsAnimationRenderSonar() = default;
 
+QByteArray clsAnimationRenderSonar::renderKey() const
+{
+    return QByteArray::number(m_penColor.rgba64(), 16) + ' ' + QByteArray::number(m_penWidth, 'g', 17);
+}
+
 bool clsAnimationRenderSonar::renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data,
                                           QPaintDevice &device, QRect imageRect, QRect baseRect)
 {

@@ -17,6 +17,9 @@ public:
     bool renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data, QPaintDevice &device,
                      QRect imageRect, QRect baseRect) override;
 
+    // The pen's colour and width.
+    QByteArray renderKey() const override;
+
     void setPenColor(QColor color) { m_penColor = color; }
     void setPenWidth(double width) { m_penWidth = width; }
 

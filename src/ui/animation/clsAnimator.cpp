@@ -4,15 +4,36 @@
 #include "ui/animation/clsAnimationFrame.h"
 #include "ui/animation/clsAnimationRender.h"
 
+#include <QByteArray>
 #include <QDebug>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 // Render failures beyond this many are counted without a line each.
 constexpr int kAnimatorFailureReportLimit = 11;
+
+// Rendered frames by the key of what they show. The toolbars' animations
+// repeat frames, within an animation and from one toolbar to the other; an
+// image is kept here only while a frame holds it too.
+using FrameImages = QHash<QByteArray, QImage>;
+
+FrameImages &sharedFrameImages()
+{
+    static FrameImages images;
+    return images;
+}
+
+void dropUnheldImages(FrameImages &images)
+{
+    for (auto it = images.begin(); it != images.end();)
+        it = it->isDetached() ? images.erase(it) : std::next(it);
+}
 } // namespace
 
 clsAnimator::clsAnimator(QObject *parent, float framesPerSecond, float durationSeconds, QString basePath,
@@ -56,15 +77,34 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
     if (data)
         data->preCalculate(m_framesPerCycle, m_durationSeconds);
 
-    // The base is the same in every frame: it is drawn once.
-    const QImage base = clsAnimationRender::baseImage(m_baseRenderer, m_frameSize, m_baseRenderRect);
+    // Frames that show the same share one image: within this animation and,
+    // over the application's own (resource) images, which do not change,
+    // with other animators' frames.
+    FrameImages ownImages;
+    FrameImages &images = m_basePath.startsWith(QLatin1Char(':')) ? sharedFrameImages() : ownImages;
+    dropUnheldImages(images);
+    const QByteArray animationKey = sharedFramesKey(render);
+    // The base is the same in every frame: it is drawn once, when needed.
+    QImage base;
     int successes = 0;
     int failures = 0;
     for (int j = 0; j < m_frameCount; ++j) {
         auto *frame = new clsAnimationFrame(this, m_frameSize);
-        const clsAnimationFrame *twin = renderedTwin(data, j);
         m_frames.append(frame);
-        if (twin ? frame->renderAs(*twin) : frame->render(j, base, data, render, m_baseRenderRect)) {
+        const QByteArray frameKey = animationKey.isEmpty() || !data ? QByteArray() : data->frameKey(j);
+        const QByteArray key = frameKey.isEmpty() ? QByteArray() : animationKey + frameKey;
+        const auto drawn = key.isEmpty() ? images.constEnd() : images.constFind(key);
+        bool rendered = false;
+        if (drawn != images.constEnd()) {
+            rendered = frame->renderAs(*drawn);
+        } else {
+            if (base.isNull())
+                base = clsAnimationRender::baseImage(m_baseRenderer, m_frameSize, m_baseRenderRect);
+            rendered = frame->render(j, base, data, render, m_baseRenderRect);
+            if (rendered && !key.isEmpty())
+                images.insert(key, frame->image());
+        }
+        if (rendered) {
             ++successes;
             continue;
         }
@@ -82,15 +122,18 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
     return successes;
 }
 
-const clsAnimationFrame *clsAnimator::renderedTwin(const clsAnimationData *data, int index) const
+QByteArray clsAnimator::sharedFramesKey(const clsAnimationRender *render) const
 {
-    if (!data)
-        return nullptr;
-    for (int k = 0; k < index && k < m_frames.size(); ++k) {
-        if (m_frames[k]->isRendered() && data->sameFrame(index, k))
-            return m_frames[k];
-    }
-    return nullptr;
+    const QByteArray renderKey = render ? render->renderKey() : QByteArray();
+    if (renderKey.isEmpty())
+        return renderKey;
+    const QRect baseRect =
+        clsAnimationRender::effectiveBaseRect(m_baseRenderRect, QRect(QPoint(0, 0), m_frameSize));
+    QByteArray key = m_basePath.toUtf8() + '|';
+    for (int value : {m_frameSize.width(), m_frameSize.height(), baseRect.x(), baseRect.y(), baseRect.width(),
+                      baseRect.height()})
+        key += QByteArray::number(value) + ',';
+    return key + '|' + renderKey + '|';
 }
 
 int clsAnimator::dataIndex(int index) const

@@ -2,6 +2,7 @@
 // A frame animation rendered once into images over an SVG base image and
 // then drawn by frame index: the first cycle plays once, the second repeats.
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -46,9 +47,10 @@ public:
 
 private:
     void createBaseRenderer();
-    // An earlier rendered frame with the same values as frame index, whose
-    // image frame index can share; null when there is none.
-    const clsAnimationFrame *renderedTwin(const clsAnimationData *data, int index) const;
+    // What every frame of this animation shares (base image, frame size,
+    // base rectangle, painter), the start of each frame's key; empty when
+    // the painter does not tell what it draws with.
+    QByteArray sharedFramesKey(const clsAnimationRender *render) const;
 
     float m_durationSeconds = 0.0f;
     float m_framesPerSecond = 0.0f;

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The toolbars' rate and cycle: 50 frames per cycle, 100 in all.
@@ -84,28 +87,29 @@ TEST(SonarData, TablesFollowTheRingsAndTheirDelay)
     EXPECT_LT(lastAlpha, 246);
 }
 
-TEST(SonarData, FramesAreTheSameOnlyWhenEveryRingIs)
+TEST(SonarData, FramesShareAKeyOnlyWhenEveryRingIsTheSame)
 {
     // With the second ring 20 frames late, frames 70 to 99 repeat frames 20
     // to 49; frames 50 to 69 have the late ring where frames 0 to 19 have none.
     clsAnimationDataSonar data(13.2f, 22.08f, {0.0f, 0.8f});
-    EXPECT_FALSE(data.sameFrame(0, 0)) << "nothing calculated yet";
+    EXPECT_TRUE(data.frameKey(0).isEmpty()) << "nothing calculated yet";
     data.preCalculate(50, 2.0f);
     const struct
     {
         int a;
         int b;
         bool same;
-    } cases[] = {{70, 20, true},  {99, 49, true},  {20, 70, true},  {7, 7, true},    {50, 0, false},
-                 {69, 19, false}, {21, 20, false}, {70, 21, false}, {100, 50, false}, {-1, 49, false}};
+    } cases[] = {{70, 20, true}, {99, 49, true}, {7, 7, true}, {50, 0, false}, {69, 19, false}, {21, 20, false}};
     for (const auto &c : cases)
-        EXPECT_EQ(data.sameFrame(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(data.frameKey(c.a) == data.frameKey(c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_TRUE(data.frameKey(100).isEmpty());
+    EXPECT_TRUE(data.frameKey(-1).isEmpty());
 
-    // One ring alone: the second cycle repeats the first.
-    clsAnimationDataSonar single(13.2f, 22.08f, {0.0f});
-    single.preCalculate(50, 2.0f);
-    EXPECT_TRUE(single.sameFrame(50, 0));
-    EXPECT_FALSE(single.sameFrame(51, 50));
+    // Other radii, the same opacities: other frames.
+    clsAnimationDataSonar wider(13.2f, 30.0f, {0.0f, 0.8f});
+    wider.preCalculate(50, 2.0f);
+    EXPECT_NE(wider.frameKey(30), data.frameKey(30));
+    EXPECT_EQ(wider.frameKey(0), data.frameKey(0)) << "both start at the minimum radius";
 }
 
 TEST(SonarData, ReadsOutsideTheTablesAreRefused)
@@ -287,53 +291,81 @@ TEST_F(SonarAnimatorTest, RenderingAgainReplacesTheFrames)
 }
 
 // The animator draws the base once and paints every frame over a copy of it,
-// and frames with the same rings share one image; each frame must be pixel
-// for pixel what drawing the base and the rings in the frame itself gives,
-// for the toolbars' own images, sizes and base rectangles.
-TEST(Animator, FramesOverTheSharedBaseMatchFramesDrawingTheBaseThemselves)
+// and frames that show the same share one image, also from one animator to
+// the next; each frame must be pixel for pixel what drawing the base and the
+// rings in the frame itself gives. The toolbars' own images, sizes and base
+// rectangles, in the toolbars' order, with look-alikes that differ in one
+// thing only (base rectangle, pen), rendered twice each.
+TEST(Animator, SharedFramesMatchFramesDrawingEverythingThemselves)
 {
+    const QString mainClosed = QStringLiteral(":/resources/themes/common/images/enabled/toolbar-main-closed.svg");
+    const QString empty = QStringLiteral(":/resources/themes/common/images/enabled/empty-image.svg");
+    const QString location = QStringLiteral(":/resources/themes/default/images/activated/location-button-v3.svg");
+    const QString bluetooth = QStringLiteral(":/resources/themes/default/images/enabled/bluetooth-button.svg");
+    const QColor blue("#5576ba");
     const struct
     {
-        const char *base;
+        QString base;
         QSize size;
         QRect baseRect;
         float minRadius;
         float maxRadius;
         QColor pen;
     } cases[] = {
-        {":/resources/themes/common/images/enabled/toolbar-main-closed.svg", QSize(60, 60), QRect(0, 0, 60, 60),
-         18.0f, 27.6f, Qt::white},
-        {":/resources/themes/common/images/enabled/empty-image.svg", QSize(48, 48), QRect(11, 12, 25, 24), 13.2f,
-         22.08f, QColor("#5576ba")},
-        {":/resources/themes/default/images/activated/location-button-v3.svg", QSize(48, 48),
-         QRect(QPoint(30, 30), QPoint(10, 10)), 9.6f, 18.48f, QColor("#5576ba")},
-        {":/resources/themes/default/images/enabled/bluetooth-button.svg", QSize(56, 48), QRect(0, 0, 56, 48), 9.6f,
-         18.48f, QColor("#5576ba")},
+        {mainClosed, QSize(60, 60), QRect(0, 0, 60, 60), 18.0f, 27.6f, Qt::white},
+        {mainClosed, QSize(60, 60), QRect(0, 0, 60, 60), 18.0f, 27.6f, blue},
+        {empty, QSize(48, 48), QRect(11, 12, 25, 24), 13.2f, 22.08f, blue},
+        {empty, QSize(48, 48), QRect(11, 12, 25, 23), 13.2f, 22.08f, blue},
+        {location, QSize(48, 48), QRect(QPoint(30, 30), QPoint(10, 10)), 9.6f, 18.48f, blue},
+        {location, QSize(48, 48), QRect(0, 0, 48, 48), 9.6f, 18.48f, blue},
+        {bluetooth, QSize(56, 48), QRect(0, 0, 56, 48), 9.6f, 18.48f, blue},
     };
-    for (const auto &c : cases) {
-        const QString base = QString::fromLatin1(c.base);
-        clsAnimationDataSonar data(c.minRadius, c.maxRadius, {0.0f, 0.8f});
-        clsAnimationRenderSonar render(c.pen, 1.75);
-        clsAnimator animator(nullptr, kFps, kCycle, base, c.size);
-        ASSERT_TRUE(animator.isValid()) << c.base;
-        animator.setBaseRenderRect(c.baseRect);
-        ASSERT_EQ(animator.renderFrames(&data, &render), 100) << c.base;
+    std::vector<std::unique_ptr<clsAnimator>> kept;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto &c : cases) {
+            const QString what = QStringLiteral("%1 pass %2").arg(c.base).arg(pass);
+            clsAnimationDataSonar data(c.minRadius, c.maxRadius, {0.0f, 0.8f});
+            clsAnimationRenderSonar render(c.pen, 1.75);
+            auto animator = std::make_unique<clsAnimator>(nullptr, kFps, kCycle, c.base, c.size);
+            ASSERT_TRUE(animator->isValid()) << what.toStdString();
+            animator->setBaseRenderRect(c.baseRect);
+            ASSERT_EQ(animator->renderFrames(&data, &render), 100) << what.toStdString();
 
-        QSvgRenderer svg(base);
-        for (int index = 0; index < 100; ++index) {
-            clsAnimationFrame own(nullptr, c.size);
-            ASSERT_TRUE(own.render(index, &svg, &data, &render, c.baseRect)) << c.base << " frame " << index;
-            EXPECT_EQ(animator.frames()[index]->image(), own.image()) << c.base << " frame " << index;
+            QSvgRenderer svg(c.base);
+            for (int index = 0; index < 100; ++index) {
+                clsAnimationFrame own(nullptr, c.size);
+                ASSERT_TRUE(own.render(index, &svg, &data, &render, c.baseRect)) << what.toStdString() << " " << index;
+                ASSERT_EQ(animator->frames()[index]->image(), own.image()) << what.toStdString() << " " << index;
+            }
+            // The base shows in the frames: a frame is not the rings alone.
+            const QImage first = animator->frames()[0]->image();
+            bool baseDrawn = false;
+            for (int y = 0; y < first.height() && !baseDrawn; ++y) {
+                for (int x = 0; x < first.width() && !baseDrawn; ++x)
+                    baseDrawn = qAlpha(first.pixel(x, y)) == 255;
+            }
+            EXPECT_TRUE(baseDrawn) << what.toStdString();
+            kept.push_back(std::move(animator));
         }
-        // The base shows in the frames: a frame is not the rings alone.
-        const QImage first = animator.frames()[0]->image();
-        bool baseDrawn = false;
-        for (int y = 0; y < first.height() && !baseDrawn; ++y) {
-            for (int x = 0; x < first.width() && !baseDrawn; ++x)
-                baseDrawn = qAlpha(first.pixel(x, y)) == 255;
-        }
-        EXPECT_TRUE(baseDrawn) << c.base;
-        animator.releaseFrames();
-        flushDeferredDeletes();
     }
+    kept.clear();
+    flushDeferredDeletes();
+}
+
+// A base image from a file may change between two animations: the second
+// one draws what the file holds now, even while the first one's frames live.
+TEST(Animator, ABaseFileRewrittenIsDrawnAnew)
+{
+    SvgSwatches svg;
+    clsAnimationDataSonar data(13.2f, 22.08f, {0.0f, 0.8f});
+    clsAnimationRenderSonar render(QColor("#5576ba"), 1.75);
+    clsAnimator red(nullptr, kFps, kCycle, svg.solid("base", Qt::red), QSize(48, 48));
+    ASSERT_EQ(red.renderFrames(&data, &render), 100);
+    clsAnimator green(nullptr, kFps, kCycle, svg.solid("base", Qt::green), QSize(48, 48));
+    ASSERT_EQ(green.renderFrames(&data, &render), 100);
+    EXPECT_EQ(red.frames()[70]->image().pixelColor(2, 2).rgb(), QColor(Qt::red).rgb());
+    EXPECT_EQ(green.frames()[70]->image().pixelColor(2, 2).rgb(), QColor(Qt::green).rgb());
+    red.releaseFrames();
+    green.releaseFrames();
+    flushDeferredDeletes();
 }

@@ -49,6 +49,12 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(signIn());
+        // The start-up's launch update check runs once the flag reader gives
+        // up, and an answer it cannot settle starts the in-class set-up, which
+        // calls the class toolbar: past it, the toolbars record only the test's calls.
+        ASSERT_TRUE(rig.waitForUpdateCheck());
+        classToolbar.clearCalls();
+        eventToolbar.clearCalls();
         w->QMainWindow::show();
     }
 
@@ -189,7 +195,7 @@ TEST_F(CourseStart, AnEventCourseWithoutPageTokenRunsOnTheEventToolbarUntilTheNe
     w->handleUpdatedUserProfile(QJsonDocument(QJsonObject{{QStringLiteral("userid"), userId}}));
     ASSERT_TRUE(eventToolbar.waitForCalls(QStringLiteral("handleContinueStartClass"), 1, kWaitMs));
     EXPECT_EQ(eventToolbar.callNames(), kFlagRefreshCalls + QStringList{QStringLiteral("handleContinueStartClass")});
-    EXPECT_TRUE(classToolbar.calls().isEmpty());
+    EXPECT_TRUE(classToolbar.calls().isEmpty()) << classToolbar.callNames().join(QLatin1Char(',')).toStdString();
 
     // A class course started next: its configuration request clears the course kind.
     const QPointer<clsVellClassInfo> first = w->m_classInfo;
@@ -359,7 +365,7 @@ TEST_F(CourseStart, EveryStepStopsWithItsLineWhenItsPreconditionIsGone)
         EXPECT_FALSE(c.step(w));
         EXPECT_TRUE(log.has(c.line)) << log.lines().join(QLatin1Char('\n')).toStdString();
     }
-    EXPECT_TRUE(classToolbar.calls().isEmpty());
+    EXPECT_TRUE(classToolbar.calls().isEmpty()) << classToolbar.callNames().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(eventToolbar.calls().isEmpty());
     EXPECT_TRUE(w->isVisible());
 }

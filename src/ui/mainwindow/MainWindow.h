@@ -390,6 +390,8 @@ public:
         SsoLogout
     };
     static PageItem pageItemOf(const QString &name);
+    // The course id item of the address, trimmed; empty without one.
+    static QString pageCourseIdOf(const QUrl &url);
     // "A"-"D" (trimmed, any case) as that letter, anything else as 0.
     static char getConvertFrequencyToChar(QString frequency);
 
@@ -461,6 +463,9 @@ private:
     void handleJoinUrl(clsFragmentPackedUrl &packed, const QString &itemName, const QString &value);
     void handleSsoLogout(const QString &value);
     void showAfterPageTitle();
+    // The course menus are off while a class or event toolbar is up: what the
+    // page does then (titles, finished loads) leaves the window hidden behind it.
+    bool pageMayShowWindow() const { return m_courseMenuEnabled; }
 
     // ---- Feature flags, hidden settings, diagnostic logging ----
 public:
@@ -692,6 +697,9 @@ public:
     QString m_courseId;
     // The page's access token as read at course start; never logged.
     QString m_startCourseAccessToken;
+    // Page tokens course starts have stored as the bearer: a web-login read
+    // issued before one of them answers too late to replace it.
+    quint64 m_pageTokensStored = 0;
 
 private:
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;

@@ -79,7 +79,10 @@ void E2eSession::SetUp()
 
 bool E2eSession::startApplication()
 {
-    if (app->start(display.environment(), kOtherCopyWaitMs))
+    QProcessEnvironment environment = display.environment();
+    for (const QString &name : extraEnvironment.keys())
+        environment.insert(name, extraEnvironment.value(name));
+    if (app->start(environment, kOtherCopyWaitMs))
         return true;
     ADD_FAILURE() << "step \"" << m_step << "\": " << app->error().toStdString();
     return false;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 
@@ -87,6 +88,10 @@ protected:
     // A phone answer: the cloud takes it, and the live channel tells every
     // subscribed channel.
     void phoneAnswer(const std::string &questionId, const std::string &student, const std::string &answer);
+
+    // Variables the application gets beside the display's, for a case to
+    // fill before it starts the application again.
+    QProcessEnvironment extraEnvironment;
 
     E2eApplication::Deployment deployment;
     testcloud::TestCloud cloud;

@@ -3,13 +3,13 @@
 #include "platforms/X11DesktopWatcher.h"
 
 #include "support/PrivateSessionBus.h"
+#include "support/StandInLogind.h"
 #include "support/WindowListDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QSignalSpy>
 #include <QThread>
 #include <QWidget>
@@ -29,15 +29,6 @@ QDBusConnection pmSourcesNoBus()
     return QDBusConnection(QStringLiteral("qxtest-pm-nobus"));
 }
 
-QDBusMessage prepareForSleep(bool start)
-{
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                     QStringLiteral("org.freedesktop.login1.Manager"),
-                                                     QStringLiteral("PrepareForSleep"));
-    signal << start;
-    return signal;
-}
-
 } // namespace
 
 // A stand-in login manager on a private bus in the system bus's place.
@@ -46,10 +37,10 @@ TEST(PMNotifierSleepTest, LoginManagerSleepAndWakeBecomeTheSignalsAndNoOtherSend
     PrivateSessionBus bus;
     ASSERT_TRUE(bus.start()) << bus.error().toStdString();
     QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("qxtest-pm-client"));
-    QDBusConnection logind = QDBusConnection::connectToBus(bus.address(), QStringLiteral("qxtest-pm-logind"));
     QDBusConnection impostor = QDBusConnection::connectToBus(bus.address(), QStringLiteral("qxtest-pm-impostor"));
-    ASSERT_TRUE(client.isConnected() && logind.isConnected() && impostor.isConnected());
-    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    ASSERT_TRUE(client.isConnected() && impostor.isConnected());
+    StandInLogind logind(bus.address());
+    ASSERT_TRUE(logind.isReady());
 
     PMNotifier *notifier = PMNotifier::getInstance();
     notifier->watchSleepOn(client);
@@ -58,21 +49,20 @@ TEST(PMNotifierSleepTest, LoginManagerSleepAndWakeBecomeTheSignalsAndNoOtherSend
 
     // The impostor's signal reaches the bus before the login manager's: its
     // blocking call is answered only after the bus handled what it sent.
-    ASSERT_TRUE(impostor.send(prepareForSleep(true)));
+    ASSERT_TRUE(impostor.send(StandInLogind::prepareForSleepSignal(true)));
     impostor.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1"));
-    ASSERT_TRUE(logind.send(prepareForSleep(false)));
+    ASSERT_TRUE(logind.prepareForSleep(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wakes.count() == 1; }, kPmSourcesWaitMs));
     EXPECT_EQ(sleeps.count(), 0);
 
-    ASSERT_TRUE(logind.send(prepareForSleep(true)));
+    ASSERT_TRUE(logind.prepareForSleep(true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sleeps.count() == 1; }, kPmSourcesWaitMs));
-    ASSERT_TRUE(logind.send(prepareForSleep(false)));
+    ASSERT_TRUE(logind.prepareForSleep(false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wakes.count() == 2; }, kPmSourcesWaitMs));
     EXPECT_EQ(sleeps.count(), 1);
 
     notifier->watchSleepOn(pmSourcesNoBus());
     QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-pm-client"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-pm-logind"));
     QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-pm-impostor"));
 }
 

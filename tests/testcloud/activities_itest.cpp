@@ -708,6 +708,23 @@ TEST_F(ActivityService, PreAuthoredQuizListsItsQuestionsThenTheirResults)
     EXPECT_FALSE(activities.question(firstId)->started.empty());
 }
 
+TEST_F(ActivityService, QuizSubmissionsCountEachStudentOnceAndOnlyForAQuiz)
+{
+    TestCloudActivities::Activity quiz;
+    quiz.activityType = "QUIZ";
+    const std::string quizId = activities.addActivity(quiz);
+    const std::string pollId = activities.addActivity(TestCloudActivities::Activity());
+
+    EXPECT_EQ(activities.submitQuiz(quizId, "u1"), 1);
+    EXPECT_EQ(activities.submitQuiz(quizId, "u2"), 2);
+    EXPECT_EQ(activities.submitQuiz(quizId, "u1"), 2); // a second submit of the same phone
+    EXPECT_EQ(activities.quizSubmissions(quizId), (std::vector<std::string>{"u1", "u2"}));
+
+    EXPECT_EQ(activities.submitQuiz(pollId, "u1"), 0);
+    EXPECT_EQ(activities.submitQuiz("no-such-activity", "u1"), 0);
+    EXPECT_TRUE(activities.quizSubmissions(pollId).empty());
+}
+
 // ---- Beside the meeting service
 
 TEST_F(ActivityService, ReportsOfOtherActivitiesFallBackToTheMeetingService)

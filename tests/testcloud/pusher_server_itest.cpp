@@ -3,6 +3,7 @@
 
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudPusher.h"
+#include "support/testcloud/TestCloudServices.h"
 #include "testcloud_testutil.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QWebSocket>
 
+#include <functional>
 #include <memory>
 
 using testcloud::TestCloud;
@@ -230,6 +232,43 @@ TEST_F(PusherServer, PrivateChannelsNeedTheSignatureOfTheirSocketId)
     const QJsonObject event = client->waitFor(QStringLiteral("answer"));
     EXPECT_EQ(event.value(QStringLiteral("channel")).toString(), QStringLiteral("private-c1"));
     EXPECT_EQ(event.value(QStringLiteral("data")).toString(), QStringLiteral(R"({"questionId":"q\"1"})"));
+}
+
+// What the cloud tells a class's live channels of its students: an answer to
+// a question, a submitted quiz with the number of submitters so far.
+TEST_F(PusherServer, StudentAnnouncementsReachEverySubscribedChannel)
+{
+    using testcloud::TestCloudServices;
+    EXPECT_EQ(TestCloudServices::announceQuizSubmission(pusher, "u1", 1), 0u); // nobody listens yet
+
+    auto client = connect();
+    ASSERT_FALSE(client->socketId().isEmpty());
+    const QStringList channels = {QStringLiteral("course-a"), QStringLiteral("course-b")};
+    for (const QString &channel : channels) {
+        client->send({{"event", "pusher:subscribe"}, {"data", QJsonObject{{"channel", channel}}}});
+        ASSERT_FALSE(client->waitFor(QStringLiteral("pusher_internal:subscription_succeeded")).isEmpty());
+    }
+
+    const struct
+    {
+        std::function<std::size_t()> announce;
+        QString event;
+        QJsonObject data;
+    } cases[] = {
+        {[&] { return TestCloudServices::announceAnswer(pusher, "q1"); }, "answer", {{"questionId", "q1"}}},
+        {[&] { return TestCloudServices::announceQuizSubmission(pusher, "u\"2", 3); },
+         "submitQuiz",
+         {{"userId", "u\"2"}, {"totalSubmitted", 3}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.event.toStdString());
+        EXPECT_EQ(c.announce(), 2u);
+        for (const QString &channel : channels) {
+            const QJsonObject event = client->waitFor(c.event);
+            EXPECT_EQ(event.value(QStringLiteral("channel")).toString(), channel);
+            EXPECT_EQ(QJsonDocument::fromJson(event.value(QStringLiteral("data")).toString().toUtf8()).object(), c.data);
+        }
+    }
 }
 
 TEST_F(PusherServer, PingIsAnsweredUnlessPongsAreWithheld)

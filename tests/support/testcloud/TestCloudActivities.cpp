@@ -170,6 +170,7 @@ struct TestCloudActivities::State
     std::vector<Activity> activities; // in order of creation
     std::vector<Question> questions;  // in order of creation
     std::map<std::string, std::vector<Answer>> answers;
+    std::map<std::string, std::vector<std::string>> quizSubmissions; // activity id -> user ids
     std::map<std::string, std::vector<std::string>> correctAnswers;
     std::map<std::string, std::map<std::string, int>> confidences; // question id -> level -> count
     std::map<std::string, std::map<std::string, std::string>> resultIds; // question id -> answer -> id
@@ -1089,6 +1090,25 @@ std::vector<TestCloudActivities::Answer> TestCloudActivities::answers(const std:
     std::lock_guard lock(m_state->mutex);
     const auto found = m_state->answers.find(questionId);
     return found == m_state->answers.end() ? std::vector<Answer>() : found->second;
+}
+
+int TestCloudActivities::submitQuiz(const std::string &activityId, const std::string &userId)
+{
+    std::lock_guard lock(m_state->mutex);
+    const Activity *quiz = m_state->findActivity(activityId);
+    if (!quiz || quiz->activityType != "QUIZ")
+        return 0;
+    auto &submitted = m_state->quizSubmissions[activityId];
+    if (std::find(submitted.begin(), submitted.end(), userId) == submitted.end())
+        submitted.push_back(userId);
+    return int(submitted.size());
+}
+
+std::vector<std::string> TestCloudActivities::quizSubmissions(const std::string &activityId) const
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto found = m_state->quizSubmissions.find(activityId);
+    return found == m_state->quizSubmissions.end() ? std::vector<std::string>() : found->second;
 }
 
 void TestCloudActivities::setCorrectAnswers(const std::string &questionId, const std::vector<std::string> &answers)

@@ -183,6 +183,11 @@ public:
                    bool isClicker = false);
     void clearAnswers(const std::string &questionId);
     std::vector<Answer> answers(const std::string &questionId) const;
+    // A student's phone submitted the quiz; the number of students who have
+    // submitted it, each once. 0 (nothing kept) when the activity is no quiz
+    // of this service.
+    int submitQuiz(const std::string &activityId, const std::string &userId);
+    std::vector<std::string> quizSubmissions(const std::string &activityId) const; // in order of submission
     // The answer key: answers marked "correct" in the view, and listed in its
     // "results" as correct instructor answers.
     void setCorrectAnswers(const std::string &questionId, const std::vector<std::string> &answers);

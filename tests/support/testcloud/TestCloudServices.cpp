@@ -1,7 +1,21 @@
 #include "support/testcloud/TestCloudServices.h"
 #include "support/testcloud/TestCloudAnalytics.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace testcloud {
+
+namespace {
+// The event to every subscribed channel; how many subscribers heard it.
+std::size_t announce(TestCloudPusher &live, const std::string &event, const std::string &data)
+{
+    std::size_t told = 0;
+    for (const std::string &channel : live.subscribedChannels())
+        told += live.trigger(channel, event, data);
+    return told;
+}
+} // namespace
 
 TestCloudServices::TestCloudServices(const Options &options)
     : update(options.clientId)
@@ -40,11 +54,14 @@ std::string TestCloudServices::clickerUserId(const std::string &remoteIdentifier
 
 std::size_t TestCloudServices::announceAnswer(TestCloudPusher &live, const std::string &questionId)
 {
-    const std::string data = R"({"questionId":")" + questionId + R"("})";
-    std::size_t told = 0;
-    for (const std::string &channel : live.subscribedChannels())
-        told += live.trigger(channel, "answer", data);
-    return told;
+    return announce(live, "answer", R"({"questionId":")" + questionId + R"("})");
+}
+
+std::size_t TestCloudServices::announceQuizSubmission(TestCloudPusher &live, const std::string &userId,
+                                                      int totalSubmitted)
+{
+    const QJsonObject submission{{"userId", QString::fromStdString(userId)}, {"totalSubmitted", totalSubmitted}};
+    return announce(live, "submitQuiz", QJsonDocument(submission).toJson(QJsonDocument::Compact).toStdString());
 }
 
 void TestCloudServices::install(TestCloud &cloud)

@@ -58,6 +58,10 @@ public:
     // answer, as the cloud does for each answer it takes; how many
     // subscribers heard it.
     static std::size_t announceAnswer(TestCloudPusher &live, const std::string &questionId);
+    // Tells every subscribed live channel that the student submitted the
+    // running quiz, with the number of students who have submitted it; how
+    // many subscribers heard it.
+    static std::size_t announceQuizSubmission(TestCloudPusher &live, const std::string &userId, int totalSubmitted);
 
     // Installs every service; call before cloud.start().
     void install(TestCloud &cloud);

@@ -48,6 +48,12 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The single-instance guard's key lives in the temporary folder: the
+        // copies of one test share theirs, and no other copy on this machine
+        // (another test, someone's running application) sees it.
+        const QString temp = m_root.path() + QStringLiteral("/tmp");
+        ASSERT_TRUE(QDir().mkpath(temp));
+        env.insert(QStringLiteral("TMPDIR"), temp);
         if (geteuid() == 0)
             env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         p.setProcessEnvironment(env);

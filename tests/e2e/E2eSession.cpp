@@ -20,9 +20,6 @@
 namespace {
 
 const int kSessionPollMs = 250;
-// Someone may be running the application on this machine: its single-instance
-// guard keeps ours out until it quits.
-const int kOtherCopyWaitMs = 600000;
 
 QString qs(const std::string &text)
 {
@@ -79,7 +76,7 @@ void E2eSession::SetUp()
 
 bool E2eSession::startApplication()
 {
-    if (app->start(display.environment(), kOtherCopyWaitMs))
+    if (app->start(display.environment()))
         return true;
     ADD_FAILURE() << "step \"" << m_step << "\": " << app->error().toStdString();
     return false;

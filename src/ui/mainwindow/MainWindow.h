@@ -390,6 +390,8 @@ public:
         SsoLogout
     };
     static PageItem pageItemOf(const QString &name);
+    // The course id item of the address, trimmed; empty without one.
+    static QString pageCourseIdOf(const QUrl &url);
     // "A"-"D" (trimmed, any case) as that letter, anything else as 0.
     static char getConvertFrequencyToChar(QString frequency);
 

@@ -92,6 +92,17 @@ MainWindow::PageItem MainWindow::pageItemOf(const QString &name)
     return PageItem::None;
 }
 
+// The course id an address names, as the handler reads it.
+QString MainWindow::pageCourseIdOf(const QUrl &url)
+{
+    const clsFragmentPackedUrl packed(url);
+    for (const auto &item : packed.m_query.queryItems(QUrl::FullyDecoded)) {
+        if (pageItemOf(item.first) == PageItem::CourseId)
+            return item.second.trimmed();
+    }
+    return QString();
+}
+
 void MainWindow::onUrlChanged(const QUrl &url)
 {
     const QString newText = url.toString();
@@ -116,6 +127,9 @@ void MainWindow::onUrlChanged(const QUrl &url)
         m_baseIndicatorSent = false;
         m_baseUrlSent = false;
     }
+    // The window's own reloads keep the pick in the address: only a course
+    // the page names anew is started.
+    const QString previousCourseId = pageCourseIdOf(m_lastUrl);
     m_lastUrl = url;
 
     clsFragmentPackedUrl packed(url);
@@ -166,7 +180,8 @@ void MainWindow::onUrlChanged(const QUrl &url)
             checkFrequency = value == BASE_PROPERTY_NAME_SCAN_FREQUENCY_ACTIVE_VALUE;
             break;
         case PageItem::CourseId:
-            onStartCourse(value);
+            if (value.isEmpty() || value != previousCourseId)
+                onStartCourse(value);
             break;
         case PageItem::OpenUrl:
             if (!value.isEmpty())
@@ -184,7 +199,9 @@ void MainWindow::onUrlChanged(const QUrl &url)
 
     synchronizeRememberme();
 
-    if (titleSeen)
+    // The course menus are off while a class or event toolbar is up; the
+    // window stays hidden behind it.
+    if (titleSeen && m_courseMenuEnabled)
         showAfterPageTitle();
 
     if (!urlToOpen.isEmpty())

@@ -5,6 +5,7 @@
 #include "ui/mainwindow/MainWindowRig.h"
 
 #include "api/clsFragmentPackedUrl.h"
+#include "api/clsVellClassInfo.h"
 #include "implementations/QuorixInterface.h"
 #include "ui/statemachine/StateMachine.h"
 
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -24,6 +26,7 @@
 #include <QWebEngineProfile>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -332,6 +335,81 @@ TEST_F(BridgeRigTest, CourseIdStartsThatCourse)
     holdWriters();
     ASSERT_TRUE(visit(pageUrl(QStringLiteral("/courses"), QStringLiteral("qt.app.session.courseid=%20course-42%20"))));
     EXPECT_EQ(window->m_courseId, QStringLiteral("course-42"));
+}
+
+// The window's own reloads during a class still carry the pick; a base
+// unplugged and plugged in again must not start the course a second time.
+TEST_F(BridgeRigTest, CourseIdStartsOnlyWhenThePageNamesItAnew)
+{
+    holdWriters();
+    addBase(QStringLiteral("4.2.1"));
+    rig.controller->m_baseConnectionState = 2;
+    window->m_isUsbBaseConnected = true;
+    window->initUsbGateway();
+    const auto courseRequests = [&] {
+        const auto all = rig.cloud.requests();
+        return std::count_if(all.begin(), all.end(), [](const testcloud::TestCloudRequest &r) {
+            return r.method == "GET" && r.path == "/v1/courses/course-42";
+        });
+    };
+    const QString picked = QStringLiteral("qt.ui.title=Courses&qt.app.session.courseid=course-42");
+    ASSERT_TRUE(visit(pageUrl(QStringLiteral("/courses"), picked)));
+    ASSERT_TRUE(waitUntil([&] { return window->m_classInfo && courseRequests() == 1; }));
+    // The class runs: the course menus are off and the window is hidden.
+    window->switchMenu(MainWindow::MENU_COURSES, MainWindow::MENU_SESSION);
+    window->hide();
+
+    const auto baseBecomes = [&](int state, void (Controller::*signal)(), const QString &written) {
+        return [=] {
+            rig.controller->m_baseConnectionState = state;
+            emit(rig.controller.get()->*signal)();
+            return waitForItem(MainWindow::BASE_PROPERTY_NAME_CONNECTED, written);
+        };
+    };
+    struct Row
+    {
+        const char *what;
+        std::function<bool()> act;
+        bool startsAgain;
+    };
+    const Row rows[] = {
+        {"base unplugged", baseBecomes(0, &Controller::remoteBaseDisconnectedSignal,
+                                       MainWindow::BASE_PROPERTY_NAME_NOT_CONNECTED_VALUE),
+         false},
+        {"base plugged in", baseBecomes(2, &Controller::remoteBaseConnectedSignal,
+                                        MainWindow::BASE_PROPERTY_NAME_CONNECTED_VALUE),
+         false},
+        {"class ended, course picked again",
+         [&] {
+             window->switchMenu(MainWindow::MENU_SESSION, MainWindow::MENU_COURSES);
+             return visit(pageUrl(QStringLiteral("/courses"), QStringLiteral("qt.ui.title=Courses")))
+                    && visit(pageUrl(QStringLiteral("/courses"), picked));
+         },
+         true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QPointer<clsVellClassInfo> before = window->m_classInfo;
+        const auto requestsBefore = courseRequests();
+        ASSERT_TRUE(row.act());
+        if (row.startsAgain) {
+            EXPECT_TRUE(waitUntil([&] {
+                flushDeferredDeletes();
+                return !before && window->m_classInfo && courseRequests() == requestsBefore + 1;
+            }));
+            EXPECT_TRUE(window->isVisible());
+            continue;
+        }
+        // A start would have read the page's token first: once a later page
+        // script has answered, its answer has come.
+        bool answered = false;
+        rig.webView()->page()->runJavaScript(QStringLiteral("0"), [&](const QVariant &) { answered = true; });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        flushDeferredDeletes();
+        EXPECT_TRUE(before && before == window->m_classInfo);
+        EXPECT_EQ(courseRequests(), requestsBefore);
+        EXPECT_FALSE(window->isVisible());
+    }
 }
 
 TEST_F(BridgeRigTest, SsoLogoutDeletesTheSingleSignOnCookiesFromTheProfile)

@@ -463,6 +463,9 @@ private:
     void handleJoinUrl(clsFragmentPackedUrl &packed, const QString &itemName, const QString &value);
     void handleSsoLogout(const QString &value);
     void showAfterPageTitle();
+    // The course menus are off while a class or event toolbar is up: what the
+    // page does then (titles, finished loads) leaves the window hidden behind it.
+    bool pageMayShowWindow() const { return m_courseMenuEnabled; }
 
     // ---- Feature flags, hidden settings, diagnostic logging ----
 public:

@@ -106,7 +106,11 @@ void MainWindow::handleGoodPageLoad(const QString &title)
     qCDebug(qxCategory) << "isVisible()=" << isVisible();
     if (isVisible())
         qCDebug(qxCategory) << "isVisible()=true case";
-    show();
+    // The window's own reloads during a class finish here too.
+    if (pageMayShowWindow())
+        show();
+    else
+        qCDebug(qxCategory) << "a course is running: the window stays hidden";
     ui->webEngineView->repaint();
 }
 

@@ -199,9 +199,7 @@ void MainWindow::onUrlChanged(const QUrl &url)
 
     synchronizeRememberme();
 
-    // The course menus are off while a class or event toolbar is up; the
-    // window stays hidden behind it.
-    if (titleSeen && m_courseMenuEnabled)
+    if (titleSeen && pageMayShowWindow())
         showAfterPageTitle();
 
     if (!urlToOpen.isEmpty())

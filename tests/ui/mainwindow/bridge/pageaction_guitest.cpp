@@ -338,7 +338,8 @@ TEST_F(BridgeRigTest, CourseIdStartsThatCourse)
 }
 
 // The window's own reloads during a class still carry the pick; a base
-// unplugged and plugged in again must not start the course a second time.
+// unplugged and plugged in again must neither start the course a second time
+// nor bring the window up over the class.
 TEST_F(BridgeRigTest, CourseIdStartsOnlyWhenThePageNamesItAnew)
 {
     holdWriters();
@@ -352,9 +353,12 @@ TEST_F(BridgeRigTest, CourseIdStartsOnlyWhenThePageNamesItAnew)
             return r.method == "GET" && r.path == "/v1/courses/course-42";
         });
     };
+    QSignalSpy loads(rig.webView(), &QWebEngineView::loadFinished);
     const QString picked = QStringLiteral("qt.ui.title=Courses&qt.app.session.courseid=course-42");
-    ASSERT_TRUE(visit(pageUrl(QStringLiteral("/courses"), picked)));
-    ASSERT_TRUE(waitUntil([&] { return window->m_classInfo && courseRequests() == 1; }));
+    // The items in the page's own query: the window's first reload then packs
+    // them into the fragment, a new document whose load finishes like any.
+    ASSERT_TRUE(visit(QUrl(rig.baseUrl() + QStringLiteral("/?") + picked)));
+    ASSERT_TRUE(waitUntil([&] { return window->m_classInfo && courseRequests() == 1 && !loads.isEmpty(); }));
     // The class runs: the course menus are off and the window is hidden.
     window->switchMenu(MainWindow::MENU_COURSES, MainWindow::MENU_SESSION);
     window->hide();
@@ -370,28 +374,33 @@ TEST_F(BridgeRigTest, CourseIdStartsOnlyWhenThePageNamesItAnew)
     {
         const char *what;
         std::function<bool()> act;
+        bool newDocument;
         bool startsAgain;
     };
     const Row rows[] = {
         {"base unplugged", baseBecomes(0, &Controller::remoteBaseDisconnectedSignal,
                                        MainWindow::BASE_PROPERTY_NAME_NOT_CONNECTED_VALUE),
-         false},
+         true, false},
         {"base plugged in", baseBecomes(2, &Controller::remoteBaseConnectedSignal,
                                         MainWindow::BASE_PROPERTY_NAME_CONNECTED_VALUE),
-         false},
+         false, false},
         {"class ended, course picked again",
          [&] {
              window->switchMenu(MainWindow::MENU_SESSION, MainWindow::MENU_COURSES);
              return visit(pageUrl(QStringLiteral("/courses"), QStringLiteral("qt.ui.title=Courses")))
                     && visit(pageUrl(QStringLiteral("/courses"), picked));
          },
-         true},
+         false, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         const QPointer<clsVellClassInfo> before = window->m_classInfo;
         const auto requestsBefore = courseRequests();
+        const auto loadsBefore = loads.count();
         ASSERT_TRUE(row.act());
+        if (row.newDocument) {
+            ASSERT_TRUE(waitUntil([&] { return loads.count() > loadsBefore; }));
+        }
         if (row.startsAgain) {
             EXPECT_TRUE(waitUntil([&] {
                 flushDeferredDeletes();

@@ -697,6 +697,9 @@ public:
     QString m_courseId;
     // The page's access token as read at course start; never logged.
     QString m_startCourseAccessToken;
+    // Page tokens course starts have stored as the bearer: a web-login read
+    // issued before one of them answers too late to replace it.
+    quint64 m_pageTokensStored = 0;
 
 private:
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;

@@ -123,8 +123,15 @@ void MainWindow::getWebLoginAccessToken()
 {
     if (!ui || !ui->webLogin)
         return;
-    runPageScript(ui->webLogin->page(), JS_GET_ACCESS_TOKEN, [](MainWindow *self, const QVariant &answer) {
+    // The answer comes whenever the view runs the script: a course start may
+    // have stored the page's token by then, and that token is the newer one.
+    const quint64 storedBefore = m_pageTokensStored;
+    runPageScript(ui->webLogin->page(), JS_GET_ACCESS_TOKEN, [storedBefore](MainWindow *self, const QVariant &answer) {
         qCDebug(qxCategory) << "getWebLoginAccessToken() - runJavaScript() window.sessionStorage.access_token = ";
+        if (self->m_pageTokensStored != storedBefore) {
+            qCDebug(qxCategory) << "getWebLoginAccessToken" << "answer older than the course start's token, dropped";
+            return;
+        }
         self->updateWebLoginAccessToken(answer.toString());
     });
 }

@@ -67,8 +67,10 @@ void MainWindow::onStartCourse(QString courseId)
 bool MainWindow::continueStartCourseAfterReceivingLoginAccessToken(QString accessToken)
 {
     m_startCourseAccessToken = accessToken;
-    if (!accessToken.isEmpty())
+    if (!accessToken.isEmpty()) {
         m_webLoginAccessToken = accessToken;
+        ++m_pageTokensStored;
+    }
     return continueStartCourse();
 }
 

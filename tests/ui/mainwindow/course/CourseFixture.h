@@ -15,6 +15,7 @@
 #include "util/globalAccessibility.h"
 
 #include "support/DeferredDeletes.h"
+#include "support/LogCapture.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudCourse.h"
@@ -75,12 +76,18 @@ protected:
         if (!loadStandInPage())
             return false;
         runInPage(QStringLiteral("sessionStorage.setItem('access_token', '%1'); 'set'").arg(bearerToken));
-        w->m_webLoginAccessToken = bearerToken;
+        // The sign-in also reads the token from the web-login view, which
+        // holds none; its answer comes whenever that view runs the script and
+        // would empty the token, so the token is set once it has come.
+        LogCapture signInLog;
         w->m_connectionManager->advanceToAuthState(userId, QString::fromStdString(instructor.secretKey));
-        return waitUntil([&] {
-            return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED
-                && w->m_webLoginAccessToken == bearerToken;
-        });
+        if (!waitUntil([&] {
+                return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED
+                    && signInLog.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()"));
+            }))
+            return false;
+        w->m_webLoginAccessToken = bearerToken;
+        return true;
     }
 
     // The stand-in page in the window's web view, so page scripts have a

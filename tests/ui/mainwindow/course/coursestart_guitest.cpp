@@ -140,10 +140,40 @@ TEST_F(CourseStart, AClassCourseGoesFromThePageTokenToTheClassToolbarAndContinue
     EXPECT_FALSE(log.anyContains(bearerToken)) << "the page's access token reached the log";
 }
 
-// Left out until the first start's late page-token read is ordered against the
-// next start: the page here holds no token, and when that read lands before the
-// next course's configuration request, the request goes out without a bearer.
-TEST_F(CourseStart, DISABLED_AnEventCourseWithoutPageTokenRunsOnTheEventToolbarUntilTheNextConfiguration)
+// The sign-in's read of the web-login view's token answers whenever that view
+// runs the script. A course start that stored the page's token before the
+// answer came keeps it: the class and the next course go out with it.
+TEST_F(CourseStart, AWebLoginReadAnsweredAfterAStartStoredThePageTokenLeavesThatToken)
+{
+    setProfile(QJsonValue::Undefined);
+    w->m_webLoginAccessToken.clear();
+    rig.cloud.clearRequests();
+    LogCapture log;
+    // The answer comes on a later pass of the event loop at the earliest: the
+    // start below stores the page's token first.
+    w->getWebLoginAccessToken();
+    w->m_courseId = kCourse;
+    w->continueStartCourseAfterReceivingLoginAccessToken(bearerToken);
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()")); }));
+    ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
+    // Compared, not printed: a failure must not put the token in the log.
+    EXPECT_TRUE(w->m_webLoginAccessToken == bearerToken) << "the start's token was replaced";
+
+    classToolbar.clearCalls();
+    startUntilHandedOver(classToolbar, kOtherCourse);
+    const auto configurations = rig.cloud.requests("GET", TestCloudCourse::COURSE_GET);
+    ASSERT_EQ(configurations.size(), 2u);
+    for (const auto &request : configurations) {
+        EXPECT_TRUE(request.header("Authorization") == "Bearer " + bearerToken.toStdString()) << request.target;
+        EXPECT_EQ(request.replyStatus, 200) << request.target;
+    }
+
+    // A read made after the start is the newer word: its answer stands.
+    w->getWebLoginAccessToken();
+    EXPECT_TRUE(waitUntil([&] { return w->m_webLoginAccessToken.isEmpty(); }));
+}
+
+TEST_F(CourseStart, AnEventCourseWithoutPageTokenRunsOnTheEventToolbarUntilTheNextConfiguration)
 {
     setProfile(QJsonValue::Undefined);
     setCourseKind(kCourse, "EVENT");

@@ -73,6 +73,8 @@ protected:
                                     [&](const QVariant &) { stored = true; });
         if (!waitUntil([&] { return stored && w->m_isUserLoggedIn; }))
             return false;
+        // Emptied first, so the wait ends with this read's answer, not before it.
+        w->m_webLoginAccessToken.clear();
         w->getWebLoginAccessToken();
         return waitUntil([&] { return w->m_webLoginAccessToken == bearerToken; });
     }

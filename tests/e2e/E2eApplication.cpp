@@ -2,6 +2,8 @@
 
 #include "E2eChildProcess.h"
 
+#include "support/StaleInstanceSegments.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -68,6 +70,7 @@ E2eApplication::E2eApplication(const QString &folder)
 E2eApplication::~E2eApplication()
 {
     kill();
+    removeStaleInstanceSegments(tempPath());
 }
 
 QString E2eApplication::logPath() const
@@ -206,8 +209,10 @@ void E2eApplication::stop()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
-    if (!m_process.waitForFinished(kStopMs))
+    if (!m_process.waitForFinished(kStopMs)) {
         kill();
+        removeStaleInstanceSegments(tempPath());
+    }
 }
 
 bool E2eApplication::running() const

@@ -1,5 +1,7 @@
 // Starts the real executable from a private bundle-shaped folder and checks
 // what start-up does: options, the file log and the single-instance guard.
+#include "support/StaleInstanceSegments.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -36,6 +38,10 @@ protected:
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
 
+    // The copies are killed, not quit: what they left goes with the test.
+    void TearDown() override { removeStaleInstanceSegments(tempPath()); }
+
+    QString tempPath() const { return m_root.path() + QStringLiteral("/tmp"); }
     QString logPath() const { return m_root.path() + QStringLiteral("/qxdebuglog.txt"); }
 
     QString log() const
@@ -48,6 +54,11 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The single-instance guard's key lives in the temporary folder: the
+        // copies of one test share theirs, and no other copy on this machine
+        // (another test, someone's running application) sees it.
+        ASSERT_TRUE(QDir().mkpath(tempPath()));
+        env.insert(QStringLiteral("TMPDIR"), tempPath());
         if (geteuid() == 0)
             env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         p.setProcessEnvironment(env);

@@ -1,11 +1,14 @@
 #include "E2eApplication.h"
 
+#include "E2eChildProcess.h"
+
+#include "support/StaleInstanceSegments.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QUuid>
 
 #include <unistd.h>
@@ -67,11 +70,17 @@ E2eApplication::E2eApplication(const QString &folder)
 E2eApplication::~E2eApplication()
 {
     kill();
+    removeStaleInstanceSegments(tempPath());
 }
 
 QString E2eApplication::logPath() const
 {
     return m_folder + QLatin1Char('/') + QLatin1String(kLogName);
+}
+
+QString E2eApplication::tempPath() const
+{
+    return m_folder + QStringLiteral("/tmp");
 }
 
 bool E2eApplication::stage(const QString &builtExecutable, const QString &configTemplate, const Cloud &cloud,
@@ -137,49 +146,45 @@ bool E2eApplication::stage(const QString &builtExecutable, const QString &config
     return true;
 }
 
-bool E2eApplication::start(const QProcessEnvironment &environment, int waitForOtherMs)
+bool E2eApplication::start(const QProcessEnvironment &environment)
 {
     m_error.clear();
-    QDeadlineTimer otherDeadline(waitForOtherMs);
-    for (;;) {
-        m_logStart = QFileInfo(logPath()).size();
-        QProcessEnvironment env = environment;
-        // The web engine refuses to run as root with its sandbox on.
-        if (geteuid() == 0)
-            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        m_process.setProcessEnvironment(env);
-        m_process.setWorkingDirectory(m_folder);
-        m_process.setStandardOutputFile(m_folder + QStringLiteral("/app-stdout.log"), QIODevice::Append);
-        m_process.setStandardErrorFile(m_folder + QStringLiteral("/app-stderr.log"), QIODevice::Append);
-        m_process.start(m_executable, {});
-        if (!m_process.waitForStarted(kStartMs)) {
-            m_error = QStringLiteral("the application did not start: ") + m_process.errorString();
-            return false;
-        }
-        bool otherInstance = false;
-        if (waitForStartLine(kStartMs, otherInstance))
-            return true;
-        kill();
-        if (!otherInstance) {
-            m_error = QStringLiteral("the application did not reach \"%1\" in its log").arg(QLatin1String(kStartedLine));
-            return false;
-        }
-        if (otherDeadline.hasExpired()) {
-            m_error = QStringLiteral("another copy of the application kept running on this machine");
-            return false;
-        }
-        // Someone else's copy holds the single-instance guard: wait for it to go.
-        QThread::msleep(2000);
+    m_logStart = QFileInfo(logPath()).size();
+    QProcessEnvironment env = environment;
+    if (!QDir().mkpath(tempPath())) {
+        m_error = QStringLiteral("cannot make ") + tempPath();
+        return false;
     }
+    env.insert(QStringLiteral("TMPDIR"), tempPath());
+    // The web engine refuses to run as root with its sandbox on.
+    if (geteuid() == 0)
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    m_process.setProcessEnvironment(env);
+    m_process.setWorkingDirectory(m_folder);
+    m_process.setStandardOutputFile(m_folder + QStringLiteral("/app-stdout.log"), QIODevice::Append);
+    m_process.setStandardErrorFile(m_folder + QStringLiteral("/app-stderr.log"), QIODevice::Append);
+    e2eEndWithTheTest(m_process);
+    m_process.start(m_executable, {});
+    if (!m_process.waitForStarted(kStartMs)) {
+        m_error = QStringLiteral("the application did not start: ") + m_process.errorString();
+        return false;
+    }
+    if (waitForStartLine(kStartMs))
+        return true;
+    kill();
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("the application did not reach \"%1\" in its log").arg(QLatin1String(kStartedLine));
+    return false;
 }
 
-bool E2eApplication::waitForStartLine(int timeoutMs, bool &otherInstance)
+bool E2eApplication::waitForStartLine(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         const QString text = logSinceStart();
+        // Only a copy of this case's own can hold the guard of its folder.
         if (text.contains(QLatin1String(kOtherInstanceLine))) {
-            otherInstance = true;
+            m_error = QStringLiteral("the application found a copy of its own still running");
             return false;
         }
         if (text.contains(QLatin1String(kStartedLine)))
@@ -204,8 +209,10 @@ void E2eApplication::stop()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
-    if (!m_process.waitForFinished(kStopMs))
+    if (!m_process.waitForFinished(kStopMs)) {
         kill();
+        removeStaleInstanceSegments(tempPath());
+    }
 }
 
 bool E2eApplication::running() const

@@ -48,10 +48,10 @@ public:
                const Deployment &deployment);
 
     // Starts the application and waits until it is past its single-instance
-    // check. A copy that finds another one running (another test, or someone
-    // running the application on this machine) is closed and started again
-    // until `waitForOtherMs` ran out.
-    bool start(const QProcessEnvironment &environment, int waitForOtherMs);
+    // check. Its temporary folder is one of the case's own, which holds the
+    // single-instance guard's key: copies run by other cases or by someone on
+    // this machine neither keep it out nor see it.
+    bool start(const QProcessEnvironment &environment);
     // Kills the process, as a crash would end it.
     void kill();
     // Quits it as the window manager's close of every window would; kills it
@@ -67,7 +67,8 @@ public:
 
 private:
     QString logPath() const;
-    bool waitForStartLine(int timeoutMs, bool &otherInstance);
+    QString tempPath() const;
+    bool waitForStartLine(int timeoutMs);
 
     QString m_folder;
     QString m_executable;

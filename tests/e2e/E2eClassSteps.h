@@ -109,21 +109,26 @@ protected:
         ASSERT_TRUE(window);
         // The page's script reports its title once the sign-in form is up.
         ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
-        const auto signedIn = [&] {
-            for (const TestCloudRequest &r : requestsTo("POST", TestCloudWebApp::SIGNIN_POST)) {
-                if (r.replyStatus == 200)
-                    return true;
-            }
-            return false;
-        };
+        // A copy started again after a crash finds the first copy's sign-in
+        // in the cloud's record: only a later one is this copy's.
+        const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
+        const std::size_t listsBefore = answered("GET", TestCloudWebApp::COURSES_GET);
         ASSERT_TRUE(typeIntoPage(*window, [&] {
             display.keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
             display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
             display.keys({QStringLiteral("Return")});
-        }, "the sign-in", signedIn));
+        }, "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; }));
         ASSERT_TRUE(waitForWindow(kCoursesTitle));
-        ASSERT_TRUE(waitForRequest("GET", TestCloudWebApp::COURSES_GET,
-                                   [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
+        ASSERT_TRUE(waitFor("the course list read from the cloud",
+                            [&] { return answered("GET", TestCloudWebApp::COURSES_GET) > listsBefore; }));
+    }
+
+    // How many requests the route answered with 200.
+    std::size_t answered(const std::string &method, const std::string &pattern) const
+    {
+        const auto requests = requestsTo(method, pattern);
+        return std::size_t(std::count_if(requests.begin(), requests.end(),
+                                         [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
     }
 
     // Picks a course of the list by its place: the list's buttons are the

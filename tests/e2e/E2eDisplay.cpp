@@ -1,5 +1,7 @@
 #include "E2eDisplay.h"
 
+#include "E2eChildProcess.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@ bool E2eDisplay::start(const QString &logDir)
     // The server writes the display number it took to the descriptor it is
     // given: its standard output here.
     m_server.setStandardErrorFile(logDir + QStringLiteral("/xvfb.log"));
+    e2eEndWithTheTest(m_server);
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                     QStringLiteral("%1x%2x24").arg(WIDTH).arg(HEIGHT), QStringLiteral("-nolisten"),
@@ -48,6 +51,7 @@ bool E2eDisplay::start(const QString &logDir)
     m_windowManager.setProcessEnvironment(environment());
     m_windowManager.setStandardOutputFile(logDir + QStringLiteral("/openbox.log"));
     m_windowManager.setStandardErrorFile(logDir + QStringLiteral("/openbox.log"), QIODevice::Append);
+    e2eEndWithTheTest(m_windowManager);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!m_windowManager.waitForStarted(kServerStartMs)) {
         m_error = QStringLiteral("openbox did not start (package openbox; scripts/install-deps): ")
@@ -99,6 +103,7 @@ std::optional<QByteArray> E2eDisplay::runBytes(const QString &program, const QSt
 {
     QProcess p;
     p.setProcessEnvironment(environment());
+    e2eEndWithTheTest(p);
     p.start(program, args);
     if (!p.waitForStarted(timeoutMs) || !p.waitForFinished(timeoutMs)) {
         p.kill();

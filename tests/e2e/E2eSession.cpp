@@ -20,9 +20,6 @@
 namespace {
 
 const int kSessionPollMs = 250;
-// Someone may be running the application on this machine: its single-instance
-// guard keeps ours out until it quits.
-const int kOtherCopyWaitMs = 600000;
 
 QString qs(const std::string &text)
 {
@@ -82,7 +79,7 @@ bool E2eSession::startApplication()
     QProcessEnvironment environment = display.environment();
     for (const QString &name : extraEnvironment.keys())
         environment.insert(name, extraEnvironment.value(name));
-    if (app->start(environment, kOtherCopyWaitMs))
+    if (app->start(environment))
         return true;
     ADD_FAILURE() << "step \"" << m_step << "\": " << app->error().toStdString();
     return false;

@@ -1,5 +1,5 @@
 // The application through what goes wrong around a class: the cloud away in
-// the middle of a poll.
+// the middle of a poll, the base station unplugged and plugged in again.
 
 #include "E2eClassSteps.h"
 
@@ -87,6 +87,69 @@ TEST_F(E2e, CloudOutage)
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar));
     screenshot("04-courses-again");
+}
+
+// The page's base item in the last address the application's page handler
+// took (its own reloads come back through it, as the user's changes do).
+QString lastBaseItem(const QString &log)
+{
+    const qsizetype line = log.lastIndexOf(QStringLiteral("url chg: "));
+    if (line < 0)
+        return {};
+    const QString item = QStringLiteral("qt.app.base.connected=");
+    const qsizetype at = log.indexOf(item, line);
+    const qsizetype end = log.indexOf(QLatin1Char('\n'), line);
+    return at < 0 || (end >= 0 && at > end) ? QString() : log.mid(at + item.size(), 1);
+}
+
+TEST_F(E2e, BaseReplug)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::size_t starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size();
+    ASSERT_EQ(starts, 1u);
+    ASSERT_TRUE(waitForLog(QStringLiteral("emit(oneBaseConnected())")));
+
+    // Each change of the base: the controller's signal that moves the state
+    // machine, the page's base item, and the class left as it was: no second
+    // start, the window still behind the toolbar, the toolbar still up.
+    const struct
+    {
+        const char *step;
+        const char *signal;
+        const char *item;
+        const char *shot;
+    } changes[] = {
+        {"the base is unplugged", "emit(oneBaseDisconnected())", "0", "02-unplugged"},
+        {"the base is plugged in again", "emit(oneBaseConnected())", "1", "03-plugged-in"},
+    };
+    for (const auto &change : changes) {
+        step(change.step);
+        const qsizetype before = app->logSinceStart().size();
+        if (QLatin1String(change.item) == QLatin1String("0"))
+            base->unplug();
+        else
+            ASSERT_TRUE(plugInBase());
+        ASSERT_TRUE(waitFor(std::string(change.signal) + " and the page's base item " + change.item, [&] {
+            const QString since = app->logSinceStart().mid(before);
+            return since.contains(QLatin1String(change.signal)) && lastBaseItem(since) == QLatin1String(change.item);
+        }));
+        screenshot(change.shot);
+        EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), starts)
+            << "the class was started again";
+        EXPECT_TRUE(display.visibleWindows(kCoursesTitle).isEmpty()) << "the main window came up during the class";
+        EXPECT_FALSE(display.visibleWindows(kClassToolbarTitle).isEmpty()) << "the toolbar went away";
+    }
+
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"C"}, {"A", "B", "B"}));
+    waitForCount(toolbar, 4);
+    screenshot("04-votes-after-replug");
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), starts);
+    EXPECT_TRUE(display.visibleWindows(kCoursesTitle).isEmpty()) << "the main window came up during the class";
+    EXPECT_TRUE(endClass(toolbar, "05-end-class"));
 }
 
 } // namespace

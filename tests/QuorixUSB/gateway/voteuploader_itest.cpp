@@ -271,14 +271,18 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
         const char *errorPart; // after "<path> "
         std::vector<int64_t> delivered;
         bool lateCopies; // a timed-out post may still have been taken by the cloud
+        int requestTimeoutMs;
     };
+    // Only the time-out row bounds requests tightly: a loaded machine must not
+    // turn the other rows' scripted answers into time-outs.
+    const int answered = 30000;
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
     const std::string unknownToken = "not-issued-by-the-cloud-0000";
     const Case cases[] = {
-        {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", {1, 2}, false},
-        {"bearer refused", true, unknownToken, std::nullopt, "204 ", {2}, false},
+        {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", {1, 2}, false, answered},
+        {"bearer refused", true, unknownToken, std::nullopt, "204 ", {2}, false, answered},
         {"time-out", false, accessToken, TestCloudFault::delayed(std::chrono::milliseconds(5000)),
-         "701 Network connection timed out", {1, 2}, true},
+         "701 Network connection timed out", {1, 2}, true, 300},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +293,7 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
             cloud.setFault("POST", route, *c.fault);
 
         VoteHandler *handler = newHandler(c.token);
-        handler->setRequestTimeout(300);
+        handler->setRequestTimeout(c.requestTimeoutMs);
         handler->setRetryDelays(50, 200);
         handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", c.remoteEvents);
         handler->queueStationEvent(voteString("first", kRemote, 1), 3);

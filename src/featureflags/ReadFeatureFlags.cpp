@@ -169,6 +169,12 @@ void ReadFeatureFlags::triggerrolloutReadOptionalUpdateFeatureFlagAfterLogin(IMa
     m_mainWindow = mainWindow;
 }
 
+void ReadFeatureFlags::forgetMainWindow(const IMainWindow *mainWindow)
+{
+    if (m_mainWindow == mainWindow)
+        m_mainWindow = nullptr;
+}
+
 void ReadFeatureFlags::reloadPage()
 {
     ui->webEngineView->reload();

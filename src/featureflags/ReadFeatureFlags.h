@@ -54,6 +54,9 @@ public:
     void setUser(const RolloutUser &user);
     void triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(IMainWindow *mainWindow);
     void triggerrolloutReadOptionalUpdateFeatureFlagAfterLogin(IMainWindow *mainWindow);
+    // A main window that goes away before the reader tells it so: the page can
+    // still answer (or a time-out fire) afterwards.
+    void forgetMainWindow(const IMainWindow *mainWindow);
     void reloadPage();
     void cleanUpWebEngine();
 

@@ -339,6 +339,31 @@ TEST_F(FeatureFlagsTest, EachEvaluationContinuesExactlyOnce)
                                          QStringLiteral("startCourse(1) late=0 roster=0 ble=1")}));
 }
 
+// A main window that is gone is never called back: neither by an answer
+// arriving after it went nor by an evaluation's time-out. Forgetting another
+// window changes nothing.
+TEST_F(FeatureFlagsTest, AForgottenMainWindowIsNotContinued)
+{
+    constexpr int kTimeout = 300;
+    ReadFeatureFlags *reader = makeReader(kTimeout);
+    FakeMainWindow other;
+
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->forgetMainWindow(&other);
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("true"));
+    EXPECT_EQ(m_main.count(QStringLiteral("startCourse(1)")), 1);
+
+    reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
+    reader->initRollout();
+    reader->forgetMainWindow(&m_main);
+    reader->callbackReadFeatureFlagBLEDoneForStartCourse(QStringLiteral("v1BLE"), QStringLiteral("false"));
+    waitPastTimeouts(kTimeout);
+    EXPECT_EQ(m_main.calls.size(), 1) << qPrintable(m_main.calls.join(QLatin1Char('|')));
+    EXPECT_TRUE(other.calls.isEmpty());
+    // The answer is still stored.
+    EXPECT_FALSE(reader->m_bleFeatureFlag);
+}
+
 TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
 {
     m_flags.setFlags(kStdKeyA, flagValues(true, false, true));

@@ -126,6 +126,8 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
 MainWindow::~MainWindow()
 {
     m_destroying = true;
+    if (m_readFeatureFlags)
+        m_readFeatureFlags->forgetMainWindow(this);
     releaseOnDestroy();
     if (g_singleton == this)
         g_singleton = nullptr;

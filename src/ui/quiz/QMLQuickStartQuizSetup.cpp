@@ -69,7 +69,7 @@ void QMLQuickStartQuizSetup::handleShowSetupWindow()
 void QMLQuickStartQuizSetup::resizeEvent(QResizeEvent *event)
 {
     QQuickWidget::resizeEvent(event);
-    setFixedSize(event->size());
+    fixSizeAfterResize(event->size());
     QTimer::singleShot(0, this, &QMLQuickStartQuizSetup::handleMoveToCenter);
 }
 

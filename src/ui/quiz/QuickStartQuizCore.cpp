@@ -253,6 +253,27 @@ bool QuickStartQuizCore::takeInStartEntries(const QString &quizName,
     return dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_toolbar);
 }
 
+namespace {
+const QSize kRoundTripSize(2, 2);
+} // namespace
+
+void QuickStartQuizCore::sizeRoundTrip()
+{
+    m_sizeBeforeRoundTrip = m_window->size();
+    m_window->setFixedSize(kRoundTripSize);
+    m_window->setFixedSize(m_sizeBeforeRoundTrip);
+}
+
+void QuickStartQuizCore::fixSizeAfterResize(const QSize &reported)
+{
+    // The window system can report the round trip's passing size after the
+    // size was set back; fixing that would leave a window too small to use.
+    if (reported == kRoundTripSize && m_sizeBeforeRoundTrip.isValid())
+        m_window->setFixedSize(m_sizeBeforeRoundTrip);
+    else
+        m_window->setFixedSize(reported);
+}
+
 void QuickStartQuizCore::moveToCenterOfItsScreen()
 {
     QWidget *window = m_window;

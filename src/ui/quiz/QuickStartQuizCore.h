@@ -3,6 +3,7 @@
 // reads, the counter behind the fallback quiz name, the course quiz-defaults
 // request and its reply, and the taking over of the screen's entries.
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -68,6 +69,11 @@ protected:
     void finishStart();
     // Centres the window in the available area of the screen it is on.
     void moveToCenterOfItsScreen();
+    // Fixes the window's size to its current size by way of 2 x 2 pixels, so
+    // that a resize event, and with it the centring, follows every show.
+    void sizeRoundTrip();
+    // Fixes the window's size to the size a resize event reports.
+    void fixSizeAfterResize(const QSize &reported);
 
     QNetworkAccessManager *m_networkManager = nullptr;
 
@@ -86,5 +92,7 @@ private:
 
     const char *m_context;
     QWidget *m_window;
+    // The size the round trip returns to; invalid before the first show.
+    QSize m_sizeBeforeRoundTrip;
     IMainToolbarWindow *m_toolbar;
 };

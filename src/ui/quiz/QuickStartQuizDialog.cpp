@@ -92,16 +92,13 @@ void QuickStartQuizDialog::handleShowSetupWindow()
     show();
     if (globalAccessibility)
         activateWindow();
-    // The round trip makes a resize event, and with it the centring.
-    const QSize current = size();
-    setFixedSize(2, 2);
-    setFixedSize(current);
+    sizeRoundTrip();
 }
 
 void QuickStartQuizDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    setFixedSize(event->size());
+    fixSizeAfterResize(event->size());
     QTimer::singleShot(0, this, &QuickStartQuizDialog::handleMoveToCenter);
 }
 

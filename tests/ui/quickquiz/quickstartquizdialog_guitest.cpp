@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -228,6 +229,25 @@ TEST_F(QuickStartWindow, EveryShowEndsCentredOnItsScreen)
         EXPECT_TRUE(waitUntil([&] { return dialog->geometry() == wanted; }))
             << s(QStringLiteral("%1,%2").arg(dialog->x()).arg(dialog->y()));
     }
+}
+
+// The show's size round trip passes through 2 x 2 pixels; a window system
+// that reports that size late (after the size was set back) must not leave
+// the dialog fixed at it. Other sizes are still taken as they come.
+TEST_F(QuickStartWindow, ALateReportOfTheRoundTripSizeKeepsTheDialogUsable)
+{
+    const QSize full = dialog->size();
+    ASSERT_GT(full.width(), 2);
+    showWithoutCourse();
+    QResizeEvent late(QSize(2, 2), full);
+    QCoreApplication::sendEvent(dialog.get(), &late);
+    EXPECT_EQ(dialog->minimumSize(), full);
+    EXPECT_EQ(dialog->maximumSize(), full);
+
+    const QSize other(full.width(), full.height() - 10);
+    QResizeEvent changed(other, full);
+    QCoreApplication::sendEvent(dialog.get(), &changed);
+    EXPECT_EQ(dialog->maximumSize(), other);
 }
 
 TEST_F(QuickStartWindow, WorkspaceChangeBringsOnlyAVisibleDialogToTheFront)

@@ -73,20 +73,27 @@ const int kCountWeight = 500;
 // A point on the stand-in page's heading, below the main window's menu bar:
 // a click there gives the page the keyboard without focusing a field.
 const QPoint kPageHeading(40, 90);
+// The sign-in page's password field. Clicked rather than reached by Tab:
+// whether the first Tab moves the keyboard into the page or along it depends
+// on where the window's own focus was, which a reload can change.
+const QPoint kPasswordField(120, 208);
+// The course list's first button, and the distance to the next.
+const QPoint kFirstCourse(150, 154);
+const int kCourseStep = 43;
 
 class E2e : public E2eSession
 {
 protected:
-    // Keys typed into the page after a click on its heading (which gives the
-    // page the keyboard without focusing a field), again until `done` holds:
-    // a page still settling may lose them.
+    // Keys typed into the page after a click at `at` (by default its heading,
+    // which gives the page the keyboard without focusing a field), again
+    // until `done` holds: a page still settling may lose them.
     bool typeIntoPage(const QString &window, const std::function<void()> &keys, const std::string &what,
-                      const std::function<bool()> &done)
+                      const std::function<bool()> &done, QPoint at = kPageHeading)
     {
         const int attempts = 4;
         const int attemptMs = 30000;
         for (int i = 0; i < attempts; ++i) {
-            if (!display.activate(window) || !clickIn(window, kPageHeading))
+            if (!display.activate(window) || !clickIn(window, at))
                 return false;
             keys();
             QDeadlineTimer deadline(attemptMs);
@@ -100,8 +107,8 @@ protected:
         return false;
     }
 
-    // The stand-in page's sign-in: the address is filled in; the password
-    // field is the second stop of the keyboard focus.
+    // The stand-in page's sign-in: the address is filled in, the password is
+    // typed into its field.
     void signIn()
     {
         step("sign in through the web page");
@@ -109,15 +116,22 @@ protected:
         ASSERT_TRUE(window);
         // The page's script reports its title once the sign-in form is up.
         ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
+        // A plugged base, once connected, writes its base item into the page's
+        // address, which can load the page again: keys typed just before are
+        // lost. (Whether a load follows depends on the address the page had,
+        // so only the item's writing is waited for; typeIntoPage tries again.)
+        if (base && base->plugged())
+            ASSERT_TRUE(waitForLog(QStringLiteral("setBaseIndicator: url:"), LONG_WAIT_MS));
         // A copy started again after a crash finds the first copy's sign-in
         // in the cloud's record: only a later one is this copy's.
         const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
         const std::size_t listsBefore = answered("GET", TestCloudWebApp::COURSES_GET);
         ASSERT_TRUE(typeIntoPage(*window, [&] {
-            display.keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+            display.keys({QStringLiteral("ctrl+a")});
             display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
             display.keys({QStringLiteral("Return")});
-        }, "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; }));
+        }, "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; },
+                                 kPasswordField));
         ASSERT_TRUE(waitForWindow(kCoursesTitle));
         ASSERT_TRUE(waitFor("the course list read from the cloud",
                             [&] { return answered("GET", TestCloudWebApp::COURSES_GET) > listsBefore; }));
@@ -131,21 +145,18 @@ protected:
                                          [](const TestCloudRequest &r) { return r.replyStatus == 200; }));
     }
 
-    // Picks a course of the list by its place: the list's buttons are the
-    // first stops of the keyboard focus.
+    // Picks a course of the list by its place: a click on its button (as for
+    // the password field, Tab stops are not to be counted on).
     void pickCourse(int place, const char *courseId)
     {
         step("pick the course");
         const auto window = waitForWindow(kCoursesTitle);
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Courses")));
-        QStringList keys;
-        for (int i = 0; i <= place; ++i)
-            keys << QStringLiteral("Tab");
-        keys << QStringLiteral("Return");
         const QString started = QStringLiteral("Starting course ") + QLatin1String(courseId);
-        ASSERT_TRUE(typeIntoPage(*window, [&] { display.keys(keys); }, "the course pick",
-                                 [&] { return app->logSinceStart().contains(started); }));
+        ASSERT_TRUE(typeIntoPage(*window, [] {}, "the course pick",
+                                 [&] { return app->logSinceStart().contains(started); },
+                                 kFirstCourse + QPoint(0, kCourseStep * place)));
     }
 
     // Signs in, picks the course at `place` and waits for its start in the

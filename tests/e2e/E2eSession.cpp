@@ -3,11 +3,13 @@
 #include "support/testcloud/TestCloudFlags.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
+#include <chrono>
 #include <cstdio>
 
 #ifndef QX_E2E_APP_EXE
@@ -92,12 +94,35 @@ void E2eSession::TearDown()
                     qPrintable(m_folder));
         if (!display.name().isEmpty())
             screenshot("failure");
+        keepCloudRecord();
     }
     if (app)
         app->stop();
     keepEvidence();
     display.stop();
     QFile::remove(baseLink());
+}
+
+// What the cloud took, one line a request, by the route that took it (paths,
+// queries and bodies can carry ids and tokens), to tell a request that never
+// came from one that was never answered.
+void E2eSession::keepCloudRecord()
+{
+    QFile file(m_folder + QStringLiteral("/cloud-requests.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    for (const testcloud::TestCloudRequest &r : cloud.requests()) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(r.receivedAt.time_since_epoch()).count());
+        const std::string route = r.route.empty() ? r.method + " (no route)" : r.route;
+        file.write(QStringLiteral("%1 %2 conn %3 %4 -> %5\n")
+                       .arg(r.sequence)
+                       .arg(at.toString(QStringLiteral("HH:mm:ss.zzz")))
+                       .arg(r.connectionId)
+                       .arg(qs(route))
+                       .arg(r.replyStatus)
+                       .toUtf8());
+    }
 }
 
 void E2eSession::keepEvidence()

@@ -102,6 +102,7 @@ protected:
 
 private:
     void keepEvidence();
+    void keepCloudRecord();
     QString baseLink() const;
     bool linkBasePath();
 

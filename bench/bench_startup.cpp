@@ -19,7 +19,9 @@
 // So the bare window also notes when its page first names a title:
 // bare_title_ms, the median of that, is about the earliest the
 // application's window can paint, and title_ratio = bare_title_ms / bare_ms
-// what that leaves of the ratio.
+// what that leaves of the ratio. app_show_ms, the median of when the main
+// window was shown, parts the application's time: what comes after it is
+// the work it does between showing the window and its first paint.
 //
 // Needs a display for both windows, and an IPC namespace of its own so that
 // a copy of the application running elsewhere on the machine does not hold
@@ -34,7 +36,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEngineView>
@@ -84,10 +85,7 @@ int runBareWindow(int &argc, char **argv, const char *url)
             if (noted || !address.toString().contains(QLatin1String(kPageTitleItem)))
                 return;
             noted = true;
-            QFile out(titleFile);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write(QByteArray::number(millisecondsSinceProcessStart()) + '\n');
-            out.close();
+            writeMillisecondsSinceProcessStart(titleFile.toStdString());
             QCoreApplication::quit();
         });
     }
@@ -128,7 +126,8 @@ long long readMilliseconds(const std::string &path)
 }
 
 // Starts the command in a process group of its own with the plugin watching
-// for a window of windowClass; returns its time to first paint in ms, or -1.
+// for a window of windowClass; returns its time to first paint in ms, or -1
+// (the time it was first shown is left in resultFile + ".show").
 // The group is ended if it does not quit after the paint. With a titleFile
 // the process is the bare window: it keeps running after the paint and
 // quits once it has written its page's title time there.
@@ -136,6 +135,7 @@ long long timeToFirstPaint(const std::vector<std::string> &command, const char *
                            const std::string &resultFile, const std::string &titleFile = std::string())
 {
     std::remove(resultFile.c_str());
+    std::remove((resultFile + ".show").c_str());
     if (!titleFile.empty())
         std::remove(titleFile.c_str());
     const pid_t child = fork();
@@ -225,16 +225,18 @@ void BM_StartUp(benchmark::State &state)
     const std::vector<std::string> app = {"sh", std::string(QX_BENCH_SOURCE_DIR) + "/scripts/run"};
     const std::vector<std::string> bare = {self, "--bare_window=" + cloud.baseUrl() + "/"};
 
-    std::vector<long long> appMs, bareMs, bareTitleMs;
+    std::vector<long long> appMs, appShowMs, bareMs, bareTitleMs;
     int failedRuns = 0;
     for (auto _ : state) {
         for (int run = 0; run < g_startUpRuns; ++run) {
             const std::string file = results.filePath(QStringLiteral("paint-%1").arg(run)).toStdString();
             const long long a = timeToFirstPaint(app, "MainWindow", file + "-app");
             const long long b = timeToFirstPaint(bare, "QWebEngineView", file + "-bare", file + "-title");
+            const long long s = readMilliseconds(file + "-app.show");
             const long long t = readMilliseconds(file + "-title");
-            std::fprintf(stderr, "  run %d: application %lld ms, bare window %lld ms (page title at %lld ms)\n",
-                         run + 1, a, b, t);
+            std::fprintf(stderr,
+                         "  run %d: application %lld ms (shown at %lld ms), bare window %lld ms (page title at %lld ms)\n",
+                         run + 1, a, s, b, t);
             // A run without a paint (another copy of the application holding
             // its single-instance guard, ...) is counted and left out.
             if (a < 0 || b < 0) {
@@ -243,6 +245,8 @@ void BM_StartUp(benchmark::State &state)
             }
             appMs.push_back(a);
             bareMs.push_back(b);
+            if (s >= 0)
+                appShowMs.push_back(s);
             if (t >= 0)
                 bareTitleMs.push_back(t);
         }
@@ -261,6 +265,8 @@ void BM_StartUp(benchmark::State &state)
     state.counters["bare_min_ms"] = double(*std::min_element(bareMs.begin(), bareMs.end()));
     state.counters["bare_max_ms"] = double(*std::max_element(bareMs.begin(), bareMs.end()));
     state.counters["ratio"] = bare50 > 0 ? app50 / bare50 : 0.0;
+    if (!appShowMs.empty())
+        state.counters["app_show_ms"] = median(appShowMs);
     if (!bareTitleMs.empty()) {
         const double title50 = median(bareTitleMs);
         state.counters["bare_title_ms"] = title50;

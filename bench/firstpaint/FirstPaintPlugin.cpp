@@ -3,12 +3,13 @@
 // watches for the first paint of a widget in a visible top-level window of
 // the class QX_FIRST_PAINT_CLASS, writes the milliseconds since the process
 // started to QX_FIRST_PAINT_FILE and asks the application to quit, unless
-// QX_FIRST_PAINT_KEEP_RUNNING is set (the program then ends itself).
+// QX_FIRST_PAINT_KEEP_RUNNING is set (the program then ends itself). The
+// first show of such a window goes to the same file name with ".show"
+// added: what the window does between being shown and painting is its own.
 #include "ProcessClock.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QGenericPlugin>
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +19,7 @@ namespace {
 class FirstPaintWatcher : public QObject
 {
 public:
-    FirstPaintWatcher(QByteArray windowClass, QString file, bool quitAfterPaint)
+    FirstPaintWatcher(QByteArray windowClass, std::string file, bool quitAfterPaint)
         : m_windowClass(std::move(windowClass)), m_file(std::move(file)), m_quitAfterPaint(quitAfterPaint)
     {
     }
@@ -26,17 +27,19 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (m_done || event->type() != QEvent::Paint || !object->isWidgetType())
+        const bool paint = event->type() == QEvent::Paint;
+        if (m_done || !(paint || (event->type() == QEvent::Show && !m_shown)) || !object->isWidgetType())
             return false;
         QWidget *window = static_cast<QWidget *>(object)->window();
         if (!window->isVisible() || m_windowClass != window->metaObject()->className())
             return false;
+        if (!paint) {
+            m_shown = true;
+            writeMillisecondsSinceProcessStart(m_file + ".show");
+            return false;
+        }
         m_done = true;
-        const long long ms = millisecondsSinceProcessStart();
-        QFile out(m_file);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(QByteArray::number(ms) + '\n');
-        out.close();
+        writeMillisecondsSinceProcessStart(m_file);
         if (m_quitAfterPaint)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return false;
@@ -44,8 +47,9 @@ protected:
 
 private:
     const QByteArray m_windowClass;
-    const QString m_file;
+    const std::string m_file;
     const bool m_quitAfterPaint;
+    bool m_shown = false;
     bool m_done = false;
 };
 
@@ -60,10 +64,11 @@ public:
     QObject *create(const QString &, const QString &) override
     {
         const QByteArray windowClass = qgetenv("QX_FIRST_PAINT_CLASS");
-        const QString file = qEnvironmentVariable("QX_FIRST_PAINT_FILE");
-        if (windowClass.isEmpty() || file.isEmpty())
+        const std::string file = qEnvironmentVariable("QX_FIRST_PAINT_FILE").toStdString();
+        if (windowClass.isEmpty() || file.empty())
             return nullptr;
-        auto *watcher = new FirstPaintWatcher(windowClass, file, qEnvironmentVariableIsEmpty("QX_FIRST_PAINT_KEEP_RUNNING"));
+        const bool quitAfterPaint = qEnvironmentVariableIsEmpty("QX_FIRST_PAINT_KEEP_RUNNING");
+        auto *watcher = new FirstPaintWatcher(windowClass, file, quitAfterPaint);
         qApp->installEventFilter(watcher);
         return watcher;
     }

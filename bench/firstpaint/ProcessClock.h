@@ -2,7 +2,7 @@
 // Milliseconds since this process started, at the kernel's clock-tick
 // resolution (its start time is kept in ticks since boot); -1 when
 // /proc/self/stat cannot be read. Shared by the first-paint plugin and the
-// bare window of the start-up benchmark, so both marks use one clock.
+// bare window of the start-up benchmark, so all their marks use one clock.
 
 #include <time.h>
 #include <unistd.h>
@@ -30,4 +30,11 @@ inline long long millisecondsSinceProcessStart()
     clock_gettime(CLOCK_BOOTTIME, &now);
     const double nowMs = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
     return (long long)(nowMs - double(startTicks) * 1e3 / double(sysconf(_SC_CLK_TCK)));
+}
+
+// Writes the milliseconds since the process started, one line, to the file.
+inline void writeMillisecondsSinceProcessStart(const std::string &path)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << millisecondsSinceProcessStart() << '\n';
 }

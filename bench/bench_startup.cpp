@@ -14,6 +14,15 @@
 // (target at most 1.5); failed_runs, runs where a window never painted, is
 // left out of them (its line shows -1 ms).
 //
+// The application shows its main window only once the page has put its
+// title item into the address, which the bare window paints long before.
+// So the bare window also notes when its page first names a title:
+// bare_title_ms, the median of that, is about the earliest the
+// application's window can paint, and title_ratio = bare_title_ms / bare_ms
+// what that leaves of the ratio. app_show_ms, the median of when the main
+// window was shown, parts the application's time: what comes after it is
+// the work it does between showing the window and its first paint.
+//
 // Needs a display for both windows, and an IPC namespace of its own so that
 // a copy of the application running elsewhere on the machine does not hold
 // the single-instance guard, e.g.
@@ -21,6 +30,8 @@
 // and the application built in the same build folder (scripts/build).
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudWebApp.h"
+
+#include "firstpaint/ProcessClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,13 +65,30 @@ constexpr auto kStartUpLimit = std::chrono::seconds(60);
 // After its first paint a process is given this long to quit on its own.
 constexpr auto kStartUpQuitLimit = std::chrono::seconds(30);
 
+// The query item by which the page gives the window its title, the one the
+// application's main window waits for before it shows.
+constexpr char kPageTitleItem[] = "qt.ui.title=";
+
 int g_startUpRuns = 5;
 
-// The bare window: a web view showing the page, nothing else.
+// The bare window: a web view showing the page, nothing else. With
+// QX_PAGE_TITLE_FILE set it writes there when the page first names its
+// title, and quits.
 int runBareWindow(int &argc, char **argv, const char *url)
 {
     QApplication app(argc, argv);
     QWebEngineView view;
+    const QString titleFile = qEnvironmentVariable("QX_PAGE_TITLE_FILE");
+    if (!titleFile.isEmpty()) {
+        QObject::connect(&view, &QWebEngineView::urlChanged, &app, [titleFile](const QUrl &address) {
+            static bool noted = false;
+            if (noted || !address.toString().contains(QLatin1String(kPageTitleItem)))
+                return;
+            noted = true;
+            writeMillisecondsSinceProcessStart(titleFile.toStdString());
+            QCoreApplication::quit();
+        });
+    }
     view.resize(1280, 800);
     view.load(QUrl(QString::fromUtf8(url)));
     view.show();
@@ -98,12 +126,18 @@ long long readMilliseconds(const std::string &path)
 }
 
 // Starts the command in a process group of its own with the plugin watching
-// for a window of windowClass; returns its time to first paint in ms, or -1.
-// The group is ended if it does not quit after the paint.
+// for a window of windowClass; returns its time to first paint in ms, or -1
+// (the time it was first shown is left in resultFile + ".show").
+// The group is ended if it does not quit after the paint. With a titleFile
+// the process is the bare window: it keeps running after the paint and
+// quits once it has written its page's title time there.
 long long timeToFirstPaint(const std::vector<std::string> &command, const char *windowClass,
-                           const std::string &resultFile)
+                           const std::string &resultFile, const std::string &titleFile = std::string())
 {
     std::remove(resultFile.c_str());
+    std::remove((resultFile + ".show").c_str());
+    if (!titleFile.empty())
+        std::remove(titleFile.c_str());
     const pid_t child = fork();
     if (child < 0)
         return -1;
@@ -115,6 +149,10 @@ long long timeToFirstPaint(const std::vector<std::string> &command, const char *
         setenv("QT_PLUGIN_PATH", plugins.c_str(), 1);
         setenv("QX_FIRST_PAINT_CLASS", windowClass, 1);
         setenv("QX_FIRST_PAINT_FILE", resultFile.c_str(), 1);
+        if (!titleFile.empty()) {
+            setenv("QX_FIRST_PAINT_KEEP_RUNNING", "1", 1);
+            setenv("QX_PAGE_TITLE_FILE", titleFile.c_str(), 1);
+        }
         // The web engine refuses to run as root with its sandbox, as in scripts/run.
         if (getuid() == 0)
             setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
@@ -187,14 +225,18 @@ void BM_StartUp(benchmark::State &state)
     const std::vector<std::string> app = {"sh", std::string(QX_BENCH_SOURCE_DIR) + "/scripts/run"};
     const std::vector<std::string> bare = {self, "--bare_window=" + cloud.baseUrl() + "/"};
 
-    std::vector<long long> appMs, bareMs;
+    std::vector<long long> appMs, appShowMs, bareMs, bareTitleMs;
     int failedRuns = 0;
     for (auto _ : state) {
         for (int run = 0; run < g_startUpRuns; ++run) {
             const std::string file = results.filePath(QStringLiteral("paint-%1").arg(run)).toStdString();
             const long long a = timeToFirstPaint(app, "MainWindow", file + "-app");
-            const long long b = timeToFirstPaint(bare, "QWebEngineView", file + "-bare");
-            std::fprintf(stderr, "  run %d: application %lld ms, bare window %lld ms\n", run + 1, a, b);
+            const long long b = timeToFirstPaint(bare, "QWebEngineView", file + "-bare", file + "-title");
+            const long long s = readMilliseconds(file + "-app.show");
+            const long long t = readMilliseconds(file + "-title");
+            std::fprintf(stderr,
+                         "  run %d: application %lld ms (shown at %lld ms), bare window %lld ms (page title at %lld ms)\n",
+                         run + 1, a, s, b, t);
             // A run without a paint (another copy of the application holding
             // its single-instance guard, ...) is counted and left out.
             if (a < 0 || b < 0) {
@@ -203,6 +245,10 @@ void BM_StartUp(benchmark::State &state)
             }
             appMs.push_back(a);
             bareMs.push_back(b);
+            if (s >= 0)
+                appShowMs.push_back(s);
+            if (t >= 0)
+                bareTitleMs.push_back(t);
         }
     }
     state.counters["failed_runs"] = failedRuns;
@@ -219,6 +265,13 @@ void BM_StartUp(benchmark::State &state)
     state.counters["bare_min_ms"] = double(*std::min_element(bareMs.begin(), bareMs.end()));
     state.counters["bare_max_ms"] = double(*std::max_element(bareMs.begin(), bareMs.end()));
     state.counters["ratio"] = bare50 > 0 ? app50 / bare50 : 0.0;
+    if (!appShowMs.empty())
+        state.counters["app_show_ms"] = median(appShowMs);
+    if (!bareTitleMs.empty()) {
+        const double title50 = median(bareTitleMs);
+        state.counters["bare_title_ms"] = title50;
+        state.counters["title_ratio"] = bare50 > 0 ? title50 / bare50 : 0.0;
+    }
 }
 
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kSecond);

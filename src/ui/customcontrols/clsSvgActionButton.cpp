@@ -1,6 +1,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 
 #include "ui/animation/clsAnimator.h"
+#include "ui/customcontrols/SvgRendererShare.h"
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
@@ -57,7 +58,7 @@ clsSvgActionButton::clsSvgActionButton(QWidget *parent, QString normalPath, QWid
     if (globalAccessibility)
         setFocusPolicy(Qt::StrongFocus);
     if (!normalPath.isEmpty())
-        m_normalRenderer = new QSvgRenderer(normalPath);
+        m_normalRenderer = SvgRendererShare::renderer(normalPath);
     m_tooltipTimer.setSingleShot(true);
     m_tooltipTimer.setInterval(TOOLTIP_DELAY_MS);
     connect(&m_tooltipTimer, &QTimer::timeout, this, &clsSvgActionButton::handleToolTipTimer);
@@ -66,12 +67,12 @@ clsSvgActionButton::clsSvgActionButton(QWidget *parent, QString normalPath, QWid
 
 clsSvgActionButton::~clsSvgActionButton()
 {
-    // A paint may still hold a renderer: each goes through the event loop.
-    for (QSvgRenderer *renderer : {m_normalRenderer, m_hoverRenderer, m_activeRenderer, m_disabledRenderer}) {
-        if (renderer)
-            renderer->deleteLater();
-    }
-    m_normalRenderer = m_hoverRenderer = m_activeRenderer = m_disabledRenderer = nullptr;
+    // A paint may still hold a renderer: the last share of each lets it go
+    // through the event loop.
+    m_normalRenderer.reset();
+    m_hoverRenderer.reset();
+    m_activeRenderer.reset();
+    m_disabledRenderer.reset();
     handleKillTooltip();
     m_tooltipTimer.stop();
     // The wait cursor would otherwise outlive the button that set it.
@@ -81,12 +82,9 @@ clsSvgActionButton::~clsSvgActionButton()
 // ---------------------------------------------------------------------------
 // Images
 
-void clsSvgActionButton::replaceRenderer(QSvgRenderer *&slot, const QString &path)
+void clsSvgActionButton::replaceRenderer(QSharedPointer<QSvgRenderer> &slot, const QString &path)
 {
-    QSvgRenderer *old = slot;
-    slot = new QSvgRenderer(path);
-    if (old)
-        old->deleteLater();
+    slot = SvgRendererShare::renderer(path);
     update();
 }
 
@@ -105,8 +103,7 @@ void clsSvgActionButton::setHoverSource(QString path)
 void clsSvgActionButton::emptyHoverSource()
 {
     if (m_hoverRenderer) {
-        m_hoverRenderer->deleteLater();
-        m_hoverRenderer = nullptr;
+        m_hoverRenderer.reset();
         update();
     }
 }
@@ -257,11 +254,11 @@ QSvgRenderer *clsSvgActionButton::getStateRender()
     if (m_isTristate) {
         switch (m_tristate) {
         case TRISTATE_ACTIVE:
-            return m_activeRenderer;
+            return m_activeRenderer.data();
         case TRISTATE_DISABLED:
-            return m_disabledRenderer;
+            return m_disabledRenderer.data();
         case TRISTATE_NORMAL:
-            return m_normalRenderer;
+            return m_normalRenderer.data();
         default:
             qCritical().noquote() << "getStateRender" << "unexpected value" << static_cast<int>(m_tristate);
             return nullptr;
@@ -270,9 +267,9 @@ QSvgRenderer *clsSvgActionButton::getStateRender()
     if (m_isDuplexstate) {
         switch (m_duplexstate) {
         case DUPLEXSTATE_ACTIVE:
-            return m_activeRenderer;
+            return m_activeRenderer.data();
         case DUPLEXSTATE_DISABLED:
-            return m_disabledRenderer;
+            return m_disabledRenderer.data();
         default:
             qCritical().noquote() << "getStateRender" << "unexpected value" << static_cast<int>(m_duplexstate);
             return nullptr;
@@ -300,19 +297,19 @@ void clsSvgActionButton::paintImage(QPainter &painter)
 {
     QSvgRenderer *image = nullptr;
     if (m_isTristate || m_isDuplexstate) {
-        image = (m_hovered && m_hoverRenderer) ? m_hoverRenderer : getStateRender();
+        image = (m_hovered && m_hoverRenderer) ? m_hoverRenderer.data() : getStateRender();
     } else if (m_active && m_activeRenderer) {
-        image = m_activeRenderer;
+        image = m_activeRenderer.data();
     } else if (!isEnabled() && m_disabledRenderer) {
-        image = m_disabledRenderer;
+        image = m_disabledRenderer.data();
     } else if (m_hovered) {
         if (svgButtonColourShows(m_hoverColor))
             painter.fillRect(QWidget::rect(), m_hoverColor);
-        image = m_hoverRenderer ? m_hoverRenderer : m_normalRenderer;
+        image = (m_hoverRenderer ? m_hoverRenderer : m_normalRenderer).data();
     } else {
         if (svgButtonColourShows(m_backgroundColor))
             painter.fillRect(QWidget::rect(), m_backgroundColor);
-        image = m_normalRenderer;
+        image = m_normalRenderer.data();
     }
     if (image)
         image->render(&painter, QRectF(m_paintRect));

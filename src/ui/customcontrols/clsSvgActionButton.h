@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QSharedPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -129,7 +130,7 @@ private slots:
     void handleSelfDestruct();
 
 private:
-    void replaceRenderer(QSvgRenderer *&slot, const QString &path);
+    void replaceRenderer(QSharedPointer<QSvgRenderer> &slot, const QString &path);
     bool isPollStartStopButton() const;
     bool displayedActive() const;
     void handleHoverEnter();
@@ -139,10 +140,12 @@ private:
     QWidget *m_placementWidget = nullptr; // not owned
     clsAnimator *m_animator = nullptr;    // not owned
     int m_animationFrame = 0;
-    QSvgRenderer *m_normalRenderer = nullptr;
-    QSvgRenderer *m_hoverRenderer = nullptr;
-    QSvgRenderer *m_activeRenderer = nullptr;
-    QSvgRenderer *m_disabledRenderer = nullptr;
+    // Shares of the images' renderers (SvgRendererShare): the same images
+    // recur on many buttons.
+    QSharedPointer<QSvgRenderer> m_normalRenderer;
+    QSharedPointer<QSvgRenderer> m_hoverRenderer;
+    QSharedPointer<QSvgRenderer> m_activeRenderer;
+    QSharedPointer<QSvgRenderer> m_disabledRenderer;
     QRect m_paintRect;
     QRect m_rect;
     QString m_customTooltip;

@@ -1,5 +1,6 @@
 #include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 
+#include "ui/customcontrols/SvgRendererShare.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellBarChartBarSupport.h"
 #include "util/globalAccessibility.h"
@@ -99,9 +100,9 @@ QString hbarReadResource(const QString &path, bool *ok)
     return *ok ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QSvgRenderer *hbarThemeRenderer(const char *key)
+QSharedPointer<QSvgRenderer> hbarThemeRenderer(const char *key)
 {
-    return new QSvgRenderer(clsVellBarChartBarSupport::themeResource(QString::fromLatin1(key)));
+    return SvgRendererShare::renderer(clsVellBarChartBarSupport::themeResource(QString::fromLatin1(key)));
 }
 
 bool hbarIsTabReason(Qt::FocusReason reason)
@@ -152,12 +153,6 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
 
 clsVellBarChartHorizontalBar::~clsVellBarChartHorizontalBar()
 {
-    for (QSvgRenderer *renderer : {m_checkRenderer, m_expandEnabledRenderer, m_expandDisabledRenderer,
-                                   m_collapseRenderer, m_starFilledRenderer, m_starEmptyRenderer, m_addRenderer,
-                                   m_editRenderer, m_deleteRenderer}) {
-        if (renderer)
-            renderer->deleteLater();
-    }
     if (m_webEngineView) {
         // The engine may still deliver to the page while this event runs.
         disconnect(m_webEngineView, nullptr, this, nullptr);
@@ -261,7 +256,7 @@ void clsVellBarChartHorizontalBar::setUpLatexPictureArea()
 void clsVellBarChartHorizontalBar::setUpAnswerKeyControls()
 {
     if (!m_accessibilityForm) {
-        m_addRenderer = new QSvgRenderer(ADD_IMAGE_PATH);
+        m_addRenderer = SvgRendererShare::renderer(ADD_IMAGE_PATH);
         m_editRenderer = hbarThemeRenderer("images/enabled/poll-answer-edit");
         m_deleteRenderer = hbarThemeRenderer("images/enabled/poll-answer-delete");
         return;
@@ -486,9 +481,9 @@ int clsVellBarChartHorizontalBar::paintLabel(QPainter &painter, int indent, int 
     } else if (m_isAccordion) {
         const QRect icon(m_marginLeft + textIndent, topOffset + HBarHost::MARGIN_HTOP_ACCORDION_BADGE,
                          HBarHost::SIZE_ACCORDION_WIDTH, HBarHost::SIZE_ACCORDION_HEIGHT);
-        QSvgRenderer *renderer = !m_data->m_accordionClosed ? m_collapseRenderer
-            : m_data->m_count <= 0                          ? m_expandDisabledRenderer
-                                                            : m_expandEnabledRenderer;
+        const QSharedPointer<QSvgRenderer> &renderer = !m_data->m_accordionClosed ? m_collapseRenderer
+            : m_data->m_count <= 0                                                ? m_expandDisabledRenderer
+                                                                                  : m_expandEnabledRenderer;
         renderer->render(&painter, QRectF(icon));
         textIndent += HBarHost::SIZE_ACCORDION_WIDTH + MARGIN_POST_ACCORDION;
     }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -163,7 +164,7 @@ private:
     int m_responseType = IVellBarChartHost::RESPONSE_UNGRADED;
     const bool m_accessibilityForm;
     QBrush m_hoverBrush;
-    QSvgRenderer *m_checkRenderer = nullptr;
+    QSharedPointer<QSvgRenderer> m_checkRenderer;
     QFont m_countFont;
     QFont m_labelFont;
     QFont m_percentFont;
@@ -173,12 +174,12 @@ private:
     int m_countX = 92;
     int m_percentX = 0;
     int m_marginLeft;
-    QSvgRenderer *m_expandEnabledRenderer = nullptr;
-    QSvgRenderer *m_expandDisabledRenderer = nullptr;
-    QSvgRenderer *m_collapseRenderer = nullptr;
+    QSharedPointer<QSvgRenderer> m_expandEnabledRenderer;
+    QSharedPointer<QSvgRenderer> m_expandDisabledRenderer;
+    QSharedPointer<QSvgRenderer> m_collapseRenderer;
     QRect m_bestBadgeRect;
-    QSvgRenderer *m_starFilledRenderer = nullptr;
-    QSvgRenderer *m_starEmptyRenderer = nullptr;
+    QSharedPointer<QSvgRenderer> m_starFilledRenderer;
+    QSharedPointer<QSvgRenderer> m_starEmptyRenderer;
     clsSvgActionButton *m_starFilledButton = nullptr;
     clsSvgActionButton *m_starEmptyButton = nullptr;
     clsVellInPlaceTextEdit m_inPlaceEdit;
@@ -186,9 +187,9 @@ private:
     QRect m_addRect;
     QRect m_editRect;
     QRect m_deleteRect;
-    QSvgRenderer *m_addRenderer = nullptr;
-    QSvgRenderer *m_editRenderer = nullptr;
-    QSvgRenderer *m_deleteRenderer = nullptr;
+    QSharedPointer<QSvgRenderer> m_addRenderer;
+    QSharedPointer<QSvgRenderer> m_editRenderer;
+    QSharedPointer<QSvgRenderer> m_deleteRenderer;
     clsSvgActionButton *m_addButton = nullptr;
     clsSvgActionButton *m_editButton = nullptr;
     clsSvgActionButton *m_deleteButton = nullptr;

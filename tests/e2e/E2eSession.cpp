@@ -210,6 +210,36 @@ bool E2eSession::clickUntil(const QString &windowId, QPoint offset, const std::s
     return false;
 }
 
+bool E2eSession::scrollDownUntil(const QString &windowId, QPoint offset, const std::string &what,
+                                 const std::function<bool()> &condition, int timeoutMs)
+{
+    const int notches = 5;
+    const int roundMs = 3000;
+    const int wheelDown = 5;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const std::optional<QRect> frame = display.geometry(windowId);
+        if (!frame) {
+            ADD_FAILURE() << "step \"" << m_step << "\": window " << windowId.toStdString() << " has no geometry";
+            return false;
+        }
+        // A notch without a click before it went to the desktop, which
+        // the window manager turns into a change of desktops.
+        for (int i = 0; i < notches; ++i) {
+            if (!display.click(frame->topLeft() + offset) || !display.click(frame->topLeft() + offset, wheelDown))
+                return false;
+        }
+        QDeadlineTimer round(roundMs);
+        while (!round.hasExpired()) {
+            if (condition())
+                return true;
+            QThread::msleep(kSessionPollMs);
+        }
+    }
+    ADD_FAILURE() << "step \"" << m_step << "\": scrolling did not bring " << what;
+    return false;
+}
+
 std::vector<testcloud::TestCloudRequest> E2eSession::requestsTo(const std::string &method, const std::string &pattern) const
 {
     return cloud.requests(method, pattern);

@@ -101,6 +101,11 @@ void QuickStartQuizDialog::handleShowSetupWindow()
 void QuickStartQuizDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
+    // A window system that confirms sizes later reports the round trip's
+    // 2 x 2 step after the way back was asked for: taking that size on would
+    // keep the dialog at 2 x 2. The size asked for last is still to come.
+    if (minimumSize() == maximumSize() && event->size() != minimumSize())
+        return;
     setFixedSize(event->size());
     QTimer::singleShot(0, this, &QuickStartQuizDialog::handleMoveToCenter);
 }

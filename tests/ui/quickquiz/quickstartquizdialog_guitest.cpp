@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
@@ -228,6 +230,21 @@ TEST_F(QuickStartWindow, EveryShowEndsCentredOnItsScreen)
         EXPECT_TRUE(waitUntil([&] { return dialog->geometry() == wanted; }))
             << s(QStringLiteral("%1,%2").arg(dialog->x()).arg(dialog->y()));
     }
+}
+
+// As a window system that answers size requests later delivers it: the
+// round trip's 2 x 2 step reported once the way back is on its way.
+TEST_F(QuickStartWindow, ALateReportOfTheRoundTripsSmallStepKeepsTheSize)
+{
+    showWithoutCourse();
+    const QSize size = dialog->size();
+    ASSERT_GT(size.width(), 2);
+    QResizeEvent late(QSize(2, 2), size);
+    QCoreApplication::sendEvent(dialog.get(), &late);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->minimumSize(), size);
+    EXPECT_EQ(dialog->maximumSize(), size);
+    EXPECT_EQ(dialog->size(), size);
 }
 
 TEST_F(QuickStartWindow, WorkspaceChangeBringsOnlyAVisibleDialogToTheFront)

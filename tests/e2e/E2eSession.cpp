@@ -223,10 +223,8 @@ bool E2eSession::scrollDownUntil(const QString &windowId, QPoint offset, const s
             ADD_FAILURE() << "step \"" << m_step << "\": window " << windowId.toStdString() << " has no geometry";
             return false;
         }
-        // A notch without a click before it went to the desktop, which
-        // the window manager turns into a change of desktops.
         for (int i = 0; i < notches; ++i) {
-            if (!display.click(frame->topLeft() + offset) || !display.click(frame->topLeft() + offset, wheelDown))
+            if (!display.click(frame->topLeft() + offset, wheelDown))
                 return false;
         }
         QDeadlineTimer round(roundMs);

@@ -70,10 +70,9 @@ protected:
     // click that misses does nothing.
     bool clickUntil(const QString &windowId, QPoint offset, const std::string &what,
                     const std::function<bool()> &condition, int timeoutMs = WAIT_MS);
-    // Turns the mouse wheel down over the point, each notch after a click
-    // there, a few at a time until the condition holds: for a scrolling area
-    // whose far end holds the control, where turning on past the end does
-    // nothing. The point must be one where a click does nothing.
+    // Turns the mouse wheel down over the point, a few notches at a time,
+    // until the condition holds: for a scrolling area whose far end holds the
+    // control, where turning on past the end does nothing.
     bool scrollDownUntil(const QString &windowId, QPoint offset, const std::string &what,
                          const std::function<bool()> &condition, int timeoutMs = WAIT_MS);
 

@@ -63,8 +63,9 @@ protected:
     // The id of a visible window whose title matches, waiting for it.
     std::optional<QString> waitForWindow(const QString &titlePattern, int timeoutMs = WAIT_MS);
     bool waitForNoWindow(const QString &titlePattern, int timeoutMs = WAIT_MS);
-    // Clicks a point given relative to the window's top-left corner.
-    bool clickIn(const QString &windowId, QPoint offset);
+    // Clicks a point given relative to the window's top-left corner (with
+    // the X button number: 1 the left button, 4 and 5 the wheel).
+    bool clickIn(const QString &windowId, QPoint offset, int button = 1);
     // Clicks the point again each few seconds until the condition holds: for
     // a control that may not be drawn yet (a web page still loading), where a
     // click that misses does nothing.
@@ -106,6 +107,10 @@ protected:
     std::unique_ptr<E2eApplication> app;
 
 private:
+    // Acts, then polls the condition for a round, again until it holds (true)
+    // or the act fails or the time runs out (false).
+    bool repeatUntil(const std::function<bool()> &act, int roundMs, const std::function<bool()> &condition,
+                     int timeoutMs);
     void keepEvidence();
     QString baseLink() const;
     bool linkBasePath();

@@ -92,6 +92,14 @@ public:
     void closing(QCloseEvent *event) { closeEvent(event); }
 };
 
+// The poll capture's pre-capture delay at 0 for a test, as it was after.
+struct NoPreCaptureDelay
+{
+    NoPreCaptureDelay() { VellDebugOutput::g_preScreenCaptureDelayMS = 0; }
+    ~NoPreCaptureDelay() { VellDebugOutput::g_preScreenCaptureDelayMS = previous; }
+    const int previous = VellDebugOutput::g_preScreenCaptureDelayMS;
+};
+
 } // namespace
 
 TEST(ClassToolbarShell, ConstructionPublishesAFramelessNonActivatingPanel)
@@ -295,8 +303,7 @@ TEST(ClassToolbarShell, ClosingBeforeAClassStartsNeedsNoPrompt)
 
 TEST(ClassToolbarShell, PollCaptureQueuesTheImageUnderTheIdOfItsQuestion)
 {
-    const int previousDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
-    VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+    const NoPreCaptureDelay noDelay;
     ShellScreenshots screenshots;
     ShellToolbar toolbar(&screenshots);
     toolbar.show();
@@ -309,7 +316,6 @@ TEST(ClassToolbarShell, PollCaptureQueuesTheImageUnderTheIdOfItsQuestion)
     EXPECT_EQ(queued.m_id, id);
     EXPECT_EQ(toolbar.m_questions.last()->m_questionState, clsQuestionResults::STATE_RUNNING);
     EXPECT_EQ(screenshots.grabs, 1);
-    VellDebugOutput::g_preScreenCaptureDelayMS = previousDelay;
 }
 
 TEST(ClassToolbarShell, QuizCaptureOnlyPreparesTheQuizQuestions)
@@ -332,8 +338,7 @@ TEST(ClassToolbarShell, QuizCaptureOnlyPreparesTheQuizQuestions)
 // matter.
 TEST(ClassToolbarShell, CapturesSetWhetherLiveAnswersCountForAQuiz)
 {
-    const int previousDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
-    VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+    const NoPreCaptureDelay noDelay;
     ShellScreenshots screenshots;
     ShellToolbar toolbar(&screenshots);
     toolbar.show();
@@ -364,7 +369,6 @@ TEST(ClassToolbarShell, CapturesSetWhetherLiveAnswersCountForAQuiz)
     EXPECT_EQ(read(quizzing, questionId), 2) << "every poll answer counts";
     EXPECT_FALSE(quizzing);
     EXPECT_TRUE(questionId.isEmpty());
-    VellDebugOutput::g_preScreenCaptureDelayMS = previousDelay;
 }
 
 TEST(ClassToolbarShell, NarrowWindowCapturesAreWidened)

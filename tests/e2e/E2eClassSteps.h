@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,47 @@ protected:
         for (const auto &[choice, height] : bars)
             text += std::string(1, choice) + "=" + std::to_string(height) + " ";
         return text;
+    }
+
+    // Waits until the results chart's bars stand as the counts do.
+    bool waitForBars(const QString &toolbar, const std::map<char, int> &counts, const std::string &what)
+    {
+        std::map<char, int> bars;
+        const bool shown = waitFor(what, [&] {
+            bars = chartBars(display.screenshot(), toolbar);
+            return barsMatch(bars, counts);
+        });
+        EXPECT_TRUE(shown) << "bars: " << describe(bars);
+        return shown;
+    }
+
+    // Marks a choice correct with a click on its label under the chart: the
+    // cloud takes the update of that answer's result, which is now correct.
+    // The request; nullopt on failure.
+    std::optional<TestCloudRequest> markCorrect(const QString &toolbar, char choice)
+    {
+        const std::string pattern = testcloud::TestCloudResults::UPDATE_RESULT_PATCH;
+        const std::size_t before = requestsTo("PATCH", pattern).size();
+        const auto place = std::string(pollrow::kChoices).find(choice);
+        if (place == std::string::npos
+            || !clickIn(toolbar, QPoint(pollrow::kChoiceCentres[place], pollrow::kChoiceLabelY)))
+            return std::nullopt;
+        std::optional<TestCloudRequest> graded;
+        if (!waitFor(std::string("the grade of ") + choice + " in the cloud", [&] {
+                const auto updates = requestsTo("PATCH", pattern);
+                if (updates.size() > before)
+                    graded = updates[before];
+                return graded.has_value();
+            }))
+            return std::nullopt;
+        EXPECT_EQ(graded->replyStatus, 200);
+        const auto result = services->results.result(graded->params.at("resultid"));
+        EXPECT_TRUE(result) << "no result " << graded->params.at("resultid");
+        if (result) {
+            EXPECT_EQ(result->answer, std::string(1, choice));
+            EXPECT_TRUE(result->correct);
+        }
+        return graded;
     }
 
     bool waitForRow(const QString &toolbar, bool pollingRow)

@@ -206,23 +206,22 @@ bool E2eSession::waitForNoWindow(const QString &titlePattern, int timeoutMs)
                    [&] { return display.visibleWindows(titlePattern).isEmpty(); }, timeoutMs);
 }
 
-bool E2eSession::clickIn(const QString &windowId, QPoint offset)
+bool E2eSession::clickIn(const QString &windowId, QPoint offset, int button)
 {
     const std::optional<QRect> frame = display.geometry(windowId);
     if (!frame) {
         ADD_FAILURE() << "step \"" << m_step << "\": window " << windowId.toStdString() << " has no geometry";
         return false;
     }
-    return display.click(frame->topLeft() + offset);
+    return display.click(frame->topLeft() + offset, button);
 }
 
-bool E2eSession::clickUntil(const QString &windowId, QPoint offset, const std::string &what,
-                            const std::function<bool()> &condition, int timeoutMs)
+bool E2eSession::repeatUntil(const std::function<bool()> &act, int roundMs, const std::function<bool()> &condition,
+                             int timeoutMs)
 {
-    const int roundMs = 5000;
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        if (!clickIn(windowId, offset))
+        if (!act())
             return false;
         QDeadlineTimer round(roundMs);
         while (!round.hasExpired()) {
@@ -231,7 +230,35 @@ bool E2eSession::clickUntil(const QString &windowId, QPoint offset, const std::s
             QThread::msleep(kSessionPollMs);
         }
     }
+    return false;
+}
+
+bool E2eSession::clickUntil(const QString &windowId, QPoint offset, const std::string &what,
+                            const std::function<bool()> &condition, int timeoutMs)
+{
+    const int roundMs = 5000;
+    if (repeatUntil([&] { return clickIn(windowId, offset); }, roundMs, condition, timeoutMs))
+        return true;
     ADD_FAILURE() << "step \"" << m_step << "\": clicking did not bring " << what;
+    return false;
+}
+
+bool E2eSession::scrollDownUntil(const QString &windowId, QPoint offset, const std::string &what,
+                                 const std::function<bool()> &condition, int timeoutMs)
+{
+    const int notches = 5;
+    const int roundMs = 3000;
+    const int wheelDown = 5;
+    const auto turn = [&] {
+        for (int i = 0; i < notches; ++i) {
+            if (!clickIn(windowId, offset, wheelDown))
+                return false;
+        }
+        return true;
+    };
+    if (repeatUntil(turn, roundMs, condition, timeoutMs))
+        return true;
+    ADD_FAILURE() << "step \"" << m_step << "\": scrolling did not bring " << what;
     return false;
 }
 

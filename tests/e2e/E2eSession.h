@@ -63,13 +63,19 @@ protected:
     // The id of a visible window whose title matches, waiting for it.
     std::optional<QString> waitForWindow(const QString &titlePattern, int timeoutMs = WAIT_MS);
     bool waitForNoWindow(const QString &titlePattern, int timeoutMs = WAIT_MS);
-    // Clicks a point given relative to the window's top-left corner.
-    bool clickIn(const QString &windowId, QPoint offset);
+    // Clicks a point given relative to the window's top-left corner (with
+    // the X button number: 1 the left button, 4 and 5 the wheel).
+    bool clickIn(const QString &windowId, QPoint offset, int button = 1);
     // Clicks the point again each few seconds until the condition holds: for
     // a control that may not be drawn yet (a web page still loading), where a
     // click that misses does nothing.
     bool clickUntil(const QString &windowId, QPoint offset, const std::string &what,
                     const std::function<bool()> &condition, int timeoutMs = WAIT_MS);
+    // Turns the mouse wheel down over the point, a few notches at a time,
+    // until the condition holds: for a scrolling area whose far end holds the
+    // control, where turning on past the end does nothing.
+    bool scrollDownUntil(const QString &windowId, QPoint offset, const std::string &what,
+                         const std::function<bool()> &condition, int timeoutMs = WAIT_MS);
 
     // ---- The cloud's record
     // Requests the route "METHOD pattern" took, in order.
@@ -101,6 +107,10 @@ protected:
     std::unique_ptr<E2eApplication> app;
 
 private:
+    // Acts, then polls the condition for a round, again until it holds (true)
+    // or the act fails or the time runs out (false).
+    bool repeatUntil(const std::function<bool()> &act, int roundMs, const std::function<bool()> &condition,
+                     int timeoutMs);
     void keepEvidence();
     void keepCloudRecord();
     QString baseLink() const;

@@ -32,12 +32,7 @@ TEST_F(E2e, AClass)
 
     step("the results window charts the answers by choice");
     ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
-    const std::map<char, int> counts = {{'A', 2}, {'B', 5}, {'C', 2}, {'D', 1}};
-    std::map<char, int> bars;
-    EXPECT_TRUE(waitFor("bars of 2, 5, 2 and 1 answers", [&] {
-        bars = chartBars(display.screenshot(), toolbar);
-        return barsMatch(bars, counts);
-    })) << "bars: " << describe(bars);
+    waitForBars(toolbar, {{'A', 2}, {'B', 5}, {'C', 2}, {'D', 1}}, "bars of 2, 5, 2 and 1 answers");
     screenshot("04-results");
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));
@@ -45,14 +40,7 @@ TEST_F(E2e, AClass)
     step("mark the correct answer");
     // The chart takes a grade once it shows the ended question.
     ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
-    ASSERT_TRUE(clickIn(toolbar, QPoint(pollrow::kChoiceCentres[1], pollrow::kChoiceLabelY)));
-    const auto graded = waitForRequest("PATCH", testcloud::TestCloudResults::UPDATE_RESULT_PATCH,
-                                       [](const TestCloudRequest &r) { return r.replyStatus == 200; });
-    ASSERT_TRUE(graded);
-    const auto result = services->results.result(graded->params.at("resultid"));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->answer, "B");
-    EXPECT_TRUE(result->correct);
+    ASSERT_TRUE(markCorrect(toolbar, 'B'));
     screenshot("05-graded");
 
     ASSERT_TRUE(endClass(toolbar, "06-end-class"));

@@ -797,6 +797,10 @@ Rectangle {
         id: radio
         activeFocusOnTab: true
         padding: 0
+        // Without a content item the control would take no width: the
+        // circle would lie under its caption and take no clicks.
+        implicitWidth: implicitIndicatorWidth
+        implicitHeight: implicitIndicatorHeight
         indicator: Rectangle {
             implicitWidth: 15
             implicitHeight: 15

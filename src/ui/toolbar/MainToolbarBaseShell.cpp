@@ -100,6 +100,11 @@ public:
             return QPixmap();
         return mainWindow->m_captureController->captureImageByWindowId(windowId);
     }
+    void captureKindChanged(bool isQuizzing) override
+    {
+        m_toolbar->m_isQuizzingCapture = isQuizzing;
+        m_toolbar->m_isQuizzing = isQuizzing;
+    }
     void hideWindowsBeforeCapture() override { m_toolbar->hideWindowsBeforeCapture(); }
     void showWindowsAfterCapture() override { m_toolbar->showWindowsAfterCapture(); }
     void updateFocusFrame() override { m_toolbar->updateFocusFrame(); }
@@ -1036,7 +1041,6 @@ void MainToolbarBase::handlePreScreenCapture(bool isQuizzing)
 
 void MainToolbarBase::handleScreenCapture(bool isQuizzing)
 {
-    m_isQuizzingCapture = isQuizzing;
     m_captureSequence->capture(isQuizzing);
 }
 

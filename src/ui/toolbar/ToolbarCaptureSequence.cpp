@@ -77,6 +77,7 @@ void ToolbarCaptureSequence::capture(bool isQuizzing)
 {
     clsUPixmap picture;
     m_isQuizzingCapture = isQuizzing;
+    m_host->captureKindChanged(isQuizzing);
     if (isQuizzing) {
         qCDebug(qxCategory).noquote() << "handleScreenCapture";
         m_host->prepareQuizQuestions(false);

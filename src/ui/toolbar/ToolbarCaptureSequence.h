@@ -28,6 +28,9 @@ public:
     virtual bool selectCaptureScreenFeatureFlag() = 0;
     // The main window's capture controller; null when the window is gone.
     virtual QPixmap captureApplicationWindow(quint32 windowId) = 0;
+    // The grab step of a quiz's or a poll's capture begins: the toolbar's
+    // quiz flag follows it, so that answers count for the activity started.
+    virtual void captureKindChanged(bool isQuizzing) = 0;
     virtual void hideWindowsBeforeCapture() = 0;
     virtual void showWindowsAfterCapture() = 0;
     virtual void updateFocusFrame() = 0;

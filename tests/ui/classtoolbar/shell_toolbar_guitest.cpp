@@ -92,6 +92,14 @@ public:
     void closing(QCloseEvent *event) { closeEvent(event); }
 };
 
+// The poll capture's pre-capture delay at 0 for a test, as it was after.
+struct NoPreCaptureDelay
+{
+    NoPreCaptureDelay() { VellDebugOutput::g_preScreenCaptureDelayMS = 0; }
+    ~NoPreCaptureDelay() { VellDebugOutput::g_preScreenCaptureDelayMS = previous; }
+    const int previous = VellDebugOutput::g_preScreenCaptureDelayMS;
+};
+
 } // namespace
 
 TEST(ClassToolbarShell, ConstructionPublishesAFramelessNonActivatingPanel)
@@ -295,8 +303,7 @@ TEST(ClassToolbarShell, ClosingBeforeAClassStartsNeedsNoPrompt)
 
 TEST(ClassToolbarShell, PollCaptureQueuesTheImageUnderTheIdOfItsQuestion)
 {
-    const int previousDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
-    VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+    const NoPreCaptureDelay noDelay;
     ShellScreenshots screenshots;
     ShellToolbar toolbar(&screenshots);
     toolbar.show();
@@ -309,7 +316,6 @@ TEST(ClassToolbarShell, PollCaptureQueuesTheImageUnderTheIdOfItsQuestion)
     EXPECT_EQ(queued.m_id, id);
     EXPECT_EQ(toolbar.m_questions.last()->m_questionState, clsQuestionResults::STATE_RUNNING);
     EXPECT_EQ(screenshots.grabs, 1);
-    VellDebugOutput::g_preScreenCaptureDelayMS = previousDelay;
 }
 
 TEST(ClassToolbarShell, QuizCaptureOnlyPreparesTheQuizQuestions)
@@ -324,6 +330,45 @@ TEST(ClassToolbarShell, QuizCaptureOnlyPreparesTheQuizQuestions)
         EXPECT_EQ(question->m_questionState, clsQuestionResults::STATE_RUNNING);
     EXPECT_EQ(screenshots.grabs, 0);
     EXPECT_TRUE(toolbar.m_questions.isEmpty());
+}
+
+// Live answers are counted per quiz question from the quiz's capture on, so
+// that the vote collection fetches each question's tally, and plainly again
+// from a poll's capture on; whether the quiz results were ever shown does not
+// matter.
+TEST(ClassToolbarShell, CapturesSetWhetherLiveAnswersCountForAQuiz)
+{
+    const NoPreCaptureDelay noDelay;
+    ShellScreenshots screenshots;
+    ShellToolbar toolbar(&screenshots);
+    toolbar.show();
+    const auto read = [&toolbar](bool &quizzing, QString &questionId) {
+        bool networkError = false;
+        bool pusherError = false;
+        return toolbar.getAnswerEventCount(networkError, pusherError, quizzing, questionId);
+    };
+    bool quizzing = false;
+    QString questionId;
+
+    toolbar.m_quizQuestions << new clsQuestionResults(clsUPixmap(), 1, true, QString(), &toolbar);
+    toolbar.captureCurrentScreen(true);
+    for (const char *id : {"q-1", "q-1", "q-2"})
+        toolbar.incrementAnswerEventCount(QString::fromLatin1(id));
+    EXPECT_EQ(read(quizzing, questionId), 2) << "one fetch per question answered";
+    EXPECT_TRUE(quizzing);
+    EXPECT_EQ(questionId, QStringLiteral("q-1"));
+    toolbar.decrementAnswerEventCount();
+    EXPECT_EQ(read(quizzing, questionId), 1);
+    EXPECT_EQ(questionId, QStringLiteral("q-2"));
+    toolbar.decrementAnswerEventCount();
+
+    toolbar.captureCurrentScreen(false);
+    ASSERT_TRUE(waitUntil([&] { return !toolbar.m_questions.isEmpty(); }));
+    for (const char *id : {"p-1", "p-1"})
+        toolbar.incrementAnswerEventCount(QString::fromLatin1(id));
+    EXPECT_EQ(read(quizzing, questionId), 2) << "every poll answer counts";
+    EXPECT_FALSE(quizzing);
+    EXPECT_TRUE(questionId.isEmpty());
 }
 
 TEST(ClassToolbarShell, NarrowWindowCapturesAreWidened)

@@ -214,6 +214,34 @@ TEST_F(QuickStartScreen, ButtonsCallTheDialogWithRespondingPointsThird)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(QuickStartScreen, SharingRadiosTakeAMouseClickAndStandBeforeTheirCaptions)
+{
+    QQuickItem *flickable = item("quizSetupFlickable");
+    QQuickItem *root = widget->rootObject();
+    for (const char *name : {"shareResults", "dontShareResults"}) {
+        SCOPED_TRACE(name);
+        QQuickItem *radio = item(name);
+        ASSERT_TRUE(radio);
+        EXPECT_EQ(radio->width(), 15.0);
+        EXPECT_EQ(radio->height(), 15.0);
+        // The caption is the next item of the radio's row, right of the circle.
+        const QList<QQuickItem *> row = radio->parentItem()->childItems();
+        const auto at = std::find(row.begin(), row.end(), radio);
+        ASSERT_TRUE(at != row.end() && at + 1 != row.end());
+        EXPECT_GE((*(at + 1))->x(), radio->x() + radio->width());
+
+        // Scrolled into view and clicked in the circle's middle.
+        flickable->setProperty("contentY", 0);
+        const QPointF top = radio->mapToItem(flickable, QPointF(0, 0));
+        const qreal maxY = flickable->property("contentHeight").toReal() - flickable->height();
+        flickable->setProperty("contentY", std::clamp(top.y() - 20, 0.0, std::max(maxY, 0.0)));
+        const QPoint centre = radio->mapToItem(root, QPointF(7.5, 7.5)).toPoint();
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, centre);
+        EXPECT_TRUE(waitUntil([&] { return radio->property("checked").toBool(); }, 5000));
+    }
+    EXPECT_FALSE(item("shareResults")->property("checked").toBool());
+}
+
 TEST_F(QuickStartScreen, ShortScreensGetTheShortLayout)
 {
     int lowest = 0;

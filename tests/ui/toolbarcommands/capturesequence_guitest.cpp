@@ -84,6 +84,7 @@ public:
         }
         return picture;
     }
+    void captureKindChanged(bool isQuizzing) override { kinds << isQuizzing; }
     void hideWindowsBeforeCapture() override
     {
         steps << QStringLiteral("hide windows");
@@ -113,6 +114,7 @@ public:
     int windowPictureWidth = 600;
     QStringList steps;
     QStringList questionIds;
+    QList<bool> kinds; // captureKindChanged, in order
     bool toolbarVisibleAtHide = true;
     bool toolbarVisibleAtUpdate = false;
 };
@@ -174,6 +176,7 @@ TEST_F(CaptureSequenceTest, PollCaptureHidesGrabsQueuesRecordsAndComesBackInOrde
     ASSERT_EQ(queue.m_queue.size(), 1);
     EXPECT_EQ(queue.m_queue.first().m_id, id);
     EXPECT_EQ(host.questionIds, QStringList{id});
+    EXPECT_EQ(host.kinds, QList<bool>{false}) << "the grab tells the toolbar a poll runs";
     EXPECT_TRUE(sequence.captureId().isEmpty());
     EXPECT_FALSE(sequence.inProgress());
 }
@@ -283,6 +286,7 @@ TEST_F(CaptureSequenceTest, AQuizRunsAtOnceWithoutGrabbingOrHiding)
     EXPECT_TRUE(queue.m_queue.isEmpty());
     EXPECT_TRUE(host.toolbar.isVisible());
     EXPECT_TRUE(sequence.isQuizzingCapture());
+    EXPECT_EQ(host.kinds, QList<bool>{true}) << "the toolbar hears that a quiz runs";
 }
 
 TEST_F(CaptureSequenceTest, ASecondStartWhileCapturingIsRefusedWithoutBlocking)

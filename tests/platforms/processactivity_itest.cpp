@@ -4,6 +4,7 @@
 
 #include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
+#include "support/TestThread.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +80,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_serviceThread.isRunning()) {
-            m_serviceThread.quit();
-            m_serviceThread.wait();
-        }
+        EXPECT_TRUE(m_serviceThread.join());
         QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-service"));
         QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-client"));
         delete m_fake;
@@ -104,7 +102,7 @@ protected:
 
     PrivateSessionBus m_bus;
     QDBusConnection m_client{QString()};
-    QThread m_serviceThread;
+    TestLoopThread m_serviceThread;
     FakeScreenSaver *m_fake = nullptr;
 };
 

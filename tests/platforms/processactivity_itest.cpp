@@ -81,10 +81,13 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(m_serviceThread.join());
-        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-service"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-client"));
+        // Gone before its connection closes, the fake unregisters itself on
+        // this thread; Qt's bus thread, closing the connection, would
+        // otherwise disconnect it there.
         delete m_fake;
         m_fake = nullptr;
+        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-service"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-client"));
         m_bus.stop();
     }
 

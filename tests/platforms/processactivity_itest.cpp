@@ -4,6 +4,7 @@
 
 #include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
+#include "support/TestThread.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +80,14 @@ protected:
 
     void TearDown() override
     {
-        if (m_serviceThread.isRunning()) {
-            m_serviceThread.quit();
-            m_serviceThread.wait();
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-service"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-client"));
+        EXPECT_TRUE(m_serviceThread.join());
+        // Gone before its connection closes, the fake unregisters itself on
+        // this thread; Qt's bus thread, closing the connection, would
+        // otherwise disconnect it there.
         delete m_fake;
         m_fake = nullptr;
+        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-service"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-client"));
         m_bus.stop();
     }
 
@@ -104,7 +105,7 @@ protected:
 
     PrivateSessionBus m_bus;
     QDBusConnection m_client{QString()};
-    QThread m_serviceThread;
+    TestLoopThread m_serviceThread;
     FakeScreenSaver *m_fake = nullptr;
 };
 

@@ -4,6 +4,8 @@
 // built for the sanitizer, so without a hand-over of our own what the
 // function wrote looks unordered with what the joining thread reads next.
 // The thread stays a QThread: tests compare QThread::currentThread() with it.
+// TestLoopThread is the same for a thread that runs its event loop, for
+// objects moved to it.
 
 #include <QThread>
 
@@ -39,4 +41,31 @@ public:
 private:
     std::atomic<bool> m_done{false};
     std::unique_ptr<QThread> m_thread;
+};
+
+class TestLoopThread : public QThread
+{
+public:
+    ~TestLoopThread() override { join(); }
+
+    // Ends the event loop; true once the thread ended (or never ran), false
+    // when the time ran out first.
+    bool join(unsigned long timeoutMs = ULONG_MAX)
+    {
+        if (!isRunning() && !isFinished())
+            return true;
+        quit();
+        return wait(timeoutMs) && m_done.load(std::memory_order_acquire);
+    }
+
+protected:
+    void run() override
+    {
+        m_done.store(false, std::memory_order_relaxed);
+        QThread::run();
+        m_done.store(true, std::memory_order_release);
+    }
+
+private:
+    std::atomic<bool> m_done{false};
 };

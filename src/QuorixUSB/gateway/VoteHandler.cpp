@@ -89,8 +89,11 @@ VoteHandler::~VoteHandler()
     if (isRunning()) {
         beginQuitting();
         shutdown();
-        wait();
     }
+    // Also when the thread is still emitting finished(), where isRunning()
+    // is already false: the members go only once it has ended.
+    wait();
+    m_runEnd.take();
     s_liveUploaders.fetch_sub(1);
 }
 
@@ -269,6 +272,9 @@ void VoteHandler::run()
     m_requestTimer.reset();
     m_waitLoop.reset();
     m_manager.reset();
+    // Emitting finished() still reads this object on this thread, for the
+    // queued connections made before; connected last, this follows them.
+    connect(this, &QThread::finished, this, [this] { m_runEnd.publish(); }, Qt::DirectConnection);
 }
 
 std::chrono::milliseconds VoteHandler::collectWait() const

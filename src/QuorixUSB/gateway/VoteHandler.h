@@ -3,6 +3,7 @@
 #include "QuorixUSB/gateway/ClickerUploadBody.h"
 #include "QuorixUSB/gateway/GatewayThread.h"
 #include "QuorixUSB/station/quorix_station.h"
+#include "util/clsThreadHandOff.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -203,6 +204,8 @@ private:
 
     std::atomic<int> m_stopRequests{0};
     std::atomic<bool> m_quitting{false};
+    // The end of run(), taken by the destructor (see clsThreadHandOff).
+    clsThreadHandOff m_runEnd;
     // Written once before m_quitting is set, read only after it was seen set.
     Clock::time_point m_quitDeadline;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/clsThreadHandOff.h"
+
 #include <QPoint>
 #include <QThread>
 
@@ -16,6 +18,7 @@ public:
     static constexpr int POLL_INTERVAL_MS = 500;
 
     clsMouseTracker();
+    ~clsMouseTracker() override;
 
     // For tests; takes effect from the next pause.
     void setPollInterval(int ms) { m_pollIntervalMs = ms; }
@@ -33,4 +36,6 @@ protected:
 
 private:
     std::atomic<int> m_pollIntervalMs{POLL_INTERVAL_MS};
+    // The end of run(), taken by the destructor (see clsThreadHandOff).
+    clsThreadHandOff m_runEnd;
 };

@@ -90,10 +90,7 @@ VoteHandler::~VoteHandler()
         beginQuitting();
         shutdown();
     }
-    // Also when the thread is still emitting finished(), where isRunning()
-    // is already false: the members go only once it has ended.
-    wait();
-    m_runEnd.take();
+    m_runEnd.joinAndTake(this);
     s_liveUploaders.fetch_sub(1);
 }
 
@@ -272,9 +269,7 @@ void VoteHandler::run()
     m_requestTimer.reset();
     m_waitLoop.reset();
     m_manager.reset();
-    // Emitting finished() still reads this object on this thread, for the
-    // queued connections made before; connected last, this follows them.
-    connect(this, &QThread::finished, this, [this] { m_runEnd.publish(); }, Qt::DirectConnection);
+    m_runEnd.publishWhenFinished(this);
 }
 
 std::chrono::milliseconds VoteHandler::collectWait() const

@@ -9,10 +9,7 @@ clsMouseTracker::clsMouseTracker()
 
 clsMouseTracker::~clsMouseTracker()
 {
-    // A tracker whose thread is still emitting finished() (isRunning() is
-    // already false then) goes only once it has ended.
-    wait();
-    m_runEnd.take();
+    m_runEnd.joinAndTake(this);
 }
 
 void clsMouseTracker::stopAndDeleteLater()
@@ -31,7 +28,5 @@ void clsMouseTracker::run()
         emit emitCursorUpdate(QCursor::pos());
         QThread::msleep(static_cast<unsigned long>(m_pollIntervalMs.load()));
     }
-    // Emitting finished() still reads this object on this thread, for the
-    // queued connections made before; connected last, this follows them.
-    connect(this, &QThread::finished, this, [this] { m_runEnd.publish(); }, Qt::DirectConnection);
+    m_runEnd.publishWhenFinished(this);
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QMutexLocker>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -49,6 +50,15 @@ public:
             this->handleContinuePollingByType();
         });
         return id;
+    }
+
+    // Under the toolbar's lock, as the toolbar lets a session go: the
+    // session's vote-collection thread reads the pointer until the session's
+    // deletion joins it.
+    void letCourseSessionGo()
+    {
+        QMutexLocker lock(&this->m_courseSessionMutex);
+        this->m_courseSession = nullptr;
     }
 
     clsScreenShotQueue queue;
@@ -109,7 +119,7 @@ protected:
     void TearDown() override
     {
         if (toolbar)
-            toolbar->m_courseSession = nullptr;
+            toolbar->letCourseSessionGo();
         delete session.data();
         toolbar.reset();
         clsVellCourseSession::setRetryDialogFactory({});

@@ -217,11 +217,12 @@ TEST_F(EventQueues, FourProducersReachGuiThreadOnceAndInProducerOrder)
     for (std::thread &t : producers)
         t.join();
 
-    size_t answerCount = 0, binaryCount = 0;
+    // Counted as they arrive: a recount of everything handed over at each
+    // turn of the wait made the wait itself the slowest part.
+    size_t answerCount = 0, binaryCount = 0, counted = 0;
     ASSERT_TRUE(spinUntil([&] {
-        answerCount = binaryCount = 0;
-        for (const auto &h : toolbar.handed)
-            ++(h.first == QLatin1String("answer") ? answerCount : binaryCount);
+        for (; counted < size_t(toolbar.handed.size()); ++counted)
+            ++(toolbar.handed.at(qsizetype(counted)).first == QLatin1String("answer") ? answerCount : binaryCount);
         return answerCount >= size_t(kTotal) && binaryCount >= size_t(kTotal) && roster.docs.size() >= kTotal;
     }));
     ASSERT_TRUE(answers.stopAndJoin());

@@ -93,14 +93,21 @@ QImage drawn(const QString &text, const QFont &font)
 E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QString &family, int weight,
                               int minPixelSize, int maxPixelSize)
 {
+    QFont font(family);
+    font.setWeight(QFont::Weight(weight));
+    return e2eBestTextMatch(region, candidates, font, minPixelSize, maxPixelSize);
+}
+
+E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QFont &base,
+                              int minPixelSize, int maxPixelSize)
+{
     E2eTextMatch best;
     const QImage seen = inkMask(region);
     if (seen.isNull())
         return best;
     for (int size = minPixelSize; size <= maxPixelSize; ++size) {
-        QFont font(family);
+        QFont font(base);
         font.setPixelSize(size);
-        font.setWeight(QFont::Weight(weight));
         for (const QString &text : candidates) {
             const QImage ink = inkMask(drawn(text, font));
             if (ink.isNull())

@@ -5,6 +5,7 @@
 // most like the region's ink wins. Ink is what differs from the region's
 // commonest colour, so colours and anti-aliasing do not matter.
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,11 @@ struct E2eTextMatch
 
 E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QString &family,
                               int weight, int minPixelSize, int maxPixelSize);
+
+// The same with a font of the caller's (its family, weight, letter spacing;
+// its size is what the range varies).
+E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QFont &font,
+                              int minPixelSize, int maxPixelSize);
 
 // The candidates "0" to "last".
 QStringList e2eNumbers(int last);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,7 @@ const char *const TestCloudReactions::TURN_OFF_POST = "/reactions/off";
 const char *const TestCloudReactions::CLEAR_POST = "/reactions/clear";
 const char *const TestCloudReactions::CONFIG_GET = "/reactions/config";
 const char *const TestCloudReactions::STATUS_GET = "/reactions/status";
+const char *const TestCloudReactions::EMOJI_IMAGE_GET = "/reactions/emoji/:name";
 
 struct TestCloudReactions::State
 {
@@ -30,6 +32,7 @@ struct TestCloudReactions::State
     Config config = TestCloudReactions::demoConfig();
     std::map<std::string, bool> active;     // meeting id -> reactions on
     std::map<std::string, int> clearCounts; // meeting id -> clear requests
+    SwitchHook switchHook;
 };
 
 namespace {
@@ -81,6 +84,41 @@ TestCloudReactions::Config TestCloudReactions::demoConfig()
     return config;
 }
 
+const std::vector<TestCloudReactions::ServedEmoji> &TestCloudReactions::servedEmojis()
+{
+    static const std::vector<ServedEmoji> emojis = {
+        {"{1F44D}", "thumbs-up", 0x00a0e0},
+        {"{1F44F}", "clap", 0xe08000},
+        {"{2753}", "question-mark", 0x20c040},
+    };
+    return emojis;
+}
+
+TestCloudReactions::Config TestCloudReactions::servedConfig(const std::string &baseUrl)
+{
+    Config config;
+    for (const ServedEmoji &emoji : servedEmojis()) {
+        std::string path = EMOJI_IMAGE_GET;
+        path.replace(path.find(":name"), 5, emoji.name + ".svg");
+        config.emojis.push_back({emoji.code, baseUrl + path});
+    }
+    return config;
+}
+
+std::string TestCloudReactions::emojiImage(const ServedEmoji &emoji)
+{
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06x", emoji.rgb & 0xffffffu);
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="25" height="30" viewBox="0 0 25 30">)")
+           + R"(<circle cx="12.5" cy="15" r="12" fill=")" + colour + R"("/></svg>)";
+}
+
+void TestCloudReactions::setSwitchHook(SwitchHook hook)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->switchHook = std::move(hook);
+}
+
 std::string TestCloudReactions::configDocument(const Config &config)
 {
     QJsonArray emojis;
@@ -124,10 +162,14 @@ void TestCloudReactions::install(TestCloud &cloud) const
                 return *refusal;
             if (instructorId != request.authUserId)
                 return refuse(403, "NOT_INSTRUCTOR", "instructorId is not the signed-in instructor");
+            SwitchHook hook;
             {
                 std::lock_guard lock(state->mutex);
                 state->active[meetingId] = turnOn;
+                hook = state->switchHook;
             }
+            if (hook)
+                hook(meetingId, turnOn);
             QJsonObject reply;
             reply.insert("meetingId", q(meetingId));
             reply.insert("isReactionsActive", turnOn);
@@ -168,6 +210,17 @@ void TestCloudReactions::install(TestCloud &cloud) const
             return TestCloudReply::json(200, configDocument(state->config));
         },
         bearer);
+
+    cloud.addRoute("GET", EMOJI_IMAGE_GET, [](const TestCloudRequest &request) {
+        for (const ServedEmoji &emoji : servedEmojis()) {
+            if (request.params.count("name") && request.params.at("name") == emoji.name + ".svg") {
+                TestCloudReply reply = TestCloudReply::text(200, emojiImage(emoji));
+                reply.contentType = "image/svg+xml";
+                return reply;
+            }
+        }
+        return TestCloudReply::error(404, "no such picture");
+    });
 
     cloud.addRoute(
         "GET", STATUS_GET,

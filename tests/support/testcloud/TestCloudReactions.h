@@ -21,6 +21,7 @@
 
 #include "support/testcloud/TestCloud.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     static const char *const CLEAR_POST;    // "/reactions/clear"
     static const char *const CONFIG_GET;    // "/reactions/config"
     static const char *const STATUS_GET;    // "/reactions/status", "?meetingId=..."
+    // The pictures of servedConfig()'s emojis, public as a picture host's are.
+    static const char *const EMOJI_IMAGE_GET; // "/reactions/emoji/:name"
 
     struct Emoji
     {
@@ -63,6 +66,26 @@ public:
     int clearCount(const std::string &meetingId) const;
 
     static Config demoConfig();
+
+    // Emojis whose pictures this cloud serves itself: the codes the desktop
+    // knows, each drawn as a disc of a colour of its own, so a screenshot
+    // tells which picture was drawn.
+    struct ServedEmoji
+    {
+        std::string code;  // "{1F44D}"
+        std::string name;  // the picture's file name under EMOJI_IMAGE_GET
+        unsigned rgb = 0;  // the disc's colour, 0xRRGGBB
+    };
+    static const std::vector<ServedEmoji> &servedEmojis();
+    // The configuration of servedEmojis(), their addresses under the cloud's
+    // base address (its TLS one: the desktop takes only "https:" pictures).
+    static Config servedConfig(const std::string &baseUrl);
+    static std::string emojiImage(const ServedEmoji &emoji); // the SVG document
+
+    // Called after each switch the cloud took, with the meeting and the new
+    // state: how the cloud's live side learns of it.
+    using SwitchHook = std::function<void(const std::string &meetingId, bool on)>;
+    void setSwitchHook(SwitchHook hook);
     // Reply documents, compact; the routes answer with these.
     static std::string configDocument(const Config &config);
     static std::string statusDocument(bool active);

@@ -35,6 +35,16 @@ TestCloudServices::TestCloudServices(const Options &options)
         answers.addAnswer(event.questionId, clickerUserId(event.remoteIdentifier), event.value, true);
         announceAnswer(live, event.questionId);
     });
+    // Reactions switched on for a meeting are announced on its course's
+    // channel, which is how the desktop learns to listen for them.
+    reactions.setSwitchHook([live = pusher, classes = meetings](const std::string &meetingId, bool on) mutable {
+        const auto meeting = classes.meeting(meetingId);
+        if (!on || !meeting)
+            return;
+        const QJsonObject announced{{"meetingId", QString::fromStdString(meetingId)}};
+        live.trigger("private-" + meeting->courseId, "reactionsOn",
+                     QJsonDocument(announced).toJson(QJsonDocument::Compact).toStdString());
+    });
     // The results of the answers a report listed are the results service's
     // to grade.
     activities.setResultIssuedHook([graded = results](const TestCloudActivities::IssuedResult &issued) mutable {

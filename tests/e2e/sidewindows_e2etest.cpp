@@ -1,0 +1,252 @@
+// The windows beside the toolbar as an instructor reaches them: the course
+// list again right after a class, the desktop timer from the tools menu, the
+// students' reactions, and the roster and student list from the toolbar;
+// driven through the display's input and watched through the screen, the
+// cloud's record and the application's log.
+
+#include "E2eClassSteps.h"
+
+#include "support/testcloud/TestCloudAnalytics.h"
+#include "support/testcloud/TestCloudReactions.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <string>
+
+namespace {
+
+using testcloud::TestCloudReactions;
+
+// The class toolbar's tools button, on its main row.
+const QPoint kToolsButton(297, 30);
+// The tools menu: a popup of its own below the tools button, by its size;
+// its rows from its top-left corner.
+const QSize kToolsMenuSize(210, 70);
+const QPoint kTimerRow(100, 18);
+const QPoint kReactionsRow(100, 51);
+
+// The timer window, expanded, and its controls from its top-left corner.
+const QSize kTimerSize(271, 308);
+const QPoint kTimerStart(139, 272);
+const QPoint kTimerEnd(139, 258);
+const QRect kTimerDigits(80, 91, 118, 28); // inside the ring
+// The label of the button under the ring: End while counting, Start in the set-up view.
+const QRect kTimerButtonLabel(121, 259, 40, 20);
+
+// The timer's digits, as its progress view draws them.
+QFont timerDigitsFont()
+{
+    QFont font(QStringLiteral("Open Sans"));
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
+    return font;
+}
+
+// "0:00:00" to "0:02:00": what a two-minute countdown reads.
+QStringList twoMinuteReadings()
+{
+    QStringList readings;
+    for (int s = 0; s <= 120; ++s)
+        readings << QStringLiteral("0:%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return readings;
+}
+
+// Seconds of a "h:mm:ss" reading; -1 for none.
+int secondsOf(const QString &reading)
+{
+    const QStringList parts = reading.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return -1;
+    return parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
+}
+
+// Pixels of the region within a small distance of the colour.
+int pixelsOf(const QImage &image, const QRect &region, QRgb colour)
+{
+    const QRect inside = region & image.rect();
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (std::abs(qRed(c) - qRed(colour)) + std::abs(qGreen(c) - qGreen(colour))
+                    + std::abs(qBlue(c) - qBlue(colour))
+                < 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// A visible window of exactly that size (the popups and side windows carry
+// no title of their own), waiting up to the time given.
+std::optional<QString> waitForWindowSized(const E2eDisplay &display, QSize size, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const QString &id : display.visibleWindows(QStringLiteral(".*"))) {
+            const auto frame = display.geometry(id);
+            if (frame && frame->size() == size)
+                return id;
+        }
+        QThread::msleep(250);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+// Opens the tools menu from the class toolbar and picks a row of it; the menu.
+std::optional<QString> pickToolsRow(const E2eDisplay &display, const QString &toolbar, QPoint row, int timeoutMs)
+{
+    const auto frame = display.geometry(toolbar);
+    if (!frame || !display.click(frame->topLeft() + kToolsButton))
+        return std::nullopt;
+    const auto menu = waitForWindowSized(display, kToolsMenuSize, timeoutMs);
+    const auto menuFrame = menu ? display.geometry(*menu) : std::nullopt;
+    if (!menuFrame || !display.click(menuFrame->topLeft() + row))
+        return std::nullopt;
+    return menu;
+}
+
+// What a region of the timer window reads, of the candidates, in the font.
+E2eTextMatch timerText(const E2eDisplay &display, const QString &timer, const QRect &region,
+                       const QStringList &candidates, const QFont &font, int minPixelSize, int maxPixelSize)
+{
+    const auto frame = display.geometry(timer);
+    const QImage screen = display.screenshot();
+    if (!frame || screen.isNull())
+        return {};
+    return e2eBestTextMatch(screen.copy(region.translated(frame->topLeft())), candidates, font, minPixelSize,
+                            maxPixelSize);
+}
+
+E2eTextMatch timerDigits(const E2eDisplay &display, const QString &timer)
+{
+    return timerText(display, timer, kTimerDigits, twoMinuteReadings(), timerDigitsFont(), 26, 30);
+}
+
+QString timerButtonLabel(const E2eDisplay &display, const QString &timer)
+{
+    QFont font(QStringLiteral("Open Sans"));
+    font.setWeight(QFont::DemiBold);
+    return timerText(display, timer, kTimerButtonLabel, {QStringLiteral("End"), QStringLiteral("Start")}, font, 12, 16)
+        .text;
+}
+
+TEST_F(E2e, AnEventPickedRightAfterAClass)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"B", "A"}, {"C"}));
+    waitForCount(toolbar, 3);
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    ASSERT_TRUE(endClass(toolbar));
+
+    step("pick the demo event at once");
+    const auto courses = waitForWindow(kCoursesTitle);
+    ASSERT_TRUE(courses);
+    screenshot("02-courses-after-the-class");
+    const std::size_t startsBefore = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size();
+    // One click, as a user makes it: the list on screen must take it.
+    ASSERT_TRUE(display.activate(*courses));
+    ASSERT_TRUE(clickIn(*courses, kFirstCourse + QPoint(0, kCourseStep)));
+
+    step("the event starts and its toolbar is on top");
+    ASSERT_TRUE(waitForLog(QStringLiteral("Starting course ") + QLatin1String(TestCloudWebApp::DEMO_EVENT_ID)));
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST,
+                               [&](const TestCloudRequest &r) {
+                                   return r.params.count("courseid")
+                                          && r.params.at("courseid") == TestCloudWebApp::DEMO_EVENT_ID;
+                               }));
+    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), startsBefore + 1);
+    EXPECT_FALSE(toolbarOnTop("03-event-toolbar").isEmpty());
+}
+
+TEST_F(E2e, TheTimerFromTheToolsMenu)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+
+    step("the tools menu shows the timer");
+    ASSERT_TRUE(pickToolsRow(display, toolbar, kTimerRow, WAIT_MS)) << "no tools menu";
+    const auto timer = waitForWindowSized(display, kTimerSize, WAIT_MS);
+    ASSERT_TRUE(timer) << "no timer window";
+    screenshot("03-timer-set-up");
+    // The cloud hears that the desktop timer was shown, for the class it runs in.
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+    EXPECT_TRUE(waitForRequest("POST", testcloud::TestCloudAnalytics::MEETING_EVENTS_POST,
+                               [&](const TestCloudRequest &r) {
+                                   const QJsonObject event = QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
+                                   return event.value(QStringLiteral("eventType")).toString() == QStringLiteral("DESKTOP_TIMER_SHOWN")
+                                          && event.value(QStringLiteral("meetingId")).toString().toStdString() == meetingId;
+                               }));
+
+    step("start the two minutes it offers");
+    ASSERT_TRUE(clickIn(*timer, kTimerStart));
+    E2eTextMatch first;
+    ASSERT_TRUE(waitFor("the countdown on screen", [&] {
+        first = timerDigits(display, *timer);
+        return first.mismatch < 0.5 && secondsOf(first.text) > 0 && secondsOf(first.text) < 120;
+    })) << "the digits read " << first.text.toStdString() << " (mismatch " << first.mismatch << ")";
+    screenshot("04-counting");
+    E2eTextMatch later;
+    ASSERT_TRUE(waitFor("the count going down", [&] {
+        later = timerDigits(display, *timer);
+        return later.mismatch < 0.5 && secondsOf(later.text) > 0 && secondsOf(later.text) < secondsOf(first.text) - 1;
+    })) << "first " << first.text.toStdString() << ", then " << later.text.toStdString();
+    screenshot("05-counted-down");
+
+    EXPECT_EQ(timerButtonLabel(display, *timer).toStdString(), "End");
+
+    step("End stops it");
+    ASSERT_TRUE(clickIn(*timer, kTimerEnd));
+    ASSERT_TRUE(waitFor("the set-up view again, with its Start",
+                        [&] { return timerButtonLabel(display, *timer) == QStringLiteral("Start"); }));
+    screenshot("06-ended");
+}
+
+TEST_F(E2e, AReactionFromTheClassShowsItsPicture)
+{
+    // Pictures the cloud serves itself, each its own colour.
+    services->reactions.setConfig(TestCloudReactions::servedConfig(cloud.tlsBaseUrl()));
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+
+    step("reactions switched on from the tools menu");
+    ASSERT_TRUE(pickToolsRow(display, toolbar, kReactionsRow, WAIT_MS)) << "no tools menu";
+    ASSERT_TRUE(waitFor("reactions on in the cloud", [&] { return services->reactions.isActive(meetingId); }));
+    const std::size_t pictures = TestCloudReactions::servedEmojis().size();
+    ASSERT_TRUE(waitFor("every emoji's picture fetched", [&] {
+        return answered("GET", TestCloudReactions::EMOJI_IMAGE_GET) == pictures;
+    }));
+    const std::string channel = "private-reactions-" + meetingId;
+    ASSERT_TRUE(services->pusher.waitForSubscription(channel, std::chrono::milliseconds(WAIT_MS)));
+
+    step("a student's reaction arrives");
+    const TestCloudReactions::ServedEmoji &sent = TestCloudReactions::servedEmojis().front();
+    const QJsonObject counts{{QString::fromStdString(sent.code), 3}};
+    const QJsonObject event{{QStringLiteral("emojiCounts"), counts}};
+    ASSERT_EQ(services->pusher.trigger(channel, "reactionsCount",
+                                       QJsonDocument(event).toJson(QJsonDocument::Compact).toStdString()),
+              1u);
+
+    step("its picture shows in the reactions window");
+    // The reactions window sits in the screen's lower right corner.
+    const QRect corner(E2eDisplay::WIDTH - 300, E2eDisplay::HEIGHT - 400, 300, 400);
+    ASSERT_TRUE(waitFor("the reaction's picture on screen", [&] {
+        return pixelsOf(display.screenshot(), corner, sent.rgb) > 100;
+    }));
+    const QImage shown = screenshot("03-reaction");
+    for (const auto &other : TestCloudReactions::servedEmojis()) {
+        if (other.code == sent.code)
+            continue;
+        EXPECT_LT(pixelsOf(shown, corner, other.rgb), 10) << other.name << " was drawn too";
+    }
+}
+
+} // namespace

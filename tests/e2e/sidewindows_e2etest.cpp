@@ -7,10 +7,14 @@
 #include "E2eClassSteps.h"
 
 #include "support/testcloud/TestCloudAnalytics.h"
+#include "support/testcloud/TestCloudAttendance.h"
+#include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudReactions.h"
+#include "support/testcloud/TestCloudSessionSocket.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
@@ -19,7 +23,16 @@
 
 namespace {
 
+using testcloud::TestCloudAttendance;
 using testcloud::TestCloudReactions;
+
+// The class toolbar's roster button on its main row, and the attendance
+// row's button that opens the roster (or, for a course without attendance,
+// the student list).
+const QPoint kAttendeesButton(201, 30);
+const QPoint kRosterButton(318, 30);
+// The names' column of the lower window below the toolbar's strip.
+const QRect kNameColumn(20, 60, 190, 400);
 
 // The class toolbar's tools button, on its main row.
 const QPoint kToolsButton(297, 30);
@@ -247,6 +260,160 @@ TEST_F(E2e, AReactionFromTheClassShowsItsPicture)
             continue;
         EXPECT_LT(pixelsOf(shown, corner, other.rgb), 10) << other.name << " was drawn too";
     }
+}
+
+// The rows of a table: bands of lines that hold dark text, from the region.
+// A line dark most of its width is a rule, not text.
+std::vector<QRect> textRows(const QImage &image, const QRect &region)
+{
+    std::vector<QRect> rows;
+    const QRect inside = region & image.rect();
+    int top = -1;
+    for (int y = inside.top(); y <= inside.bottom() + 1; ++y) {
+        int darkPixels = 0;
+        for (int x = inside.left(); y <= inside.bottom() && x <= inside.right(); ++x)
+            darkPixels += qGray(image.pixel(x, y)) < 110;
+        const bool dark = darkPixels > 0 && darkPixels < inside.width() * 3 / 5;
+        if (dark && top < 0)
+            top = y;
+        if (!dark && top >= 0) {
+            rows.push_back(QRect(inside.left(), top - 2, inside.width(), y - top + 4));
+            top = -1;
+        }
+    }
+    return rows;
+}
+
+// The names a lower window's table shows in its first column, read against
+// the names expected; each with how well it matched.
+std::vector<E2eTextMatch> namesShown(const QImage &screen, const QRect &table, const QStringList &names)
+{
+    std::vector<E2eTextMatch> shown;
+    for (const QRect &row : textRows(screen, table)) {
+        // The tables draw in the application's default font, as this
+        // process's is.
+        const E2eTextMatch match = e2eBestTextMatch(screen.copy(row), names, QFont(), 10, 16);
+        if (!match.text.isEmpty())
+            shown.push_back(match);
+    }
+    return shown;
+}
+
+// Whether every name is read off the table, each well.
+bool allNamesShown(const std::vector<E2eTextMatch> &shown, const QStringList &names, std::string &seen)
+{
+    seen.clear();
+    QStringList found;
+    for (const E2eTextMatch &match : shown) {
+        seen += match.text.toStdString() + " (" + std::to_string(match.mismatch) + ") ";
+        if (match.mismatch < 0.55)
+            found << match.text;
+    }
+    for (const QString &name : names) {
+        if (!found.contains(name))
+            return false;
+    }
+    return true;
+}
+
+// The demo students as a table lists them: "Last, First".
+QStringList demoStudentCells()
+{
+    QStringList cells;
+    for (const auto &student : TestCloudAttendance::demoStudents())
+        cells << QString::fromStdString(student.lastName + ", " + student.firstName);
+    return cells;
+}
+
+// Whether the lower window below the toolbar names every demo student, as
+// "Last, First" in its first column; what was read goes to `seen`.
+bool demoStudentsListed(const E2eDisplay &display, const QString &toolbar, std::string &seen)
+{
+    const auto frame = display.geometry(toolbar);
+    if (!frame)
+        return false;
+    const QStringList names = demoStudentCells();
+    return allNamesShown(namesShown(display.screenshot(), kNameColumn.translated(frame->topLeft()), names), names, seen);
+}
+
+TEST_F(E2e, TheStudentListFromTheToolbarNamesTheStudentsWhoJoined)
+{
+    // A course that takes no attendance lists who joined instead of a roster.
+    QJsonObject course = QJsonDocument::fromJson(
+                             QByteArray::fromStdString(testcloud::TestCloudCourse::demoCourseInformation()))
+                             .object();
+    QJsonObject attendance = course.value(QStringLiteral("attendanceSettings")).toObject();
+    attendance.insert(QStringLiteral("enableAttendance"), false);
+    course.insert(QStringLiteral("attendanceSettings"), attendance);
+    services->courses.setCourseInformation(TestCloudWebApp::DEMO_COURSE_ID,
+                                           QJsonDocument(course).toJson(QJsonDocument::Compact).toStdString());
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+
+    step("the demo students join the class");
+    ASSERT_TRUE(waitFor("the session socket", [&] { return services->sessionSocket.connectedClients() > 0; }));
+    QJsonArray joined;
+    for (const auto &student : TestCloudAttendance::demoStudents())
+        joined.append(QJsonObject{{QStringLiteral("userId"), QString::fromStdString(student.userId)},
+                                  {QStringLiteral("name"), QString::fromStdString(student.firstName + " " + student.lastName)}});
+    ASSERT_EQ(services->sessionSocket.pushBinary(testcloud::TestCloudSessionSocket::message(
+                  {"sessionJoin"}, QJsonDocument(joined).toJson(QJsonDocument::Compact).toStdString())),
+              1u);
+    ASSERT_TRUE(waitForLog(QStringLiteral("Joined[4]")));
+
+    step("the student list opened from the toolbar");
+    ASSERT_TRUE(clickIn(toolbar, kAttendeesButton));
+    ASSERT_TRUE(waitForRow(toolbar, false));
+    screenshot("02-attendance-row");
+    ASSERT_TRUE(clickIn(toolbar, kRosterButton));
+    ASSERT_TRUE(waitFor("the toolbar grown around the student list", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->height() == 554;
+    }));
+
+    step("it names every student who joined");
+    std::string seen;
+    const bool listed = waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
+    screenshot("03-student-list");
+    EXPECT_TRUE(listed) << "read: " << seen;
+}
+
+TEST_F(E2e, TheRosterFromTheToolbarNamesTheCoursesStudents)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+
+    step("the cloud opens the class's attendance");
+    TestCloudAttendance::Attendance attendance;
+    attendance.attendanceId = "attendance-demo";
+    attendance.meetingId = meetingId;
+    attendance.roster = TestCloudAttendance::demoStudents();
+    attendance.notCheckedInCount = int(attendance.roster.size());
+    services->attendance.addAttendance(attendance);
+    const QJsonObject started{{QStringLiteral("attendanceId"), QString::fromStdString(attendance.attendanceId)}};
+    ASSERT_EQ(services->pusher.trigger(std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID, "ATTENDANCE_STARTED",
+                                       QJsonDocument(started).toJson(QJsonDocument::Compact).toStdString()),
+              1u);
+    ASSERT_TRUE(waitForRequest("GET", TestCloudAttendance::ROSTER_GET, [&](const TestCloudRequest &r) {
+        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendance.attendanceId;
+    }));
+
+    step("the roster opened from the toolbar");
+    ASSERT_TRUE(clickIn(toolbar, kAttendeesButton));
+    ASSERT_TRUE(waitForRow(toolbar, false));
+    screenshot("02-attendance-row");
+    ASSERT_TRUE(clickIn(toolbar, kRosterButton));
+    ASSERT_TRUE(waitFor("the toolbar grown around the roster", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->width() >= 765 && frame->height() >= 554;
+    }));
+
+    step("it names every student of the course");
+    std::string seen;
+    const bool listed = waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
+    screenshot("03-roster");
+    EXPECT_TRUE(listed) << "read: " << seen;
 }
 
 } // namespace

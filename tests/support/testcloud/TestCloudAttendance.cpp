@@ -33,6 +33,20 @@ struct TestCloudAttendance::State
 
 namespace {
 
+QJsonArray participantsArray(const std::vector<TestCloudAttendance::Participant> &participants)
+{
+    QJsonArray array;
+    for (const TestCloudAttendance::Participant &p : participants) {
+        QJsonObject participant;
+        participant.insert(QStringLiteral("participantId"), q(p.participantId));
+        participant.insert(QStringLiteral("userId"), q(p.userId));
+        participant.insert(QStringLiteral("firstName"), q(p.firstName));
+        participant.insert(QStringLiteral("lastName"), q(p.lastName));
+        array.append(participant);
+    }
+    return array;
+}
+
 // The members of a well-formed switch patch: a JSON object of one or both
 // requirement switches, each a boolean. False, with `why`, for anything else.
 bool readPatch(const std::string &body, std::optional<bool> &location, std::optional<bool> &bluetooth,
@@ -180,7 +194,7 @@ std::string TestCloudAttendance::rosterDocument(const Attendance &attendance)
     roster.insert(QStringLiteral("notCheckedInCount"), attendance.notCheckedInCount);
     roster.insert(QStringLiteral("active"), attendance.active);
     roster.insert(QStringLiteral("geoLocationSuspended"), attendance.geoLocationSuspended);
-    roster.insert(QStringLiteral("participants"), QJsonArray());
+    roster.insert(QStringLiteral("participants"), participantsArray(attendance.roster));
     return compact(QJsonDocument(roster));
 }
 
@@ -197,16 +211,18 @@ std::string TestCloudAttendance::attendanceDocument(const Attendance &attendance
 
 std::string TestCloudAttendance::participantsDocument(const std::vector<Participant> &participants)
 {
-    QJsonArray array;
-    for (const Participant &p : participants) {
-        QJsonObject participant;
-        participant.insert(QStringLiteral("participantId"), q(p.participantId));
-        participant.insert(QStringLiteral("userId"), q(p.userId));
-        participant.insert(QStringLiteral("firstName"), q(p.firstName));
-        participant.insert(QStringLiteral("lastName"), q(p.lastName));
-        array.append(participant);
-    }
-    return compact(QJsonDocument(array));
+    return compact(QJsonDocument(participantsArray(participants)));
+}
+
+std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents()
+{
+    return {
+        {"p-demo-1", "demo-student-1", "Nadia", "Brennan"},
+        {"p-demo-2", "demo-student-2", "Tomas", "Varga"},
+        {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist"},
+        {"p-demo-4", "demo-student-4", "Omar", "Feld"},
+        {"p-demo-5", "demo-student-5", "Priya", "Castell"},
+    };
 }
 
 } // namespace testcloud

@@ -38,6 +38,14 @@ public:
     static const char *const KEY_REQUIRE_LOCATION;  // "requireLocation"
     static const char *const KEY_REQUIRE_BLUETOOTH; // "requireBluetooth"
 
+    struct Participant
+    {
+        std::string participantId;
+        std::string userId;
+        std::string firstName;
+        std::string lastName;
+    };
+
     struct Attendance
     {
         std::string attendanceId;
@@ -49,15 +57,9 @@ public:
         int checkedInCount = 0;
         int notAttendingCount = 0;
         int notCheckedInCount = 0;
+        std::vector<Participant> roster; // the course's students, as the roster information lists them
     };
 
-    struct Participant
-    {
-        std::string participantId;
-        std::string userId;
-        std::string firstName;
-        std::string lastName;
-    };
 
     TestCloudAttendance();
 
@@ -71,6 +73,10 @@ public:
 
     void setParticipants(const std::string &meetingId, const std::vector<Participant> &participants);
     void setPresentGroupsCount(const std::string &meetingId, int count);
+
+    // The demo course's students, by name; their user ids are those the demo
+    // students answer polls as.
+    static std::vector<Participant> demoStudents();
 
     // The documents the routes answer with, compact.
     static std::string rosterDocument(const Attendance &attendance);

@@ -172,6 +172,21 @@ QString E2eDisplay::activeWindow() const
     return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).value_or(QString()).trimmed();
 }
 
+bool E2eDisplay::addMonitor(const QString &name, const QRect &area) const
+{
+    // Physical sizes at the server's 96 dpi.
+    const auto millimetres = [](int pixels) { return pixels * 254 / 960; };
+    const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                 .arg(area.width())
+                                 .arg(millimetres(area.width()))
+                                 .arg(area.height())
+                                 .arg(millimetres(area.height()))
+                                 .arg(area.x())
+                                 .arg(area.y());
+    return run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), name, geometry, QStringLiteral("none")})
+        .has_value();
+}
+
 bool E2eDisplay::moveMouse(QPoint at) const
 {
     // Not --sync: it waits for a motion, and a pointer already there never moves.

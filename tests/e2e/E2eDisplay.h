@@ -48,6 +48,11 @@ public:
     // The window that has the input focus, as the window manager set it.
     QString activeWindow() const;
 
+    // A monitor plugged in: a RandR monitor over that part of the screen,
+    // standing on no output, which the application sees as a screen of its
+    // own (needs xrandr, package x11-xserver-utils).
+    bool addMonitor(const QString &name, const QRect &area) const;
+
     bool moveMouse(QPoint at) const;
     bool click(QPoint at, int button = 1) const;
     // Keys by their X names, "Tab", "Return", "ctrl+a", one after another.

@@ -98,7 +98,10 @@ int main(int argc, char **argv)
     }
     setPrivateHome(root.path());
 
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // A suite that needs a screen layout of its own names an offscreen
+    // configuration, which is kept.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The web engine refuses to run as root with its sandbox on; only the test
     // environment switches it off.

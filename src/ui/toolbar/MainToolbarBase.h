@@ -874,6 +874,7 @@ protected:
     // Restores the application cursor the class start set, once.
     void restoreClassStartCursor();
     ToolbarRetryCommands *retryCommands();
+    void createRetryCommands();
     void syncStartDecisionMembers();
     void continueHandleReceivedClassStatus(QJsonDocument classStatusDoc);
     void continueHandleDecidedClassResume(Decision::DECIDED_t decision);

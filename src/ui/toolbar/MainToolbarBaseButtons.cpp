@@ -29,6 +29,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarCaptureSource.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
@@ -862,23 +863,14 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
     makePreviousQuestionInCloseState();
     const bool captureChoice = !buttonsConfig().captureChoiceFollowsFeatureFlag
         || (MainWindow::g_singleton && MainWindow::g_singleton->getSelectCaptureScreenFeatureFlag());
+    // The chooser's own answer decides: a choice held from an earlier poll
+    // must not turn a Cancel into a start.
     if (captureChoice) {
-        if (isSelectedAppWindowClosed())
-            resetScreenShotSelections();
-        if (m_showScreenShotSelectionDialogPollStart) {
-            if (multipleOptionsAvailableForScreenShot()) {
-                showScreenShotSelectionDlg();
-                // Closed without a choice, or the chosen window went meanwhile.
-                if (!m_selectedCaptureScreen && m_selectedCaptureWindowId == 0)
-                    return;
-                if (isSelectedAppWindowClosed()) {
-                    resetScreenShotSelections();
-                    return;
-                }
-            } else if (!QGuiApplication::screens().isEmpty()) {
-                m_selectedCaptureScreen = QGuiApplication::screens().first();
-            }
-        }
+        pushCaptureChoice();
+        const bool settled = m_captureSource->settleBeforePoll();
+        pullCaptureChoice();
+        if (!settled)
+            return;
     }
     if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")))
         if (stop->isEnabled())

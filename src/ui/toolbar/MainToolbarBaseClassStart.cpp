@@ -535,15 +535,20 @@ void MainToolbarBase::handleFailedClassStatus(QString failureInfo)
 
 // ---- Retry and fatal-error dialogs
 
+// Built with the toolbar, on the GUI thread: the first command comes from a
+// question worker's thread, and an object made there would live there, with
+// every dialog command after it.
+void MainToolbarBase::createRetryCommands()
+{
+    m_retryCommands = new ToolbarRetryCommands(
+        this, [this]() { return m_actionButtons.value(ToolbarRetryCommands::STOP_BUTTON_KEY); }, this);
+    m_retryCommands->setDelivery([this](clsPollingQuestionWorker *worker, const QString &jsonData) {
+        handleUIRetryDialog(worker, jsonData);
+    });
+}
+
 ToolbarRetryCommands *MainToolbarBase::retryCommands()
 {
-    if (!m_retryCommands) {
-        m_retryCommands = new ToolbarRetryCommands(
-            this, [this]() { return m_actionButtons.value(ToolbarRetryCommands::STOP_BUTTON_KEY); }, this);
-        m_retryCommands->setDelivery([this](clsPollingQuestionWorker *worker, const QString &jsonData) {
-            handleUIRetryDialog(worker, jsonData);
-        });
-    }
     return m_retryCommands;
 }
 

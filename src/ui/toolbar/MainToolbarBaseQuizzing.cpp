@@ -19,6 +19,7 @@
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
+#include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 #include "util/clsUuid.h"
@@ -641,6 +642,12 @@ void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isS
                                          const QString *activityId)
 {
     qCDebug(qxCategory) << name;
+    // A poll's capture still under way would be refused, leaving the quiz's
+    // questions unprepared, and its poll would start beside the quiz.
+    if (m_captureSequence && m_captureSequence->inProgress()) {
+        qCWarning(qxCategory) << name << "a capture is still pending; quiz of type" << questionType << "not begun";
+        return;
+    }
     ++m_activityStartCount;
     qCDebug(qxCategory) << "Starting quizzing:" << m_activityStartCount << "question type:" << questionType
                         << "(m_quizQuestionIndex+1):" << m_quizQuestionIndex + 1;

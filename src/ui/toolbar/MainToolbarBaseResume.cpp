@@ -242,10 +242,16 @@ void MainToolbarBase::handleActivityAllQuestionsReceivedForQuizzingAfterReconnec
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
     noteRecordsBeingReplaced();
+    // The common rebuild works in the class's poll list. The polls go back
+    // into it afterwards: the poll results list and the compare window still
+    // show their records, and the next poll is numbered on from them.
+    const QList<clsQuestionResults *> classPolls = m_questions;
+    const int classPollNumber = m_currentQuestionNumber;
     handleActivityAllQuestionsReceivedForCommonPart(activityId, sessionType, activityStatusObj, classSessionId,
                                                     questions);
     m_quizQuestions = m_questions;
-    resumeClearQuestions();
+    m_questions = classPolls;
+    m_currentQuestionNumber = classPollNumber;
     if (m_quizResultsWindow) {
         qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
                             << ToolbarLogScrub::flag(m_quizResultsVisible);

@@ -307,6 +307,7 @@ void MainToolbarBase::connectControllerAndApplication()
         connect(MainWindow::g_singleton, &MainWindow::on_systemWake, this, &MainToolbarBase::handleSystemWake);
         connect(MainWindow::g_singleton, &MainWindow::on_systemSleep, this, &MainToolbarBase::handleSystemSleep);
     }
+    createRetryCommands();
     connect(this, &MainToolbarBase::on_UIRetryDialog, this, &MainToolbarBase::handleUIRetryDialog,
             Qt::QueuedConnection);
 

@@ -23,9 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSize>
 #include <QTextDocumentFragment>
@@ -53,13 +56,20 @@ class ClassRunToolbar : public CloudClassToolbar
 public:
     using CloudClassToolbar::CloudClassToolbar;
 
+    using clsMainToolbarWindow::handleNetworkStateChange;
+    using clsMainToolbarWindow::handlePollingStop;
+    using clsMainToolbarWindow::handleShowResultsWindow;
+    using clsMainToolbarWindow::handleStartPreAuthoredQuizCompleted;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_isPolling;
     using clsMainToolbarWindow::m_pollQuestionType;
     using clsMainToolbarWindow::m_pollStartConfirmed;
     using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_quizQuestions;
+    using clsMainToolbarWindow::m_quizStartConfirmed;
     using clsMainToolbarWindow::m_respondentCountLabel;
     using clsMainToolbarWindow::m_resultsWindow;
+    using clsMainToolbarWindow::setReconnectQuizRefetchDelayMs;
 };
 
 // The label's text as the instructor reads it.
@@ -78,6 +88,15 @@ QMap<QString, int> classRunBars(const clsVellBarChart *chart)
         if (const clsVellBarData *bar = chart->getBarData(i))
             bars.insert(bar->getLabel(), bar->m_count);
     }
+    return bars;
+}
+
+// The bars of the pane's chart that hold answers.
+QMap<QString, int> classRunAnsweredBars(clsResultContents *pane)
+{
+    QMap<QString, int> bars = classRunBars(pane->chartView() ? pane->chartView()->barChart() : nullptr);
+    for (auto it = bars.begin(); it != bars.end();)
+        it = it.value() > 0 ? std::next(it) : bars.erase(it);
     return bars;
 }
 
@@ -167,12 +186,7 @@ TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerS
     clsResultContents *pane = results->resultContents();
     ASSERT_TRUE(pane);
     EXPECT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
-    const auto chartTally = [&] {
-        QMap<QString, int> bars = classRunBars(pane->chartView() ? pane->chartView()->barChart() : nullptr);
-        for (auto it = bars.begin(); it != bars.end();)
-            it = it.value() > 0 ? std::next(it) : bars.erase(it);
-        return bars;
-    };
+    const auto chartTally = [&] { return classRunAnsweredBars(pane); };
     const QMap<QString, int> tally{{QStringLiteral("B"), 2}, {QStringLiteral("C"), 1}};
     EXPECT_TRUE(waitUntil([&] { return chartTally() == tally; }))
         << "chart: " << s(QStringList(chartTally().keys()).join(QLatin1Char(',')));
@@ -246,6 +260,81 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
         return toolbar->m_resultsWindow->resultContents()
                && toolbar->m_resultsWindow->resultContents()->questionData() == running;
     })) << "the results window does not show the running question";
+}
+
+// The connection breaks during a quiz and comes back: the quiz's questions
+// are fetched again, and the class's poll keeps its record and its results.
+TEST_F(ClassRunCloud, AReconnectionDuringAQuizKeepsTheClassPollAndItsResults)
+{
+    startClass();
+    ASSERT_TRUE(waitForSession()) << "no class session with a meeting";
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
+    toolbar->setReconnectQuizRefetchDelayMs(50);
+
+    toolbar->handlePollingStartMC();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
+    })) << "the poll start was not confirmed";
+    const QPointer<clsQuestionResults> poll = toolbar->m_questions.last();
+    const std::string pollId = s(poll->m_questionUuid);
+    answer(pollId, "student-1", "A");
+    answer(pollId, "student-2", "B");
+    answer(pollId, "student-3", "B");
+    ASSERT_TRUE(waitUntil([&] { return poll->getResponseCount() == 3; }));
+    toolbar->handlePollingStop();
+    ASSERT_TRUE(waitUntil([&] { return poll->m_questionState == clsQuestionResults::STATE_CLOSED; }));
+
+    // A quiz of the course's own, started from the quiz set-up.
+    testcloud::TestCloudActivities::Activity quiz;
+    quiz.activityType = "QUIZ";
+    quiz.quizType = "PRE_CREATED";
+    quiz.courseId = courseId();
+    quiz.name = "Check-up";
+    quiz.numberOfQuestions = 1;
+    const std::string quizId = rig.base.activities.addActivity(quiz);
+    testcloud::TestCloudActivities::Question quizQuestion;
+    quizQuestion.activityId = quizId;
+    quizQuestion.name = "Quiz one";
+    rig.base.activities.addQuestion(quizQuestion);
+    toolbar->handleStartPreAuthoredQuizCompleted(false, q(quizId));
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_quizStartConfirmed && toolbar->m_quizQuestions.size() == 1; }))
+        << "the quiz did not start";
+    const QPointer<clsQuestionResults> quizRecord = toolbar->m_quizQuestions.first();
+
+    // The quiz's questions as the refetch reads them, under "data".
+    rig.base.cloud.queueReply(
+        "GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET,
+        testcloud::TestCloudReply::json(200, R"({"data":)" + rig.base.activities.questionsViewDocument(quizId) + "}"));
+    rig.base.cloud.clearRequests();
+    toolbar->handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t(3), QStringLiteral("Socket"),
+                                      QDateTime::currentDateTime());
+    toolbar->handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t(0), QString(),
+                                      QDateTime::currentDateTime());
+    const auto refetch = rig.base.cloud.waitForRequest("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET);
+    ASSERT_TRUE(refetch.has_value()) << "the quiz's questions were not fetched again";
+    EXPECT_NE(refetch->path.find(quizId), std::string::npos);
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_quizQuestions.size() == 1 && toolbar->m_quizQuestions.first() != quizRecord.data();
+    })) << "the quiz list was not renewed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(poll.isNull()) << "the poll's record was released";
+    EXPECT_EQ(toolbar->m_questions, (QList<clsQuestionResults *>{poll.data()}));
+
+    // The poll results, as the toolbar's results button opens them.
+    toolbar->handleShowResultsWindow(true, -1, false);
+    clsResultsWindow *results = toolbar->m_resultsWindow;
+    ASSERT_TRUE(results);
+    EXPECT_TRUE(waitUntil([&] { return results->isVisible(); }));
+    EXPECT_EQ(results->handleGetQuestionCount(false), 1);
+    results->handleSelectLastQuestion();
+    clsResultContents *pane = results->resultContents();
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(waitUntil([&] { return pane->questionData() == poll.data(); })) << "the pane shows another question";
+    const QMap<QString, int> tally{{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}};
+    EXPECT_TRUE(waitUntil([&] { return classRunAnsweredBars(pane) == tally; }))
+        << "the poll's chart is not its answers";
 }
 
 } // namespace

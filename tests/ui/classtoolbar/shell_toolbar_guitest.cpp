@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,8 @@ public:
         : clsMainToolbarWindow(nullptr, nullptr, screenshot, nullptr, nullptr)
     {
     }
+    using clsMainToolbarWindow::handleCreateQuizCompleted;
+    using clsMainToolbarWindow::handlePollingStartMC;
     using clsMainToolbarWindow::m_animationTimer;
     using clsMainToolbarWindow::m_classSessionStarted;
     using clsMainToolbarWindow::m_displayMode;
@@ -316,6 +319,25 @@ TEST(ClassToolbarShell, PollCaptureQueuesTheImageUnderTheIdOfItsQuestion)
     EXPECT_EQ(queued.m_id, id);
     EXPECT_EQ(toolbar.m_questions.last()->m_questionState, clsQuestionResults::STATE_RUNNING);
     EXPECT_EQ(screenshots.grabs, 1);
+}
+
+// The cloud's answer that a quiz was created comes while a poll's capture
+// still waits: the quiz is not begun, where its capture would be refused and
+// the poll would start beside it.
+TEST(ClassToolbarShell, AQuizIsNotBegunWhileAPollCaptureIsUnderWay)
+{
+    ShellScreenshots screenshots;
+    ShellToolbar toolbar(&screenshots);
+    toolbar.show();
+    QSignalSpy polls(&toolbar, &IMainToolbarWindow::on_StartPolling);
+    QSignalSpy quizzes(&toolbar, &IMainToolbarWindow::on_StartQuizzing);
+
+    toolbar.handlePollingStartMC();
+    toolbar.handleCreateQuizCompleted(false);
+    EXPECT_EQ(quizzes.size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return polls.size() == 1; })) << "the poll did not go on";
+    EXPECT_EQ(quizzes.size(), 0);
+    EXPECT_EQ(toolbar.m_questions.size(), 1);
 }
 
 TEST(ClassToolbarShell, QuizCaptureOnlyPreparesTheQuizQuestions)

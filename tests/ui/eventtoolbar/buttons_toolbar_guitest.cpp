@@ -61,8 +61,6 @@ public:
     void makePreviousQuestionInCloseState() override { calls << QStringLiteral("closePrevious"); }
     bool isSelectedAppWindowClosed() override { return false; }
     void resetScreenShotSelections() override { calls << QStringLiteral("resetSelections"); }
-    bool multipleOptionsAvailableForScreenShot() override { return multipleCaptureOptions; }
-    void showScreenShotSelectionDlg() override { calls << QStringLiteral("chooser"); }
     bool hasAttendanceLocationButton() override { return false; }
     void handleShowResultsWindow(bool show, int index, bool quiz) override
     {
@@ -86,7 +84,6 @@ public:
 
     bool timerFlag = false;
     bool reactionsFlag = false;
-    bool multipleCaptureOptions = false;
     QStringList calls;
 
     using EventToolbar::createAccessibleDescription;
@@ -110,7 +107,6 @@ public:
     using EventToolbar::m_pollStartConfirmed;
     using EventToolbar::m_questionTypeCombo;
     using EventToolbar::m_resultsVisible;
-    using EventToolbar::m_showScreenShotSelectionDialogPollStart;
     using EventToolbar::m_svgButtonEvent;
     using EventToolbar::m_svgButtonWindow;
     using EventToolbar::setupMainToolbarButtonAccessibility;
@@ -402,21 +398,14 @@ TEST_F(EventToolbarButtons, StopEndsOnlyAConfirmedPollThatTheCountdownHasNotStop
     }
 }
 
-TEST_F(EventToolbarButtons, StartBeginsAPollUnlessTheCaptureChoiceIsCancelled)
+// The capture chooser's answers at a poll start are the capturechoice
+// suite's, which has two screens to choose from.
+TEST_F(EventToolbarButtons, StartBeginsAPollOrAQuizByMode)
 {
     toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
     clsSvgActionButton *stop = addButton(QStringLiteral("POLLACT.stop"));
     stop->setEnabled(true);
 
-    // The choice is offered and closed without a selection.
-    toolbar->m_showScreenShotSelectionDialogPollStart = true;
-    toolbar->multipleCaptureOptions = true;
-    toolbar->handleActionButton(QStringLiteral("start"));
-    EXPECT_EQ(toolbar->calls, QStringList({"closePrevious", "chooser"}));
-    EXPECT_TRUE(stop->isEnabled());
-
-    toolbar->calls.clear();
-    toolbar->m_showScreenShotSelectionDialogPollStart = false;
     toolbar->handleActionButton(QStringLiteral("start"));
     EXPECT_EQ(toolbar->calls, QStringList({"closePrevious", "startSession"}));
     EXPECT_FALSE(stop->isEnabled());

@@ -215,7 +215,9 @@ TEST(EventLiveWindows, QuestionTypesOfferNoFormulaTypeWhateverTheFeatureFlag)
 TEST(EventLiveWindows, EndOfEventClearsTheAttendanceFiguresAndTheParticipantsCount)
 {
     EventLiveWindowsToolbar toolbar;
-    toolbar.build();
+    toolbar.init();
+    // The first feature flag builds the bar, as in the application.
+    toolbar.handleUpdateButtonImageFeatureFlagChanged(true);
     // The labels the layout built, the ones the bar shows.
     const QList<QLabel *> labels{toolbar.m_attendeesCountLabel, toolbar.m_absentCountLabel,
                                  toolbar.m_participantsCountLabel};

@@ -140,9 +140,15 @@ TEST_F(E2e, AttendanceRequirementToggles)
     for (const std::string &key : deployment.rolloutKeys)
         services->flags.setFlag(key, "v1BLE", true);
     const std::size_t startsBefore = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size();
-    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
-    if (HasFatalFailure())
-        return;
+    // The earlier start's line is in the log already: only a new one tells
+    // that the pick was taken.
+    step("pick the course again");
+    const auto courses = waitForWindow(kCoursesTitle);
+    ASSERT_TRUE(courses);
+    const QString started = QStringLiteral("Starting course ") + QLatin1String(TestCloudWebApp::DEMO_COURSE_ID);
+    const qsizetype startsSoFar = app->logSinceStart().count(started);
+    ASSERT_TRUE(typeIntoPage(*courses, [] {}, "the second course pick",
+                             [&] { return app->logSinceStart().count(started) > startsSoFar; }, kFirstCourse));
     const auto refused = waitForWindow(kBleUnavailableTitle);
     ASSERT_TRUE(refused) << "no Bluetooth dialog at the class start";
     EXPECT_TRUE(waitForLog(QStringLiteral("[v1BLE] Bluetooth unavailable at class-start;")));

@@ -7,6 +7,7 @@
 #include "ClassToolbarCloudStart.h"
 
 #include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
 
 #include "support/LogCapture.h"
 #include "support/QtText.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -53,6 +56,7 @@ public:
     using clsMainToolbarWindow::m_absentCountLabel;
     using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_attendeesCountLabel;
+    using clsMainToolbarWindow::m_svgButton;
 };
 
 // The label's text as the instructor reads it.
@@ -253,6 +257,46 @@ INSTANTIATE_TEST_SUITE_P(
                       RequirementCase{"LocationOnly", true, attendanceCase(true, false), "ATTENDANCEACT.location"},
                       RequirementCase{"NoAttendance", true, attendanceCase(true, true, false), nullptr}),
     [](const ::testing::TestParamInfo<RequirementCase> &info) { return std::string(info.param.name); });
+
+// The Bluetooth toggle, pressed on the attendance row, switches the running
+// attendance's requirement off in the cloud and takes the advertisement off
+// the air.
+TEST_F(AttendanceCloud, TheBluetoothToggleSwitchesTheRequirementOffInTheCloud)
+{
+    RecordingBlePeripheral::Platform platform;
+    rig.base.mainWindow.bleFeatureFlag = true;
+    setAttendance(attendanceCase(false, true));
+    const std::string attendanceId = openAttendance(0, 5);
+    TestCloudAttendance::Attendance required = *attendance.attendance(attendanceId);
+    required.requireBluetooth = true;
+    attendance.addAttendance(required);
+    startWithSettings();
+    ASSERT_TRUE(waitUntil([&] {
+        if (RecordingBlePeripheral *radio = platform.withController())
+            radio->reportControllerState(QLowEnergyController::AdvertisingState);
+        return rig.base.sessionSocket.connectedClients() == 1;
+    })) << "the class did not start";
+    ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("5")));
+    // The class's advertisement is on the air.
+    ASSERT_TRUE(waitUntil([&] { return platform.world->calls.count(QStringLiteral("startAdvertising")) >= 2; }));
+
+    QTest::mouseClick(static_cast<QWidget *>(toolbar->m_svgButton[2]), Qt::LeftButton);
+    clsSvgActionButton *bluetooth = button(kBluetoothButton);
+    ASSERT_TRUE(bluetooth);
+    ASSERT_TRUE(waitUntil([&] { return bluetooth->isVisible(); })) << "the attendance row did not open";
+    EXPECT_EQ(bluetooth->tristate(), clsSvgActionButton::TRISTATE_ACTIVE);
+    QTest::mouseClick(static_cast<QWidget *>(bluetooth), Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return attendance.patchCount() == 1; })) << "no switch reached the cloud";
+    const auto patches = rig.base.cloud.requests("PATCH", TestCloudAttendance::ATTENDANCE_PATCH);
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(patches[0].body)).object(),
+              QJsonObject({{TestCloudAttendance::KEY_REQUIRE_BLUETOOTH, false}}))
+        << patches[0].body;
+    EXPECT_FALSE(attendance.attendance(attendanceId)->requireBluetooth);
+    EXPECT_TRUE(waitUntil([&] { return bluetooth->tristate() == clsSvgActionButton::TRISTATE_DISABLED; }));
+    EXPECT_TRUE(waitUntil([&] { return platform.world->calls.contains(QStringLiteral("stopAdvertising")); }));
+}
 
 // Bluetooth that fails as the class comes up: after the start probe found it,
 // before the socket connected.

@@ -499,8 +499,8 @@ protected:
     // Intervals, settable so tests need not wait the full time.
     int m_returnToPositionDelayMs = RETURN_TO_POSITION_DELAY_MS;
     int m_deferredCleanupDelayMs = DEFERRED_CLEANUP_DELAY_MS;
-    // The clean-up a hide arms; a class session made before it runs is the
-    // next class's and stays.
+    // The clean-up a hide arms; a class started before it is due runs it
+    // first.
     QTimer *m_deferredCleanupTimer = nullptr;
     int m_codeTriggeredMoveResetMs = CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE;
     int m_tooltipIdleMs = TOOLTIP_IDLE_MS;

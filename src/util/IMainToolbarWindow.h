@@ -850,8 +850,6 @@ protected:
     QList<QWidget *> m_quizzingRowWidgets;
     QLabel *m_pollHeaderLabel = nullptr;
     QLabel *m_responsesLabel = nullptr;
-    QLabel *m_attendeesLabel = nullptr;
-    QLabel *m_absentLabel = nullptr;
     QMap<QString, int> m_quizQuestionIndexMap;
     QMap<QString, QString> m_submitQuizMap;
     int m_submittedQuizCount = 0;

@@ -74,6 +74,8 @@ public:
     virtual bool getLateAttendanceFeatureFlag() const { return false; }
     // The roster shows its "Access" column and access states; off until read.
     virtual bool getRosterAccessFeatureFlag() const { return false; }
+    // Bluetooth attendance may be taken; off until read.
+    virtual bool getBLEFeatureFlag() const { return false; }
 
     // Software update. The window's own show (which also settles the
     // no-connection window) and hide.

@@ -28,6 +28,7 @@ public:
     QString getCurrentPusherKey() const override { return pusherKey; }
     QString getCurrentPusherCluster() const override { return pusherCluster; }
     bool getPusherFailoverFeatureFlag() const override { return pusherFailover; }
+    bool getBLEFeatureFlag() const override { return bleFeatureFlag; }
     void handleResumeDesktopTimer() override { record(QStringLiteral("handleResumeDesktopTimer")); }
     void show() override { record(QStringLiteral("show")); }
     void hide() override { record(QStringLiteral("hide")); }
@@ -54,6 +55,7 @@ public:
     QString pusherKey;
     QString pusherCluster;
     bool pusherFailover = true;
+    bool bleFeatureFlag = false;
     bool inClassInitDone = false;
     UpdateTestValues testValues;
     IMainToolbarWindow *toolbar = nullptr;

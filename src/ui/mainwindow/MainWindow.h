@@ -487,7 +487,7 @@ public:
     bool getRemovePelvarApiFeatureFlag() const;
     bool getLateAttendanceFeatureFlag() const override;
     bool getRosterAccessFeatureFlag() const override;
-    bool getBLEFeatureFlag() const;
+    bool getBLEFeatureFlag() const override;
 
     // Starts the reader's page (construction) / the profile request and the
     // override shortcut (in-class start-up).

@@ -62,7 +62,7 @@ bool EventToolbar::liveEventsGradesCloudShortAnswers() const
 
 QList<QLabel *> EventToolbar::liveEventsAttendanceCountLabels() const
 {
-    return {m_attendeesLabel, m_absentLabel, m_participantsCountLabel};
+    return {m_attendeesCountLabel, m_absentCountLabel, m_participantsCountLabel};
 }
 
 // ---- Participants

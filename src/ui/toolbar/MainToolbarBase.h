@@ -47,6 +47,7 @@ class clsResumePrompt;
 class clsVellSizeGripper;
 class IClsQuizResultsWindow;
 class PreAuthoredQuizSelection;
+class QTimer;
 class ScreenCaptureIndicator;
 class ScreenFlash;
 class ToolbarCaptureIndicator;
@@ -498,6 +499,9 @@ protected:
     // Intervals, settable so tests need not wait the full time.
     int m_returnToPositionDelayMs = RETURN_TO_POSITION_DELAY_MS;
     int m_deferredCleanupDelayMs = DEFERRED_CLEANUP_DELAY_MS;
+    // The clean-up a hide arms; a class started before it is due runs it
+    // first.
+    QTimer *m_deferredCleanupTimer = nullptr;
     int m_codeTriggeredMoveResetMs = CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE;
     int m_tooltipIdleMs = TOOLTIP_IDLE_MS;
     static int s_justShowHideCount;
@@ -710,6 +714,8 @@ protected:
     // A mode's own work once the shared part of entering it is done.
     virtual void layoutModeEntered(IMainToolbarWindow::MODE_t) {}
     virtual bool layoutHasBluetoothButton() { return false; }
+    // Adds or removes the Bluetooth requirement button of a toolbar that has one.
+    virtual void layoutSetBluetoothButton(bool) {}
     virtual void layoutQuestionTypeChosen(const QString &) {}
     // The screen reader's state text of a poll results button.
     virtual void layoutResultsAccessibilityState(const QString &, const QString &) {}
@@ -854,10 +860,15 @@ protected:
     // leaves the quiz running into the end request.
     virtual clsMainToolbarSvgButton *activityMainButton(bool polling) { Q_UNUSED(polling) return nullptr; }
     virtual bool stopsQuizOnClassEnd() const { return true; }
-    // The class session's socket stopped or (again) started; called with
-    // m_sessionStartStopMutex held.
+    // The class session's socket stopped or (again) started; called without
+    // m_sessionStartStopMutex, as they may show a dialog.
     virtual void classSessionStopping() {}
     virtual void classSessionStarted() {}
+    // After a socket stop: the re-open when errors were counted.
+    void scheduleSocketReopen();
+    // The class ended: its socket's errors, and re-opens already scheduled,
+    // open it no more.
+    void forgetSocketErrors();
     // This toolbar's own state and windows once its class has ended.
     virtual void finishOwnClassEnd() {}
 
@@ -889,6 +900,9 @@ protected:
     QString m_instructorRemoteId;
     // The socket re-open delays; guarded by m_sessionStartStopMutex.
     ToolbarReopenBackoff m_reopenBackoff;
+    // Classes ended so far: a re-open scheduled before an end is the ended
+    // class's. GUI thread.
+    int m_classEndCount = 0;
     QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
     int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
 
@@ -1218,7 +1232,7 @@ protected:
     // flag is on.
     virtual bool liveEventsOffersStemType() const { return false; }
     // The count labels the end of a class sets back to 0.
-    virtual QList<QLabel *> liveEventsAttendanceCountLabels() const { return {m_attendeesLabel, m_absentLabel}; }
+    virtual QList<QLabel *> liveEventsAttendanceCountLabels() const { return {m_attendeesCountLabel, m_absentCountLabel}; }
 
     // What the lower windows' sizes depend on, with the screen the toolbar
     // is on; the sizes with this toolbar's metrics.

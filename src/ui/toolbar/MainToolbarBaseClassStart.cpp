@@ -198,6 +198,13 @@ void MainToolbarBase::handleStartClass(QString courseId, clsVellClassInfo *class
     // replaces the object this toolbar held. Its answers must reach us.
     if (classInfo != m_classInfo)
         m_courseId.clear();
+    // The last class's clean-up, still due, runs now: this class would
+    // otherwise take over that class's session, and then lose it to the
+    // clean-up.
+    if (m_deferredCleanupTimer && m_deferredCleanupTimer->isActive()) {
+        m_deferredCleanupTimer->stop();
+        handleDeferredCleanup();
+    }
     resetForClassStart();
     m_classInfo = classInfo;
     resetCourseStartDecision();
@@ -397,10 +404,14 @@ void MainToolbarBase::handleUpdatedCourseSettings(clsVellCourseSettings const &c
     m_courseAttendanceGeolocation = courseSettings.getCourseAttendanceGeolocation();
     m_courseAttendanceRequireLocation = courseSettings.getCourseAttendanceRequireLocation();
     adoptOwnCourseSettings(courseSettings);
-    if (hasAttendanceLocationButton())
-        addAttendanceLocationButton();
-    else
+    // At most one requirement button, in one place: Bluetooth before location.
+    const bool bluetooth = layoutHasBluetoothButton();
+    const bool location = !bluetooth && hasAttendanceLocationButton();
+    if (!location)
         deleteAttendanceLocationButton();
+    layoutSetBluetoothButton(bluetooth);
+    if (location)
+        addAttendanceLocationButton();
     if (m_selectCapture)
         m_selectCapture->setScreenShotVisibilitySetting(courseSettings.m_screenshotVisibility);
     m_showScreenShotSelectionDialogPollStart = courseSettings.askCaptureSelection();
@@ -795,6 +806,8 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
         qCDebug(qxCategory) << "Finishing course session on exit,"
                             << "pollingInProgress:" << ToolbarLogScrub::flag(polling)
                             << "quizzingInProgress:" << ToolbarLogScrub::flag(quizzing && questionRunning);
+        // The session's socket closes with the class: no re-open for it.
+        forgetSocketErrors();
         emit on_finishedWithCourseSession();
     }
     if (sendEndRequest) {
@@ -824,8 +837,13 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
 
 void MainToolbarBase::handleSessionStartStop(int sessionStarting)
 {
-    QMutexLocker lock(&m_sessionStartStopMutex);
-    qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_reopenBackoff.socketErrorCount();
+    // The lock covers the socket's counts only: starting or stopping the
+    // advertiser may show a dialog whose event loop ends the class, which
+    // comes back here or to handleSocketDisconnectError on this thread.
+    {
+        QMutexLocker lock(&m_sessionStartStopMutex);
+        qCDebug(qxCategory) << "handleSessionStartStop" << sessionStarting << m_reopenBackoff.socketErrorCount();
+    }
     if (sessionStarting < 0) {
         qCCritical(qxCategory) << "handleSessionStartStop"
                                << "unexpected negative start";
@@ -833,32 +851,51 @@ void MainToolbarBase::handleSessionStartStop(int sessionStarting)
     }
     if (sessionStarting == 0) {
         classSessionStopping();
-        // The re-open goes only to the session that is still the toolbar's
-        // when the delay is over (up to about 11 s).
-        const QPointer<clsVellCourseSession> session = m_courseSession;
-        const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [this, session] {
-            if (session && session == m_courseSession)
-                session->attemptReopenSocket();
-        });
-        if (!reopen.scheduled) {
-            qCDebug(qxCategory) << "handleSessionStartStop"
-                                << "no errors, assuming intentional closure";
-            return;
-        }
-        m_openRetryCount = reopen.attempt;
-        m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
-        m_openRetryDelay = reopen.delayMs;
-        qCDebug(qxCategory) << "attempting re-open of socket in, error count" << reopen.errorCount << "attempt"
-                            << reopen.attempt << "delay" << reopen.delayMs;
+        scheduleSocketReopen();
         return;
     }
     if (sessionStarting != 1)
         return;
-    if (m_reopenBackoff.sessionStarted()) {
+    bool resolved = false;
+    {
+        QMutexLocker lock(&m_sessionStartStopMutex);
+        resolved = m_reopenBackoff.sessionStarted();
+    }
+    if (resolved) {
         qCCritical(qxCategory) << "handleSessionStartStop"
                                << "resolved";
         if (clsNetworkErrorManager::g_singleton)
             clsNetworkErrorManager::g_singleton->assertNormal();
     }
     classSessionStarted();
+}
+
+void MainToolbarBase::scheduleSocketReopen()
+{
+    QMutexLocker lock(&m_sessionStartStopMutex);
+    // The re-open goes only to the session that is still the toolbar's, and
+    // its class still running, when the delay is over (up to about 11 s).
+    const QPointer<clsVellCourseSession> session = m_courseSession;
+    const int classEnds = m_classEndCount;
+    const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [this, session, classEnds] {
+        if (session && session == m_courseSession && classEnds == m_classEndCount)
+            session->attemptReopenSocket();
+    });
+    if (!reopen.scheduled) {
+        qCDebug(qxCategory) << "handleSessionStartStop"
+                            << "no errors, assuming intentional closure";
+        return;
+    }
+    m_openRetryCount = reopen.attempt;
+    m_openRetryDelayPrevious = m_reopenBackoff.previousDelayMs();
+    m_openRetryDelay = reopen.delayMs;
+    qCDebug(qxCategory) << "attempting re-open of socket in, error count" << reopen.errorCount << "attempt"
+                        << reopen.attempt << "delay" << reopen.delayMs;
+}
+
+void MainToolbarBase::forgetSocketErrors()
+{
+    QMutexLocker lock(&m_sessionStartStopMutex);
+    m_reopenBackoff.clearSocketErrors();
+    ++m_classEndCount;
 }

@@ -270,8 +270,8 @@ void MainToolbarBase::handleAttendanceCountsReceived(int attendeesCount, int abs
 {
     if (!m_courseAttendanceEnabled)
         return;
-    setCountLabel(m_attendeesLabel, attendeesCount);
-    setCountLabel(m_absentLabel, absentCount);
+    setCountLabel(m_attendeesCountLabel, attendeesCount);
+    setCountLabel(m_absentCountLabel, absentCount);
     if (geolocationSet)
         m_locationAttendanceSuspended = geolocationSuspended;
 }

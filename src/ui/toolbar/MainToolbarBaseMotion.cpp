@@ -484,7 +484,12 @@ void MainToolbarBase::hideWithBookkeeping()
 {
     saveRestorePosition(true);
     handleDestroyCompareWindow();
-    QTimer::singleShot(m_deferredCleanupDelayMs, this, &MainToolbarBase::handleDeferredCleanup);
+    if (!m_deferredCleanupTimer) {
+        m_deferredCleanupTimer = new QTimer(this);
+        m_deferredCleanupTimer->setSingleShot(true);
+        connect(m_deferredCleanupTimer, &QTimer::timeout, this, &MainToolbarBase::handleDeferredCleanup);
+    }
+    m_deferredCleanupTimer->start(m_deferredCleanupDelayMs);
     hide();
     m_toolbarShown = false;
 }

@@ -45,6 +45,8 @@ public:
 
     // A socket error of the class session.
     void noteSocketError() { ++m_socketErrorCount; }
+    // The class ended: its socket's errors ask for no re-open.
+    void clearSocketErrors() { m_socketErrorCount = 0; }
     int socketErrorCount() const { return m_socketErrorCount; }
     int reopenAttemptCount() const { return m_reopenAttemptCount; }
 

@@ -222,8 +222,6 @@ clsMainToolbarWindow::~clsMainToolbarWindow()
     releaseSharedToolbarWidgets(m_svgButton, MAIN_BUTTON_COUNT);
     m_pollHeaderLabel = nullptr;
     m_responsesLabel = nullptr;
-    m_attendeesLabel = nullptr;
-    m_absentLabel = nullptr;
     for (QList<QWidget *> *row : {&m_pollingRowWidgets, &m_quizzingRowWidgets}) {
         for (QWidget *widget : std::as_const(*row)) {
             if (widget)

@@ -243,6 +243,7 @@ protected:
     QList<QWidget *> layoutTargetWidgets() override;
     void layoutModeEntered(IMainToolbarWindow::MODE_t mode) override;
     bool layoutHasBluetoothButton() override;
+    void layoutSetBluetoothButton(bool present) override;
     void layoutQuestionTypeChosen(const QString &questionTypeKey) override;
     void layoutResultsAccessibilityState(const QString &key, const QString &state) override;
     // Layout: end
@@ -259,6 +260,8 @@ public:
     void gateClassStartOnBleAvailabilityAsync(std::function<void(bool)> onResult);
     void gateBluetoothToggleOnAvailabilityAsync(std::function<void(bool)> onResult);
     void ensureBleAdvertiser();
+    // The main window's Bluetooth attendance feature flag.
+    static bool bleFeatureFlag();
     void setBleAdvertiseRequested(bool requested, BleAdvertiseRequestSource source);
     void showBleUnavailableAndTearDown(const QString &heading, const QString &message, const QString &detail);
     void showBleUnavailableInMeetingAck(const QString &detail);

@@ -119,7 +119,7 @@ void clsMainToolbarWindow::gateClassStartOnBleAvailabilityAsync(std::function<vo
         qCWarning(qxCategory) << "ignored: null onResult";
         return;
     }
-    const bool featureFlag = MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag();
+    const bool featureFlag = bleFeatureFlag();
     if (!featureFlag || !m_courseBleAttendanceEnabled) {
         // Posted to the application so it does not rest on the toolbar's own
         // event handling; it runs only while the toolbar exists.
@@ -215,6 +215,11 @@ void clsMainToolbarWindow::gateBluetoothToggleOnAvailabilityAsync(std::function<
     });
 }
 
+bool clsMainToolbarWindow::bleFeatureFlag()
+{
+    return IMainWindow::g_singleton && IMainWindow::g_singleton->getBLEFeatureFlag();
+}
+
 void clsMainToolbarWindow::ensureBleAdvertiser()
 {
     if (m_bleAdvertiser)
@@ -265,6 +270,7 @@ void clsMainToolbarWindow::showBleUnavailableAndTearDown(const QString &heading,
                        << "follow-up=" << (reviewSettings ? "ReviewSettings" : "Cancel");
     const QString courseId = m_courseId;
     emit emitToolbarClosing();
+    forgetSocketErrors();
     emit on_finishedWithCourseSession();
     onSetCourseId(QString());
     onShowHide(false);
@@ -401,7 +407,7 @@ void clsMainToolbarWindow::classSessionStopping()
 void clsMainToolbarWindow::classSessionStarted()
 {
     const QString meeting = meetingId();
-    const bool featureFlag = MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag();
+    const bool featureFlag = bleFeatureFlag();
     qCInfo(qxCategory) << "[v1BLE] class session starting -- FF" << featureFlag << "courseBLEAttendanceEnabled"
                        << m_courseBleAttendanceEnabled << "meetingId" << meeting;
     if (!featureFlag || !m_courseBleAttendanceEnabled)

@@ -40,6 +40,14 @@ bool clsMainToolbarWindow::layoutHasBluetoothButton()
     return hasAttendanceBluetoothButton();
 }
 
+void clsMainToolbarWindow::layoutSetBluetoothButton(bool present)
+{
+    if (present)
+        addAttendanceBluetoothButton();
+    else
+        deleteAttendanceBluetoothButton();
+}
+
 void clsMainToolbarWindow::layoutQuestionTypeChosen(const QString &questionTypeKey)
 {
     updateQuestionTypeComboAccessibility(getQuestionTypeDisplayName(questionTypeKey));
@@ -86,6 +94,7 @@ void clsMainToolbarWindow::layoutModeEntered(IMainToolbarWindow::MODE_t mode)
 
 void clsMainToolbarWindow::addAttendanceBluetoothButton()
 {
+    ensureBleAdvertiser();
     addLayoutRequirementButton(QStringLiteral("bluetooth"), QStringLiteral("images/enabled/bluetooth-button"),
                                QStringLiteral("images/activated/bluetooth-button"),
                                QStringLiteral("images/activated/bluetooth-button-off"), 56, m_bleAttendanceSuspended,

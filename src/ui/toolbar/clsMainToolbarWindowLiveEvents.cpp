@@ -484,5 +484,5 @@ void clsMainToolbarWindow::handleParticipantsCountsReceived(int participantsCoun
 {
     if (m_courseAttendanceEnabled)
         return;
-    setCountLabel(m_attendeesLabel, participantsCount);
+    setCountLabel(m_attendeesCountLabel, participantsCount);
 }

@@ -106,8 +106,7 @@ void clsMainToolbarWindow::onShowHide(bool pVarShow)
 
 bool clsMainToolbarWindow::hasAttendanceBluetoothButton()
 {
-    return MainWindow::g_singleton && MainWindow::g_singleton->getBLEFeatureFlag() && m_courseAttendanceEnabled
-        && m_courseBleAttendanceEnabled;
+    return bleFeatureFlag() && m_courseAttendanceEnabled && m_courseBleAttendanceEnabled;
 }
 
 bool clsMainToolbarWindow::hasAttendanceTrailingButton()

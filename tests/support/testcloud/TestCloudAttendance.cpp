@@ -8,6 +8,7 @@
 #include <QJsonParseError>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -21,6 +22,7 @@ const char *const TestCloudAttendance::PRESENT_GROUPS_COUNT_GET =
 const char *const TestCloudAttendance::MERGE_PATCH_CONTENT_TYPE = "application/merge-patch+json";
 const char *const TestCloudAttendance::KEY_REQUIRE_LOCATION = "requireLocation";
 const char *const TestCloudAttendance::KEY_REQUIRE_BLUETOOTH = "requireBluetooth";
+const char *const TestCloudAttendance::CHECK_IN_RESOURCE = "attendanceSessionCheckIn";
 
 struct TestCloudAttendance::State
 {
@@ -223,6 +225,34 @@ std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents(
         {"p-demo-4", "demo-student-4", "Omar", "Feld"},
         {"p-demo-5", "demo-student-5", "Priya", "Castell"},
     };
+}
+
+std::string TestCloudAttendance::checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds)
+{
+    std::lock_guard lock(m_state->mutex);
+    const auto found = m_state->attendances.find(attendanceId);
+    if (found == m_state->attendances.end())
+        return {};
+    const int count = int(userIds.size());
+    found->second.checkedInCount += count;
+    found->second.notCheckedInCount = std::max(0, found->second.notCheckedInCount - count);
+    return checkInsDocument(attendanceId, userIds);
+}
+
+std::string TestCloudAttendance::checkInsDocument(const std::string &attendanceId,
+                                                  const std::vector<std::string> &userIds)
+{
+    QJsonArray checkIns;
+    for (const std::string &userId : userIds) {
+        QJsonObject checkIn;
+        checkIn.insert(QStringLiteral("userId"), q(userId));
+        checkIn.insert(QStringLiteral("attendanceStatus"), QStringLiteral("PRESENT"));
+        checkIns.append(checkIn);
+    }
+    QJsonObject event;
+    event.insert(QStringLiteral("attendanceId"), q(attendanceId));
+    event.insert(QStringLiteral("attendanceSessionCheckIns"), checkIns);
+    return compact(QJsonDocument(event));
 }
 
 } // namespace testcloud

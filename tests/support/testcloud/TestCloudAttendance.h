@@ -37,6 +37,8 @@ public:
     // The two members a switch may patch.
     static const char *const KEY_REQUIRE_LOCATION;  // "requireLocation"
     static const char *const KEY_REQUIRE_BLUETOOTH; // "requireBluetooth"
+    // The session message's resource of students' check-ins.
+    static const char *const CHECK_IN_RESOURCE; // "attendanceSessionCheckIn"
 
     struct Participant
     {
@@ -71,6 +73,12 @@ public:
     // Well-formed patches of a known attendance so far.
     int patchCount() const;
 
+    // The students check in as present: the attendance counts them (and no
+    // longer as not checked in); the body of the session message that tells
+    // the desktop, to push with CHECK_IN_RESOURCE. Empty for an unknown
+    // attendance.
+    std::string checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds);
+
     void setParticipants(const std::string &meetingId, const std::vector<Participant> &participants);
     void setPresentGroupsCount(const std::string &meetingId, int count);
 
@@ -82,6 +90,7 @@ public:
     static std::string rosterDocument(const Attendance &attendance);
     static std::string attendanceDocument(const Attendance &attendance);
     static std::string participantsDocument(const std::vector<Participant> &participants);
+    static std::string checkInsDocument(const std::string &attendanceId, const std::vector<std::string> &userIds);
 
 private:
     struct State;

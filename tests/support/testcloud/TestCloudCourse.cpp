@@ -92,6 +92,19 @@ std::string TestCloudCourse::demoCourseInformation()
     return testCloudCourseDocument("FULL_COURSE", TestCloudWebApp::DEMO_COURSE_NAME, "DEMO42");
 }
 
+std::string TestCloudCourse::demoCourseInformation(const Attendance &attendance)
+{
+    QJsonObject course = QJsonDocument::fromJson(QByteArray::fromStdString(demoCourseInformation())).object();
+    QJsonObject settings;
+    settings.insert("enableAttendance", attendance.enableAttendance);
+    settings.insert("requireLocation", attendance.requireLocation);
+    settings.insert("requireBluetooth", attendance.requireBluetooth);
+    if (attendance.geofence)
+        settings.insert("location", QJsonObject{{"latitude", 40.0076}, {"longitude", -105.2659}, {"radius", 150}});
+    course.insert("attendanceSettings", settings);
+    return compact(QJsonDocument(course));
+}
+
 std::string TestCloudCourse::demoEventInformation()
 {
     return testCloudCourseDocument("EVENT", TestCloudWebApp::DEMO_EVENT_NAME, "EVENT7");

@@ -50,6 +50,18 @@ public:
 
     // A full course of the standardized form, compact.
     static std::string demoCourseInformation();
+    // How a course takes attendance: by roster or not at all, with the
+    // student's location (inside the geofence when one is given), by
+    // Bluetooth proximity.
+    struct Attendance
+    {
+        bool enableAttendance = true;
+        bool requireLocation = false;
+        bool geofence = false; // "location": a place and a radius
+        bool requireBluetooth = false;
+    };
+    // The demo course taking attendance so.
+    static std::string demoCourseInformation(const Attendance &attendance);
     // The same with the event course type, its own name and join code.
     static std::string demoEventInformation();
     static std::string excludedWordsDocument(const std::vector<std::string> &offensive,

@@ -41,8 +41,8 @@ public:
     using EventToolbar::enterToolbarDisplayMode;
     using EventToolbar::handleGroupsModalClosed;
     using EventToolbar::handlePollQuestionStopConfirmation;
-    using EventToolbar::m_absentLabel;
-    using EventToolbar::m_attendeesLabel;
+    using EventToolbar::m_absentCountLabel;
+    using EventToolbar::m_attendeesCountLabel;
     using EventToolbar::m_courseSession;
     using EventToolbar::m_displayMode;
     using EventToolbar::m_lastRosterWindowSize;
@@ -215,15 +215,19 @@ TEST(EventLiveWindows, QuestionTypesOfferNoFormulaTypeWhateverTheFeatureFlag)
 TEST(EventLiveWindows, EndOfEventClearsTheAttendanceFiguresAndTheParticipantsCount)
 {
     EventLiveWindowsToolbar toolbar;
-    toolbar.build();
-    for (QLabel **label : {&toolbar.m_attendeesLabel, &toolbar.m_absentLabel, &toolbar.m_participantsCountLabel}) {
-        if (!*label)
-            *label = new QLabel(&toolbar);
-        (*label)->setText(QStringLiteral("<span>17</span>"));
+    toolbar.init();
+    // The first feature flag builds the bar, as in the application.
+    toolbar.handleUpdateButtonImageFeatureFlagChanged(true);
+    // The labels the layout built, the ones the bar shows.
+    const QList<QLabel *> labels{toolbar.m_attendeesCountLabel, toolbar.m_absentCountLabel,
+                                 toolbar.m_participantsCountLabel};
+    for (QLabel *label : labels) {
+        ASSERT_TRUE(label);
+        label->setText(QStringLiteral("<span>17</span>"));
     }
 
     toolbar.purgeAttendanceInfo();
-    for (QLabel *label : {toolbar.m_attendeesLabel, toolbar.m_absentLabel, toolbar.m_participantsCountLabel}) {
+    for (QLabel *label : labels) {
         EXPECT_FALSE(label->text().contains(QStringLiteral("17")));
         EXPECT_TRUE(label->text().contains(QStringLiteral(">0<"))) << label->text().toStdString();
     }

@@ -1,0 +1,422 @@
+// Attendance in a class run from the real class toolbar against the loopback
+// cloud: the course settings decide the requirement button, check-ins and
+// joins pushed down the session socket are counted on the attendance row,
+// Bluetooth advertising that fails as the class comes up abandons the start
+// without locking the toolbar up, and an ended class's socket stays closed.
+
+#include "ClassToolbarCloudStart.h"
+
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
+
+#include "support/LogCapture.h"
+#include "support/QtText.h"
+#include "support/RecordingBlePeripheral.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudAttendance.h"
+#include "support/testcloud/TestCloudSessionSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testcloud::TestCloudAttendance;
+using testcloud::TestCloudCourse;
+using testcloud::TestCloudSessionSocket;
+
+const QString kBluetoothButton = QStringLiteral("ATTENDANCEACT.bluetooth");
+const QString kLocationButton = QStringLiteral("ATTENDANCEACT.location");
+
+class AttendanceToolbar : public CloudClassToolbar
+{
+public:
+    using CloudClassToolbar::CloudClassToolbar;
+
+    using clsMainToolbarWindow::m_absentCountLabel;
+    using clsMainToolbarWindow::m_actionButtons;
+    using clsMainToolbarWindow::m_attendeesCountLabel;
+    using clsMainToolbarWindow::m_svgButton;
+};
+
+// The label's text as the instructor reads it.
+QString attendancePlain(const QLabel *label)
+{
+    return label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString();
+}
+
+// Ends the run when the GUI thread does not come back within the limit: a
+// deadlocked test never returns to report its own failure.
+class GuiWatchdog
+{
+public:
+    GuiWatchdog(std::chrono::seconds limit, std::string what)
+        : m_thread([this, limit, what = std::move(what)] {
+              std::unique_lock lock(m_mutex);
+              if (m_finished.wait_for(lock, limit, [this] { return m_done; }))
+                  return;
+              std::fprintf(stderr, "FAILED: the GUI thread is stuck: %s\n", what.c_str());
+              std::fflush(stderr);
+              std::_Exit(EXIT_FAILURE);
+          })
+    {
+    }
+    ~GuiWatchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_finished.notify_all();
+        m_thread.join();
+    }
+    GuiWatchdog(const GuiWatchdog &) = delete;
+    GuiWatchdog &operator=(const GuiWatchdog &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+class AttendanceCloud : public ClassToolbarCloudStart<AttendanceToolbar>
+{
+protected:
+    void SetUp() override
+    {
+        attendance.install(rig.base.cloud.router(), rig.base.cloud.auth());
+        ClassToolbarCloudStart::SetUp();
+        if (HasFatalFailure())
+            return;
+        toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
+    }
+
+    // The course's attendance settings, read at the class start.
+    void setAttendance(const TestCloudCourse::Attendance &settings)
+    {
+        course.setCourseInformation(courseId(), TestCloudCourse::demoCourseInformation(settings));
+    }
+
+    // The next class opens with an attendance of these counts; its id.
+    std::string openAttendance(int checkedIn, int notCheckedIn)
+    {
+        testcloud::TestCloudMeeting::Meeting next;
+        next.meetingId = testcloud::TestCloudAuth::newUuid();
+        next.openAttendances = {"att-1"};
+        meetings.setNextMeeting(next);
+        TestCloudAttendance::Attendance open;
+        open.attendanceId = "att-1";
+        open.meetingId = next.meetingId;
+        open.checkedInCount = checkedIn;
+        open.notCheckedInCount = notCheckedIn;
+        attendance.addAttendance(open);
+        return open.attendanceId;
+    }
+
+    // The class start as the main window runs it, with the course's
+    // information fetched first.
+    void startWithSettings()
+    {
+        QSignalSpy settings(rig.classInfo.get(), &clsVellClassInfo::on_receivedSettingsPriorClass);
+        ASSERT_TRUE(rig.classInfo->handleRequestCourseConfigurations(rig.base.courseId));
+        ASSERT_TRUE(waitUntil([&] { return !settings.isEmpty(); })) << "no course information";
+        startClass();
+    }
+
+    bool waitForSocket()
+    {
+        return waitUntil([&] { return rig.base.sessionSocket.connectedClients() == 1; });
+    }
+
+    void push(const char *resource, const std::string &body)
+    {
+        EXPECT_EQ(rig.base.sessionSocket.pushBinary(TestCloudSessionSocket::message({resource}, body)), 1u);
+    }
+
+    bool waitForRow(const QString &present, const QString &absent)
+    {
+        const bool shown = waitUntil([&] {
+            return attendancePlain(toolbar->m_attendeesCountLabel) == present
+                   && attendancePlain(toolbar->m_absentCountLabel) == absent;
+        });
+        EXPECT_TRUE(shown) << "the row reads " << s(attendancePlain(toolbar->m_attendeesCountLabel)) << " and "
+                           << s(attendancePlain(toolbar->m_absentCountLabel));
+        return shown;
+    }
+
+    clsSvgActionButton *button(const QString &key) const { return toolbar->m_actionButtons.value(key); }
+
+    TestCloudAttendance attendance;
+};
+
+TEST_F(AttendanceCloud, CheckInsAreCountedOnTheAttendanceRowUntilTheClassEnds)
+{
+    setAttendance({});
+    const std::string attendanceId = openAttendance(2, 5);
+    startWithSettings();
+    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+    // The open attendance's figures, fetched once the socket is up.
+    ASSERT_TRUE(waitForRow(QStringLiteral("2"), QStringLiteral("5")));
+
+    // Two students the roster does not list check in from their phones.
+    push(TestCloudAttendance::CHECK_IN_RESOURCE, attendance.checkIn(attendanceId, {"s-7", "s-8"}));
+    EXPECT_TRUE(waitForRow(QStringLiteral("4"), QStringLiteral("5")));
+
+    toolbar->handleExitActionConfirmed(false);
+    EXPECT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("0")));
+}
+
+TEST_F(AttendanceCloud, ACourseWithoutAttendanceCountsTheStudentsWhoJoin)
+{
+    TestCloudCourse::Attendance none;
+    none.enableAttendance = false;
+    setAttendance(none);
+    startWithSettings();
+    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+
+    push("sessionJoin", R"([{"name":"Ann","userId":"u-1"},{"name":"Bo","userId":"u-2"}])");
+    EXPECT_TRUE(waitUntil([&] { return attendancePlain(toolbar->m_attendeesCountLabel) == QStringLiteral("2"); }))
+        << "the row reads " << s(attendancePlain(toolbar->m_attendeesCountLabel));
+}
+
+// Which requirement button the course's settings give the class, by the
+// Bluetooth feature flag: Bluetooth before location, one of them at most.
+struct RequirementCase
+{
+    const char *name;
+    bool featureFlag;
+    TestCloudCourse::Attendance settings;
+    const char *button; // null: none
+};
+
+class AttendanceRequirementButton : public AttendanceCloud, public ::testing::WithParamInterface<RequirementCase>
+{
+};
+
+TEST_P(AttendanceRequirementButton, FollowsTheCourseSettings)
+{
+    const RequirementCase &c = GetParam();
+    // The class-start probe finds Bluetooth on the air.
+    RecordingBlePeripheral::Platform platform;
+    rig.base.mainWindow.bleFeatureFlag = c.featureFlag;
+    setAttendance(c.settings);
+    startWithSettings();
+    ASSERT_TRUE(waitUntil([&] {
+        if (RecordingBlePeripheral *radio = platform.withController())
+            radio->reportControllerState(QLowEnergyController::AdvertisingState);
+        return rig.base.sessionSocket.connectedClients() == 1;
+    })) << "the class did not start";
+
+    const QString expected = c.button ? QString::fromLatin1(c.button) : QString();
+    for (const QString &key : {kBluetoothButton, kLocationButton}) {
+        clsSvgActionButton *present = button(key);
+        EXPECT_EQ(present != nullptr, key == expected) << s(key);
+        if (present) {
+            // The place the row keeps for it, right of the roster button.
+            EXPECT_EQ(present->geometry().left(), 345) << s(key);
+            EXPECT_EQ(present->geometry().width(), key == kBluetoothButton ? 56 : 48) << s(key);
+        }
+    }
+}
+
+TestCloudCourse::Attendance attendanceCase(bool location, bool bluetooth, bool enable = true)
+{
+    TestCloudCourse::Attendance a;
+    a.enableAttendance = enable;
+    a.requireLocation = location;
+    a.geofence = location;
+    a.requireBluetooth = bluetooth;
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Courses, AttendanceRequirementButton,
+    ::testing::Values(RequirementCase{"BluetoothBeforeLocation", true, attendanceCase(true, true), "ATTENDANCEACT.bluetooth"},
+                      RequirementCase{"LocationWithoutTheFlag", false, attendanceCase(true, true), "ATTENDANCEACT.location"},
+                      RequirementCase{"LocationOnly", true, attendanceCase(true, false), "ATTENDANCEACT.location"},
+                      RequirementCase{"NoAttendance", true, attendanceCase(true, true, false), nullptr}),
+    [](const ::testing::TestParamInfo<RequirementCase> &info) { return std::string(info.param.name); });
+
+// The Bluetooth toggle, pressed on the attendance row, switches the running
+// attendance's requirement off in the cloud and takes the advertisement off
+// the air.
+TEST_F(AttendanceCloud, TheBluetoothToggleSwitchesTheRequirementOffInTheCloud)
+{
+    RecordingBlePeripheral::Platform platform;
+    rig.base.mainWindow.bleFeatureFlag = true;
+    setAttendance(attendanceCase(false, true));
+    const std::string attendanceId = openAttendance(0, 5);
+    TestCloudAttendance::Attendance required = *attendance.attendance(attendanceId);
+    required.requireBluetooth = true;
+    attendance.addAttendance(required);
+    startWithSettings();
+    ASSERT_TRUE(waitUntil([&] {
+        if (RecordingBlePeripheral *radio = platform.withController())
+            radio->reportControllerState(QLowEnergyController::AdvertisingState);
+        return rig.base.sessionSocket.connectedClients() == 1;
+    })) << "the class did not start";
+    ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("5")));
+    // The class's advertisement is on the air.
+    ASSERT_TRUE(waitUntil([&] { return platform.world->calls.count(QStringLiteral("startAdvertising")) >= 2; }));
+
+    QTest::mouseClick(static_cast<QWidget *>(toolbar->m_svgButton[2]), Qt::LeftButton);
+    clsSvgActionButton *bluetooth = button(kBluetoothButton);
+    ASSERT_TRUE(bluetooth);
+    ASSERT_TRUE(waitUntil([&] { return bluetooth->isVisible(); })) << "the attendance row did not open";
+    EXPECT_EQ(bluetooth->tristate(), clsSvgActionButton::TRISTATE_ACTIVE);
+    QTest::mouseClick(static_cast<QWidget *>(bluetooth), Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return attendance.patchCount() == 1; })) << "no switch reached the cloud";
+    const auto patches = rig.base.cloud.requests("PATCH", TestCloudAttendance::ATTENDANCE_PATCH);
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(patches[0].body)).object(),
+              QJsonObject({{TestCloudAttendance::KEY_REQUIRE_BLUETOOTH, false}}))
+        << patches[0].body;
+    EXPECT_FALSE(attendance.attendance(attendanceId)->requireBluetooth);
+    EXPECT_TRUE(waitUntil([&] { return bluetooth->tristate() == clsSvgActionButton::TRISTATE_DISABLED; }));
+    EXPECT_TRUE(waitUntil([&] { return platform.world->calls.contains(QStringLiteral("stopAdvertising")); }));
+}
+
+// Bluetooth that fails as the class comes up: after the start probe found it,
+// before the socket connected.
+struct AdvertiseFailureCase
+{
+    const char *name;
+    std::function<void(RecordingBlePeripheral::World &)> fail;
+};
+
+class AttendanceAdvertiseFailure : public AttendanceCloud, public ::testing::WithParamInterface<AdvertiseFailureCase>
+{
+};
+
+TEST_P(AttendanceAdvertiseFailure, AbandonsTheStartWithTheDialogAndLeavesTheToolbarAnswering)
+{
+    GuiWatchdog watchdog(std::chrono::seconds(150), "advertising failed at class start");
+    RecordingBlePeripheral::Platform platform;
+    rig.base.mainWindow.bleFeatureFlag = true;
+    setAttendance(attendanceCase(false, true));
+    startWithSettings();
+    // The class-start probe puts its stub advertisement on the air.
+    ASSERT_TRUE(waitUntil([&] { return platform.withController() != nullptr; })) << "no availability probe";
+    platform.withController()->reportControllerState(QLowEnergyController::AdvertisingState);
+    GetParam().fail(*platform.world);
+
+    // The instructor cancels the dialog the failure shows.
+    QStringList dialogTexts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            dialogTexts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        dialog->reject();
+    });
+    answer.start(20);
+
+    ASSERT_TRUE(waitUntil([&] { return !dialogTexts.isEmpty(); })) << "no dialog";
+    EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Quorix Duruv can't access Bluetooth.")))
+        << s(dialogTexts.join(QLatin1Char('|')));
+    // The start is abandoned: the socket closes, the toolbar goes, and the
+    // Bluetooth button shows the requirement off.
+    EXPECT_TRUE(waitUntil([&] { return rig.base.sessionSocket.connectedClients() == 0 && !toolbar->isVisible(); }));
+    clsSvgActionButton *bluetooth = button(kBluetoothButton);
+    ASSERT_TRUE(bluetooth);
+    EXPECT_EQ(bluetooth->tristate(), clsSvgActionButton::TRISTATE_DISABLED);
+    // Nothing opens the abandoned class's socket again.
+    const std::size_t connections = rig.base.sessionSocket.connectionsTaken();
+    QPointer<clsVellCourseSession> session = toolbar->m_courseSession;
+    EXPECT_TRUE(waitUntil([&] { return session.isNull(); })) << "the abandoned session was kept";
+    EXPECT_EQ(rig.base.sessionSocket.connectionsTaken(), connections);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AttendanceAdvertiseFailure,
+    ::testing::Values(
+        AdvertiseFailureCase{"BluetoothSwitchedOff",
+                             [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; }},
+        AdvertiseFailureCase{"PermissionWithdrawn",
+                             [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Denied; }}),
+    [](const ::testing::TestParamInfo<AdvertiseFailureCase> &info) { return std::string(info.param.name); });
+
+// The socket drops again and again; the last time the instructor ends the
+// class while its re-open waits: that re-open is the ended class's, and
+// never comes.
+TEST_F(AttendanceCloud, AClassEndedWhileItsSocketWaitsToReopenStaysEnded)
+{
+    LogCapture log(LogCapture::Plain);
+    setAttendance({});
+    startWithSettings();
+    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+    const auto reopensScheduled = [&] {
+        int n = 0;
+        for (const QString &line : log.lines())
+            n += line.contains(QStringLiteral("attempting re-open of socket in")) ? 1 : 0;
+        return n;
+    };
+    // Each re-open waits longer than the one before; the tenth about 90 ms.
+    for (int drop = 1; drop <= 10; ++drop) {
+        const std::size_t connections = rig.base.sessionSocket.connectionsTaken();
+        rig.base.sessionSocket.dropClients();
+        ASSERT_TRUE(waitUntil([&] {
+            return rig.base.sessionSocket.connectionsTaken() > connections
+                   && rig.base.sessionSocket.connectedClients() == 1;
+        })) << "no re-open after drop " << drop;
+    }
+    const int scheduled = reopensScheduled();
+    const std::size_t connections = rig.base.sessionSocket.connectionsTaken();
+    rig.base.sessionSocket.dropClients();
+    ASSERT_TRUE(waitUntil([&] { return reopensScheduled() > scheduled; })) << "no re-open scheduled";
+
+    QPointer<clsVellCourseSession> session = toolbar->m_courseSession;
+    toolbar->handleExitActionConfirmed(false);
+    EXPECT_TRUE(waitUntil([&] { return session.isNull(); })) << "the ended session was kept";
+    EXPECT_EQ(rig.base.sessionSocket.connectionsTaken(), connections);
+    EXPECT_EQ(rig.base.sessionSocket.connectedClients(), 0u);
+}
+
+// A class started again right after the last one ended: the clean-up the
+// end armed leaves the new class's session alone.
+TEST_F(AttendanceCloud, AClassStartedRightAfterTheLastOneEndedKeepsItsSession)
+{
+    setAttendance({});
+    startWithSettings();
+    ASSERT_TRUE(waitForSocket()) << "the first class's socket did not connect";
+    toolbar->handleExitActionConfirmed(false);
+    // Due after the clean-up the end armed, whatever the load.
+    bool cleanupDue = false;
+    QTimer::singleShot(MainToolbarBase::DEFERRED_CLEANUP_DELAY_MS + 100, [&] { cleanupDue = true; });
+
+    startWithSettings();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_courseSession != nullptr; })) << "no second class session";
+    QPointer<clsVellCourseSession> second = toolbar->m_courseSession;
+    ASSERT_TRUE(waitUntil([&] { return cleanupDue; }));
+    EXPECT_EQ(toolbar->m_courseSession, second.data());
+    EXPECT_TRUE(second) << "the second class's session was deleted";
+    EXPECT_TRUE(waitUntil([&] { return rig.base.sessionSocket.connectedClients() == 1; }))
+        << "the second class's socket is not connected";
+    EXPECT_EQ(meetings.meetings().size(), 2u);
+}
+
+} // namespace

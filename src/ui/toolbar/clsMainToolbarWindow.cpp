@@ -294,7 +294,7 @@ ToolbarWindowShape::AttendanceStrip clsMainToolbarWindow::attendanceStrip()
 
 bool clsMainToolbarWindow::closeNeedsPrompt()
 {
-    return m_classSessionStarted;
+    return isClassSessionStarted();
 }
 
 bool clsMainToolbarWindow::runClosePrompt()

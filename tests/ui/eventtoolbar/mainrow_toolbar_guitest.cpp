@@ -112,8 +112,9 @@ TYPED_TEST(MainRow, BackFromThePollingRowOpensNoWindowOfItsOwn)
                           << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
         }
         for (clsMainToolbarSvgButton *button : toolbar.mainButtons()) {
-            if (button && button->isVisible())
+            if (button && button->isVisible()) {
                 EXPECT_EQ(button->window(), &toolbar);
+            }
         }
     });
 }

@@ -168,6 +168,13 @@ protected:
         signIn();
         if (HasFatalFailure())
             return {};
+        return pickAndStartCourse(place, courseId, shot);
+    }
+
+    // From the course list: picks the course at `place` and waits for its
+    // start in the cloud and its toolbar, as startCourse does.
+    QString pickAndStartCourse(int place, const char *courseId, const std::string &shot)
+    {
         pickCourse(place, courseId);
         if (HasFatalFailure())
             return {};

@@ -26,6 +26,10 @@ eventSurveyModal::eventSurveyModal()
                    | Qt::WindowCloseButtonHint);
     setFixedSize(GROUPS_WINDOW_DEFAULT_WIDTH, GROUPS_WINDOW_DEFAULT_HEIGHT);
     setWindowTitle(TEXT_WINDOW_TITLE);
+    // The survey closes while the main window waits to come back and the
+    // toolbar is gone: closing it must not end the application as the last
+    // open window would.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     m_webEngineView = WebModalSupport::createWebView(this, m_layout);
 

@@ -198,7 +198,7 @@ ToolbarWindowShape::AttendanceStrip EventToolbar::attendanceStrip()
 
 bool EventToolbar::closeNeedsPrompt()
 {
-    return m_isShown;
+    return isClassSessionStarted();
 }
 
 bool EventToolbar::runClosePrompt()

@@ -77,7 +77,9 @@ protected:
     bool closeNeedsPrompt() override;
     bool runClosePrompt() override;
 
-    int m_buttonRowWidth = 266; // the base's m_mainToolsWidth follows it
+    // The row right of the main button, as wide as its buttons make it
+    // (m_expansionWidth); the base's m_mainToolsWidth follows it.
+    int m_buttonRowWidth = 266;
     char m_savedExpandedDisplayMode = 0;
     QLabel *m_participantsCountLabel = nullptr;
     QLabel *m_participantsCaptionLabel = nullptr;
@@ -85,7 +87,6 @@ protected:
     clsMainToolbarSvgButton *m_svgButtonEvent[MAIN_BUTTON_COUNT] = {};
     bool m_waitCursorShown = false;
     QTimer *m_generalTimer = nullptr;
-    bool m_isShown = false;
     // The last application activation changes, oldest overwritten first;
     // m_transitionIndex is the slot written next.
     qint64 m_transitionTimes[TRANSITION_RING_SIZE] = {};
@@ -287,8 +288,9 @@ protected:
 
     int m_quizNumberOfQuestions = 0;
 
-    // The target-grading row's caption of the graded question.
-    QLabel m_targetGradingLabel;
+    // The target-grading row's caption of the graded question: the base's
+    // target label, which the row lays out and shows.
+    QLabel &m_targetGradingLabel = m_targetLabel;
 private:
     // Quizzing: end
 

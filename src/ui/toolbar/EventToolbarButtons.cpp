@@ -204,6 +204,10 @@ void EventToolbar::setupMainToolbarButtons()
 {
     const bool toolsSupported = featureFlagSupportForMainTools();
     m_expansionWidth = toolsSupported ? EVENT_BUTTONS_EXPANSION_WITH_TOOLS : EVENT_BUTTONS_EXPANSION;
+    // The expanded toolbar is as wide as this row: its size hint, expansion,
+    // strip and mask all follow the row's width.
+    m_buttonRowWidth = m_expansionWidth;
+    m_mainToolsWidth = m_buttonRowWidth;
     m_participantsLabelWidth = toolsSupported ? EVENT_BUTTONS_LABEL_WIDTH_WITH_TOOLS : EVENT_BUTTONS_LABEL_WIDTH;
 
     for (clsMainToolbarSvgButton *&button : m_svgButtonEvent)

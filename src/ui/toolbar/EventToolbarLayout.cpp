@@ -47,8 +47,7 @@ QString EventToolbar::layoutMainButtonImage(int index, bool enabled) const
 
 QList<QWidget *> EventToolbar::layoutTargetWidgets()
 {
-    // The target-grading controls come with target grading.
-    return {};
+    return {&m_targetGradingLabel, &m_targetSaveButton, &m_targetCancelButton};
 }
 
 void EventToolbar::layoutModeEntered(IMainToolbarWindow::MODE_t mode)

@@ -488,7 +488,6 @@ protected:
     ToolbarExpansionStepper m_expansionStepper;
     QString m_expandedStateFlags;
     std::unique_ptr<ToolbarExpandedState> m_expandedState; // built on first use
-    bool m_toolbarShown = false;
     // Where the toolbar was when it was last expanded by its button or a
     // lower window opened; a move beyond the threshold from it is the
     // instructor's.

@@ -344,7 +344,9 @@ void MainToolbarBase::showMainFourRightButtons()
             label->show();
     }
     for (clsMainToolbarSvgButton *button : mainToolbarButtons()) {
-        if (!button)
+        // A placeholder of an absent button has no parent: shown, it would
+        // open as a window of its own.
+        if (!button || !button->parentWidget())
             continue;
         button->setFocusPolicy(Qt::StrongFocus);
         button->show();

@@ -491,13 +491,13 @@ void MainToolbarBase::hideWithBookkeeping()
     }
     m_deferredCleanupTimer->start(m_deferredCleanupDelayMs);
     hide();
-    m_toolbarShown = false;
+    m_classSessionStarted = false;
 }
 
 void MainToolbarBase::showWithBookkeeping(int &showCount, const char *who)
 {
     show();
-    m_toolbarShown = true;
+    m_classSessionStarted = true;
     qCDebug(qxCategory) << "calls saveRestorePosition(false)";
     saveRestorePosition(false);
     if (showCount == 0)

@@ -292,7 +292,7 @@ ToolbarWindowShape::AttendanceStrip clsMainToolbarWindow::attendanceStrip()
 
 bool clsMainToolbarWindow::closeNeedsPrompt()
 {
-    return m_classSessionStarted;
+    return isClassSessionStarted();
 }
 
 bool clsMainToolbarWindow::runClosePrompt()

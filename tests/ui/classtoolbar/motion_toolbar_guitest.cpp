@@ -70,7 +70,6 @@ public:
     using clsMainToolbarWindow::m_savedDisplayMode;
     using clsMainToolbarWindow::m_svgButton;
     using clsMainToolbarWindow::m_toolbarExpansionDoneCount;
-    using clsMainToolbarWindow::m_toolbarShown;
     using clsMainToolbarWindow::m_useAnimation;
     using clsMainToolbarWindow::m_uiElementsCreated;
     using clsMainToolbarWindow::m_pollingToolsWidth;
@@ -460,7 +459,7 @@ TEST(MotionToolbarShowHide, LaunchDirectiveActsOnceAndOnlyThroughOnShowHide)
     toolbar.m_launchDirective = "StartPoll";
     toolbar.m_courseStartDecision = 5;
     toolbar.justShowHide(true);
-    EXPECT_TRUE(toolbar.m_toolbarShown);
+    EXPECT_TRUE(toolbar.isClassSessionStarted());
     EXPECT_EQ(toolbar.m_courseStartDecision, 5);
     EXPECT_EQ(toolbar.m_launchDirective, "StartPoll");
 
@@ -478,7 +477,7 @@ TEST(MotionToolbarShowHide, LaunchDirectiveActsOnceAndOnlyThroughOnShowHide)
     EXPECT_TRUE(toolbar.m_launchDirective.isEmpty());
 
     toolbar.onShowHide(false);
-    EXPECT_FALSE(toolbar.m_toolbarShown);
+    EXPECT_FALSE(toolbar.isClassSessionStarted());
     EXPECT_FALSE(toolbar.isVisible());
     EXPECT_TRUE(waitUntil([&] { return log.anyContains("course already deleted"); }));
 }

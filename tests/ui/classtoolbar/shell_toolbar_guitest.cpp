@@ -59,8 +59,8 @@ public:
     }
     using clsMainToolbarWindow::handleCreateQuizCompleted;
     using clsMainToolbarWindow::handlePollingStartMC;
+    using clsMainToolbarWindow::justShowHide;
     using clsMainToolbarWindow::m_animationTimer;
-    using clsMainToolbarWindow::m_classSessionStarted;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_expanded;
     using clsMainToolbarWindow::m_layout;
@@ -78,6 +78,7 @@ public:
     using clsMainToolbarWindow::m_themeManager;
     using clsMainToolbarWindow::m_userId;
     using clsMainToolbarWindow::m_windowPath;
+    using clsMainToolbarWindow::onShowHide;
     int quizQuestionIndex() const { return m_quizQuestionIndex; }
     void resizeTo(QSize size)
     {
@@ -293,11 +294,16 @@ TEST(ClassToolbarShell, UserIdIsTakenOnlyWhenItChanges)
     EXPECT_EQ(toolbar.m_userId, QStringLiteral("u-2"));
 }
 
-TEST(ClassToolbarShell, ClosingBeforeAClassStartsNeedsNoPrompt)
+// Shown for a class and hidden again at its end, as the class start and end
+// do it, the toolbar closes without asking.
+TEST(ClassToolbarShell, ClosingOutsideAClassNeedsNoPrompt)
 {
     ShellToolbar toolbar;
+    toolbar.justShowHide(true);
+    EXPECT_TRUE(toolbar.isClassSessionStarted());
+    toolbar.onShowHide(false);
+    EXPECT_FALSE(toolbar.isClassSessionStarted());
     toolbar.show();
-    toolbar.m_classSessionStarted = false;
     QCloseEvent event;
     event.ignore();
     toolbar.closing(&event);

@@ -7,6 +7,7 @@
 #include "api/clsVellCourseSession.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
 
+#include "support/EndPromptAnswerer.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,19 @@ TEST_F(WholeClass, OneOpenClassAsksWhetherToResumeAndStartsNothing)
     EXPECT_FALSE(meetings.meeting(open)->ended);
     EXPECT_FALSE(toolbar->m_courseSession) << "a class session began before the answer";
     toolbar->m_confirmResumeDialog->hide();
+}
+
+// The window manager's close of the toolbar during the class asks "End
+// Class?"; Do Not End keeps the class and the toolbar, End Class ends both.
+TEST_F(WholeClass, AWindowManagerCloseDuringTheClassAsksWhetherToEndIt)
+{
+    startClass();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->isVisible() && toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty();
+    })) << "the class did not start";
+    const std::string meetingId = toolbar->m_courseSession->meetingId().toStdString();
+    expectCloseAsksBeforeItEnds(toolbar.get(), QStringLiteral("End Class?"), QStringLiteral("End Class"),
+                                [&] { return meetings.meeting(meetingId)->ended; });
 }
 
 } // namespace

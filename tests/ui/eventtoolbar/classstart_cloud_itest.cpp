@@ -9,6 +9,7 @@
 #include "ui/toolbar/EventToolbar.h"
 
 #include "support/LiveChannelRig.h"
+#include "support/EndPromptAnswerer.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudMeeting.h"
@@ -130,6 +131,18 @@ TEST_F(EventCloudStart, ALaunchDirectiveResumesTheOpenMeetingUnaskedWithTheLiveC
     EXPECT_EQ(meetings.meetings().size(), 1u);
     EXPECT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
         << "the live channel was not connected";
+}
+
+// The window manager's close of the toolbar during the event asks "End
+// Event?"; Do Not End keeps the event and the toolbar, End Event ends both.
+TEST_F(EventCloudStart, AWindowManagerCloseDuringTheEventAsksWhetherToEndIt)
+{
+    startEvent();
+    ASSERT_TRUE(waitForMeeting()) << "no class session with a meeting";
+    ASSERT_TRUE(waitUntil([&] { return toolbar->isVisible(); }));
+    const std::string meetingId = toolbar->m_courseSession->meetingId().toStdString();
+    expectCloseAsksBeforeItEnds(toolbar.get(), QStringLiteral("End Event?"), QStringLiteral("End Event"),
+                                [&] { return meetings.meeting(meetingId)->ended; });
 }
 
 } // namespace

@@ -231,7 +231,13 @@ protected:
             }
             polling->click();
         }
+        // After a poll the start button comes back with the cloud's
+        // confirmation of its stop.
         const std::size_t before = toolbar->m_questions.size();
+        waitUntil([&] {
+            const clsSvgActionButton *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"), nullptr);
+            return start && start->isEnabled();
+        });
         if (!clickAction(QStringLiteral("POLLING.start")))
             return {};
         if (!waitUntil([&] {

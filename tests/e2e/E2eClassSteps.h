@@ -58,6 +58,16 @@ namespace eventbar {
 const QPoint kPolling(228, 25);
 const QPoint kExit(318, 25);
 } // namespace eventbar
+// The quick-start quiz: the class toolbar's quizzing button, the set-up's
+// number of questions and start button, the end prompt's end button.
+namespace quizrow {
+const QPoint kQuizzing(150, 25);
+const QString kQuickStartTitle = QStringLiteral("^Quorix Duruv - Quick Start Quiz$");
+const QPoint kNumberOfQuestions(416, 437);
+const QPoint kStartQuiz(460, 668);
+const QString kEndQuizTitle = QStringLiteral("^Confirm End Quiz$");
+const QPoint kEndQuiz(451, 148);
+} // namespace quizrow
 // The confirmations' end buttons and the survey's Submit, from the window's corner.
 const QPoint kEndClassButton(452, 156);
 const QString kEndEventTitle = QStringLiteral("^Dialog$");
@@ -400,6 +410,54 @@ protected:
             screenshot(shot);
         return clickIn(*confirm, endButton)
                && waitForRequest("POST", testcloud::TestCloudMeeting::END_MEETING_POST).has_value();
+    }
+
+    // The quick-start set-up, opened from the toolbar's quizzing button, with
+    // the number of questions typed in; its window, nullopt on failure.
+    std::optional<QString> openQuickStart(const QString &toolbar, int numberOfQuestions)
+    {
+        if (!clickIn(toolbar, quizrow::kQuizzing))
+            return std::nullopt;
+        const auto setup = waitForWindow(quizrow::kQuickStartTitle);
+        if (!setup || !clickIn(*setup, quizrow::kNumberOfQuestions))
+            return std::nullopt;
+        display.type(QString::number(numberOfQuestions));
+        return setup;
+    }
+
+    // The quiz activity the cloud started with its questions, waiting for
+    // it; its id, empty on failure.
+    std::string waitForStartedQuiz(std::size_t questions)
+    {
+        std::string activityId;
+        waitFor("a quiz activity with its " + std::to_string(questions) + " questions", [&] {
+            for (const std::string &id : services->activities.activityIds()) {
+                const auto activity = services->activities.activity(id);
+                if (activity && activity->activityType == "QUIZ" && activity->quizStarted
+                    && services->activities.questionIds(id).size() == questions) {
+                    activityId = id;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return activityId;
+    }
+
+    // The quiz's stop button, once the toolbar no longer holds it back, and
+    // the end prompt's end button (with a screenshot of the prompt first
+    // when `shot` names one); false on failure.
+    bool endQuiz(const QString &toolbar, const std::string &shot = {})
+    {
+        // The stop button is held back for a few seconds after the start.
+        if (!waitForLog(QStringLiteral("handleEnableStopQuizButton")) || !clickIn(toolbar, pollrow::kStartStop))
+            return false;
+        const auto prompt = waitForWindow(quizrow::kEndQuizTitle);
+        if (!prompt)
+            return false;
+        if (!shot.empty())
+            screenshot(shot);
+        return clickIn(*prompt, quizrow::kEndQuiz);
     }
 
     // End Class from the polling row; true once the main window is back with

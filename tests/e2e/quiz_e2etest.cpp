@@ -25,10 +25,6 @@
 
 namespace {
 
-const QPoint kQuizzing(150, 25); // the class toolbar's quizzing button
-const QString kQuickStartTitle = QStringLiteral("^Quorix Duruv - Quick Start Quiz$");
-const QPoint kNumberOfQuestions(416, 437);
-const QPoint kStartQuiz(460, 668);
 // The sharing choice at the far end of the set-up's scrolling area: the
 // radios' centres once it is scrolled to its end, and a point to scroll at.
 const QPoint kSetupScrollPoint(270, 400);
@@ -38,8 +34,6 @@ const QRgb kRadioChecked = qRgb(0x15, 0x65, 0xC0);
 // The quiz row's submitted count, left of where the polling row shows its
 // response count.
 const QRect kSubmittedCount(244, 25, 90, 26);
-const QString kEndQuizTitle = QStringLiteral("^Confirm End Quiz$");
-const QPoint kEndQuiz(451, 148);
 // The quiz results, from the toolbar's corner: the results button of the quiz
 // row while they are closed, the cover's view button, and the next-question
 // button of the results' own bar. The chart stands where the poll's does.
@@ -83,11 +77,8 @@ TEST_F(E2e, AQuiz)
     ASSERT_FALSE(toolbar.isEmpty());
 
     step("set up a quick-start quiz of two questions that shares its results");
-    ASSERT_TRUE(clickIn(toolbar, kQuizzing));
-    const auto setup = waitForWindow(kQuickStartTitle);
+    const auto setup = openQuickStart(toolbar, 2);
     ASSERT_TRUE(setup);
-    ASSERT_TRUE(clickIn(*setup, kNumberOfQuestions));
-    display.type(QStringLiteral("2"));
     screenshot("02-setup");
     ASSERT_TRUE(scrollDownUntil(*setup, kSetupScrollPoint, "the sharing choice",
                                 [&] { return radioChecked(display, *setup, kDontShareRadio); }));
@@ -95,21 +86,11 @@ TEST_F(E2e, AQuiz)
         return radioChecked(display, *setup, kShareRadio) && !radioChecked(display, *setup, kDontShareRadio);
     }));
     screenshot("03-share-results");
-    ASSERT_TRUE(clickIn(*setup, kStartQuiz));
+    ASSERT_TRUE(clickIn(*setup, quizrow::kStartQuiz));
 
     step("the quiz starts in the cloud");
-    std::string activityId;
-    ASSERT_TRUE(waitFor("a quiz activity with its two questions", [&] {
-        for (const std::string &id : services->activities.activityIds()) {
-            const auto activity = services->activities.activity(id);
-            if (activity && activity->activityType == "QUIZ" && activity->quizStarted
-                && services->activities.questionIds(id).size() == 2) {
-                activityId = id;
-                return true;
-            }
-        }
-        return false;
-    }));
+    const std::string activityId = waitForStartedQuiz(2);
+    ASSERT_FALSE(activityId.empty());
     const auto quiz = services->activities.activity(activityId);
     EXPECT_EQ(quiz->numberOfQuestions, 2);
     EXPECT_EQ(quiz->quizType, "QUICK_START");
@@ -157,15 +138,9 @@ TEST_F(E2e, AQuiz)
     screenshot("06-results-question-1");
 
     step("end the quiz");
-    // The stop button is held back for a few seconds after the start.
-    ASSERT_TRUE(waitForLog(QStringLiteral("handleEnableStopQuizButton")));
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
-    const auto endQuiz = waitForWindow(kEndQuizTitle);
-    ASSERT_TRUE(endQuiz);
-    screenshot("07-end-quiz");
-    ASSERT_TRUE(clickIn(*endQuiz, kEndQuiz));
+    ASSERT_TRUE(endQuiz(toolbar, "07-end-quiz"));
     ASSERT_TRUE(waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(activityId)->ended; }));
-    EXPECT_TRUE(waitForNoWindow(kEndQuizTitle));
+    EXPECT_TRUE(waitForNoWindow(quizrow::kEndQuizTitle));
     EXPECT_EQ(services->activities.quizSubmissions(activityId).size(), kPhoneAnswers.size());
     // The questions close with the quiz; the chart then takes grades.
     ASSERT_TRUE(waitForLog(QStringLiteral("handleQuizQuestionStopRequested quizId=")));

@@ -229,7 +229,6 @@ protected:
     // The event toolbar's steps of the shared class start.
     void resetForClassStart() override;
     void resetPollSettingsForNewCourse() override;
-    void adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings) override;
     clsResumePrompt *resumePrompt() override;
     void noteClassStartCancelled() override;
     void showAfterUnexpectedDecision() override;
@@ -244,8 +243,6 @@ protected:
     static constexpr int EVENT_POLLING_BUTTON = 1;
     // Shared with the main buttons' set-up, which fills it.
     // The "End Event?" prompt, made at the first exit and reused.
-    // Polls run with a countdown: the course's timer type is "DOWN".
-    bool m_isCountdownOn = false;
     bool m_isShowRequested = false;
 private:
     // ClassStart: end

@@ -14,7 +14,6 @@ namespace {
 
 const QString EventClassStart_kSettingConfidence = QStringLiteral("confidence");
 const QString EventClassStart_kValueOff = QStringLiteral("OFF");
-const QString EventClassStart_kCountdownDown = QStringLiteral("DOWN");
 
 } // namespace
 
@@ -31,12 +30,6 @@ void EventToolbar::resetPollSettingsForNewCourse()
     // Event polls are never anonymous: only the confidence choice goes back.
     if (m_settingsMenu && m_settingsMenu->isSettingPresent(EventClassStart_kSettingConfidence))
         m_settingsMenu->selectItem(EventClassStart_kSettingConfidence, EventClassStart_kValueOff);
-}
-
-void EventToolbar::adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings)
-{
-    if (m_settingsMenu)
-        m_isCountdownOn = courseSettings.getPollingTimerType() == EventClassStart_kCountdownDown;
 }
 
 clsResumePrompt *EventToolbar::resumePrompt()

@@ -647,8 +647,6 @@ protected:
     // A countdown the poll settings menu switches to counts down from this.
     static constexpr int MENU_COUNTDOWN_SECONDS = 60;
 
-    // The poll settings menu's countdown row reads "DOWN".
-    bool m_menuCountdownDown = false;
     clsVellCountdownWidget *m_quizCountdownWidget = nullptr;
     PreAuthoredQuizSelection *m_preAuthoredQuizSelection = nullptr;
 private:
@@ -1052,6 +1050,9 @@ protected:
     int m_activityStartCount = 0;
     QString m_pollImageId;
     bool m_pollResultsAvailable = false;
+    // Polls and quizzes count down: the poll settings menu's countdown row
+    // reads "DOWN". The course's timer type sets it at class start, the
+    // menu changes it.
     bool m_countdownMenuOn = false;
     // The running poll's value label and the group icons beside its labels.
 private:

@@ -139,7 +139,7 @@ void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString setti
     if (settingKey == kBaseButtonsKeyCountdown) {
         const bool countDown = settingValue == kBaseButtonsCountdownDown;
         qCDebug(qxCategory) << "countdown" << ToolbarLogScrub::flag(countDown) << "str:" << settingValue;
-        m_menuCountdownDown = countDown;
+        m_countdownMenuOn = countDown;
         if (countDown) {
             setCountdownMode(true, MENU_COUNTDOWN_SECONDS);
             setCountdownModeForQuizzing(true, MENU_COUNTDOWN_SECONDS);

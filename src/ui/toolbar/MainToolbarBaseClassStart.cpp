@@ -396,6 +396,7 @@ void MainToolbarBase::handleUpdatedCourseSettings(clsVellCourseSettings const &c
         const QString timerType = courseSettings.getPollingTimerType();
         qCDebug(qxCategory) << "class info tt:" << timerType;
         m_settingsMenu->selectItem(BaseClassStart_kSettingCountdown, timerType);
+        m_countdownMenuOn = timerType == clsVellCourseSettings::DOWN;
     } else {
         qCWarning(qxCategory) << "no settings menu";
     }

@@ -18,6 +18,7 @@
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
+#include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "util/clsScreenShotQueue.h"
@@ -39,7 +40,6 @@ const QString BaseQuizzing_kStopQuizButton = QStringLiteral("QUIZOPEN.stop");
 const QString BaseQuizzing_kPollMenuButton = QStringLiteral("POLLACT.menu");
 const QString BaseQuizzing_kConfidenceKey = QStringLiteral("confidence");
 const QString BaseQuizzing_kAnonymousKey = QStringLiteral("anonymous");
-const int BaseQuizzing_kDefaultCountdownSeconds = 30;
 const QString BaseQuizzing_kSelectScreenKey = QStringLiteral("selectScreen");
 const QString BaseQuizzing_kOn = QStringLiteral("ON");
 const QString BaseQuizzing_kOff = QStringLiteral("OFF");
@@ -617,25 +617,11 @@ void MainToolbarBase::handleCompareWindowClosed()
 
 void MainToolbarBase::quizCountdown(bool &countdownOn, int &seconds)
 {
-    countdownOn = false;
-    seconds = 0;
-    if (!m_classInfo) {
-        qCCritical(qxCategory) << "No class info";
-        return;
-    }
-    const clsVellCourseSettings &settings = m_classInfo->courseSettings();
-    const bool courseDown = settings.getPollingTimerType().compare(QStringLiteral("DOWN"), Qt::CaseInsensitive) == 0;
-    if (m_countdownMenuOn != courseDown)
-        qCDebug(qxCategory) << "Menu setting countdown=" << m_countdownMenuOn << "overrides course setting";
-    countdownOn = m_countdownMenuOn;
-    if (countdownOn) {
-        seconds = settings.m_pollingTimerSecs;
-        if (seconds <= 0) {
-            qCWarning(qxCategory) << "No countdown set, using" << BaseQuizzing_kDefaultCountdownSeconds;
-            seconds = BaseQuizzing_kDefaultCountdownSeconds;
-        }
-    }
-    qCDebug(qxCategory) << "Course timer countdown:" << countdownOn << seconds;
+    // Decided as for a poll.
+    const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
+        m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
+    countdownOn = countdown.on;
+    seconds = countdown.seconds;
 }
 
 void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isSessionResumed,

@@ -110,6 +110,17 @@ std::string TestCloudCourse::demoEventInformation()
     return testCloudCourseDocument("EVENT", TestCloudWebApp::DEMO_EVENT_NAME, "EVENT7");
 }
 
+std::string TestCloudCourse::withPollTimer(const std::string &courseInformation, const std::string &timerType,
+                                           int timerSeconds)
+{
+    QJsonObject course = QJsonDocument::fromJson(QByteArray::fromStdString(courseInformation)).object();
+    QJsonObject poll = course.value("pollSettings").toObject();
+    poll.insert("timerType", q(timerType));
+    poll.insert("timerInSeconds", timerSeconds);
+    course.insert("pollSettings", poll);
+    return compact(course);
+}
+
 std::string TestCloudCourse::excludedWordsDocument(const std::vector<std::string> &offensive,
                                                    const std::vector<std::string> &common)
 {

@@ -64,6 +64,10 @@ public:
     static std::string demoCourseInformation(const Attendance &attendance);
     // The same with the event course type, its own name and join code.
     static std::string demoEventInformation();
+    // A course document with its poll timer set: timerType "COUNT_DOWN" or
+    // "COUNT_UP", of timerSeconds.
+    static std::string withPollTimer(const std::string &courseInformation, const std::string &timerType,
+                                     int timerSeconds);
     static std::string excludedWordsDocument(const std::vector<std::string> &offensive,
                                              const std::vector<std::string> &common);
 

@@ -23,6 +23,7 @@ public:
     using clsMainToolbarWindow::handlePollQuestionStopRequested;
     using clsMainToolbarWindow::handleQuizQuestionStopRequested;
     using clsMainToolbarWindow::handleGroupsModalClosed;
+    using clsMainToolbarWindow::handleMenuSettingChanged;
     using clsMainToolbarWindow::handleQuizzingResultsButtonEnable;
     using clsMainToolbarWindow::handleResultsButtonEnable;
     using clsMainToolbarWindow::pollingCompleteStartedRecord;
@@ -30,7 +31,6 @@ public:
     using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_classInfo;
     using clsMainToolbarWindow::m_confidencePendingQuestionId;
-    using clsMainToolbarWindow::m_countdownMenuOn;
     using clsMainToolbarWindow::m_courseSession;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_expanded;

@@ -38,7 +38,9 @@ TEST(PollingBegin, StartButtonBeginsAPollOfTheSelectedTypeWithTheMenuSettings)
     toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLING;
     toolbar.m_combo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(clsQuestionTypes::POLL_QUESTION_GROUP_MC));
     toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_ANONYMOUS, clsMainToolbarWindow::SETTINGS_MENU_VALUE_ON);
-    toolbar.m_countdownMenuOn = true;
+    // The menu's countdown row switched to counting down.
+    toolbar.handleMenuSettingChanged(clsMainToolbarWindow::SETTINGS_MENU_KEY_COUNTDOWN, QStringLiteral("DOWN"));
+    toolbar.countdownModes.clear();
     QSignalSpy started(&toolbar, &IMainToolbarWindow::on_StartPolling);
 
     toolbar.handleStartSession();

@@ -39,7 +39,6 @@ public:
     using EventToolbar::PollingStartedQuestion;
     using EventToolbar::m_actionButtons;
     using EventToolbar::m_classInfo;
-    using EventToolbar::m_countdownMenuOn;
     using EventToolbar::m_courseSession;
     using EventToolbar::m_currentQuestionNumber;
     using EventToolbar::m_displayMode;

@@ -1,0 +1,121 @@
+// The class toolbar's countdown against the loopback cloud: a course whose
+// poll timer counts down starts every poll and quiz counting down from the
+// course's seconds, and the poll stops itself in the cloud at 0; the poll
+// settings menu's Timer Count row switches it either way; a resumed poll
+// counts down too.
+
+#include "ToolbarCountdownCloud.h"
+
+#include "data/clsQuestionResults.h"
+#include "ui/dialogs/dlgConfirmResumeClassSession.h"
+
+#include "support/QtText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CountdownClassToolbar : public CloudClassToolbar
+{
+public:
+    using CloudClassToolbar::CloudClassToolbar;
+
+    using clsMainToolbarWindow::activityMainButton;
+    using clsMainToolbarWindow::m_actionButtons;
+    using clsMainToolbarWindow::m_displayMode;
+    using clsMainToolbarWindow::m_pollCountdownWidget;
+    using clsMainToolbarWindow::m_pollStartConfirmed;
+    using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_quizCountdownWidget;
+    using clsMainToolbarWindow::m_settingsMenu;
+    using clsMainToolbarWindow::MENU_REOPEN_GUARD_MS;
+
+    QWidget *resumePrompt() const { return m_confirmResumeDialog; }
+};
+
+class ClassCountdown : public ToolbarCountdownCloud<CountdownClassToolbar>
+{
+protected:
+    std::string courseInformation() const override { return testcloud::TestCloudCourse::demoCourseInformation(); }
+};
+
+TEST_F(ClassCountdown, ACourseThatCountsDownEndsEachPollItselfAtZero)
+{
+    ASSERT_TRUE(startClass("COUNT_DOWN"));
+
+    for (int poll = 1; poll <= 2; ++poll) {
+        SCOPED_TRACE(poll);
+        const std::string questionId = startPoll();
+        ASSERT_FALSE(questionId.empty());
+        expectPollRunsOut(questionId);
+        EXPECT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
+        EXPECT_TRUE(waitUntil([&] { return !toolbar->m_pollStartConfirmed; }));
+    }
+}
+
+TEST_F(ClassCountdown, TheMenusTimerCountRowSwitchesTheCountdownOnAndOff)
+{
+    ASSERT_TRUE(startClass("COUNT_UP"));
+
+    ASSERT_TRUE(openPollSettingsMenu());
+    EXPECT_EQ(clickTimerCountRow(), QStringLiteral("DOWN"));
+    std::string questionId = startPoll();
+    ASSERT_FALSE(questionId.empty());
+    expectPollRunsOut(questionId);
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
+
+    // Back to counting up: the poll counts on past the course's seconds.
+    ASSERT_TRUE(clickPollSettingsMenuButton());
+    EXPECT_EQ(clickTimerCountRow(), QStringLiteral("UP"));
+    questionId = startPoll();
+    ASSERT_FALSE(questionId.empty());
+    const QStringList times = watchPoll(questionId);
+    const QList<int> seconds = secondsShown(times);
+    ASSERT_FALSE(seconds.isEmpty()) << s(times.join(QLatin1Char(' ')));
+    EXPECT_EQ(seconds.first(), 0) << s(times.join(QLatin1Char(' ')));
+    EXPECT_GT(seconds.last(), kCountdownSeconds) << s(times.join(QLatin1Char(' ')));
+    EXPECT_FALSE(questionEnded(questionId));
+}
+
+TEST_F(ClassCountdown, AResumedPollOfACountdownCourseCountsDownAndEndsItself)
+{
+    const std::string questionId = resumeClassRunningAPoll("COUNT_DOWN");
+    ASSERT_FALSE(questionId.empty());
+    expectPollRunsOut(questionId);
+}
+
+TEST_F(ClassCountdown, AQuickStartQuizOfACountdownCourseCountsDownFromTheCoursesSeconds)
+{
+    ASSERT_TRUE(startClass("COUNT_DOWN"));
+
+    // What the quick-start screen's Start Quiz hands the class session.
+    emit toolbar->on_CreateQuiz(1, QStringLiteral("Countdown quiz"), 2, 1.0, 1.0, false);
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_QUIZOPEN; }))
+        << "the quiz did not open";
+    QStringList times;
+    watchTimes(toolbar->m_quizCountdownWidget, times, [&] {
+        const QList<int> seconds = secondsShown(times);
+        return seconds.size() > 1 && (seconds.last() == 0 || seconds.last() > kCountdownSeconds + 1);
+    });
+    EXPECT_TRUE(countedDown(times)) << s(times.join(QLatin1Char(' ')));
+    EXPECT_EQ(secondsShown(times).value(secondsShown(times).size() - 1, -1), 0) << s(times.join(QLatin1Char(' ')));
+
+    // The quiz started in the cloud and runs on at 0: only polls stop themselves.
+    std::string quizId;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const std::string &id : rig.base.activities.activityIds()) {
+            const auto quiz = rig.base.activities.activity(id);
+            if (quiz && quiz->activityType == "QUIZ" && quiz->quizStarted)
+                quizId = id;
+        }
+        return !quizId.empty();
+    })) << "no quiz started in the cloud";
+    if (!quizId.empty()) {
+        EXPECT_FALSE(rig.base.activities.activity(quizId)->ended);
+    }
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_QUIZOPEN);
+}
+
+} // namespace

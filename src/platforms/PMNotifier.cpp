@@ -3,16 +3,31 @@
 #include "platforms/ApplicationActivation.h"
 #include "platforms/CocoaAppNapController.h"
 #include "platforms/LogindSleepWatcher.h"
+#include "platforms/X11Connection.h"
 #include "platforms/X11DesktopWatcher.h"
+
+#include "util/globalAccessibility.h"
+#include "util/qxlog.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDebug>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMutexLocker>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QThread>
+#include <QWebEngineView>
 #include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
 
 CocoaAppNapController *PMNotifier::appNapController = nullptr;
 
@@ -214,10 +229,175 @@ void PMNotifier::setWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags)
         m_untitledButtons.insert(after, m_untitledButtons.take(before));
 }
 
+namespace {
+
+// Set on windows that platformInitToolbar put on every desktop.
+const char *const kPmAllDesktopsProperty = "_qx_allDesktops";
+
+bool pmQuickItemTakesTypedInput(const QQuickItem *item)
+{
+    if (!item)
+        return false;
+    if (item->isEnabled() && item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    for (const QQuickItem *child : children) {
+        if (pmQuickItemTakesTypedInput(child))
+            return true;
+    }
+    return false;
+}
+
+// A text field or editor of its own, in its QML or in a web page.
+bool pmTakesTypedInput(const QWidget *window)
+{
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (widget->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QWebEngineView *>(widget))
+            return true;
+        const auto *quick = qobject_cast<const QQuickWidget *>(widget);
+        if (quick && pmQuickItemTakesTypedInput(quick->rootObject()))
+            return true;
+    }
+    return false;
+}
+
+// Qt's own connection to the X display the windows are on, so that what is
+// sent here reaches the server in order with Qt's requests for the same
+// window (a property set before Qt maps it is seen by the window manager at
+// the map). Null on another platform.
+xcb_connection_t *pmQtX11Connection()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t pmAtom(xcb_connection_t *connection, const char *name)
+{
+    X11Connection::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+constexpr quint32 kPmAllDesktops = 0xFFFFFFFF;
+constexpr quint32 kPmNetWmStateAdd = 1;
+// The request comes from an application, not a pager.
+constexpr quint32 kPmSourceApplication = 1;
+
+void pmSendToWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                           std::initializer_list<quint32> data)
+{
+    xcb_client_message_event_t message;
+    std::memset(&message, 0, sizeof(message));
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    int i = 0;
+    for (const quint32 value : data)
+        message.data.data32[i++] = value;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
+} // namespace
+
 void PMNotifier::setBecomesKeyOnlyIfNeeded(WId windowId)
 {
+    QWidget *window = pmNotifierWindowOf(windowId);
+    if (!window)
+        return;
     setWindowLevel(windowId, FLOATING_LEVEL);
-    markBecomesKeyOnlyIfNeeded(windowId);
+    // The window keeps its type: a utility type would change how the window
+    // manager frames and stacks it, and not taking the keyboard needs none.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    markBecomesKeyOnlyIfNeeded(window->winId());
+    window->removeEventFilter(this);
+    window->installEventFilter(this);
+    applyFocusAcceptance(window);
+}
+
+void PMNotifier::clearBecomesKeyOnlyIfNeeded(WId windowId)
+{
+    QWidget *window = pmNotifierWindowOf(windowId);
+    if (!window)
+        return;
+    setWindowLevel(windowId, FLOATING_LEVEL);
+    {
+        QMutexLocker lock(&m_levelsMutex);
+        m_keyOnlyIfNeeded.remove(window->internalWinId());
+    }
+    if (!window->property(kPmAllDesktopsProperty).toBool())
+        window->removeEventFilter(this);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    setWindowFlagsInPlace(window, window->windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, false));
+}
+
+void PMNotifier::applyFocusAcceptance(QWidget *window)
+{
+    const bool refuse = !globalAccessibility && !pmTakesTypedInput(window);
+    if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == refuse)
+        return;
+    // Only the input hint changes: the native window stays as it is.
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, refuse);
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
+}
+
+void PMNotifier::joinAllDesktops(QWidget *window)
+{
+    xcb_connection_t *connection = pmQtX11Connection();
+    const WId id = window->internalWinId();
+    if (!connection || id == 0)
+        return;
+    const xcb_window_t native = xcb_window_t(id);
+    const xcb_atom_t desktop = pmAtom(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = pmAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t sticky = pmAtom(connection, "_NET_WM_STATE_STICKY");
+    if (desktop == XCB_ATOM_NONE || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
+        return;
+    // Qt maps the native window when it makes its window visible, after the
+    // widget's show event.
+    if (window->windowHandle() && window->windowHandle()->isVisible()) {
+        // A managed window is moved by asking the window manager.
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        pmSendToWindowManager(connection, root, native, desktop, {kPmAllDesktops, kPmSourceApplication});
+        pmSendToWindowManager(connection, root, native, state, {kPmNetWmStateAdd, sticky, 0, kPmSourceApplication});
+    } else {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, desktop, XCB_ATOM_CARDINAL, 32, 1,
+                            &kPmAllDesktops);
+        X11Connection::Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, native, state, XCB_ATOM_ATOM, 0, 1024), nullptr));
+        QList<xcb_atom_t> atoms;
+        if (current && current->format == 32 && current->type == XCB_ATOM_ATOM) {
+            const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(current.get()));
+            for (uint32_t i = 0; i < current->value_len; ++i)
+                atoms.append(values[i]);
+        }
+        if (!atoms.contains(sticky))
+            atoms.append(sticky);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32,
+                            uint32_t(atoms.size()), atoms.constData());
+    }
+    xcb_flush(connection);
+}
+
+bool PMNotifier::eventFilter(QObject *watched, QEvent *event)
+{
+    // The show event comes before Qt maps the native window.
+    if (event->type() == QEvent::Show) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && window->isWindow()) {
+            if (becomesKeyOnlyIfNeeded(window->internalWinId()))
+                applyFocusAcceptance(window);
+            if (window->property(kPmAllDesktopsProperty).toBool())
+                joinAllDesktops(window);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PMNotifier::markBecomesKeyOnlyIfNeeded(WId windowId)
@@ -262,8 +442,20 @@ void PMNotifier::platformInitToolbar(WId windowId)
     QWidget *window = pmNotifierWindowOf(windowId);
     if (!window)
         return;
-    window->setAttribute(Qt::WA_ShowWithoutActivating);
     setBecomesKeyOnlyIfNeeded(window->winId());
+    window->setProperty(kPmAllDesktopsProperty, true);
+    joinAllDesktops(window);
+}
+
+void PMNotifier::platformInitCustomSettingsList(WId windowId)
+{
+    const QWidget *window = pmNotifierWindowOf(windowId);
+    const bool canBecomeKey = window && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    qCDebug(qxCategory).noquote() << "platformInitCustomSettingsList"
+                                  << "class=" << (window ? window->metaObject()->className() : "none")
+                                  << "styleMask=" << styleMask(windowId) << "level=" << showLevel(windowId)
+                                  << "canBecomeKey=" << (canBecomeKey ? "true" : "false")
+                                  << "becomesKeyOnlyIfNeeded=" << (becomesKeyOnlyIfNeeded(windowId) ? "true" : "false");
 }
 
 void PMNotifier::_becomeMainWindow(WId windowId)
@@ -300,6 +492,26 @@ void PMNotifier::makePanelKeyWithoutActivating(WId windowId)
         || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     window->activateWindow();
+}
+
+void PMNotifier::deliverNotificationsOn(const QDBusConnection &bus)
+{
+    m_notificationBus = std::make_unique<QDBusConnection>(bus);
+}
+
+void PMNotifier::showUserNotificationWindow(QString title, QString text)
+{
+    if (!m_notificationBus)
+        m_notificationBus = std::make_unique<QDBusConnection>(QDBusConnection::sessionBus());
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // Application name, no notification to replace, no icon, summary, body,
+    // no actions, no hints, the server's own time-out.
+    notify << QCoreApplication::applicationName() << uint(0) << QString() << title << text << QStringList()
+           << QVariantMap() << int(-1);
+    if (!m_notificationBus->isConnected() || !m_notificationBus->send(notify))
+        qCWarning(qxCategory).noquote() << "showUserNotificationWindow: no session bus for the notification" << title;
 }
 
 bool PMNotifier::platformMoveToTrash(QString path)

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <memory>
+
 class CocoaAppNapController;
 class LogindSleepWatcher;
 class QDBusConnection;
@@ -56,10 +58,13 @@ public:
     void switchToForeground();
     // Logs the style mask of the main window's native window; changes nothing.
     void platformInitMainWindow(WId windowId);
-    // Makes a floating toolbar a non-activating panel: shown without being
-    // activated, at FLOATING_LEVEL, taking the keyboard only when a control
-    // in it needs it. Its window flags stay as they are.
+    // Makes a floating toolbar a non-activating panel as
+    // setBecomesKeyOnlyIfNeeded does, and puts it on every virtual desktop
+    // (the window manager's sticky state), so that a desktop switch does not
+    // leave it behind. Without an X display only the panel shape is given.
     void platformInitToolbar(WId windowId);
+    // Logs what kind of window a settings list popup has; changes nothing.
+    void platformInitCustomSettingsList(WId windowId);
     // Makes the window the one the application works in: a shown window is
     // raised and activated; nothing for an id without a shown window.
     void _becomeMainWindow(WId windowId);
@@ -90,11 +95,15 @@ public:
     // changed. Bits other than the six above have no Qt equivalent and are
     // not kept.
     void setStyleMask(WId windowId, unsigned mask);
-    // The window takes the keyboard focus only when a control in it needs
-    // it (clicking it does not activate it otherwise) and floats at
-    // FLOATING_LEVEL. Linux window systems have no such window property; the
-    // request is kept per window.
+    // Makes the window a non-activating panel at FLOATING_LEVEL: it is shown without being activated and, unless it holds a control that
+    // takes typed input or the keyboard-only (accessibility) mode is on, the
+    // window system never gives it the keyboard, so the application being
+    // presented keeps it. Decided again each time the window is shown, as the
+    // mode or the window's controls may have changed.
     void setBecomesKeyOnlyIfNeeded(WId windowId);
+    // The panel shape of setBecomesKeyOnlyIfNeeded taken away again: at
+    // FLOATING_LEVEL, an ordinary window that is activated when shown.
+    void clearBecomesKeyOnlyIfNeeded(WId windowId);
     bool becomesKeyOnlyIfNeeded(WId windowId) const;
     // The keyboard request of setBecomesKeyOnlyIfNeeded alone; the level
     // stays as it is.
@@ -109,6 +118,13 @@ public:
     // in the trash now (false for a path that does not exist).
     bool platformMoveToTrash(QString path);
 
+    // A desktop notification with the title and text, through the desktop's
+    // notification service on the session bus. Nothing depends on its
+    // delivery: without a service it is only logged.
+    void showUserNotificationWindow(QString title, QString text);
+    // The bus notifications go to (the session bus unless set).
+    void deliverNotificationsOn(const QDBusConnection &bus);
+
     // Where sleep and wake are heard (the system bus when first built) and
     // which X display's desktop switches are followed (the one in DISPLAY).
     // Each call replaces the earlier source; an unreachable one leaves the
@@ -121,8 +137,16 @@ signals:
     void systemWake();
     void on_activeSpaceDidChange();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     PMNotifier();
+    // Refuses the keyboard to a key-only-if-needed window that needs none.
+    void applyFocusAcceptance(QWidget *window);
+    // On every desktop: the window's properties while it is not mapped, the
+    // window manager's client messages once it is.
+    void joinAllDesktops(QWidget *window);
     // Stays-on-top for a level above NORMAL_LEVEL, not for one at or below.
     void applyLevel(WId windowId, int level);
     void stopWatching();
@@ -135,4 +159,6 @@ private:
     QSet<WId> m_keyOnlyIfNeeded;
     // Closable and miniaturizable bits of windows without a title bar.
     QHash<WId, unsigned> m_untitledButtons;
+
+    std::unique_ptr<QDBusConnection> m_notificationBus;
 };

@@ -187,6 +187,28 @@ bool E2eDisplay::addMonitor(const QString &name, const QRect &area) const
         .has_value();
 }
 
+std::optional<quint32> E2eDisplay::netWmDesktop(const QString &windowId) const
+{
+    const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("_NET_WM_DESKTOP")});
+    const int eq = out ? out->indexOf(QLatin1Char('=')) : -1;
+    bool ok = false;
+    const quint32 desktop = eq < 0 ? 0 : out->mid(eq + 1).trimmed().toUInt(&ok);
+    return ok ? std::optional<quint32>(desktop) : std::nullopt;
+}
+
+std::optional<int> E2eDisplay::currentDesktop() const
+{
+    bool ok = false;
+    const int desktop =
+        run(QStringLiteral("xdotool"), {QStringLiteral("get_desktop")}).value_or(QString()).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(desktop) : std::nullopt;
+}
+
+bool E2eDisplay::switchToDesktop(int desktop) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QString::number(desktop)}).has_value();
+}
+
 bool E2eDisplay::moveMouse(QPoint at) const
 {
     // Not --sync: it waits for a motion, and a pointer already there never moves.

@@ -47,6 +47,11 @@ public:
     QStringList netWmState(const QString &windowId) const;
     // The window that has the input focus, as the window manager set it.
     QString activeWindow() const;
+    // The window manager's desktop of a window (0xFFFFFFFF: every desktop).
+    std::optional<quint32> netWmDesktop(const QString &windowId) const;
+    // The desktop the window manager shows, and a switch to another one.
+    std::optional<int> currentDesktop() const;
+    bool switchToDesktop(int desktop) const;
 
     // A monitor plugged in: a RandR monitor over that part of the screen,
     // standing on no output, which the application sees as a screen of its

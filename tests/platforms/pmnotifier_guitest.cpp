@@ -2,13 +2,24 @@
 #include "platforms/CocoaAppNapController.h"
 #include "platforms/PMNotifier.h"
 #include "platforms/SetAppNap.h"
+#include "util/globalAccessibility.h"
 
 #include "support/LogCapture.h"
+#include "support/PrivateSessionBus.h"
 #include "support/RecordingProcessActivity.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QLineEdit>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -175,4 +186,186 @@ TEST_F(PMNotifierTest, MakePanelKeyOnlyForAShownWindowThatTakesFocus)
     showActive(main);
     notifier->makePanelKeyWithoutActivating(panel->winId());
     EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+}
+
+namespace {
+
+// The window system's input hint of a window: false when it never takes the keyboard.
+bool pmTestTakesKeyboard(QWidget *w)
+{
+    return w->windowHandle() && !w->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+struct PmTestAccessibility
+{
+    explicit PmTestAccessibility(bool on) { globalAccessibility = on; }
+    ~PmTestAccessibility() { globalAccessibility = false; }
+};
+
+} // namespace
+
+TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyForTypedInputOrTheKeyboardOnlyMode)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    QWidget *plain = window();
+    QWidget *typed = window();
+    auto *field = new QLineEdit(typed);
+    QWidget *readOnly = window();
+    (new QLineEdit(readOnly))->setReadOnly(true);
+    QTemporaryDir qml;
+    ASSERT_TRUE(qml.isValid());
+    const auto quickWindow = [&](const char *name, const QByteArray &source) {
+        QFile file(qml.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(source);
+        file.close();
+        QWidget *w = window();
+        auto *view = new QQuickWidget(w);
+        view->setSource(QUrl::fromLocalFile(file.fileName()));
+        EXPECT_EQ(view->status(), QQuickWidget::Ready) << name;
+        return w;
+    };
+    QWidget *quick = quickWindow("buttons.qml", "import QtQuick\nRectangle { width: 50; height: 20 }\n");
+    QWidget *quickTyped =
+        quickWindow("field.qml", "import QtQuick\nItem { Item { TextInput { width: 50; height: 20 } } }\n");
+
+    const struct
+    {
+        const char *name;
+        QWidget *window;
+        bool takesKeyboard;
+    } cases[] = {
+        {"buttons only", plain, false},
+        {"a text field", typed, true},
+        {"a read-only field", readOnly, false},
+        {"QML without a text input", quick, false},
+        {"QML with a text input", quickTyped, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier->setBecomesKeyOnlyIfNeeded(c.window->winId());
+        c.window->show();
+        EXPECT_TRUE(c.window->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_EQ(notifier->showLevel(c.window->winId()), PMNotifier::FLOATING_LEVEL);
+        EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(c.window->winId()));
+        EXPECT_EQ(pmTestTakesKeyboard(c.window), c.takesKeyboard);
+        EXPECT_TRUE(c.window->isVisible());
+        EXPECT_NE(notifier->styleMask(c.window->winId()) & PMNotifier::STYLE_NONACTIVATING, 0u);
+    }
+
+    // Decided again at each show: the keyboard-only mode, or a field added since.
+    plain->hide();
+    {
+        PmTestAccessibility keyboardOnly(true);
+        plain->show();
+        EXPECT_TRUE(pmTestTakesKeyboard(plain));
+        plain->hide();
+    }
+    plain->show();
+    EXPECT_FALSE(pmTestTakesKeyboard(plain));
+    plain->hide();
+    new QLineEdit(plain);
+    plain->show();
+    EXPECT_TRUE(pmTestTakesKeyboard(plain));
+    delete field;
+    typed->hide();
+    typed->show();
+    EXPECT_FALSE(pmTestTakesKeyboard(typed));
+}
+
+TEST_F(PMNotifierTest, ClearingKeyOnlyIfNeededMakesAnOrdinaryFloatingWindowAgain)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    QWidget *panel = window();
+    notifier->setBecomesKeyOnlyIfNeeded(panel->winId());
+    panel->show();
+    ASSERT_FALSE(pmTestTakesKeyboard(panel));
+    notifier->raisePopupLevel(panel->winId(), 2);
+
+    notifier->clearBecomesKeyOnlyIfNeeded(panel->winId());
+    EXPECT_EQ(notifier->showLevel(panel->winId()), PMNotifier::FLOATING_LEVEL);
+    EXPECT_FALSE(notifier->becomesKeyOnlyIfNeeded(panel->winId()));
+    EXPECT_FALSE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(pmTestTakesKeyboard(panel));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(notifier->styleMask(panel->winId()) & PMNotifier::STYLE_NONACTIVATING, 0u);
+    // Shown again, it stays an ordinary window.
+    panel->hide();
+    panel->show();
+    EXPECT_TRUE(pmTestTakesKeyboard(panel));
+    notifier->clearBecomesKeyOnlyIfNeeded(0);
+}
+
+TEST_F(PMNotifierTest, PlatformInitCustomSettingsListOnlyLogsTheWindow)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    QWidget *popup = window(Qt::Dialog | Qt::FramelessWindowHint);
+    notifier->setBecomesKeyOnlyIfNeeded(popup->winId());
+    notifier->raisePopupLevel(popup->winId(), 1);
+    const Qt::WindowFlags flags = popup->windowFlags();
+    const WId id = popup->winId();
+
+    LogCapture log;
+    notifier->platformInitCustomSettingsList(id);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("platformInitCustomSettingsList")));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("canBecomeKey= false")));
+    EXPECT_EQ(popup->windowFlags(), flags);
+    EXPECT_EQ(popup->winId(), id);
+    EXPECT_EQ(notifier->showLevel(id), 1002);
+    EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(id));
+    notifier->platformInitCustomSettingsList(0);
+}
+
+namespace {
+
+// The desktop's notification service as a stand-in: records each Notify.
+class PmTestNotificationServer : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.interface() != QLatin1String("org.freedesktop.Notifications")
+            || message.member() != QLatin1String("Notify"))
+            return false;
+        calls.append(message.arguments());
+        connection.send(message.createReply(QVariantList{uint(calls.size())}));
+        return true;
+    }
+    QList<QVariantList> calls;
+};
+
+} // namespace
+
+TEST(PMNotifierNotificationTest, AUserNotificationReachesTheDesktopsNotificationService)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.start()) << bus.error().toStdString();
+    QDBusConnection server = QDBusConnection::connectToBus(bus.address(), QStringLiteral("qxtest-notify-server"));
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("qxtest-notify-client"));
+    ASSERT_TRUE(server.isConnected() && client.isConnected());
+    PmTestNotificationServer service;
+    ASSERT_TRUE(server.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &service));
+    ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+    PMNotifier *notifier = PMNotifier::getInstance();
+    notifier->deliverNotificationsOn(client);
+    notifier->showUserNotificationWindow(QStringLiteral("Update ready"), QStringLiteral("Version 2 is installed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.calls.size() == 1; }, 30000));
+    const QVariantList args = service.calls.front();
+    ASSERT_EQ(args.size(), 8);
+    EXPECT_EQ(args.at(3).toString(), QStringLiteral("Update ready"));
+    EXPECT_EQ(args.at(4).toString(), QStringLiteral("Version 2 is installed"));
+
+    // Without a service on the bus it is only logged, and nothing waits.
+    server.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    notifier->showUserNotificationWindow(QStringLiteral("t"), QStringLiteral("x"));
+    notifier->deliverNotificationsOn(QDBusConnection(QStringLiteral("qxtest-notify-none")));
+    LogCapture log(LogCapture::Warnings);
+    notifier->showUserNotificationWindow(QStringLiteral("t"), QStringLiteral("x"));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("showUserNotificationWindow")));
+    EXPECT_EQ(service.calls.size(), 1);
+    server.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-notify-server"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("qxtest-notify-client"));
 }

@@ -67,12 +67,7 @@ clsVellCustomSettingsList::~clsVellCustomSettingsList() = default;
 
 void clsVellCustomSettingsList::platformInit()
 {
-    // Reads and logs what kind of window the popup has; changes nothing.
-    const WId id = winId();
-    PMNotifier *notifier = PMNotifier::getInstance();
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "styleMask=" << notifier->styleMask(id)
-                                  << "level=" << notifier->showLevel(id)
-                                  << "becomesKeyOnlyIfNeeded=" << notifier->becomesKeyOnlyIfNeeded(id);
+    PMNotifier::getInstance()->platformInitCustomSettingsList(winId());
 }
 
 void clsVellCustomSettingsList::overrideDialogAccessibility()

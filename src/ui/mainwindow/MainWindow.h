@@ -723,8 +723,6 @@ public:
     void createEventToolbar();
     // What both toolbars get alike: init, the user id and the window's wiring.
     void setUpInClassToolbar(IMainToolbarWindow *toolbar);
-    // Stops, unwires and deletes the toolbars initToolbar made (deferred).
-    void retireInClassToolbars();
     void initAppMenu();
     bool isWebPageLoaded() const;
 

@@ -225,16 +225,22 @@ bool MainWindow::continueStartCourseAfterGettingFeatueFlags()
     return true;
 }
 
-// A new accessibility mode: both toolbars are cleaned up, cut off and built anew.
+// A new accessibility mode: each toolbar rebuilds in place what it built for
+// the mode it had (focus, selector, menus, tab order), so a class that runs
+// on it, or that it has just been handed, goes on.
 void MainWindow::reInitializeInClassUIs()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    if (m_mainToolbar)
-        qCDebug(qxCategory).noquote() << "m_mainToolbar is not null";
-    if (m_eventToolbar)
-        qCDebug(qxCategory).noquote() << "m_eventToolbar is not null";
-    // The replaced toolbars stop their threads and are deleted, not left behind.
-    retireInClassToolbars();
-    m_initToolbarDone = false;
-    initToolbar();
+    const struct
+    {
+        IMainToolbarWindow *toolbar;
+        const char *line;
+    } toolbars[] = {{m_mainToolbar, "m_mainToolbar is not null"}, {m_eventToolbar, "m_eventToolbar is not null"}};
+    for (const auto &entry : toolbars) {
+        if (!entry.toolbar)
+            continue;
+        qCDebug(qxCategory).noquote() << entry.line;
+        if (entry.toolbar->isUIBuiltForAccessibility() != globalAccessibility)
+            entry.toolbar->reInitializeUIs();
+    }
 }

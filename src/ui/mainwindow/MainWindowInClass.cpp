@@ -47,7 +47,7 @@ public:
         // The toolbars go after their threads and their course session have
         // let go of them, and before the objects they report to.
         for (const QPointer<IMainToolbarWindow> &toolbar : toolbars)
-            retireToolbar(toolbar.data(), false);
+            retireToolbar(toolbar.data());
         // The window's close may already have released these two.
         delete eventSurvey.data();
         delete aboutApp.data();
@@ -76,8 +76,8 @@ public:
 
     // Stops the toolbar's threads, lets its course session go (which stops
     // the session's calls into it) and cuts every connection before it is
-    // deleted; later is for a toolbar that may be on the call stack.
-    static void retireToolbar(IMainToolbarWindow *toolbar, bool later)
+    // deleted.
+    static void retireToolbar(IMainToolbarWindow *toolbar)
     {
         if (!toolbar)
             return;
@@ -85,10 +85,7 @@ public:
         toolbar->CourseDisconnectAndDelete();
         toolbar->hide();
         QObject::disconnect(toolbar, nullptr, nullptr, nullptr);
-        if (later)
-            toolbar->deleteLater();
-        else
-            delete toolbar;
+        delete toolbar;
     }
 };
 
@@ -286,29 +283,4 @@ void MainWindow::initAppMenu()
         }
         addToCommonTopLevelMenu(menu);
     }
-}
-
-void MainWindow::retireInClassToolbars()
-{
-    auto *owned = static_cast<InClassObjects *>(m_inClassObjects);
-    const auto isOwned = [owned](IMainToolbarWindow *toolbar) {
-        return owned && owned->toolbars.contains(QPointer<IMainToolbarWindow>(toolbar));
-    };
-    // A toolbar handed in from outside is cleaned up and cut off, and kept.
-    for (IMainToolbarWindow *toolbar : {static_cast<IMainToolbarWindow *>(m_mainToolbar),
-                                        static_cast<IMainToolbarWindow *>(m_eventToolbar)}) {
-        if (toolbar && !isOwned(toolbar)) {
-            toolbar->cleanUp();
-            disconnect(toolbar, nullptr, nullptr, nullptr);
-        }
-    }
-    if (isOwned(m_mainToolbar))
-        m_mainToolbar = nullptr;
-    if (isOwned(m_eventToolbar))
-        m_eventToolbar = nullptr;
-    if (!owned)
-        return;
-    for (const QPointer<IMainToolbarWindow> &toolbar : owned->toolbars)
-        InClassObjects::retireToolbar(toolbar.data(), true);
-    owned->toolbars.clear();
 }

@@ -723,6 +723,9 @@ void MainToolbarBase::handleSelectCaptureOrSecondFeatureFlagChanged(bool flagVal
 }
 
 // ---- Session messages of the instructor web application
+//
+// The web application names its own session in "sessionId"; the id is only
+// logged, never held against the toolbar's class session or meeting.
 
 // A question started from the instructor web application: the toolbar
 // starts the same type as if its own start had been pressed, anonymous as
@@ -732,8 +735,6 @@ void MainToolbarBase::handleSessionQuestionEventReceived(QString sessionId, int 
 {
     qCDebug(qxCategory).noquote() << "handleSessionQuestionEventReceived sessionId=" << sessionId
                                   << "questionType=" << questionType << "isAnonymous=" << isAnonymous;
-    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEventReceived"))
-        return;
     const int inProgress = m_courseSession ? m_courseSession->inProgress() : 0;
     const bool questionOpen = m_courseSession && m_courseSession->inProgressQuestionType() != 0;
     if (inProgress == clsVellCourseSession::ACTIVITY_QUIZ && questionOpen)
@@ -755,8 +756,6 @@ void MainToolbarBase::handleSessionQuestionEventReceived(QString sessionId, int 
 void MainToolbarBase::handleSessionQuestionEndEventReceived(QString sessionId)
 {
     qCDebug(qxCategory).noquote() << "handleSessionQuestionEndEventReceived sessionId=" << sessionId;
-    if (!isForRunningClassSession(sessionId, "handleSessionQuestionEndEventReceived"))
-        return;
     const bool pollRunning = m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
         && m_courseSession->inProgressQuestionType() != 0;
     if (pollRunning) {
@@ -776,7 +775,7 @@ void MainToolbarBase::handleSessionSlideEventReceived(QString sessionId, QString
 {
     qCDebug(qxCategory).noquote() << "handleSessionSlideEventReceived sessionId=" << sessionId
                                   << ", slideType=" << slideType;
-    if (!isForRunningClassSession(sessionId, "handleSessionSlideEventReceived") || !m_controller)
+    if (!m_controller)
         return;
     m_controller->instructorMobileTriggerAction(slideType == QLatin1String("right") ? QStringLiteral("C")
                                                                                      : QStringLiteral("D"));
@@ -785,16 +784,14 @@ void MainToolbarBase::handleSessionSlideEventReceived(QString sessionId, QString
 void MainToolbarBase::handleSessionToggleResultsEventReceived(QString sessionId)
 {
     qCDebug(qxCategory).noquote() << "handleSessionToggleResultsEventReceived sessionId=" << sessionId;
-    if (isForRunningClassSession(sessionId, "handleSessionToggleResultsEventReceived"))
-        handleToggleResultsChart();
+    handleToggleResultsChart();
 }
 
 void MainToolbarBase::handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll)
 {
     qCDebug(qxCategory).noquote() << "handleSessionEndInstructorEventReceived sessionId=" << sessionId
                                   << " createExitPoll=" << createExitPoll;
-    if (isForRunningClassSession(sessionId, "handleSessionEndInstructorEventReceived"))
-        handleExitActionConfirmed(createExitPoll);
+    handleExitActionConfirmed(createExitPoll);
 }
 
 bool MainToolbarBase::updateVotes(QString questionId, bool force)

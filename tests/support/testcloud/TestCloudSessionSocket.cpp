@@ -219,4 +219,47 @@ std::string TestCloudSessionSocket::message(const std::vector<std::string> &reso
     return QJsonDocument(leader).toJson(QJsonDocument::Compact).toStdString() + "\n\n" + body;
 }
 
+namespace {
+
+std::string sessionSocketWebAppMessage(const char *kind, const std::string &sessionId, QJsonObject body,
+                                       const std::string &userId = {})
+{
+    body.insert(QStringLiteral("sessionId"), QString::fromStdString(sessionId));
+    if (!userId.empty())
+        body.insert(QStringLiteral("userId"), QString::fromStdString(userId));
+    return TestCloudSessionSocket::message({kind}, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
+}
+
+} // namespace
+
+std::string TestCloudSessionSocket::sessionQuestionEvent(const std::string &sessionId, int questionType,
+                                                         bool isAnonymous)
+{
+    return sessionSocketWebAppMessage(
+        "sessionQuestionEvent", sessionId,
+        QJsonObject{{QStringLiteral("questionType"), questionType}, {QStringLiteral("isAnonymous"), isAnonymous}});
+}
+
+std::string TestCloudSessionSocket::sessionQuestionEndEvent(const std::string &sessionId, const std::string &userId)
+{
+    return sessionSocketWebAppMessage("sessionQuestionEndEvent", sessionId, QJsonObject(), userId);
+}
+
+std::string TestCloudSessionSocket::sessionSlideEvent(const std::string &sessionId, const std::string &slideType)
+{
+    return sessionSocketWebAppMessage("sessionSlideEvent", sessionId,
+                                      QJsonObject{{QStringLiteral("slideType"), QString::fromStdString(slideType)}});
+}
+
+std::string TestCloudSessionSocket::sessionToggleResultsEvent(const std::string &sessionId, const std::string &userId)
+{
+    return sessionSocketWebAppMessage("sessionToggleResultsEvent", sessionId, QJsonObject(), userId);
+}
+
+std::string TestCloudSessionSocket::sessionEndInstructorEvent(const std::string &sessionId, bool createExitPoll)
+{
+    return sessionSocketWebAppMessage("sessionEndInstructorEvent", sessionId,
+                                      QJsonObject{{QStringLiteral("createExitPoll"), createExitPoll}});
+}
+
 } // namespace testcloud

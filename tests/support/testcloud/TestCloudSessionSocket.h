@@ -58,6 +58,17 @@ public:
     static std::string message(const std::vector<std::string> &resources, const std::string &body);
     static std::string md5Hex(const std::string &bytes);
 
+    // The instructor web application's remote control of the class, as the
+    // cloud relays it down the session socket. Each names the web
+    // application's own session in "sessionId" (not the desktop's class
+    // session or meeting); the question-end and results messages also carry
+    // the instructor's "userId" when one is given.
+    static std::string sessionQuestionEvent(const std::string &sessionId, int questionType, bool isAnonymous);
+    static std::string sessionQuestionEndEvent(const std::string &sessionId, const std::string &userId = {});
+    static std::string sessionSlideEvent(const std::string &sessionId, const std::string &slideType);
+    static std::string sessionToggleResultsEvent(const std::string &sessionId, const std::string &userId = {});
+    static std::string sessionEndInstructorEvent(const std::string &sessionId, bool createExitPoll);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -1,6 +1,6 @@
 // Session messages of the instructor web application dispatched on the GUI
 // thread: the course session emits them under the course-session mutex and
-// the toolbar's handlers take that mutex again to check the session id.
+// the toolbar's handlers, which read the course session, take it again.
 
 #include "api/clsVellCourseSession.h"
 #include "support/LogCapture.h"

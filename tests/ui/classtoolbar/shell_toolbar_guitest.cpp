@@ -6,6 +6,7 @@
 #include "data/clsQuestionResults.h"
 #include "implementations/screenshot/IScreenshot.h"
 #include "platforms/PMNotifier.h"
+#include "support/NonActivatingPanel.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/ToolbarTestFixtures.h"
@@ -111,11 +112,12 @@ TEST(ClassToolbarShell, ConstructionPublishesAFramelessNonActivatingPanel)
     ToolbarAccessibilityGuard accessibility(false);
     auto toolbar = std::make_unique<ShellToolbar>();
     EXPECT_EQ(clsMainToolbarWindow::g_singleton, toolbar.get());
-    EXPECT_EQ(int(toolbar->windowFlags()), 0x40803);
-    EXPECT_TRUE(toolbar->testAttribute(Qt::WA_ShowWithoutActivating));
+    // A frameless dialog on top that the window system never gives the
+    // keyboard outside the keyboard-only mode.
+    EXPECT_EQ(int(toolbar->windowFlags()), 0x40803 | Qt::WindowDoesNotAcceptFocus);
+    expectNonActivatingPanel(toolbar.get(), false);
     EXPECT_TRUE(toolbar->testAttribute(Qt::WA_NoSystemBackground));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(toolbar->winId()), PMNotifier::FLOATING_LEVEL);
-    EXPECT_TRUE(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(toolbar->winId()));
     EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("Quorix Duruv Main Toolbar"));
     EXPECT_TRUE(toolbar->m_expanded);
     ASSERT_NE(toolbar->m_animationTimer, nullptr);

@@ -3,6 +3,7 @@
 #include "CustomControlsRig.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
+#include "support/NonActivatingPanel.h"
 #include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
@@ -449,7 +450,7 @@ TEST_F(CustomCombo, ShowMakesTheHoldingWindowAKeyOnlyIfNeededPanel)
     auto combo = makeCombo({QStringLiteral("a")});
     LogCapture log;
     combo->show();
-    EXPECT_TRUE(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(container.winId()));
+    expectNonActivatingPanel(&container, false);
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(container.winId()), PMNotifier::FLOATING_LEVEL);
     EXPECT_TRUE(log.anyContains(QStringLiteral("level= 101")));
     EXPECT_FALSE(combo->internalWinId()); // the combo itself stays a plain child

@@ -2,6 +2,7 @@
 
 #include "CustomControlsRig.h"
 #include "platforms/PMNotifier.h"
+#include "support/NonActivatingPanel.h"
 #include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
@@ -378,7 +379,7 @@ TEST_F(CustomList, PlacementSizesTheListOverTheAnchorAndKeepsItOnTheScreen)
     EXPECT_EQ(list.size(), QSize(168, 169));
     EXPECT_EQ(list.pos(), QPoint(88, 194));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(list.winId()), 1002);
-    EXPECT_TRUE(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(list.winId()));
+    expectNonActivatingPanel(&list, false);
 
     const QRect available = owner.screen()->availableGeometry();
     const QRect low(QPoint(100, available.bottom() - 73), QPoint(255, available.bottom() - 42));

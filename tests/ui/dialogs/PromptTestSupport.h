@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platforms/PMNotifier.h"
+#include "support/NonActivatingPanel.h"
 
 inline QPushButton *promptButton(QWidget &dialog, const char *name)
 {
@@ -35,7 +36,10 @@ inline void expectPromptWindow(QDialog &dialog, QSize size, Qt::WindowFlags requ
     EXPECT_EQ(bool(flags & Qt::WindowStaysOnTopHint), staysOnTop);
     EXPECT_EQ(dialog.testAttribute(Qt::WA_TranslucentBackground), translucent);
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(dialog.winId()), PMNotifier::POPUP_BASE_LEVEL + 2);
-    EXPECT_EQ(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(dialog.winId()), keyOnlyIfNeeded);
+    if (keyOnlyIfNeeded)
+        expectNonActivatingPanel(&dialog, false);
+    else
+        EXPECT_FALSE(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(dialog.winId()));
 }
 
 // The rounded outline leaves the window's corner pixels transparent while

@@ -36,13 +36,6 @@ public:
         return record;
     }
 
-    // A class session running the meeting meetingId.
-    void startSession(const QString &meetingId)
-    {
-        m_courseSession = new clsVellCourseSession(this, QStringLiteral("u1"), QStringLiteral("c1"), false, true);
-        m_courseSession->setStartClassOption(IMainToolbarWindow::START_CLASS_t(1), meetingId);
-    }
-
     void setQuizNumberOfQuestions(int count) { m_quizNumberOfQuestions = count; }
 
     using EventToolbar::handleAllQuestionsReceived;
@@ -205,36 +198,6 @@ TEST(EventQuizzingCounts, CountRequestsNeedTheirQuestionKindAndASession)
     EXPECT_FALSE(toolbar.updateConfidenceRatingSummary("q"));
     EXPECT_EQ(groups.count(), 0);
     EXPECT_EQ(confidence.count(), 0);
-}
-
-// Session messages from the instructor web application act only for the
-// running session: a message naming another one is refused, one without an
-// id, or before the session has one, is taken.
-TEST(EventQuizzingSessionMessages, MessagesForAnotherSessionAreRefused)
-{
-    const QString refused = QStringLiteral("is not the running class session");
-    const struct
-    {
-        const char *running;
-        const char *named;
-        bool taken;
-    } cases[] = {
-        {"meet-1", "meet-2", false}, {"meet-1", "meet-1", true}, {"meet-1", "", true}, {"", "meet-2", true},
-    };
-    for (const auto &c : cases) {
-        QuizzingEventToolbar toolbar;
-        toolbar.startSession(QString::fromUtf8(c.running));
-        LogCapture log;
-        toolbar.handleSessionQuestionEventReceived(QString::fromUtf8(c.named), 1, false);
-        toolbar.handleSessionQuestionEndEventReceived(QString::fromUtf8(c.named));
-        toolbar.handleSessionSlideEventReceived(QString::fromUtf8(c.named), QStringLiteral("right"));
-        toolbar.handleSessionToggleResultsEventReceived(QString::fromUtf8(c.named));
-        toolbar.handleSessionEndInstructorEventReceived(QString::fromUtf8(c.named), false);
-        int refusals = 0;
-        for (const QString &line : log.lines())
-            refusals += line.contains(refused) ? 1 : 0;
-        EXPECT_EQ(refusals, c.taken ? 0 : 5) << c.running << " / " << c.named;
-    }
 }
 
 // Each quiz question begun announces the number of questions the quiz was

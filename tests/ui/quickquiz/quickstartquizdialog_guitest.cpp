@@ -7,6 +7,7 @@
 #include "ui/quiz/QuickStartQuizFactory.h"
 
 #include "platforms/PMNotifier.h"
+#include "support/NonActivatingPanel.h"
 #include "support/QtText.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
@@ -81,7 +82,8 @@ TEST_F(QuickStartWindow, DialogHostsTheScreenAtItsSizeAsATopmostPanel)
 
     PMNotifier *notifier = PMNotifier::getInstance();
     EXPECT_EQ(notifier->showLevel(dialog->winId()), PMNotifier::POPUP_BASE_LEVEL);
-    EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(dialog->winId()));
+    // Its quiz name and points are typed.
+    expectNonActivatingPanel(dialog.get(), true);
 }
 
 TEST_F(QuickStartWindow, WithoutCourseOrConnectionManagerTheScreenShowsAtOnce)

@@ -9,6 +9,7 @@
 #include "config/clsSettings.h"
 #include "platforms/PMNotifier.h"
 #include "support/FakeMainWindow.h"
+#include "support/NonActivatingPanel.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
 #include "ReactionsViewProbe.h"
@@ -522,6 +523,8 @@ TEST_F(MovingReactionTest, SpaceChangeBringsOnlyAShownWindowToTheFront)
     emit notifier->on_activeSpaceDidChange();
     EXPECT_EQ(notifier->showLevel(dialog->winId()), PMNotifier::FLOATING_LEVEL);
     dialog->display();
+    // Over the presentation, the emoji never take the keyboard from it.
+    expectNonActivatingPanel(dialog.get(), false);
     emit notifier->on_activeSpaceDidChange();
     EXPECT_EQ(notifier->showLevel(dialog->winId()), PMNotifier::POPUP_BASE_LEVEL);
 }

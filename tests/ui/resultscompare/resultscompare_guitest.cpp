@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/NonActivatingPanel.h"
+
 #include <gtest/gtest.h>
 
 #include "api/clsQuestionTypes.h"
@@ -126,7 +128,8 @@ TEST(ResultsCompare, ConstructionEmbedsNumberedResultsWindowInCentredDialog)
 
     // Outside accessibility mode: a panel at the pop-up level.
     PMNotifier *notifier = PMNotifier::getInstance();
-    EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(dialog.winId()));
+    // Its results window's answer and feedback editors are typed into.
+    expectNonActivatingPanel(&dialog, true);
     EXPECT_EQ(notifier->showLevel(dialog.winId()), 1001);
 
     // Numbers are never reused, even after a window is gone.

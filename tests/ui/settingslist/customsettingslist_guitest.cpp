@@ -14,6 +14,7 @@
 
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
+#include "support/NonActivatingPanel.h"
 #include "support/ActivateWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
@@ -146,7 +147,7 @@ TEST_F(SettingsListTest, PollMenuGeometry)
     // needed, raised above the toolbar.
     PMNotifier *notifier = PMNotifier::getInstance();
     EXPECT_EQ(notifier->showLevel(list.winId()), 1002);
-    EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(list.winId()));
+    expectNonActivatingPanel(&list, false);
 }
 
 TEST_F(SettingsListTest, ToolsMenuIconRowGeometry)

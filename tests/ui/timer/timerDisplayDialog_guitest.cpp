@@ -4,6 +4,7 @@
 #include "ui/timer/DlgEndActiveTimerPrompt.h"
 #include "ui/timer/timerDisplayDialog.h"
 
+#include "support/NonActivatingPanel.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
@@ -86,7 +87,8 @@ TEST_F(TimerWindow, IsAFloatingPanelHostingTheViews)
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(dialog->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(dialog->winId()), 1001);
-    EXPECT_TRUE(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(dialog->winId()));
+    // The minutes are typed into its settings.
+    expectNonActivatingPanel(dialog.get(), true);
     EXPECT_EQ(dialog->quickWidget()->rootContext()->contextProperty("timerDisplayDialog").value<QObject *>(),
               dialog.get());
     EXPECT_EQ(dialog->quickWidget()->source(), QUrl("qrc:/ui/timer/timerWindow.qml"));

@@ -210,7 +210,9 @@ TEST_F(CourseStart, AnEventCourseWithoutPageTokenRunsOnTheEventToolbarUntilTheNe
     EXPECT_TRUE(first.isNull()) << "the first class information was not released";
 }
 
-TEST_F(CourseStart, AChangedKeyboardShortcutModeRebuildsBothToolbarsBeforeTheHandOver)
+// The toolbars take a new keyboard-only mode in place: the class toolbar
+// handed the course keeps its wiring to the window.
+TEST_F(CourseStart, AChangedKeyboardShortcutModeReinitialisesBothToolbarsInPlaceBeforeTheHandOver)
 {
     RecordingGlobalKeyTracker tracker;
     setProfile(true);
@@ -220,20 +222,26 @@ TEST_F(CourseStart, AChangedKeyboardShortcutModeRebuildsBothToolbarsBeforeTheHan
 
     EXPECT_EQ(tracker.switches, QList<bool>{true});
     EXPECT_TRUE(globalAccessibility);
-    EXPECT_EQ(classToolbar.callCount(QStringLiteral("cleanUp")), 1);
-    EXPECT_EQ(eventToolbar.callCount(QStringLiteral("cleanUp")), 1);
+    for (TestToolbar *toolbar : {&classToolbar, &eventToolbar}) {
+        EXPECT_EQ(toolbar->callCount(QStringLiteral("reInitializeUIs")), 1);
+        EXPECT_EQ(toolbar->callCount(QStringLiteral("cleanUp")), 0);
+    }
     const QStringList order = classToolbar.callNames();
-    EXPECT_LT(order.indexOf(QStringLiteral("cleanUp")), order.indexOf(QStringLiteral("handleStartClass")));
+    EXPECT_LT(order.indexOf(QStringLiteral("reInitializeUIs")), order.indexOf(QStringLiteral("handleStartClass")));
+    EXPECT_EQ(w->getToolbar(), &classToolbar);
     emit classToolbar.emitToolbarClosing();
-    EXPECT_EQ(closingSeen, 0) << "the old toolbar's connections were kept";
+    EXPECT_EQ(closingSeen, 1) << "the toolbar's connections were cut";
 
-    // The same mode again changes nothing; a value that is not a bool reads false.
+    // The toolbars now report the mode they were given. The same mode again
+    // changes nothing; a value that is not a bool reads false.
+    classToolbar.setResult(QStringLiteral("isUIBuiltForAccessibility"), true);
+    eventToolbar.setResult(QStringLiteral("isUIBuiltForAccessibility"), true);
     const struct
     {
         const char *name;
         QJsonValue value;
         QList<bool> switches;
-        int cleanUps;
+        int reInitializations;
     } cases[] = {
         {"unchanged", true, {true, true}, 1},
         {"missing", QJsonValue::Undefined, {true, true}, 1},
@@ -246,7 +254,8 @@ TEST_F(CourseStart, AChangedKeyboardShortcutModeRebuildsBothToolbarsBeforeTheHan
             profile.insert(QStringLiteral("enableKeyboardShortcuts"), c.value);
         w->handleReceivedUserProfile(QJsonDocument(profile));
         EXPECT_EQ(tracker.switches, c.switches);
-        EXPECT_EQ(classToolbar.callCount(QStringLiteral("cleanUp")), c.cleanUps);
+        EXPECT_EQ(classToolbar.callCount(QStringLiteral("reInitializeUIs")), c.reInitializations);
+        EXPECT_EQ(classToolbar.callCount(QStringLiteral("cleanUp")), 0);
     }
     EXPECT_FALSE(globalAccessibility);
 }

@@ -9,13 +9,18 @@
 #include "ui/statemachine/StateMachine.h"
 #include "ui/toolbar/EventToolbar.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
+#include "util/globalAccessibility.h"
 
 #include "support/DeferredDeletes.h"
 #include "support/LogCapture.h"
+#include "support/RecordingGlobalKeyTracker.h"
 #include "support/TestToolbar.h"
 #include "support/basesim/BaseSim.h"
 
 #include <QAbstractState>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QAction>
 #include <QMenu>
@@ -150,18 +155,42 @@ TEST_F(InClassSetUp, BuildsBothToolbarsWiredAlikeAndTheMachineOverThem)
     emit classBar->on_resultsWindowHidden();
     ASSERT_TRUE(waitUntil([&] { return machineIn("chartHiddenState"); }));
 
-    // A new accessibility mode builds two new toolbars and releases the old.
-    rig.window->reInitializeInClassUIs();
-    IMainToolbarWindow *newClassBar = rig.window->m_mainToolbar;
-    IMainToolbarWindow *newEventBar = rig.window->m_eventToolbar;
-    flushDeferredDeletes();
-    EXPECT_FALSE(classBar);
-    EXPECT_FALSE(eventBar);
-    EXPECT_NE(dynamic_cast<clsMainToolbarWindow *>(newClassBar), nullptr);
-    EXPECT_NE(dynamic_cast<EventToolbar *>(newEventBar), nullptr);
-    emit rig.window->m_connectionManager->gotUserId(QStringLiteral("user-after-rebuild"));
-    EXPECT_EQ(newClassBar->getUserId(), "user-after-rebuild");
-    EXPECT_EQ(newEventBar->getUserId(), "user-after-rebuild");
+    // A keyboard-only mode from the profile: both toolbars take it in place,
+    // every action button reachable by Tab, and stay wired to the window.
+    {
+        RecordingGlobalKeyTracker tracker;
+        const auto profileWithShortcuts = [](bool on) {
+            return QJsonDocument(QJsonObject{{QStringLiteral("enableKeyboardShortcuts"), on}});
+        };
+        rig.window->handleReceivedUserProfile(profileWithShortcuts(true));
+        flushDeferredDeletes();
+        ASSERT_TRUE(classBar);
+        ASSERT_TRUE(eventBar);
+        EXPECT_EQ(rig.window->m_mainToolbar, classBar.data());
+        EXPECT_EQ(rig.window->m_eventToolbar, eventBar.data());
+        for (IMainToolbarWindow *toolbar : toolbars) {
+            EXPECT_TRUE(toolbar->isUIBuiltForAccessibility());
+            // The action buttons of its rows (its results and roster windows have their own).
+            int actionButtons = 0;
+            for (const clsSvgActionButton *button : toolbar->findChildren<clsSvgActionButton *>()) {
+                if (button->m_groupPrefix.isEmpty())
+                    continue;
+                ++actionButtons;
+                EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus)
+                    << (button->m_groupPrefix + QLatin1Char('.') + button->m_prefix).toStdString();
+            }
+            EXPECT_GT(actionButtons, 0);
+        }
+        emit rig.window->m_connectionManager->gotUserId(QStringLiteral("user-after-mode-change"));
+        for (IMainToolbarWindow *toolbar : toolbars)
+            EXPECT_EQ(toolbar->getUserId(), "user-after-mode-change");
+        // And back: the toolbars follow the mode they were last given.
+        rig.window->handleReceivedUserProfile(profileWithShortcuts(false));
+        flushDeferredDeletes();
+        ASSERT_TRUE(classBar);
+        EXPECT_FALSE(classBar->isUIBuiltForAccessibility());
+        EXPECT_FALSE(globalAccessibility);
+    }
 
     // The window goes before the controller, which forgets the window's base.
     releaseInClassWindow(rig);

@@ -359,6 +359,9 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 public:
     int getExpandedWidth() override;
+    // How long the armed debug-window gesture waits for a further press
+    // (tests shorten it).
+    void setGestureSettleMs(int ms);
 public slots:
     void handleWorkspaceActiveSpaceDidChange() override;
     void handleDeferredCleanup() override;

@@ -635,6 +635,13 @@ int MainToolbarBase::getExpandedWidth()
     return m_expandedWidth;
 }
 
+void MainToolbarBase::setGestureSettleMs(int ms)
+{
+    ToolbarDragClassifier::Config config = m_dragClassifier.config();
+    config.gestureSettleMs = ms;
+    m_dragClassifier = ToolbarDragClassifier(config);
+}
+
 bool MainToolbarBase::motionPollRuns() const
 {
     return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL

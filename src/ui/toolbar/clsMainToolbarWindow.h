@@ -267,7 +267,6 @@ public:
 protected:
     // The class toolbar's steps of the shared class start.
     void gateClassStart(std::function<void(bool)> onResult) override;
-    void resetForClassStart() override;
     void forgetCourseResults() override;
     void resetPollSettingsForNewCourse() override;
     void adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings) override;
@@ -291,7 +290,6 @@ private:
     void finishClassAfterExit(bool sendEndRequest);
 
 protected:
-    QMap<QString, QMap<QString, QString>> m_remoteOnlyVoteMap;
     bool m_exitPoll = false;
 private:
     // ClassStart: end

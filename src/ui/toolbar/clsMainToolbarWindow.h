@@ -356,6 +356,8 @@ private:
     QTimer *gradeChangedDelayTimer();
 
     int m_gradeChangedDelayMs = DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS;
+    // Grade events held back so far; a redraw walk sees those arriving during it.
+    int m_gradeHoldCount = 0;
 
 private:
     // Quizzing: end

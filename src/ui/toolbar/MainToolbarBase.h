@@ -1343,6 +1343,8 @@ protected:
     // Releases the noted records that no list holds any more, once the
     // windows hold the new lists.
     void releaseReplacedRecords();
+    // Releases those of the records that no list of the toolbar holds.
+    void releaseRecordsNoListHolds(const QList<clsQuestionResults *> &records);
 
     QList<ResumedParticipant> m_resumedParticipants;
     int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;

@@ -1215,7 +1215,9 @@ void MainToolbarBase::handleToggleToolbarExpandedState()
 QRect MainToolbarBase::getToolsButtonRect()
 {
     clsMainToolbarSvgButton *tools = getMainToolsButton();
-    if (!tools) {
+    // Without the tools features the slot holds a parentless placeholder,
+    // whose geometry is a top-level window's default, not a place on the row.
+    if (!tools || !tools->parentWidget()) {
         qCWarning(qxCategory) << "Main tools button not found" << motionToolbarLogName();
         return QRect();
     }

@@ -248,13 +248,14 @@ TEST(CourseSettings, FreshObjectDefaultsAndSummary)
 TEST(CourseSettings, SummaryOfARead)
 {
     Settings settings;
+    // No reply of this form captures the screen, whatever keys it carries.
     read(settings, R"({"pollSettings":{"timerType":"COUNT_DOWN","timerInSeconds":20,"shareResultsOption":"ALWAYS",)"
-                   R"("shareScreenOption":"SHOW"},"deviceSettings":{"baseStationFrequency1":"D",)"
+                   R"("shareScreenOption":"SHOW","doScreenCapture":true},"doScreenCapture":true,)"
+                   R"("deviceSettings":{"baseStationFrequency1":"D",)"
                    R"("baseStationFrequency2":"E"},"courseDetails":{"courseType":"ATTENDANCE_ONLY"}})");
     settings.m_courseModules << QStringLiteral("POLLS");
-    settings.m_doScreenCapture = true;
     EXPECT_EQ(settings.toString(),
-              QStringLiteral("{api_ver: 4; doScreenCapture: T; baseDisplayMode: 0; baseFrequencyCode1: D; "
+              QStringLiteral("{api_ver: 4; doScreenCapture: F; baseDisplayMode: 0; baseFrequencyCode1: D; "
                              "baseFrequencyCode2: E; pollingTimerType: COUNT_DOWN; pollingTimerSecs: 20; "
                              "resultsViewable: ALWAYS; screenshotVisibility: SHOW; courseModules: ATTENDANCE, POLLS}"));
 }

@@ -105,7 +105,9 @@ public:
     static const QString FONT_RESOURCE_PREFIX;
     // The font files in registration order, relative to the font folder.
     static QStringList fontFiles();
-    // Where loadAllFonts looks (FONT_RESOURCE_PREFIX unless a test points elsewhere).
+    // Where loadAllFonts looks: the embedded resources unless pointed elsewhere.
+    void setFontFolder(const QString &folder) { m_fontFolder = folder; }
+    QString fontFolder() const { return m_fontFolder; }
     QString m_fontFolder = FONT_RESOURCE_PREFIX;
     bool event(QEvent *event) override;
     // A web address as a log line may show it: no user information, no token.
@@ -181,6 +183,7 @@ public:
     static constexpr int AUTOLOGIN_TOKEN_WAIT_MS = 4000;
     static constexpr int MINIMUM_SPLASH_MS = 2000;
     int m_autologinTokenWaitMs = AUTOLOGIN_TOKEN_WAIT_MS;
+    void setAutologinTokenWaitMs(int ms) { m_autologinTokenWaitMs = ms; }
     int m_minimumSplashMs = MINIMUM_SPLASH_MS;
 
     int m_preUpdateInitContinueTimeoutMs = PRE_UPDATE_INIT_CONTINUE_TIMEOUT_MS;

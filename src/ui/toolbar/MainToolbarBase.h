@@ -360,6 +360,9 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 public:
     int getExpandedWidth() override;
+    // How long the armed debug-window gesture waits for a further press
+    // (tests shorten it).
+    void setGestureSettleMs(int ms);
 public slots:
     void handleWorkspaceActiveSpaceDidChange() override;
     void handleDeferredCleanup() override;
@@ -1355,6 +1358,8 @@ protected:
     // Releases the noted records that no list holds any more, once the
     // windows hold the new lists.
     void releaseReplacedRecords();
+    // Releases those of the records that no list of the toolbar holds.
+    void releaseRecordsNoListHolds(const QList<clsQuestionResults *> &records);
 
     QList<ResumedParticipant> m_resumedParticipants;
     int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;

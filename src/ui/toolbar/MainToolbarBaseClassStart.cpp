@@ -208,6 +208,11 @@ void MainToolbarBase::handleStartClass(QString courseId, clsVellClassInfo *class
     resetForClassStart();
     m_classInfo = classInfo;
     resetCourseStartDecision();
+    {
+        // A remote's vote in the class before counts for no question of this one.
+        QMutexLocker lock(&m_courseSessionMutex);
+        m_remoteVotesByQuestion.clear();
+    }
     const int validity = onSetCourseId(courseId);
     qCDebug(qxCategory) << "validity=" << validity;
     switch (validity) {

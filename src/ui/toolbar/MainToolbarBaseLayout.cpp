@@ -1004,6 +1004,9 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
     };
 
     if (showResults) {
+        // The accordions' height, measured while the results were open, holds again.
+        if (!isQuizzing && globalAccessibility)
+            setMinimumHeight(m_minimumHeight);
         if (!isQuizzing) {
             remembered = layoutParts().sizer.raisedRememberedSize(window, remembered);
             setMenuActiveImage("images/activated/menu-ellipses-results-v2");
@@ -1062,6 +1065,8 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
     groups.setActive(resultsKeys, showResults);
     if (enableResults != -1) {
         groups.setEnabled(resultsKeys, enableResults >= 1);
+        // Disabled results stay unavailable until a new question starts.
+        m_pollResultsAvailable = enableResults >= 1 && m_pollResultsAvailable;
         if (!isQuizzing) {
             for (const QString &key : resultsKeys)
                 layoutResultsAccessibilityState(key, enableResults >= 1 ? QStringLiteral("Available")

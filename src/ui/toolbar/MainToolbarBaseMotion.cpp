@@ -640,6 +640,13 @@ int MainToolbarBase::getExpandedWidth()
     return m_expandedWidth;
 }
 
+void MainToolbarBase::setGestureSettleMs(int ms)
+{
+    ToolbarDragClassifier::Config config = m_dragClassifier.config();
+    config.gestureSettleMs = ms;
+    m_dragClassifier = ToolbarDragClassifier(config);
+}
+
 bool MainToolbarBase::motionPollRuns() const
 {
     return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
@@ -1213,7 +1220,9 @@ void MainToolbarBase::handleToggleToolbarExpandedState()
 QRect MainToolbarBase::getToolsButtonRect()
 {
     clsMainToolbarSvgButton *tools = getMainToolsButton();
-    if (!tools) {
+    // Without the tools features the slot holds a parentless placeholder,
+    // whose geometry is a top-level window's default, not a place on the row.
+    if (!tools || !tools->parentWidget()) {
         qCWarning(qxCategory) << "Main tools button not found" << motionToolbarLogName();
         return QRect();
     }

@@ -31,6 +31,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -339,7 +340,7 @@ void MainToolbarBase::handleAllQuestionsReceived(bool isQuizzing, QString activi
     }
 
     m_nextQuizQuestionNumber = 1;
-    m_quizQuestions.clear();
+    const QList<clsQuestionResults *> previousQuiz = std::exchange(m_quizQuestions, {});
     for (int k = 0; k < questions.size(); ++k) {
         m_nextQuizQuestionNumber = k + 1;
         const QJsonObject question = questions.at(k).toObject();
@@ -363,6 +364,8 @@ void MainToolbarBase::handleAllQuestionsReceived(bool isQuizzing, QString activi
 
     configureQuizResultsWindow("handleAllQuestionsReceived", activityId, questionType, quizName, questions.size(),
                                numberOfQuestions, pointsPerQuestion, 0, false);
+    // The window holds the new list now; the earlier quiz's records go.
+    releaseRecordsNoListHolds(previousQuiz);
     handleQuizzingResultsButtonEnable(true);
 }
 
@@ -424,7 +427,7 @@ void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, Q
     }
 
     m_nextQuizQuestionNumber = 1;
-    m_quizQuestions.clear();
+    const QList<clsQuestionResults *> previousQuiz = std::exchange(m_quizQuestions, {});
     // A question or result without "answerType" keeps the type before it.
     int runningType = questionType;
     int resultType = questionType;
@@ -460,6 +463,7 @@ void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, Q
 
     configureQuizResultsWindow("handleAllQuestionsStarted", activityId, runningType, quizName, questions.size(),
                                numberOfQuestions, pointsPerQuestion, quizType, true);
+    releaseRecordsNoListHolds(previousQuiz);
     handleQuizzingResultsButtonEnable(true);
 }
 

@@ -36,6 +36,7 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QSet>
+#include <utility>
 
 namespace {
 
@@ -72,15 +73,20 @@ void MainToolbarBase::noteRecordsBeingReplaced()
 
 void MainToolbarBase::releaseReplacedRecords()
 {
+    releaseRecordsNoListHolds(std::exchange(m_recordsReplacedOnResume, {}));
+}
+
+void MainToolbarBase::releaseRecordsNoListHolds(const QList<clsQuestionResults *> &records)
+{
     QSet<clsQuestionResults *> held;
     for (const QList<clsQuestionResults *> *list : {&m_questions, &m_resumedClassQuestions, &m_quizQuestions})
         for (clsQuestionResults *record : *list)
             held.insert(record);
-    const QList<clsQuestionResults *> pending = m_recordsReplacedOnResume;
-    m_recordsReplacedOnResume.clear();
-    for (clsQuestionResults *record : pending) {
-        if (held.contains(record))
+    for (clsQuestionResults *record : records) {
+        if (!record || held.contains(record))
             continue;
+        // Released once: a rebuild that noted it no longer releases it again.
+        m_recordsReplacedOnResume.removeAll(record);
         // The views may still show it; they let go before it is released.
         if (m_resultsWindow)
             m_resultsWindow->setResultContentsQuestionResultsToNull(record);

@@ -270,7 +270,6 @@ public:
 protected:
     // The class toolbar's steps of the shared class start.
     void gateClassStart(std::function<void(bool)> onResult) override;
-    void resetForClassStart() override;
     void forgetCourseResults() override;
     void resetPollSettingsForNewCourse() override;
     void adoptOwnCourseSettings(clsVellCourseSettings const &courseSettings) override;
@@ -294,7 +293,6 @@ private:
     void finishClassAfterExit(bool sendEndRequest);
 
 protected:
-    QMap<QString, QMap<QString, QString>> m_remoteOnlyVoteMap;
     bool m_exitPoll = false;
 private:
     // ClassStart: end
@@ -361,6 +359,8 @@ private:
     QTimer *gradeChangedDelayTimer();
 
     int m_gradeChangedDelayMs = DELAY_GRADE_CHANGED_FROM_PUSHER_EVENT_MS;
+    // Grade events held back so far; a redraw walk sees those arriving during it.
+    int m_gradeHoldCount = 0;
 
 private:
     // Quizzing: end

@@ -59,11 +59,6 @@ void clsMainToolbarWindow::gateClassStart(std::function<void(bool)> onResult)
     gateClassStartOnBleAvailabilityAsync(std::move(onResult));
 }
 
-void clsMainToolbarWindow::resetForClassStart()
-{
-    m_remoteOnlyVoteMap.clear();
-}
-
 void clsMainToolbarWindow::forgetCourseResults()
 {
     m_pollResultsAvailable = false;

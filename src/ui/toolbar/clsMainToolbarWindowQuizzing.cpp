@@ -114,6 +114,7 @@ void clsMainToolbarWindow::handleSelectCorrectAnswerFromPusherEvent(QJsonDocumen
         questionResult->m_isGradingFromUI = false;
         // Held by id, not by pointer: the record may be released meanwhile.
         m_questionMapForGradePusherEvent.insert(questionId, list);
+        ++m_gradeHoldCount;
         gradeChangedDelayTimer();
         emit on_delayGradeChangedFromPusherEvent();
         return;
@@ -134,15 +135,21 @@ void clsMainToolbarWindow::handleDelayGradeChangedSignalFromPusherEvent()
 
 void clsMainToolbarWindow::handleSendGradeChangedSignalFromPusherEvent()
 {
+    // A redraw's receivers may delete a question or take a new grade event,
+    // both of which change the map: walk a copy of its keys.
+    const QStringList walked = m_questionMapForGradePusherEvent.keys();
+    const int holdsBefore = m_gradeHoldCount;
     bool busy = false;
-    for (auto it = m_questionMapForGradePusherEvent.begin(); it != m_questionMapForGradePusherEvent.end();) {
-        const QString questionId = it.key();
-        clsQuestionResults *questionResult = it.value() == GRADE_HOLD_QUIZ
+    for (const QString &questionId : walked) {
+        const auto held = m_questionMapForGradePusherEvent.constFind(questionId);
+        if (held == m_questionMapForGradePusherEvent.constEnd())
+            continue; // let go of meanwhile
+        clsQuestionResults *questionResult = held.value() == GRADE_HOLD_QUIZ
             ? findQuizQuestionByQuestionId(questionId, nullptr)
             : findQuestionByQuestionId(questionId, nullptr);
         if (!questionResult) {
             // Deleted while held back: nothing left to redraw.
-            it = m_questionMapForGradePusherEvent.erase(it);
+            m_questionMapForGradePusherEvent.remove(questionId);
             continue;
         }
         if (questionResult->isGradingFromUI()) {
@@ -151,10 +158,10 @@ void clsMainToolbarWindow::handleSendGradeChangedSignalFromPusherEvent()
             qCDebug(qxCategory) << "emit on_changedQuestionData(questionResult) for " << questionId;
             emit on_changedQuestionData(questionResult);
         }
-        ++it;
     }
     QTimer *timer = gradeChangedDelayTimer();
-    if (busy) {
+    // A grade held back during the walk waits its full time like a busy one.
+    if (busy || m_gradeHoldCount != holdsBefore) {
         timer->start();
         return;
     }

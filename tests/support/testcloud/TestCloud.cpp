@@ -410,10 +410,7 @@ public:
         m_ws.async_accept(m_acceptRequest, [self = this->shared_from_this()](beast::error_code ec) {
             if (ec || self->m_cloud.stopping)
                 return self->finish();
-            self->m_open = true;
-            if (self->m_handler->opened)
-                self->m_handler->opened(self, self->m_request);
-            self->readMore();
+            self->accepted();
         });
     }
 
@@ -446,13 +443,26 @@ public:
 
     void setReadMode(ReadMode mode, std::chrono::milliseconds delay) override
     {
-        post([mode, delay](WebSocketSession &s) {
-            s.m_mode = mode;
-            s.m_delay = delay;
-        });
+        post([mode, delay](WebSocketSession &s) { s.takeReadMode(mode, delay); });
     }
 
 private:
+    // Server thread: the handshake is done.
+    void accepted()
+    {
+        m_open = true;
+        if (m_handler->opened)
+            m_handler->opened(this->shared_from_this(), m_request);
+        readMore();
+    }
+
+    // Server thread.
+    void takeReadMode(ReadMode mode, std::chrono::milliseconds delay)
+    {
+        m_mode = mode;
+        m_delay = delay;
+    }
+
     template<class Work>
     void post(Work work)
     {

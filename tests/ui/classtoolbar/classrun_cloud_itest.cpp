@@ -25,6 +25,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMap>
 #include <QPixmap>
@@ -196,6 +199,66 @@ TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerS
     EXPECT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("4"); }))
         << "count label: " << s(classRunPlain(toolbar->m_respondentCountLabel));
     EXPECT_TRUE(waitUntil([&] { return chartTally().value(QStringLiteral("A")) == 1; }));
+}
+
+// A clicker's vote in a remote-only course, as the base station's vote
+// handler hands it to the toolbar.
+QJsonDocument classRunClickerVote(const QString &questionId, const QString &clicker, const QString &choice)
+{
+    const QJsonObject event{{QStringLiteral("remoteEventType"), QStringLiteral("BUTTON_INPUT_EVENT")},
+                            {QStringLiteral("remoteIdentifier"), clicker},
+                            {QStringLiteral("value"), choice},
+                            {QStringLiteral("questionId"), questionId}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("remoteEvents"), QJsonArray{event}}});
+}
+
+TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)
+{
+    course.setCourseInformation(courseId(), R"({"deviceSettings":{"baseStationFrequency1":"A",)"
+                                            R"("baseStationFrequency2":"B","deviceTypes":"REMOTES_ONLY"}})");
+    // The clickers' votes are kept by question id; the cloud gives the one
+    // question id to a poll of each class.
+    const QString questionId = QStringLiteral("q-remote");
+    // The main window reads the course's configuration before each start.
+    const auto startRemoteOnlyClass = [&] {
+        ASSERT_TRUE(rig.classInfo->handleRequestCourseConfigurations(rig.base.courseId));
+        ASSERT_TRUE(waitUntil([&] { return rig.classInfo->courseSettings().isRemoteOnly(); }))
+            << "the course is not remote-only";
+        startClass();
+    };
+    std::string endedMeeting;
+    const auto runPoll = [&](const QString &clicker) {
+        // A class session of a new meeting, ready for a poll.
+        ASSERT_TRUE(waitUntil([&] {
+            const clsVellCourseSession *session = toolbar->m_courseSession;
+            return session && !session->meetingId().isEmpty() && s(session->meetingId()) != endedMeeting
+                   && session->initStage() == clsVellCourseSession::INIT_COMPLETED;
+        })) << "no class session of a new meeting";
+        ASSERT_TRUE(waitForSession());
+        rig.base.activities.setNextQuestionId(s(questionId));
+        toolbar->handlePollingStartMC();
+        ASSERT_TRUE(waitUntil([&] {
+            return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+                   && toolbar->m_questions.last()->m_questionUuid == questionId;
+        })) << "the poll start was not confirmed";
+        ASSERT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("0"); }));
+        toolbar->addAnswerEventIntoQueue(classRunClickerVote(questionId, clicker, QStringLiteral("A")), false, true);
+        EXPECT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("1"); }))
+            << "count label: " << s(classRunPlain(toolbar->m_respondentCountLabel));
+    };
+
+    startRemoteOnlyClass();
+    runPoll(QStringLiteral("0A0B0C01"));
+    endedMeeting = s(toolbar->m_courseSession->meetingId());
+    toolbar->handleExitActionConfirmed(true);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto meeting = meetings.meeting(endedMeeting);
+        return meeting && meeting->ended && toolbar->getCourseId().isEmpty() && !toolbar->m_courseSession;
+    })) << "the first class did not end";
+
+    // The next class counts its own clicker only.
+    startRemoteOnlyClass();
+    runPoll(QStringLiteral("0A0B0C02"));
 }
 
 TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetchesItsImages)

@@ -6,6 +6,7 @@
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
+#include "ui/results/clsResultsWindow.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
@@ -60,6 +61,7 @@ public:
         return value;
     }
 
+    using clsMainToolbarWindow::handleActionButton;
     using clsMainToolbarWindow::m_absentCountLabel;
     using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_attendanceLabels;
@@ -86,6 +88,7 @@ public:
     using clsMainToolbarWindow::m_quizzingLabels;
     using clsMainToolbarWindow::m_respondentCountLabel;
     using clsMainToolbarWindow::m_responsesLabel;
+    using clsMainToolbarWindow::m_resultsWindow;
     using clsMainToolbarWindow::m_resultsVisible;
     using clsMainToolbarWindow::m_settingsMenu;
     using clsMainToolbarWindow::m_submittedCountLabel;
@@ -119,6 +122,21 @@ TEST(LayoutBuilder, ActionButtonsSitAtTheirRectanglesHiddenAndOnlyTheRunningPoll
     // The menus' right edge is the strip's last column in the polling modes.
     EXPECT_EQ(t.button("POLLING.menu")->geometry().right(), 360 + 81 - 1);
     expectToolbarMainButton(t);
+}
+
+TEST(LayoutBuilder, WithoutTheToolsFeaturesTheToolsActionButtonTakesNoPlace)
+{
+    LayoutProbe t;
+    LogCapture log(LogCapture::Warnings);
+    t.build();
+    // Neither timer nor reactions: the tools slot holds a placeholder.
+    ASSERT_FALSE(t.featureFlagSupportForMainTools());
+    EXPECT_TRUE(t.getToolsButtonRect().isNull());
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Main tools button not found")));
+    clsSvgActionButton *tools = t.button("MAIN.tools");
+    ASSERT_TRUE(tools);
+    EXPECT_TRUE(tools->geometry().isEmpty()) << "the hidden tools button spans " << tools->geometry().width() << " x "
+                                             << tools->geometry().height();
 }
 
 TEST(LayoutBuilder, LabelsAndCountdownsStandInTheirRowsInTheirLists)
@@ -554,6 +572,29 @@ TEST(LayoutAccessibility, MainButtonAndSelectorLiveInTheButtonWindow)
     EXPECT_EQ(t.m_mainButton->buttonRect(), QRect(0, 0, 60, 60));
     EXPECT_EQ(t.m_questionTypeCombo->parentWidget(), buttonWindow);
     EXPECT_EQ(t.m_questionTypeCombo->pos(), QPoint(134, 14));
+}
+
+TEST(LayoutAccessibility, ReopenedPollResultsHoldTheirAccordionsHeight)
+{
+    LayoutAccessibilityMode on(true);
+    LayoutProbe t;
+    t.init();
+    t.build();
+    t.enterToolbarDisplayMode(M::MODE_POLLACT, false);
+    t.show();
+    const auto clickResults = [&] { t.handleActionButton(QStringLiteral("results")); };
+
+    clickResults();
+    ASSERT_TRUE(t.m_resultsWindow->isVisible());
+    // The instructor opens a response accordion of the shown results.
+    emit t.m_resultsWindow->on_changedAccordionResponseVisibility(true, 1, 0);
+    ASSERT_EQ(t.minimumHeight(), 495);
+    clickResults();
+    ASSERT_FALSE(t.m_resultsWindow->isVisible());
+    EXPECT_EQ(t.minimumHeight(), 60);
+    clickResults();
+    EXPECT_TRUE(t.m_resultsWindow->isVisible());
+    EXPECT_EQ(t.minimumHeight(), 495) << "the toolbar may be shrunk over the open accordion";
 }
 
 // ---- The picture of the strip in the main, polling and running-poll modes

@@ -34,6 +34,7 @@ public:
     void setMultiController(bool on) { m_multiControllerFeatureFlag = on; }
     void setRememberedRosterSize(QSize size) { m_lastRosterWindowSize = size; }
     bool locationSuspended() const { return m_locationAttendanceSuspended; }
+    bool resultsAvailable() const { return m_pollResultsAvailable; }
     QList<clsQuestionResults *> &questions() { return m_questions; }
     void adoptQuestion(const QJsonObject &event)
     {
@@ -205,4 +206,26 @@ TEST(LiveEventsWindows, QuestionsStartedElsewhereAreAdoptedOnce)
         EXPECT_TRUE(record->m_isAnonymous);
         EXPECT_EQ(record->m_questionState, clsQuestionResults::STATE_RUNNING);
     }
+}
+
+TEST(LiveEventsWindows, DisabledResultsStayUnavailableUntilTheNextQuestion)
+{
+    LiveEventsWindowsToolbar toolbar;
+    toolbar.startSession();
+    toolbar.setMultiController(true);
+    const auto startedElsewhere = [&](const char *questionId) {
+        toolbar.adoptQuestion(QJsonObject{{QStringLiteral("questionId"), QString::fromLatin1(questionId)},
+                                          {QStringLiteral("answerType"), QStringLiteral("SINGLE_ANSWER")}});
+    };
+    startedElsewhere("q1");
+    ASSERT_TRUE(toolbar.resultsAvailable());
+
+    toolbar.handleShowResultsWindow(false, -1, false);
+    EXPECT_TRUE(toolbar.resultsAvailable()) << "-1 leaves the results as they were";
+    toolbar.handleShowResultsWindow(false, 0, false);
+    EXPECT_FALSE(toolbar.resultsAvailable());
+    toolbar.handleShowResultsWindow(true, 1, false);
+    EXPECT_FALSE(toolbar.resultsAvailable()) << "enabling the buttons brings no results back";
+    startedElsewhere("q2");
+    EXPECT_TRUE(toolbar.resultsAvailable());
 }

@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -198,4 +200,50 @@ TEST_F(QuizzingCloud, LiveCountsAreAskedForFromTheVoteThreadWhileTheSessionComes
     EXPECT_TRUE(toolbar.updatePresentGroupsCount());
     ASSERT_EQ(votes.size(), 1);
     EXPECT_EQ(votes[0][0].toString(), QStringLiteral("q-7"));
+}
+
+TEST_F(QuizzingCloud, EachQuizStartReleasesTheRecordsOfTheQuizBefore)
+{
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions",
+                       TestCloudReply::json(200, R"([{"question":{"questionId":"q1","questionNumber":1,"name":"One",)"
+                                                 R"("answerType":"SINGLE_ANSWER"}}])"));
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions/results",
+                       TestCloudReply::json(200, R"([{"questionId":"q1"}])"));
+
+    QuizzingCloudToolbar toolbar;
+    auto *session = new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false);
+    toolbar.setSession(session);
+    session->handleStartCourseSession();
+    ASSERT_TRUE(waitUntil([session] { return session->initStage() == clsVellCourseSession::INIT_COMPLETED; }));
+
+    // A quiz is created, begun, started in the cloud and stopped.
+    const auto runQuiz = [&](const char *activityId) -> QPointer<clsQuestionResults> {
+        rig.cloud.queueReply("POST", "/v2/courses/:courseid/activities",
+                             TestCloudReply::json(200, std::string(R"({"activityId":")") + activityId + R"("})"));
+        QSignalSpy created(session, &clsVellCourseSession::on_createQuizCompleted);
+        session->handleCreateQuiz(1, QStringLiteral("Quiz"), 1, 1.0, 1.0, false);
+        EXPECT_TRUE(created.wait(kWaitMs));
+        QSignalSpy started(session, &clsVellCourseSession::on_allQuestionsStarted);
+        toolbar.handleBeginPreAuthoredQuizzingByType(1, false, QString::fromLatin1(activityId));
+        EXPECT_TRUE(waitUntil([&] { return started.count() == 1 && toolbar.m_quizStartConfirmed; }))
+            << activityId << " did not start";
+        EXPECT_EQ(toolbar.m_quizQuestions.size(), 1);
+        QPointer<clsQuestionResults> record = toolbar.m_quizQuestions.value(0);
+        rig.cloud.queueReply("POST", "/v2/activities/:activityid/end-activity",
+                             TestCloudReply::json(200, std::string(R"({"activityId":")") + activityId + R"("})"));
+        rig.cloud.clearRequests();
+        toolbar.handleStopQuizzingQuestions();
+        EXPECT_TRUE(rig.cloud.waitForRequest("POST", "/v2/activities/:activityid/end-activity").has_value());
+        return record;
+    };
+
+    const QPointer<clsQuestionResults> first = runQuiz("quiz-1");
+    ASSERT_FALSE(first.isNull());
+    const QPointer<clsQuestionResults> second = runQuiz("quiz-2");
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(first.data(), second.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the first quiz's record outlived the second start";
+    EXPECT_FALSE(second.isNull()) << "the running quiz lost its record";
+    EXPECT_EQ(toolbar.m_quizQuestions, QList<clsQuestionResults *>{second.data()});
 }

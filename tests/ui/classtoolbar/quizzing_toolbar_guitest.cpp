@@ -494,6 +494,55 @@ TEST(QuizzingToolbar, HeldBackGradeOfADeletedQuestionIsDropped)
     EXPECT_EQ(changed.records[0], b);
 }
 
+TEST(QuizzingToolbar, HeldBackRedrawsSurviveReceiversThatChangeTheHolds)
+{
+    {
+        SCOPED_TRACE("the redraw's receiver deletes the question it was given");
+        QuizzingProbe toolbar;
+        toolbar.setGradeChangedDelayMs(30);
+        clsQuestionResults *a = toolbar.addRecord(false, QStringLiteral("q-a"));
+        clsQuestionResults *b = toolbar.addRecord(false, QStringLiteral("q-b"));
+        for (clsQuestionResults *record : {a, b}) {
+            record->m_isGradingFromUI = true;
+            toolbar.handleSelectCorrectAnswerFromPusherEvent(quizzingGradeEvent(record->m_questionUuid, QJsonValue()));
+        }
+        QStringList redrawn;
+        QObject::connect(&toolbar, &IMainToolbarWindow::on_changedQuestionData, [&](clsQuestionResults *record) {
+            redrawn << record->m_questionUuid;
+            if (record == a)
+                toolbar.handleQuestionDeletionCompleted(a, true);
+        });
+        ASSERT_TRUE(waitUntil([&] { return toolbar.m_questionMapForGradePusherEvent.isEmpty(); }));
+        EXPECT_EQ(redrawn, (QStringList{QStringLiteral("q-a"), QStringLiteral("q-b")}));
+        ASSERT_EQ(toolbar.m_questions.size(), 1);
+        EXPECT_EQ(toolbar.m_questions[0], b);
+    }
+    {
+        SCOPED_TRACE("a grade of a question being graded arrives during the redraw");
+        QuizzingProbe toolbar;
+        toolbar.setGradeChangedDelayMs(30);
+        clsQuestionResults *a = toolbar.addRecord(false, QStringLiteral("q-a"));
+        // Ahead of q-a in the walk's order, so the walk has passed it.
+        clsQuestionResults *early = toolbar.addRecord(false, QStringLiteral("q-0"));
+        a->m_isGradingFromUI = true;
+        toolbar.handleSelectCorrectAnswerFromPusherEvent(quizzingGradeEvent(QStringLiteral("q-a"), QJsonValue()));
+        QList<clsQuestionResults *> redrawn;
+        bool gradedMeanwhile = false;
+        QObject::connect(&toolbar, &IMainToolbarWindow::on_changedQuestionData, [&](clsQuestionResults *record) {
+            redrawn << record;
+            if (record == a && !gradedMeanwhile) {
+                gradedMeanwhile = true;
+                early->m_isGradingFromUI = true;
+                toolbar.handleSelectCorrectAnswerFromPusherEvent(
+                    quizzingGradeEvent(QStringLiteral("q-0"), QJsonValue()));
+            }
+        });
+        ASSERT_TRUE(waitUntil([&] { return redrawn.contains(early); })) << "the grade held back meanwhile was lost";
+        EXPECT_EQ(redrawn.first(), a);
+        EXPECT_TRUE(waitUntil([&] { return toolbar.m_questionMapForGradePusherEvent.isEmpty(); }));
+    }
+}
+
 TEST(QuizzingToolbar, DeletionLeavesEveryListBeforeTheRecordGoes)
 {
     QuizzingProbe toolbar;

@@ -51,7 +51,6 @@ public:
     using EventToolbar::m_animationState;
     using EventToolbar::m_debugClickCount;
     using EventToolbar::m_displayMode;
-    using EventToolbar::m_dragClassifier;
     using EventToolbar::m_expanded;
     using EventToolbar::m_expandedStateFlags;
     using EventToolbar::m_expansionStepper;
@@ -161,8 +160,6 @@ TEST(EventMotionMouse, ReleaseNearThePressClicksTheMainButtonUnderIt)
 
 TEST(EventMotionMouse, SevenQuickClicksOpenTheDebugWindowAnEighthSpoilsIt)
 {
-    ToolbarDragClassifier::Config quick;
-    quick.gestureSettleMs = 30;
     const QPoint local(60, 20); // inside (48, 0) - (80, 47)
     const auto pressTimes = [&](EventMotionToolbar &toolbar, int times) {
         for (int i = 0; i < times; ++i) {
@@ -173,7 +170,7 @@ TEST(EventMotionMouse, SevenQuickClicksOpenTheDebugWindowAnEighthSpoilsIt)
     };
     {
         EventMotionToolbar toolbar;
-        toolbar.m_dragClassifier = ToolbarDragClassifier(quick);
+        toolbar.setGestureSettleMs(30);
         toolbar.setGeometry(300, 200, 326, 60);
         pressTimes(toolbar, 6);
         EXPECT_EQ(toolbar.m_debugClickCount, 5);
@@ -185,7 +182,7 @@ TEST(EventMotionMouse, SevenQuickClicksOpenTheDebugWindowAnEighthSpoilsIt)
     }
     {
         EventMotionToolbar toolbar;
-        toolbar.m_dragClassifier = ToolbarDragClassifier(quick);
+        toolbar.setGestureSettleMs(30);
         toolbar.setGeometry(300, 200, 326, 60);
         LogCapture log;
         pressTimes(toolbar, 8);

@@ -180,7 +180,7 @@ TEST_F(ConstructionTest, FontsAreRegisteredInOrderAndAMissingOneIsSkipped)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(font);
     }
-    rig.window->m_fontFolder = dir.path() + QLatin1Char('/');
+    rig.window->setFontFolder(dir.path() + QLatin1Char('/'));
     LogCapture log;
     EXPECT_EQ(rig.window->loadAllFonts(), -1);
     const QStringList lines = log.lines();
@@ -197,7 +197,7 @@ namespace {
 // The application's own resources carry every face the window registers.
 TEST_F(ConstructionTest, EveryEmbeddedFaceLoadsFromTheResources)
 {
-    ASSERT_EQ(rig.window->m_fontFolder, MainWindow::FONT_RESOURCE_PREFIX);
+    ASSERT_EQ(rig.window->fontFolder(), MainWindow::FONT_RESOURCE_PREFIX);
     LogCapture log;
     EXPECT_EQ(rig.window->loadAllFonts(), 0) << qPrintable(log.lines().join(QLatin1Char('\n')));
     const QStringList lines = log.lines();

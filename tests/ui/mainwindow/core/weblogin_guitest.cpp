@@ -119,7 +119,7 @@ TEST(MainWindowWebLogin, WithoutAnAutoLoginAnswerTheWaitLoadsTheStartAddressAnyw
     ASSERT_TRUE(rig.start()) << rig.lastError();
     const auto ada = rig.cloud.auth().instructor();
     webLoginStore({true, "TRUE", "SavedTok41", false}, QString::fromStdString(ada.userId), QString());
-    rig.window->m_autologinTokenWaitMs = 300;
+    rig.window->setAutologinTokenWaitMs(300);
     rig.window->initWebLogin();
     EXPECT_FALSE(rig.window->m_startUrlLoaded);
     // The token is refused by the cloud, so only the wait's end loads the page.

@@ -59,7 +59,7 @@ public:
         int checkedInCount = 0;
         int notAttendingCount = 0;
         int notCheckedInCount = 0;
-        std::vector<Participant> roster; // the course's students, as the roster information lists them
+        std::vector<Participant> roster{}; // the course's students, as the roster information lists them
     };
 
 

@@ -164,6 +164,7 @@ TEST_F(E2e, AnEventPickedRightAfterAClass)
     ASSERT_TRUE(courses);
     screenshot("02-courses-after-the-class");
     const std::size_t startsBefore = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size();
+    const std::size_t pageLoadsBefore = requestsTo("GET", TestCloudWebApp::PAGE_GET).size();
     // One click, as a user makes it: the list on screen must take it.
     ASSERT_TRUE(display.activate(*courses));
     ASSERT_TRUE(clickIn(*courses, kFirstCourse + QPoint(0, kCourseStep)));
@@ -176,6 +177,11 @@ TEST_F(E2e, AnEventPickedRightAfterAClass)
                                           && r.params.at("courseid") == TestCloudWebApp::DEMO_EVENT_ID;
                                }));
     EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), startsBefore + 1);
+    // The pick changes the page's address twice (the class's course goes,
+    // the event comes); a load of the page in between loses the click
+    // whenever the load wins the race.
+    EXPECT_EQ(requestsTo("GET", TestCloudWebApp::PAGE_GET).size(), pageLoadsBefore)
+        << "the page was loaded again while it took the pick";
     EXPECT_FALSE(toolbarOnTop("03-event-toolbar").isEmpty());
 }
 

@@ -34,6 +34,14 @@ void removeAllBridgeItems(clsFragmentPackedUrl &packed, const QString &name)
 void MainWindow::loadBridgeUrl(clsFragmentPackedUrl &packed)
 {
     const QUrl rebuilt = packed.getRebuilt();
+    // Loading the address the page already has reloads the page: a pick the
+    // page is making at that moment (it clears the last course, then names
+    // the new one) is lost with it.
+    if (rebuilt.toString(QUrl::FullyDecoded) == m_lastUrl.toString(QUrl::FullyDecoded)) {
+        qCDebug(qxCategory).noquote() << "the page's address already holds the items:"
+                                      << webUrlForLog(rebuilt.toString());
+        return;
+    }
     if (ui && ui->webEngineView)
         ui->webEngineView->setUrl(rebuilt);
     qCDebug(qxCategory).noquote() << QStringLiteral("ui->webEngineView->setUrl(%1) at ")

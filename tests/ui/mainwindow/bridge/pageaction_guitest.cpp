@@ -522,6 +522,33 @@ TEST_F(BridgeRigTest, CourseListWithABaseGetsItsStateAndFirmwareOnce)
     EXPECT_EQ(query.queryItems().size(), 3) << window->m_lastUrl.toString().toStdString();
 }
 
+// After a class the base's idle state asks for the base items again, and the
+// next address the page names is the first step of a pick (the class's course
+// taken out). That address already holds every item: loading it would reload
+// the page and lose the pick's second step.
+TEST_F(BridgeRigTest, AnAddressThatHoldsTheItemsIsNotLoadedAgain)
+{
+    addBase(QStringLiteral("4.2.1"));
+    ASSERT_TRUE(startUpSettled());
+    window->m_isUsbBaseConnected = true;
+    ASSERT_TRUE(visit(pageUrl(QStringLiteral("/courses"), QStringLiteral("qt.ui.title=Courses"))));
+    ASSERT_TRUE(waitForItem(MainWindow::APP_PROPERTY_VERSION));
+    ASSERT_TRUE(waitForItem(MainWindow::BASE_PROPERTY_NAME_FIRMWARE_VERSION, QStringLiteral("4.2.1")));
+    EXPECT_FALSE(writerLoads());
+
+    window->setScanStatus(3);
+    QUrlQuery query = items(window->m_lastUrl);
+    query.removeAllQueryItems(MainWindow::BASE_PROPERTY_NAME_FIRMWARE_VERSION);
+    query.addQueryItem(QStringLiteral("lastAction"), QStringLiteral("classEnd"));
+    query.addQueryItem(MainWindow::BASE_PROPERTY_NAME_FIRMWARE_VERSION, QStringLiteral("4.2.1"));
+    const QUrl picking = pageUrl(QStringLiteral("/courses"), query.toString(QUrl::FullyEncoded));
+    QSignalSpy loads(rig.webView(), &QWebEngineView::loadStarted);
+    ASSERT_TRUE(visit(picking));
+    EXPECT_FALSE(writerLoads());
+    EXPECT_EQ(loads.count(), 0) << "the page was loaded again";
+    EXPECT_EQ(window->m_lastUrl, picking);
+}
+
 TEST_F(BridgeRigTest, LeavingACreatePageWritesTheBaseItemsAgain)
 {
     window->m_displayInfoSent = true;

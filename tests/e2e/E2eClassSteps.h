@@ -131,8 +131,9 @@ protected:
         // address, which can load the page again: keys typed just before are
         // lost. (Whether a load follows depends on the address the page had,
         // so only the item's writing is waited for; typeIntoPage tries again.)
-        if (base && base->plugged())
+        if (base && base->plugged()) {
             ASSERT_TRUE(waitForLog(QStringLiteral("setBaseIndicator: url:"), LONG_WAIT_MS));
+        }
         // A copy started again after a crash finds the first copy's sign-in
         // in the cloud's record: only a later one is this copy's.
         const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);

@@ -222,6 +222,21 @@ bool E2eDisplay::click(QPoint at, int button) const
     return moveMouse(at) && run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}).has_value();
 }
 
+bool E2eDisplay::drag(QPoint from, QPoint to, int button) const
+{
+    const QString which = QString::number(button);
+    if (!moveMouse(from) || !run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), which}))
+        return false;
+    // Steps, so the widget sees a drag and not a jump.
+    const int steps = 8;
+    bool moved = true;
+    for (int i = 1; i <= steps && moved; ++i)
+        moved = moveMouse(from + (to - from) * i / steps);
+    // Released even when a step failed, so no button stays held.
+    const bool released = run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), which}).has_value();
+    return moved && released;
+}
+
 bool E2eDisplay::keys(const QStringList &names) const
 {
     return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names)

@@ -60,6 +60,8 @@ public:
 
     bool moveMouse(QPoint at) const;
     bool click(QPoint at, int button = 1) const;
+    // A press at `from`, the pointer moved to `to` in steps, the release there.
+    bool drag(QPoint from, QPoint to, int button = 1) const;
     // Keys by their X names, "Tab", "Return", "ctrl+a", one after another.
     bool keys(const QStringList &names) const;
     bool type(const QString &text) const;

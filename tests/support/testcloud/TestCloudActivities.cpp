@@ -340,6 +340,18 @@ struct TestCloudActivities::State
         }
 
         QJsonObject object;
+        if (question.answerType == "TARGET_ANSWER") {
+            // Clicks are not tallied by answer: the view lists them all.
+            QJsonArray points;
+            for (const Answer &answer : answerList) {
+                for (const auto &point : answer.points)
+                    points.append(QJsonObject{{"index", 0}, {"x", point.first}, {"y", point.second}});
+            }
+            object.insert("user_submitted_coordinates", points);
+            object.insert("graded", false);
+            overview = QJsonArray();
+            buckets = QJsonObject();
+        }
         object.insert("questionId", q(question.questionId));
         object.insert("activityId", q(question.activityId));
         object.insert("questionNumber", question.questionNumber);
@@ -1076,7 +1088,17 @@ void TestCloudActivities::addAnswer(const std::string &questionId, const std::st
     auto &list = m_state->answers[questionId];
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Answer &a) { return a.userId == userId; }),
                list.end());
-    list.push_back(Answer{userId, answer, isClicker});
+    list.push_back(Answer{userId, answer, isClicker, {}});
+}
+
+void TestCloudActivities::addTargetAnswer(const std::string &questionId, const std::string &userId,
+                                          const std::vector<std::pair<double, double>> &points)
+{
+    std::lock_guard lock(m_state->mutex);
+    auto &list = m_state->answers[questionId];
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Answer &a) { return a.userId == userId; }),
+               list.end());
+    list.push_back(Answer{userId, std::string(), false, points});
 }
 
 void TestCloudActivities::clearAnswers(const std::string &questionId)

@@ -67,6 +67,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testcloud {
@@ -150,6 +151,9 @@ public:
         std::string userId;
         std::string answer; // a multiple-answer question's: its option letters in order, "AB"
         bool isClicker = false;
+        // A target question's: where the student clicked on the image, in
+        // the image's units (its longer side runs from 0 to 1).
+        std::vector<std::pair<double, double>> points;
     };
 
     // `courseId` empty: any course id is a known course.
@@ -181,6 +185,10 @@ public:
     // An answer of the question; a second answer of the same user replaces the first.
     void addAnswer(const std::string &questionId, const std::string &userId, const std::string &answer,
                    bool isClicker = false);
+    // A target answer: the student's clicks on the question's image. The
+    // view lists the clicks of every answer under "user_submitted_coordinates".
+    void addTargetAnswer(const std::string &questionId, const std::string &userId,
+                         const std::vector<std::pair<double, double>> &points);
     void clearAnswers(const std::string &questionId);
     std::vector<Answer> answers(const std::string &questionId) const;
     // A student's phone submitted the quiz; the number of students who have

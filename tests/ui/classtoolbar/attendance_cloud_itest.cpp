@@ -9,6 +9,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 
+#include "support/LabelText.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"
 #include "support/RecordingBlePeripheral.h"
@@ -58,12 +59,6 @@ public:
     using clsMainToolbarWindow::m_attendeesCountLabel;
     using clsMainToolbarWindow::m_svgButton;
 };
-
-// The label's text as the instructor reads it.
-QString attendancePlain(const QLabel *label)
-{
-    return label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString();
-}
 
 // Ends the run when the GUI thread does not come back within the limit: a
 // deadlocked test never returns to report its own failure.
@@ -144,6 +139,17 @@ protected:
         startClass();
     }
 
+    // The class start, with the advertising probe finding Bluetooth on the air.
+    void startWithBluetoothOnTheAir(RecordingBlePeripheral::Platform &platform)
+    {
+        startWithSettings();
+        ASSERT_TRUE(waitUntil([&] {
+            if (RecordingBlePeripheral *radio = platform.withController())
+                radio->reportControllerState(QLowEnergyController::AdvertisingState);
+            return rig.base.sessionSocket.connectedClients() == 1;
+        })) << "the class did not start";
+    }
+
     bool waitForSocket()
     {
         return waitUntil([&] { return rig.base.sessionSocket.connectedClients() == 1; });
@@ -157,11 +163,11 @@ protected:
     bool waitForRow(const QString &present, const QString &absent)
     {
         const bool shown = waitUntil([&] {
-            return attendancePlain(toolbar->m_attendeesCountLabel) == present
-                   && attendancePlain(toolbar->m_absentCountLabel) == absent;
+            return labelPlainText(toolbar->m_attendeesCountLabel) == present
+                   && labelPlainText(toolbar->m_absentCountLabel) == absent;
         });
-        EXPECT_TRUE(shown) << "the row reads " << s(attendancePlain(toolbar->m_attendeesCountLabel)) << " and "
-                           << s(attendancePlain(toolbar->m_absentCountLabel));
+        EXPECT_TRUE(shown) << "the row reads " << s(labelPlainText(toolbar->m_attendeesCountLabel)) << " and "
+                           << s(labelPlainText(toolbar->m_absentCountLabel));
         return shown;
     }
 
@@ -196,8 +202,8 @@ TEST_F(AttendanceCloud, ACourseWithoutAttendanceCountsTheStudentsWhoJoin)
     ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
 
     push("sessionJoin", R"([{"name":"Ann","userId":"u-1"},{"name":"Bo","userId":"u-2"}])");
-    EXPECT_TRUE(waitUntil([&] { return attendancePlain(toolbar->m_attendeesCountLabel) == QStringLiteral("2"); }))
-        << "the row reads " << s(attendancePlain(toolbar->m_attendeesCountLabel));
+    EXPECT_TRUE(waitUntil([&] { return labelPlainText(toolbar->m_attendeesCountLabel) == QStringLiteral("2"); }))
+        << "the row reads " << s(labelPlainText(toolbar->m_attendeesCountLabel));
 }
 
 // Which requirement button the course's settings give the class, by the
@@ -221,12 +227,9 @@ TEST_P(AttendanceRequirementButton, FollowsTheCourseSettings)
     RecordingBlePeripheral::Platform platform;
     rig.base.mainWindow.bleFeatureFlag = c.featureFlag;
     setAttendance(c.settings);
-    startWithSettings();
-    ASSERT_TRUE(waitUntil([&] {
-        if (RecordingBlePeripheral *radio = platform.withController())
-            radio->reportControllerState(QLowEnergyController::AdvertisingState);
-        return rig.base.sessionSocket.connectedClients() == 1;
-    })) << "the class did not start";
+    startWithBluetoothOnTheAir(platform);
+    if (HasFatalFailure())
+        return;
 
     const QString expected = c.button ? QString::fromLatin1(c.button) : QString();
     for (const QString &key : {kBluetoothButton, kLocationButton}) {
@@ -270,12 +273,9 @@ TEST_F(AttendanceCloud, TheBluetoothToggleSwitchesTheRequirementOffInTheCloud)
     TestCloudAttendance::Attendance required = *attendance.attendance(attendanceId);
     required.requireBluetooth = true;
     attendance.addAttendance(required);
-    startWithSettings();
-    ASSERT_TRUE(waitUntil([&] {
-        if (RecordingBlePeripheral *radio = platform.withController())
-            radio->reportControllerState(QLowEnergyController::AdvertisingState);
-        return rig.base.sessionSocket.connectedClients() == 1;
-    })) << "the class did not start";
+    startWithBluetoothOnTheAir(platform);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("5")));
     // The class's advertisement is on the air.
     ASSERT_TRUE(waitUntil([&] { return platform.world->calls.count(QStringLiteral("startAdvertising")) >= 2; }));

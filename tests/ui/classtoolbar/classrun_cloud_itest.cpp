@@ -17,6 +17,7 @@
 #include "util/VellDebugOutput.h"
 
 #include "support/JpegBytes.h"
+#include "support/LabelText.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
@@ -74,12 +75,6 @@ public:
     using clsMainToolbarWindow::m_resultsWindow;
     using clsMainToolbarWindow::setReconnectQuizRefetchDelayMs;
 };
-
-// The label's text as the instructor reads it.
-QString classRunPlain(const QLabel *label)
-{
-    return label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : QString();
-}
 
 // Each bar's label and count of a chart.
 QMap<QString, int> classRunBars(const clsVellBarChart *chart)
@@ -177,8 +172,8 @@ TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerS
     answer(questionId, "student-1", "C");
     ASSERT_EQ(rig.base.activities.answers(questionId).size(), 3u);
 
-    EXPECT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("3"); }))
-        << "count label: " << s(classRunPlain(toolbar->m_respondentCountLabel));
+    EXPECT_TRUE(waitUntil([&] { return labelPlainText(toolbar->m_respondentCountLabel) == QStringLiteral("3"); }))
+        << "count label: " << s(labelPlainText(toolbar->m_respondentCountLabel));
     EXPECT_EQ(record->getResponseCount(), 3);
 
     // The results window lists the running question and charts its answers.
@@ -196,8 +191,8 @@ TEST_F(ClassRunCloud, PushedAnswersReachTheCountLabelAndTheResultsWindowOncePerS
 
     // A later answer moves both on.
     answer(questionId, "student-4", "A");
-    EXPECT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("4"); }))
-        << "count label: " << s(classRunPlain(toolbar->m_respondentCountLabel));
+    EXPECT_TRUE(waitUntil([&] { return labelPlainText(toolbar->m_respondentCountLabel) == QStringLiteral("4"); }))
+        << "count label: " << s(labelPlainText(toolbar->m_respondentCountLabel));
     EXPECT_TRUE(waitUntil([&] { return chartTally().value(QStringLiteral("A")) == 1; }));
 }
 
@@ -241,10 +236,10 @@ TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)
             return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
                    && toolbar->m_questions.last()->m_questionUuid == questionId;
         })) << "the poll start was not confirmed";
-        ASSERT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("0"); }));
+        ASSERT_TRUE(waitUntil([&] { return labelPlainText(toolbar->m_respondentCountLabel) == QStringLiteral("0"); }));
         toolbar->addAnswerEventIntoQueue(classRunClickerVote(questionId, clicker, QStringLiteral("A")), false, true);
-        EXPECT_TRUE(waitUntil([&] { return classRunPlain(toolbar->m_respondentCountLabel) == QStringLiteral("1"); }))
-            << "count label: " << s(classRunPlain(toolbar->m_respondentCountLabel));
+        EXPECT_TRUE(waitUntil([&] { return labelPlainText(toolbar->m_respondentCountLabel) == QStringLiteral("1"); }))
+            << "count label: " << s(labelPlainText(toolbar->m_respondentCountLabel));
     };
 
     startRemoteOnlyClass();

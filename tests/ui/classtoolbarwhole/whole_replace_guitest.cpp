@@ -1,13 +1,15 @@
-// The class toolbar in the real main window: replaced twice in a row, then a
-// class run on the third toolbar against the loopback cloud and ended. The
-// replaced toolbars leave no thread behind, and a quit right after the class
-// end is held back until the end-of-class requests had their moment.
+// The class toolbar in the real main window: rebuilt in place for the
+// keyboard mode and back, then a class run on it against the loopback cloud
+// and ended. The rebuilds keep the toolbar and leave no thread behind, and a
+// quit right after the class end is held back until the end-of-class
+// requests had their moment.
 
 #include "ui/mainwindow/MainWindowRig.h"
 
 #include "api/clsVellCourseSession.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/clsAppEventFilter.h"
+#include "util/globalAccessibility.h"
 #include "ui/about/AboutApp.h"
 
 #include "support/DeferredDeletes.h"
@@ -181,36 +183,36 @@ protected:
     const QString courseId = QStringLiteral("c0ffee00-0000-4000-8000-0000000c1a55");
 };
 
-TEST_F(WholeReplace, TwoReplacementsLeaveNoThreadAndTheClassEndHoldsBackTheQuit)
+TEST_F(WholeReplace, RebuildsInPlaceLeaveNoThreadAndTheClassEndHoldsBackTheQuit)
 {
     const WholeOwnThreads threads;
     WholeOwnThreads::Running known = threads.running();
     w->initToolbar();
-    QPointer<clsMainToolbarWindow> first = currentToolbar();
-    ASSERT_TRUE(first);
-    // Each toolbar runs threads of its own, so their leak would show.
-    WholeOwnThreads::Running replaced;
-    ASSERT_TRUE(waitUntil([&] { return !(replaced = threads.startedSince(known)).isEmpty(); }));
-    known.insert(replaced);
+    QPointer<clsMainToolbarWindow> built = currentToolbar();
+    ASSERT_TRUE(built);
+    // The toolbar runs threads of its own, so a rebuild's extra ones would show.
+    WholeOwnThreads::Running ofToolbar;
+    ASSERT_TRUE(waitUntil([&] { return !(ofToolbar = threads.startedSince(known)).isEmpty(); }));
+    known.insert(ofToolbar);
 
-    w->reInitializeInClassUIs();
-    QPointer<clsMainToolbarWindow> second = currentToolbar();
-    WholeOwnThreads::Running ofSecond;
-    ASSERT_TRUE(waitUntil([&] { return !(ofSecond = threads.startedSince(known)).isEmpty(); }));
-    replaced.insert(ofSecond);
-    w->reInitializeInClassUIs();
-    QPointer<clsMainToolbarWindow> third = currentToolbar();
-
-    EXPECT_FALSE(first) << "the first replaced toolbar is still there";
-    EXPECT_FALSE(second) << "the second replaced toolbar is still there";
-    ASSERT_TRUE(third);
-    EXPECT_TRUE(waitUntil([&] { return threads.stillRunning(replaced).isEmpty(); }))
-        << "threads of the replaced toolbars still running: "
-        << WholeOwnThreads::describe(threads.stillRunning(replaced));
+    // The keyboard mode switched on and off again, as profile answers do.
+    const bool mode = globalAccessibility;
+    for (const bool on : {!mode, mode}) {
+        globalAccessibility = on;
+        w->reInitializeInClassUIs();
+        EXPECT_EQ(currentToolbar(), built.data()) << "the toolbar was replaced";
+        EXPECT_EQ(built->isUIBuiltForAccessibility(), on);
+    }
+    ASSERT_TRUE(built);
+    // The web engine starts its memory watcher when it pleases: not ours.
+    WholeOwnThreads::Running added = threads.startedSince(known);
+    for (auto it = added.begin(); it != added.end();)
+        it = it.value() == QByteArrayLiteral("MemoryInfra") ? added.erase(it) : std::next(it);
+    EXPECT_TRUE(added.isEmpty()) << "threads the rebuilds left running: " << WholeOwnThreads::describe(added);
 
     // A class on the toolbar left standing, then its end.
     ASSERT_TRUE(signIn());
-    auto *toolbar = static_cast<WholeReplaceToolbar *>(third.data());
+    auto *toolbar = static_cast<WholeReplaceToolbar *>(built.data());
     toolbar->onSetUserId(userId);
     toolbar->m_courseId = courseId;
     toolbar->CourseAssertExistence();

@@ -9,7 +9,7 @@
 // ClassToolbarCloudStart needs:
 // activityMainButton, m_actionButtons, m_settingsMenu, m_pollCountdownWidget,
 // m_quizCountdownWidget, m_displayMode, m_questions, m_pollStartConfirmed,
-// MENU_REOPEN_GUARD_MS and resumePrompt() (its class-resume prompt).
+// MENU_REOPEN_GUARD_MS and shownResumePrompt() (its class-resume prompt).
 
 #include "ClassToolbarCloudStart.h"
 
@@ -140,11 +140,11 @@ protected:
 
         if (!startCourse(timerType))
             return {};
-        if (!waitUntil([&] { return toolbar->resumePrompt() && toolbar->resumePrompt()->isVisible(); })) {
+        if (!waitUntil([&] { return toolbar->shownResumePrompt() && toolbar->shownResumePrompt()->isVisible(); })) {
             ADD_FAILURE() << "no resume prompt";
             return {};
         }
-        auto *resume = toolbar->resumePrompt()->template findChild<QPushButton *>(QStringLiteral("btnResume"));
+        auto *resume = toolbar->shownResumePrompt()->template findChild<QPushButton *>(QStringLiteral("btnResume"));
         if (!resume) {
             ADD_FAILURE() << "the resume prompt has no Resume button";
             return {};

@@ -32,7 +32,7 @@ public:
     using clsMainToolbarWindow::m_settingsMenu;
     using clsMainToolbarWindow::MENU_REOPEN_GUARD_MS;
 
-    QWidget *resumePrompt() const { return m_confirmResumeDialog; }
+    QWidget *shownResumePrompt() const { return m_confirmResumeDialog; }
 };
 
 class ClassCountdown : public ToolbarCountdownCloud<CountdownClassToolbar>

@@ -32,7 +32,7 @@ public:
     using EventToolbar::MENU_REOPEN_GUARD_MS;
     using IMainToolbarWindow::m_courseSession;
 
-    QWidget *resumePrompt() const { return m_confirmResumeEventDialog; }
+    QWidget *shownResumePrompt() const { return m_confirmResumeEventDialog; }
 };
 
 class EventCountdown : public ToolbarCountdownCloud<CountdownEventToolbar>

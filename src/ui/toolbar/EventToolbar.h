@@ -297,6 +297,7 @@ public:
     void processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool) override;
     void processQuestionStartEvent(QJsonDocument, bool) override;
     void processQuestionEndEvent(QJsonDocument, bool) override;
+    void handleSessionQuestionEndEventReceived(QString sessionId) override;
     void processQuestionUpdateEvent(QJsonDocument, bool) override;
     void processQuestionGradeEvent(QJsonDocument, bool) override;
     void processQuizStartEvent(QJsonDocument, bool) override;

@@ -146,6 +146,19 @@ void EventToolbar::processQuestionEndEvent(QJsonDocument, bool)
     qCDebug(qxCategory) << Q_FUNC_INFO;
 }
 
+// Unlike the class toolbar, a question end with no class left to stop it in
+// presses nothing: after the class it would open the poll controls.
+void EventToolbar::handleSessionQuestionEndEventReceived(QString sessionId)
+{
+    if (!m_courseSession) {
+        qCDebug(qxCategory).noquote() << "handleSessionQuestionEndEventReceived sessionId=" << sessionId;
+        qCCritical(qxCategory) << "handleSessionQuestionEndEventReceived"
+                               << "no course session";
+        return;
+    }
+    MainToolbarBase::handleSessionQuestionEndEventReceived(sessionId);
+}
+
 void EventToolbar::processQuestionUpdateEvent(QJsonDocument, bool)
 {
     qCDebug(qxCategory) << Q_FUNC_INFO;

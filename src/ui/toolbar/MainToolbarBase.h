@@ -1125,12 +1125,6 @@ protected:
     // course's length (30 s when it sets none).
     void quizCountdown(bool &countdownOn, int &seconds);
 
-    // The running class session's id (the meeting id until the session has
-    // its own); empty without a session.
-    QString runningClassSessionId();
-    // A session message names the running session, or one of the two ids is
-    // empty; otherwise it is logged and ignored.
-    bool isForRunningClassSession(const QString &sessionId, const char *handler);
     void returnFromQuizzingSetup();
     void focusToolbarForAccessibility();
     void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);

@@ -219,39 +219,12 @@ void MainToolbarBase::processWebSocketJsonDocument(QJsonDocument eventDocument)
     ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, m_courseSessionSignals);
 }
 
-QString MainToolbarBase::runningClassSessionId()
-{
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession)
-        return {};
-    const QString classSessionId = m_courseSession->classSessionId();
-    return classSessionId.isEmpty() ? m_courseSession->meetingId() : classSessionId;
-}
-
-bool MainToolbarBase::isForRunningClassSession(const QString &sessionId, const char *handler)
-{
-    // Remote control is honoured only for this class: a message naming
-    // another session must not start, stop or end anything here.
-    const QString running = runningClassSessionId();
-    if (sessionId.isEmpty() || running.isEmpty() || sessionId == running)
-        return true;
-    qCWarning(qxCategory).noquote() << handler << "ignored: sessionId=" << sessionId
-                                    << "is not the running class session" << running;
-    return false;
-}
-
 void MainToolbarBase::handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
                                                                         bool geolocationSuspended)
 {
-    // Another class's attendance must not switch this one's requirement.
-    const QString runningAttendanceId = m_courseSession ? m_courseSession->attendanceId() : QString();
-    if (!attendanceId.isEmpty() && !runningAttendanceId.isEmpty() && attendanceId != runningAttendanceId) {
-        qCWarning(qxCategory).noquote() << "handleAttendanceSessionGeolocationSuspendChanged ignored: attendanceId="
-                                        << attendanceId << "is not the running attendance" << runningAttendanceId;
-        return;
-    }
-    if (!isForRunningClassSession(classSessionId, "handleAttendanceSessionGeolocationSuspendChanged"))
-        return;
+    // Neither id is compared with this class's own.
+    Q_UNUSED(attendanceId)
+    Q_UNUSED(classSessionId)
     if (geolocationSuspended == m_locationAttendanceSuspended)
         return;
     m_locationAttendanceSuspended = geolocationSuspended;

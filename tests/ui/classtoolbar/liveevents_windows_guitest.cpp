@@ -4,6 +4,8 @@
 #include "api/clsVellCourseSession.h"
 #include "data/clsQuestionResults.h"
 #include "support/LogCapture.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudSessionSocket.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
 #include <QJsonArray>
@@ -34,6 +36,7 @@ public:
     void setMultiController(bool on) { m_multiControllerFeatureFlag = on; }
     void setRememberedRosterSize(QSize size) { m_lastRosterWindowSize = size; }
     bool locationSuspended() const { return m_locationAttendanceSuspended; }
+    clsVellCourseSession *courseSession() const { return m_courseSession; }
     bool resultsAvailable() const { return m_pollResultsAvailable; }
     QList<clsQuestionResults *> &questions() { return m_questions; }
     void adoptQuestion(const QJsonObject &event)
@@ -126,19 +129,27 @@ TEST(LiveEventsWindows, QuizAnswersSetTheRespondentCountAndReachTheResults)
     EXPECT_EQ(respondent.count(), 2);
 }
 
-TEST(LiveEventsWindows, GeolocationChangesOfAnotherAttendanceAreIgnored)
+TEST(LiveEventsWindows, GeolocationChangesFromTheSessionSocketTakeAnyIds)
 {
     LiveEventsWindowsToolbar toolbar;
-    clsVellCourseSession *session = toolbar.startSession();
-    session->setAttendanceId(QStringLiteral("att-1"));
+    toolbar.CourseCreateAndConnect(QStringLiteral("u1"), QStringLiteral("c1"), false);
+    toolbar.courseSession()->setAttendanceId(QStringLiteral("att-1"));
     ASSERT_FALSE(toolbar.locationSuspended());
+    const auto fromCloud = [&](const char *attendanceId, const char *classSessionId, bool suspended) {
+        const std::string body = QJsonDocument(QJsonObject{{QStringLiteral("attendanceId"), attendanceId},
+                                                           {QStringLiteral("classSessionId"), classSessionId},
+                                                           {QStringLiteral("geoLocationSuspended"), suspended}})
+                                     .toJson(QJsonDocument::Compact)
+                                     .toStdString();
+        toolbar.processWebSocketBinaryMessage(QByteArray::fromStdString(
+            testcloud::TestCloudSessionSocket::message({"attendanceSessionGeolocationSuspendChanged"}, body)));
+    };
 
-    toolbar.handleAttendanceSessionGeolocationSuspendChanged(QStringLiteral("att-2"), QString(), true);
-    EXPECT_FALSE(toolbar.locationSuspended());
-    toolbar.handleAttendanceSessionGeolocationSuspendChanged(QStringLiteral("att-1"), QString(), true);
-    EXPECT_TRUE(toolbar.locationSuspended());
-    toolbar.handleAttendanceSessionGeolocationSuspendChanged(QString(), QString(), false);
-    EXPECT_FALSE(toolbar.locationSuspended());
+    // Ids other than the running attendance's and class session's.
+    fromCloud("att-2", "class-session-of-the-web-app", true);
+    EXPECT_TRUE(waitUntil([&] { return toolbar.locationSuspended(); }));
+    fromCloud("att-1", "", false);
+    EXPECT_TRUE(waitUntil([&] { return !toolbar.locationSuspended(); }));
 }
 
 TEST(LiveEventsWindows, LoggedLiveDocumentsLoseTheirSignatures)

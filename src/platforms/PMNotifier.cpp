@@ -273,13 +273,6 @@ xcb_connection_t *pmQtX11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t pmAtom(xcb_connection_t *connection, const char *name)
-{
-    X11Connection::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 constexpr quint32 kPmAllDesktops = 0xFFFFFFFF;
 constexpr quint32 kPmNetWmStateAdd = 1;
 // The request comes from an application, not a pager.
@@ -354,9 +347,9 @@ void PMNotifier::joinAllDesktops(QWidget *window)
     if (!connection || id == 0)
         return;
     const xcb_window_t native = xcb_window_t(id);
-    const xcb_atom_t desktop = pmAtom(connection, "_NET_WM_DESKTOP");
-    const xcb_atom_t state = pmAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t sticky = pmAtom(connection, "_NET_WM_STATE_STICKY");
+    const xcb_atom_t desktop = X11Connection::atom(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = X11Connection::atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t sticky = X11Connection::atom(connection, "_NET_WM_STATE_STICKY");
     if (desktop == XCB_ATOM_NONE || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
         return;
     // Qt maps the native window when it makes its window visible, after the

@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstring>
+
 xcb_connection_t *X11Connection::connectToRoot(const QByteArray &displayName, quint32 &root)
 {
     if (displayName.isEmpty())
@@ -17,4 +19,11 @@ xcb_connection_t *X11Connection::connectToRoot(const QByteArray &displayName, qu
         xcb_screen_next(&it);
     root = it.data->root;
     return connection;
+}
+
+quint32 X11Connection::atom(xcb_connection_t *connection, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : quint32(XCB_ATOM_NONE);
 }

@@ -26,6 +26,9 @@ public:
     // one past them; null, with nothing left open, for an empty name or a
     // display that cannot be reached.
     static xcb_connection_t *connectToRoot(const QByteArray &displayName, quint32 &root);
+    // The atom of that name on the connection's display, made if need be;
+    // 0 (XCB_ATOM_NONE) when the server does not answer.
+    static quint32 atom(xcb_connection_t *connection, const char *name);
 
     X11Connection() = delete;
 };

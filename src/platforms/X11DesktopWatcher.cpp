@@ -32,15 +32,11 @@ bool X11DesktopWatcher::start(const QByteArray &displayName)
     if (!m_connection)
         return false;
 
-    X11Connection::Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        m_connection,
-        xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(kCurrentDesktopProperty)), kCurrentDesktopProperty),
-        nullptr));
-    if (!atom) {
+    m_currentDesktopAtom = X11Connection::atom(m_connection, kCurrentDesktopProperty);
+    if (m_currentDesktopAtom == XCB_ATOM_NONE) {
         stop();
         return false;
     }
-    m_currentDesktopAtom = atom->atom;
 
     // The event mask is this connection's own: no other client's is touched.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;

@@ -136,17 +136,26 @@ protected:
         });
     }
 
-    // Lets the writer queued by the last report run, runs it once more, and
-    // tells whether either run loaded an address.
-    bool writerLoads()
+    // Runs the step, lets the writer queued by the last report run, runs it
+    // once more, and tells whether the application loaded an address meanwhile.
+    // The application's own log is the witness: the view's load signals also
+    // come late for loads started before the step.
+    template <typename Step>
+    bool loadsWhile(Step &&step)
     {
         LogCapture log;
+        step();
         bool ran = false;
         QTimer::singleShot(0, [&] { ran = true; });
         if (!waitUntil([&] { return ran; }))
             return true;
         window->setUsbBaseIndicatorAndDisplayResolution();
         return log.anyContains(QStringLiteral("ui->webEngineView->setUrl("));
+    }
+
+    bool writerLoads()
+    {
+        return loadsWhile([] {});
     }
 
     // A base the controller owns from now on (it outlives the test body).
@@ -542,10 +551,8 @@ TEST_F(BridgeRigTest, AnAddressThatHoldsTheItemsIsNotLoadedAgain)
     query.addQueryItem(QStringLiteral("lastAction"), QStringLiteral("classEnd"));
     query.addQueryItem(MainWindow::BASE_PROPERTY_NAME_FIRMWARE_VERSION, QStringLiteral("4.2.1"));
     const QUrl picking = pageUrl(QStringLiteral("/courses"), query.toString(QUrl::FullyEncoded));
-    QSignalSpy loads(rig.webView(), &QWebEngineView::loadStarted);
-    ASSERT_TRUE(visit(picking));
-    EXPECT_FALSE(writerLoads());
-    EXPECT_EQ(loads.count(), 0) << "the page was loaded again";
+    const auto pick = [&] { ASSERT_TRUE(visit(picking)); };
+    EXPECT_FALSE(loadsWhile(pick)) << "the page was loaded again";
     EXPECT_EQ(window->m_lastUrl, picking);
 }
 

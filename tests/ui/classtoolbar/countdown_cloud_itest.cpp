@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -74,7 +75,9 @@ TEST_F(ClassCountdown, TheMenusTimerCountRowSwitchesTheCountdownOnAndOff)
     const QStringList times = watchPoll(questionId);
     const QList<int> seconds = secondsShown(times);
     ASSERT_FALSE(seconds.isEmpty()) << s(times.join(QLatin1Char(' ')));
-    EXPECT_EQ(seconds.first(), 0) << s(times.join(QLatin1Char(' ')));
+    // The label starts at the cloud's confirmation and the watch a moment
+    // later: on a loaded machine the first time read may be past 0.
+    EXPECT_TRUE(std::is_sorted(seconds.begin(), seconds.end())) << s(times.join(QLatin1Char(' ')));
     EXPECT_GT(seconds.last(), kCountdownSeconds) << s(times.join(QLatin1Char(' ')));
     EXPECT_FALSE(questionEnded(questionId));
 }

@@ -140,7 +140,7 @@ protected:
     }
 
     // The class start, with the advertising probe finding Bluetooth on the air.
-    void startWithBluetoothOnTheAir(RecordingBlePeripheral::Platform &platform)
+    void startWithBluetoothOnTheAir()
     {
         startWithSettings();
         ASSERT_TRUE(waitUntil([&] {
@@ -174,6 +174,10 @@ protected:
     clsSvgActionButton *button(const QString &key) const { return toolbar->m_actionButtons.value(key); }
 
     TestCloudAttendance attendance;
+    // The Bluetooth the toolbar finds, for as long as the toolbar lives: the
+    // class's advertising may begin after a test's last check, and the
+    // machine's own adapter would answer it with a modal error.
+    RecordingBlePeripheral::Platform platform;
 };
 
 TEST_F(AttendanceCloud, CheckInsAreCountedOnTheAttendanceRowUntilTheClassEnds)
@@ -223,11 +227,9 @@ class AttendanceRequirementButton : public AttendanceCloud, public ::testing::Wi
 TEST_P(AttendanceRequirementButton, FollowsTheCourseSettings)
 {
     const RequirementCase &c = GetParam();
-    // The class-start probe finds Bluetooth on the air.
-    RecordingBlePeripheral::Platform platform;
     rig.base.mainWindow.bleFeatureFlag = c.featureFlag;
     setAttendance(c.settings);
-    startWithBluetoothOnTheAir(platform);
+    startWithBluetoothOnTheAir();
     if (HasFatalFailure())
         return;
 
@@ -266,14 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
 // the air.
 TEST_F(AttendanceCloud, TheBluetoothToggleSwitchesTheRequirementOffInTheCloud)
 {
-    RecordingBlePeripheral::Platform platform;
     rig.base.mainWindow.bleFeatureFlag = true;
     setAttendance(attendanceCase(false, true));
     const std::string attendanceId = openAttendance(0, 5);
     TestCloudAttendance::Attendance required = *attendance.attendance(attendanceId);
     required.requireBluetooth = true;
     attendance.addAttendance(required);
-    startWithBluetoothOnTheAir(platform);
+    startWithBluetoothOnTheAir();
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("5")));
@@ -313,7 +314,6 @@ class AttendanceAdvertiseFailure : public AttendanceCloud, public ::testing::Wit
 TEST_P(AttendanceAdvertiseFailure, AbandonsTheStartWithTheDialogAndLeavesTheToolbarAnswering)
 {
     GuiWatchdog watchdog(std::chrono::seconds(150), "advertising failed at class start");
-    RecordingBlePeripheral::Platform platform;
     rig.base.mainWindow.bleFeatureFlag = true;
     setAttendance(attendanceCase(false, true));
     startWithSettings();

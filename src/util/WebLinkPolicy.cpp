@@ -1,6 +1,10 @@
 #include "util/WebLinkPolicy.h"
 
+#include "util/qxlog.h"
+
+#include <QDesktopServices>
 #include <QString>
+#include <QWebEngineDownloadRequest>
 
 namespace WebLinkPolicy {
 
@@ -26,6 +30,24 @@ bool mayPageNavigate(const QUrl &url, bool isMainFrame)
         return false;
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("about") || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
+}
+
+void openOnDesktop(const QUrl &url)
+{
+    if (!isDesktopLink(url)) {
+        qCWarning(qxCategory).noquote() << "Link not opened, not a web or mail link; scheme:" << url.scheme();
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void refuseDownload(QWebEngineDownloadRequest *download)
+{
+    if (!download)
+        return;
+    qCWarning(qxCategory).noquote() << "Download refused:" << download->suggestedFileName()
+                                    << "scheme:" << download->url().scheme();
+    download->cancel();
 }
 
 } // namespace WebLinkPolicy

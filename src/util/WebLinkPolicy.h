@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+class QWebEngineDownloadRequest;
+
 // Which addresses that web pages or the cloud hand the application may be
 // opened: pages come from the network, so a local file, a script or another
 // program's scheme never is.
@@ -16,5 +18,12 @@ bool isDesktopLink(const QUrl &url);
 // inside the page may also hold the browser's own content (about:, data:,
 // blob:), which reaches neither the files nor another program.
 bool mayPageNavigate(const QUrl &url, bool isMainFrame);
+
+// Hands a desktop link to the desktop's handler; anything else is logged by
+// its scheme alone (the rest may carry what a log must not) and dropped.
+void openOnDesktop(const QUrl &url);
+
+// A page may not write files on its own: the download is cancelled and logged.
+void refuseDownload(QWebEngineDownloadRequest *download);
 
 } // namespace WebLinkPolicy

@@ -1,6 +1,5 @@
 #include "ui/events/WebModalSupport.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -77,11 +76,7 @@ void openLaunchUrlValue(const QString &value)
 {
     const QByteArray decoded = QByteArray::fromPercentEncoding(value.trimmed().toUtf8());
     const QUrl target(QString::fromUtf8(decoded), QUrl::TolerantMode);
-    if (!WebLinkPolicy::isDesktopLink(target)) {
-        qCWarning(qxCategory).noquote() << "Launch URL not opened, not a web or mail link:" << maskedUrl(target);
-        return;
-    }
-    QDesktopServices::openUrl(target);
+    WebLinkPolicy::openOnDesktop(target);
 }
 
 QRect availableGeometryFor(const QWidget *widget)

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QVBoxLayout>
-#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineCookieStore>
 #include <QWebEngineView>
@@ -13,6 +12,7 @@
 #include "ui/events/WebModalSupport.h"
 #include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
+#include "util/WebLinkPolicy.h"
 #include "util/qxlog.h"
 
 const QString eventsQrModal::EVENTS_QR_MODAL_ACTION_KEY = QStringLiteral("qt.app.group.action");
@@ -116,11 +116,7 @@ void eventsQrModal::handleMainToolbarClosing()
 void eventsQrModal::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
     qCDebug(qxCategory).noquote() << "handleDownloadRequested";
-    // A page may not write files on its own: downloads are refused.
-    if (download) {
-        qCWarning(qxCategory).noquote() << "Download refused:" << download->suggestedFileName();
-        download->cancel();
-    }
+    WebLinkPolicy::refuseDownload(download);
 }
 
 void eventsQrModal::closeEvent(QCloseEvent *event)

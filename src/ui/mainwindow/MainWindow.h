@@ -96,8 +96,13 @@ public:
     // The start address with ":token:" replaced by the preferred login token.
     QString getInitialWebEngineUrl() const;
     void loadWebViewWithInitialUrl() override;
-    // The URL text lies in one of the web application's two domains.
+    // The URL text lies in one of the web application's two domains (judges
+    // failed loads only; it grants nothing).
     bool checkIfQuorixDomain(const QString &url) const;
+    // A page of that origin gets the browser feature: an https origin in one
+    // of the web application's two domains, asking for a feature the web
+    // application uses.
+    static bool mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature);
     // The page title reports an error page (empty or "bad gateway").
     bool isErrorTitle(const QString &title) const;
     // Registers the embedded fonts; 0 when all registered, else the sum of failures.
@@ -393,6 +398,10 @@ public:
         SsoLogout
     };
     static PageItem pageItemOf(const QString &name);
+    // The address lies on the web application's own host (the configured web
+    // address's, or the start-address override's): only such a page drives
+    // the window through its items.
+    bool isWebApplicationAddress(const QUrl &url) const;
     // The course id item of the address, trimmed; empty without one.
     static QString pageCourseIdOf(const QUrl &url);
     // "A"-"D" (trimmed, any case) as that letter, anything else as 0.

@@ -7,6 +7,7 @@
 #include "checkforupdate/NoConnection.h"
 #include "implementations/ActionList.h"
 #include "ui/mainwindow/MainWindowForm.h"
+#include "util/WebLinkPolicy.h"
 #include "util/clsNetworkErrorManager.h"
 #include "util/qxlog.h"
 
@@ -15,12 +16,14 @@
 #include <QMetaEnum>
 #include <QQuickWindow>
 #include <QTime>
-#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -40,6 +43,24 @@ const char *mainWindowEnumName(E value)
 {
     const char *name = QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value));
     return name ? name : "?";
+}
+
+// What the web application asks the browser for: notifications, and the
+// camera and microphone. Screen capture, location and mouse lock it never
+// needs, so no page gets them.
+const QWebEnginePage::Feature kWebApplicationFeatures[] = {
+    QWebEnginePage::Notifications,
+    QWebEnginePage::MediaAudioCapture,
+    QWebEnginePage::MediaVideoCapture,
+    QWebEnginePage::MediaAudioVideoCapture,
+};
+
+// `dottedDomain` as the window keeps it (".quorix.example"): the domain itself
+// or a name below it, never a name that merely contains it.
+bool mainWindowHostInDomain(const QString &host, const QString &dottedDomain)
+{
+    return host.endsWith(dottedDomain, Qt::CaseInsensitive)
+        || host.compare(dottedDomain.mid(1), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -119,6 +140,17 @@ bool MainWindow::checkIfQuorixDomain(const QString &url) const
     return url.contains(URL_CONTAINS_QUORIX) || url.contains(URL_CONTAINS_VELLED);
 }
 
+bool MainWindow::mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature)
+{
+    if (securityOrigin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString host = securityOrigin.host();
+    if (!mainWindowHostInDomain(host, URL_CONTAINS_QUORIX) && !mainWindowHostInDomain(host, URL_CONTAINS_VELLED))
+        return false;
+    return std::find(std::begin(kWebApplicationFeatures), std::end(kWebApplicationFeatures), feature)
+        != std::end(kWebApplicationFeatures);
+}
+
 bool MainWindow::isErrorTitle(const QString &title) const
 {
     if (title.isEmpty()) {
@@ -194,7 +226,7 @@ void MainWindow::onFeaturePermissionRequested(const QUrl &securityOrigin, QWebEn
         qCCritical(qxCategory) << "null page";
         return;
     }
-    if (checkIfQuorixDomain(securityOrigin.toString())) {
+    if (mayGrantFeature(securityOrigin, feature)) {
         page->setFeaturePermission(securityOrigin, feature, QWebEnginePage::PermissionGrantedByUser);
         return;
     }
@@ -218,6 +250,5 @@ void MainWindow::handleWebPageLoadingChanged(const QWebEngineLoadingInfo &loadin
 void MainWindow::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
     qCDebug(qxCategory) << "handleDownloadRequested";
-    if (download)
-        download->accept();
+    WebLinkPolicy::refuseDownload(download);
 }

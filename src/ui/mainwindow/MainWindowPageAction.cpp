@@ -8,12 +8,12 @@
 #include "config/clsSettings.h"
 #include "implementations/ActionList.h"
 #include "ui/mainwindow/MainWindowForm.h"
+#include "util/WebLinkPolicy.h"
 #include "util/dlgDebugLogging.h"
 #include "util/qxlog.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QTimer>
@@ -103,6 +103,19 @@ QString MainWindow::pageCourseIdOf(const QUrl &url)
     return QString();
 }
 
+bool MainWindow::isWebApplicationAddress(const QUrl &url) const
+{
+    if (!WebLinkPolicy::isWebAddress(url))
+        return false;
+    const auto onHostOf = [&url](const QUrl &own) {
+        return !own.host().isEmpty() && own.host().compare(url.host(), Qt::CaseInsensitive) == 0;
+    };
+    if (onHostOf(getCurrentWebUrlWithoutUserInfo()))
+        return true;
+    const QString override = m_urlAdd.trimmed();
+    return !override.isEmpty() && onHostOf(QUrl(override, QUrl::TolerantMode));
+}
+
 void MainWindow::onUrlChanged(const QUrl &url)
 {
     const QString newText = url.toString();
@@ -132,14 +145,21 @@ void MainWindow::onUrlChanged(const QUrl &url)
     const QString previousCourseId = pageCourseIdOf(m_lastUrl);
     m_lastUrl = url;
 
+    m_minimumScreenWidth = 0;
+    m_minimumScreenHeight = 0;
+    m_screenTitle.clear();
+    // The view also shows single-sign-on pages and links the web application
+    // offers: their addresses drive nothing.
+    if (!isWebApplicationAddress(url)) {
+        qCDebug(qxCategory).noquote() << "page items not read, not the web application's host:" << url.host();
+        return;
+    }
+
     clsFragmentPackedUrl packed(url);
     const QList<QPair<QString, QString>> items = packed.m_query.queryItems(QUrl::FullyDecoded);
     QString urlToOpen;
     bool titleSeen = false;
     bool checkFrequency = false;
-    m_minimumScreenWidth = 0;
-    m_minimumScreenHeight = 0;
-    m_screenTitle.clear();
 
     for (const auto &item : items) {
         const QString value = item.second.trimmed();
@@ -203,7 +223,7 @@ void MainWindow::onUrlChanged(const QUrl &url)
         showAfterPageTitle();
 
     if (!urlToOpen.isEmpty())
-        QDesktopServices::openUrl(QUrl(urlToOpen, QUrl::TolerantMode));
+        WebLinkPolicy::openOnDesktop(QUrl(urlToOpen, QUrl::TolerantMode));
     else if (!newText.contains(QLatin1String("/qtlaunch")))
         m_urlByPageTitle.insert(m_lastPageTitle, url);
 

@@ -174,31 +174,85 @@ TEST_F(PageLifeCycleTest, ProgressIsLoggedAtTheEdgesOnly)
               (QStringList{"Progress: 0", "Progress: 1", "Progress: 2", "Progress: 90", "Progress: 100"}));
 }
 
-TEST_F(PageLifeCycleTest, FeaturePermissionsAreGrantedToTheWebApplicationOnly)
+// A page of each origin asks for notifications and shows the answer; setHtml
+// gives the page its base address's origin, so no name needs to resolve. (The
+// engine here has no capture devices: media requests never reach the window,
+// so the kinds of feature are checked on the rule itself below.)
+TEST_F(PageLifeCycleTest, FeaturesGoToTheWebApplicationsHttpsOriginsOnly)
 {
-    const std::string ask = "<script>Notification.requestPermission().then(function (p) {"
-                            " document.title = 'answer:' + p; });</script>";
-    rig.cloud.setReply("GET", "/ask", pageWithTitle("asking", ask));
-    rig.webView()->setUrl(QUrl(inDomain("/ask")));
-    EXPECT_TRUE(rig.waitForPageTitle(QStringLiteral("answer:granted"))) << qPrintable(rig.webView()->title());
-    rig.webView()->setUrl(QUrl(outside("/ask")));
-    EXPECT_TRUE(rig.waitForPageTitle(QStringLiteral("answer:denied"))) << qPrintable(rig.webView()->title());
+    const struct
+    {
+        QString origin;
+        const char *answer;
+    } cases[] = {
+        {QStringLiteral("https://app.quorix.example/"), "granted"},
+        {QStringLiteral("https://quorix.example/"), "granted"},
+        {QStringLiteral("https://WWW.Duruv.Example/"), "granted"},
+        {QStringLiteral("https://www.quorix.example.attacker.net/"), "denied"},
+        // Plain http, yet a secure context (a name below "localhost"): the
+        // refusal is the window's, not the browser's.
+        {inDomain("/"), "denied"},
+    };
+    const QString html = QStringLiteral("<html><head><title>asking</title></head><body><script>"
+                                        "Notification.requestPermission().then(function (p) {"
+                                        " document.title = 'answer:' + p; });</script></body></html>");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.origin));
+        const int before = rig.loadsFinished;
+        rig.webView()->setHtml(html, QUrl(c.origin));
+        EXPECT_TRUE(waitUntil([&] {
+            return rig.loadsFinished > before && rig.webView()->title().startsWith(QLatin1String("answer:"));
+        }));
+        EXPECT_EQ(rig.webView()->title(), QStringLiteral("answer:") + QLatin1String(c.answer));
+    }
 }
 
-TEST_F(PageLifeCycleTest, ADownloadStartedByThePageIsAccepted)
+TEST_F(PageLifeCycleTest, OnlyTheWebApplicationsFeaturesAreGrantedAndOnlyOverHttps)
+{
+    using F = QWebEnginePage::Feature;
+    const struct
+    {
+        const char *origin;
+        F feature;
+        bool granted;
+    } cases[] = {
+        {"https://quorix.example", F::Notifications, true},
+        {"https://app.quorix.example:8443", F::MediaVideoCapture, true},
+        {"https://APP.QUORIX.EXAMPLE", F::MediaAudioCapture, true},
+        {"https://a.b.duruv.example", F::MediaAudioVideoCapture, true},
+        {"https://www.quorix.example.attacker.net", F::Notifications, false},
+        {"https://evilquorix.example", F::Notifications, false},
+        {"https://app.quorix.example.", F::Notifications, false},
+        {"http://app.quorix.example", F::Notifications, false},
+        {"wss://app.quorix.example", F::Notifications, false},
+        {"https://app.quorix.example", F::DesktopVideoCapture, false},
+        {"https://app.quorix.example", F::DesktopAudioVideoCapture, false},
+        {"https://app.quorix.example", F::MouseLock, false},
+        {"https://app.quorix.example", F::Geolocation, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainWindow::mayGrantFeature(QUrl(QString::fromLatin1(c.origin)), c.feature), c.granted)
+            << c.origin << " feature " << int(c.feature);
+}
+
+TEST_F(PageLifeCycleTest, ADownloadStartedByThePageIsRefused)
 {
     rig.cloud.setReply("GET", "/report.csv",
                        TestCloudReply{200, "text/csv", "a,b\n1,2\n",
                                       {{"Content-Disposition", "attachment; filename=\"report.csv\""}}});
     QPointer<QWebEngineDownloadRequest> download;
+    QString savedPath;
     QObject::connect(rig.webView()->page()->profile(), &QWebEngineProfile::downloadRequested, rig.webView(),
-                     [&](QWebEngineDownloadRequest *request) { download = request; });
-    rig.webView()->setUrl(QUrl(outside("/report.csv")));
+                     [&](QWebEngineDownloadRequest *request) {
+                         download = request;
+                         savedPath = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+                     });
+    LogCapture log;
+    rig.webView()->setUrl(QUrl(inDomain("/report.csv")));
     ASSERT_TRUE(waitUntil([&] { return download && download->isFinished(); }));
-    EXPECT_EQ(download->state(), QWebEngineDownloadRequest::DownloadCompleted);
-    QFile saved(QDir(download->downloadDirectory()).filePath(download->downloadFileName()));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << qPrintable(saved.fileName());
-    EXPECT_EQ(saved.readAll(), QByteArray("a,b\n1,2\n"));
+    EXPECT_EQ(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
+    EXPECT_FALSE(QFile::exists(savedPath)) << qPrintable(savedPath);
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Download refused: report.csv")));
 }
 
 TEST_F(PageLifeCycleTest, WindowActivationSwitchesTheWindowCommands)

@@ -119,9 +119,10 @@ protected:
                        testcloud::TestCloudReply{200, "application/octet-stream", bytes.toStdString(), {}});
     }
 
-    // The launch check finds 8.2.0 (optional) with the package's URL; the
-    // offer shows it and Install and Restart is clicked.
-    void offerAndInstall()
+    // The launch check finds 8.2.0 (optional) with the package's URL (and
+    // the query a signed download carries); the offer shows it and Install
+    // and Restart is clicked.
+    void offerAndInstall(const std::string &query = std::string())
     {
         testcloud::TestCloudUpdate::Release release;
         release.version = "8.2.0";
@@ -130,7 +131,7 @@ protected:
         release.title = "Quorix Duruv 8.2.0";
         release.description = "Faster polls";
         release.releaseNotesUrl = "https://notes.example/8.2.0";
-        release.macDownloadUrl = cloud.tlsBaseUrl() + kUpdateFlowPackagePath;
+        release.macDownloadUrl = cloud.tlsBaseUrl() + kUpdateFlowPackagePath + query;
         release.webDownloadUrl = "https://www.quorix.example/download";
         release.updateCheckTypes = {"LAUNCH"};
         update.setRelease(release);
@@ -236,6 +237,26 @@ TEST_F(UpdateFlow, InstallAndRestartReplacesTheBundleStartsItAndTheNewInstanceCl
         trashedNow.removeAll(old);
     ASSERT_EQ(trashedNow.size(), 1);
     EXPECT_EQ(version(trash + "/" + trashedNow.first() + "/Version_8.1.0_b17/" + bundle), "8.1.0");
+}
+
+TEST_F(UpdateFlow, ASignedDownloadIsSavedUnderItsPathsFileNameAlone)
+{
+    BundleSigner otherTeam;
+    servePackageSignedBy(otherTeam);
+    InstallerDialogAnswerer answerer({false});
+
+    offerAndInstall("?X-Amz-Credential=cred-Oscar-2291&X-Amz-Signature=sig-Papa-7746");
+    // The package is saved, unpacked and refused; the warning is answered.
+    ASSERT_TRUE(waitUntil([&] { return !answerer.shown.isEmpty(); }, kUpdateFlowWaitMs));
+
+    const auto gets = cloud.requests("GET", kUpdateFlowPackagePath);
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].query, "X-Amz-Credential=cred-Oscar-2291&X-Amz-Signature=sig-Papa-7746")
+        << "the download itself keeps its signature";
+    EXPECT_TRUE(workspace.exists(package));
+    const QStringList saved = QDir(W).entryList(QDir::Files);
+    EXPECT_TRUE(saved.filter(QStringLiteral("sig-Papa-7746")).isEmpty()) << saved.join(", ").toStdString();
+    EXPECT_TRUE(saved.filter(QStringLiteral("?")).isEmpty()) << saved.join(", ").toStdString();
 }
 
 TEST_F(UpdateFlow, PackageOfAnotherTeamIsRefusedRolledBackAndNothingStarts)

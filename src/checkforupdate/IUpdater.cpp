@@ -218,7 +218,9 @@ bool IUpdater::prepareFolders()
                                              .arg(newVersionDir.absolutePath(), QString::number(int(bEmpty)),
                                                   QString::number(int(bRmDir)));
     }
-    const bool ok3 = archiveDir.mkdir(newVersionFolderName);
+    // The package is unpacked here before its signature is checked: only the
+    // user may reach into the folder until the checked bundle moves out.
+    const bool ok3 = archiveDir.mkdir(newVersionFolderName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile flag(currentPath(updateFlagFileName));
     if (flag.open(QIODevice::ReadWrite)) {
         qCDebug(qxCategory) << "flagfile";

@@ -124,7 +124,7 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
     if (!m_downloadActive || !data || data != m_reply)
         return;
     const QString packageName = m_updater ? m_updater->getPackageName() : QString();
-    // The name is the package address's last segment, a signed query included.
+    // The name is the last segment of the package address's path.
     const QString nameForLog = clsVellLogScrubber::FilterOutSecurityInfo(packageName);
     qCDebug(qxCategory).noquote() << "packageName=" << nameForLog;
     // No package to install: the reply goes, and the user may try again.

@@ -362,7 +362,9 @@ void UpdaterGUI::handleDownloadAndUpdateClicked(bool bClicked)
     // The package named by the direct URL, when it is one of ours.
     m_target = DEFAULT_TARGET_DIRECTORY + kUpdaterGuiDefaultPackage;
     m_packageName = kUpdaterGuiDefaultPackage;
-    const QString lastSegment = m_updateInfo.directDownloadURL.split(QLatin1Char('/'), Qt::KeepEmptyParts).last();
+    // The file name comes from the address's path alone: the query of a
+    // signed download holds its signature.
+    const QString lastSegment = QUrl(m_updateInfo.directDownloadURL, QUrl::TolerantMode).fileName();
     if (lastSegment.contains(UpdateBuildPrefix) && lastSegment.contains(UpdateBuildMacPostfix)) {
         m_packageName = lastSegment;
         m_target = m_updateInfo.directDownloadURL;

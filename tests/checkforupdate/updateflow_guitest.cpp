@@ -45,6 +45,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using UpdateFlowVCM = clsVellConnectionManager;
@@ -53,6 +55,23 @@ const std::string kUpdateFlowClientId = "3c9e2b71-5d4a-4f0e-8b6c-1a7d9e2f4b05";
 const std::string kUpdateFlowPackagePath = "/artifactory/app-downloads/update-quorix-cloud-8.2.0-mac.tar.gz";
 // The whole flow runs tar, a TLS download and a started process.
 constexpr int kUpdateFlowWaitMs = 60000;
+
+// The system's signature check, noting who could reach into the folder the
+// bundle was unpacked into while it was being checked.
+class UnpackFolderNotingSignature : public ICodeSignature
+{
+public:
+    Verdict checkBundle(const QString &bundlePath, const QString &runningBundlePath) override
+    {
+        folderPermissions = QFileInfo(QFileInfo(bundlePath).absolutePath()).permissions();
+        ++checks;
+        return system.checkBundle(bundlePath, runningBundlePath);
+    }
+
+    LinuxCodeSignature system;
+    QFileDevice::Permissions folderPermissions;
+    int checks = 0;
+};
 
 class UpdateFlow : public ::testing::Test
 {
@@ -119,9 +138,10 @@ protected:
                        testcloud::TestCloudReply{200, "application/octet-stream", bytes.toStdString(), {}});
     }
 
-    // The launch check finds 8.2.0 (optional) with the package's URL; the
-    // offer shows it and Install and Restart is clicked.
-    void offerAndInstall()
+    // The launch check finds 8.2.0 (optional) with the package's URL (and
+    // the query a signed download carries); the offer shows it and Install
+    // and Restart is clicked.
+    void offerAndInstall(const std::string &query = std::string())
     {
         testcloud::TestCloudUpdate::Release release;
         release.version = "8.2.0";
@@ -130,7 +150,7 @@ protected:
         release.title = "Quorix Duruv 8.2.0";
         release.description = "Faster polls";
         release.releaseNotesUrl = "https://notes.example/8.2.0";
-        release.macDownloadUrl = cloud.tlsBaseUrl() + kUpdateFlowPackagePath;
+        release.macDownloadUrl = cloud.tlsBaseUrl() + kUpdateFlowPackagePath + query;
         release.webDownloadUrl = "https://www.quorix.example/download";
         release.updateCheckTypes = {"LAUNCH"};
         update.setRelease(release);
@@ -236,6 +256,51 @@ TEST_F(UpdateFlow, InstallAndRestartReplacesTheBundleStartsItAndTheNewInstanceCl
         trashedNow.removeAll(old);
     ASSERT_EQ(trashedNow.size(), 1);
     EXPECT_EQ(version(trash + "/" + trashedNow.first() + "/Version_8.1.0_b17/" + bundle), "8.1.0");
+}
+
+TEST_F(UpdateFlow, ASignedDownloadIsSavedUnderItsPathsFileNameAlone)
+{
+    BundleSigner otherTeam;
+    servePackageSignedBy(otherTeam);
+    InstallerDialogAnswerer answerer({false});
+
+    offerAndInstall("?X-Amz-Credential=cred-Oscar-2291&X-Amz-Signature=sig-Papa-7746");
+    // The package is saved, unpacked and refused; the warning is answered.
+    ASSERT_TRUE(waitUntil([&] { return !answerer.shown.isEmpty(); }, kUpdateFlowWaitMs));
+
+    const auto gets = cloud.requests("GET", kUpdateFlowPackagePath);
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].query, "X-Amz-Credential=cred-Oscar-2291&X-Amz-Signature=sig-Papa-7746")
+        << "the download itself keeps its signature";
+    EXPECT_TRUE(workspace.exists(package));
+    const QStringList saved = QDir(W).entryList(QDir::Files);
+    EXPECT_TRUE(saved.filter(QStringLiteral("sig-Papa-7746")).isEmpty()) << saved.join(", ").toStdString();
+    EXPECT_TRUE(saved.filter(QStringLiteral("?")).isEmpty()) << saved.join(", ").toStdString();
+}
+
+TEST_F(UpdateFlow, APackageIsUnpackedWhereOnlyTheUserCanReachUntilItsSignatureIsChecked)
+{
+    BundleSigner otherTeam;
+    servePackageSignedBy(otherTeam);
+    UnpackFolderNotingSignature signature;
+    ICodeSignature::setInstance(&signature);
+    // The usual mask, under which a plain new folder is open to everyone.
+    const mode_t previousMask = ::umask(022);
+    InstallerDialogAnswerer answerer({false});
+
+    offerAndInstall();
+    const bool answered = waitUntil([&] { return !answerer.shown.isEmpty(); }, kUpdateFlowWaitMs);
+    ::umask(previousMask);
+    ICodeSignature::setInstance(nullptr);
+    ASSERT_TRUE(answered);
+
+    ASSERT_EQ(signature.checks, 1);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(signature.folderPermissions & others, QFileDevice::Permissions())
+        << std::hex << int(signature.folderPermissions);
+    EXPECT_TRUE(signature.folderPermissions.testFlag(QFileDevice::ExeOwner));
+    EXPECT_FALSE(workspace.exists("Archive/newVersion")) << "the refused bundle stayed";
 }
 
 TEST_F(UpdateFlow, PackageOfAnotherTeamIsRefusedRolledBackAndNothingStarts)

@@ -2,6 +2,7 @@
 
 #include "QuorixUSB/station/quorix_hid_device.h"
 #include "QuorixUSB/station/quorix_transport.h"
+#include "util/qxlog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -113,6 +114,8 @@ struct quorix2_api {
     uint8_t lastReportSeq = 0;
     bool firstVote = true;
     uint8_t lastVoteSeq = 0;
+    // Vote reports dropped because their records would not fit the report.
+    uint64_t badLengthReports = 0;
 };
 
 namespace {
@@ -720,8 +723,15 @@ private:
         if (!reportSequence(m_report[2]))
             return;
         const size_t k = m_report[3];
-        if (k == 0 || k > QUORIX2_REPORT_SIZE - 4)
+        if (k == 0)
             return;
+        if (k > QUORIX2_REPORT_SIZE - 4) {
+            const uint64_t dropped = ++m_api->badLengthReports;
+            if (quorix_drop_log_due(dropped - 1, dropped))
+                qCWarning(qxCategory) << "vote report dropped, record length" << k << "does not fit the report:"
+                                      << dropped << "dropped so far";
+            return;
+        }
         const size_t end = 4 + k;
         size_t pos = 4;
         while (pos < end) {

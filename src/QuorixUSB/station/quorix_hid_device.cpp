@@ -1,5 +1,7 @@
 #include "QuorixUSB/station/quorix_hid_device.h"
 
+#include "util/qxlog.h"
+
 #include <hidapi/hidapi.h>
 
 #include <algorithm>
@@ -128,7 +130,29 @@ struct QuorixHidInputQueue::Private {
     bool failed = false;
     std::atomic<bool> stop{false};
     std::thread pumpThread;
+
+    // Drops the oldest reports beyond the depth; the caller holds the mutex.
+    // Whether a log line is due.
+    bool trim()
+    {
+        const uint64_t before = dropped;
+        while (static_cast<int>(reports.size()) > depth) {
+            reports.pop_front();
+            ++dropped;
+        }
+        return quorix_drop_log_due(before, dropped);
+    }
 };
+
+namespace {
+
+void logDroppedReports(uint64_t dropped, int depth)
+{
+    qCWarning(qxCategory) << "HID input reports dropped, queue full at" << depth << "reports:" << dropped
+                          << "dropped so far";
+}
+
+} // namespace
 
 QuorixHidInputQueue::QuorixHidInputQueue(std::unique_ptr<QuorixHidDevice> device, int depth)
     : d(std::make_unique<Private>())
@@ -160,13 +184,19 @@ void QuorixHidInputQueue::pump()
         }
         if (count == 0)
             continue;
-        std::lock_guard<std::mutex> guard(d->mutex);
-        d->reports.emplace_back(buffer, buffer + count);
-        while (static_cast<int>(d->reports.size()) > d->depth) {
-            d->reports.pop_front();
-            ++d->dropped;
+        bool logDue = false;
+        uint64_t dropped = 0;
+        int depth = 0;
+        {
+            std::lock_guard<std::mutex> guard(d->mutex);
+            d->reports.emplace_back(buffer, buffer + count);
+            logDue = d->trim();
+            dropped = d->dropped;
+            depth = d->depth;
+            d->arrived.notify_one();
         }
-        d->arrived.notify_one();
+        if (logDue)
+            logDroppedReports(dropped, depth);
     }
 }
 
@@ -193,12 +223,16 @@ void QuorixHidInputQueue::setDepth(int depth)
 {
     if (depth < 1)
         return;
-    std::lock_guard<std::mutex> guard(d->mutex);
-    d->depth = depth;
-    while (static_cast<int>(d->reports.size()) > d->depth) {
-        d->reports.pop_front();
-        ++d->dropped;
+    bool logDue = false;
+    uint64_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> guard(d->mutex);
+        d->depth = depth;
+        logDue = d->trim();
+        dropped = d->dropped;
     }
+    if (logDue)
+        logDroppedReports(dropped, depth);
 }
 
 int QuorixHidInputQueue::depth() const

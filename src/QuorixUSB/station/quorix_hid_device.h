@@ -56,6 +56,15 @@ QuorixHidDeviceProvider *quorix_hid_provider();
 // Installs a provider (not owned); null goes back to hidapi.
 void quorix_hid_set_provider(QuorixHidDeviceProvider *provider);
 
+// Dropped input reports are logged, but a flood of them must not flood the
+// log: a line for the first, then one per QUORIX_DROP_LOG_EVERY drops.
+constexpr uint64_t QUORIX_DROP_LOG_EVERY = 1000;
+// Whether a line is due now that a drop count went from `before` to `after`.
+inline bool quorix_drop_log_due(uint64_t before, uint64_t after)
+{
+    return after > before && (before == 0 || after / QUORIX_DROP_LOG_EVERY != before / QUORIX_DROP_LOG_EVERY);
+}
+
 // Input-report queue of an opened HID base. hidapi keeps only a small queue
 // per device, so a pump thread drains the device continuously into a queue of
 // our own (default depth 8192, the oldest report dropped beyond it) from which

@@ -6,6 +6,9 @@
 #include "util/qxlog.h"
 #include "util/qxsystem.h"
 
+#include <QFile>
+#include <QStandardPaths>
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -98,7 +101,7 @@ int acquireStationLock(const std::string &lockPath)
 {
     if (!claimLockInProcess(lockPath))
         return -1;
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0664);
     if (fd < 0) {
         releaseLockInProcess(lockPath);
         return -1;
@@ -118,6 +121,19 @@ void releaseStationLock(int fd, const std::string &lockPath)
     ::lockf(fd, F_ULOCK, 0);
     ::close(fd);
     releaseLockInProcess(lockPath);
+}
+
+// The user's runtime folder, which only the user can write, so no one else
+// can plant or hold a base's lock file; every instance of the user finds the
+// same one. Where none can be had, /tmp as before. Looked up once: without
+// XDG_RUNTIME_DIR each look-up warns.
+const std::string &stationLockFolder()
+{
+    static const std::string folder = [] {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return runtime.isEmpty() ? std::string("/tmp") : QFile::encodeName(runtime).toStdString();
+    }();
+    return folder;
 }
 
 std::string stationLockPath(const QuorixStationDescriptor *descriptor)
@@ -305,8 +321,8 @@ bool quorix_station_lock_path(const QuorixStationDescriptor *descriptor, char *p
     char name[QUORIX_LOCK_NAME_BYTES];
     if (!quorix_station_lock_name(descriptor, name, sizeof name) || !path || size == 0)
         return false;
-    std::snprintf(path, size, "/tmp/%s.lock", name);
-    return true;
+    const int written = std::snprintf(path, size, "%s/%s.lock", stationLockFolder().c_str(), name);
+    return written > 0 && static_cast<size_t>(written) < size;
 }
 
 // ---------------------------------------------------------------------------

@@ -14,7 +14,7 @@ struct quorix24ghz_api;
 constexpr size_t QUORIX_DISPLAY_LINE_CHARS = 16;
 constexpr size_t QUORIX_WELCOME_CHARS = 8;
 constexpr size_t QUORIX_LOCK_NAME_BYTES = 100;
-constexpr size_t QUORIX_LOCK_PATH_BYTES = 120;
+constexpr size_t QUORIX_LOCK_PATH_BYTES = 4096; // a runtime folder path, then the name
 
 struct QuorixStationHandle_ {
     int lockFd = -1; // -1 once closing has begun
@@ -50,7 +50,8 @@ void quorix_station_event_forward(QuorixStationHandle_ *handle, const QuorixEven
 
 // The lock name "<prefix>_<16 upper-case hex digits>" of a descriptor (kinds
 // 0 and 2 hash the path's bytes, kind 1 the wide characters' 4-byte units),
-// and the lock file "/tmp/<name>.lock". False for an unknown kind.
+// and the lock file "<name>.lock" in the user's runtime folder (/tmp where
+// there is none). False for an unknown kind, or a path that does not fit.
 bool quorix_station_lock_name(const QuorixStationDescriptor *descriptor, char *name, size_t size);
 bool quorix_station_lock_path(const QuorixStationDescriptor *descriptor, char *path, size_t size);
 

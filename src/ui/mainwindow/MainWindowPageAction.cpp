@@ -319,7 +319,8 @@ void MainWindow::handleJoinUrl(clsFragmentPackedUrl &packed, const QString &item
 
 void MainWindow::handleSsoLogout(const QString &value)
 {
-    qCDebug(qxCategory).noquote() << "Got SSO Logout URL from web: " << pagePercentDecoded(value);
+    qCDebug(qxCategory).noquote() << "Got SSO Logout URL from web: "
+                                  << clsVellConnectionManager::FilterOutSecurityInfo(pagePercentDecoded(value));
     // The profile of the page that set the cookies.
     QWebEngineProfile *profile = ui && ui->webEngineView ? ui->webEngineView->page()->profile() : nullptr;
     QWebEngineCookieStore *store = profile ? profile->cookieStore() : nullptr;

@@ -39,6 +39,18 @@ QString MainWindow::webUrlForLog(const QString &url)
     QString text = QUrl(url, QUrl::TolerantMode).toString(QUrl::RemoveUserInfo);
     static const QRegularExpression launchToken(QStringLiteral("(/qtlaunch/)[^/?&#]+"));
     text.replace(launchToken, QStringLiteral("\\1") + kMainWindowTokenInLog);
+    // The single sign-on logout address rides percent-encoded twice in its
+    // item, where the scrubbing cannot see its credentials: it is logged
+    // decoded, and scrubbed with the rest.
+    static const QRegularExpression ssoLogout(
+        QStringLiteral("(%1=)([^&#]*)").arg(QRegularExpression::escape(ACTION_PROPERTY_LAUNCH_URL_SSOLOGOUT)),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = ssoLogout.match(text);
+    if (match.hasMatch()) {
+        const QString decoded = QString::fromUtf8(
+            QByteArray::fromPercentEncoding(QByteArray::fromPercentEncoding(match.captured(2).toUtf8())));
+        text.replace(match.capturedStart(2), match.capturedLength(2), decoded);
+    }
     return clsVellConnectionManager::FilterOutSecurityInfo(text);
 }
 

@@ -454,7 +454,7 @@ void MainToolbarBase::emit_onGroupsStatusChangedToActive()
 
 void MainToolbarBase::handleReceivedClassStatus(QJsonDocument classStatusDoc)
 {
-    qCDebug(qxCategory) << "classStatusDoc=" << classStatusDoc.toJson(QJsonDocument::Compact);
+    qCDebug(qxCategory).noquote() << "classStatusDoc=" << ToolbarLogScrub::document(classStatusDoc);
     QPointer<MainToolbarBase> self(this);
     gateClassStart([self, classStatusDoc](bool go) {
         if (go && self)

@@ -446,6 +446,7 @@ void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, Q
         record->m_imageUrl = imageUrl;
         record->m_smallThumbnailImageUrl = question.value(BaseQuizzing_kSmallThumbnail).toString();
         record->m_largeThumbnailImageUrl = question.value(BaseQuizzing_kLargeThumbnail).toString();
+        ToolbarQuestionRecordBuilder::dropUnfetchableImageUrls(record);
         record->m_quizFeedback = question.value(BaseQuizzing_kFeedback).toString();
         record->m_isAnonymous = question.value(BaseQuizzing_kAnonymous).toBool();
         record->m_sessionId = question.value(BaseQuizzing_kActivityId).toString();

@@ -45,20 +45,6 @@ QString resumeArrayText(const QJsonArray &array)
     return ToolbarLogScrub::document(QJsonDocument(array));
 }
 
-// Question images are fetched by the results window from these URLs; only
-// http and https may be followed, never a local file or another scheme.
-void resumeDropUnfetchableUrls(clsQuestionResults *record)
-{
-    for (QString *url :
-         {&record->m_imageUrl, &record->m_smallThumbnailImageUrl, &record->m_largeThumbnailImageUrl}) {
-        if (url->isEmpty() || ToolbarQuestionRecordBuilder::isFetchableImageUrl(*url))
-            continue;
-        qCWarning(qxCategory) << "image URL dropped, not http or https:"
-                              << ToolbarQuestionRecordBuilder::loggableUrl(*url);
-        url->clear();
-    }
-}
-
 } // namespace
 
 // ---- Question list of a resumed class
@@ -117,7 +103,7 @@ void MainToolbarBase::handleActivityAllQuestionsReceivedForCommonPart(QString ac
     for (const QJsonValue &question : questions) {
         clsQuestionResults *record =
             ToolbarQuestionRecordBuilder::fromActivityQuestion(question.toObject(), ++m_currentQuestionNumber, origin);
-        resumeDropUnfetchableUrls(record);
+        ToolbarQuestionRecordBuilder::dropUnfetchableImageUrls(record);
         m_currentImageId = record->m_imageId;
         m_questions.append(record);
     }
@@ -207,7 +193,7 @@ void MainToolbarBase::handleAllQuestionsReceivedForResumedClass(QString activity
         m_currentQuestionNumber = ToolbarQuestionRecordBuilder::sessionQuestionNumber(m_currentQuestionNumber, question);
         clsQuestionResults *record =
             ToolbarQuestionRecordBuilder::fromSessionQuestion(question, m_currentQuestionNumber, origin);
-        resumeDropUnfetchableUrls(record);
+        ToolbarQuestionRecordBuilder::dropUnfetchableImageUrls(record);
         m_currentImageId = record->m_imageId;
         m_questions.append(record);
     }

@@ -298,6 +298,14 @@ bool ToolbarQuestionRecordBuilder::isFetchableImageUrl(const QString &url)
         || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+void ToolbarQuestionRecordBuilder::dropUnfetchableImageUrls(clsQuestionResults *record)
+{
+    if (!record)
+        return;
+    for (QString *url : {&record->m_imageUrl, &record->m_smallThumbnailImageUrl, &record->m_largeThumbnailImageUrl})
+        *url = ToolbarQuestionRecordBuilder_fetchable(*url);
+}
+
 QString ToolbarQuestionRecordBuilder::loggableUrl(const QString &url)
 {
     return QUrl(url).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);

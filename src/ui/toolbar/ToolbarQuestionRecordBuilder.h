@@ -74,6 +74,10 @@ public:
 
     // Only absolute http and https URLs with a host may be fetched.
     static bool isFetchableImageUrl(const QString &url);
+    // Clears the record's image and thumbnail URLs that may not be fetched,
+    // so nothing follows a local file or another scheme; each one dropped is
+    // logged.
+    static void dropUnfetchableImageUrls(clsQuestionResults *record);
     // The URL without user info, query or fragment: signed URLs carry their
     // credentials in the query.
     static QString loggableUrl(const QString &url);

@@ -188,7 +188,7 @@ std::string lockFilePath(const std::string& prefix, const std::string& path)
     char name[100];
     snprintf(name, sizeof name, "%s_%08X%08X", prefix.c_str(), static_cast<unsigned>(hash >> 32),
              static_cast<unsigned>(hash & 0xffffffffu));
-    return std::string("/tmp/") + name + ".lock";
+    return qgetenv("XDG_RUNTIME_DIR").toStdString() + "/" + name + ".lock";
 }
 
 class Gateway : public ::testing::Test

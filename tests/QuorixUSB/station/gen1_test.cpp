@@ -8,6 +8,7 @@
 #include "QuorixUSB/station/quorix_transport.h"
 
 #include "QuorixUSB/station/StationFakeHid.h"
+#include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/basesim/BaseSimCodec.h"
 #include "support/basesim/StationEventLog.h"
@@ -582,6 +583,27 @@ TEST_F(Gen1Test, ErrorEventsCarryTheWholeReport)
     EXPECT_EQ(Gen1Bytes(evs[1].data.error.error_data, evs[1].data.error.error_data + 64), first);
     EXPECT_EQ(evs[2].data.error.error_type, QUORIX_EVENT_DATA_ERROR_PKT_POLL_RESULT_MALFORMED);
     EXPECT_EQ(Gen1Bytes(evs[2].data.error.error_data, evs[2].data.error.error_data + 64), malformed);
+}
+
+// A vote report whose record length runs past the report is dropped without
+// an event; the log says so, once for the first and once per thousand after.
+TEST_F(Gen1Test, VoteReportsWhoseRecordsCannotFitAreDroppedAndLogged)
+{
+    openOk();
+    LogCapture log(LogCapture::Warnings);
+    const int reports = int(QUORIX_DROP_LOG_EVERY) + 1;
+    for (int i = 0; i < reports; ++i)
+        decode({0x02, 0x30, uint8_t(i), uint8_t(i % 2 ? 61 : 255)});
+    EXPECT_TRUE(events().empty());
+    const QStringList lines = log.lines().filter(QStringLiteral("vote report dropped"));
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("record length 255 does not fit the report: 1 dropped so far")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(": 1000 dropped so far"))) << lines[1].toStdString();
+
+    // A report that fits still decodes.
+    decode(gen1Votes(uint8_t(reports), {gen1Key(kGen1Student, 0, 7)}));
+    EXPECT_EQ(events().size(), 1u);
 }
 
 TEST_F(Gen1Test, EveryEventTakesTheNextGlobalNumberAcrossBases)

@@ -364,7 +364,8 @@ TEST(StationCore, LockNamePerKind)
         char name[QUORIX_LOCK_NAME_BYTES] = {};
         ASSERT_TRUE(quorix_station_lock_name(&c.descriptor, name, sizeof name));
         EXPECT_EQ(std::string(name), c.expected);
-        EXPECT_EQ(lockPathOf(c.descriptor), "/tmp/" + c.expected + ".lock");
+        // In the user's runtime folder, where no other user can plant one.
+        EXPECT_EQ(lockPathOf(c.descriptor), qgetenv("XDG_RUNTIME_DIR").toStdString() + "/" + c.expected + ".lock");
     }
     QuorixStationDescriptor unknown = hidDescriptor(3, path);
     char name[QUORIX_LOCK_NAME_BYTES];
@@ -440,6 +441,10 @@ TEST_F(StationTest, LockHeldByAnotherProcessIsDeviceInUseAndTheDeviceIsNotTouche
     EXPECT_EQ(quorix_station_close(handle).code, 1u);
     EXPECT_TRUE(lockFreeForOtherProcess(lockPathOf(descriptor)));
     EXPECT_TRUE(fileExists(lockPathOf(descriptor))) << "the lock file stays";
+    char name[QUORIX_LOCK_NAME_BYTES] = {};
+    ASSERT_TRUE(quorix_station_lock_name(&descriptor, name, sizeof name));
+    EXPECT_TRUE(fileExists(qgetenv("XDG_RUNTIME_DIR").toStdString() + "/" + name + ".lock"));
+    EXPECT_FALSE(fileExists(std::string("/tmp/") + name + ".lock"));
     ::unlink(lockPathOf(descriptor).c_str());
 }
 

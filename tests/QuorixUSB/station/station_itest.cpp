@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +93,10 @@ QuorixConfigParam configEntry(const char *name, const char *value = nullptr)
 // ---------------------------------------------------------------------------
 
 const char *const kLockProbeEnv = "QX_STATION_LOCK_PROBE"; // "<kind> <result file> <path>"
+// The runtime folder of the test that starts the probe: the probe is another
+// instance of the same user, which shares it (each test program otherwise
+// gets a private one).
+const char *const kLockProbeRuntimeEnv = "QX_STATION_LOCK_PROBE_RUNTIME";
 
 TEST(StationLockProbe, OpenFromEnvironment)
 {
@@ -110,6 +116,7 @@ TEST(StationLockProbe, OpenFromEnvironment)
         std::copy(path.begin(), path.end(), descriptor.wpath);
     else
         std::snprintf(descriptor.path, sizeof descriptor.path, "%s", path.c_str());
+    qputenv("XDG_RUNTIME_DIR", qgetenv(kLockProbeRuntimeEnv));
     QuorixStationHandle_ *handle = nullptr;
     const quorix_status status = quorix_station_open(nullptr, nullptr, &handle, descriptor);
     if (handle)
@@ -134,7 +141,9 @@ int openInAnotherProcess(const QuorixStationDescriptor &descriptor)
         path = descriptor.path;
     const std::string probeVar = std::string(kLockProbeEnv) + "=" + std::to_string(descriptor.kind) + " " + resultFile +
                              " " + path;
-    std::vector<std::string> environment{probeVar};
+    const std::string runtimeVar =
+        std::string(kLockProbeRuntimeEnv) + "=" + qgetenv("XDG_RUNTIME_DIR").toStdString();
+    std::vector<std::string> environment{probeVar, runtimeVar};
     for (char **e = environ; *e; ++e)
         if (std::strncmp(*e, kLockProbeEnv, std::strlen(kLockProbeEnv)) != 0)
             environment.push_back(*e);

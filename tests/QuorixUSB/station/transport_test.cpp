@@ -4,6 +4,7 @@
 
 #include "QuorixUSB/station/StationFakeHid.h"
 #include "QuorixUSB/station/quorix_transport.h"
+#include "support/LogCapture.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,25 @@ TEST_F(TransportTest, HidInputQueueDropsTheOldestBeyondItsDepth)
     EXPECT_EQ(standalone.read(report, sizeof report, 1000), 64);
     EXPECT_EQ(report[0], 9);
     EXPECT_EQ(standalone.read(report, sizeof report, 1000), -1);
+}
+
+// Reports dropped from a full queue are logged: the first, then one line per
+// thousand, so a flood of drops cannot flood the log.
+TEST_F(TransportTest, HidInputQueueLogsTheReportsItDrops)
+{
+    auto state = std::make_shared<FakeHidState>();
+    LogCapture log(LogCapture::Warnings);
+    QuorixHidInputQueue queue(std::make_unique<FakeHidDevice>(state), 1);
+    const uint64_t drops = QUORIX_DROP_LOG_EVERY + 1;
+    for (uint64_t i = 0; i <= drops; ++i)
+        state->push(fakeReport({uint8_t(i)}));
+    ASSERT_TRUE(state->waitForInputDrained());
+    ASSERT_TRUE(waitUntil([&] { return queue.droppedCount() == drops; }));
+    const QStringList lines = log.lines().filter(QStringLiteral("HID input reports dropped"));
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("queue full at 1 reports: 1 dropped so far")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(": 1000 dropped so far"))) << lines[1].toStdString();
 }
 
 // ---------------------------------------------------------------------------

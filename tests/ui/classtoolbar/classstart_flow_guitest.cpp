@@ -152,6 +152,23 @@ TEST(ClassStartFlow, NoOpenClassBeginsANewClassSession)
     EXPECT_EQ(toolbar.m_courseSession, session);
 }
 
+TEST(ClassStartFlow, TheClassStatusIsLoggedWithoutItsCredentials)
+{
+    ClassStartToolbar toolbar;
+    toolbar.setCourseSessionCleanupDelayMs(10);
+    clsVellClassInfo classInfo;
+    toolbar.handleStartClass(QStringLiteral("c1"), &classInfo);
+    LogCapture log;
+    // The reply as the class info hands it over.
+    emit classInfo.on_receivedClassSessionStatus(QJsonDocument::fromJson(
+        R"([{"meetingId":"m1","accessToken":"tok-Kilo-5521",)"
+        R"("joinUrl":"https://join.example/m1?X-Amz-Signature=sig-Lima-8830"}])"));
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("classStatusDoc=")); }));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("\"meetingId\":\"m1\""))) << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(log.anyContains(QStringLiteral("tok-Kilo-5521")));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("sig-Lima-8830")));
+}
+
 TEST(ClassStartFlow, AFailedStatusEndsOnlyAClassThisCoursesStatusNamed)
 {
     struct Case

@@ -9,21 +9,27 @@
 #include "config/globalStdznApi.h"
 #include "data/clsQuestionResults.h"
 #include "support/CourseSessionRig.h"
+#include "support/JpegBytes.h"
+#include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
+#include "ui/results/clsQuizWithPreAuthoredResultsWindow.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "util/clsScreenShotQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <atomic>
 #include <thread>
@@ -75,6 +81,7 @@ public:
     using clsMainToolbarWindow::m_quizQuestions;
     using clsMainToolbarWindow::m_pollConfidence;
     using clsMainToolbarWindow::m_pollQuestionType;
+    using clsMainToolbarWindow::m_quizResultsWindow;
     using clsMainToolbarWindow::m_quizStartConfirmed;
 
     clsScreenShotQueue pollShots;
@@ -102,6 +109,22 @@ protected:
         clsVellCourseSession::setRetryDialogFactory({});
     }
 
+    // The toolbar's class session, started, with a quiz of `count` questions
+    // created in the cloud as `activityId`.
+    clsVellCourseSession *startSessionWithQuiz(QuizzingCloudToolbar &toolbar, const char *activityId, int count)
+    {
+        auto *session = new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false);
+        toolbar.setSession(session);
+        session->handleStartCourseSession();
+        EXPECT_TRUE(waitUntil([session] { return session->initStage() == clsVellCourseSession::INIT_COMPLETED; }));
+        rig.cloud.queueReply("POST", "/v2/courses/:courseid/activities",
+                             TestCloudReply::json(200, std::string(R"({"activityId":")") + activityId + R"("})"));
+        QSignalSpy created(session, &clsVellCourseSession::on_createQuizCompleted);
+        session->handleCreateQuiz(1, QStringLiteral("Quiz"), count, 1.0, 1.0, false);
+        EXPECT_TRUE(created.wait(kWaitMs));
+        return session;
+    }
+
     CourseSessionRig rig;
     bool m_savedStdzn = true;
 };
@@ -119,15 +142,8 @@ TEST_F(QuizzingCloud, PreAuthoredQuizStartsTakesAGradeAndStops)
                        TestCloudReply::json(200, R"([{"questionId":"q1"},{"questionId":"q2"}])"));
 
     QuizzingCloudToolbar toolbar;
-    auto *session = new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, false);
-    toolbar.setSession(session);
-    session->handleStartCourseSession();
-    ASSERT_TRUE(waitUntil([session] { return session->initStage() == clsVellCourseSession::INIT_COMPLETED; }));
-    rig.cloud.queueReply("POST", "/v2/courses/:courseid/activities",
-                         TestCloudReply::json(200, R"({"activityId":"quiz-9"})"));
-    QSignalSpy created(session, &clsVellCourseSession::on_createQuizCompleted);
-    session->handleCreateQuiz(1, QStringLiteral("Quiz"), 2, 1.0, 1.0, false);
-    ASSERT_TRUE(created.wait(kWaitMs));
+    clsVellCourseSession *session = startSessionWithQuiz(toolbar, "quiz-9", 2);
+    ASSERT_FALSE(HasFailure());
 
     toolbar.handleBeginPreAuthoredQuizzingByType(1, false, QStringLiteral("quiz-9"));
     ASSERT_TRUE(waitUntil([&] { return toolbar.m_quizStartConfirmed; }));
@@ -246,4 +262,68 @@ TEST_F(QuizzingCloud, EachQuizStartReleasesTheRecordsOfTheQuizBefore)
     EXPECT_TRUE(first.isNull()) << "the first quiz's record outlived the second start";
     EXPECT_FALSE(second.isNull()) << "the running quiz lost its record";
     EXPECT_EQ(toolbar.m_quizQuestions, QList<clsQuestionResults *>{second.data()});
+}
+
+// The results window fetches a started quiz's question images from their
+// addresses: one served by the cloud is shown, a local file or a script
+// address is never followed.
+TEST_F(QuizzingCloud, AStartedQuizsImagesComeOnlyFromWebAddresses)
+{
+    QTemporaryDir local;
+    ASSERT_TRUE(local.isValid());
+    const QString localImage = local.filePath(QStringLiteral("local.jpg"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(localImage, "JPG"));
+    const QString served = QString::fromStdString(rig.cloud.baseUrl()) + QStringLiteral("/images/q1.jpg");
+    rig.cloud.setReply("GET", "/images/q1.jpg", TestCloudReply{200, "image/jpeg", jpegBytes(16, 16), {}});
+    const QString fileUrl = QUrl::fromLocalFile(localImage).toString();
+    const QJsonArray questions{
+        QJsonObject{{"question", QJsonObject{{"questionId", "q1"}, {"questionNumber", 1}, {"name", "Web"},
+                                             {"answerType", "SINGLE_ANSWER"}, {"imageUrl", served},
+                                             {"smallThumbnailImageUrl", served}}}},
+        QJsonObject{{"question", QJsonObject{{"questionId", "q2"}, {"questionNumber", 2}, {"name", "File"},
+                                             {"answerType", "SINGLE_ANSWER"}, {"imageUrl", fileUrl},
+                                             {"smallThumbnailImageUrl", "file:///etc/passwd"},
+                                             {"largeThumbnailImageUrl", "javascript:alert(1)"}}}},
+        QJsonObject{{"question", QJsonObject{{"questionId", "q3"}, {"questionNumber", 3}, {"name", "Script"},
+                                             {"answerType", "SINGLE_ANSWER"},
+                                             {"imageUrl", "javascript:alert(document.cookie)"}}}}};
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions",
+                       TestCloudReply::json(200, QJsonDocument(questions).toJson().toStdString()));
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions/results",
+                       TestCloudReply::json(200, R"([{"questionId":"q1"},{"questionId":"q2"},{"questionId":"q3"}])"));
+
+    QuizzingCloudToolbar toolbar;
+    clsQuizWithPreAuthoredResultsWindow window(nullptr, 0, nullptr);
+    toolbar.m_quizResultsWindow = &window;
+    startSessionWithQuiz(toolbar, "quiz-5", 3);
+    ASSERT_FALSE(HasFailure());
+
+    LogCapture log;
+    toolbar.handleBeginPreAuthoredQuizzingByType(1, false, QStringLiteral("quiz-5"));
+    ASSERT_TRUE(waitUntil([&] { return toolbar.m_quizStartConfirmed; }));
+    ASSERT_EQ(toolbar.m_quizQuestions.size(), 3);
+    const clsQuestionResults *web = toolbar.m_quizQuestions[0];
+    const clsQuestionResults *file = toolbar.m_quizQuestions[1];
+    const clsQuestionResults *script = toolbar.m_quizQuestions[2];
+
+    // The web image arrives; the fetch of the next question's image has ended
+    // too once its reply is logged.
+    ASSERT_TRUE(waitUntil([&] { return !web->m_image.isNull(); }));
+    EXPECT_TRUE(rig.cloud.waitForRequest("GET", "/images/q1.jpg").has_value());
+    ASSERT_TRUE(waitUntil([&] {
+        return log.lines().filter(QStringLiteral("handleImageNetworkRequestCompleted isFinished=")).size() >= 2;
+    }));
+    EXPECT_TRUE(file->m_image.isNull()) << "the local file was read";
+    EXPECT_TRUE(script->m_image.isNull());
+
+    EXPECT_EQ(web->m_imageUrl, served);
+    EXPECT_EQ(web->m_smallThumbnailImageUrl, served);
+    for (const clsQuestionResults *record : {file, script}) {
+        EXPECT_EQ(record->m_imageUrl, QString()) << record->m_questionUuid.toStdString();
+        EXPECT_EQ(record->m_smallThumbnailImageUrl, QString()) << record->m_questionUuid.toStdString();
+        EXPECT_EQ(record->m_largeThumbnailImageUrl, QString()) << record->m_questionUuid.toStdString();
+    }
+    toolbar.m_quizResultsWindow = nullptr;
 }

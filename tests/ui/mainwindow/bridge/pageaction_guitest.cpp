@@ -462,6 +462,20 @@ TEST_F(BridgeRigTest, SsoLogoutDeletesTheSingleSignOnCookiesFromTheProfile)
     EXPECT_FALSE(cookieNamed(removed, "keep"));
 }
 
+TEST_F(BridgeRigTest, SsoLogoutAddressIsLoggedWithoutItsCredentials)
+{
+    holdWriters();
+    LogCapture log;
+    ASSERT_TRUE(visit(pageUrl(QStringLiteral("/signout"),
+                              QStringLiteral("qt.app.action.fssologouturl=https%253A%252F%252Fidp.example%252Fout"
+                                             "%253Fid_token_hint%253Dtok-Mike-6604"))));
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("Got SSO Logout URL from web:")); }));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("https://idp.example/out?id_token_hint=")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("tok-Mike-6604")).isEmpty())
+        << log.lines().filter(QStringLiteral("tok-Mike-6604")).join('\n').toStdString();
+}
+
 TEST_F(BridgeRigTest, NothingIsHandledWhileARequiredUpdateInstalls)
 {
     holdWriters();

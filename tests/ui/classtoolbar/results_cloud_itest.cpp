@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QStringList>
@@ -277,5 +278,48 @@ INSTANTIATE_TEST_SUITE_P(
                                {{QStringLiteral("Paris"), 1}, {QStringLiteral("paris"), 1}, {QStringLiteral("Lyon"), 1}},
                                {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}}}),
     [](const ::testing::TestParamInfo<CaseCase> &info) { return std::string(info.param.name); });
+
+// ---- Multiple answers
+
+TEST_F(ResultsCloud, TheResponseListShowsEachCombinationInTheOrderItFirstCameWithItsRowsInView)
+{
+    ASSERT_TRUE(startCourse(false));
+    clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartMA);
+    ASSERT_TRUE(record);
+    clsResultContents *pane = openResults();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
+    QCoreApplication::processEvents();
+    const int heightBefore = toolbar->height();
+    ASSERT_TRUE(pressViewButton(pane, QStringLiteral("Individual Responses")));
+    clsVellBarChart *list = pane->chartView()->maResponsesChart();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); })) << "the response list is not shown";
+
+    // One student after the other, each answer in the list before the next:
+    // combinations of one option are not taken for that option.
+    const std::vector<std::pair<std::string, std::string>> answers{
+        {"student-1", "AB"}, {"student-2", "B"}, {"student-3", "AC"}, {"student-4", "AB"}, {"student-5", "D"}};
+    int answered = 0;
+    for (const auto &[student, choice] : answers) {
+        answer(record, student, choice);
+        ++answered;
+        ASSERT_TRUE(waitUntil([&] {
+            int shown = 0;
+            for (const auto &row : chartRows(list))
+                shown += row.second;
+            return shown == answered;
+        })) << "the list does not count " << answered << " answers: " << printed(chartRows(list));
+    }
+    const Rows expected{{QStringLiteral("A, B"), 2},
+                        {QStringLiteral("B"), 1},
+                        {QStringLiteral("A, C"), 1},
+                        {QStringLiteral("D"), 1}};
+    EXPECT_EQ(chartRows(list), expected) << printed(chartRows(list));
+    // The list takes the room the overview had, and shows rows below its header.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolbar->height(), heightBefore) << "the results shrank when the list opened";
+    EXPECT_GE(list->lastBarShown(), 2) << "rows in view: " << list->lastBarShown() - list->firstBarShown() + 1;
+}
 
 } // namespace

@@ -322,4 +322,28 @@ TEST_F(ResultsCloud, TheResponseListShowsEachCombinationInTheOrderItFirstCameWit
     EXPECT_GE(list->lastBarShown(), 2) << "rows in view: " << list->lastBarShown() - list->firstBarShown() + 1;
 }
 
+// ---- The question the open results follow
+
+TEST_F(ResultsCloud, OpenResultsShowingTheNewestQuestionMoveOnToEachNewPoll)
+{
+    ASSERT_TRUE(startCourse(false));
+    clsQuestionResults *first = startPoll(&ResultsToolbar::handlePollingStartMC);
+    ASSERT_TRUE(first);
+    clsResultContents *pane = openResults();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == first; })) << "the pane shows another question";
+    stopPoll(first);
+
+    for (int number = 2; number <= 3; ++number) {
+        SCOPED_TRACE(number);
+        clsQuestionResults *next = startPoll(&ResultsToolbar::handlePollingStartMC);
+        ASSERT_TRUE(next);
+        answer(next, "student-1", "C");
+        EXPECT_TRUE(waitUntil([&] { return pane->questionData() == next; }))
+            << "the results show question " << (pane->questionData() ? pane->questionData()->m_questionIndex : 0);
+        EXPECT_TRUE(waitForRows(pane, {{QStringLiteral("C"), 1}}));
+        stopPoll(next);
+    }
+}
+
 } // namespace

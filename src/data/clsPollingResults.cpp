@@ -40,10 +40,16 @@ void clsPollingResults::saveAnswers(AnswerBody body, Answers answers, Answers an
     m_answersSecond = answersSecond;
     m_hasAnswers = true;
 
-    const QList<QString> keys = m_answerBody.questionAnswerBuckets.keys();
-    for (const QString &key : keys) {
-        if (!m_bucketArrivalTimes.contains(key))
-            m_bucketArrivalTimes.insert(key, arrivalClockNow());
+    recordArrivals(m_answerBody.questionAnswerBuckets, m_bucketArrivalTimes);
+    recordArrivals(m_answerBody.answerBuckets, m_secondBucketArrivalTimes);
+}
+
+void clsPollingResults::recordArrivals(const QMap<QString, QuestionAnswerBucket> &buckets,
+                                       QMap<QString, qint64> &times)
+{
+    for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+        if (!times.contains(it.key()))
+            times.insert(it.key(), arrivalClockNow());
     }
 }
 
@@ -70,9 +76,20 @@ int clsPollingResults::getTotalConfidenceRatingCountForConfidentOrVeryConfident(
 
 qint64 clsPollingResults::getBucketArrivalTime(QString key) const
 {
-    if (!m_hasAnswers || !m_answerBody.questionAnswerBuckets.contains(key))
+    return arrivalTime(m_answerBody.questionAnswerBuckets, m_bucketArrivalTimes, key);
+}
+
+qint64 clsPollingResults::getSecondBucketArrivalTime(QString key) const
+{
+    return arrivalTime(m_answerBody.answerBuckets, m_secondBucketArrivalTimes, key);
+}
+
+qint64 clsPollingResults::arrivalTime(const QMap<QString, QuestionAnswerBucket> &buckets,
+                                      const QMap<QString, qint64> &times, const QString &key) const
+{
+    if (!m_hasAnswers || !buckets.contains(key))
         return ARRIVAL_TIME_NEVER_MS;
-    return m_bucketArrivalTimes.value(key, ARRIVAL_TIME_NEVER_MS);
+    return times.value(key, ARRIVAL_TIME_NEVER_MS);
 }
 
 QString clsPollingResults::getAnswerLabel(QString key) const

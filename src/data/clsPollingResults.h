@@ -37,6 +37,9 @@ public:
     int getTotalConfidenceRatingCount();
     int getTotalConfidenceRatingCountForConfidentOrVeryConfident();
     qint64 getBucketArrivalTime(QString key) const;
+    // The same for a bucket of the second answer map (a multiple-answer
+    // question's combinations), whose keys may spell an option's.
+    qint64 getSecondBucketArrivalTime(QString key) const;
     QString getAnswerLabel(QString key) const;
 
     // Target areas.
@@ -84,9 +87,13 @@ public:
     clsQuestionGrade m_grade;
     QElapsedTimer m_arrivalTimer;
     QMap<QString, qint64> m_bucketArrivalTimes;
+    QMap<QString, qint64> m_secondBucketArrivalTimes;
 
 private:
     qint64 arrivalClockNow() const;
+    void recordArrivals(const QMap<QString, QuestionAnswerBucket> &buckets, QMap<QString, qint64> &times);
+    qint64 arrivalTime(const QMap<QString, QuestionAnswerBucket> &buckets, const QMap<QString, qint64> &times,
+                       const QString &key) const;
     void markLocationsInArea(const clsVellTargetGradingArea *area);
     clsVellTargetGradingArea *addAreaCopy(const clsVellTargetGradingArea *area);
     std::function<qint64()> m_arrivalClock;

@@ -255,7 +255,9 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
         source.label = it.value().bucketLabel;
         source.count = it.value().countValue;
         source.rank = ranks.value(it.key(), baseRank);
-        source.arrival = grade->m_pollingStore ? grade->m_pollingStore->getBucketArrivalTime(it.key()) : 0;
+        if (grade->m_pollingStore)
+            source.arrival = second ? grade->m_pollingStore->getSecondBucketArrivalTime(it.key())
+                                    : grade->m_pollingStore->getBucketArrivalTime(it.key());
         sources << source;
     }
     const bool numeric = grade->m_questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC;

@@ -293,10 +293,11 @@ void clsVellChartView::showMAResponsesCharts(bool graded, bool canBeGraded)
     m_maResponsesChart->update();
 }
 
-// Hides an accordion body and tells the pane the height it gives back.
+// Hides an accordion body and tells the pane the height it gives back: none
+// for a body that was not shown, whose frame is only a stale size.
 void clsVellChartView::closeMAResponsesBody(clsVellBarChart *body)
 {
-    const int height = body->frameGeometry().height();
+    const int height = body->isVisible() ? body->frameGeometry().height() : 0;
     body->hide();
     body->updateGeometry();
     body->update();

@@ -183,6 +183,7 @@ struct TestCloudActivities::State
     std::string nextActivityId;
     std::string nextQuestionId;
     std::function<void(const Question &)> questionCreated;
+    std::function<bool(const std::string &, const std::string &)> shortAnswerCaseSensitive;
 
     // ---- Caller holds mutex.
     bool knownCourse(const std::string &id) const { return courseId.empty() ? !id.empty() : id == courseId; }
@@ -273,6 +274,16 @@ struct TestCloudActivities::State
         return entry;
     }
 
+    // Whether the short answers of the question are tallied without regard
+    // to letter case, under the spelling that came first.
+    bool foldsShortAnswerCase(const Question &question)
+    {
+        if (question.answerType != "SHORT_ANSWER" || !shortAnswerCaseSensitive)
+            return false;
+        const Activity *activity = findActivity(question.activityId);
+        return !shortAnswerCaseSensitive(activity ? activity->courseId : std::string(), question.questionId);
+    }
+
     // The question object of the questions view, its tallies built from the answers.
     QJsonObject resultsDocument(const Question &question)
     {
@@ -288,8 +299,13 @@ struct TestCloudActivities::State
         std::map<std::string, int> whole;   // answer as given -> count
         std::map<std::string, int> options; // a multiple-answer question's option -> count
         QJsonArray userAnswers;
+        const bool foldCase = foldsShortAnswerCase(question);
+        std::map<QString, std::string> firstForms; // a folded answer's first spelling, by its lower case
         for (const Answer &answer : answerList) {
-            ++whole[answer.answer];
+            const std::string &tallied =
+                foldCase ? firstForms.try_emplace(q(answer.answer).toLower(), answer.answer).first->second
+                         : answer.answer;
+            ++whole[tallied];
             if (multiple) {
                 for (char option : answer.answer)
                     ++options[std::string(1, option)];
@@ -1164,6 +1180,13 @@ void TestCloudActivities::setResultIssuedHook(std::function<void(const IssuedRes
 {
     std::lock_guard lock(m_state->mutex);
     m_state->resultIssued = std::move(hook);
+}
+
+void TestCloudActivities::setShortAnswerCaseSensitivity(
+    std::function<bool(const std::string &courseId, const std::string &questionId)> rule)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->shortAnswerCaseSensitive = std::move(rule);
 }
 
 void TestCloudActivities::setQuestionCreatedHook(std::function<void(const Question &)> hook)

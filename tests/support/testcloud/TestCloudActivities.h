@@ -205,6 +205,14 @@ public:
     // The id the next created activity or question gets (one-shot; made up otherwise).
     void setNextActivityId(const std::string &activityId);
     void setNextQuestionId(const std::string &questionId);
+    // Whether a short-answer question's answers are told apart by letter
+    // case, asked with the service's lock held (must not call this service)
+    // each time its tally is reported; without a rule they always are.
+    // Otherwise answers that differ only in case count as one, under the
+    // spelling that came first, as the cloud groups them for a course whose
+    // case sensitivity is off.
+    void setShortAnswerCaseSensitivity(
+        std::function<bool(const std::string &courseId, const std::string &questionId)> rule);
     // Told, on the server thread and without the service's lock, of every
     // question a request created (the quorix-testcloud program's students
     // answer through it). Must not block.

@@ -110,15 +110,30 @@ std::string TestCloudCourse::demoEventInformation()
     return testCloudCourseDocument("EVENT", TestCloudWebApp::DEMO_EVENT_NAME, "EVENT7");
 }
 
-std::string TestCloudCourse::withPollTimer(const std::string &courseInformation, const std::string &timerType,
-                                           int timerSeconds)
+namespace {
+
+// The course document with the given poll settings replaced.
+std::string withPollSettings(const std::string &courseInformation, const QJsonObject &settings)
 {
     QJsonObject course = QJsonDocument::fromJson(QByteArray::fromStdString(courseInformation)).object();
     QJsonObject poll = course.value("pollSettings").toObject();
-    poll.insert("timerType", q(timerType));
-    poll.insert("timerInSeconds", timerSeconds);
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        poll.insert(it.key(), it.value());
     course.insert("pollSettings", poll);
     return compact(course);
+}
+
+} // namespace
+
+std::string TestCloudCourse::withPollTimer(const std::string &courseInformation, const std::string &timerType,
+                                           int timerSeconds)
+{
+    return withPollSettings(courseInformation, {{"timerType", q(timerType)}, {"timerInSeconds", timerSeconds}});
+}
+
+std::string TestCloudCourse::withShortAnswerCaseSensitivity(const std::string &courseInformation, bool caseSensitive)
+{
+    return withPollSettings(courseInformation, {{"enableShortAnswerCaseSensitivity", caseSensitive}});
 }
 
 std::string TestCloudCourse::excludedWordsDocument(const std::vector<std::string> &offensive,
@@ -191,6 +206,18 @@ void TestCloudCourse::setCourseInformation(const std::string &courseId, const st
 {
     std::lock_guard lock(m_state->mutex);
     m_state->information[courseId] = json;
+}
+
+bool TestCloudCourse::shortAnswerCaseSensitive(const std::string &courseId) const
+{
+    std::string document;
+    {
+        std::lock_guard lock(m_state->mutex);
+        const auto found = m_state->information.find(courseId);
+        document = found == m_state->information.end() ? demoCourseInformation() : found->second;
+    }
+    const QJsonObject course = QJsonDocument::fromJson(QByteArray::fromStdString(document)).object();
+    return course.value("pollSettings").toObject().value("enableShortAnswerCaseSensitivity").toBool(false);
 }
 
 void TestCloudCourse::setGroupsCount(const std::string &courseId, int count)

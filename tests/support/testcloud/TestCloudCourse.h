@@ -42,6 +42,9 @@ public:
     // a course without one gets demoCourseInformation(), except the demo
     // event (TestCloudWebApp::DEMO_EVENT_ID), which gets demoEventInformation().
     void setCourseInformation(const std::string &courseId, const std::string &json);
+    // The course's "enableShortAnswerCaseSensitivity" poll setting: whether
+    // its short answers are told apart by letter case (false when unset).
+    bool shortAnswerCaseSensitive(const std::string &courseId) const;
     // 0 for a course without a count.
     void setGroupsCount(const std::string &courseId, int count);
     // The lists of one activity; an activity without lists gets two empty ones.
@@ -68,6 +71,8 @@ public:
     // "COUNT_UP", of timerSeconds.
     static std::string withPollTimer(const std::string &courseInformation, const std::string &timerType,
                                      int timerSeconds);
+    // A course document with its short-answer case sensitivity set.
+    static std::string withShortAnswerCaseSensitivity(const std::string &courseInformation, bool caseSensitive);
     static std::string excludedWordsDocument(const std::vector<std::string> &offensive,
                                              const std::vector<std::string> &common);
 

@@ -45,6 +45,7 @@ TestCloudServices::TestCloudServices(const Options &options)
         live.trigger("private-" + meeting->courseId, "reactionsOn",
                      QJsonDocument(announced).toJson(QJsonDocument::Compact).toStdString());
     });
+    linkShortAnswerCaseSensitivity(activities, courses, questionEdits);
     // The results of the answers a report listed are the results service's
     // to grade.
     activities.setResultIssuedHook([graded = results](const TestCloudActivities::IssuedResult &issued) mutable {
@@ -72,6 +73,16 @@ std::size_t TestCloudServices::announceQuizSubmission(TestCloudPusher &live, con
 {
     const QJsonObject submission{{"userId", QString::fromStdString(userId)}, {"totalSubmitted", totalSubmitted}};
     return announce(live, "submitQuiz", QJsonDocument(submission).toJson(QJsonDocument::Compact).toStdString());
+}
+
+void TestCloudServices::linkShortAnswerCaseSensitivity(TestCloudActivities &activities,
+                                                       const TestCloudCourse &courses,
+                                                       const TestCloudQuestionEdits &edits)
+{
+    activities.setShortAnswerCaseSensitivity(
+        [courses, edits](const std::string &courseId, const std::string &questionId) {
+            return edits.caseSensitivityOf(questionId).value_or(courses.shortAnswerCaseSensitive(courseId));
+        });
 }
 
 void TestCloudServices::install(TestCloud &cloud)

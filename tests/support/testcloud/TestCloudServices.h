@@ -63,6 +63,11 @@ public:
     // many subscribers heard it.
     static std::size_t announceQuizSubmission(TestCloudPusher &live, const std::string &userId, int totalSubmitted);
 
+    // Has the activities tally short answers by the case sensitivity the
+    // instructor last gave the question, else by its course's poll setting.
+    static void linkShortAnswerCaseSensitivity(TestCloudActivities &activities, const TestCloudCourse &courses,
+                                               const TestCloudQuestionEdits &edits);
+
     // Installs every service; call before cloud.start().
     void install(TestCloud &cloud);
 

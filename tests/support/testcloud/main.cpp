@@ -15,24 +15,21 @@
 // output, one "name=value" line each, then the program serves until SIGINT or
 // SIGTERM, printing each request it took (method, path, reply status) on
 // standard error. Five demo students answer every poll question the application
-// creates, a second and a half apart.
+// creates, a second and a half apart, and submit each quiz they have answered.
 
 #include "support/ToolProgram.h"
 #include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudDemoStudents.h"
 #include "support/testcloud/TestCloudServices.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <regex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -94,93 +91,6 @@ bool takeOption(const std::string &arg, const std::string &value, Options &optio
     return taken;
 }
 
-// The demo course's students: a little after a question is created each of
-// them answers it, and the live channel tells the application, which then
-// fetches the tally. Runs on a thread of its own so the server never waits.
-class DemoStudents
-{
-public:
-    DemoStudents(testcloud::TestCloudActivities activities, testcloud::TestCloudPusher &pusher)
-        : m_activities(std::move(activities))
-        , m_pusher(pusher)
-        , m_thread([this] { run(); })
-    {
-    }
-
-    ~DemoStudents()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-    void questionCreated(const testcloud::TestCloudActivities::Question &question)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_pending.push_back({question.questionId, question.answerType});
-        }
-        m_wake.notify_all();
-    }
-
-private:
-    struct Pending
-    {
-        std::string questionId;
-        std::string answerType;
-    };
-
-    static std::string answerFor(const std::string &answerType, std::size_t student)
-    {
-        static const std::map<std::string, std::vector<std::string>> answers{
-            {"SINGLE_ANSWER", {"B", "A", "B", "C", "B"}},
-            {"MULTIPLE_ANSWER", {"AB", "B", "AC", "AB", "D"}},
-            {"NUMERIC_ANSWER", {"42", "41", "42", "7", "42"}},
-            {"SHORT_ANSWER", {"Paris", "paris", "Lyon", "Paris", "Nice"}},
-            {"STEM_ANSWER", {"x^2", "2x", "x^2", "x^2", "x"}},
-        };
-        const auto found = answers.find(answerType);
-        return found == answers.end() ? std::string() : found->second[student % found->second.size()];
-    }
-
-    void run()
-    {
-        using namespace std::chrono_literals;
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            if (m_pending.empty()) {
-                m_wake.wait(lock);
-                continue;
-            }
-            const Pending question = m_pending.front();
-            m_pending.pop_front();
-            for (std::size_t student = 0; student < STUDENTS && !m_stop; ++student) {
-                // A student takes a moment to answer; a stop cuts the wait short.
-                m_wake.wait_for(lock, 1500ms, [this] { return m_stop; });
-                const std::string answer = answerFor(question.answerType, student);
-                if (m_stop || answer.empty())
-                    break;
-                lock.unlock();
-                m_activities.addAnswer(question.questionId, "demo-student-" + std::to_string(student + 1), answer);
-                testcloud::TestCloudServices::announceAnswer(m_pusher, question.questionId);
-                lock.lock();
-            }
-        }
-    }
-
-    static constexpr std::size_t STUDENTS = 5;
-    testcloud::TestCloudActivities m_activities;
-    testcloud::TestCloudPusher &m_pusher;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Pending> m_pending;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,7 +122,7 @@ int main(int argc, char **argv)
     testcloud::TestCloudActivities &activities = services.activities;
     testcloud::TestCloudPusher &pusher = services.pusher;
     testcloud::TestCloudLogCollection &logCollection = services.logCollection;
-    DemoStudents students(activities, pusher);
+    testcloud::TestCloudDemoStudents students(activities, pusher);
     activities.setQuestionCreatedHook(
         [&students](const testcloud::TestCloudActivities::Question &question) { students.questionCreated(question); });
 

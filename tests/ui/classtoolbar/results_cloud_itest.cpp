@@ -1,0 +1,349 @@
+// The results window of the real class toolbar against the loopback cloud,
+// as the instructor reads it: the short-answer list grouped by the course's
+// case sensitivity and regrouped when the instructor switches it, the
+// multiple-answer list in order of count with its rows in view, and the
+// window following each new question while it shows the newest.
+
+#include "ClassToolbarCloudStart.h"
+
+#include "api/clsVellCourseSession.h"
+#include "data/clsQuestionResults.h"
+#include "data/clsVellBarData.h"
+#include "ui/customcontrols/clsVellBarChart.h"
+#include "ui/customcontrols/clsVellChartView.h"
+#include "ui/customcontrols/clsVellCustomCombo.h"
+#include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsWindow.h"
+#include "util/VellDebugOutput.h"
+
+#include "support/QtText.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudQuestionEdits.h"
+#include "support/testcloud/TestCloudServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class ResultsScreenshots : public IScreenshot
+{
+public:
+    bool takeScreenshot(QWidget *, QPixmap &picture) override
+    {
+        picture = QPixmap(320, 200);
+        picture.fill(Qt::darkMagenta);
+        return true;
+    }
+    void takeScreenshotOnStartFromStoredData(QWidget *) override {}
+    bool takeScreenShotOfScreen(QScreen *, QPixmap &picture) override { return takeScreenshot(nullptr, picture); }
+};
+
+class ResultsToolbar : public CloudClassToolbar
+{
+public:
+    using CloudClassToolbar::CloudClassToolbar;
+
+    using clsMainToolbarWindow::handlePollingStop;
+    using clsMainToolbarWindow::m_actionButtons;
+    using clsMainToolbarWindow::m_pollStartConfirmed;
+    using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_resultsWindow;
+};
+
+// A chart's rows as the instructor reads them, top to bottom: label and count.
+using Rows = std::vector<std::pair<QString, int>>;
+
+Rows chartRows(const clsVellBarChart *chart)
+{
+    Rows rows;
+    if (!chart)
+        return rows;
+    for (int i = 0; i < chart->getBarCount(false); ++i) {
+        const clsVellBarData *bar = chart->getBarData(i);
+        if (bar && bar->m_count > 0)
+            rows.emplace_back(bar->getLabel(), bar->m_count);
+    }
+    return rows;
+}
+
+std::string printed(const Rows &rows)
+{
+    QStringList parts;
+    for (const auto &row : rows)
+        parts << QStringLiteral("%1:%2").arg(row.first).arg(row.second);
+    return parts.join(QLatin1Char(',')).toStdString();
+}
+
+class ResultsCloud : public ClassToolbarCloudStart<ResultsToolbar>
+{
+protected:
+    void SetUp() override
+    {
+        m_savedCaptureDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
+        VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+        screenshot = &screenshots;
+        edits.install(rig.base.cloud);
+        ClassToolbarCloudStart::SetUp();
+        if (HasFatalFailure())
+            return;
+        rig.base.activities.install(rig.base.cloud.router(), rig.base.cloud.auth(), meetings);
+        testcloud::TestCloudServices::linkShortAnswerCaseSensitivity(rig.base.activities, course, edits);
+        toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
+    }
+
+    void TearDown() override
+    {
+        ClassToolbarCloudStart::TearDown();
+        VellDebugOutput::g_preScreenCaptureDelayMS = m_savedCaptureDelay;
+    }
+
+    // The course as the cloud keeps it, its configuration read as the main
+    // window reads it before the class, then the class started with its
+    // session and live channel.
+    bool startCourse(bool shortAnswerCaseSensitive)
+    {
+        course.setCourseInformation(courseId(), testcloud::TestCloudCourse::withShortAnswerCaseSensitivity(
+                                                    testcloud::TestCloudCourse::demoCourseInformation(),
+                                                    shortAnswerCaseSensitive));
+        QSignalSpy fetched(rig.classInfo.get(), &clsVellClassInfo::on_receivedSettingsPriorClass);
+        if (!rig.classInfo->handleRequestCourseConfigurations(rig.base.courseId)
+            || !waitUntil([&] { return fetched.count() > 0; })) {
+            ADD_FAILURE() << "the course's configuration was not fetched";
+            return false;
+        }
+        startClass();
+        if (!waitUntil([&] { return toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty(); })) {
+            ADD_FAILURE() << "no class session with a meeting";
+            return false;
+        }
+        toolbar->m_courseSession->setHeartbeatInterval(600000);
+        toolbar->m_courseSession->setVoteCollectionPassInterval(50);
+        if (!rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); })) {
+            ADD_FAILURE() << "the live channel was not connected";
+            return false;
+        }
+        return true;
+    }
+
+    // A poll begun from the toolbar's type menu, once the cloud confirmed it.
+    clsQuestionResults *startPoll(void (ResultsToolbar::*begin)())
+    {
+        const int before = toolbar->m_questions.size();
+        (toolbar.get()->*begin)();
+        if (!waitUntil([&] {
+                return toolbar->m_pollStartConfirmed && toolbar->m_questions.size() == before + 1
+                       && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
+            })) {
+            ADD_FAILURE() << "the poll start was not confirmed";
+            return nullptr;
+        }
+        return toolbar->m_questions.last();
+    }
+
+    void stopPoll(clsQuestionResults *record)
+    {
+        toolbar->handlePollingStop();
+        EXPECT_TRUE(waitUntil([&] { return record->m_questionState == clsQuestionResults::STATE_CLOSED; }))
+            << "the poll did not close";
+    }
+
+    // A student answers in the cloud, and the live channel says so.
+    void answer(const clsQuestionResults *record, const std::string &student, const std::string &text)
+    {
+        const std::string questionId = s(record->m_questionUuid);
+        rig.base.activities.addAnswer(questionId, student, text);
+        EXPECT_GT(testcloud::TestCloudServices::announceAnswer(rig.pusher, questionId), 0u);
+    }
+
+    // The results window opened with the toolbar's results button.
+    clsResultContents *openResults()
+    {
+        QAbstractButton *button = toolbar->m_actionButtons.value(QStringLiteral("POLLACT.results"));
+        if (!button || !button->isEnabled()) {
+            ADD_FAILURE() << "no results button to press";
+            return nullptr;
+        }
+        button->click();
+        if (!waitUntil([&] { return toolbar->m_resultsWindow && toolbar->m_resultsWindow->isVisible(); })) {
+            ADD_FAILURE() << "the results window did not open";
+            return nullptr;
+        }
+        return toolbar->m_resultsWindow->resultContents();
+    }
+
+    // Waits until the pane's main chart reads rows, in their order or in
+    // any; false, with what it read, when it does not.
+    bool waitForRows(clsResultContents *pane, Rows rows, bool inOrder = true)
+    {
+        const auto read = [&] {
+            Rows shown = chartRows(pane->chartView() ? pane->chartView()->barChart() : nullptr);
+            if (!inOrder)
+                std::sort(shown.begin(), shown.end());
+            return shown;
+        };
+        if (!inOrder)
+            std::sort(rows.begin(), rows.end());
+        if (waitUntil([&] { return read() == rows; }))
+            return true;
+        ADD_FAILURE() << "the chart reads " << printed(read()) << ", not " << printed(rows);
+        return false;
+    }
+
+    // The pane's view button of that accessible name, pressed as the
+    // instructor presses it.
+    static bool pressViewButton(clsResultContents *pane, const QString &accessibleName)
+    {
+        for (QAbstractButton *button : pane->findChildren<QAbstractButton *>()) {
+            if (button->accessibleName() == accessibleName && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no button " << s(accessibleName) << " to press";
+        return false;
+    }
+
+    testcloud::TestCloudQuestionEdits edits;
+    ResultsScreenshots screenshots;
+
+private:
+    int m_savedCaptureDelay = 0;
+};
+
+// ---- Short answers and the course's case sensitivity
+
+struct CaseCase
+{
+    const char *name;
+    bool courseCaseSensitive;
+    Rows asAsked;     // the list while the course's setting holds
+    Rows switched;    // after the instructor picks the other setting
+};
+
+void PrintTo(const CaseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShortAnswerCase : public ResultsCloud, public ::testing::WithParamInterface<CaseCase>
+{
+};
+
+TEST_P(ShortAnswerCase, TheListGroupsByTheSettingAndRegroupsWhenTheInstructorSwitchesIt)
+{
+    const CaseCase &c = GetParam();
+    ASSERT_TRUE(startCourse(c.courseCaseSensitive));
+    clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartSA);
+    ASSERT_TRUE(record);
+    clsResultContents *pane = openResults();
+    ASSERT_TRUE(pane);
+    answer(record, "student-1", "Paris");
+    answer(record, "student-2", "paris");
+    answer(record, "student-3", "Lyon");
+
+    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
+    EXPECT_TRUE(waitForRows(pane, c.asAsked, false));
+    stopPoll(record);
+
+    // The row reads the course's setting once the poll is over, and takes a pick.
+    clsVellCustomCombo *combo = pane->caseSensitivityCombo();
+    ASSERT_TRUE(combo);
+    ASSERT_TRUE(waitUntil([&] { return pane->caseSensitivityRow()->isVisible() && combo->isEnabled(); }))
+        << "the case-sensitivity row is not there to switch";
+    EXPECT_EQ(combo->currentIndex(), c.courseCaseSensitive ? 1 : 0);
+    combo->handleComboSelection(c.courseCaseSensitive ? 0 : 1);
+
+    EXPECT_TRUE(waitForRows(pane, c.switched, false));
+    EXPECT_EQ(edits.caseSensitivityOf(s(record->m_questionUuid)), !c.courseCaseSensitive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Courses, ShortAnswerCase,
+    ::testing::Values(CaseCase{"Insensitive", false,
+                               {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}},
+                               {{QStringLiteral("Paris"), 1}, {QStringLiteral("paris"), 1}, {QStringLiteral("Lyon"), 1}}},
+                      CaseCase{"Sensitive", true,
+                               {{QStringLiteral("Paris"), 1}, {QStringLiteral("paris"), 1}, {QStringLiteral("Lyon"), 1}},
+                               {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}}}),
+    [](const ::testing::TestParamInfo<CaseCase> &info) { return std::string(info.param.name); });
+
+// ---- Multiple answers
+
+TEST_F(ResultsCloud, TheResponseListShowsEachCombinationInTheOrderItFirstCameWithItsRowsInView)
+{
+    ASSERT_TRUE(startCourse(false));
+    clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartMA);
+    ASSERT_TRUE(record);
+    clsResultContents *pane = openResults();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
+    QCoreApplication::processEvents();
+    const int heightBefore = toolbar->height();
+    ASSERT_TRUE(pressViewButton(pane, QStringLiteral("Individual Responses")));
+    clsVellBarChart *list = pane->chartView()->maResponsesChart();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); })) << "the response list is not shown";
+
+    // One student after the other, each answer in the list before the next:
+    // combinations of one option are not taken for that option.
+    const std::vector<std::pair<std::string, std::string>> answers{
+        {"student-1", "AB"}, {"student-2", "B"}, {"student-3", "AC"}, {"student-4", "AB"}, {"student-5", "D"}};
+    int answered = 0;
+    for (const auto &[student, choice] : answers) {
+        answer(record, student, choice);
+        ++answered;
+        ASSERT_TRUE(waitUntil([&] {
+            int shown = 0;
+            for (const auto &row : chartRows(list))
+                shown += row.second;
+            return shown == answered;
+        })) << "the list does not count " << answered << " answers: " << printed(chartRows(list));
+    }
+    const Rows expected{{QStringLiteral("A, B"), 2},
+                        {QStringLiteral("B"), 1},
+                        {QStringLiteral("A, C"), 1},
+                        {QStringLiteral("D"), 1}};
+    EXPECT_EQ(chartRows(list), expected) << printed(chartRows(list));
+    // The list takes the room the overview had, and shows rows below its header.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toolbar->height(), heightBefore) << "the results shrank when the list opened";
+    EXPECT_GE(list->lastBarShown(), 2) << "rows in view: " << list->lastBarShown() - list->firstBarShown() + 1;
+}
+
+// ---- The question the open results follow
+
+TEST_F(ResultsCloud, OpenResultsShowingTheNewestQuestionMoveOnToEachNewPoll)
+{
+    ASSERT_TRUE(startCourse(false));
+    clsQuestionResults *first = startPoll(&ResultsToolbar::handlePollingStartMC);
+    ASSERT_TRUE(first);
+    clsResultContents *pane = openResults();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == first; })) << "the pane shows another question";
+    stopPoll(first);
+
+    for (int number = 2; number <= 3; ++number) {
+        SCOPED_TRACE(number);
+        clsQuestionResults *next = startPoll(&ResultsToolbar::handlePollingStartMC);
+        ASSERT_TRUE(next);
+        answer(next, "student-1", "C");
+        EXPECT_TRUE(waitUntil([&] { return pane->questionData() == next; }))
+            << "the results show question " << (pane->questionData() ? pane->questionData()->m_questionIndex : 0);
+        EXPECT_TRUE(waitForRows(pane, {{QStringLiteral("C"), 1}}));
+        stopPoll(next);
+    }
+}
+
+} // namespace

@@ -63,7 +63,7 @@ TEST_F(E2e, TheToolbarTakesTheKeyboardOnlyForItsTextFields)
     screenshot("03-feedback-panel");
     ASSERT_TRUE(clickIn(toolbar, kAddFeedback));
     screenshot("04-feedback-editor");
-    EXPECT_EQ(display.activeWindow(), slides.windowId());
+    EXPECT_EQ(display.activeWindow().toStdString(), slides.windowId().toStdString());
     ASSERT_TRUE(display.keys({QStringLiteral("Next")}));
     EXPECT_TRUE(slidesGot(E2ePresentation::PAGE_DOWN, "the next slide (Page Down) in the slides"))
         << "active window " << display.activeWindow().toStdString();
@@ -89,7 +89,7 @@ TEST_F(E2e, TheToolbarTakesTheKeyboardOnlyForItsTextFields)
     ASSERT_TRUE(clickIn(toolbar, kResultsCaption));
     ASSERT_TRUE(display.keys({QStringLiteral("Prior")}));
     EXPECT_TRUE(slidesGot(E2ePresentation::PAGE_UP, "the previous slide (Page Up) in the slides"));
-    EXPECT_EQ(display.activeWindow(), slides.windowId());
+    EXPECT_EQ(display.activeWindow().toStdString(), slides.windowId().toStdString());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// The class toolbar floats over the presentation without taking its keyboard:
-// a click on the toolbar leaves the keyboard with the presentation, and only
-// a click on a text field of the toolbar's results gives the toolbar the
-// keyboard, so that what the instructor types lands in that field.
+// The class toolbar and its compare window float over the presentation
+// without taking its keyboard: a click on either leaves the keyboard with the
+// presentation, and only a click on a text field of the toolbar's results
+// gives the toolbar the keyboard, so that what the instructor types lands in
+// that field.
 
 #include "E2eClassSteps.h"
 #include "E2ePresentation.h"
@@ -30,6 +31,14 @@ const char kFeedback[] = "Well done";
 // A letter of it, as the slides would hear it.
 constexpr xcb_keysym_t kLetterE = 0x65;
 } // namespace feedbackpane
+
+namespace comparepane {
+// The poll results' compare button, from the toolbar's corner, and a plain
+// spot of the compare window's results caption, from its corner.
+const QPoint kCompareButton(344, 70);
+const QPoint kCompareCaption(70, 70);
+const QString kCompareTitle = QStringLiteral("^Compare Question$");
+} // namespace comparepane
 
 TEST_F(E2e, TheToolbarTakesTheKeyboardOnlyForItsTextFields)
 {
@@ -89,6 +98,40 @@ TEST_F(E2e, TheToolbarTakesTheKeyboardOnlyForItsTextFields)
     ASSERT_TRUE(clickIn(toolbar, kResultsCaption));
     ASSERT_TRUE(display.keys({QStringLiteral("Prior")}));
     EXPECT_TRUE(slidesGot(E2ePresentation::PAGE_UP, "the previous slide (Page Up) in the slides"));
+    EXPECT_EQ(display.activeWindow().toStdString(), slides.windowId().toStdString());
+}
+
+TEST_F(E2e, TheCompareWindowLeavesThePresentationItsKeyboard)
+{
+    using namespace comparepane;
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+
+    step("a poll answered, its results open");
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"B", "A"}, {"B"}));
+    waitForCount(toolbar, 3);
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
+    ASSERT_TRUE(waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers"));
+
+    step("the instructor presents, the slides have the keyboard");
+    // Opened once the poll runs: a window to capture beside the screen
+    // would have the poll's start ask which to capture.
+    E2ePresentation slides;
+    ASSERT_TRUE(slides.openInFront(display, WAIT_MS)) << "the slides did not come up with the keyboard";
+    slides.forgetKeys();
+
+    step("the compare window opened and clicked leaves the keyboard with the slides");
+    ASSERT_TRUE(clickIn(toolbar, kCompareButton));
+    const auto compare = waitForWindow(kCompareTitle);
+    ASSERT_TRUE(compare) << "no compare window";
+    ASSERT_TRUE(clickIn(*compare, kCompareCaption));
+    screenshot("02-compare");
+    ASSERT_TRUE(display.keys({QStringLiteral("Next")}));
+    EXPECT_TRUE(waitFor("the next slide (Page Down) in the slides",
+                        [&] { return slides.wasPressed(E2ePresentation::PAGE_DOWN); }))
+        << "active window " << display.activeWindow().toStdString();
     EXPECT_EQ(display.activeWindow().toStdString(), slides.windowId().toStdString());
 }
 

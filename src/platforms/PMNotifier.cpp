@@ -16,7 +16,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQuickWindow>
 #include <QMutexLocker>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -28,6 +31,7 @@
 #include <xcb/xcb.h>
 
 #include <cstring>
+#include <optional>
 
 CocoaAppNapController *PMNotifier::appNapController = nullptr;
 
@@ -234,29 +238,54 @@ namespace {
 // Set on windows that platformInitToolbar put on every desktop.
 const char *const kPmAllDesktopsProperty = "_qx_allDesktops";
 
+// The top-most visible item under the point of the scene, as Qt Quick
+// delivers a press: children before their parent, whatever the parent's own
+// size, unless the parent clips them.
+QQuickItem *pmQuickItemAt(QQuickItem *item, QPointF scenePoint)
+{
+    if (!item->isVisible())
+        return nullptr;
+    const bool inside = item->contains(item->mapFromScene(scenePoint));
+    if (item->clip() && !inside)
+        return nullptr;
+    const QList<QQuickItem *> children = item->childItems();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if (QQuickItem *hit = pmQuickItemAt(*child, scenePoint))
+            return hit;
+    }
+    return inside ? item : nullptr;
+}
+
 bool pmQuickItemTakesTypedInput(const QQuickItem *item)
 {
-    if (!item)
-        return false;
-    if (item->isEnabled() && item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod))
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    for (const QQuickItem *child : children) {
-        if (pmQuickItemTakesTypedInput(child))
+    for (; item; item = item->parentItem()) {
+        if (item->isEnabled() && item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod))
             return true;
     }
     return false;
 }
 
-// A text field or editor of its own, in its QML or in a web page.
-bool pmTakesTypedInput(const QWidget *window)
+// Whether the control takes typed input: a text field or editor, a web page
+// (its fields cannot be told apart from here), or in a QML view the item at
+// the point, else the item with the focus.
+bool pmTakesTypedInput(QWidget *control, std::optional<QPoint> at = std::nullopt)
 {
-    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    for (const QWidget *widget : widgets) {
-        if (widget->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QWebEngineView *>(widget))
-            return true;
-        const auto *quick = qobject_cast<const QQuickWidget *>(widget);
-        if (quick && pmQuickItemTakesTypedInput(quick->rootObject()))
+    for (QWidget *w = control; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (qobject_cast<QWebEngineView *>(w))
+            return w->isEnabled();
+    }
+    for (QWidget *w = control; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (!w->isEnabled())
+            return false;
+        if (auto *quick = qobject_cast<QQuickWidget *>(w)) {
+            QQuickWindow *scene = quick->quickWindow();
+            if (!scene)
+                return false;
+            if (at)
+                return pmQuickItemTakesTypedInput(pmQuickItemAt(scene->contentItem(), quick->mapFrom(control, *at)));
+            return pmQuickItemTakesTypedInput(scene->activeFocusItem());
+        }
+        if (w->testAttribute(Qt::WA_InputMethodEnabled))
             return true;
     }
     return false;
@@ -307,8 +336,14 @@ void PMNotifier::setBecomesKeyOnlyIfNeeded(WId windowId)
     // manager frames and stacks it, and not taking the keyboard needs none.
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     markBecomesKeyOnlyIfNeeded(window->winId());
-    window->removeEventFilter(this);
-    window->installEventFilter(this);
+    if (!m_watchingPresses) {
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            app->installEventFilter(this);
+            connect(app, &QApplication::focusChanged, this, &PMNotifier::handleFocusChanged);
+            connect(app, &QObject::destroyed, this, [this] { m_watchingPresses = false; });
+            m_watchingPresses = true;
+        }
+    }
     applyFocusAcceptance(window);
 }
 
@@ -322,15 +357,17 @@ void PMNotifier::clearBecomesKeyOnlyIfNeeded(WId windowId)
         QMutexLocker lock(&m_levelsMutex);
         m_keyOnlyIfNeeded.remove(window->internalWinId());
     }
-    if (!window->property(kPmAllDesktopsProperty).toBool())
-        window->removeEventFilter(this);
     window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     setWindowFlagsInPlace(window, window->windowFlags().setFlag(Qt::WindowDoesNotAcceptFocus, false));
 }
 
 void PMNotifier::applyFocusAcceptance(QWidget *window)
 {
-    const bool refuse = !globalAccessibility && !pmTakesTypedInput(window);
+    setRefusesKeyboard(window, !globalAccessibility);
+}
+
+void PMNotifier::setRefusesKeyboard(QWidget *window, bool refuse)
+{
     if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == refuse)
         return;
     // Only the input hint changes: the native window stays as it is.
@@ -338,6 +375,35 @@ void PMNotifier::applyFocusAcceptance(QWidget *window)
     window->overrideWindowFlags(flags);
     if (QWindow *handle = window->windowHandle())
         handle->setFlags(flags);
+}
+
+void PMNotifier::handlePanelPress(QWidget *pressed, QPoint at)
+{
+    QWidget *window = pressed->window();
+    if (globalAccessibility || !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
+        || !becomesKeyOnlyIfNeeded(window->internalWinId()))
+        return;
+    // Only the field itself: an editor a click opened waits for its own click.
+    if (pmTakesTypedInput(pressed, at))
+        takeKeyboardForTyping(window);
+}
+
+void PMNotifier::takeKeyboardForTyping(QWidget *window)
+{
+    setRefusesKeyboard(window, false);
+    window->activateWindow();
+}
+
+void PMNotifier::handleFocusChanged(QWidget *old, QWidget *now)
+{
+    if (!old || globalAccessibility)
+        return;
+    QWidget *window = old->window();
+    if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) || !becomesKeyOnlyIfNeeded(window->internalWinId()))
+        return;
+    if (now && now->window() == window && pmTakesTypedInput(now))
+        return;
+    setRefusesKeyboard(window, true);
 }
 
 void PMNotifier::joinAllDesktops(QWidget *window)
@@ -380,8 +446,11 @@ void PMNotifier::joinAllDesktops(QWidget *window)
 
 bool PMNotifier::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType())
+        handlePanelPress(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->position().toPoint());
     // The show event comes before Qt maps the native window.
-    if (event->type() == QEvent::Show) {
+    if (type == QEvent::Show) {
         auto *window = qobject_cast<QWidget *>(watched);
         if (window && window->isWindow()) {
             if (becomesKeyOnlyIfNeeded(window->internalWinId()))

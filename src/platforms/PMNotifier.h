@@ -95,11 +95,14 @@ public:
     // changed. Bits other than the six above have no Qt equivalent and are
     // not kept.
     void setStyleMask(WId windowId, unsigned mask);
-    // Makes the window a non-activating panel at FLOATING_LEVEL: it is shown without being activated and, unless it holds a control that
-    // takes typed input or the keyboard-only (accessibility) mode is on, the
-    // window system never gives it the keyboard, so the application being
-    // presented keeps it. Decided again each time the window is shown, as the
-    // mode or the window's controls may have changed.
+    // Makes the window a non-activating panel at FLOATING_LEVEL: it is shown
+    // without being activated and, outside the keyboard-only (accessibility)
+    // mode, the window system does not give it the keyboard when it is shown
+    // or clicked, so the application being presented keeps it. A click on a
+    // control that takes typed input (a text field, a QML text input, a web
+    // page), or a click that puts the keyboard focus on one, gives the window
+    // the keyboard until the focus leaves that control. Decided again each
+    // time the window is shown, as the mode may have changed.
     void setBecomesKeyOnlyIfNeeded(WId windowId);
     // The panel shape of setBecomesKeyOnlyIfNeeded taken away again: at
     // FLOATING_LEVEL, an ordinary window that is activated when shown.
@@ -142,8 +145,19 @@ protected:
 
 private:
     PMNotifier();
-    // Refuses the keyboard to a key-only-if-needed window that needs none.
+    // Refuses the keyboard to a key-only-if-needed window outside the
+    // keyboard-only mode.
     void applyFocusAcceptance(QWidget *window);
+    // The window's input hint alone; its native window stays as it is.
+    static void setRefusesKeyboard(QWidget *window, bool refuse);
+    // A press in a key-only-if-needed window: the keyboard for it when the
+    // pressed control takes typed input.
+    void handlePanelPress(QWidget *pressed, QPoint at);
+    // Lets the window take the keyboard and asks the window manager for it.
+    void takeKeyboardForTyping(QWidget *window);
+    // The focus left a control that took typed input: the window refuses the
+    // keyboard again.
+    void handleFocusChanged(QWidget *old, QWidget *now);
     // On every desktop: the window's properties while it is not mapped, the
     // window manager's client messages once it is.
     void joinAllDesktops(QWidget *window);
@@ -157,6 +171,8 @@ private:
     mutable QMutex m_levelsMutex;
     QHash<WId, int> m_levels;
     QSet<WId> m_keyOnlyIfNeeded;
+    // Presses and focus changes are watched application-wide once a panel exists.
+    bool m_watchingPresses = false;
     // Closable and miniaturizable bits of windows without a title bar.
     QHash<WId, unsigned> m_untitledButtons;
 

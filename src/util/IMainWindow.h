@@ -76,6 +76,9 @@ public:
     virtual bool getRosterAccessFeatureFlag() const { return false; }
     // Bluetooth attendance may be taken; off until read.
     virtual bool getBLEFeatureFlag() const { return false; }
+    // The class toolbar acts on the questions and quizzes other controllers
+    // start and end; always true.
+    virtual bool getMultiControllerFeatureFlag() const { return true; }
 
     // Software update. The window's own show (which also settles the
     // no-connection window) and hide.

@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -91,6 +92,19 @@ public:
         return keys;
     }
 
+    // Whether the key was pressed in the window since the last forgetKeys().
+    bool wasPressed(xcb_keysym_t key)
+    {
+        const auto pressed = keysPressed();
+        m_seen.insert(m_seen.end(), pressed.begin(), pressed.end());
+        return std::find(m_seen.begin(), m_seen.end(), key) != m_seen.end();
+    }
+    void forgetKeys()
+    {
+        keysPressed();
+        m_seen.clear();
+    }
+
 private:
     xcb_keysym_t keysym(xcb_keycode_t keycode)
     {
@@ -105,4 +119,5 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_window = 0;
+    std::vector<xcb_keysym_t> m_seen;
 };

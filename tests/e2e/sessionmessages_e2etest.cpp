@@ -65,19 +65,14 @@ TEST_F(E2e, SessionMessagesFromTheWebApp)
     // whichever window has the keyboard.
     E2ePresentation slides;
     ASSERT_TRUE(slides.openInFront(display, WAIT_MS)) << "the slides did not come up with the keyboard";
-    slides.keysPressed();
-    std::vector<xcb_keysym_t> keys;
+    slides.forgetKeys();
     const auto waitForKey = [&](xcb_keysym_t key, const char *what) {
-        return waitFor(what, [&] {
-            const auto pressed = slides.keysPressed();
-            keys.insert(keys.end(), pressed.begin(), pressed.end());
-            return std::find(keys.begin(), keys.end(), key) != keys.end();
-        });
+        return waitFor(what, [&] { return slides.wasPressed(key); });
     };
     ASSERT_TRUE(fromWebApp(TestCloudSessionSocket::sessionSlideEvent(kWebAppSession, "right")));
     ASSERT_TRUE(waitForKey(E2ePresentation::PAGE_DOWN, "the next slide (Page Down) in the slides"))
         << "active window " << display.activeWindow().toStdString();
-    keys.clear();
+    slides.forgetKeys();
     ASSERT_TRUE(fromWebApp(TestCloudSessionSocket::sessionSlideEvent(kWebAppSession, "left")));
     ASSERT_TRUE(waitForKey(E2ePresentation::PAGE_UP, "the previous slide (Page Up) in the slides"));
     EXPECT_EQ(display.activeWindow(), slides.windowId());

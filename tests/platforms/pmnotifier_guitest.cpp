@@ -15,6 +15,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -204,57 +205,141 @@ struct PmTestAccessibility
 
 } // namespace
 
-TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyForTypedInputOrTheKeyboardOnlyMode)
+TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedInput)
 {
     PMNotifier *notifier = PMNotifier::getInstance();
     QWidget *plain = window();
+    auto *button = new QPushButton(QStringLiteral("OK"), plain);
     QWidget *typed = window();
     auto *field = new QLineEdit(typed);
+    auto *typedButton = new QPushButton(QStringLiteral("Save"), typed);
+    typedButton->move(0, 50);
     QWidget *readOnly = window();
-    (new QLineEdit(readOnly))->setReadOnly(true);
+    auto *readOnlyField = new QLineEdit(readOnly);
+    readOnlyField->setReadOnly(true);
     QTemporaryDir qml;
     ASSERT_TRUE(qml.isValid());
-    const auto quickWindow = [&](const char *name, const QByteArray &source) {
+    const auto quickView = [&](const char *name, const QByteArray &source) {
         QFile file(qml.filePath(QString::fromLatin1(name)));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(source);
         file.close();
-        QWidget *w = window();
-        auto *view = new QQuickWidget(w);
+        auto *view = new QQuickWidget(window());
+        view->resize(200, 100);
         view->setSource(QUrl::fromLocalFile(file.fileName()));
         EXPECT_EQ(view->status(), QQuickWidget::Ready) << name;
-        return w;
+        return view;
     };
-    QWidget *quick = quickWindow("buttons.qml", "import QtQuick\nRectangle { width: 50; height: 20 }\n");
-    QWidget *quickTyped =
-        quickWindow("field.qml", "import QtQuick\nItem { Item { TextInput { width: 50; height: 20 } } }\n");
+    QQuickWidget *quick = quickView("buttons.qml", "import QtQuick\nRectangle { width: 50; height: 20 }\n");
+    // The text input sits in an item of no size of its own, as in a layout.
+    QQuickWidget *quickTyped = quickView(
+        "field.qml", "import QtQuick\nItem { Item { TextInput { x: 10; y: 10; width: 50; height: 20 } } }\n");
 
     const struct
     {
         const char *name;
-        QWidget *window;
+        QWidget *clicked;
+        QPoint at;
         bool takesKeyboard;
     } cases[] = {
-        {"buttons only", plain, false},
-        {"a text field", typed, true},
-        {"a read-only field", readOnly, false},
-        {"QML without a text input", quick, false},
-        {"QML with a text input", quickTyped, true},
+        {"a button", button, QPoint(5, 5), false},
+        {"a panel's button beside a text field", typedButton, QPoint(5, 5), false},
+        {"a text field", field, QPoint(5, 5), true},
+        {"a read-only field", readOnlyField, QPoint(5, 5), false},
+        {"QML without a text input", quick, QPoint(5, 5), false},
+        {"QML beside its text input", quickTyped, QPoint(150, 80), false},
+        {"QML's text input", quickTyped, QPoint(20, 20), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        notifier->setBecomesKeyOnlyIfNeeded(c.window->winId());
-        c.window->show();
-        EXPECT_TRUE(c.window->testAttribute(Qt::WA_ShowWithoutActivating));
-        EXPECT_EQ(notifier->showLevel(c.window->winId()), PMNotifier::FLOATING_LEVEL);
-        EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(c.window->winId()));
-        EXPECT_EQ(pmTestTakesKeyboard(c.window), c.takesKeyboard);
-        EXPECT_TRUE(c.window->isVisible());
-        EXPECT_NE(notifier->styleMask(c.window->winId()) & PMNotifier::STYLE_NONACTIVATING, 0u);
-    }
+        QWidget *panel = c.clicked->window();
+        notifier->setBecomesKeyOnlyIfNeeded(panel->winId());
+        leaveNoActiveWindow(panel);
+        EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_EQ(notifier->showLevel(panel->winId()), PMNotifier::FLOATING_LEVEL);
+        EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(panel->winId()));
+        EXPECT_NE(notifier->styleMask(panel->winId()) & PMNotifier::STYLE_NONACTIVATING, 0u);
+        EXPECT_FALSE(pmTestTakesKeyboard(panel)) << "shown";
 
-    // Decided again at each show: the keyboard-only mode, or a field added since.
+        QTest::mouseClick(c.clicked, Qt::LeftButton, {}, c.at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pmTestTakesKeyboard(panel), c.takesKeyboard) << "clicked";
+        if (c.takesKeyboard) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+        }
+        panel->hide();
+    }
+}
+
+TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelGivesTheKeyboardBackWhenTheFocusLeavesItsTypedInput)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    QWidget *panel = window();
+    auto *field = new QLineEdit(panel);
+    auto *next = new QLineEdit(panel);
+    next->move(0, 30);
+    auto *button = new QPushButton(QStringLiteral("Save"), panel);
+    button->move(0, 60);
+    notifier->setBecomesKeyOnlyIfNeeded(panel->winId());
+    leaveNoActiveWindow(panel);
+    ASSERT_FALSE(pmTestTakesKeyboard(panel));
+
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    ASSERT_TRUE(pmTestTakesKeyboard(panel));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // On to the next field: still typing.
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(pmTestTakesKeyboard(panel));
+    // The editing ends on the button.
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(pmTestTakesKeyboard(panel));
+
+    // Again, and the application leaves the panel for another window.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(pmTestTakesKeyboard(panel));
+    showActive(window());
+    EXPECT_FALSE(pmTestTakesKeyboard(panel));
+}
+
+TEST_F(PMNotifierTest, AnEditorAClickOpensTakesTheKeyboardOnlyAtItsOwnClick)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    QWidget *panel = window();
+    auto *edit = new QPushButton(QStringLiteral("Edit"), panel);
+    auto *editor = new QLineEdit(panel);
+    editor->move(0, 40);
+    editor->hide();
+    // As an in-place editor opens on the release of a click on its label.
+    QObject::connect(edit, &QPushButton::clicked, editor, [editor] {
+        editor->show();
+        editor->setFocus();
+    });
+    notifier->setBecomesKeyOnlyIfNeeded(panel->winId());
+    leaveNoActiveWindow(panel);
+
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_FALSE(pmTestTakesKeyboard(panel));
+    EXPECT_FALSE(panel->isActiveWindow());
+
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_TRUE(pmTestTakesKeyboard(panel));
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+}
+
+TEST_F(PMNotifierTest, InTheKeyboardOnlyModeAKeyOnlyIfNeededPanelTakesTheKeyboardWhenShown)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    QWidget *plain = window();
+    notifier->setBecomesKeyOnlyIfNeeded(plain->winId());
+    plain->show();
+    EXPECT_FALSE(pmTestTakesKeyboard(plain));
     plain->hide();
+    // Decided again at each show.
     {
         PmTestAccessibility keyboardOnly(true);
         plain->show();
@@ -263,14 +348,6 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyForTypedInputOrT
     }
     plain->show();
     EXPECT_FALSE(pmTestTakesKeyboard(plain));
-    plain->hide();
-    new QLineEdit(plain);
-    plain->show();
-    EXPECT_TRUE(pmTestTakesKeyboard(plain));
-    delete field;
-    typed->hide();
-    typed->show();
-    EXPECT_FALSE(pmTestTakesKeyboard(typed));
 }
 
 TEST_F(PMNotifierTest, ClearingKeyOnlyIfNeededMakesAnOrdinaryFloatingWindowAgain)

@@ -494,7 +494,7 @@ public:
     bool getTimerFeatureFlag() const;
     bool getReactionsFeatureFlag() const;
     bool getReactionsForEventsFeatureFlag() const;
-    bool getMultiControllerFeatureFlag() const;
+    bool getMultiControllerFeatureFlag() const override;
     bool getTimerForEventsFeatureFlag() const;
     bool getRemovePelvarApiFeatureFlag() const;
     bool getLateAttendanceFeatureFlag() const override;

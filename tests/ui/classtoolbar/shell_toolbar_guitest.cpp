@@ -115,7 +115,7 @@ TEST(ClassToolbarShell, ConstructionPublishesAFramelessNonActivatingPanel)
     // A frameless dialog on top that the window system never gives the
     // keyboard outside the keyboard-only mode.
     EXPECT_EQ(int(toolbar->windowFlags()), 0x40803 | Qt::WindowDoesNotAcceptFocus);
-    expectNonActivatingPanel(toolbar.get(), false);
+    expectNonActivatingPanel(toolbar.get());
     EXPECT_TRUE(toolbar->testAttribute(Qt::WA_NoSystemBackground));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(toolbar->winId()), PMNotifier::FLOATING_LEVEL);
     EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("Quorix Duruv Main Toolbar"));

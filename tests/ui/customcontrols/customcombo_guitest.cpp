@@ -450,7 +450,7 @@ TEST_F(CustomCombo, ShowMakesTheHoldingWindowAKeyOnlyIfNeededPanel)
     auto combo = makeCombo({QStringLiteral("a")});
     LogCapture log;
     combo->show();
-    expectNonActivatingPanel(&container, false);
+    expectNonActivatingPanel(&container);
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(container.winId()), PMNotifier::FLOATING_LEVEL);
     EXPECT_TRUE(log.anyContains(QStringLiteral("level= 101")));
     EXPECT_FALSE(combo->internalWinId()); // the combo itself stays a plain child

@@ -379,7 +379,7 @@ TEST_F(CustomList, PlacementSizesTheListOverTheAnchorAndKeepsItOnTheScreen)
     EXPECT_EQ(list.size(), QSize(168, 169));
     EXPECT_EQ(list.pos(), QPoint(88, 194));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(list.winId()), 1002);
-    expectNonActivatingPanel(&list, false);
+    expectNonActivatingPanel(&list);
 
     const QRect available = owner.screen()->availableGeometry();
     const QRect low(QPoint(100, available.bottom() - 73), QPoint(255, available.bottom() - 42));

@@ -37,7 +37,7 @@ inline void expectPromptWindow(QDialog &dialog, QSize size, Qt::WindowFlags requ
     EXPECT_EQ(dialog.testAttribute(Qt::WA_TranslucentBackground), translucent);
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(dialog.winId()), PMNotifier::POPUP_BASE_LEVEL + 2);
     if (keyOnlyIfNeeded)
-        expectNonActivatingPanel(&dialog, false);
+        expectNonActivatingPanel(&dialog);
     else
         EXPECT_FALSE(PMNotifier::getInstance()->becomesKeyOnlyIfNeeded(dialog.winId()));
 }

@@ -100,7 +100,7 @@ TEST_P(AttendanceErrorDialogs, ShowsTheMessageAndClosesOnceOnOk)
     EXPECT_EQ(dialog->layout()->spacing(), 0);
     EXPECT_EQ(dialog->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(dialog->winId()), PMNotifier::POPUP_BASE_LEVEL);
-    expectNonActivatingPanel(dialog.get(), false);
+    expectNonActivatingPanel(dialog.get());
 
     // The view reaches the dialog under its own name only.
     const QVariant exposed = view->rootContext()->contextProperty(QString::fromLatin1(row.contextProperty));

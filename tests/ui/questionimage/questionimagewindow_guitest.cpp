@@ -158,7 +158,7 @@ TEST_F(QuestionImageWindowTest, OpensCentredWithTitleLevelColoursAndTheImagesPro
         EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint)) << c.name;
         EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.name;
         EXPECT_EQ(PMNotifier::getInstance()->showLevel(w->winId()), PMNotifier::POPUP_BASE_LEVEL) << c.name;
-        expectNonActivatingPanel(w, false);
+        expectNonActivatingPanel(w);
         EXPECT_EQ(w->backgroundStyleSheet(), QStringLiteral("background-color: #ffffff;")) << c.name;
         EXPECT_EQ(w->styleSheet(), w->backgroundStyleSheet()) << c.name;
         EXPECT_EQ(w->frameColor(), QColor(0xde, 0xe0, 0xe3)) << c.name;

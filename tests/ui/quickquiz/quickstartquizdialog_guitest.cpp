@@ -63,8 +63,10 @@ protected:
 
 TEST_F(QuickStartWindow, DialogHostsTheScreenAtItsSizeAsATopmostPanel)
 {
+    // It refuses the keyboard until one of its fields is clicked.
     const Qt::WindowFlags expected = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                                     | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+                                     | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
+                                     | Qt::WindowDoesNotAcceptFocus;
     // Qt may add the system-menu hint that goes with a close button.
     EXPECT_EQ(dialog->windowFlags() & ~Qt::WindowSystemMenuHint, expected);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Quorix Duruv - Quick Start Quiz"));
@@ -82,8 +84,8 @@ TEST_F(QuickStartWindow, DialogHostsTheScreenAtItsSizeAsATopmostPanel)
 
     PMNotifier *notifier = PMNotifier::getInstance();
     EXPECT_EQ(notifier->showLevel(dialog->winId()), PMNotifier::POPUP_BASE_LEVEL);
-    // Its quiz name and points are typed.
-    expectNonActivatingPanel(dialog.get(), true);
+    // Its quiz name and points are typed once their fields are clicked.
+    expectNonActivatingPanel(dialog.get());
 }
 
 TEST_F(QuickStartWindow, WithoutCourseOrConnectionManagerTheScreenShowsAtOnce)

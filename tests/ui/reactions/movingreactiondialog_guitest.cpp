@@ -524,7 +524,7 @@ TEST_F(MovingReactionTest, SpaceChangeBringsOnlyAShownWindowToTheFront)
     EXPECT_EQ(notifier->showLevel(dialog->winId()), PMNotifier::FLOATING_LEVEL);
     dialog->display();
     // Over the presentation, the emoji never take the keyboard from it.
-    expectNonActivatingPanel(dialog.get(), false);
+    expectNonActivatingPanel(dialog.get());
     emit notifier->on_activeSpaceDidChange();
     EXPECT_EQ(notifier->showLevel(dialog->winId()), PMNotifier::POPUP_BASE_LEVEL);
 }

@@ -128,8 +128,9 @@ TEST(ResultsCompare, ConstructionEmbedsNumberedResultsWindowInCentredDialog)
 
     // Outside accessibility mode: a panel at the pop-up level.
     PMNotifier *notifier = PMNotifier::getInstance();
-    // Its results window's answer and feedback editors are typed into.
-    expectNonActivatingPanel(&dialog, true);
+    // Its results window's answer and feedback editors take the keyboard
+    // only when clicked.
+    expectNonActivatingPanel(&dialog);
     EXPECT_EQ(notifier->showLevel(dialog.winId()), 1001);
 
     // Numbers are never reused, even after a window is gone.

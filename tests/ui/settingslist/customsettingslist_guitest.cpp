@@ -147,7 +147,7 @@ TEST_F(SettingsListTest, PollMenuGeometry)
     // needed, raised above the toolbar.
     PMNotifier *notifier = PMNotifier::getInstance();
     EXPECT_EQ(notifier->showLevel(list.winId()), 1002);
-    expectNonActivatingPanel(&list, false);
+    expectNonActivatingPanel(&list);
 }
 
 TEST_F(SettingsListTest, ToolsMenuIconRowGeometry)

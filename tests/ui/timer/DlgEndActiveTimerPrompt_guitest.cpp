@@ -26,7 +26,7 @@ TEST(EndActiveTimerPrompt, FormAndWindow)
     EXPECT_TRUE(prompt.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(prompt.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(prompt.winId()), 1001);
-    expectNonActivatingPanel(&prompt, false);
+    expectNonActivatingPanel(&prompt);
     const auto &form = prompt.form();
     EXPECT_EQ(form.lblHeading->text(), "End timer?");
     EXPECT_TRUE(form.lblDetails->text().contains("Looks like you have a timer running. Would you like to end "

@@ -87,8 +87,8 @@ TEST_F(TimerWindow, IsAFloatingPanelHostingTheViews)
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(dialog->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(PMNotifier::getInstance()->showLevel(dialog->winId()), 1001);
-    // The minutes are typed into its settings.
-    expectNonActivatingPanel(dialog.get(), true);
+    // The minutes are typed into its settings once their field is clicked.
+    expectNonActivatingPanel(dialog.get());
     EXPECT_EQ(dialog->quickWidget()->rootContext()->contextProperty("timerDisplayDialog").value<QObject *>(),
               dialog.get());
     EXPECT_EQ(dialog->quickWidget()->source(), QUrl("qrc:/ui/timer/timerWindow.qml"));

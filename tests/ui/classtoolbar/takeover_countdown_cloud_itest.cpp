@@ -1,0 +1,87 @@
+// A poll another controller starts in the class, taken over live by the
+// class toolbar against the loopback cloud: the question arrives on the
+// course's live channel, the toolbar runs it, and on a course whose poll
+// timer counts down it counts down from the course's seconds and ends the
+// poll itself in the cloud at 0.
+
+#include "ToolbarCountdownCloud.h"
+
+#include "data/clsQuestionResults.h"
+
+#include "support/QtText.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <string>
+
+namespace {
+
+class TakeOverClassToolbar : public CloudClassToolbar
+{
+public:
+    using CloudClassToolbar::CloudClassToolbar;
+
+    using clsMainToolbarWindow::activityMainButton;
+    using clsMainToolbarWindow::m_actionButtons;
+    using clsMainToolbarWindow::m_displayMode;
+    using clsMainToolbarWindow::m_pollCountdownWidget;
+    using clsMainToolbarWindow::m_pollStartConfirmed;
+    using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_quizCountdownWidget;
+    using clsMainToolbarWindow::m_settingsMenu;
+    using clsMainToolbarWindow::MENU_REOPEN_GUARD_MS;
+
+    QWidget *shownResumePrompt() const { return m_confirmResumeDialog; }
+};
+
+class TakeOverCountdown : public ToolbarCountdownCloud<TakeOverClassToolbar>
+{
+protected:
+    std::string courseInformation() const override { return testcloud::TestCloudCourse::demoCourseInformation(); }
+
+    // A poll another controller started in this class: its question in the
+    // cloud, then the live channel's word of it. The question's id.
+    std::string pollStartedElsewhere()
+    {
+        testcloud::TestCloudActivities::Activity activity;
+        activity.courseId = courseId();
+        activity.meetingId = toolbar->m_courseSession->meetingId().toStdString();
+        activity.started = "2024-01-01T10:00:00.000Z";
+        const std::string activityId = rig.base.activities.addActivity(activity);
+        testcloud::TestCloudActivities::Question question;
+        question.activityId = activityId;
+        question.questionNumber = 1;
+        const std::string questionId = rig.base.activities.addQuestion(question);
+        const QJsonObject started{{QStringLiteral("questionId"), QString::fromStdString(questionId)},
+                                  {QStringLiteral("activityId"), QString::fromStdString(activityId)},
+                                  {QStringLiteral("name"), QStringLiteral("Question 1")},
+                                  {QStringLiteral("answerType"), QStringLiteral("SINGLE_ANSWER")}};
+        EXPECT_EQ(rig.pusher.trigger(rig.courseChannel(), clsVellClassInfo::QUESTION_STARTED_EVENT_NAME.toStdString(),
+                                     QJsonDocument(started).toJson(QJsonDocument::Compact).toStdString()),
+                  1u);
+        return questionId;
+    }
+};
+
+TEST_F(TakeOverCountdown, APollStartedElsewhereIsTakenOverCountsDownAndEndsItselfAtZero)
+{
+    // What the main window's course start reads for the class toolbar.
+    toolbar->updateMultiControllerFeatureFlag();
+    ASSERT_TRUE(startClass("COUNT_DOWN"));
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
+
+    const std::string questionId = pollStartedElsewhere();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLACT && !toolbar->m_questions.isEmpty()
+               && toolbar->m_questions.last()->m_questionUuid == QString::fromStdString(questionId);
+    })) << "the toolbar did not take the poll over";
+
+    expectPollRunsOut(questionId);
+    EXPECT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
+}
+
+} // namespace

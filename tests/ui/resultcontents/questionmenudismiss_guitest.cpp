@@ -107,9 +107,12 @@ TEST_F(QuestionMenuDismiss, AClickOnItsButtonClosesTheMenuAndLeavesItClosed)
 TEST_F(QuestionMenuDismiss, EscapeClosesTheMenu)
 {
     openMenu();
-    // To the window that holds the keyboard, as a key the user types.
+    // To the window that holds the keyboard, as a key the user types; on a
+    // display without a window manager no window may hold it, and the key
+    // goes to the window under the pointer.
     QWindow *keyboard = QGuiApplication::focusWindow();
-    ASSERT_NE(keyboard, nullptr);
+    if (!keyboard)
+        keyboard = rig.window.windowHandle();
     QTest::keyClick(keyboard, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !rig.pane->contentMenu()->isVisible(); }))
         << "Escape left the menu open";

@@ -50,4 +50,14 @@ void refuseDownload(QWebEngineDownloadRequest *download)
     download->cancel();
 }
 
+QString plainFileName(const QString &suggested)
+{
+    QString name = suggested;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
 } // namespace WebLinkPolicy

@@ -26,4 +26,9 @@ void openOnDesktop(const QUrl &url);
 // A page may not write files on its own: the download is cancelled and logged.
 void refuseDownload(QWebEngineDownloadRequest *download);
 
+// The last part of the file name a page suggests, so that no folder of the
+// page's choosing is ever proposed; empty when nothing plain is left ("",
+// ".", "..").
+QString plainFileName(const QString &suggested);
+
 } // namespace WebLinkPolicy

@@ -1,4 +1,5 @@
-// Where a page already shown may take its frames by itself.
+// Where a page already shown may take its frames by itself, and what is left
+// of the file name it suggests for a download.
 
 #include <gtest/gtest.h>
 
@@ -33,4 +34,26 @@ TEST(WebLinkPolicy, PagesNavigateToWebAndMailLinksAndFramesAlsoToBrowserContent)
         EXPECT_EQ(WebLinkPolicy::mayPageNavigate(url, true), c.mainFrame);
         EXPECT_EQ(WebLinkPolicy::mayPageNavigate(url, false), c.subFrame);
     }
+}
+
+TEST(WebLinkPolicy, ASuggestedFileNameKeepsNoFolder)
+{
+    const struct
+    {
+        const char *suggested;
+        const char *plain;
+    } cases[] = {
+        {"report.csv", "report.csv"},
+        {" notes 1.txt ", "notes 1.txt"},
+        {"../../.bashrc", ".bashrc"},
+        {"/etc/cron.d/job", "job"},
+        {"..\\..\\Startup\\run.bat", "run.bat"},
+        {"folder/", ""},
+        {"..", ""},
+        {"a/.", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebLinkPolicy::plainFileName(QString::fromLatin1(c.suggested)), QString::fromLatin1(c.plain))
+            << c.suggested;
 }

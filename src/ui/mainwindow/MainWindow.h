@@ -129,6 +129,9 @@ public slots:
     void onDebugLogClicked(int loggingMode);
     void onFeaturePermissionRequested(const QUrl &securityOrigin, QWebEnginePage::Feature feature);
     void handleWebPageLoadingChanged(const QWebEngineLoadingInfo &loadingInfo);
+    // A download the web application's own page starts goes where the
+    // instructor picks in a save dialog that names the page's host (cancelled
+    // with the dialog); one any other page starts is refused.
     void handleDownloadRequested(QWebEngineDownloadRequest *download);
     void handleUrlOpen(const QUrl &url);
     void handleFileOpen(const QString &file);

@@ -13,9 +13,13 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTime>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -250,5 +254,40 @@ void MainWindow::handleWebPageLoadingChanged(const QWebEngineLoadingInfo &loadin
 void MainWindow::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
     qCDebug(qxCategory) << "handleDownloadRequested";
-    WebLinkPolicy::refuseDownload(download);
+    if (!download)
+        return;
+    // Judged by the page that starts it: a download address may lie anywhere
+    // (blob:, data:, a storage host) when the web application offers it.
+    const QUrl pageUrl = download->page() ? download->page()->url() : QUrl();
+    if (!isWebApplicationAddress(pageUrl)) {
+        WebLinkPolicy::refuseDownload(download);
+        return;
+    }
+    QString name = WebLinkPolicy::plainFileName(download->suggestedFileName());
+    if (name.isEmpty())
+        name = QStringLiteral("download");
+
+    // The engine drops a request still unanswered when this slot returns, so
+    // the dialog runs here; the window or the request may go while it is up.
+    QPointer<QWebEngineDownloadRequest> request(download);
+    QPointer<QFileDialog> dialog = new QFileDialog(this, tr("Save a file from %1").arg(pageUrl.host()));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDirectory(download->downloadDirectory());
+    dialog->selectFile(name);
+    const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    const QString target = chosen ? dialog->selectedFiles().constFirst() : QString();
+    delete dialog;
+    if (!request)
+        return;
+    if (!chosen) {
+        qCInfo(qxCategory).noquote() << "Download not saved, the save dialog was cancelled:" << name;
+        request->cancel();
+        return;
+    }
+    const QFileInfo file(target);
+    request->setDownloadDirectory(file.absolutePath());
+    request->setDownloadFileName(file.fileName());
+    request->accept();
 }

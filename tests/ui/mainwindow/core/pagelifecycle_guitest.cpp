@@ -5,10 +5,15 @@
 #include "support/LogCapture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
@@ -23,6 +28,57 @@ testcloud::TestCloudReply pageWithTitle(const std::string &title, const std::str
     return TestCloudReply{200, "text/html",
                           "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>", {}};
 }
+
+bool holdsNothing(const QTemporaryDir &folder)
+{
+    return QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Answers each save dialog that comes up while it lives: records its title and
+// the file it proposes, then saves to `saveAs`, or cancels when that is empty.
+// The dialog runs a loop of its own, so a timer answers it.
+class SaveDialogAnswerer
+{
+public:
+    explicit SaveDialogAnswerer(const QString &saveAs)
+        : m_saveAs(saveAs)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(50);
+    }
+
+    QStringList titles;
+    QStringList proposed;
+
+private:
+    void answer()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == m_answered)
+            return;
+        m_answered = dialog;
+        titles << dialog->windowTitle();
+        proposed << dialog->selectedFiles().value(0);
+        if (m_saveAs.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed as the instructor would: a selection made from code may be
+        // replaced by the one the dialog still applies once its folder loads.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            titles << QStringLiteral("(no file name field)");
+            dialog->reject();
+            return;
+        }
+        name->setText(m_saveAs);
+        static_cast<QDialog *>(dialog)->accept(); // what its Save button runs
+    }
+
+    QString m_saveAs;
+    QTimer m_timer;
+    QPointer<QFileDialog> m_answered;
+};
 
 class PageLifeCycleTest : public MainWindowRigTest
 {
@@ -52,6 +108,32 @@ protected:
             .arg(QLatin1String(path));
     }
     QString outside(const char *path) const { return rig.baseUrl() + QLatin1String(path); }
+
+    // Opens the cloud's offer page under that host name (any name below
+    // "localhost" is the loopback host) and lets its script start the download
+    // of a report; the request, once the window has answered it.
+    QPointer<QWebEngineDownloadRequest> pageStartsDownload(const QString &host)
+    {
+        // The user's download folder, where a download is first proposed.
+        rig.webView()->page()->profile()->setDownloadPath(downloadFolder.path());
+        rig.cloud.setReply("GET", "/report.csv",
+                           TestCloudReply{200, "text/csv", "a,b\n1,2\n",
+                                          {{"Content-Disposition", "attachment; filename=\"report.csv\""}}});
+        rig.cloud.setReply("GET", "/offer",
+                           pageWithTitle("offer", "<a id='report' href='/report.csv'>report</a>"));
+        load(QStringLiteral("http://%1:%2/offer").arg(host).arg(rig.cloud.port()));
+        QPointer<QWebEngineDownloadRequest> download;
+        // Connected after the window's own slot, so it sees the request answered.
+        const QMetaObject::Connection seen =
+            QObject::connect(rig.webView()->page()->profile(), &QWebEngineProfile::downloadRequested,
+                             rig.webView(), [&](QWebEngineDownloadRequest *request) { download = request; });
+        rig.webView()->page()->runJavaScript(QStringLiteral("document.getElementById('report').click()"));
+        waitUntil([&] { return !download.isNull(); });
+        QObject::disconnect(seen);
+        return download;
+    }
+
+    QTemporaryDir downloadFolder;
 
     // Loads the address and waits for the window's judgement of it.
     void load(const QString &url)
@@ -235,23 +317,54 @@ TEST_F(PageLifeCycleTest, OnlyTheWebApplicationsFeaturesAreGrantedAndOnlyOverHtt
             << c.origin << " feature " << int(c.feature);
 }
 
-TEST_F(PageLifeCycleTest, ADownloadStartedByThePageIsRefused)
+TEST_F(PageLifeCycleTest, ADownloadTheWebApplicationStartsGoesWhereTheInstructorSavesIt)
 {
-    rig.cloud.setReply("GET", "/report.csv",
-                       TestCloudReply{200, "text/csv", "a,b\n1,2\n",
-                                      {{"Content-Disposition", "attachment; filename=\"report.csv\""}}});
-    QPointer<QWebEngineDownloadRequest> download;
-    QString savedPath;
-    QObject::connect(rig.webView()->page()->profile(), &QWebEngineProfile::downloadRequested, rig.webView(),
-                     [&](QWebEngineDownloadRequest *request) {
-                         download = request;
-                         savedPath = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
-                     });
+    QTemporaryDir chosenFolder;
+    ASSERT_TRUE(chosenFolder.isValid());
+    const QString chosen = chosenFolder.filePath(QStringLiteral("kept.csv"));
+    const struct
+    {
+        QString saveAs; // empty: the instructor cancels
+        QWebEngineDownloadRequest::DownloadState state;
+    } cases[] = {
+        {QString(), QWebEngineDownloadRequest::DownloadCancelled},
+        {chosen, QWebEngineDownloadRequest::DownloadCompleted},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.saveAs));
+        SaveDialogAnswerer dialogs(c.saveAs);
+        QPointer<QWebEngineDownloadRequest> download = pageStartsDownload(QStringLiteral("127.0.0.1"));
+        ASSERT_TRUE(download);
+        ASSERT_TRUE(waitUntil([&] { return download && download->isFinished(); }));
+        EXPECT_EQ(download->state(), c.state);
+        EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Save a file from 127.0.0.1")});
+        EXPECT_EQ(dialogs.proposed, QStringList{downloadFolder.filePath(QStringLiteral("report.csv"))});
+        EXPECT_TRUE(holdsNothing(downloadFolder));
+        const QStringList kept = QDir(chosenFolder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (c.saveAs.isEmpty()) {
+            EXPECT_TRUE(kept.isEmpty()) << qPrintable(kept.join(QLatin1Char(',')));
+            continue;
+        }
+        EXPECT_EQ(kept, QStringList{QStringLiteral("kept.csv")});
+        QFile saved(chosen);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), QByteArray("a,b\n1,2\n"));
+    }
+}
+
+TEST_F(PageLifeCycleTest, ADownloadAnotherHostsPageStartsIsRefusedUnasked)
+{
+    QTemporaryDir chosenFolder;
+    ASSERT_TRUE(chosenFolder.isValid());
+    SaveDialogAnswerer dialogs(chosenFolder.filePath(QStringLiteral("kept.csv")));
     LogCapture log;
-    rig.webView()->setUrl(QUrl(inDomain("/report.csv")));
+    QPointer<QWebEngineDownloadRequest> download = pageStartsDownload(QStringLiteral("elsewhere.localhost"));
+    ASSERT_TRUE(download);
     ASSERT_TRUE(waitUntil([&] { return download && download->isFinished(); }));
     EXPECT_EQ(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
-    EXPECT_FALSE(QFile::exists(savedPath)) << qPrintable(savedPath);
+    EXPECT_TRUE(dialogs.titles.isEmpty()) << qPrintable(dialogs.titles.join(QLatin1Char(',')));
+    EXPECT_TRUE(holdsNothing(downloadFolder));
+    EXPECT_TRUE(holdsNothing(chosenFolder));
     EXPECT_TRUE(log.anyContains(QStringLiteral("Download refused: report.csv")));
 }
 

@@ -22,6 +22,7 @@ struct TestCloudClicker::State
     std::vector<TestCloudRequest> uploads;
     std::vector<TestCloudRequest> remoteBatches;
     std::function<void(const RemoteEvent &)> remoteEventHook;
+    std::string refusedEventValue;
 };
 
 namespace {
@@ -121,6 +122,13 @@ void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) con
             std::function<void(const RemoteEvent &)> hook;
             {
                 std::lock_guard lock(state->mutex);
+                if (!state->refusedEventValue.empty()) {
+                    const QString refused = QString::fromStdString(state->refusedEventValue);
+                    for (const QJsonValue &value : body.value("remoteEvents").toArray()) {
+                        if (value.toObject().value("value").toString() == refused)
+                            return badBody("remoteEvents malformed: an event's value is not allowed");
+                    }
+                }
                 state->remoteBatches.push_back(request);
                 hook = state->remoteEventHook;
             }
@@ -150,6 +158,12 @@ std::string TestCloudClicker::uploadToken() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->uploadToken;
+}
+
+void TestCloudClicker::setRefusedEventValue(const std::string &value)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refusedEventValue = value;
 }
 
 void TestCloudClicker::setRemoteEventHook(std::function<void(const RemoteEvent &)> hook)

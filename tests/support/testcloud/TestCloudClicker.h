@@ -61,6 +61,10 @@ public:
     // the question's answers through it). Must not block.
     void setRemoteEventHook(std::function<void(const RemoteEvent &)> hook);
 
+    // A remote batch with an event of this value is refused as malformed
+    // (400), whatever else it carries; empty (the default) refuses none.
+    void setRefusedEventValue(const std::string &value);
+
     // Batches each service accepted.
     std::vector<TestCloudRequest> uploads() const;
     std::vector<TestCloudRequest> remoteBatches() const;

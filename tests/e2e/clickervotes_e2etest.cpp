@@ -27,22 +27,6 @@ constexpr qint64 kRefusalMs = 20000;
 const QString kQuitPromptTitle = QStringLiteral("^Confirm Quit$");
 const QPoint kQuitButton(453, 137); // the prompt's Quit, from its corner
 
-// Votes of the question in the remote batches the cloud took, by remote.
-std::map<std::string, int> recordedVotes(const TestCloudClicker &clicker, const std::string &questionId)
-{
-    std::map<std::string, int> votes;
-    for (const auto &batch : clicker.remoteBatches()) {
-        const QJsonArray events =
-            QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray();
-        for (const QJsonValue &value : events) {
-            const QJsonObject event = value.toObject();
-            if (event.value("questionId").toString().toStdString() == questionId)
-                ++votes[event.value("remoteIdentifier").toString().toStdString()];
-        }
-    }
-    return votes;
-}
-
 // Clickers `first` .. `first + votes.size() - 1` vote.
 void clickersVote(basesim::BaseSim &base, int first, const std::string &votes)
 {
@@ -62,7 +46,7 @@ std::size_t clickerAnswers(const testcloud::TestCloudServices &services, const s
 void expectEachRecordedOnce(const testcloud::TestCloudServices &services, const std::string &questionId,
                             std::size_t count)
 {
-    const auto votes = recordedVotes(services.clicker, questionId);
+    const auto votes = e2eUploadedClickerVotes(services.clicker, questionId);
     EXPECT_EQ(votes.size(), count);
     for (const auto &[remote, times] : votes)
         EXPECT_EQ(times, 1) << "remote " << remote << " recorded " << times << " times";
@@ -84,7 +68,7 @@ TEST_F(E2e, ATokenRefusedMidPollLosesNoVote)
     const std::string oldToken = authorization.substr(7);
     QElapsedTimer refusal;
     refusal.start();
-    cloud.auth().revokeBearerToken(oldToken);
+    services->clicker.setRefusedBearerToken(oldToken);
     clickersVote(*base, 3, "DDAB");
     ASSERT_TRUE(waitFor("a refused upload", [&] {
         for (const auto &request : requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
@@ -177,19 +161,7 @@ TEST_F(E2e, VotesHeldThroughAKillAreRecordedWhenTheClassIsResumed)
     app->kill();
     cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
     EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
-    // The cloud reports the class's poll as its running activity.
-    const std::string activityId = services->activities.question(questionId)->activityId;
-    testcloud::TestCloudMeeting::Activity running;
-    running.activityId = activityId;
-    running.activityType = "POLL";
-    running.questionsJson = QJsonDocument(QJsonDocument::fromJson(QByteArray::fromStdString(
-                                                                      services->activities.questionsViewDocument(activityId)))
-                                              .object()
-                                              .value(QStringLiteral("questions"))
-                                              .toArray())
-                                .toJson(QJsonDocument::Compact)
-                                .toStdString();
-    services->meetings.setRunningActivity(TestCloudWebApp::DEMO_COURSE_ID, running);
+    reportRunningPoll(questionId);
 
     step("start again, sign in and resume the class");
     ASSERT_TRUE(startApplication());

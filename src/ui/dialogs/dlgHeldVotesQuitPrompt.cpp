@@ -1,6 +1,5 @@
 #include "ui/dialogs/dlgHeldVotesQuitPrompt.h"
 
-#include "implementations/clsFontStyles.h"
 #include "ui/dialogs/clsEndSessionPromptForm.h"
 
 #include <QLabel>
@@ -47,17 +46,7 @@ dlgHeldVotesQuitPrompt::dlgHeldVotesQuitPrompt(int heldVotes, QWidget *parent)
     ui->setupUi(this, HELD_VOTES_QUIT_PROMPT_LAYOUT, QString());
     ui->lblHeading->setText(headingText(heldVotes));
     ui->btnEndWithExit->hide();
-    const Styles styles = {
-        clsFontStyles::QLABEL_CLASS_HEADING_STYLESHEET,
-        clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET,
-        clsFontStyles::QPUSHBUTTON_TERTIARY_STYLESHEET,
-        clsFontStyles::QPUSHBUTTON_SECONDARY_STYLESHEET,
-        QStringLiteral("QPushButton {padding: 1px;}QPushButton:focus {border: 2px solid #0565C0;}"),
-        QStringLiteral("QPushButton {min-width:82px; padding: 1px;}"
-                       "QPushButton:focus {background-color: #FFFFFF; border: 2px solid #0565C0;}"),
-        QStringLiteral("QPushButton {padding: 1px;}"
-                       "QPushButton:focus {background-color: #FFFFFF; border-radius: 6px; border:2px solid #0565C0;}"),
-    };
+    const Styles styles = classPromptStyles();
     setUpWindow(ui, styles, false);
     finishButtons(ui, styles);
 }

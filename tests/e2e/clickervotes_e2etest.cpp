@@ -126,7 +126,7 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     EXPECT_TRUE(waitForLog(QStringLiteral("quitting with 3 clicker votes not sent yet: asking")));
     screenshot("03-quit-prompt");
     ASSERT_TRUE(clickIn(*prompt, kQuitButton));
-    ASSERT_TRUE(waitFor("the application's end", [&] { return !app->running(); }));
+    ASSERT_TRUE(app->waitForEnd(WAIT_MS)) << "the application did not end after Quit";
     EXPECT_TRUE(app->log().contains(QStringLiteral("held clicker votes at quit: quit")));
     EXPECT_FALSE(QDir(heldFolder).entryList(QDir::Files).isEmpty()) << "the held votes were not kept";
     EXPECT_EQ(clickerAnswers(*services, questionId), 1u);

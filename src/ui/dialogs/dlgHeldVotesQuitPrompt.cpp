@@ -1,6 +1,7 @@
 #include "ui/dialogs/dlgHeldVotesQuitPrompt.h"
 
 #include "ui/dialogs/clsEndSessionPromptForm.h"
+#include "ui/dialogs/clsPromptFrame.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -54,4 +55,9 @@ dlgHeldVotesQuitPrompt::dlgHeldVotesQuitPrompt(int heldVotes, QWidget *parent)
 dlgHeldVotesQuitPrompt::~dlgHeldVotesQuitPrompt()
 {
     delete ui;
+}
+
+void dlgHeldVotesQuitPrompt::paintEvent(QPaintEvent *)
+{
+    clsPromptFrame::paintRoundedFrame(this, WINDOW_BORDER_CORNER_RADIUS);
 }

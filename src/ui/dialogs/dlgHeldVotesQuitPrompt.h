@@ -2,6 +2,8 @@
 
 #include "ui/dialogs/clsEndSessionPrompt.h"
 
+class QPaintEvent;
+
 namespace Ui {
 class dlgHeldVotesQuitPrompt;
 }
@@ -20,6 +22,10 @@ public:
     explicit dlgHeldVotesQuitPrompt(int heldVotes, QWidget *parent = nullptr);
     ~dlgHeldVotesQuitPrompt() override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    static constexpr int WINDOW_BORDER_CORNER_RADIUS = 6;
     Ui::dlgHeldVotesQuitPrompt *ui = nullptr;
 };

@@ -86,6 +86,7 @@ void Controller::registerGatewayCallbacks()
     API_registerInstructorCallback(&Controller::handleInstructorCallback);
     API_registerFrequencyCallback(&Controller::handleFrequencyCheckCallback);
     API_registerClickerMessageCallback(&Controller::handleClickerMessageCallback);
+    API_registerUploadCredentialsCallback(&Controller::handleUploadCredentialsCallback);
 }
 
 void Controller::connectGlobalKeyTracker()
@@ -410,6 +411,16 @@ void Controller::handleErrorCallback(const char *text)
         qCCritical(qxCategory).noquote().nospace() << "Physical remote gateway log=" << message;
 }
 
+void Controller::handleUploadCredentialsCallback(int status)
+{
+    Controller *controller = controllerObject.load();
+    if (!controller)
+        return;
+    QMetaObject::invokeMethod(
+        controller, [controller, status]() { emit controller->uploadCredentialsChanged(status); },
+        Qt::QueuedConnection);
+}
+
 void Controller::handleInstructorCallback(int keyCode, QString keyName)
 {
     Controller *controller = controllerObject.load();
@@ -487,6 +498,29 @@ void Controller::sessionStart(int sessionType, const QString &sessionId, const Q
                             tag.constData(), flag1, flag2);
     m_sessionStarted = true;
     emit on_receivedStartSession();
+}
+
+void Controller::updateAccessToken(const QString &accessToken)
+{
+    m_accessToken = accessToken;
+    m_gateway->setAccessToken(accessToken.toUtf8().constData());
+}
+
+void Controller::setHeldVotesFolder(const QString &folder)
+{
+    m_gateway->setHeldVotesFolder(folder.toUtf8().constData());
+}
+
+void Controller::replayHeldVotes(const QString &serverUrl, const QString &remoteServiceUrl, const QString &clientType,
+                                 const QString &clientTag)
+{
+    m_gateway->replayHeldVotes(serverUrl.toUtf8().constData(), remoteServiceUrl.toUtf8().constData(),
+                               clientType.toUtf8().constData(), clientTag.toUtf8().constData());
+}
+
+int Controller::heldVoteCount()
+{
+    return m_gateway->heldVoteCount();
 }
 
 void Controller::sessionStop()

@@ -101,6 +101,7 @@ public:
     static void handleInstructorCallback(int keyCode, QString keyName);
     static void handleFrequencyCheckCallback(int code);
     static void handleClickerMessageCallback(const char *text);
+    static void handleUploadCredentialsCallback(int status);
 
     // Sessions, polls and quizzes on the base.
     void sessionStart(int sessionType, const QString &sessionId, const QString &sessionOther,
@@ -108,6 +109,14 @@ public:
                       const QString &clientType, const QString &clientTag, const QString &remoteServiceUrl,
                       const QString &accessToken, bool flag1, bool flag2);
     void sessionStop();
+    // The bearer token the clicker uploader sends from now on.
+    void updateAccessToken(const QString &accessToken);
+    // Where clicker votes the cloud cannot take are kept across a quit.
+    void setHeldVotesFolder(const QString &folder);
+    // Sends the clicker votes an earlier run or session left.
+    void replayHeldVotes(const QString &serverUrl, const QString &remoteServiceUrl, const QString &clientType,
+                         const QString &clientTag);
+    int heldVoteCount();
     void pollStart(const QString &courseId, const QString &meetingId, const QString &activityId,
                    const QString &attendanceId, const QString &questionId, unsigned int questionType,
                    const QString &sessionId, bool flag);
@@ -183,6 +192,9 @@ signals:
     void on_selectedExpandToolbar();
     void on_selectedCollapseToolbar();
     void on_toggleToolbarExpandedState();
+    // The cloud refused the clicker uploader's credentials (the HTTP status),
+    // or, with 0, took its votes again.
+    void uploadCredentialsChanged(int status);
 
 public slots:
     void openConnections() override;

@@ -20,6 +20,14 @@ public:
                          remoteId, clientType, clientTag, flag1, flag2);
     }
     void sessionStop() override { API_sessionStop(); }
+    void setAccessToken(const char *accessToken) override { API_setAccessToken(accessToken); }
+    void setHeldVotesFolder(const char *folder) override { API_setHeldVotesFolder(folder); }
+    void replayHeldVotes(const char *serverUrl, const char *remoteServiceUrl, const char *clientType,
+                         const char *clientTag) override
+    {
+        API_replayHeldVotes(serverUrl, remoteServiceUrl, clientType, clientTag);
+    }
+    int heldVoteCount() override { return API_heldVoteCount(); }
     void pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                    const char *questionId, unsigned short questionType, const char *sessionId,
                    bool useRemoteEventsApi) override

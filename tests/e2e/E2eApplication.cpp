@@ -215,6 +215,11 @@ void E2eApplication::stop()
     }
 }
 
+bool E2eApplication::waitForEnd(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+}
+
 bool E2eApplication::running() const
 {
     return m_process.state() != QProcess::NotRunning;

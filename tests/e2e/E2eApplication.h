@@ -58,6 +58,8 @@ public:
     // when it does not end in time.
     void stop();
     bool running() const;
+    // Waits for the process to end by itself (a quit from its own windows).
+    bool waitForEnd(int timeoutMs);
     QString error() const { return m_error; }
 
     // The file log, or what it gained since the last start.

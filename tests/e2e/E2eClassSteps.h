@@ -9,6 +9,7 @@
 #include "E2eTextMatch.h"
 
 #include "support/testcloud/TestCloudActivities.h"
+#include "support/testcloud/TestCloudClicker.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudWebApp.h"
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QThread>
 
@@ -92,9 +96,45 @@ const QPoint kPasswordField(120, 208);
 const QPoint kFirstCourse(150, 154);
 const int kCourseStep = 43;
 
+// Votes of the question in the remote batches the cloud took, by remote.
+inline std::map<std::string, int> e2eUploadedClickerVotes(const testcloud::TestCloudClicker &clicker,
+                                                          const std::string &questionId)
+{
+    std::map<std::string, int> votes;
+    for (const auto &batch : clicker.remoteBatches()) {
+        const QJsonArray events =
+            QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray();
+        for (const QJsonValue &value : events) {
+            const QJsonObject event = value.toObject();
+            if (event.value("questionId").toString().toStdString() == questionId)
+                ++votes[event.value("remoteIdentifier").toString().toStdString()];
+        }
+    }
+    return votes;
+}
+
 class E2e : public E2eSession
 {
 protected:
+    // The cloud reports the demo class's poll on the question as its running
+    // activity, as it does for a class the application left without ending.
+    void reportRunningPoll(const std::string &questionId)
+    {
+        const std::string activityId = services->activities.question(questionId)->activityId;
+        testcloud::TestCloudMeeting::Activity running;
+        running.activityId = activityId;
+        running.activityType = "POLL";
+        running.questionsJson =
+            QJsonDocument(QJsonDocument::fromJson(
+                              QByteArray::fromStdString(services->activities.questionsViewDocument(activityId)))
+                              .object()
+                              .value(QStringLiteral("questions"))
+                              .toArray())
+                .toJson(QJsonDocument::Compact)
+                .toStdString();
+        services->meetings.setRunningActivity(TestCloudWebApp::DEMO_COURSE_ID, running);
+    }
+
     // Keys typed into the page after a click at `at` (by default its heading,
     // which gives the page the keyboard without focusing a field), again
     // until `done` holds: a page still settling may lose them.

@@ -88,18 +88,7 @@ TEST_F(E2e, ACrashMidClassAndARestart)
     app->kill();
     // The cloud reports the class's poll as its running activity, with the
     // question the application created.
-    const std::string activityId = services->activities.question(questionId)->activityId;
-    testcloud::TestCloudMeeting::Activity running;
-    running.activityId = activityId;
-    running.activityType = "POLL";
-    running.questionsJson = QJsonDocument(QJsonDocument::fromJson(QByteArray::fromStdString(
-                                                                      services->activities.questionsViewDocument(activityId)))
-                                              .object()
-                                              .value(QStringLiteral("questions"))
-                                              .toArray())
-                                .toJson(QJsonDocument::Compact)
-                                .toStdString();
-    services->meetings.setRunningActivity(TestCloudWebApp::DEMO_COURSE_ID, running);
+    reportRunningPoll(questionId);
 
     step("restart");
     ASSERT_TRUE(startApplication());

@@ -19,22 +19,6 @@ namespace {
 
 constexpr qint64 kOutageMs = 20000;
 
-// Votes of the question in the remote batches the cloud took, by remote.
-std::map<std::string, int> uploadedVotes(const testcloud::TestCloudClicker &clicker, const std::string &questionId)
-{
-    std::map<std::string, int> votes;
-    for (const auto &batch : clicker.remoteBatches()) {
-        const QJsonArray events =
-            QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray();
-        for (const QJsonValue &value : events) {
-            const QJsonObject event = value.toObject();
-            if (event.value("questionId").toString().toStdString() == questionId)
-                ++votes[event.value("remoteIdentifier").toString().toStdString()];
-        }
-    }
-    return votes;
-}
-
 TEST_F(E2e, CloudOutage)
 {
     const QString toolbar = startClass("01-toolbar");
@@ -76,7 +60,7 @@ TEST_F(E2e, CloudOutage)
             fromClickers += answer.isClicker;
         return fromClickers == 6;
     }));
-    const auto votes = uploadedVotes(services->clicker, questionId);
+    const auto votes = e2eUploadedClickerVotes(services->clicker, questionId);
     EXPECT_EQ(votes.size(), 6u);
     for (const auto &[remote, times] : votes)
         EXPECT_EQ(times, 1) << "remote " << remote << " uploaded " << times << " times";

@@ -6,6 +6,7 @@
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
 #include "QuorixUSB/gateway/QuorixGatewayState.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
+#include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "util/qxlog.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 #include <thread>
 
 std::atomic<API_ErrorCallback> g_error_callback{nullptr};
+static std::atomic<API_UploadCredentialsCallback> g_uploadCredentialsCallback{nullptr};
+// Shared with every uploader, which may outlive the session that made it.
+const std::shared_ptr<VoteHandler::AccessToken> g_accessToken = std::make_shared<VoteHandler::AccessToken>();
+std::string g_heldVotesFolder; // application's thread
 std::atomic<API_InstructorCallback> g_instructorCallback{nullptr};
 std::atomic<API_FrequencyCallback> g_frequencyCallback{nullptr};
 std::atomic<API_ClickerMessageCallback> g_clickerMessageCallback{nullptr};
@@ -333,6 +338,12 @@ void logMessage(const char* text)
         callback(text);
 }
 
+void reportUploadCredentials(int status)
+{
+    if (const API_UploadCredentialsCallback callback = g_uploadCredentialsCallback.load())
+        callback(status);
+}
+
 bool quorixGatewayStationQuizzing()
 {
     return quorixStationState() == QUORIX_STATE_QUIZZING;
@@ -348,6 +359,43 @@ std::unique_lock<std::recursive_mutex> quorixGatewayOperationLock()
 void API_registerError(API_ErrorCallback callback)
 {
     g_error_callback = callback;
+}
+
+void API_registerUploadCredentialsCallback(API_UploadCredentialsCallback callback)
+{
+    g_uploadCredentialsCallback = callback;
+}
+
+void API_setAccessToken(const char* accessToken)
+{
+    g_accessToken->publish(QByteArray(quorixTextOrEmpty(accessToken)));
+}
+
+void API_setHeldVotesFolder(const char* folder)
+{
+    g_heldVotesFolder = quorixTextOrEmpty(folder);
+}
+
+void API_replayHeldVotes(const char* serverURL, const char* remoteServiceUrl, const char* clientType,
+                         const char* clientTag)
+{
+    const QString folder = QString::fromStdString(g_heldVotesFolder);
+    if (!VoteHandlerJournal::anyWaiting(folder))
+        return;
+    // An uploader of its own that takes up every session's file, sends it
+    // and goes, as one draining after a session does.
+    auto* replay = new VoteHandler(2, "", "", quorixTextOrEmpty(serverURL), quorixTextOrEmpty(remoteServiceUrl),
+                                   g_accessToken->read().constData(), g_clickerMessageCallback.load(),
+                                   quorixTextOrEmpty(clientType), quorixTextOrEmpty(clientTag), true, true);
+    replay->followAccessToken(g_accessToken);
+    replay->keepHeldVotesIn(folder, true);
+    replay->start();
+    replay->shutdown();
+}
+
+int API_heldVoteCount()
+{
+    return VoteHandler::heldInAllUploaders();
 }
 
 void API_registerInstructorCallback(API_InstructorCallback callback)
@@ -469,6 +517,9 @@ void API_sessionStart(int sessiontype, const char* sessionID, const char* sessio
                                         g_sessionTexts.remoteServiceUrl.c_str(), g_sessionTexts.accessToken.c_str(),
                                         g_clickerMessageCallback.load(), g_sessionTexts.clientType.c_str(),
                                         g_sessionTexts.clientTag.c_str(), flag1, flag2);
+        g_accessToken->publish(QByteArray(g_sessionTexts.accessToken.c_str()));
+        g_voteHandler->followAccessToken(g_accessToken);
+        g_voteHandler->keepHeldVotesIn(QString::fromStdString(g_heldVotesFolder), false);
         g_voteHandler->start();
     }
 

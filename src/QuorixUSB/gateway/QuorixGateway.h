@@ -13,6 +13,10 @@ typedef void (*API_ErrorCallback)(const char* text);
 typedef void (*API_InstructorCallback)(int keyCode, QString keyName);
 typedef void (*API_FrequencyCallback)(int code);
 typedef void (*API_ClickerMessageCallback)(const char* text);
+// Called on an uploader's thread after each round whose credentials the cloud
+// refused (the HTTP status, 401 or 403), and with 0 once it takes a batch
+// again after that.
+typedef void (*API_UploadCredentialsCallback)(int status);
 
 // Frequency results delivered through the frequency callback.
 enum API_FrequencyResult {
@@ -28,6 +32,7 @@ void API_registerError(API_ErrorCallback callback);
 void API_registerInstructorCallback(API_InstructorCallback callback);
 void API_registerFrequencyCallback(API_FrequencyCallback callback);
 void API_registerClickerMessageCallback(API_ClickerMessageCallback callback);
+void API_registerUploadCredentialsCallback(API_UploadCredentialsCallback callback);
 
 // Life cycle and base discovery.
 void API_init();
@@ -40,6 +45,19 @@ void API_sessionStart(int sessiontype, const char* sessionID, const char* sessio
                       const char* serverURL, const char* remoteServiceUrl, const char* accessToken,
                       const char* remoteID, const char* clientType, const char* clientTag, bool flag1, bool flag2);
 void API_sessionStop();
+// The instructor's bearer token from now on: every uploader, a draining one
+// too, sends it with its next attempt. The session start's token is published
+// the same way.
+void API_setAccessToken(const char* accessToken);
+// Where uploaders keep the votes the cloud cannot take, so that a quit or a
+// crash does not lose them; empty keeps them in memory only.
+void API_setHeldVotesFolder(const char* folder);
+// Sends what earlier runs or sessions left in that folder for these
+// addresses, with the published token; nothing when nothing waits.
+void API_replayHeldVotes(const char* serverURL, const char* remoteServiceUrl, const char* clientType,
+                         const char* clientTag);
+// Clicker votes the uploaders hold, not yet delivered.
+int API_heldVoteCount();
 
 // Polls and quizzes.
 void API_pollStart(const char* courseId, const char* meetingId, const char* activityId, const char* attendanceId,

@@ -1,6 +1,7 @@
 #include "QuorixUSB/gateway/VoteHandler.h"
 
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
+#include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
@@ -57,6 +58,7 @@ bool voteHandlerSameContext(const ClickerUploadBody::Context &a, const ClickerUp
 
 std::atomic<int> VoteHandler::_debugLevel{0};
 std::atomic<int> VoteHandler::s_liveUploaders{0};
+std::atomic<int> VoteHandler::s_heldEverywhere{0};
 
 VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                          const char *remoteServiceUrl, const char *accessToken,
@@ -67,7 +69,7 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
     , sessionOther(sessionOther)
     , serverURL(serverURL)
     , remoteServiceUrl(remoteServiceUrl)
-    , accessToken(accessToken)
+    , m_accessToken(std::make_shared<AccessToken>(QByteArray(accessToken)))
     , m_clickerMessageCallback(clickerMessageCallback)
     , clientType(clientType)
     , clientTag(clientTag)
@@ -91,12 +93,24 @@ VoteHandler::~VoteHandler()
         shutdown();
     }
     m_runEnd.joinAndTake(this);
+    s_heldEverywhere.fetch_sub(m_heldCount.exchange(0));
     s_liveUploaders.fetch_sub(1);
 }
 
 int VoteHandler::liveUploaders()
 {
     return s_liveUploaders.load();
+}
+
+int VoteHandler::heldInAllUploaders()
+{
+    return s_heldEverywhere.load();
+}
+
+void VoteHandler::keepHeldVotesIn(const QString &folder, bool allSessions)
+{
+    m_journalFolder = folder;
+    m_adoptAllSessions = allSessions;
 }
 
 void VoteHandler::setDebugLevel(int level)
@@ -224,6 +238,17 @@ void VoteHandler::setWaitInterval(double seconds)
     m_minInterval = m_interval = m_maxInterval = seconds;
 }
 
+void VoteHandler::followAccessToken(std::shared_ptr<AccessToken> source)
+{
+    if (source)
+        m_accessToken = std::move(source);
+}
+
+bool VoteHandler::accessTokenRenewed() const
+{
+    return m_credentialsRefused && m_accessToken->generation() != m_refusedTokenGeneration;
+}
+
 void VoteHandler::setRetryDelays(int firstMs, int maxMs)
 {
     m_retryDelayFirstMs = m_retryDelayMs = firstMs;
@@ -243,6 +268,7 @@ void VoteHandler::run()
     connect(m_manager.get(), &QNetworkAccessManager::sslErrors, this, &VoteHandler::ignoreSslError,
             Qt::DirectConnection);
     connect(m_requestTimer.get(), &QTimer::timeout, this, &VoteHandler::timeouted, Qt::DirectConnection);
+    adoptJournal();
 
     for (;;) {
         // Ends only on an empty collection after a stop request with nothing
@@ -259,13 +285,18 @@ void VoteHandler::run()
                 qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
             hold(taken, context, remoteEvents);
             dropOldestBeyondLimit();
+            if (m_journal && m_journal->written())
+                journalHeld();
         } else if (m_held.empty() && stopRequested()) {
             break;
         }
-        if (!m_held.empty() && (m_quitting.load() || Clock::now() >= m_nextTry))
+        if (!m_held.empty() && (m_quitting.load() || Clock::now() >= m_nextTry || accessTokenRenewed())) {
             sendHeld();
+            journalHeld();
+        }
     }
 
+    m_journal.reset();
     m_requestTimer.reset();
     m_waitLoop.reset();
     m_manager.reset();
@@ -341,8 +372,32 @@ int VoteHandler::recountHeld()
     size_t count = 0;
     for (const VoteHandlerHeldEvents &held : m_held)
         count += held.events.size();
-    m_heldCount.store(int(count));
+    s_heldEverywhere.fetch_add(int(count) - m_heldCount.exchange(int(count)));
     return int(count);
+}
+
+void VoteHandler::adoptJournal()
+{
+    if (m_journalFolder.isEmpty())
+        return;
+    m_journal = std::make_unique<VoteHandlerJournal>(m_journalFolder,
+                                                     VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl});
+    std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : sessionId());
+    if (adopted.empty())
+        return;
+    m_held.splice(m_held.begin(), adopted);
+    qCInfo(qxCategory).noquote()
+        << QStringLiteral("VoteHandler: %1 clicker votes held before are sent again").arg(recountHeld());
+    dropOldestBeyondLimit();
+    m_journal->write(m_held);
+    m_nextTry = Clock::now();
+}
+
+void VoteHandler::journalHeld()
+{
+    if (!m_journal || m_journalKept || (m_held.empty() && !m_journal->written()))
+        return;
+    m_journal->write(m_held);
 }
 
 void VoteHandler::dropOldestBeyondLimit()
@@ -375,8 +430,14 @@ void VoteHandler::sendHeld()
     const bool lastRound = m_quitting.load();
     while (!m_held.empty()) {
         VoteHandlerHeldEvents &oldest = m_held.front();
-        const UploadOutcome outcome = server_SendClickerMessages(oldest.events, oldest.context, oldest.remoteEvents);
-        if (outcome == UploadOutcome::Failed) {
+        const int count = int(std::min<size_t>(oldest.events.size(), size_t(m_batchLimit)));
+        const UploadOutcome outcome = deliverFront(oldest.events, count, oldest.context, oldest.remoteEvents);
+        if (outcome == UploadOutcome::CredentialsRefused) {
+            m_credentialsRefused = true;
+            m_refusedTokenGeneration = m_sentTokenGeneration;
+            reportUploadCredentials(m_httpStatus);
+        }
+        if (outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused) {
             if (lastRound) {
                 reportHeldLost();
                 return;
@@ -392,6 +453,10 @@ void VoteHandler::sendHeld()
         }
         // The cloud answered: the next outage starts from the first delay.
         m_retryDelayMs = m_retryDelayFirstMs;
+        if (m_credentialsRefused) {
+            m_credentialsRefused = false;
+            reportUploadCredentials(0);
+        }
         if (oldest.events.empty())
             m_held.pop_front();
         recountHeld();
@@ -400,22 +465,60 @@ void VoteHandler::sendHeld()
 
 void VoteHandler::reportHeldLost()
 {
-    const QString text =
-        QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
+    QString text = QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
+    if (m_journal) {
+        m_journal->write(m_held);
+        if (m_journal->written()) {
+            m_journalKept = true;
+            text += QStringLiteral("; kept for the next sign-in");
+        }
+    }
     m_held.clear();
     recountHeld();
     qCCritical(qxCategory).noquote() << text;
     logMessage(text.toUtf8().constData());
 }
 
-VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending,
+VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerEventList &pending, int count,
+                                                     const ClickerUploadBody::Context &context, bool remoteEvents)
+{
+    const UploadOutcome outcome = server_SendClickerMessages(pending, count, context, remoteEvents);
+    if (outcome != UploadOutcome::Refused)
+        return outcome;
+    if (count == 1) {
+        dropRefusedEvent(pending, context);
+        return outcome;
+    }
+    // One bad event must not cost the others: each half goes on its own.
+    const int firstHalf = count / 2;
+    UploadOutcome first = deliverFront(pending, firstHalf, context, remoteEvents);
+    if (first == UploadOutcome::Failed || first == UploadOutcome::CredentialsRefused)
+        return first;
+    return deliverFront(pending, count - firstHalf, context, remoteEvents);
+}
+
+void VoteHandler::dropRefusedEvent(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context)
+{
+    const VoteHandlerQueueNode refused = pending.front();
+    pending.pop_front();
+    const QJsonObject event =
+        toRemoteEventJson(refused.event, QString::fromUtf8(context.questionId), context.quizQuestionMap);
+    const QString text = QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: %2")
+                             .arg(m_httpStatus)
+                             .arg(Scrubber::FilterOutSecurityInfo(
+                                 QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact))));
+    qCWarning(qxCategory).noquote() << text;
+    logMessage(text.toUtf8().constData());
+}
+
+VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, int count,
                                                                    const ClickerUploadBody::Context &context,
                                                                    bool remoteEvents)
 {
     const QString host = m_uploadUrl.host();
     const int port = m_uploadUrl.port(443);
     const QString path = m_uploadUrl.path();
-    const int count = int(std::min<size_t>(pending.size(), size_t(m_batchLimit)));
+    count = std::min(count, int(pending.size()));
     const std::pair<const QByteArray *, const char *> ids[] = {
         {&context.courseId, "courseId is empty"},
         {&context.meetingId, "meetingId is empty"},
@@ -440,22 +543,36 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEv
     SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType, remoteEvents);
     if (status == 200)
         return UploadOutcome::Delivered;
+    pending.splice(pending.begin(), batch);
+    if (lastFailureRefusedCredentials()) {
+        qCWarning(qxCategory).noquote()
+            << QStringLiteral("VoteHandler: the cloud refused the credentials of %1 clicker votes (HTTP %2); they are "
+                              "held for the current token")
+                   .arg(count)
+                   .arg(m_httpStatus);
+        return UploadOutcome::CredentialsRefused;
+    }
     if (lastFailureIsRefusal()) {
         qCWarning(qxCategory).noquote()
-            << QStringLiteral("VoteHandler: the cloud refused a batch of %1 clicker votes (HTTP %2); it is not sent again")
+            << QStringLiteral("VoteHandler: the cloud refused a batch of %1 clicker votes (HTTP %2)")
                    .arg(count)
                    .arg(m_httpStatus);
         return UploadOutcome::Refused;
     }
-    pending.splice(pending.begin(), batch);
     return UploadOutcome::Failed;
+}
+
+bool VoteHandler::lastFailureRefusedCredentials() const
+{
+    return m_httpStatus == 401 || m_httpStatus == 403;
 }
 
 bool VoteHandler::lastFailureIsRefusal() const
 {
-    // A client error other than a time-out or throttling says the same bytes
-    // will be refused again.
-    return m_httpStatus >= 400 && m_httpStatus < 500 && m_httpStatus != 408 && m_httpStatus != 429;
+    // A client error other than a time-out, throttling or refused credentials
+    // says the same bytes will be refused again.
+    return m_httpStatus >= 400 && m_httpStatus < 500 && m_httpStatus != 408 && m_httpStatus != 429
+           && !lastFailureRefusedCredentials();
 }
 
 QString VoteHandler::SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
@@ -476,7 +593,7 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
     jsonRequest.setHeader(QNetworkRequest::ContentLengthHeader, jsonBytes.size());
     jsonRequest.setHeader(QNetworkRequest::ContentTypeHeader, kVoteHandlerJsonType);
     const QByteArray authorization = clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1();
-    jsonRequest.setRawHeader(authorization, QByteArrayLiteral("Bearer ") + accessToken);
+    jsonRequest.setRawHeader(authorization, QByteArrayLiteral("Bearer ") + m_accessToken->read());
     if (IMainWindow *mainWindow = IMainWindow::g_singleton; mainWindow && mainWindow->m_connectionManager) {
         mainWindow->m_connectionManager->addCommonHeadersToNewApiService(
             &jsonRequest, true, false, QStringLiteral("POST"), static_cast<unsigned long>(jsonBytes.size()),
@@ -524,7 +641,13 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
 
     QNetworkReply *reply = nullptr;
     if (remoteEvents) {
-        reply = m_replyJson = m_manager->sendCustomRequest(jsonRequest, QByteArrayLiteral("POST"), jsonBytes);
+        // Each attempt carries the token published last.
+        QNetworkRequest request = jsonRequest;
+        const auto [token, generation] = m_accessToken->readWithGeneration();
+        m_sentTokenGeneration = generation;
+        request.setRawHeader(clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1(),
+                             QByteArrayLiteral("Bearer ") + token);
+        reply = m_replyJson = m_manager->sendCustomRequest(request, QByteArrayLiteral("POST"), jsonBytes);
         qCDebug(qxCategory).noquote() << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
                                       << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())
                                       << Scrubber::FilterOutSecurityInfo(QJsonDocument::fromJson(jsonBytes))

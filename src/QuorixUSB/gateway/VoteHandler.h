@@ -3,6 +3,7 @@
 #include "QuorixUSB/gateway/ClickerUploadBody.h"
 #include "QuorixUSB/gateway/GatewayThread.h"
 #include "QuorixUSB/station/quorix_station.h"
+#include "util/clsSharedSnapshot.h"
 #include "util/clsThreadHandOff.h"
 
 #include <QByteArray>
@@ -27,6 +28,7 @@
 class QEventLoop;
 class QNetworkAccessManager;
 class QTimer;
+class VoteHandlerJournal;
 
 // One station event waiting for upload, with the question type it was
 // queued under.
@@ -57,10 +59,14 @@ struct VoteHandlerHeldEvents
 // A batch the cloud cannot take (no connection, time-out, server error) is
 // kept, in order, and tried again with a growing delay until it is delivered;
 // later events wait behind it. Each failed attempt still reaches the gateway's
-// error callback. A batch the cloud refuses outright (a 4xx status other than
-// 408 and 429) cannot succeed when sent again and is dropped after its three
-// attempts. At most MAX_HELD_EVENTS are held: past that the oldest go, with a
-// warning and the error callback.
+// error callback. Refused credentials (401, 403) are held the same way, and
+// tried again with the bearer token the application has published by then
+// (at once when it publishes a new one); the application is told of each
+// refused round and of the first delivery after. A batch the cloud refuses
+// outright (any other 4xx but 408 and 429) is split in halves until the
+// refused event is alone: only that one is dropped, with a warning and the
+// error callback. At most MAX_HELD_EVENTS are held: past that the oldest go,
+// with a warning and the error callback.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
@@ -72,6 +78,9 @@ class VoteHandler : public GatewayThread
 
 public:
     using ClickerMessageCallback = void (*)(const char *text);
+    // The instructor's bearer token: the application's thread publishes each
+    // new one, the uploader reads the latest for every attempt.
+    using AccessToken = clsSharedSnapshot<QByteArray>;
 
     static constexpr int HTTP_REQ_TIMEOUT_VALUE = 30000; // ms per attempt
     static constexpr int SEND_ATTEMPTS = 3;
@@ -102,6 +111,8 @@ public:
 
     // Uploaders not yet deleted, including those still draining after a stop.
     static int liveUploaders();
+    // Events all live uploaders hold, not yet delivered.
+    static int heldInAllUploaders();
 
     static void setDebugLevel(int level);
     static int debugLevel();
@@ -133,6 +144,14 @@ public:
     int heldCount() const { return m_heldCount.load(); }
 
     QUrl uploadUrl() const { return m_uploadUrl; }
+
+    // From now on the bearer token is read from `source` (shared with the
+    // gateway, which publishes what the application hands it); before start().
+    void followAccessToken(std::shared_ptr<AccessToken> source);
+    // Keeps what the cloud cannot take in a file of `folder`, and first takes
+    // up what other uploaders of the same addresses left there: those of this
+    // uploader's class session, or with `allSessions` every one. Before start().
+    void keepHeldVotesIn(const QString &folder, bool allSessions);
 
     // Tests shorten the intervals; set before start().
     void setWaitInterval(double seconds);
@@ -166,7 +185,7 @@ protected slots:
     void timeouted();
 
 private:
-    enum class UploadOutcome { Delivered, Refused, Failed };
+    enum class UploadOutcome { Delivered, Refused, CredentialsRefused, Failed };
     using Clock = std::chrono::steady_clock;
 
     void initURI();
@@ -187,20 +206,33 @@ private:
     void sendHeld();
     void reportHeldLost();
     int recountHeld();
-    // Posts the first batch of `pending`; its events leave `pending` unless
-    // the attempts failed in a way a later try may mend.
-    UploadOutcome server_SendClickerMessages(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context,
-                                             bool remoteEvents);
+    // Takes up what earlier uploaders left on disk; uploader thread.
+    void adoptJournal();
+    // Brings the file in line with what is held, while there is one to keep.
+    void journalHeld();
+    // Posts the first `count` events of `pending`; they leave `pending` only
+    // when delivered.
+    UploadOutcome server_SendClickerMessages(VoteHandlerEventList &pending, int count,
+                                             const ClickerUploadBody::Context &context, bool remoteEvents);
+    // Delivers the first `count` events of `pending`, splitting a refused
+    // batch until the refused event is alone and dropping only that one.
+    UploadOutcome deliverFront(VoteHandlerEventList &pending, int count, const ClickerUploadBody::Context &context,
+                               bool remoteEvents);
+    void dropRefusedEvent(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context);
+    // A token published since the cloud last refused the one sent.
+    bool accessTokenRenewed() const;
     QString SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
                             const QJsonObject &jsonBody, int &status, quint16 questionType, bool remoteEvents);
     // One attempt: sends, waits for the outcome; true on success.
     bool sendOnce(const QNetworkRequest &textRequest, const QByteArray &textBytes, const QNetworkRequest &jsonRequest,
                   const QByteArray &jsonBytes, const QString &logText, bool remoteEvents);
     bool lastFailureIsRefusal() const;
+    bool lastFailureRefusedCredentials() const;
     void handToToolbar(const QJsonObject &jsonBody) const;
 
     static std::atomic<int> _debugLevel;
     static std::atomic<int> s_liveUploaders;
+    static std::atomic<int> s_heldEverywhere;
 
     std::atomic<int> m_stopRequests{0};
     std::atomic<bool> m_quitting{false};
@@ -224,7 +256,7 @@ private:
     const QByteArray sessionOther;
     const QByteArray serverURL;
     const QByteArray remoteServiceUrl;
-    const QByteArray accessToken;
+    std::shared_ptr<AccessToken> m_accessToken;
     const ClickerMessageCallback m_clickerMessageCallback;
     const QByteArray clientType;
     const QByteArray clientTag;
@@ -244,6 +276,9 @@ private:
     int m_errorCode = 0;
     QString m_errorText;
     int m_httpStatus = 0; // of the last reply, 0 when none came
+    quint64 m_sentTokenGeneration = 0;    // of the token the last attempt sent
+    quint64 m_refusedTokenGeneration = 0; // of the token last refused
+    bool m_credentialsRefused = false;    // since the last delivery
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
     Clock::time_point m_attemptDeadline;
     std::list<VoteHandlerHeldEvents> m_held;
@@ -253,6 +288,10 @@ private:
     int m_retryDelayFirstMs = RETRY_DELAY_FIRST_MS;
     int m_retryDelayMaxMs = RETRY_DELAY_MAX_MS;
     int m_maxHeldEvents = MAX_HELD_EVENTS;
+    QString m_journalFolder; // set before start
+    bool m_adoptAllSessions = false;
+    std::unique_ptr<VoteHandlerJournal> m_journal;
+    bool m_journalKept = false; // quitting left the file for the next sign-in
 
     // Guarded by m_queueLock.
     // Standard primitives, so the thread sanitizer sees the waits.

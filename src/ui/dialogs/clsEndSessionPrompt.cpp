@@ -68,3 +68,18 @@ void clsEndSessionPrompt::on_btnYes_clicked()
     emit on_continueExit(false);
     accept();
 }
+
+clsEndSessionPrompt::Styles clsEndSessionPrompt::classPromptStyles()
+{
+    return {
+        clsFontStyles::QLABEL_CLASS_HEADING_STYLESHEET,
+        clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET,
+        clsFontStyles::QPUSHBUTTON_TERTIARY_STYLESHEET,
+        clsFontStyles::QPUSHBUTTON_SECONDARY_STYLESHEET,
+        QStringLiteral("QPushButton {padding: 1px;}QPushButton:focus {border: 2px solid #0565C0;}"),
+        QStringLiteral("QPushButton {min-width:82px; padding: 1px;}"
+                       "QPushButton:focus {background-color: #FFFFFF; border: 2px solid #0565C0;}"),
+        QStringLiteral("QPushButton {padding: 1px;}"
+                       "QPushButton:focus {background-color: #FFFFFF; border-radius: 6px; border:2px solid #0565C0;}"),
+    };
+}

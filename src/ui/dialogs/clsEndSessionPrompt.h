@@ -35,6 +35,9 @@ protected:
 
     explicit clsEndSessionPrompt(QWidget *parent);
 
+    // The class prompts' styles: class heading, primary end, tertiary keep.
+    static Styles classPromptStyles();
+
     // Styles, window flags, fixed size and popup level of the built form; a
     // non-activating prompt becomes key only when needed.
     void setUpWindow(clsEndSessionPromptForm *form, const Styles &styles, bool nonActivating);

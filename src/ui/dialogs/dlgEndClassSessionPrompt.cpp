@@ -50,17 +50,7 @@ dlgEndClassSessionPrompt::dlgEndClassSessionPrompt(QWidget *parent)
     , m_textDetailsForAttendanceOnlyCourse(TEXT_DETAILS_FOR_ATTENDANCE_ONLY_COURSE)
 {
     ui->setupUi(this, END_CLASS_PROMPT_LAYOUT, URL_EXIT_POLL_HELP);
-    const Styles styles = {
-        clsFontStyles::QLABEL_CLASS_HEADING_STYLESHEET,
-        clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET,
-        clsFontStyles::QPUSHBUTTON_TERTIARY_STYLESHEET,
-        clsFontStyles::QPUSHBUTTON_SECONDARY_STYLESHEET,
-        QStringLiteral("QPushButton {padding: 1px;}QPushButton:focus {border: 2px solid #0565C0;}"),
-        QStringLiteral("QPushButton {min-width:82px; padding: 1px;}"
-                       "QPushButton:focus {background-color: #FFFFFF; border: 2px solid #0565C0;}"),
-        QStringLiteral("QPushButton {padding: 1px;}"
-                       "QPushButton:focus {background-color: #FFFFFF; border-radius: 6px; border:2px solid #0565C0;}"),
-    };
+    const Styles styles = classPromptStyles();
     setUpWindow(ui, styles, false);
 
     m_textDetailsForNonAttendanceOnlyCourse = ui->lblDetails->text();

@@ -228,6 +228,25 @@ public:
     // The auto-login token whenever there is one (the start address uses it).
     QString getPreferredLoginToken() const;
     void setupAutologinTokenRequest();
+    // Hands m_webLoginAccessToken to the clicker uploader; after each change of it.
+    void publishWebLoginAccessToken();
+    // The network-error description while the cloud refuses the clicker votes.
+    static const QString CLICKER_UPLOAD_REFUSED_TEXT;
+    // The working folder's folder for clicker votes kept across a quit.
+    static const QString HELD_CLICKER_VOTES_FOLDER;
+    void keepHeldClickerVotes();
+    // Sends what an earlier run left for the cloud; after sign-in.
+    void replayHeldClickerVotes();
+    // Where the clicker uploader posts, for the environment in use.
+    struct ClickerUploadAddresses
+    {
+        QString serverUrl;
+        QString remoteServiceUrl;
+    };
+    static ClickerUploadAddresses clickerUploadAddresses();
+    // Asks before quitting while clicker votes are held; true when the
+    // instructor chose to wait.
+    bool heldClickerVotesKeepTheWindow();
     // Writes the remember-me choice and the access token of the signed-in user.
     void synchronizeRememberme();
     // Window title and size as the current page asks, geometry kept per page.
@@ -250,6 +269,10 @@ public slots:
     void handleCookieAdded(const QNetworkCookie &cookie);
     void getWebLoginAccessToken();
     bool updateWebLoginAccessToken(QString accessToken);
+    // The cloud refused the clicker uploader's credentials (the HTTP status),
+    // or took its votes again (0): the network-error state, and the page's
+    // newer token for the uploader.
+    void handleUploadCredentialsChanged(int status);
     void handleUpdateInfo(QJsonDocument updateInfo);
     void onUsbBaseStatusChanged();
     void onUsbBaseFrequenciesChecked();
@@ -715,6 +738,7 @@ public:
     // Page tokens course starts have stored as the bearer: a web-login read
     // issued before one of them answers too late to replace it.
     quint64 m_pageTokensStored = 0;
+    bool m_heldVotesQuitAnswered = false; // quit chosen with clicker votes held
 
 private:
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;

@@ -142,6 +142,8 @@ bool MainWindow::updateWebLoginAccessToken(QString accessToken)
         return false;
     qCDebug(qxCategory) << "accessToken=";
     m_webLoginAccessToken = accessToken;
+    publishWebLoginAccessToken();
+    replayHeldClickerVotes();
     continueShowCourseList();
     return true;
 }

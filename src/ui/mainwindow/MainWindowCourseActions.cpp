@@ -70,6 +70,7 @@ bool MainWindow::continueStartCourseAfterReceivingLoginAccessToken(QString acces
     if (!accessToken.isEmpty()) {
         m_webLoginAccessToken = accessToken;
         ++m_pageTokensStored;
+        publishWebLoginAccessToken();
     }
     return continueStartCourse();
 }

@@ -201,6 +201,8 @@ void MainWindow::initUsbGateway()
             &MainWindow::onUsbBaseFrequenciesChecked);
     connect(controller, &Controller::checkBaseFirmwareAndNetworkPassed, this,
             &MainWindow::handleUsbBaseFirmwareAndNetworkPassed);
+    connect(controller, &Controller::uploadCredentialsChanged, this, &MainWindow::handleUploadCredentialsChanged);
+    keepHeldClickerVotes();
 }
 
 void MainWindow::initToolbar()

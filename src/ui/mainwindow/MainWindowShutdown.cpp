@@ -134,6 +134,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
                                      << "already closing:" << (m_closing ? "true" : "false");
     }
 
+    if (heldClickerVotesKeepTheWindow()) {
+        event->ignore();
+        return;
+    }
+
     // A class that has just ended gets its end-of-class requests through first.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (m_mainToolbar && now - m_mainToolbar->getClassEndedTime() <= QUIT_GUARD_AFTER_CLASS_END_MS) {
@@ -161,6 +166,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::handleExitApplication()
 {
     qCDebug(qxCategory) << "void MainWindow::handleExitApplication()";
+    if (!m_closing && heldClickerVotesKeepTheWindow())
+        return;
     globalApplicationQuit = true;
     if (!ui || m_closing)
         return;
@@ -171,6 +178,8 @@ void MainWindow::handleExitApplication()
 
 void MainWindow::handleCloseApplication()
 {
+    if (!m_closing && heldClickerVotesKeepTheWindow())
+        return;
     globalApplicationQuit = true;
     if (QAction *quit = m_actionList ? m_actionList->actionList.value(ActionList::quitApplication) : nullptr)
         quit->activate(QAction::Trigger);

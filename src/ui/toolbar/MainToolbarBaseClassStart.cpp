@@ -49,7 +49,6 @@ const QString BaseClassStart_kStopButton = QStringLiteral("POLLACT.stop");
 const QString BaseClassStart_kStartButton = QStringLiteral("POLLING.start");
 const QString BaseClassStart_kInstructorRemoteKey = QStringLiteral("instructorRemote");
 const QString BaseClassStart_kKeyboardShortcutsKey = QStringLiteral("enableKeyboardShortcuts");
-const QString BaseClassStart_kRemoteBatchPath = QStringLiteral("/v1/remote-batch");
 
 } // namespace
 
@@ -512,10 +511,9 @@ void MainToolbarBase::handleReceivedClassSessionId(QString classSessionId)
 {
     const QString sessionId = m_courseSession ? m_courseSession->classSessionId() : QString();
     qCDebug(qxCategory) << "handleReceivedClassSessionId" << classSessionId << sessionId;
-    const QString serverUrl = clsVellConnectionManager::StdznVellAPIAuthorityPrefix(MainWindow::BRANCH_SELECTION,
-                                                                                   false, false);
-    const QString remoteServiceUrl =
-        clsVellConnectionManager::RemoteServiceAPIUrl(BaseClassStart_kRemoteBatchPath, false, false).toString();
+    const MainWindow::ClickerUploadAddresses addresses = MainWindow::clickerUploadAddresses();
+    const QString &serverUrl = addresses.serverUrl;
+    const QString &remoteServiceUrl = addresses.remoteServiceUrl;
     qCDebug(qxCategory) << "emitting startCourseSession freq:" << m_baseFrequency << "url:" << serverUrl
                         << "remoteID:" << m_instructorRemoteId;
     const QString accessToken = m_mainWindow ? m_mainWindow->m_webLoginAccessToken : QString();

@@ -257,9 +257,9 @@ TEST_F(VoteUploader, QuittingTheApplicationSendsWhatIsHeld)
 }
 
 // After three failed attempts a batch the cloud could not take is held and
-// sent again, with the events queued behind it, once the cloud is back; one
-// it refused outright is dropped. Every failed attempt reaches the gateway's
-// error callback.
+// sent again, with the events queued behind it, once the cloud is back; a
+// vote it refused outright is dropped, aloud. Every failed attempt reaches
+// the gateway's error callback.
 TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
 {
     struct Case
@@ -277,10 +277,9 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
     // turn the other rows' scripted answers into time-outs.
     const int answered = 30000;
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
-    const std::string unknownToken = "not-issued-by-the-cloud-0000";
     const Case cases[] = {
         {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", {1, 2}, false, answered},
-        {"bearer refused", true, unknownToken, std::nullopt, "204 ", {2}, false, answered},
+        {"batch refused", true, accessToken, TestCloudFault::withStatus(400), "302 ", {2}, false, answered},
         {"time-out", false, accessToken, TestCloudFault::delayed(std::chrono::milliseconds(5000)),
          "701 Network connection timed out", {1, 2}, true, 300},
     };
@@ -324,7 +323,10 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
             EXPECT_GE(deliveries, 1);
         else
             EXPECT_EQ(deliveries, 1);
-        const QStringList errors = uploadErrors();
+        QStringList errors = uploadErrors();
+        const qsizetype droppedReports =
+            errors.removeIf([](const QString &error) { return error.contains(QLatin1String("only it is dropped")); });
+        EXPECT_EQ(droppedReports, held ? 0 : 1);
         if (held)
             EXPECT_EQ(errors.size() % 3, 0) << "every attempt of every round is reported";
         else
@@ -334,8 +336,135 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
             EXPECT_FALSE(error.contains(q(c.token)));
         }
         EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("errMsg=")));
-        EXPECT_FALSE(log.lines().join(QLatin1Char('\n')).contains(q(unknownToken)));
     }
+}
+
+// The remote identifiers of the remote batches' events, in arrival order.
+std::vector<std::string> remoteBatchRemotes(const std::vector<TestCloudRequest> &batches)
+{
+    std::vector<std::string> remotes;
+    for (const TestCloudRequest &batch : batches) {
+        for (const QJsonValue &e : bodyObject(batch).value("remoteEvents").toArray())
+            remotes.push_back(e.toObject().value("remoteIdentifier").toString().toStdString());
+    }
+    return remotes;
+}
+
+QMutex g_credentialsMutex;
+std::vector<int> g_credentialReports;
+
+void recordCredentials(int status)
+{
+    QMutexLocker lock(&g_credentialsMutex);
+    g_credentialReports.push_back(status);
+}
+
+std::vector<int> credentialReports()
+{
+    QMutexLocker lock(&g_credentialsMutex);
+    return g_credentialReports;
+}
+
+// Refused credentials (the token revoked or forbidden mid-poll) hold the
+// votes; the token the application publishes next is sent at once, and every
+// vote reaches the cloud once. The application hears of the refusal and of
+// the delivery after it.
+TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
+{
+    const std::string route = TestCloudClicker::REMOTE_BATCH_POST;
+    struct Case
+    {
+        const char *name;
+        int status;
+        std::function<void(const std::string &oldToken)> refuse;
+    };
+    const Case cases[] = {
+        {"token revoked", 401, [&](const std::string &oldToken) { cloud.auth().revokeBearerToken(oldToken); }},
+        {"token forbidden", 403, [&](const std::string &) { cloud.setFault("POST", route, TestCloudFault::withStatus(403)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUploadErrors();
+        clicker.clear();
+        {
+            QMutexLocker lock(&g_credentialsMutex);
+            g_credentialReports.clear();
+        }
+        API_registerUploadCredentialsCallback(&recordCredentials);
+        const std::string oldToken = cloud.auth().issueBearerToken(cloud.auth().instructor().userId);
+        auto published = std::make_shared<VoteHandler::AccessToken>(QByteArray::fromStdString(oldToken));
+        VoteHandler *handler = newHandler(oldToken);
+        handler->followAccessToken(published);
+        handler->setRetryDelays(600000, 600000); // only a new token tries again
+        handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+        handler->start();
+        std::vector<std::string> cast;
+        const auto castVotes = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                const uint32_t remote = 0x10000000u + uint32_t(cast.size());
+                handler->queueStationEvent(keyPress(1, remote, kTime + int64_t(cast.size())), 1);
+                cast.push_back(ClickerUploadBody::remoteIdentifierText(remote).toStdString());
+            }
+        };
+
+        castVotes(3);
+        ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()).size() == 3; }));
+        c.refuse(oldToken);
+        castVotes(4);
+        ASSERT_TRUE(waitUntil([&] { return !credentialReports().empty(); }));
+        EXPECT_EQ(credentialReports().front(), c.status);
+        EXPECT_EQ(handler->heldCount(), 4);
+        castVotes(2); // behind the held ones
+
+        cloud.clearScripts("POST", route);
+        const std::string newToken = cloud.auth().issueBearerToken(cloud.auth().instructor().userId);
+        published->publish(QByteArray::fromStdString(newToken));
+        ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()).size() == cast.size(); }));
+        ASSERT_TRUE(shutDown(handler));
+        API_registerUploadCredentialsCallback(nullptr);
+
+        const std::vector<TestCloudRequest> batches = clicker.remoteBatches();
+        EXPECT_EQ(remoteBatchRemotes(batches), cast);
+        EXPECT_EQ(batches.back().header("Authorization"), "Bearer " + newToken);
+        const std::vector<int> reports = credentialReports();
+        EXPECT_EQ(reports.back(), 0);
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), 0), 1);
+        EXPECT_EQ(toolbar.callCount("addAnswerEventIntoQueue"), int(batches.size()));
+        const QString all = (log.lines() + uploadErrors()).join(QLatin1Char('\n'));
+        EXPECT_FALSE(all.contains(q(oldToken)));
+        EXPECT_FALSE(all.contains(q(newToken)));
+        toolbar.clearCalls();
+    }
+}
+
+// One event the cloud refuses as malformed among 2000: the batch is split
+// until it stands alone, and only it is dropped, aloud; the other 1999 reach
+// the cloud once each, in order.
+TEST_F(VoteUploader, OneMalformedEventAmong2000LosesOnlyItself)
+{
+    clicker.setRefusedEventValue("9999");
+    VoteHandler *handler = newHandler(accessToken);
+    handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+    std::vector<std::string> expected;
+    const int malformed = 1234;
+    for (int i = 0; i < 2000; ++i) {
+        const uint32_t remote = 0x20000000u + uint32_t(i);
+        const QString remoteText = ClickerUploadBody::remoteIdentifierText(remote);
+        if (i == malformed) {
+            handler->queueStationEvent(voteString("9999", remote, kTime + i), 4);
+            continue;
+        }
+        handler->queueStationEvent(voteString("42", remote, kTime + i), 4);
+        expected.push_back(remoteText.toStdString());
+    }
+    handler->start();
+    ASSERT_TRUE(shutDown(handler));
+
+    EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), expected);
+    const QString dropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
+    EXPECT_EQ(log.lines().filter(dropped).size(), 1);
+    EXPECT_EQ(uploadErrors().filter(dropped).size(), 1);
+    EXPECT_EQ(uploadErrors().filter(dropped).value(0).contains(QLatin1String("9999")), true);
 }
 
 // Votes cast before, during and after an outage reach the cloud once each, in

@@ -22,6 +22,8 @@ struct TestCloudClicker::State
     std::vector<TestCloudRequest> uploads;
     std::vector<TestCloudRequest> remoteBatches;
     std::function<void(const RemoteEvent &)> remoteEventHook;
+    std::string refusedEventValue;
+    std::string refusedBearerToken;
 };
 
 namespace {
@@ -121,6 +123,16 @@ void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) con
             std::function<void(const RemoteEvent &)> hook;
             {
                 std::lock_guard lock(state->mutex);
+                if (!state->refusedBearerToken.empty()
+                    && request.header("Authorization") == "Bearer " + state->refusedBearerToken)
+                    return refuse(401, "UNAUTHORIZED", "the bearer token has expired");
+                if (!state->refusedEventValue.empty()) {
+                    const QString refused = QString::fromStdString(state->refusedEventValue);
+                    for (const QJsonValue &value : body.value("remoteEvents").toArray()) {
+                        if (value.toObject().value("value").toString() == refused)
+                            return badBody("remoteEvents malformed: an event's value is not allowed");
+                    }
+                }
                 state->remoteBatches.push_back(request);
                 hook = state->remoteEventHook;
             }
@@ -150,6 +162,18 @@ std::string TestCloudClicker::uploadToken() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->uploadToken;
+}
+
+void TestCloudClicker::setRefusedBearerToken(const std::string &token)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refusedBearerToken = token;
+}
+
+void TestCloudClicker::setRefusedEventValue(const std::string &value)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refusedEventValue = value;
 }
 
 void TestCloudClicker::setRemoteEventHook(std::function<void(const RemoteEvent &)> hook)

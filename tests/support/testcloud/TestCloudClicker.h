@@ -61,6 +61,15 @@ public:
     // the question's answers through it). Must not block.
     void setRemoteEventHook(std::function<void(const RemoteEvent &)> hook);
 
+    // A remote batch with an event of this value is refused as malformed
+    // (400), whatever else it carries; empty (the default) refuses none.
+    void setRefusedEventValue(const std::string &value);
+
+    // The remote-batch service refuses this bearer token (401) although the
+    // cloud issued it, as for a token expired for the uploader only; empty
+    // (the default) refuses none.
+    void setRefusedBearerToken(const std::string &token);
+
     // Batches each service accepted.
     std::vector<TestCloudRequest> uploads() const;
     std::vector<TestCloudRequest> remoteBatches() const;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@ const char *const TestCloudWebApp::PAGE_GET = "/";
 const char *const TestCloudWebApp::SIGNIN_POST = "/webapp/v1/signin";
 const char *const TestCloudWebApp::LAUNCH_POST = "/webapp/v1/launch";
 const char *const TestCloudWebApp::COURSES_GET = "/webapp/v1/courses";
+const char *const TestCloudWebApp::REFRESH_POST = "/webapp/v1/refresh";
 const char *const TestCloudWebApp::DEMO_PASSWORD = "quorix-demo";
 const char *const TestCloudWebApp::DEMO_COURSE_ID = "3f2c9a7e-5b1d-4e8a-9c6f-0a1b2c3d4e5f";
 const char *const TestCloudWebApp::DEMO_COURSE_NAME = "Demo course";
@@ -30,6 +32,7 @@ struct TestCloudWebApp::State
 {
     mutable std::mutex mutex;
     std::vector<Course> courses;
+    std::map<std::string, std::string> replacements; // access token -> the one the page is handed instead
 };
 
 namespace {
@@ -318,6 +321,19 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
     }
   }
 
+  // The web application renews its access token now and then, as a real one
+  // does; the cloud hands a new one when it has replaced the old.
+  var REFRESH_MS = 2000;
+  function refreshToken() {
+    var token = readToken();
+    if (!token) return;
+    call('POST', '/refresh', { token: token }, '').then(function (reply) {
+      if (reply.status === 200 && reply.body && reply.body.accessToken && readToken() === token)
+        writeToken(reply.body.accessToken);
+    }, function () { });
+  }
+  window.setInterval(refreshToken, REFRESH_MS);
+
   document.getElementById('signin-form').addEventListener('submit', signIn);
   ['survey-skip', 'survey-submit'].forEach(function (id) {
     document.getElementById(id).addEventListener('click', function () {
@@ -453,6 +469,27 @@ void TestCloudWebApp::install(TestCloud &cloud) const
         jsonBody);
 
     cloud.addRoute(
+        "POST", REFRESH_POST,
+        [state, served](const TestCloudRequest &request) {
+            QJsonObject body;
+            if (!parseObject(request.body, body) || !body.value("token").isString())
+                return badBody("the body must be {\"token\":\"...\"}");
+            std::string token = body.value("token").toString().toStdString();
+            {
+                std::lock_guard lock(state->mutex);
+                const auto replaced = state->replacements.find(token);
+                if (replaced != state->replacements.end())
+                    token = replaced->second;
+            }
+            if (!served->auth().checkBearer("Bearer " + token).ok())
+                return refuse(401, "BAD_TOKEN", "the token is not one this cloud issued");
+            QJsonObject reply;
+            reply.insert("accessToken", q(token));
+            return webAppReply(reply);
+        },
+        jsonBody);
+
+    cloud.addRoute(
         "GET", COURSES_GET,
         [state, served](const TestCloudRequest &request) {
             const auto account = served->auth().accountByUserId(request.authUserId);
@@ -474,6 +511,14 @@ void TestCloudWebApp::install(TestCloud &cloud) const
             return webAppReply(reply);
         },
         {TestCloudAuth::Bearer, false, {}});
+}
+
+std::string TestCloudWebApp::replaceAccessToken(TestCloud &cloud, const std::string &oldToken) const
+{
+    const std::string fresh = cloud.auth().issueBearerToken(cloud.auth().instructor().userId);
+    std::lock_guard lock(m_state->mutex);
+    m_state->replacements[oldToken] = fresh;
+    return fresh;
 }
 
 void TestCloudWebApp::setCourses(const std::vector<Course> &courses)

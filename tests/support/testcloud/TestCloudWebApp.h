@@ -46,6 +46,9 @@ public:
     static const char *const SIGNIN_POST; // "/webapp/v1/signin"
     static const char *const LAUNCH_POST; // "/webapp/v1/launch"
     static const char *const COURSES_GET; // "/webapp/v1/courses"
+    // The page renews its access token every 2 s (POST, JSON {"token"}),
+    // answered {"accessToken"}: the same, or its replacement.
+    static const char *const REFRESH_POST; // "/webapp/v1/refresh"
 
     static const char *const DEMO_PASSWORD;
     static const char *const DEMO_COURSE_ID;
@@ -67,6 +70,10 @@ public:
     TestCloudWebApp(); // the demo course and the demo event
 
     void install(TestCloud &cloud) const;
+
+    // Issues a new access token for the instructor that the page's next
+    // renewal of `oldToken` hands it; the old one stays valid until revoked.
+    std::string replaceAccessToken(TestCloud &cloud, const std::string &oldToken) const;
 
     void setCourses(const std::vector<Course> &courses);
     std::vector<Course> courses() const;

@@ -31,6 +31,13 @@ public:
              t(accessToken), t(remoteId), t(clientType), t(clientTag), b(flag1), b(flag2)});
     }
     void sessionStop() override { add(QStringLiteral("sessionStop")); }
+    void setAccessToken(const char *) override { add(QStringLiteral("setAccessToken")); }
+    void setHeldVotesFolder(const char *folder) override { add(QStringLiteral("setHeldVotesFolder"), {t(folder)}); }
+    void replayHeldVotes(const char *, const char *, const char *, const char *) override
+    {
+        add(QStringLiteral("replayHeldVotes"));
+    }
+    int heldVoteCount() override { return 0; }
     void pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                    const char *questionId, unsigned short questionType, const char *sessionId,
                    bool useRemoteEventsApi) override

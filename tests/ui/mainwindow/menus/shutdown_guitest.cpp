@@ -4,7 +4,9 @@
 // the swallowed move events.
 #include "ui/mainwindow/MainWindowRig.h"
 
+#include "QuorixUSB/gateway/VoteHandler.h"
 #include "config/clsSettings.h"
+#include "support/EndPromptAnswerer.h"
 #include "support/LogCapture.h"
 #include "support/TestToolbar.h"
 #include "ui/about/AboutApp.h"
@@ -18,6 +20,8 @@
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+
+#include <cstring>
 
 namespace {
 
@@ -179,6 +183,45 @@ TEST_F(MainWindowShutdown, AQuitThreeSecondsAfterAClassEndGoesAheadAtOnce)
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(window->m_closing);
     EXPECT_EQ(quits->count(), 1);
+}
+
+// Quitting while clicker votes wait for the cloud asks first: Wait keeps the
+// application, Quit goes ahead.
+TEST_F(MainWindowShutdown, QuittingWithClickerVotesHeldAsksQuitOrWait)
+{
+    onPage(MainWindow::PAGE_TITLE_COURSES);
+    // An uploader whose cloud does not answer: nothing listens on its port.
+    VoteHandler *uploader = new VoteHandler(2, "S-1", "other", "http://127.0.0.1:1", "http://127.0.0.1:1/v1/remote-batch",
+                                            "token", nullptr, "desktop", "tag", true, true);
+    uploader->setRetryDelays(600000, 600000);
+    uploader->setQuitWait(100);
+    for (int i = 0; i < 3; ++i) {
+        QuorixEventData vote;
+        std::memset(&vote, 0, sizeof vote);
+        vote.event_type = QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING;
+        vote.timestamp = i;
+        uploader->queueStationEvent(vote, 0);
+    }
+    uploader->start();
+    ASSERT_TRUE(waitUntil([&] { return uploader->heldCount() == 3; }));
+
+    {
+        EndPromptAnswerer wait(QStringLiteral("Wait"));
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(wait.answered());
+        EXPECT_TRUE(wait.shownTexts().contains(QStringLiteral("3 clicker votes are not sent yet")))
+            << wait.shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(window->m_closing);
+        EXPECT_EQ(quits->count(), 0);
+    }
+    {
+        EndPromptAnswerer quitAnyway(QStringLiteral("Quit"));
+        EXPECT_TRUE(window->close());
+        EXPECT_TRUE(quitAnyway.answered());
+        EXPECT_TRUE(window->m_closing);
+        EXPECT_EQ(quits->count(), 1);
+    }
+    delete uploader; // its last round fails, and it goes
 }
 
 TEST_F(MainWindowShutdown, AfterThePlatformsQuitEventTheCleanUpRunsWithoutAnotherQuit)

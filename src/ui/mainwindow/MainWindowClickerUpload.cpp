@@ -1,0 +1,88 @@
+// The clicker uploader's side of the window: the bearer token it sends, and
+// what the instructor sees while the cloud refuses it.
+
+#include "ui/mainwindow/MainWindow.h"
+
+#include "api/clsVellConnectionManager.h"
+#include "implementations/Controller.h"
+#include "ui/dialogs/dlgHeldVotesQuitPrompt.h"
+#include "util/clsNetworkErrorManager.h"
+#include "util/qxlog.h"
+
+#include <QWebEngineView>
+
+const QString MainWindow::CLICKER_UPLOAD_REFUSED_TEXT = QStringLiteral("Clicker votes not accepted by the cloud");
+
+void MainWindow::publishWebLoginAccessToken()
+{
+    // A page that answered nothing leaves the uploader the token it has.
+    if (m_baseController && !m_webLoginAccessToken.isEmpty())
+        m_baseController->updateAccessToken(m_webLoginAccessToken);
+}
+
+void MainWindow::handleUploadCredentialsChanged(int status)
+{
+    clsNetworkErrorManager *errors = clsNetworkErrorManager::g_singleton;
+    if (status == 0) {
+        qCInfo(qxCategory) << "the cloud takes the clicker votes again";
+        if (errors && errors->getCurrentDescription() == CLICKER_UPLOAD_REFUSED_TEXT)
+            errors->assertNormal();
+        return;
+    }
+    qCWarning(qxCategory) << "the cloud refused the clicker votes' credentials, HTTP" << status;
+    if (errors && errors->getCurrentState() == clsNetworkErrorEvent::NEM_STATE_NORMAL)
+        errors->recordEvent(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR, CLICKER_UPLOAD_REFUSED_TEXT);
+    // The page keeps the token the web application handed it last: a newer
+    // one than the uploader sent goes to the uploader.
+    if (!ui || !ui->webEngineView)
+        return;
+    const quint64 storedBefore = m_pageTokensStored;
+    runPageScript(ui->webEngineView->page(), JS_GET_ACCESS_TOKEN,
+                  [storedBefore](MainWindow *self, const QVariant &answer) {
+                      const QString token = answer.toString();
+                      if (self->m_pageTokensStored != storedBefore || token.isEmpty()
+                          || token == self->m_webLoginAccessToken)
+                          return;
+                      qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
+                      self->m_webLoginAccessToken = token;
+                      ++self->m_pageTokensStored;
+                      self->publishWebLoginAccessToken();
+                  });
+}
+
+const QString MainWindow::HELD_CLICKER_VOTES_FOLDER = QStringLiteral("held-clicker-votes");
+
+void MainWindow::keepHeldClickerVotes()
+{
+    if (m_baseController)
+        m_baseController->setHeldVotesFolder(getWorkingFolderPath() + QLatin1Char('/') + HELD_CLICKER_VOTES_FOLDER);
+}
+
+void MainWindow::replayHeldClickerVotes()
+{
+    if (!m_baseController)
+        return;
+    const ClickerUploadAddresses addresses = clickerUploadAddresses();
+    m_baseController->replayHeldVotes(addresses.serverUrl, addresses.remoteServiceUrl, m_clientType, m_clientTag);
+}
+
+MainWindow::ClickerUploadAddresses MainWindow::clickerUploadAddresses()
+{
+    return {clsVellConnectionManager::StdznVellAPIAuthorityPrefix(BRANCH_SELECTION, false, false),
+            clsVellConnectionManager::RemoteServiceAPIUrl(QStringLiteral("/v1/remote-batch"), false, false).toString()};
+}
+
+bool MainWindow::heldClickerVotesKeepTheWindow()
+{
+    if (m_heldVotesQuitAnswered || !m_baseController)
+        return false;
+    const int held = m_baseController->heldVoteCount();
+    if (held <= 0)
+        return false;
+    qCWarning(qxCategory) << "quitting with" << held << "clicker votes not sent yet: asking";
+    dlgHeldVotesQuitPrompt prompt(held, this);
+    const bool quit = prompt.exec() == QDialog::Accepted;
+    qCInfo(qxCategory) << "held clicker votes at quit:" << (quit ? "quit" : "wait");
+    m_heldVotesQuitAnswered = quit;
+    return !quit;
+}

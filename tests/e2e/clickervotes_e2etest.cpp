@@ -1,0 +1,187 @@
+// Clicker votes that cannot reach the cloud at once are not lost: the token
+// refused mid-poll until the page hands over a new one, and votes held
+// through an outage across a quit of the application.
+
+#include "E2eClassSteps.h"
+#include "E2eWindowManagerClose.h"
+
+#include "support/testcloud/TestCloudClicker.h"
+#include "support/testcloud/TestCloudFault.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using testcloud::TestCloudClicker;
+
+constexpr qint64 kRefusalMs = 20000;
+const QString kQuitPromptTitle = QStringLiteral("^Confirm Quit$");
+const QPoint kQuitButton(453, 137); // the prompt's Quit, from its corner
+
+// Clickers `first` .. `first + votes.size() - 1` vote.
+void clickersVote(basesim::BaseSim &base, int first, const std::string &votes)
+{
+    for (std::size_t i = 0; i < votes.size(); ++i)
+        EXPECT_TRUE(base.vote(basesim::RemoteId(0x51, 0x00, uint8_t(first + int(i))), std::string(1, votes[i])));
+}
+
+std::size_t clickerAnswers(const testcloud::TestCloudServices &services, const std::string &questionId)
+{
+    std::size_t fromClickers = 0;
+    for (const auto &answer : services.activities.answers(questionId))
+        fromClickers += answer.isClicker;
+    return fromClickers;
+}
+
+// Each of `count` remotes recorded exactly once for the question.
+void expectEachRecordedOnce(const testcloud::TestCloudServices &services, const std::string &questionId,
+                            std::size_t count)
+{
+    const auto votes = e2eUploadedClickerVotes(services.clicker, questionId);
+    EXPECT_EQ(votes.size(), count);
+    for (const auto &[remote, times] : votes)
+        EXPECT_EQ(times, 1) << "remote " << remote << " recorded " << times << " times";
+    EXPECT_EQ(clickerAnswers(services, questionId), count);
+}
+
+TEST_F(E2e, ATokenRefusedMidPollLosesNoVote)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B", "C"}));
+    waitForCount(toolbar, 3);
+
+    step("the cloud refuses the uploader's token for 20 s");
+    const std::string authorization = services->clicker.remoteBatches().back().header("Authorization");
+    ASSERT_EQ(authorization.rfind("Bearer ", 0), 0u);
+    const std::string oldToken = authorization.substr(7);
+    QElapsedTimer refusal;
+    refusal.start();
+    services->clicker.setRefusedBearerToken(oldToken);
+    clickersVote(*base, 3, "DDAB");
+    ASSERT_TRUE(waitFor("a refused upload", [&] {
+        for (const auto &request : requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
+            if (request.replyStatus == 401)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(waitForLog(QStringLiteral("the cloud refused the clicker votes' credentials, HTTP 401")));
+    EXPECT_TRUE(waitForLog(QStringLiteral("Clicker votes not accepted by the cloud")))
+        << "the toolbar was not told of the refusal";
+    screenshot("02-token-refused");
+    EXPECT_EQ(clickerAnswers(*services, questionId), 2u) << "a vote went through with the refused token";
+    ASSERT_TRUE(waitFor("20 s of refusal", [&] { return refusal.elapsed() >= kRefusalMs; }, kRefusalMs + WAIT_MS));
+
+    step("the page is handed a new token");
+    services->webApp.replaceAccessToken(cloud, oldToken);
+    ASSERT_TRUE(waitFor("the four held votes recorded", [&] { return clickerAnswers(*services, questionId) == 6; },
+                        LONG_WAIT_MS));
+    EXPECT_TRUE(waitForLog(QStringLiteral("the cloud takes the clicker votes again")));
+    expectEachRecordedOnce(*services, questionId, 6);
+    const auto lastBatch = services->clicker.remoteBatches().back();
+    EXPECT_NE(lastBatch.header("Authorization"), authorization) << "the held votes went with the old token";
+    waitForCount(toolbar, 7);
+    screenshot("03-count-7");
+
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar));
+}
+
+TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
+    waitForCount(toolbar, 2);
+
+    step("the clicker uploads cannot reach the cloud");
+    cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::dropConnection());
+    clickersVote(*base, 2, "CDE");
+    const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
+    ASSERT_TRUE(waitFor("the held votes kept in the working folder",
+                        [&] { return !QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    ASSERT_TRUE(endClass(toolbar, "02-class-ended-votes-held"));
+
+    step("quit, answering the prompt with Quit");
+    const auto mainWindow = waitForWindow(kCoursesTitle);
+    ASSERT_TRUE(mainWindow);
+    ASSERT_TRUE(e2eCloseThroughWindowManager(display.name(), *mainWindow));
+    const auto prompt = waitForWindow(kQuitPromptTitle);
+    ASSERT_TRUE(prompt) << "quitting did not ask about the held votes";
+    EXPECT_TRUE(waitForLog(QStringLiteral("quitting with 3 clicker votes not sent yet: asking")));
+    screenshot("03-quit-prompt");
+    ASSERT_TRUE(clickIn(*prompt, kQuitButton));
+    ASSERT_TRUE(app->waitForEnd(WAIT_MS)) << "the application did not end after Quit";
+    EXPECT_TRUE(app->log().contains(QStringLiteral("held clicker votes at quit: quit")));
+    EXPECT_FALSE(QDir(heldFolder).entryList(QDir::Files).isEmpty()) << "the held votes were not kept";
+    EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
+    cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+
+    step("start again and sign in");
+    ASSERT_TRUE(startApplication());
+    signIn();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitFor("the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 4; }, LONG_WAIT_MS));
+    expectEachRecordedOnce(*services, questionId, 4);
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    screenshot("04-signed-in-again");
+}
+
+TEST_F(E2e, VotesHeldThroughAKillAreRecordedWhenTheClassIsResumed)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
+    waitForCount(toolbar, 2);
+
+    step("the clicker uploads cannot reach the cloud, and the application is killed");
+    cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::dropConnection());
+    clickersVote(*base, 2, "CD");
+    const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
+    ASSERT_TRUE(waitFor("the held votes kept in the working folder",
+                        [&] { return !QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    app->kill();
+    cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+    EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
+    reportRunningPoll(questionId);
+
+    step("start again, sign in and resume the class");
+    ASSERT_TRUE(startApplication());
+    signIn();
+    if (HasFatalFailure())
+        return;
+    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
+    if (HasFatalFailure())
+        return;
+    const auto prompt = waitForWindow(kResumeTitle);
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(clickIn(*prompt, kResumeButton));
+    const QString resumed = toolbarOnTop("02-resumed");
+    ASSERT_FALSE(resumed.isEmpty());
+    ASSERT_TRUE(waitFor("the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
+    expectEachRecordedOnce(*services, questionId, 3);
+    waitForCount(resumed, 4);
+    screenshot("03-resumed-count-4");
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    ASSERT_TRUE(stopPoll(resumed, questionId));
+}
+
+} // namespace

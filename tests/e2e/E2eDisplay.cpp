@@ -96,6 +96,13 @@ QProcessEnvironment E2eDisplay::environment(QProcessEnvironment base) const
     base.insert(QStringLiteral("DISPLAY"), m_name);
     base.remove(QStringLiteral("WAYLAND_DISPLAY"));
     base.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // Without a session bus address the bus library starts dbus-launch on
+    // the display, which can hang the application's start on a loaded
+    // machine; an address nothing listens on fails at once, as a machine
+    // without a session bus does.
+    if (!base.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        base.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                    QStringLiteral("unix:path=/nonexistent/quorix-e2e-no-session-bus"));
     return base;
 }
 

@@ -71,6 +71,9 @@ const QPoint kNumberOfQuestions(416, 437);
 const QPoint kStartQuiz(460, 668);
 const QString kEndQuizTitle = QStringLiteral("^Confirm End Quiz$");
 const QPoint kEndQuiz(451, 148);
+// The quiz row's "Submitted" count, left of where the polling row shows its
+// response count.
+const QRect kSubmittedCount(244, 25, 90, 26);
 } // namespace quizrow
 // The confirmations' end buttons and the survey's Submit, from the window's corner.
 const QPoint kEndClassButton(452, 156);
@@ -417,6 +420,23 @@ protected:
             return count.text == QString::number(expected);
         });
         EXPECT_TRUE(shown) << "the count reads " << count.text.toStdString() << " (mismatch " << count.mismatch << ")";
+        return shown;
+    }
+
+    // The running quiz's "Submitted" count on screen reaches `expected`.
+    bool waitForSubmittedCount(const QString &toolbar, int expected)
+    {
+        E2eTextMatch count;
+        const bool shown = waitFor("the submitted count " + std::to_string(expected), [&] {
+            const QImage screen = display.screenshot();
+            const auto frame = display.geometry(toolbar);
+            if (screen.isNull() || !frame)
+                return false;
+            count = e2eBestTextMatch(screen.copy(quizrow::kSubmittedCount.translated(frame->topLeft())),
+                                     e2eNumbers(20), kCountFamily, kCountWeight, 14, 40);
+            return count.text == QString::number(expected);
+        });
+        EXPECT_TRUE(shown) << "the count reads " << count.text.toStdString();
         return shown;
     }
 

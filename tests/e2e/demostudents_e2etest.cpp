@@ -14,10 +14,6 @@
 
 namespace {
 
-// The quiz row's submitted count, left of where the polling row shows its
-// response count.
-const QRect kDemoSubmittedCount(244, 25, 90, 26);
-
 TEST_F(E2e, DemoStudentsSubmitTheQuizTheyAnswered)
 {
     const QString toolbar = startClass("01-toolbar");
@@ -39,16 +35,7 @@ TEST_F(E2e, DemoStudentsSubmitTheQuizTheyAnswered)
     EXPECT_TRUE(waitFor("five submissions in the cloud", [&] {
         return services->activities.quizSubmissions(activityId).size() == testcloud::TestCloudDemoStudents::STUDENTS;
     }));
-    E2eTextMatch submitted;
-    EXPECT_TRUE(waitFor("the submitted count 5", [&] {
-        const QImage screen = display.screenshot();
-        const auto frame = display.geometry(toolbar);
-        if (screen.isNull() || !frame)
-            return false;
-        submitted = e2eBestTextMatch(screen.copy(kDemoSubmittedCount.translated(frame->topLeft())), e2eNumbers(20),
-                                     kCountFamily, kCountWeight, 14, 40);
-        return submitted.text == QStringLiteral("5");
-    })) << "the count reads " << submitted.text.toStdString();
+    waitForSubmittedCount(toolbar, int(testcloud::TestCloudDemoStudents::STUDENTS));
     screenshot("02-submitted-5");
 
     services->activities.setQuestionCreatedHook({});

@@ -31,9 +31,6 @@ const QPoint kSetupScrollPoint(270, 400);
 const QPoint kDontShareRadio(96, 414);
 const QPoint kShareRadio(96, 488);
 const QRgb kRadioChecked = qRgb(0x15, 0x65, 0xC0);
-// The quiz row's submitted count, left of where the polling row shows its
-// response count.
-const QRect kSubmittedCount(244, 25, 90, 26);
 // The quiz results, from the toolbar's corner: the results button of the quiz
 // row while they are closed, the cover's view button, and the next-question
 // button of the results' own bar. The chart stands where the poll's does.
@@ -113,16 +110,7 @@ TEST_F(E2e, AQuiz)
             << "no live channel heard the submission of " << student;
     }
     step("the toolbar counts the submissions");
-    E2eTextMatch submittedCount;
-    EXPECT_TRUE(waitFor("the submitted count 3", [&] {
-        const QImage screen = display.screenshot();
-        const auto frame = display.geometry(toolbar);
-        if (screen.isNull() || !frame)
-            return false;
-        submittedCount = e2eBestTextMatch(screen.copy(kSubmittedCount.translated(frame->topLeft())), e2eNumbers(20),
-                                          kCountFamily, kCountWeight, 14, 40);
-        return submittedCount.text == QString::number(kPhoneAnswers.size());
-    })) << "the count reads " << submittedCount.text.toStdString();
+    waitForSubmittedCount(toolbar, int(kPhoneAnswers.size()));
     screenshot("04-submitted-3");
 
     step("the quiz results open covered and show the first question's answers");

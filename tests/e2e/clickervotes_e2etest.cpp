@@ -143,4 +143,45 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     screenshot("04-signed-in-again");
 }
 
+TEST_F(E2e, VotesHeldThroughAKillAreRecordedWhenTheClassIsResumed)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
+    waitForCount(toolbar, 2);
+
+    step("the clicker uploads cannot reach the cloud, and the application is killed");
+    cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::dropConnection());
+    clickersVote(*base, 2, "CD");
+    const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
+    ASSERT_TRUE(waitFor("the held votes kept in the working folder",
+                        [&] { return !QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    app->kill();
+    cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+    EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
+    reportRunningPoll(questionId);
+
+    step("start again, sign in and resume the class");
+    ASSERT_TRUE(startApplication());
+    signIn();
+    if (HasFatalFailure())
+        return;
+    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
+    if (HasFatalFailure())
+        return;
+    const auto prompt = waitForWindow(kResumeTitle);
+    ASSERT_TRUE(prompt);
+    ASSERT_TRUE(clickIn(*prompt, kResumeButton));
+    const QString resumed = toolbarOnTop("02-resumed");
+    ASSERT_FALSE(resumed.isEmpty());
+    ASSERT_TRUE(waitFor("the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
+    expectEachRecordedOnce(*services, questionId, 3);
+    waitForCount(resumed, 4);
+    screenshot("03-resumed-count-4");
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    ASSERT_TRUE(stopPoll(resumed, questionId));
+}
+
 } // namespace

@@ -26,13 +26,19 @@ constexpr QFileDevice::Permissions kJournalFileMode = QFileDevice::ReadOwner | Q
 constexpr QFileDevice::Permissions kJournalFolderMode =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// Ids of the journals of this process's live uploaders: a claim of one of
-// them is in use, any other claim was left by a process that ended.
+// Ids of the journals of this process's live uploaders: their files and
+// claims are in use, any other was left by an uploader that ended.
 std::mutex g_journalIdsLock;
 std::set<QString> g_journalIds;
 
-QString journalClaimOwner(const QString &fileName)
+// The id of the uploader a file of the folder belongs to.
+QString journalFileOwner(const QString &fileName)
 {
+    if (fileName.startsWith(kJournalHeldPrefix)) {
+        // "held-<id>.json"
+        return fileName.mid(kJournalHeldPrefix.size(),
+                            fileName.size() - kJournalHeldPrefix.size() - kJournalSuffix.size());
+    }
     // "claimed-<id>-<n>.json"
     const QString rest = fileName.mid(kJournalClaimedPrefix.size());
     const qsizetype dash = rest.lastIndexOf(QLatin1Char('-'));
@@ -45,8 +51,9 @@ bool journalIdLive(const QString &id)
     return g_journalIds.count(id) != 0;
 }
 
-// Files other uploaders left, oldest first.
-QFileInfoList journalWaitingFiles(const QString &folder, const QString &ownId)
+// Files uploaders that ended left, oldest first. A live uploader of this
+// process still sends what its file holds: taking it would send it twice.
+QFileInfoList journalWaitingFiles(const QString &folder)
 {
     QFileInfoList waiting;
     const QFileInfoList files =
@@ -54,12 +61,8 @@ QFileInfoList journalWaitingFiles(const QString &folder, const QString &ownId)
                                     kJournalClaimedPrefix + QLatin1Char('*') + kJournalSuffix},
                                    QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo &file : files) {
-        const QString name = file.fileName();
-        if (name == kJournalHeldPrefix + ownId + kJournalSuffix)
-            continue;
-        if (name.startsWith(kJournalClaimedPrefix) && journalIdLive(journalClaimOwner(name)))
-            continue;
-        waiting << file;
+        if (!journalIdLive(journalFileOwner(file.fileName())))
+            waiting << file;
     }
     return waiting;
 }
@@ -204,7 +207,7 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
     std::list<VoteHandlerHeldEvents> adopted;
     if (!enabled())
         return adopted;
-    for (const QFileInfo &file : journalWaitingFiles(m_folder, m_id)) {
+    for (const QFileInfo &file : journalWaitingFiles(m_folder)) {
         const QString claim = claimPath(++m_claims);
         if (!QFile::rename(file.absoluteFilePath(), claim))
             continue; // another uploader claimed it first
@@ -240,7 +243,7 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
 
 bool VoteHandlerJournal::anyWaiting(const QString &folder)
 {
-    return !folder.isEmpty() && !journalWaitingFiles(folder, QString()).isEmpty();
+    return !folder.isEmpty() && !journalWaitingFiles(folder).isEmpty();
 }
 
 QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held)

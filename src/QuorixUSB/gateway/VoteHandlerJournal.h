@@ -3,10 +3,11 @@
 // take them, so that a quit, a crash or a kill does not lose them: one file
 // per uploader in a folder of the working folder, owner-only, replaced
 // atomically at each change and removed once nothing is held. A later
-// uploader of the same cloud addresses adopts the files other uploaders left
-// (every one, or those of its class session): it claims each by renaming it,
-// takes its batches, writes them into its own file and then removes the
-// claimed ones.
+// uploader of the same cloud addresses adopts the files uploaders that ended
+// left (every one, or those of its class session): it claims each by
+// renaming it, takes its batches, writes them into its own file and then
+// removes the claimed ones. The file of an uploader still live in this
+// process is never adopted: that uploader sends what it holds itself.
 //
 // Used only on its uploader's thread; the claims keep two uploaders, of this
 // process or another, from adopting the same file.
@@ -51,11 +52,11 @@ public:
     // held; files adopted before go once their batches are written here.
     void write(const std::list<VoteHandlerHeldEvents> &held);
 
-    // Batches of the files other uploaders left for these addresses, oldest
-    // file first; `sessionId` empty takes every session's.
+    // Batches of the files uploaders that ended left for these addresses,
+    // oldest file first; `sessionId` empty takes every session's.
     std::list<VoteHandlerHeldEvents> adopt(const QByteArray &sessionId);
 
-    // Whether the folder holds files any uploader could adopt.
+    // Whether the folder holds files no live uploader of this process holds.
     static bool anyWaiting(const QString &folder);
 
     // The file's form; false when `bytes` is not one.

@@ -235,7 +235,8 @@ public:
     // The working folder's folder for clicker votes kept across a quit.
     static const QString HELD_CLICKER_VOTES_FOLDER;
     void keepHeldClickerVotes();
-    // Sends what an earlier run left for the cloud; after sign-in.
+    // Sends what an earlier run left for the cloud, with the token held now;
+    // at sign-in and when a class session starts or resumes.
     void replayHeldClickerVotes();
     // Where the clicker uploader posts, for the environment in use.
     struct ClickerUploadAddresses

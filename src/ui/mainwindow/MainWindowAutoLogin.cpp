@@ -123,6 +123,10 @@ void MainWindow::getWebLoginAccessToken()
 {
     if (!ui || !ui->webLogin)
         return;
+    // Signed in: what an earlier run left goes now, with the token held now.
+    // The read below may answer late or be dropped; the uploader follows
+    // every token published after.
+    replayHeldClickerVotes();
     // The answer comes whenever the view runs the script: a course start may
     // have stored the page's token by then, and that token is the newer one.
     const quint64 storedBefore = m_pageTokensStored;
@@ -143,7 +147,6 @@ bool MainWindow::updateWebLoginAccessToken(QString accessToken)
     qCDebug(qxCategory) << "accessToken=";
     m_webLoginAccessToken = accessToken;
     publishWebLoginAccessToken();
-    replayHeldClickerVotes();
     continueShowCourseList();
     return true;
 }

@@ -55,6 +55,7 @@ void MainWindow::handleSessionStarting(int sessiontype, QString sessionID, QStri
     if (!m_isUsbBaseConnected) {
         controller->sessionStart(sessiontype, sessionID, sessionOther, freq, serverURL, remoteID, m_clientType,
                                  m_clientTag, remoteServiceUrl, accessToken, true, true);
+        replayHeldClickerVotes();
         return;
     }
     qCDebug(qxCategory).noquote() << "handleSessionStarting" << "USB base detected" << sessiontype << sessionID
@@ -62,6 +63,7 @@ void MainWindow::handleSessionStarting(int sessiontype, QString sessionID, QStri
     controller->setWelcomeMessage(kBaseWelcomeMessage);
     controller->sessionStart(sessiontype, sessionID, sessionOther, freq, serverURL, remoteID, m_clientType,
                              m_clientTag, remoteServiceUrl, accessToken, true, true);
+    replayHeldClickerVotes();
     controller->setDisplayMode(kBaseSessionDisplayMode);
     // Clears the counts on the base display.
     handleQuestionRespondentChanged(0, 0, AnswerBody(), Answers(), Answers());

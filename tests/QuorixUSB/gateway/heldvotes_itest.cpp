@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -179,6 +180,84 @@ TEST_F(HeldVotes, QuitInAnOutageKeepsThemForTheNextRun)
             QJsonDocument::fromJson(QByteArray::fromStdString(rig.clicker.uploads().front().body)).object();
         EXPECT_EQ(body.value("sessionId").toString(), QStringLiteral("S-1"));
         EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    }
+}
+
+// An uploader that starts while another of the same process holds votes
+// through an outage takes nothing of that one's file: the holder sends its
+// votes itself, so each reaches the cloud once. Both are started as the
+// application starts them: the replay after sign-in beside the running
+// class's uploader, and the resumed class's uploader beside the replay.
+TEST_F(HeldVotes, AnUploaderStartedBesideALiveOneTakesNothingOfItsFile)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    // The replay after sign-in; true once it took up the five votes the quit
+    // left, and only those.
+    const auto replay = [&] {
+        const auto adopted = [&] { return log.lines().filter(QStringLiteral("held before are sent again")); };
+        const qsizetype before = adopted().size();
+        API_setHeldVotesFolder(folder.toUtf8().constData());
+        API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag");
+        API_setHeldVotesFolder("");
+        return waitUntil([&] { return adopted().size() > before; })
+               && adopted().constLast().contains(QStringLiteral("VoteHandler: 5 clicker votes held before"));
+    };
+    // A session uploader holding `count` votes from `firstStamp` on disk.
+    const auto holding = [&](const char *sessionId, int firstStamp, int count) {
+        VoteHandler *handler = newHandler(sessionId, false);
+        handler->setRetryDelays(100, 200);
+        for (int i = 0; i < count; ++i)
+            handler->queueStationEvent(voteString("D", kRemote + 100u + uint32_t(i), firstStamp + i), 0);
+        handler->start();
+        EXPECT_TRUE(waitUntil([&] { return handler->heldCount() == count && stampsOnDisk().size() == 5u + count; }))
+            << "the live uploader's votes are not on disk";
+        return handler;
+    };
+    const struct
+    {
+        const char *name;
+        // Starts the live one, then the one beside it; the session uploader
+        // started, for the shutdown.
+        std::function<VoteHandler *()> startBoth;
+        std::vector<int64_t> delivered;
+    } cases[] = {
+        {"the replay after sign-in beside the class's uploader",
+         [&] {
+             VoteHandler *live = holding("S-2", 10, 3);
+             EXPECT_TRUE(replay()) << "the replay did not take just the file the quit left";
+             return live;
+         },
+         {0, 1, 2, 3, 4, 10, 11, 12}},
+        {"the resumed class's uploader beside the replay",
+         [&] {
+             EXPECT_TRUE(replay()) << "the replay did not take just the file the quit left";
+             EXPECT_TRUE(waitUntil([&] { return files().size() == 1; }));
+             // Its own vote on disk tells that it is past taking up files.
+             VoteHandler *resumed = newHandler("S-1", false);
+             resumed->setRetryDelays(100, 200);
+             resumed->queueStationEvent(voteString("E", kRemote + 200u, 20), 0);
+             resumed->start();
+             EXPECT_TRUE(waitUntil([&] { return resumed->heldCount() == 1 && files().size() == 2; }));
+             return resumed;
+         },
+         {0, 1, 2, 3, 4, 20}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clicker.clear();
+        quitInAnOutage();
+        if (HasFatalFailure())
+            return;
+        rig.cloud.setFault("POST", path, TestCloudFault::dropConnection());
+        VoteHandler *session = c.startBoth();
+        rig.cloud.clearScripts("POST", path);
+        ASSERT_TRUE(waitUntil([&] { return session->heldCount() == 0 && VoteHandler::heldInAllUploaders() == 0; }));
+        ASSERT_TRUE(shutDown(session));
+        ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+        std::vector<int64_t> delivered = uploadedStamps(rig.clicker.uploads());
+        std::sort(delivered.begin(), delivered.end());
+        EXPECT_EQ(delivered, c.delivered);
+        EXPECT_TRUE(waitUntil([&] { return files().isEmpty(); })) << files().join(QLatin1Char(',')).toStdString();
     }
 }
 

@@ -148,12 +148,15 @@ TEST_F(CourseStart, AClassCourseGoesFromThePageTokenToTheClassToolbarAndContinue
 
 // The sign-in's read of the web-login view's token answers whenever that view
 // runs the script. A course start that stored the page's token before the
-// answer came keeps it: the class and the next course go out with it.
+// answer came keeps it: the class and the next course go out with it. The
+// clicker votes an earlier run left are sent at the sign-in all the same,
+// whenever and whatever the read answers.
 TEST_F(CourseStart, AWebLoginReadAnsweredAfterAStartStoredThePageTokenLeavesThatToken)
 {
     setProfile(QJsonValue::Undefined);
     w->m_webLoginAccessToken.clear();
     rig.cloud.clearRequests();
+    gateway.calls.clear();
     LogCapture log;
     // The answer comes on a later pass of the event loop at the earliest: the
     // start below stores the page's token first.
@@ -164,6 +167,8 @@ TEST_F(CourseStart, AWebLoginReadAnsweredAfterAStartStoredThePageTokenLeavesThat
     ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
     // Compared, not printed: a failure must not put the token in the log.
     EXPECT_TRUE(w->m_webLoginAccessToken == bearerToken) << "the start's token was replaced";
+    EXPECT_EQ(gateway.callsTo(QStringLiteral("replayHeldVotes")).size(), 1)
+        << gateway.calls.join(QLatin1Char(' ')).toStdString();
 
     classToolbar.clearCalls();
     startUntilHandedOver(classToolbar, kOtherCourse);

@@ -44,7 +44,8 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
     {
         LogCapture log;
         startSession(2, false);
-        EXPECT_EQ(gateway.calls, QStringList{sessionStartLine(2)});
+        // What an earlier run left waits no longer than the class's start or resume.
+        EXPECT_EQ(gateway.calls, (QStringList{sessionStartLine(2), QStringLiteral("replayHeldVotes()")}));
         EXPECT_FALSE(log.anyContains(QStringLiteral("USB base detected")));
     }
     gateway.calls.clear();
@@ -52,7 +53,7 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
         LogCapture log;
         startSession(2, true);
         EXPECT_EQ(gateway.calls, (QStringList{QStringLiteral("setWelcomeMessage(WELCOME)"), sessionStartLine(2),
-                                              QStringLiteral("setDisplayMode(2)")}));
+                                              QStringLiteral("replayHeldVotes()"), QStringLiteral("setDisplayMode(2)")}));
         EXPECT_TRUE(log.anyContains(QStringLiteral("handleSessionStarting USB base detected 2 S-1 other AB")));
         // The zero count went to the base's polling display.
         EXPECT_TRUE(log.anyContains(QStringLiteral("questionType= 0 , answerBody.questionId=")));

@@ -11,7 +11,7 @@
 //
 // Counters: app_ms and bare_ms, the medians over --startup_runs runs
 // (default 5), their minimum and maximum, and ratio = app_ms / bare_ms
-// (target at most 1.5); failed_runs, runs where a window never painted, is
+// (target at most 1.3); failed_runs, runs where a window never painted, is
 // left out of them (its line shows -1 ms).
 //
 // The application shows its main window only once the page has put its

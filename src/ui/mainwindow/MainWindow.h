@@ -773,10 +773,25 @@ public:
     bool m_postUpdateInClassActivitiesInitDone = false;
     bool m_initToolbarDone = false;
 
+    // The window's ready runs the set-up after the window's first paint: the
+    // set-up takes long enough that a window shown but not yet painted would
+    // stand empty meanwhile. A course picked while it waits runs it at once;
+    // so does the end of this wait when no paint has come.
+    void runInClassSetUpOncePainted();
+    // Runs a set-up that waits for the first paint, now; nothing otherwise.
+    void runHeldInClassSetUp();
+    bool isInClassSetUpHeld() const { return m_inClassSetUpHeld; }
+    static constexpr int IN_CLASS_SET_UP_PAINT_WAIT_MS = 2000;
+    void setInClassSetUpPaintWaitMs(int ms) { m_inClassSetUpPaintWaitMs = ms; }
+
 private:
     // Owns what the in-class set-up creates (a child of the window, so it
     // goes with it); defined in MainWindowInClass.cpp.
     QObject *m_inClassObjects = nullptr;
+    bool m_inClassSetUpHeld = false;
+    int m_inClassSetUpPaintWaitMs = IN_CLASS_SET_UP_PAINT_WAIT_MS;
+    // Watches the window's first exposure while the set-up waits.
+    QObject *m_inClassSetUpPaintWatch = nullptr;
 
 signals:
     void ready(QWidget *mainWindow);

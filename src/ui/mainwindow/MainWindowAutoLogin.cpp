@@ -108,7 +108,7 @@ void MainWindow::loadInitialUrlAndArmNotShownTimer()
 
 void MainWindow::onReadyReceived(QWidget *)
 {
-    postUpdateInClassActivitiesInit();
+    runInClassSetUpOncePainted();
 }
 
 void MainWindow::handleCookieAdded(const QNetworkCookie &cookie)

@@ -55,6 +55,8 @@ void MainWindow::onStartCourse(QString courseId)
         return;
     }
     m_courseId = courseId;
+    // The course goes to a toolbar the set-up builds.
+    runHeldInClassSetUp();
     runPageScript(ui->webEngineView->page(), JS_GET_ACCESS_TOKEN, [](MainWindow *self, const QVariant &result) {
         self->continueStartCourseAfterReceivingLoginAccessToken(result.toString());
     });
@@ -108,7 +110,10 @@ bool MainWindow::continueStartCourseAfterGettingCourseConfigurations()
         qCCritical(qxCategory).noquote() << "ignoring null m_classInfo";
         return false;
     }
-    connect(m_classInfo, &clsVellClassInfo::on_receivedUserProfile, this, &MainWindow::handleReceivedUserProfile);
+    // The profile hands the course over once: the toolbar asks the same class
+    // information for the profile again when the class starts.
+    connect(m_classInfo, &clsVellClassInfo::on_receivedUserProfile, this, &MainWindow::handleReceivedUserProfile,
+            Qt::SingleShotConnection);
     connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveUserProfile, this, &MainWindow::handleFailedUserProfile);
     if (!m_classInfo->handleRequestUserProfile(m_courseId, m_classInfo->userId())) {
         qCCritical(qxCategory).noquote() << "Failed to submit getting user profile request:" << m_courseId;

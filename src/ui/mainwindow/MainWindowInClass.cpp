@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStorageInfo>
+#include <QTimer>
+#include <QWindow>
 
 #include <initializer_list>
 #include <memory>
@@ -104,6 +106,32 @@ const InClassMenu kInClassMenus[] = {
       ActionList::visitQuorixDotCom, ActionList::sendQuorixFeedback, ActionList::aboutApplication}},
 };
 
+// Tells the window once its native window is first exposed. The exposure
+// paints the window before the queued call runs.
+class FirstPaintWatch : public QObject
+{
+public:
+    FirstPaintWatch(MainWindow *window, QWindow *native)
+        : QObject(window)
+        , m_window(window)
+    {
+        native->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(m_window, &MainWindow::runHeldInClassSetUp, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    MainWindow *m_window;
+};
+
 InClassObjects *inClassObjectsOf(QObject *&holder, QObject *window)
 {
     if (!holder)
@@ -112,6 +140,32 @@ InClassObjects *inClassObjectsOf(QObject *&holder, QObject *window)
 }
 
 } // namespace
+
+void MainWindow::runInClassSetUpOncePainted()
+{
+    QWindow *native = windowHandle();
+    const bool waitsForPaint = !m_postUpdateInClassActivitiesInitDone && isVisible() && native && !native->isExposed();
+    if (!waitsForPaint) {
+        postUpdateInClassActivitiesInit();
+        return;
+    }
+    if (m_inClassSetUpHeld)
+        return;
+    m_inClassSetUpHeld = true;
+    qCDebug(qxCategory) << "postUpdateInClassActivitiesInit" << "after the first paint";
+    m_inClassSetUpPaintWatch = new FirstPaintWatch(this, native);
+    QTimer::singleShot(m_inClassSetUpPaintWaitMs, this, &MainWindow::runHeldInClassSetUp);
+}
+
+void MainWindow::runHeldInClassSetUp()
+{
+    if (!m_inClassSetUpHeld)
+        return;
+    m_inClassSetUpHeld = false;
+    delete m_inClassSetUpPaintWatch;
+    m_inClassSetUpPaintWatch = nullptr;
+    postUpdateInClassActivitiesInit();
+}
 
 void MainWindow::postUpdateInClassActivitiesInit()
 {

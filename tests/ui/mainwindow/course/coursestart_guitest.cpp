@@ -4,6 +4,7 @@
 // guards that end the chain.
 
 #include "ui/mainwindow/course/CourseFixture.h"
+#include "ui/mainwindow/InClassConnections.h"
 
 #include "ui/dialogs/dlgUsbBaseAlert.h"
 #include "ui/reactions/MovingReactionDialog.h"
@@ -382,6 +383,58 @@ TEST_F(CourseStart, EveryStepStopsWithItsLineWhenItsPreconditionIsGone)
     EXPECT_TRUE(classToolbar.calls().isEmpty()) << classToolbar.callNames().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(eventToolbar.calls().isEmpty());
     EXPECT_TRUE(w->isVisible());
+}
+
+// The course list's first address carries a pick: the window shows, its
+// in-class set-up waits for the first paint, and the pick goes to the
+// toolbars that set-up builds.
+class CoursePickedBeforeTheSetUp : public CourseFixture
+{
+protected:
+    void SetUp() override
+    {
+        CourseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(signIn());
+        ASSERT_TRUE(rig.waitForUpdateCheck());
+        ASSERT_FALSE(w->isInClassActivitiesInitDone());
+        // The set-up builds the real toolbars.
+        w->m_mainToolbar = nullptr;
+        w->m_eventToolbar = nullptr;
+        w->initWebEngineView();
+        w->connectSplashValues();
+    }
+};
+
+TEST_F(CoursePickedBeforeTheSetUp, StartsItsToolbarOnceWithEveryConnectionOfTheSetUp)
+{
+    bool heldAtShow = false;
+    bool toolbarAtShow = true;
+    QObject::connect(w, &MainWindow::ready, w, [&] {
+        heldAtShow = w->isInClassSetUpHeld();
+        toolbarAtShow = w->m_mainToolbar != nullptr;
+    });
+    rig.cloud.clearRequests();
+    LogCapture log;
+    const QString started = QStringLiteral("Starting course ") + kCourse;
+
+    rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/#/courses?qt.ui.title=Courses&qt.app.session.courseid=")
+                               + kCourse));
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(started); }, kWaitMs))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_TRUE(heldAtShow) << "the window was shown with the set-up already run";
+    EXPECT_FALSE(toolbarAtShow);
+    EXPECT_TRUE(w->isInClassActivitiesInitDone());
+    EXPECT_NE(w->m_stateMachine, nullptr);
+    EXPECT_EQ(w->getToolbar(), w->m_mainToolbar);
+    EXPECT_FALSE(w->isVisible()) << "the class hides the course list";
+    // Once: a later page script has answered, so a second start would have begun.
+    EXPECT_EQ(runInPage(QStringLiteral("1")).toInt(), 1);
+    EXPECT_EQ(log.lines().filter(started).size(), 1) << log.lines().filter(started).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rig.cloud.requests("GET", TestCloudCourse::COURSE_GET).size(), 1u);
+    expectEveryInClassConnection(w, rig.controller.get());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "ui/customcontrols/clsVellCustomListBase.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRectF>
@@ -82,6 +84,45 @@ void clsVellCustomListBase::setTopmost(bool on)
         setWindowFlags(Qt::WindowFlags());
     }
     setAttribute(Qt::WA_NoSystemBackground, on);
+}
+
+void clsVellCustomListBase::mousePressEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint())) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    // The press that closes the popup is its own, and so is the release that
+    // ends it: the widget under the pointer (a chart column, the popup's own
+    // button) sees neither.
+    event->accept();
+    m_swallowNextRelease = true;
+    qApp->installEventFilter(this);
+    dismiss();
+}
+
+bool clsVellCustomListBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_swallowNextRelease) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_swallowNextRelease = false;
+            qApp->removeEventFilter(this);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            // The release went elsewhere; this press is a new click.
+            m_swallowNextRelease = false;
+            qApp->removeEventFilter(this);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void clsVellCustomListBase::dismiss()
+{
+    emit on_lostFocus();
+    if (isVisible())
+        hide();
 }
 
 void clsVellCustomListBase::sizeList(QSize size)
@@ -297,6 +338,16 @@ bool clsVellCustomListBase::event(QEvent *event)
         break;
     case QEvent::HoverLeave:
         m_hoverIndex = -1;
+        break;
+    case QEvent::Show:
+        // While shown the popup takes every press and key of the
+        // application, whether or not a window manager gave it the focus.
+        grabMouse();
+        grabKeyboard();
+        break;
+    case QEvent::Hide:
+        releaseMouse();
+        releaseKeyboard();
         break;
     default:
         break;

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QEvent;
+class QMouseEvent;
 class QPaintEvent;
 class QPainter;
 
@@ -50,7 +51,9 @@ public:
     ~clsVellCustomListBase() override;
 
     // Frameless, stays-on-top dialog with no system background when on; no
-    // window flags at all when off.
+    // window flags at all when off. While shown, the popup holds the
+    // application's pointer and keyboard, with or without a window manager:
+    // a click outside it closes it and goes no further, and Escape reaches it.
     void setTopmost(bool on);
 
     // Appends a row key. A key already present (in any letter case) is
@@ -86,6 +89,12 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Closes the popup as the user dismissed it: the owners hear it as the
+    // lost focus they already close it on, then it hides if still shown.
+    void dismiss();
 
     // Whether the keyboard focus ring is drawn around the hover row.
     bool focusRingShown() const;
@@ -121,4 +130,8 @@ protected:
     const int m_sideMargin = 1;
     const int m_pathOffset = -1;
     const int m_pathBottomTrim = 0;
+
+private:
+    // A press outside closed the popup: its release is the popup's too.
+    bool m_swallowNextRelease = false;
 };

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRectF>
+#include <QWindow>
 
 #include "platforms/AccessibilityBridge.h"
 #include "platforms/FocusFrameManager.h"
@@ -97,23 +98,92 @@ void clsVellCustomListBase::mousePressEvent(QMouseEvent *event)
     // button) sees neither.
     event->accept();
     m_swallowNextRelease = true;
-    qApp->installEventFilter(this);
     dismiss();
+}
+
+void clsVellCustomListBase::holdInput()
+{
+    grabMouse();
+    grabKeyboard();
+    m_heldAtWindowSystem = false;
+    if (!m_watchingApplication) {
+        qApp->installEventFilter(this);
+        m_watchingApplication = true;
+    }
+    holdInputAtWindowSystem();
+}
+
+void clsVellCustomListBase::holdInputAtWindowSystem()
+{
+    // The window system grants a grab only to a window on screen, which the
+    // popup is from its first exposure, not yet when it is shown.
+    QWindow *window = windowHandle();
+    if (m_heldAtWindowSystem || !window || !window->isExposed())
+        return;
+    m_heldAtWindowSystem = true;
+    const bool pointer = window->setMouseGrabEnabled(true);
+    const bool keyboard = window->setKeyboardGrabEnabled(true);
+    if (!pointer || !keyboard)
+        qCDebug(qxCategory).noquote() << "popup list" << windowTitle() << "not held by the window system:"
+                                      << "pointer" << pointer << "keyboard" << keyboard;
+}
+
+void clsVellCustomListBase::releaseInput()
+{
+    releaseMouse();
+    releaseKeyboard();
+    m_heldAtWindowSystem = false;
+    stopWatchingUnlessNeeded();
+}
+
+void clsVellCustomListBase::stopWatchingUnlessNeeded()
+{
+    if (!m_watchingApplication || isVisible() || m_swallowNextRelease)
+        return;
+    qApp->removeEventFilter(this);
+    m_watchingApplication = false;
+}
+
+bool clsVellCustomListBase::opensOverPopups(QObject *watched, const QEvent *event)
+{
+    if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType())
+        return false;
+    const auto *window = static_cast<const QWidget *>(watched);
+    if (!window->isWindow())
+        return false;
+    // Tips and frames drawn over the screen take nothing from the instructor.
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen
+           && !window->testAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 bool clsVellCustomListBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_swallowNextRelease) {
-        if (event->type() == QEvent::MouseButtonRelease) {
+    switch (event->type()) {
+    case QEvent::Expose:
+        if (isVisible() && watched == windowHandle())
+            holdInputAtWindowSystem();
+        break;
+    case QEvent::Show:
+        if (isVisible() && watched != this && opensOverPopups(watched, event))
+            dismiss();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_swallowNextRelease) {
             m_swallowNextRelease = false;
-            qApp->removeEventFilter(this);
+            stopWatchingUnlessNeeded();
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
+        break;
+    case QEvent::MouseButtonPress:
+        if (m_swallowNextRelease) {
             // The release went elsewhere; this press is a new click.
             m_swallowNextRelease = false;
-            qApp->removeEventFilter(this);
+            stopWatchingUnlessNeeded();
         }
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -340,14 +410,10 @@ bool clsVellCustomListBase::event(QEvent *event)
         m_hoverIndex = -1;
         break;
     case QEvent::Show:
-        // While shown the popup takes every press and key of the
-        // application, whether or not a window manager gave it the focus.
-        grabMouse();
-        grabKeyboard();
+        holdInput();
         break;
     case QEvent::Hide:
-        releaseMouse();
-        releaseKeyboard();
+        releaseInput();
         break;
     default:
         break;

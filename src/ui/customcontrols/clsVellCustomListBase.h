@@ -51,9 +51,7 @@ public:
     ~clsVellCustomListBase() override;
 
     // Frameless, stays-on-top dialog with no system background when on; no
-    // window flags at all when off. While shown, the popup holds the
-    // application's pointer and keyboard, with or without a window manager:
-    // a click outside it closes it and goes no further, and Escape reaches it.
+    // window flags at all when off.
     void setTopmost(bool on);
 
     // Appends a row key. A key already present (in any letter case) is
@@ -132,6 +130,21 @@ protected:
     const int m_pathBottomTrim = 0;
 
 private:
+    // While shown the popup holds the pointer and the keyboard, in the
+    // application at once and at the window system once its window is on
+    // screen, with or without a window manager: a click outside it closes it
+    // and goes no further, and Escape reaches it although the presentation
+    // keeps the keyboard focus.
+    void holdInput();
+    void holdInputAtWindowSystem();
+    void releaseInput();
+    // Another window of the application opening while the popup is shown
+    // takes the instructor's attention, as a focus it took would.
+    static bool opensOverPopups(QObject *watched, const QEvent *event);
+    void stopWatchingUnlessNeeded();
+
+    bool m_watchingApplication = false;
+    bool m_heldAtWindowSystem = false;
     // A press outside closed the popup: its release is the popup's too.
     bool m_swallowNextRelease = false;
 };

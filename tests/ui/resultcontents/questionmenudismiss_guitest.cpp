@@ -12,7 +12,10 @@
 #include "ui/customcontrols/clsVellBarChartVerticalBar.h"
 #include "ui/customcontrols/clsVellChartView.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -102,6 +105,23 @@ TEST_F(QuestionMenuDismiss, AClickOnItsButtonClosesTheMenuAndLeavesItClosed)
     EXPECT_TRUE(waitUntil([&] { return !rig.pane->contentMenu()->isVisible(); }));
     QTest::qWait(200);
     EXPECT_FALSE(rig.pane->contentMenu()->isVisible());
+}
+
+TEST_F(QuestionMenuDismiss, AWindowTheApplicationOpensClosesTheMenuAndTakesItsOwnClicks)
+{
+    // As the timer window does when the tools menu opens it.
+    openMenu();
+    QDialog opened;
+    QPushButton start(QStringLiteral("Start"), &opened);
+    opened.resize(200, 100);
+    start.setGeometry(20, 20, 120, 40);
+    QSignalSpy started(&start, &QPushButton::clicked);
+    opened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+    EXPECT_TRUE(waitUntil([&] { return !rig.pane->contentMenu()->isVisible(); }))
+        << "the menu stayed open over the new window";
+    clickThroughWindow(&start);
+    EXPECT_TRUE(waitUntil([&] { return started.count() == 1; })) << "the new window's first click went unanswered";
 }
 
 TEST_F(QuestionMenuDismiss, EscapeClosesTheMenu)

@@ -1,10 +1,12 @@
-// The toolbars' popup menus as the instructor meets them with a window
-// manager: the results' question menu closes on a click beside it without
-// that click grading the chart, and on Escape; the poll settings button of a
-// running poll either opens its menu or is drawn disabled, in the class's
-// first poll, in a later one and in an event's poll.
+// The toolbars' popups and side windows as the instructor meets them, with
+// a window manager and without one: the results' question menu closes on
+// Escape and on a click beside it, that click grading nothing, while the
+// presentation keeps its keyboard; the poll settings button of a running
+// poll either opens its menu or is drawn disabled, in the class's first
+// poll, in a later one and in an event's poll.
 
 #include "E2eClassSteps.h"
+#include "E2ePresentation.h"
 
 #include "support/testcloud/TestCloudResults.h"
 
@@ -35,6 +37,8 @@ const int kSettingsButtonTop = 6;
 const int kSettingsButtonHeight = 48;
 const int kSettingsMenuWidth = 169;
 const int kSettingsMenuTop = 41;
+
+constexpr xcb_keysym_t kEscapeKey = 0xff1b; // XK_Escape
 
 // How long a click or key is given to take effect where nothing is to
 // happen; only a late effect could slip past it, and the later checks of
@@ -75,7 +79,7 @@ bool settingsMenuShown(const E2eDisplay &display, const QString &toolbar)
     return white > inside.width() * inside.height() / 2;
 }
 
-TEST_F(E2e, TheQuestionMenuClosesOnAClickBesideItAndOnEscapeAndTheClickGradesNothing)
+TEST_F(E2e, TheQuestionMenuClosesOnEscapeAndOnAClickBesideItThatGradesNothing)
 {
     const auto gradesSent = [&] { return requestsTo("PATCH", testcloud::TestCloudResults::UPDATE_RESULT_PATCH).size(); };
     const auto openQuestionMenu = [&](const QString &toolbar) -> std::optional<QString> {
@@ -95,24 +99,43 @@ TEST_F(E2e, TheQuestionMenuClosesOnAClickBesideItAndOnEscapeAndTheClickGradesNot
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
 
-    step("open the question menu and click the chart's B beside it");
-    ASSERT_TRUE(openQuestionMenu(toolbar));
-    screenshot("02-question-menu");
-    const std::size_t before = gradesSent();
-    ASSERT_TRUE(clickIn(toolbar, QPoint(pollrow::kChoiceCentres[1], pollrow::kChoiceLabelY)));
-    EXPECT_TRUE(waitForNoWindow(kQuestionMenuTitle)) << "the click beside the menu left it open";
-    QThread::msleep(kSettleMs);
-    screenshot("03-after-the-dismissing-click");
-    EXPECT_EQ(gradesSent(), before) << "the click that closed the menu graded the chart";
+    step("the instructor presents, the slides have the keyboard");
+    E2ePresentation slides;
+    ASSERT_TRUE(slides.openInFront(display, WAIT_MS)) << "the slides did not come up with the keyboard";
+
+    const auto escapeAndClickBeside = [&](const std::string &where) {
+        step(where + ": Escape closes the question menu and goes no further");
+        slides.forgetKeys();
+        ASSERT_TRUE(openQuestionMenu(toolbar));
+        screenshot(where + "-question-menu");
+        ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+        EXPECT_TRUE(waitForNoWindow(kQuestionMenuTitle)) << "Escape left the menu open";
+        EXPECT_FALSE(slides.wasPressed(kEscapeKey)) << "the menu's Escape reached the slides";
+
+        step(where + ": a click on the chart's B beside the menu closes it and grades nothing");
+        ASSERT_TRUE(openQuestionMenu(toolbar));
+        const std::size_t before = gradesSent();
+        ASSERT_TRUE(clickIn(toolbar, QPoint(pollrow::kChoiceCentres[1], pollrow::kChoiceLabelY)));
+        EXPECT_TRUE(waitForNoWindow(kQuestionMenuTitle)) << "the click beside the menu left it open";
+        QThread::msleep(kSettleMs);
+        screenshot(where + "-after-the-dismissing-click");
+        EXPECT_EQ(gradesSent(), before) << "the click that closed the menu graded the chart";
+
+        step(where + ": the slides still have the keyboard");
+        ASSERT_TRUE(display.keys({QStringLiteral("Next")}));
+        EXPECT_TRUE(waitFor("the next slide (Page Down) in the slides",
+                            [&] { return slides.wasPressed(E2ePresentation::PAGE_DOWN); }));
+    };
+
+    escapeAndClickBeside("02-with-a-window-manager");
+
+    step("the window manager ends; the slides keep the keyboard");
+    ASSERT_TRUE(display.stopWindowManager());
+    ASSERT_TRUE(display.focus(slides.windowId()));
+    escapeAndClickBeside("03-without-a-window-manager");
 
     step("with the menu closed the same click grades B");
     ASSERT_TRUE(markCorrect(toolbar, 'B'));
-
-    step("Escape closes the question menu");
-    ASSERT_TRUE(openQuestionMenu(toolbar));
-    display.keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(waitForNoWindow(kQuestionMenuTitle)) << "Escape left the menu open";
-    screenshot("04-after-escape");
 }
 
 TEST_F(E2e, ThePollSettingsButtonOpensItsMenuOrIsDrawnDisabledInEveryPoll)

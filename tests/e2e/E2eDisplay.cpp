@@ -78,6 +78,14 @@ bool E2eDisplay::waitForWindowManager()
     return false;
 }
 
+bool E2eDisplay::stopWindowManager()
+{
+    if (m_windowManager.state() == QProcess::NotRunning)
+        return true;
+    m_windowManager.terminate();
+    return m_windowManager.waitForFinished(kServerStartMs);
+}
+
 void E2eDisplay::stop()
 {
     for (QProcess *p : {&m_windowManager, &m_server}) {
@@ -259,6 +267,16 @@ bool E2eDisplay::type(const QString &text) const
 bool E2eDisplay::activate(const QString &windowId) const
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId}).has_value();
+}
+
+bool E2eDisplay::focus(const QString &windowId) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}).has_value();
+}
+
+QString E2eDisplay::focusedWindow() const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed();
 }
 
 QImage E2eDisplay::screenshot() const

@@ -31,6 +31,9 @@ public:
     // `logDir`. False with error() when a program is missing or does not come up.
     bool start(const QString &logDir);
     void stop();
+    // Ends the window manager: the windows stay mapped where they are, and
+    // from then on the display has none, as a bare X session.
+    bool stopWindowManager();
     QString error() const { return m_error; }
     QString name() const { return m_name; } // ":<n>"
 
@@ -66,6 +69,10 @@ public:
     bool keys(const QStringList &names) const;
     bool type(const QString &text) const;
     bool activate(const QString &windowId) const;
+    // The keyboard focus set, and read, at the server itself, with or
+    // without a window manager.
+    bool focus(const QString &windowId) const;
+    QString focusedWindow() const;
 
     // The whole screen; a null image when it cannot be read.
     QImage screenshot() const;

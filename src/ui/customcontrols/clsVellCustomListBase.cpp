@@ -1,10 +1,13 @@
 #include "ui/customcontrols/clsVellCustomListBase.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRectF>
+#include <QWindow>
 
 #include "platforms/AccessibilityBridge.h"
 #include "platforms/FocusFrameManager.h"
@@ -82,6 +85,114 @@ void clsVellCustomListBase::setTopmost(bool on)
         setWindowFlags(Qt::WindowFlags());
     }
     setAttribute(Qt::WA_NoSystemBackground, on);
+}
+
+void clsVellCustomListBase::mousePressEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint())) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    // The press that closes the popup is its own, and so is the release that
+    // ends it: the widget under the pointer (a chart column, the popup's own
+    // button) sees neither.
+    event->accept();
+    m_swallowNextRelease = true;
+    dismiss();
+}
+
+void clsVellCustomListBase::holdInput()
+{
+    grabMouse();
+    grabKeyboard();
+    m_heldAtWindowSystem = false;
+    if (!m_watchingApplication) {
+        qApp->installEventFilter(this);
+        m_watchingApplication = true;
+    }
+    holdInputAtWindowSystem();
+}
+
+void clsVellCustomListBase::holdInputAtWindowSystem()
+{
+    // The window system grants a grab only to a window on screen, which the
+    // popup is from its first exposure, not yet when it is shown.
+    QWindow *window = windowHandle();
+    if (m_heldAtWindowSystem || !window || !window->isExposed())
+        return;
+    m_heldAtWindowSystem = true;
+    const bool pointer = window->setMouseGrabEnabled(true);
+    const bool keyboard = window->setKeyboardGrabEnabled(true);
+    if (!pointer || !keyboard)
+        qCDebug(qxCategory).noquote() << "popup list" << windowTitle() << "not held by the window system:"
+                                      << "pointer" << pointer << "keyboard" << keyboard;
+}
+
+void clsVellCustomListBase::releaseInput()
+{
+    releaseMouse();
+    releaseKeyboard();
+    m_heldAtWindowSystem = false;
+    stopWatchingUnlessNeeded();
+}
+
+void clsVellCustomListBase::stopWatchingUnlessNeeded()
+{
+    if (!m_watchingApplication || isVisible() || m_swallowNextRelease)
+        return;
+    qApp->removeEventFilter(this);
+    m_watchingApplication = false;
+}
+
+bool clsVellCustomListBase::opensOverPopups(QObject *watched, const QEvent *event)
+{
+    if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType())
+        return false;
+    const auto *window = static_cast<const QWidget *>(watched);
+    if (!window->isWindow())
+        return false;
+    // Tips and frames drawn over the screen take nothing from the instructor.
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::ToolTip && type != Qt::Popup && type != Qt::SplashScreen
+           && !window->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool clsVellCustomListBase::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Expose:
+        if (isVisible() && watched == windowHandle())
+            holdInputAtWindowSystem();
+        break;
+    case QEvent::Show:
+        if (isVisible() && watched != this && opensOverPopups(watched, event))
+            dismiss();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_swallowNextRelease) {
+            m_swallowNextRelease = false;
+            stopWatchingUnlessNeeded();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (m_swallowNextRelease) {
+            // The release went elsewhere; this press is a new click.
+            m_swallowNextRelease = false;
+            stopWatchingUnlessNeeded();
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void clsVellCustomListBase::dismiss()
+{
+    emit on_lostFocus();
+    if (isVisible())
+        hide();
 }
 
 void clsVellCustomListBase::sizeList(QSize size)
@@ -297,6 +408,12 @@ bool clsVellCustomListBase::event(QEvent *event)
         break;
     case QEvent::HoverLeave:
         m_hoverIndex = -1;
+        break;
+    case QEvent::Show:
+        holdInput();
+        break;
+    case QEvent::Hide:
+        releaseInput();
         break;
     default:
         break;

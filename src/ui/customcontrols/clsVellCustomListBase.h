@@ -19,6 +19,7 @@
 #include <memory>
 
 class QEvent;
+class QMouseEvent;
 class QPaintEvent;
 class QPainter;
 
@@ -86,6 +87,12 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Closes the popup as the user dismissed it: the owners hear it as the
+    // lost focus they already close it on, then it hides if still shown.
+    void dismiss();
 
     // Whether the keyboard focus ring is drawn around the hover row.
     bool focusRingShown() const;
@@ -121,4 +128,23 @@ protected:
     const int m_sideMargin = 1;
     const int m_pathOffset = -1;
     const int m_pathBottomTrim = 0;
+
+private:
+    // While shown the popup holds the pointer and the keyboard, in the
+    // application at once and at the window system once its window is on
+    // screen, with or without a window manager: a click outside it closes it
+    // and goes no further, and Escape reaches it although the presentation
+    // keeps the keyboard focus.
+    void holdInput();
+    void holdInputAtWindowSystem();
+    void releaseInput();
+    // Another window of the application opening while the popup is shown
+    // takes the instructor's attention, as a focus it took would.
+    static bool opensOverPopups(QObject *watched, const QEvent *event);
+    void stopWatchingUnlessNeeded();
+
+    bool m_watchingApplication = false;
+    bool m_heldAtWindowSystem = false;
+    // A press outside closed the popup: its release is the popup's too.
+    bool m_swallowNextRelease = false;
 };

@@ -423,7 +423,7 @@ void clsVellCustomSettingsList::keyPressEvent(QKeyEvent *event)
         handleSpaceKey();
         break;
     case Qt::Key_Escape:
-        hide();
+        dismiss();
         break;
     case Qt::Key_Tab:
         hide();

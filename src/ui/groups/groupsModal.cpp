@@ -1,6 +1,7 @@
 #include "ui/groups/groupsModal.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -159,7 +160,36 @@ void groupsModal::closeEvent(QCloseEvent *event)
 
 void groupsModal::keyPressEvent(QKeyEvent *event)
 {
+    // Every key goes no further than the page; Escape is handled before the
+    // page sees it (eventFilter).
     event->accept();
+}
+
+bool groupsModal::eventFilter(QObject *watched, QEvent *event)
+{
+    // The toolbar stays hidden while the groups are open: Escape, wherever
+    // in the window it is typed (the page holds the keyboard), is the way
+    // back to it where no title bar or page offers one.
+    if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        qCDebug(qxCategory).noquote() << "groupsModal: closed by Escape";
+        close();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void groupsModal::showEvent(QShowEvent *event)
+{
+    qApp->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+void groupsModal::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
 }
 
 void groupsModal::moveEvent(QMoveEvent *event)

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSizePolicy>
 #include <QStyle>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <iterator>
@@ -33,8 +34,11 @@ const char *const clsResultsCompare::TEXT_WINDOW_TITLE = QT_TRANSLATE_NOOP("clsR
 namespace {
 
 constexpr int kCompareDefaultFontSize = 14;
-constexpr int kCompareExpandRightOffset =
+// The bar's close button keeps the toolbar buttons' right margin; expand
+// sits left of it.
+constexpr int kCompareCloseRightOffset =
     clsResultsWindow::TOOLBAR_BUTTON_WIDTH + clsResultsWindow::TOOLBAR_BUTTON_RIGHT_MARGIN;
+constexpr int kCompareExpandRightOffset = kCompareCloseRightOffset + clsResultsWindow::TOOLBAR_BUTTON_WIDTH;
 
 IMainToolbarWindow *compareActiveToolbar()
 {
@@ -120,6 +124,8 @@ clsResultsCompare::clsResultsCompare(int questionNumber, bool isQuestionListView
     connect(m_resultsWindow, &clsResultsWindow::on_collapseCompareWindow, this, &clsResultsCompare::handleCollapse);
     connect(m_resultsWindow, &clsResultsWindow::on_changedAccordionResponseVisibility, this,
             &clsResultsCompare::handleAccordionResponseVisibilityChange);
+    if (m_mainResultsWindow)
+        m_mainResultsWindow->installEventFilter(this);
 
     // Saved size, then centred.
     clsSettings settings;
@@ -165,11 +171,18 @@ void clsResultsCompare::setupToolbar()
     clsSvgActionButton *expand =
         makeActionButton(QStringLiteral("RESULTS"), QStringLiteral("expand"), QStringLiteral("images/enabled/expand"),
                          QStringLiteral("images/disabled/expand"), QStringLiteral("images/hover/expand"));
-    const QRect rect(QPoint(480 - kCompareExpandRightOffset, 0),
-                     QPoint(479 - clsResultsWindow::TOOLBAR_BUTTON_RIGHT_MARGIN,
-                            clsResultsWindow::TOOLBAR_BUTTON_HEIGHT - 1));
-    m_toolbar->addActionButton(QStringLiteral("RESULTS.expand"), expand, rect);
+    const auto buttonRect = [](int rightOffset) {
+        return QRect(480 - rightOffset, 0, clsResultsWindow::TOOLBAR_BUTTON_WIDTH,
+                     clsResultsWindow::TOOLBAR_BUTTON_HEIGHT);
+    };
+    m_toolbar->addActionButton(QStringLiteral("RESULTS.expand"), expand, buttonRect(kCompareExpandRightOffset));
     m_toolbar->setFloatRight(QStringLiteral("RESULTS.expand"), kCompareExpandRightOffset);
+
+    clsSvgActionButton *closeButton = makeActionButton(QStringLiteral("RESULTS"), QStringLiteral("close"),
+                                                       QStringLiteral("images/enabled/x-close-black"), QString(),
+                                                       QString());
+    m_toolbar->addActionButton(QStringLiteral("RESULTS.close"), closeButton, buttonRect(kCompareCloseRightOffset));
+    m_toolbar->setFloatRight(QStringLiteral("RESULTS.close"), kCompareCloseRightOffset);
 }
 
 clsSvgActionButton *clsResultsCompare::makeActionButton(QString group, QString key, QString enabledImage,
@@ -294,6 +307,8 @@ void clsResultsCompare::handleToolbarButton(QString buttonName)
 {
     if (buttonName == QLatin1String("expand"))
         handleExpand();
+    else if (buttonName == QLatin1String("close"))
+        close();
     else if (buttonName == QLatin1String("select"))
         qCDebug(qxCategory) << "handleToolbarButton" << "no action currently";
     else
@@ -316,8 +331,11 @@ void clsResultsCompare::keyPressEvent(QKeyEvent *event)
         else if (event->key() == Qt::Key_Down)
             emit on_keyDownArrow();
     }
-    // Swallow every key: Escape must not close the dialog.
+    // Every key stops here; Escape closes the window, as its title bar's
+    // close button does where a window manager draws one.
     event->accept();
+    if (event->key() == Qt::Key_Escape)
+        close();
 }
 
 void clsResultsCompare::moveEvent(QMoveEvent *event)
@@ -326,8 +344,42 @@ void clsResultsCompare::moveEvent(QMoveEvent *event)
     QDialog::moveEvent(event);
 }
 
+bool clsResultsCompare::isCollapsed() const
+{
+    return m_toolbar && !m_toolbar->isHidden();
+}
+
+void clsResultsCompare::setVisible(bool visible)
+{
+    if (visible && isCollapsed() && m_mainResultsWindow && !m_mainResultsWindow->isVisible()) {
+        m_waitingForResults = true;
+        return;
+    }
+    if (visible)
+        m_waitingForResults = false;
+    QDialog::setVisible(visible);
+}
+
+bool clsResultsCompare::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mainResultsWindow && isCollapsed()) {
+        if (event->type() == QEvent::Hide && isVisible()) {
+            hide();
+            m_waitingForResults = true;
+        } else if (event->type() == QEvent::Show && m_waitingForResults) {
+            // The results are on screen once their show has been handled.
+            QTimer::singleShot(0, this, [this] {
+                if (m_waitingForResults)
+                    show();
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void clsResultsCompare::closeEvent(QCloseEvent *event)
 {
+    m_waitingForResults = false;
     qCDebug(qxCategory) << "clsResultsCompare::close()";
     emit on_closed();
     hideQuestionMenu();

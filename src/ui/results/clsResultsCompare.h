@@ -19,7 +19,8 @@ class clsVellTheme;
 
 // A second question beside the main results window: a top-level dialog that
 // embeds a complete results window of its own instance number. It collapses
-// to a small bar and expands again.
+// to a small bar and expands again. Escape closes it, and so does the bar's
+// close button; the bar is shown only while the results it belongs to are.
 class clsResultsCompare : public QDialog
 {
     Q_OBJECT
@@ -30,7 +31,8 @@ public:
     static constexpr int COMPARE_MIN_HEIGHT = 341;
     static constexpr int COMPARE_MIN_HEIGHT_ONE_ACCORDION = 441;
     static constexpr int COMPARE_MIN_HEIGHT_MORE_ACCORDIONS = 521;
-    static constexpr int COMPARE_COLLAPSED_WIDTH = 200;
+    // Wide enough for the caption and the bar's expand and close buttons.
+    static constexpr int COMPARE_COLLAPSED_WIDTH = 242;
     static constexpr int COMPARE_DEFAULT_WIDTH = 472;
     static constexpr int COMPARE_DEFAULT_HEIGHT = 375;
 
@@ -44,6 +46,9 @@ public:
 
     void setResultContentsQuestionResultsToNull(clsQuestionResults *questionData);
     void moveToCenter();
+    bool isCollapsed() const;
+    // A collapsed window waits, hidden, while its results are not on screen.
+    void setVisible(bool visible) override;
 
     clsResultsWindow *resultsWindow() const { return m_resultsWindow; }
     clsVellCustomToolbar *compactToolbar() const { return m_toolbar; }
@@ -68,6 +73,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void handleToolbarButton(QString buttonName);
@@ -90,4 +96,6 @@ private:
     QFont m_labelFont;
     QSize m_sizeBeforeCollapse;
     int m_maximumHeightBeforeCollapse = QWIDGETSIZE_MAX;
+    // Hidden, collapsed, while the main results were not on screen.
+    bool m_waitingForResults = false;
 };

@@ -35,6 +35,9 @@ ToolbarActionButtonLayoutEntry toolbarLayoutMenu(const char *group, int w, bool 
 {
     ToolbarActionButtonLayoutEntry e = toolbarLayoutEntry(group, "menu", kToolbarLayoutMenu, QRect(w + 37, 6, 44, 48));
     e.activeImage = QStringLiteral("images/activated/menu-ellipses-v2");
+    // The running poll's button starts disabled, and is drawn so from the
+    // start, not only once a theme change has given it its disabled image.
+    e.disabledImage = QStringLiteral("images/disabled/menu-ellipses-v2");
     e.noTooltipWhileActive = true;
     e.startsDisabled = disabled;
     return e;

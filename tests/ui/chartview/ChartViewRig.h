@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "api/clsQuestionTypes.h"
+#include "api/clsVellConnectionManager.h"
 #include "data/clsQuestionResults.h"
 #include "data/clsVellBarData.h"
 #include "ui/customcontrols/CustomControlsRig.h"
@@ -32,6 +33,28 @@
 #include "util/AnswerBody.h"
 
 namespace chartviewtest {
+
+// Grade uploads go to a local port nobody listens on, never off the machine.
+class LocalOnlyActivityService
+{
+public:
+    LocalOnlyActivityService()
+        : m_branch(clsVellConnectionManager::BRANCH_SELECTION)
+        , m_url(clsVellConnectionManager::g_activityServiceUrl)
+    {
+        clsVellConnectionManager::BRANCH_SELECTION = 0;
+        clsVellConnectionManager::g_activityServiceUrl = QStringLiteral("http://127.0.0.1:1");
+    }
+    ~LocalOnlyActivityService()
+    {
+        clsVellConnectionManager::BRANCH_SELECTION = m_branch;
+        clsVellConnectionManager::g_activityServiceUrl = m_url;
+    }
+
+private:
+    int m_branch;
+    QString m_url;
+};
 
 using Buckets = std::vector<std::pair<QString, int>>;
 

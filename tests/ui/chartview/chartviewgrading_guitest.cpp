@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "ChartViewRig.h"
-#include "api/clsVellConnectionManager.h"
 #include "data/clsPollingResults.h"
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "support/LogCapture.h"
@@ -14,28 +13,6 @@ using Q = clsQuestionTypes;
 namespace K = VellChartKinds;
 
 namespace {
-
-// Grade uploads go to a local port nobody listens on, never off the machine.
-class LocalOnlyActivityService
-{
-public:
-    LocalOnlyActivityService()
-        : m_branch(clsVellConnectionManager::BRANCH_SELECTION)
-        , m_url(clsVellConnectionManager::g_activityServiceUrl)
-    {
-        clsVellConnectionManager::BRANCH_SELECTION = 0;
-        clsVellConnectionManager::g_activityServiceUrl = QStringLiteral("http://127.0.0.1:1");
-    }
-    ~LocalOnlyActivityService()
-    {
-        clsVellConnectionManager::BRANCH_SELECTION = m_branch;
-        clsVellConnectionManager::g_activityServiceUrl = m_url;
-    }
-
-private:
-    int m_branch;
-    QString m_url;
-};
 
 struct GradingRig : ChartViewRig
 {

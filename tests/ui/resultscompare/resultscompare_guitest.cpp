@@ -8,10 +8,12 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTest>
 #include <memory>
 #include <vector>
 
 #include "support/NonActivatingPanel.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +121,7 @@ TEST(ResultsCompare, ConstructionEmbedsNumberedResultsWindowInCentredDialog)
     EXPECT_EQ(rig.selectedNumber(), 2);
     EXPECT_FALSE(embedded->isQuestionListVisible());
 
-    // Compact bar: label and the expand button 62 pixels from the right.
+    // Compact bar: label, the expand button and the close button.
     auto *label = qobject_cast<QLabel *>(dialog.compactToolbar()->getWidget(QStringLiteral("label1")));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Poll Results"));
@@ -192,13 +194,13 @@ TEST(ResultsCompare, CollapseFromEmbeddedWindowAndExpandRestoreSize)
     emit dialog.resultsWindow()->toolbar()->on_actionButton(QStringLiteral("collapse"));
     EXPECT_FALSE(dialog.resultsWindow()->isVisible());
     EXPECT_TRUE(dialog.compactToolbar()->isVisible());
-    EXPECT_EQ(dialog.minimumSize(), QSize(200, 42));
+    EXPECT_EQ(dialog.minimumSize(), QSize(242, 42));
     EXPECT_EQ(dialog.maximumHeight(), 42);
-    EXPECT_EQ(dialog.size(), QSize(200, 42));
+    EXPECT_EQ(dialog.size(), QSize(242, 42));
 
     // Unknown names change nothing; the compact bar's expand button expands.
     emit dialog.compactToolbar()->on_actionButton(QStringLiteral("select"));
-    EXPECT_EQ(dialog.size(), QSize(200, 42));
+    EXPECT_EQ(dialog.size(), QSize(242, 42));
     emit dialog.compactToolbar()->on_actionButton(QStringLiteral("expand"));
     EXPECT_FALSE(dialog.compactToolbar()->isVisible());
     EXPECT_TRUE(dialog.resultsWindow()->isVisible());
@@ -231,7 +233,7 @@ TEST(ResultsCompare, AccordionReportsSetMinimumAndShrinkHeight)
     }
 }
 
-TEST(ResultsCompare, ArrowKeysMoveEmbeddedSelectionOncePerPressAndEscapeIsSwallowed)
+TEST(ResultsCompare, ArrowKeysMoveEmbeddedSelectionOncePerPressAndEscapeCloses)
 {
     CompareRig rig("compare-keys", 4);
     clsResultsCompare &dialog = rig.open(2, true);
@@ -248,8 +250,42 @@ TEST(ResultsCompare, ArrowKeysMoveEmbeddedSelectionOncePerPressAndEscapeIsSwallo
 
     QSignalSpy closed(&dialog, &clsResultsCompare::on_closed);
     EXPECT_TRUE(sendKey(&dialog, Qt::Key_Escape));
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(closed.count(), 0);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST(ResultsCompare, TheCollapsedBarGoesWithItsResultsAndClosesFromItsButton)
+{
+    CompareRig rig("compare-bar");
+    rig.mainWindow->show();
+    clsResultsCompare &dialog = rig.open(1, false);
+    clsVellCustomToolbar *bar = dialog.compactToolbar();
+    emit dialog.resultsWindow()->toolbar()->on_actionButton(QStringLiteral("collapse"));
+    ASSERT_TRUE(bar->isVisible());
+
+    // Both buttons lie inside the bar, clear of each other.
+    clsSvgActionButton *expand = bar->getButton(QStringLiteral("RESULTS.expand"));
+    clsSvgActionButton *closeButton = bar->getButton(QStringLiteral("RESULTS.close"));
+    ASSERT_TRUE(expand && closeButton);
+    EXPECT_TRUE(bar->rect().contains(expand->geometry()));
+    EXPECT_TRUE(bar->rect().contains(closeButton->geometry()));
+    EXPECT_FALSE(expand->geometry().intersects(closeButton->geometry()));
+
+    rig.mainWindow->hide();
+    EXPECT_FALSE(dialog.isVisible()) << "the bar stayed after its results were closed";
+    dialog.show(); // as the toolbar restores its windows after a dialog
+    EXPECT_FALSE(dialog.isVisible()) << "the bar came back without its results";
+    rig.mainWindow->show();
+    EXPECT_TRUE(waitUntil([&] { return dialog.isVisible(); })) << "the bar did not come back with its results";
+
+    QSignalSpy closed(&dialog, &clsResultsCompare::on_closed);
+    QTest::mouseClick(closeButton, Qt::LeftButton, Qt::NoModifier, closeButton->rect().center());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    rig.mainWindow->hide();
+    rig.mainWindow->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible()) << "a closed window came back with the results";
 }
 
 TEST(ResultsCompare, CloseSavesSizeAndPositionForUserAndHides)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -240,16 +242,20 @@ TEST_F(ToolbarBaseMenus, HideAllMenusClosesEachMenuAndNamesTheMissingOnes)
     clsVellCustomSettingsList more(toolbar.get());
     toolbar->m_settingsMenu = &settings;
     toolbar->m_mainMoreMenu = &more;
-    settings.setShowState(true);
-    more.setShowState(true);
-    waitPastReopenGuard();
-    toolbar->showToolsMenu();
-    ASSERT_TRUE(settings.isVisible() && more.isVisible() && toolbar->toolsMenu()->isVisible());
-
-    toolbar->hideAllMenus();
-    EXPECT_FALSE(settings.isVisible());
-    EXPECT_FALSE(more.isVisible());
-    EXPECT_FALSE(toolbar->toolsMenu()->isVisible());
+    // One popup is open at a time: a list shown closes the one open before.
+    const std::function<void()> opens[] = {[&] { settings.setShowState(true); }, [&] { more.setShowState(true); },
+                                           [&] {
+                                               waitPastReopenGuard();
+                                               toolbar->showToolsMenu();
+                                           }};
+    const QWidget *menus[] = {&settings, &more, toolbar->toolsMenu()};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        opens[i]();
+        ASSERT_TRUE(menus[i]->isVisible());
+        toolbar->hideAllMenus();
+        EXPECT_FALSE(menus[i]->isVisible());
+    }
     toolbar->m_settingsMenu = nullptr;
     toolbar->m_mainMoreMenu = nullptr;
 }

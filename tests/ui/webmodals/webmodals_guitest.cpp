@@ -328,18 +328,38 @@ TEST_F(WebModals, LaunchUrlCommandOpensTheDecodedUrlAndKeepsTheModalOpen)
     EXPECT_EQ(sink.opened.at(1), expected);
 }
 
-TEST_F(WebModals, EscapeDoesNotClose)
+TEST_F(WebModals, EscapeClosesOnlyTheGroupsWindowWhichHidesTheToolbar)
 {
     eventsQrModal qr;
     eventSurveyModal survey;
     groupsModal groups;
+    QSignalSpy groupsClosed(&groups, &groupsModal::on_closed);
+    QSignalSpy qrClosed(&qr, &eventsQrModal::on_closed);
+    QSignalSpy surveyEnded(&survey, &eventSurveyModal::on_endSurvey);
     qr.display();
     survey.display(QStringLiteral("c"), QStringLiteral("m"), QStringLiteral("u"));
     groups.display();
-    for (QWidget *modal : std::initializer_list<QWidget *>{&qr, &survey, &groups}) {
-        QTest::keyClick(modal, Qt::Key_Escape);
-        EXPECT_TRUE(modal->isVisible()) << modal->metaObject()->className();
+    const struct
+    {
+        QWidget *modal;
+        bool closes;
+    } cases[] = {{&qr, false}, {&survey, false}, {&groups, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.modal->metaObject()->className());
+        QTest::keyClick(c.modal, Qt::Key_Escape);
+        EXPECT_EQ(c.modal->isVisible(), !c.closes);
     }
+    EXPECT_EQ(qrClosed.count(), 0);
+    EXPECT_EQ(surveyEnded.count(), 0);
+    // Closed as by the page's own close: the toolbar hears it with the hint.
+    ASSERT_EQ(groupsClosed.count(), 1);
+    EXPECT_FALSE(groupsClosed.takeFirst().at(0).toBool());
+    EXPECT_EQ(groups.webView()->url(), QUrl(QStringLiteral("about:blank")));
+
+    // Other keys stay with the page.
+    groups.display();
+    QTest::keyClick(&groups, Qt::Key_Q);
+    EXPECT_TRUE(groups.isVisible());
 }
 
 TEST_F(WebModals, QrDisplayWhenShownRestoresWithoutReloading)

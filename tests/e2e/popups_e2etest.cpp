@@ -1,0 +1,207 @@
+// The toolbars' popups and side windows as the instructor meets them, with
+// a window manager and without one: the results' question menu closes on
+// Escape and on a click beside it, that click grading nothing, while the
+// presentation keeps its keyboard; the poll settings button of a running
+// poll either opens its menu or is drawn disabled, in the class's first
+// poll, in a later one and in an event's poll.
+
+#include "E2eClassSteps.h"
+#include "E2ePresentation.h"
+
+#include "support/testcloud/TestCloudResults.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QThread>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The results pane's question menu button (≡), right of the question's
+// title, from the toolbar's corner; the popup's window title.
+const QPoint kQuestionMenuButton(188, 119);
+const QString kQuestionMenuTitle = QStringLiteral("^Question Menu$");
+
+// The poll settings button (…) is the toolbar's last, 44 × 48 at y 6; its
+// menu opens left of and below it, over the desktop while the results are
+// closed.
+const int kSettingsButtonWidth = 44;
+const int kSettingsButtonTop = 6;
+const int kSettingsButtonHeight = 48;
+const int kSettingsMenuWidth = 169;
+const int kSettingsMenuTop = 41;
+
+constexpr xcb_keysym_t kEscapeKey = 0xff1b; // XK_Escape
+
+// How long a click or key is given to take effect where nothing is to
+// happen; only a late effect could slip past it, and the later checks of
+// the cloud's record would still see a grade.
+const int kSettleMs = 3000;
+// A menu the click opens shows well within this.
+const int kMenuOpensMs = 15000;
+
+int countPixels(const QImage &screen, const QRect &area, const std::function<bool(const QColor &)> &matches)
+{
+    int count = 0;
+    const QRect box = area.intersected(screen.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            count += matches(QColor(screen.pixel(x, y)));
+    return count;
+}
+
+// The settings button's rectangle on the screen.
+std::optional<QRect> settingsButton(const E2eDisplay &display, const QString &toolbar)
+{
+    const auto frame = display.geometry(toolbar);
+    if (!frame)
+        return std::nullopt;
+    return QRect(frame->left() + frame->width() - kSettingsButtonWidth, frame->top() + kSettingsButtonTop,
+                 kSettingsButtonWidth, kSettingsButtonHeight);
+}
+
+// Whether the settings menu's white rows cover the place it opens at.
+bool settingsMenuShown(const E2eDisplay &display, const QString &toolbar)
+{
+    const auto button = settingsButton(display, toolbar);
+    if (!button)
+        return false;
+    const QRect inside(button->center().x() - kSettingsMenuWidth + 12,
+                       button->top() - kSettingsButtonTop + kSettingsMenuTop + 12, kSettingsMenuWidth - 24, 60);
+    const int white = countPixels(display.screenshot(), inside, [](const QColor &c) { return c.lightness() > 235; });
+    return white > inside.width() * inside.height() / 2;
+}
+
+TEST_F(E2e, TheQuestionMenuClosesOnEscapeAndOnAClickBesideItThatGradesNothing)
+{
+    const auto gradesSent = [&] { return requestsTo("PATCH", testcloud::TestCloudResults::UPDATE_RESULT_PATCH).size(); };
+    const auto openQuestionMenu = [&](const QString &toolbar) -> std::optional<QString> {
+        if (!clickIn(toolbar, kQuestionMenuButton))
+            return std::nullopt;
+        return waitForWindow(kQuestionMenuTitle);
+    };
+
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"B", "A", "B"}, {}));
+    waitForCount(toolbar, 3);
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
+    waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+
+    step("the instructor presents, the slides have the keyboard");
+    E2ePresentation slides;
+    ASSERT_TRUE(slides.openInFront(display, WAIT_MS)) << "the slides did not come up with the keyboard";
+
+    const auto escapeAndClickBeside = [&](const std::string &where) {
+        step(where + ": Escape closes the question menu and goes no further");
+        slides.forgetKeys();
+        ASSERT_TRUE(openQuestionMenu(toolbar));
+        screenshot(where + "-question-menu");
+        ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+        EXPECT_TRUE(waitForNoWindow(kQuestionMenuTitle)) << "Escape left the menu open";
+        EXPECT_FALSE(slides.wasPressed(kEscapeKey)) << "the menu's Escape reached the slides";
+
+        step(where + ": a click on the chart's B beside the menu closes it and grades nothing");
+        ASSERT_TRUE(openQuestionMenu(toolbar));
+        const std::size_t before = gradesSent();
+        ASSERT_TRUE(clickIn(toolbar, QPoint(pollrow::kChoiceCentres[1], pollrow::kChoiceLabelY)));
+        EXPECT_TRUE(waitForNoWindow(kQuestionMenuTitle)) << "the click beside the menu left it open";
+        QThread::msleep(kSettleMs);
+        screenshot(where + "-after-the-dismissing-click");
+        EXPECT_EQ(gradesSent(), before) << "the click that closed the menu graded the chart";
+
+        step(where + ": the slides still have the keyboard");
+        ASSERT_TRUE(display.keys({QStringLiteral("Next")}));
+        EXPECT_TRUE(waitFor("the next slide (Page Down) in the slides",
+                            [&] { return slides.wasPressed(E2ePresentation::PAGE_DOWN); }));
+    };
+
+    escapeAndClickBeside("02-with-a-window-manager");
+
+    step("the window manager ends; the slides keep the keyboard");
+    ASSERT_TRUE(display.stopWindowManager());
+    ASSERT_TRUE(display.focus(slides.windowId()));
+    escapeAndClickBeside("03-without-a-window-manager");
+
+    step("with the menu closed the same click grades B");
+    ASSERT_TRUE(markCorrect(toolbar, 'B'));
+}
+
+TEST_F(E2e, ThePollSettingsButtonOpensItsMenuOrIsDrawnDisabledInEveryPoll)
+{
+    // While a poll runs: drawn with its dark dots the button must open its
+    // menu on a click; otherwise its dots are the light grey of the
+    // disabled image and the click opens nothing.
+    const auto settingsButtonOpensOrIsDrawnDisabled = [&](const QString &toolbar, const std::string &shot) {
+        step(shot + ": the poll settings button");
+        ASSERT_TRUE(waitForRow(toolbar, true));
+        const auto frame = display.geometry(toolbar);
+        const auto button = settingsButton(display, toolbar);
+        ASSERT_TRUE(frame && button);
+        QThread::msleep(kSettleMs); // the row is drawn
+        const QImage before = screenshot(shot + "-button");
+        const int dark = countPixels(before, *button, [](const QColor &c) { return c.lightness() < 90; });
+        const int grey = countPixels(before, *button, [](const QColor &c) {
+            return std::abs(c.red() - 0xb6) < 24 && std::abs(c.green() - 0xba) < 24 && std::abs(c.blue() - 0xbf) < 24;
+        });
+        const bool drawnEnabled = dark > 20;
+        const bool drawnDisabled = !drawnEnabled && grey > 20;
+        EXPECT_TRUE(drawnEnabled || drawnDisabled) << "dark " << dark << ", grey " << grey;
+
+        ASSERT_TRUE(clickIn(toolbar, button->center() - frame->topLeft()));
+        bool opened = false;
+        QDeadlineTimer deadline(drawnEnabled ? kMenuOpensMs : kSettleMs);
+        while (!deadline.hasExpired() && !opened) {
+            opened = settingsMenuShown(display, toolbar);
+            QThread::msleep(250);
+        }
+        screenshot(shot + "-clicked");
+        if (drawnEnabled)
+            EXPECT_TRUE(opened) << "the button is drawn enabled, and its click opened no menu";
+        else
+            EXPECT_FALSE(opened) << "the button is drawn disabled, and its click opened the menu";
+        if (opened) {
+            display.keys({QStringLiteral("Escape")});
+            EXPECT_TRUE(waitFor("the settings menu closed by Escape",
+                                [&] { return !settingsMenuShown(display, toolbar); }));
+        }
+    };
+
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+
+    const std::string first = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(first.empty());
+    settingsButtonOpensOrIsDrawnDisabled(toolbar, "02-first-class-poll");
+    ASSERT_TRUE(stopPoll(toolbar, first));
+
+    step("back to the main row for a second poll");
+    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
+    ASSERT_TRUE(waitForRow(toolbar, false));
+    const std::string second = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(second.empty());
+    settingsButtonOpensOrIsDrawnDisabled(toolbar, "03-later-class-poll");
+    ASSERT_TRUE(stopPoll(toolbar, second));
+    ASSERT_TRUE(endClass(toolbar));
+
+    const QString eventToolbar = pickAndStartCourse(1, TestCloudWebApp::DEMO_EVENT_ID, "04-event-toolbar");
+    ASSERT_FALSE(eventToolbar.isEmpty());
+    const std::string eventPoll = startPoll(eventToolbar, eventbar::kPolling);
+    ASSERT_FALSE(eventPoll.empty());
+    settingsButtonOpensOrIsDrawnDisabled(eventToolbar, "05-event-poll");
+    ASSERT_TRUE(stopPoll(eventToolbar, eventPoll));
+}
+
+} // namespace

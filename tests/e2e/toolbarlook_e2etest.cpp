@@ -26,8 +26,8 @@ const int kBackdropTolerance = 12;
 const QPoint kAttendees(200, 25);
 // The strip's band across the row, from the window's corner: the middle of
 // every icon, the logo's and the back arrow's.
-const int kBandTop = 20;
-const int kBandHeight = 20;
+const int kBandTop = 10;
+const int kBandHeight = 40;
 // Half the results button's width, a little short of its neighbours' icons.
 const int kHalfButton = 24;
 

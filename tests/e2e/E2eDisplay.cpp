@@ -224,6 +224,11 @@ bool E2eDisplay::switchToDesktop(int desktop) const
     return run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QString::number(desktop)}).has_value();
 }
 
+bool E2eDisplay::setBackdrop(const QString &colour) const
+{
+    return run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), colour}).has_value();
+}
+
 bool E2eDisplay::moveMouse(QPoint at) const
 {
     // Not --sync: it waits for a motion, and a pointer already there never moves.

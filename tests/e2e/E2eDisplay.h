@@ -61,6 +61,9 @@ public:
     // own (needs xrandr, package x11-xserver-utils).
     bool addMonitor(const QString &name, const QRect &area) const;
 
+    // The root window's colour, which shows wherever no window is drawn.
+    bool setBackdrop(const QString &colour) const;
+
     bool moveMouse(QPoint at) const;
     bool click(QPoint at, int button = 1) const;
     // A press at `from`, the pointer moved to `to` in steps, the release there.

@@ -143,7 +143,9 @@ QFont ClsDataTableCell::paintFont() const
 
 QSize ClsDataTableCell::sizeHint() const
 {
-    const QFontMetrics metrics(font());
+    // Measured in the font the cell paints with: a header's is bolder and
+    // larger than the widget's.
+    const QFontMetrics metrics(paintFont());
     int w = metrics.horizontalAdvance(m_text.isEmpty() ? QStringLiteral("M") : m_text) + 2 * kDataCellPadX;
     if (m_role == HeaderCell)
         w += kDataCellSortRoom;

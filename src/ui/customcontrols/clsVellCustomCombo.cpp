@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -34,6 +35,11 @@ constexpr int kCustomComboAnchorExtraBottom = 4;
 // Category image in front of the label, and how far it pushes the label.
 constexpr int kCustomComboCategoryShift = 17;
 const QRectF kCustomComboCategoryRect(8, 10, 17, 11);
+// The chevron begins this far from the right edge; the label keeps a gap
+// before it.
+constexpr int kCustomComboChevronFromRight = 28;
+constexpr int kCustomComboChevronGap = 4;
+constexpr int kCustomComboTextLeft = 12;
 
 const char *const kCustomComboCheckMark = ":/resources/images/check-thick.svg";
 const char *const kCustomComboPlaceholder = "<select item>";
@@ -112,7 +118,33 @@ clsVellCustomCombo::~clsVellCustomCombo()
 
 QSize clsVellCustomCombo::sizeHint() const
 {
-    return m_sizeHint;
+    if (!m_sizeHint.isValid())
+        return m_sizeHint;
+    return QSize(qMax(m_sizeHint.width(), labelsWidth()), m_sizeHint.height());
+}
+
+int clsVellCustomCombo::labelsWidth() const
+{
+    const QFontMetrics metrics(m_font);
+    int widest = 0;
+    for (const clsVellCustomListItem &item : m_items) {
+        // Headers show in the popup only.
+        if (item.isHeader)
+            continue;
+        const int shift = m_categoryImages.value(item.category).isEmpty() ? 0 : kCustomComboCategoryShift;
+        widest = qMax(widest, shift + metrics.horizontalAdvance(item.label));
+    }
+    return kCustomComboTextLeft + widest + kCustomComboChevronGap + kCustomComboChevronFromRight;
+}
+
+void clsVellCustomCombo::growToLabels()
+{
+    // A hidden combo not sized by hand takes its size hint when it shows.
+    if (!m_sizeHint.isValid() || (!isVisible() && !testAttribute(Qt::WA_Resized)))
+        return;
+    const int wanted = sizeHint().width();
+    if (width() < wanted)
+        resize(wanted, height());
 }
 
 // ---- Geometry
@@ -178,6 +210,7 @@ void clsVellCustomCombo::paintEvent(QPaintEvent *event)
 
     const QString label =
         current.second.label.isEmpty() ? QString::fromLatin1(kCustomComboPlaceholder) : current.second.label;
+    textRect.setRight(qMin(textRect.right(), width() - kCustomComboChevronFromRight - kCustomComboChevronGap));
     painter.setFont(m_font);
     painter.setPen(m_textPen);
     painter.drawText(textRect, Qt::AlignVCenter, label);
@@ -247,6 +280,7 @@ void clsVellCustomCombo::handleAddItem(QString itemValue, QString itemLabel)
     if (it != m_items.end()) {
         it->key = itemValue;
         it->label = itemLabel;
+        growToLabels();
         return;
     }
     m_itemKeys.append(itemValue);
@@ -254,6 +288,7 @@ void clsVellCustomCombo::handleAddItem(QString itemValue, QString itemLabel)
     item.key = itemValue;
     item.label = itemLabel;
     m_items.insert(itemValue, item);
+    growToLabels();
 }
 
 void clsVellCustomCombo::handleAddItem(QString itemValue, QString itemLabel, bool isHeader, int category,
@@ -267,6 +302,7 @@ void clsVellCustomCombo::handleAddItem(QString itemValue, QString itemLabel, boo
     item.isHeader = isHeader;
     item.category = category;
     item.imageSource = imageSource;
+    growToLabels();
 }
 
 void clsVellCustomCombo::setCategoryImage(int category, QString imagePath)

@@ -63,7 +63,8 @@ public:
 
     QSize sizeHint() const override;
 
-    // What sizeHint answers; owners set it directly.
+    // What sizeHint answers, widened to the longest label; owners set it
+    // directly.
     QSize m_sizeHint;
     // The popup is open; read by the accessibility adapter.
     bool m_listShown = false;
@@ -111,6 +112,10 @@ private:
     QStringList m_itemKeys;
     QMap<QString, clsVellCustomListItem> m_items;
     QMap<int, QString> m_categoryImages;
+    // Width that shows every item's label whole, left of the chevron.
+    int labelsWidth() const;
+    // A combo already sized grows to a label added later.
+    void growToLabels();
     int m_currentIndex = -1;
     QColor m_backgroundColor;
     QColor m_backgroundEnabledColor;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -135,6 +136,7 @@ int clsVellCustomSettingsList::topBelowAnchor(const QRect &anchor, int x) const
 
 void clsVellCustomSettingsList::placeAndSize(QRect anchor, int width, bool accessibility)
 {
+    width = widthShowingRows(width);
     sizeList(QSize(width, m_keys.size() * kSettingsRowPitch + kSettingsFrameExtra));
 
     const int x = anchor.left() - width + kSettingsAnchorOverlap;
@@ -164,6 +166,69 @@ void clsVellCustomSettingsList::placeBelowWithRightEdgeAlignment(QRect anchor, i
 
 // ---- Row geometry
 
+namespace {
+
+struct SettingsRowRects
+{
+    QRect icon;
+    QRect label;
+    QRect value;
+};
+
+// Where a row's icon, label and value go in its row rectangle.
+SettingsRowRects settingsRowRects(const QRect &r, bool labelled, bool withIcon)
+{
+    const int textTop = r.top() + 4;
+    const int textBottom = r.bottom() - 4;
+    const int spare = r.width() - 24;
+    SettingsRowRects rects;
+    if (withIcon) {
+        const int d = (r.height() - 23) / 2;
+        const int w = 3 * (spare - (r.left() + 11)) / 5;
+        rects.icon = QRect(QPoint(r.left() + 11, r.top() + 4 + d), QPoint(r.left() + 25, r.top() + 18 + d));
+        rects.label = QRect(QPoint(r.left() + 35, textTop), QPoint(r.left() + 34 + w, textBottom));
+        rects.value = QRect(QPoint(r.left() + 37 + w, textTop), QPoint(r.right() - 12, textBottom));
+    } else if (labelled) {
+        const int w = 3 * spare / 5;
+        rects.label = QRect(QPoint(r.left() + 11, textTop), QPoint(r.left() + 10 + w, textBottom));
+        rects.value = QRect(QPoint(r.left() + 13 + w, textTop), QPoint(r.right() - 12, textBottom));
+    } else {
+        rects.value = QRect(QPoint(r.left() + 11, textTop), QPoint(r.right() - 13, textBottom));
+    }
+    return rects;
+}
+
+} // namespace
+
+int clsVellCustomSettingsList::widthShowingRows(int width) const
+{
+    const int size = rowFontSize();
+    const QFontMetrics labelMetrics(QFont(QStringLiteral("Open Sans"), size, 400));
+    const QFontMetrics valueMetrics(QFont(QStringLiteral("Open Sans"), size, 700));
+    // Rows span from x 1 to the width less 2, as the base lays them out.
+    const auto fits = [&](int w) {
+        for (int row = 0; row < m_labels.size(); ++row) {
+            const bool labelled = !m_labels.at(row).isEmpty();
+            const bool withIcon = labelled && !m_iconPaths.value(row).isEmpty();
+            const SettingsRowRects rects = settingsRowRects(QRect(1, 0, w - 2, kSettingsRowPitch - 1), labelled,
+                                                            withIcon);
+            // A pixel to spare keeps the ink off the box's edge.
+            if (labelled && labelMetrics.horizontalAdvance(m_labels.at(row)) >= rects.label.width())
+                return false;
+            for (const QString &value : m_options.value(row)) {
+                if (valueMetrics.horizontalAdvance(value) >= rects.value.width())
+                    return false;
+            }
+        }
+        return true;
+    };
+    // Wide enough for any row long before this.
+    const int widest = width + 1000;
+    while (width < widest && !fits(width))
+        ++width;
+    return width;
+}
+
 void clsVellCustomSettingsList::resetItemRectList()
 {
     m_iconRects.clear();
@@ -176,26 +241,10 @@ void clsVellCustomSettingsList::appendItemRect(QRect r)
     const int row = m_valueRects.size();
     const bool labelled = !m_labels.value(row).isEmpty();
     const bool withIcon = labelled && !m_iconPaths.value(row).isEmpty();
-    const int textTop = r.top() + 4;
-    const int textBottom = r.bottom() - 4;
-    const int spare = r.width() - 24;
-
-    if (withIcon) {
-        const int d = (r.height() - 23) / 2;
-        const int w = 3 * (spare - (r.left() + 11)) / 5;
-        m_iconRects.append(QRect(QPoint(r.left() + 11, r.top() + 4 + d), QPoint(r.left() + 25, r.top() + 18 + d)));
-        m_labelRects.append(QRect(QPoint(r.left() + 35, textTop), QPoint(r.left() + 34 + w, textBottom)));
-        m_valueRects.append(QRect(QPoint(r.left() + 37 + w, textTop), QPoint(r.right() - 12, textBottom)));
-    } else if (labelled) {
-        const int w = 3 * spare / 5;
-        m_iconRects.append(QRect());
-        m_labelRects.append(QRect(QPoint(r.left() + 11, textTop), QPoint(r.left() + 10 + w, textBottom)));
-        m_valueRects.append(QRect(QPoint(r.left() + 13 + w, textTop), QPoint(r.right() - 12, textBottom)));
-    } else {
-        m_iconRects.append(QRect());
-        m_labelRects.append(QRect());
-        m_valueRects.append(QRect(QPoint(r.left() + 11, textTop), QPoint(r.right() - 13, textBottom)));
-    }
+    const SettingsRowRects rects = settingsRowRects(r, labelled, withIcon);
+    m_iconRects.append(rects.icon);
+    m_labelRects.append(rects.label);
+    m_valueRects.append(rects.value);
 }
 
 // ---- Values
@@ -604,11 +653,8 @@ QString clsVellCustomSettingsList::getKeyboardFocusedValue() const
 
 // ---- Painting
 
-void clsVellCustomSettingsList::paintItem(int row, QPainter &painter)
+int clsVellCustomSettingsList::rowFontSize()
 {
-    if (!isRow(row) || row >= m_valueRects.size())
-        return; // not laid out yet
-
     int sizes[kSettingsToolbarFontSizes];
     for (int &size : sizes)
         size = kSettingsDefaultFontSize;
@@ -617,7 +663,15 @@ void clsVellCustomSettingsList::paintItem(int row, QPainter &painter)
                                                           sizes[6], sizes[7], sizes[8], sizes[9], sizes[10], sizes[11],
                                                           sizes[12]);
     }
-    const int fontSize = sizes[kSettingsFontSizeSlot] > 0 ? sizes[kSettingsFontSizeSlot] : kSettingsDefaultFontSize;
+    return sizes[kSettingsFontSizeSlot] > 0 ? sizes[kSettingsFontSizeSlot] : kSettingsDefaultFontSize;
+}
+
+void clsVellCustomSettingsList::paintItem(int row, QPainter &painter)
+{
+    if (!isRow(row) || row >= m_valueRects.size())
+        return; // not laid out yet
+
+    const int fontSize = rowFontSize();
     m_valueFont = QFont(QStringLiteral("Open Sans"), fontSize, 700);
     m_itemFont = QFont(QStringLiteral("Open Sans"), fontSize, 400);
 

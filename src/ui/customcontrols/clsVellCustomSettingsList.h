@@ -123,6 +123,11 @@ protected:
 
 private:
     bool isRow(int row) const { return row >= 0 && row < m_labels.size(); }
+    // The point size the rows paint with: the class toolbar's scaled one.
+    static int rowFontSize();
+    // The least popup width, from `width` on, whose rows show each label and
+    // every value of its row whole in the fonts they paint with.
+    int widthShowingRows(int width) const;
     // The row's selected value; empty for an invalid row or selection.
     QString selectedValue(int row) const;
     // Mouse release and Space: cycle an enabled row and report it.

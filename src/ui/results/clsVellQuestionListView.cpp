@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QMutexLocker>
 #include <QPaintEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
@@ -374,7 +375,16 @@ void clsVellQuestionListView::paintRow(QPainter &painter, int row, const QRect &
         const bool reaches = (frame.bottom() + 4 >= -19 && frame.bottom() + 24 < m_visibleHeight) ||
                              (frame.bottom() - 11 >= -2 && frame.bottom() - 8 < m_visibleHeight);
         if (reaches) {
-            const QRect box(QPoint(frame.left(), frame.bottom() + 4), QPoint(frame.right(), frame.bottom() + 23));
+            QRect box(QPoint(frame.left(), frame.bottom() + 4), QPoint(frame.right(), frame.bottom() + 23));
+            // The box is the least: a caption wider or taller in its font
+            // widens it about the frame's middle, up to the view's edges, and
+            // lengthens it downwards.
+            const QFontMetrics metrics(font);
+            const int wider = metrics.horizontalAdvance(question->m_caption) - box.width();
+            if (wider > 0)
+                box.adjust(-(wider + 1) / 2, 0, (wider + 1) / 2, 0);
+            box.setHeight(qMax(box.height(), metrics.height()));
+            box = box.intersected(QRect(0, box.top(), width(), box.height()));
             painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, question->m_caption);
             captionDrawn = true;
         }

@@ -1015,6 +1015,20 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         if (!isQuizzing && globalAccessibility && layoutParts().config.accessibleResultsMinimumWidth && m_resultsWindow)
             setMinimumWidth(layoutParts().sizer.questionListMinimumWidth(m_resultsWindow->isTrayHandlePulledOut()));
         const QSize size = layoutParts().sizer.openSize(window, remembered, state);
+        // The attached window widens the strip, and the strip's results
+        // button moves with its right end: the toolbar moves the other way,
+        // so that the button stays under the pointer that opened the window.
+        int buttonShift = 0;
+        if (!globalAccessibility) {
+            ToolbarWindowShape::State opened = windowShapeState();
+            opened.lower = isQuizzing ? ToolbarWindowShape::LowerWindow::QuizResults
+                                      : ToolbarWindowShape::LowerWindow::Results;
+            for (const ToolbarWindowShape::ButtonSpot &spot : m_windowShape.layout(size, opened).buttons) {
+                clsSvgActionButton *button = m_actionButtons.value(spot.key, nullptr);
+                if (button && button->isVisible() && resultsKeys.contains(spot.key))
+                    buttonShift = spot.topLeft.x() - button->x();
+            }
+        }
         saveNewSize(size);
         resize(size);
         if (resultsWindow && resultsWindow->isVisible()) {
@@ -1022,6 +1036,11 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         } else if (resultsWindow) {
             m_prevPosition = pos();
             m_movedSincePrevPosition = false;
+            if (buttonShift != 0) {
+                ++m_codeTriggerMoveCount;
+                move(pos() - QPoint(buttonShift, 0));
+                QTimer::singleShot(m_codeTriggeredMoveResetMs, this, &MainToolbarBase::handleClearCodeTriggeredMove);
+            }
             if (isQuizzing) {
                 m_quizResultsWindow->handleShowHide(true, true);
                 emit on_quizResultsWindowShown();

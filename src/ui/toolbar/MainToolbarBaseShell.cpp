@@ -428,6 +428,7 @@ ToolbarWindowShape::State MainToolbarBase::windowShapeState()
     state.pollingToolsWidth = m_pollingToolsWidth;
     state.attendance = attendanceStrip();
     state.targetLabelWidth = m_targetLabel.width();
+    state.mainToolsWidth = m_mainToolsWidth;
     return state;
 }
 
@@ -452,11 +453,12 @@ void MainToolbarBase::applyWindowShape(QSize size, bool accessibleResize)
         ToolbarWindowShape::apply(m_windowShape.accessibleLayout(size, windowShapeState()), windowShapeWidgets());
         return;
     }
-    const ToolbarWindowShape::Layout layout = m_windowShape.layout(size, windowShapeState());
+    const ToolbarWindowShape::State state = windowShapeState();
+    const ToolbarWindowShape::Layout layout = m_windowShape.layout(size, state);
     if (globalAccessibility)
         qCDebug(qxCategory).noquote() << "do not call setMask if globalAccessibility as ON";
     else
-        setMask(layout.mask);
+        setMask(m_windowShape.paintedMask(layout, state));
     if (layout.handleOnly)
         return;
     m_windowPath = layout.outline;
@@ -484,6 +486,13 @@ void MainToolbarBase::paintEvent(QPaintEvent *event)
     if (!ToolbarWindowShape::shouldPaint(isVisible(), globalAccessibility, event->region()))
         return;
     QPainter painter(this);
+    if (!globalAccessibility) {
+        // Nothing fills the window before this paint: what it leaves
+        // unpainted would keep an earlier row's pixels.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(event->rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
 
     ToolbarWindowShape::PaintState state;
@@ -684,8 +693,10 @@ void MainToolbarBase::applyTheme(clsVellTheme *theme)
         anonymous = SETTINGS_MENU_VALUE_OFF;
     }
     const bool anonymousOn = anonymous == SETTINGS_MENU_VALUE_ON;
-    for (int i = 0; i < m_pollingRowWidgets.size(); ++i) {
-        auto *label = qobject_cast<QLabel *>(m_pollingRowWidgets.at(i));
+    // The running poll's labels: the "Poll" header, the "Responses" header
+    // and the count, in the order the layout built them.
+    for (int i = 0; i < m_pollingActiveLabels.size(); ++i) {
+        QLabel *label = m_pollingActiveLabels.at(i);
         if (!label)
             continue;
         if (i == 1) {

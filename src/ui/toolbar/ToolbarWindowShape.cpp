@@ -215,6 +215,20 @@ ToolbarWindowShape::Layout ToolbarWindowShape::layout(QSize size, const State &s
     return out;
 }
 
+QRegion ToolbarWindowShape::paintedMask(const Layout &layout, const State &state) const
+{
+    QRegion painted(QRect(LOGO_LEFT_PX, LOGO_TOP_PX, LOGO_DIAMETER_PX, LOGO_DIAMETER_PX), QRegion::Ellipse);
+    if (!layout.handleOnly) {
+        const QPainterPath body = toolbarShapeIsMainMode(state.mode) && layout.lowerWindow == LowerWindow::None
+            ? toolbarShapeStripRect(state.mainToolsWidth + 26)
+            : layout.outline;
+        painted += QRegion(body.toFillPolygon().toPolygon(), Qt::WindingFill);
+        if (layout.lowerWindow != LowerWindow::None)
+            painted += layout.lowerWindowRect;
+    }
+    return layout.mask.intersected(painted);
+}
+
 ToolbarWindowShape::Layout ToolbarWindowShape::accessibleLayout(QSize size, const State &state) const
 {
     Layout out = places(size, state);

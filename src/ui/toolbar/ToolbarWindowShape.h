@@ -46,6 +46,11 @@ public:
     static constexpr int QUIZ_RESULTS_BUTTON_X_PX = 363;
     // A divider drawn at x is the line x + 81 from the strip's top, 48 long.
     static constexpr int DIVIDER_OFFSET_PX = 81;
+    // The logo's disc within the handle, left of where each row's first
+    // button begins (a row's back arrow at x 43 and beyond).
+    static constexpr int LOGO_LEFT_PX = 4;
+    static constexpr int LOGO_TOP_PX = 10;
+    static constexpr int LOGO_DIAMETER_PX = 41;
 
     // Which lower window is attached: the first of results, quiz results,
     // roster and participants whose visibility flag is set.
@@ -104,6 +109,8 @@ public:
         int pollingToolsWidth = 330;
         AttendanceStrip attendance;
         int targetLabelWidth = 0;
+        // The main strip's body is this wide plus 26 (modes 0 and 8).
+        int mainToolsWidth = 262;
     };
 
     struct ButtonSpot
@@ -182,6 +189,12 @@ public:
     // Mask, outline and places for a window of the size (what
     // ReconstructWindowMask sets).
     Layout layout(QSize size, const State &state) const;
+    // Of the layout's mask, what the paint covers: the logo's disc, the
+    // strip's body as the plan fills it and the lower window. The window
+    // takes this as its mask: without a compositor nothing of a window is
+    // transparent, so a part of the mask left unpainted would show whatever
+    // the window's buffer last held.
+    QRegion paintedMask(const Layout &layout, const State &state) const;
     // Accessibility mode's resize: no mask and no outline; of the lower
     // windows only results and quiz results are placed.
     Layout accessibleLayout(QSize size, const State &state) const;

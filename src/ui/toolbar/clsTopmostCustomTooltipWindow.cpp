@@ -1,5 +1,6 @@
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -71,10 +72,18 @@ clsTopmostCustomTooltipWindow::~clsTopmostCustomTooltipWindow()
 void clsTopmostCustomTooltipWindow::layOut(QWidget *widget, QPoint point)
 {
     const int n = static_cast<int>(m_lines.size());
+    // The estimate per character is the least; a line wider in the font the
+    // bubble paints with widens it.
+    m_font = QFont(QStringLiteral("Open Sans"), clsTopmostCustomTooltipWindowTextSize());
+    const QFontMetrics metrics(m_font);
     qsizetype longest = 0;
-    for (const QString &line : std::as_const(m_lines))
+    int widest = 0;
+    for (const QString &line : std::as_const(m_lines)) {
         longest = qMax(longest, line.size());
-    const int c = static_cast<int>(static_cast<double>(longest) * CHAR_WIDTH_PX);
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    }
+    // A pixel either side keeps the ink off the text area's edges.
+    const int c = qMax(static_cast<int>(static_cast<double>(longest) * CHAR_WIDTH_PX), widest > 0 ? widest + 2 : 0);
     const int w = c + 2 * TEXT_INSET_PX;
     const int h = LINE_PITCH_PX * n + 28;
     const int bubbleHeight = LINE_PITCH_PX * n + 20;
@@ -216,7 +225,9 @@ void clsTopmostCustomTooltipWindow::paintEvent(QPaintEvent *event)
     QRect lineRect = m_textRect;
     for (const QString &line : std::as_const(m_lines)) {
         if (!line.isEmpty())
-            painter.drawText(lineRect, Qt::AlignHCenter, line);
+            // A line is taller than the pitch: its descenders reach into
+            // the bubble's padding below.
+            painter.drawText(lineRect, Qt::AlignHCenter | Qt::TextDontClip, line);
         lineRect.translate(0, LINE_PITCH_PX);
     }
 }

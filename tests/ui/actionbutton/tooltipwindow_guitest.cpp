@@ -88,14 +88,15 @@ TEST_F(TopmostTooltipWindowTest, SizesBubbleTextAndArrowFromTheLineCountAndLonge
         int width, height;
         QRect textRect;
     } cases[] = {
-        // 16 characters: 110.4 px of text, truncated.
-        {"Collapse Toolbar", {"Collapse Toolbar"}, 134, 46, QRect(QPoint(12, 18), QPoint(121, 35))},
+        // 16 characters are estimated at 110.4 px; in 12-point Open Sans the
+        // line is 124 px, and a pixel either side makes 126.
+        {"Collapse Toolbar", {"Collapse Toolbar"}, 126 + 24, 46, QRect(QPoint(12, 18), QPoint(137, 35))},
         // A trailing line feed makes a second, empty line.
-        {"ab\n", {"ab", ""}, 13 + 24, 64, QRect(QPoint(12, 18), QPoint(24, 53))},
+        {"ab\n", {"ab", ""}, 21 + 24, 64, QRect(QPoint(12, 18), QPoint(32, 53))},
         // Nothing but the bubble and the arrow.
         {"", {""}, 24, 46, QRect(QPoint(12, 18), QPoint(11, 35))},
-        {"Expand Toolbar\nsecond line\n\nx", {"Expand Toolbar", "second line", "", "x"}, 96 + 24, 100,
-         QRect(QPoint(12, 18), QPoint(107, 89))},
+        {"Expand Toolbar\nsecond line\n\nx", {"Expand Toolbar", "second line", "", "x"}, 118 + 24, 100,
+         QRect(QPoint(12, 18), QPoint(129, 89))},
     };
     for (const auto &c : cases) {
         clsTopmostCustomTooltipWindow *w = open(nullptr, point, c.text);
@@ -145,9 +146,9 @@ TEST_F(TopmostTooltipWindowTest, AnchorIsThePointInTheOwningWindow)
 {
     QWidget owner;
     owner.move(100, 200);
-    // Half the 134-wide window left of the anchor (184, 254).
+    // Half the 150-wide window left of the anchor (184, 254).
     clsTopmostCustomTooltipWindow *w = open(&owner, QPoint(84, 54), "Collapse Toolbar");
-    EXPECT_EQ(w->geometry(), QRect(184 - 67, 254, 134, 46));
+    EXPECT_EQ(w->geometry(), QRect(184 - 75, 254, 150, 46));
 }
 
 TEST_F(TopmostTooltipWindowTest, NearTheBottomTheBubbleSitsAboveTheOwningWindow)
@@ -162,18 +163,19 @@ TEST_F(TopmostTooltipWindowTest, NearTheBottomTheBubbleSitsAboveTheOwningWindow)
         SCOPED_TRACE(pointY);
         clsTopmostCustomTooltipWindow *w = open(&owner, QPoint(84, pointY), "Expand Toolbar\nmore");
         ASSERT_TRUE(w->placedAbove());
-        // 14 characters: 96 px of text, a window 120 wide.
-        const int x = owner.x() + 84 - 120 / 2;
-        EXPECT_EQ(w->windowRect(), QRect(QPoint(x, wy - 36 - 26), QPoint(x + 119, wy + 1)));
+        // "Expand Toolbar" in 12-point Open Sans: 118 px of text, a window
+        // 142 wide.
+        const int x = owner.x() + 84 - 142 / 2;
+        EXPECT_EQ(w->windowRect(), QRect(QPoint(x, wy - 36 - 26), QPoint(x + 141, wy + 1)));
         EXPECT_EQ(w->geometry(), w->windowRect());
-        EXPECT_EQ(w->bubbleRect(), QRect(QPoint(x, wy - 62), QPoint(x + 119, wy - 7)));
-        EXPECT_EQ(w->textRect(), QRect(12, 10, 96, 36));
-        EXPECT_EQ(w->arrow(), QPolygon({QPoint(54, 56), QPoint(66, 56), QPoint(60, 64)}));
+        EXPECT_EQ(w->bubbleRect(), QRect(QPoint(x, wy - 62), QPoint(x + 141, wy - 7)));
+        EXPECT_EQ(w->textRect(), QRect(12, 10, 118, 36));
+        EXPECT_EQ(w->arrow(), QPolygon({QPoint(65, 56), QPoint(77, 56), QPoint(71, 64)}));
         const QRegion mask = w->mask();
         EXPECT_TRUE(mask.contains(QPoint(0, 0)));
-        EXPECT_TRUE(mask.contains(QPoint(119, 55)));
+        EXPECT_TRUE(mask.contains(QPoint(141, 55)));
         EXPECT_FALSE(mask.contains(QPoint(0, 56)));
-        EXPECT_TRUE(mask.contains(QPoint(60, 61)));
+        EXPECT_TRUE(mask.contains(QPoint(71, 61)));
         w->onTooltipDismissed();
     }
     // A window just fitting above the bottom stays below.
@@ -190,7 +192,7 @@ TEST_F(TopmostTooltipWindowTest, WithoutAnOwningWindowTheBubbleAbovePointsAtTheP
     const QPoint point(area.center().x(), area.bottom() - 10);
     clsTopmostCustomTooltipWindow *w = open(nullptr, point, "Collapse Toolbar");
     ASSERT_TRUE(w->placedAbove());
-    EXPECT_EQ(w->geometry(), QRect(QPoint(point.x() - 67, point.y() - 44), QPoint(point.x() + 66, point.y() + 1)));
+    EXPECT_EQ(w->geometry(), QRect(QPoint(point.x() - 75, point.y() - 44), QPoint(point.x() + 74, point.y() + 1)));
     EXPECT_TRUE(area.contains(w->geometry().topLeft()));
 }
 

@@ -145,7 +145,7 @@ TEST(LayoutBuilder, LabelsAndCountdownsStandInTheirRowsInTheirLists)
     t.build();
 
     expectToolbarLabelRows(t);
-    EXPECT_EQ(t.m_questionTypeCombo->sizeHint(), QSize(156, 32));
+    EXPECT_EQ(t.m_questionTypeCombo->m_sizeHint, QSize(156, 32));
     EXPECT_EQ(t.m_questionTypeCombo->getCurrentKey(), QStringLiteral("multi"));
     // The sonar frames are rendered up front.
     ASSERT_NE(t.m_mainButtonAnimator, nullptr);
@@ -236,7 +236,7 @@ TEST(LayoutReinitialise, NewSelectorIsTheOneThePollingGroupShows)
     ASSERT_NE(t.m_questionTypeCombo, old.data());
     EXPECT_EQ(t.m_questionTypeCombo->itemKeys(), QStringList{QStringLiteral("multi")});
     EXPECT_EQ(t.m_questionTypeCombo->pos(), QPoint(134, 14));
-    EXPECT_EQ(t.m_questionTypeCombo->sizeHint(), QSize(156, 32));
+    EXPECT_EQ(t.m_questionTypeCombo->m_sizeHint, QSize(156, 32));
 
     t.applyToActionButtons(QStringLiteral("POLLING."), QLatin1Char('s'));
     EXPECT_TRUE(t.m_questionTypeCombo->isVisibleTo(&t));

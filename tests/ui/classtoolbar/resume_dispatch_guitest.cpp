@@ -49,12 +49,19 @@ TEST(ResumeDispatch, MaskIsTheHandleUpToSixtyAndTheStripBeyond)
 {
     DispatchToolbar toolbar;
     toolbar.ReconstructWindowMask(QSize(60, 60));
-    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60));
+    // The logo's disc in the handle, nothing of the strip.
+    EXPECT_TRUE(toolbar.mask().contains(QPoint(24, 30)));
+    EXPECT_FALSE(toolbar.mask().contains(QPoint(1, 1)));
+    EXPECT_EQ(toolbar.mask().boundingRect().right(), 44);
     EXPECT_TRUE(toolbar.m_windowPath.isEmpty());
 
     toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLING;
     toolbar.ReconstructWindowMask(QSize(400, 60));
-    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60).united(QRegion(34, 5, 367, 50)));
+    // The strip's outline, cut at the window's edge.
+    EXPECT_TRUE(toolbar.mask().contains(QPoint(399, 30)));
+    EXPECT_TRUE(toolbar.mask().contains(QPoint(200, 6)));
+    EXPECT_FALSE(toolbar.mask().contains(QPoint(200, 5)));
+    EXPECT_FALSE(toolbar.mask().contains(QPoint(1, 58)));
     // The polling outline without a lower window: 330 + 47 wide from x 34.
     EXPECT_EQ(toolbar.m_windowPath.boundingRect(), QRectF(34, 6, 377, 48));
 }

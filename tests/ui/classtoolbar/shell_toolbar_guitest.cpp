@@ -67,7 +67,7 @@ public:
     using clsMainToolbarWindow::m_layout;
     using clsMainToolbarWindow::m_mouseTracker;
     using clsMainToolbarWindow::m_pollScreenShotQueue;
-    using clsMainToolbarWindow::m_pollingRowWidgets;
+    using clsMainToolbarWindow::m_pollingActiveLabels;
     using clsMainToolbarWindow::m_pollingToolsWidth;
     using clsMainToolbarWindow::m_questions;
     using clsMainToolbarWindow::m_quizQuestions;
@@ -93,6 +93,7 @@ public:
     void gripperMove(int kind, QPoint p) { handleGripperMouseMove(SizeGripperTypes::_GripperType(kind), p); }
     void gripperUp(int kind, QPoint p) { handleGripperMouseUp(SizeGripperTypes::_GripperType(kind), p); }
     void themeChange(clsVellTheme *theme) { handleThemeChange(theme); }
+    void buildLayout() { handleUpdateButtonImageFeatureFlagChanged(true); }
     void key(QKeyEvent *event) { keyPressEvent(event); }
     void closing(QCloseEvent *event) { closeEvent(event); }
 };
@@ -168,17 +169,31 @@ TEST(ClassToolbarShell, MaskAndOutlineFollowTheSizeAndTheAttachedWindow)
     toolbar.init();
     ASSERT_NE(toolbar.m_resultsWindow, nullptr);
 
+    // The mask is what the toolbar paints: the logo's disc, the strip's
+    // outline and the attached window, never the handle's corners or the
+    // band's edges the outline leaves.
+    const auto expectMask = [&](const char *what, QList<QPoint> inside, QList<QPoint> outside) {
+        SCOPED_TRACE(what);
+        for (const QPoint &p : inside)
+            EXPECT_TRUE(toolbar.mask().contains(p)) << p.x() << "," << p.y();
+        for (const QPoint &p : outside)
+            EXPECT_FALSE(toolbar.mask().contains(p)) << p.x() << "," << p.y();
+    };
+    const QList<QPoint> handleCorners = {{1, 1}, {58, 1}, {1, 58}, {58, 58}};
+
     toolbar.resizeTo(QSize(60, 60));
-    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60));
+    expectMask("the handle", {{24, 30}, {5, 30}, {43, 30}}, handleCorners);
 
     toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLING;
     toolbar.resizeTo(QSize(420, 60));
     EXPECT_EQ(toolbar.m_windowPath.boundingRect(), QRectF(34, 6, 377, 48));
-    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60) + QRegion(34, 5, 387, 50));
+    expectMask("the polling strip", {{24, 30}, {200, 6}, {200, 53}, {410, 30}},
+               handleCorners + QList<QPoint>{{200, 5}, {200, 54}, {412, 30}, {419, 30}});
 
     toolbar.m_resultsVisible = true;
     toolbar.resizeTo(QSize(500, 300));
-    EXPECT_EQ(toolbar.mask(), QRegion(0, 0, 60, 60) + QRegion(34, 5, 467, 50) + QRegion(16, 54, 484, 246));
+    expectMask("the results below the strip", {{24, 30}, {200, 6}, {499, 30}, {16, 100}, {499, 299}},
+               QList<QPoint>{{1, 1}, {58, 1}, {200, 5}, {15, 100}});
     EXPECT_EQ(toolbar.m_resultsWindow->geometry(), QRect(16, 54, 484, 246));
 }
 
@@ -262,25 +277,27 @@ TEST(ClassToolbarShell, KeysStayOnTheToolbarAndArrowsMoveTheQuestionOncePerPress
 TEST(ClassToolbarShell, ThemeAppliesOnceAndTheResponsesHeaderFollowsTheAnonymousSetting)
 {
     ShellToolbar toolbar;
-    auto *poll = new QLabel(QStringLiteral("Poll"), &toolbar);
-    auto *header = new QLabel(QStringLiteral("Anonymous"), &toolbar);
-    auto *count = new QLabel(QStringLiteral("5"), &toolbar);
-    toolbar.m_pollingRowWidgets = {poll, header, count};
+    // The running poll's labels as the layout builds them: "Poll", the
+    // "Responses" header and the count.
+    toolbar.buildLayout();
+    ASSERT_GE(toolbar.m_pollingActiveLabels.size(), 3);
+    QLabel *poll = toolbar.m_pollingActiveLabels.at(0);
+    QLabel *header = toolbar.m_pollingActiveLabels.at(1);
+    // The menu's value stays OFF: a header reading "Anonymous" goes back.
+    header->setText(header->text().replace(QStringLiteral("Responses"), QStringLiteral("Anonymous")));
     clsVellTheme *anonymous = toolbar.m_themeManager->getTheme(QStringLiteral("anonymous"));
     ASSERT_NE(anonymous, nullptr);
 
     LogCapture log;
     toolbar.themeChange(anonymous);
-    // No settings menu: the anonymous value counts as off.
-    EXPECT_TRUE(log.anyContains(QStringLiteral("Failed to get anonymous from settings menu")));
-    EXPECT_EQ(header->text(), QStringLiteral("Responses"));
-    EXPECT_EQ(poll->text(), QStringLiteral("Poll"));
+    EXPECT_TRUE(header->text().contains(QStringLiteral("Responses"))) << header->text().toStdString();
+    EXPECT_TRUE(poll->text().contains(QStringLiteral("Poll")));
     EXPECT_FALSE(log.anyContains(QStringLiteral("Ignoring theme change, already")));
 
-    header->setText(QStringLiteral("Anonymous"));
+    header->setText(header->text().replace(QStringLiteral("Responses"), QStringLiteral("Anonymous")));
     toolbar.themeChange(anonymous);
     EXPECT_TRUE(log.anyContains(QStringLiteral("Ignoring theme change, already")));
-    EXPECT_EQ(header->text(), QStringLiteral("Anonymous")) << "a repeated theme re-skins nothing";
+    EXPECT_TRUE(header->text().contains(QStringLiteral("Anonymous"))) << "a repeated theme re-skins nothing";
 }
 
 TEST(ClassToolbarShell, UserIdIsTakenOnlyWhenItChanges)

@@ -345,11 +345,11 @@ TEST(EventMotionMask, TheMaskIsRebuiltForTheSizeItIsGivenNotTheWindowsOwn)
         QList<QPoint> inside;
         QList<QPoint> outside;
     } cases[] = {
-        // At the handle's width only the round main button's square is left.
-        {QSize(60, 60), {{0, 0}, {59, 59}}, {{60, 30}, {200, 30}}},
-        // The bar is (W - 33) wide from x 34: it reaches x = W.
-        {QSize(300, 60), {{30, 30}, {34, 5}, {300, 54}}, {{301, 30}, {200, 4}, {200, 55}}},
-        {QSize(500, 60), {{500, 30}}, {{501, 30}}},
+        // At the handle's width only the round main button's disc is left.
+        {QSize(60, 60), {{24, 30}, {43, 30}}, {{0, 0}, {59, 59}, {60, 30}, {200, 30}}},
+        // The bar's outline from x 34, cut at the window's right edge.
+        {QSize(300, 60), {{30, 30}, {34, 30}, {299, 53}}, {{301, 30}, {200, 4}, {200, 56}}},
+        {QSize(500, 60), {{200, 30}}, {{200, 5}, {501, 30}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width());

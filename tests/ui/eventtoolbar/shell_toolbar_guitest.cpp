@@ -67,7 +67,7 @@ public:
     using EventToolbar::m_mouseTracker;
     using EventToolbar::m_participantsWindow;
     using EventToolbar::m_plainQuizResultsWindow;
-    using EventToolbar::m_pollingRowWidgets;
+    using EventToolbar::m_pollingActiveLabels;
     using EventToolbar::m_questions;
     using EventToolbar::m_quizResultsWindow;
     using EventToolbar::m_quizV2ResultsWindow;
@@ -178,15 +178,17 @@ TEST(EventToolbarShell, WindowMaskKeepsTheHandleTheBarAndTheAttachedWindow)
         QList<QPoint> inside;
         QList<QPoint> outside;
     } cases[] = {
+        // Only what is painted: the logo's disc, the bar's outline and the
+        // attached window.
         {"collapsed: the handle alone", IMainToolbarWindow::MODE_MAIN, false, QSize(60, 60),
-         {{0, 0}, {59, 59}, {30, 30}},
-         {{60, 30}, {30, 60}}},
+         {{24, 30}, {5, 30}, {43, 30}},
+         {{0, 0}, {59, 59}, {60, 30}, {30, 60}}},
         {"polling bar", IMainToolbarWindow::MODE_POLLING, false, QSize(411, 60),
-         {{10, 10}, {100, 5}, {100, 54}, {410, 30}},
-         {{100, 4}, {100, 55}, {412, 30}}},
+         {{24, 30}, {100, 6}, {100, 53}, {410, 30}},
+         {{10, 10}, {100, 5}, {100, 54}, {412, 30}}},
         {"results window below the bar", IMainToolbarWindow::MODE_POLLING, true, QSize(700, 500),
-         {{100, 5}, {16, 54}, {20, 300}, {699, 499}, {100, 55}},
-         {{15, 300}, {100, 4}, {700, 300}, {20, 500}}},
+         {{100, 6}, {16, 54}, {20, 300}, {699, 499}, {100, 55}},
+         {{15, 300}, {100, 5}, {700, 300}, {20, 500}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,7 +230,7 @@ TEST(EventToolbarShell, ThemeTurnsTheHeaderBackToResponsesWithoutAnAnonymousSett
     EventShellToolbar toolbar;
     auto *title = new QLabel(QStringLiteral("Poll"), &toolbar);
     auto *header = new QLabel(QStringLiteral("Anonymous Anonymous"), &toolbar);
-    toolbar.m_pollingRowWidgets = {title, header};
+    toolbar.m_pollingActiveLabels = {title, header};
     LogCapture log(LogCapture::Warnings);
     toolbar.applyTheme(toolbar.m_themeManager->getCurrent());
     EXPECT_EQ(header->text(), QStringLiteral("Responses Anonymous")) << "only the first word changes";

@@ -92,6 +92,9 @@ protected:
 
     // The poll settings menu: two switches (the second disabled when asked)
     // and a command row.
+    // Asked for 169 wide, the poll menu's labels and values in their Open
+    // Sans faces need 186.
+    static constexpr int kPollMenuWidth = 186;
     static void fillPollMenu(clsVellCustomSettingsList &list, bool confidenceDisabled = true)
     {
         list.addItem(QStringLiteral("anonymous"), QStringLiteral("Anonymous"), {QStringLiteral("OFF"), QStringLiteral("ON")});
@@ -122,26 +125,26 @@ TEST_F(SettingsListTest, PollMenuGeometry)
     SettingsListProbe list(nullptr);
     fillPollMenu(list);
 
-    EXPECT_EQ(list.size(), QSize(169, 103));
-    EXPECT_EQ(list.pos(), QPoint(kAnchor.left() - 157, kAnchor.bottom() - 12));
+    EXPECT_EQ(list.size(), QSize(kPollMenuWidth, 103));
+    EXPECT_EQ(list.pos(), QPoint(kAnchor.left() - kPollMenuWidth + 12, kAnchor.bottom() - 12));
     ASSERT_EQ(list.m_valueRects.size(), 3);
     ASSERT_EQ(list.m_labelRects.size(), 3);
     ASSERT_EQ(list.m_iconRects.size(), 3);
     for (int row = 0; row < 3; ++row) {
         const QRect r = list.menuItemRect(row);
         EXPECT_EQ(r.left(), 1);
-        EXPECT_EQ(r.right(), 167);
+        EXPECT_EQ(r.right(), kPollMenuWidth - 2);
         EXPECT_EQ(list.m_valueRects[row].top(), r.top() + 4);
         EXPECT_EQ(list.m_valueRects[row].bottom(), r.bottom() - 4);
         EXPECT_TRUE(list.m_iconRects[row].isNull());
     }
     EXPECT_EQ(list.m_labelRects[0].left(), 12);
-    EXPECT_EQ(list.m_labelRects[0].right(), 96);
-    EXPECT_EQ(list.m_valueRects[0].left(), 99);
-    EXPECT_EQ(list.m_valueRects[0].right(), 155);
+    EXPECT_EQ(list.m_labelRects[0].right(), 107);
+    EXPECT_EQ(list.m_valueRects[0].left(), 110);
+    EXPECT_EQ(list.m_valueRects[0].right(), 172);
     EXPECT_TRUE(list.m_labelRects[2].isNull());
     EXPECT_EQ(list.m_valueRects[2].left(), 12);
-    EXPECT_EQ(list.m_valueRects[2].right(), 154);
+    EXPECT_EQ(list.m_valueRects[2].right(), 171);
 
     // Not an accessibility popup: a panel that takes the keyboard only when
     // needed, raised above the toolbar.
@@ -180,22 +183,22 @@ TEST_F(SettingsListTest, PlacementBesideAnchor)
     const QRect screen(0, 0, 1920, 1080);
 
     list.placeOverlapped(QRect(QPoint(200, 50), QPoint(300, 80)));
-    EXPECT_EQ(list.pos(), QPoint(200 + 50 - 169, 68));
+    EXPECT_EQ(list.pos(), QPoint(200 + 50 - kPollMenuWidth, 68));
 
     list.placeBelowWithRightEdgeAlignment(QRect(QPoint(600, 100), QPoint(639, 129)), 6, screen);
-    EXPECT_EQ(list.pos(), QPoint(639 - 169 + 2, 135));
+    EXPECT_EQ(list.pos(), QPoint(639 - kPollMenuWidth + 2, 135));
     EXPECT_EQ(list.geometry().right(), 640);
 
     // No room below: above the anchor, the same gap away.
     list.placeBelowWithRightEdgeAlignment(QRect(QPoint(600, 1000), QPoint(639, 1029)), 6, screen);
-    EXPECT_EQ(list.pos(), QPoint(472, 1000 - 6 - 103));
+    EXPECT_EQ(list.pos(), QPoint(639 - kPollMenuWidth + 2, 1000 - 6 - 103));
 
     // Accessibility popups have a title bar: below the anchor.
     globalAccessibility = true;
     LogCapture log;
     list.placeOverlapped(QRect(QPoint(200, 50), QPoint(300, 80)));
-    EXPECT_EQ(list.pos(), QPoint(81, 100));
-    EXPECT_TRUE(log.anyContains(QStringLiteral("pointWithoutTitlebar= QPoint(81,68) , pointWithTitlebar= QPoint(81,100)")))
+    EXPECT_EQ(list.pos(), QPoint(64, 100));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("pointWithoutTitlebar= QPoint(64,68) , pointWithTitlebar= QPoint(64,100)")))
         << joined(log.lines()).toStdString();
 }
 
@@ -295,7 +298,7 @@ TEST_F(SettingsListTest, MenuItemOperations)
         EXPECT_EQ(list.menuItemEnabled(r.row), r.enabled) << r.row;
         EXPECT_EQ(!list.menuItemRect(r.row).isNull(), r.hasRect) << r.row;
     }
-    EXPECT_EQ(list.menuItemRect(1), QRect(QPoint(1, 36), QPoint(167, 67)));
+    EXPECT_EQ(list.menuItemRect(1), QRect(QPoint(1, 36), QPoint(kPollMenuWidth - 2, 67)));
     EXPECT_TRUE(list.getKeyboardFocusedLabel().isEmpty()); // no keyboard row yet
     list.resetHoverAndKeyboardIndex();
     EXPECT_EQ(list.getKeyboardFocusedLabel(), QStringLiteral("Anonymous"));
@@ -631,8 +634,8 @@ TEST_F(SettingsListTest, ValuesPaintedInRowColoursAndAlignment)
     EXPECT_LE(left.first, 15);
     EXPECT_LT(left.second, 140);
 
-    // Each row asks the toolbar for its scaled font size.
-    EXPECT_EQ(toolbar.callCount(QStringLiteral("getDisplayScalingFactorAndUpdateFontSize")), 3);
+    // The sizing and each row ask the toolbar for its scaled font size.
+    EXPECT_EQ(toolbar.callCount(QStringLiteral("getDisplayScalingFactorAndUpdateFontSize")), 4);
 }
 
 TEST_F(SettingsListTest, IconDrawnInItsRectangleOnlyForLabelledRows)

@@ -62,7 +62,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
 .group { border: 1px solid #c9d1dc; border-radius: 6px; padding: 8px 12px; margin-top: 8px; }
 .group h2 { font-size: 17px; margin: 0 0 4px; }
 .group li { margin: 2px 0; }
-#join-code { font-family: 'DejaVu Sans', sans-serif; font-weight: bold; font-size: 56px; letter-spacing: 4px;
+#join-code { font-family: 'DejaVu Sans', sans-serif; font-weight: bold; font-size: 56px;
              margin: 8px 0; }
 </style>
 </head>

@@ -368,6 +368,19 @@ protected:
         });
     }
 
+    // The id of the question the cloud creates after the first `before`,
+    // waiting for it; empty on failure.
+    std::string waitForQuestionAfter(std::size_t before)
+    {
+        std::string questionId;
+        waitFor("the question in the cloud", [&] {
+            const auto ids = services->activities.questionIds();
+            questionId = ids.size() > before ? ids.back() : std::string();
+            return !questionId.empty();
+        });
+        return questionId;
+    }
+
     // Starts a multiple-choice poll from the toolbar's main row: the
     // question reaches the cloud with the screen's picture, and the base
     // polls. The question's id; empty on failure.
@@ -376,13 +389,8 @@ protected:
         step("start a poll over the screen");
         if (!clickIn(toolbar, pollingButton) || !waitForRow(toolbar, true) || !clickIn(toolbar, pollrow::kStartStop))
             return {};
-        const std::size_t before = services->activities.questionIds().size();
-        std::string questionId;
-        if (!waitFor("the question in the cloud", [&] {
-                const auto ids = services->activities.questionIds();
-                questionId = ids.size() > before ? ids.back() : std::string();
-                return !questionId.empty();
-            }))
+        const std::string questionId = waitForQuestionAfter(services->activities.questionIds().size());
+        if (questionId.empty())
             return {};
         const auto question = services->activities.question(questionId);
         EXPECT_TRUE(question && question->imageReceived) << "the question came without its screenshot";

@@ -299,3 +299,71 @@ TEST_F(WebAppStandIn, TheCourseListAsksOnceForAFrequencyCheckWhileABaseIsConnect
     for (int i = asked + 1; i < web.addresses.size(); ++i)
         EXPECT_NE(WebAppAddress(web.addresses[i]).item("qt.app.checkfrequency"), "1");
 }
+
+// The pick's note stands while the desktop takes the course up and goes when
+// the desktop shows the course list again after the class, though the
+// picked course stays in the address (the desktop leaves it there).
+TEST_F(WebAppStandIn, ThePickNoteGoesWhenTheCourseListIsShownAgainAfterTheClass)
+{
+    WebAppPageUnderTest web;
+    web.page.setVisible(true);
+    web.page.load(QUrl(base + QStringLiteral("/#/qtlaunch/") + QString::fromStdString(instructor.loginToken)));
+    ASSERT_GE(web.waitForTitle(TestCloudWebApp::TITLE_COURSES), 0);
+    ASSERT_TRUE(webAppWaitUntil([&] {
+        return web.run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
+    }));
+    const auto note = [&] { return web.run(QStringLiteral("document.getElementById('course-picked').textContent")).toString(); };
+
+    const int before = int(web.addresses.size());
+    web.run(QStringLiteral("document.querySelector('[data-course-id]').click(); 1"));
+    const int picked = web.waitForAddress([](const WebAppAddress &a) { return a.has("qt.app.session.courseid"); }, before);
+    ASSERT_GE(picked, 0);
+    EXPECT_TRUE(webAppWaitUntil([&] {
+        return note() == QStringLiteral("Starting %1 in Quorix Duruv").arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME));
+    })) << note().toStdString();
+
+    // The desktop hides its window while the class runs, and shows it once the class has ended.
+    web.page.setVisible(false);
+    ASSERT_TRUE(webAppWaitUntil([&] { return web.run(QStringLiteral("document.visibilityState")).toString() == "hidden"; }));
+    EXPECT_FALSE(note().isEmpty()) << "the note went while the class ran";
+    web.page.setVisible(true);
+    EXPECT_TRUE(webAppWaitUntil([&] { return note().isEmpty(); })) << note().toStdString();
+    EXPECT_TRUE(WebAppAddress(web.page.url()).has("qt.app.session.courseid"));
+}
+
+// The pages the desktop's own windows open through the launch route: the
+// groups page lists the course's groups and closes with the word of the
+// button pressed; the join page shows the event's code and closes.
+TEST_F(WebAppStandIn, TheGroupsAndJoinPagesShowTheirContentAndCloseOnTheirButtons)
+{
+    webApp.setGroups("course-1", {{"Group 1", {"Nadia Brennan", "Tomas Varga"}}});
+    const QString launch = base + QStringLiteral("/#/qtlaunch/") + QString::fromStdString(instructor.loginToken);
+    const struct
+    {
+        const char *items;
+        const char *shown;  // the text the page shows
+        const char *button; // pressed to close
+        const char *action; // what the address then says
+    } pages[] = {
+        {"?state=startGroup&courseId=course-1", "Group 1Nadia BrennanTomas Varga", "groups-ready", "readyToPollGroupModal"},
+        {"?state=startGroup&courseId=course-1", "Group 1Nadia BrennanTomas Varga", "groups-close", "closeGroupModal"},
+        {"?state=eventQrCode&courseId=e-1&joinCode=EVENT7&eventName=Demo%20event", "EVENT7", "join-close",
+         "closeGroupModal"},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.button);
+        WebAppPageUnderTest web;
+        web.page.load(QUrl(launch + QLatin1String(page.items)));
+        const QString where = QLatin1String(page.button).startsWith(QLatin1String("join")) ? QStringLiteral("join-code")
+                                                                                          : QStringLiteral("group-list");
+        EXPECT_TRUE(webAppWaitUntil([&] {
+            return web.run(QStringLiteral("document.getElementById('%1').textContent").arg(where)).toString()
+                   == QLatin1String(page.shown);
+        })) << web.run(QStringLiteral("document.getElementById('%1').textContent").arg(where)).toString().toStdString();
+        const int before = int(web.addresses.size());
+        web.run(QStringLiteral("document.getElementById('%1').click(); 1").arg(QLatin1String(page.button)));
+        EXPECT_GE(web.waitForAddress([&](const WebAppAddress &a) { return a.item("qt.app.group.action") == QLatin1String(page.action); },
+                                     before),
+                  0);
+    }
+}

@@ -1,6 +1,7 @@
 #include "ui/events/eventsQrModal.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QVBoxLayout>
@@ -15,6 +16,8 @@
 #include "util/WebLinkPolicy.h"
 #include "util/qxlog.h"
 
+const QString eventsQrModal::TEXT_WINDOW_TITLE =
+    QCoreApplication::translate("eventsQrModal", "Quorix Duruv Join Code");
 const QString eventsQrModal::EVENTS_QR_MODAL_ACTION_KEY = QStringLiteral("qt.app.group.action");
 const QString eventsQrModal::EVENTS_QR_MODAL_ACTION_VALUE_CLOSE = QStringLiteral("closeGroupModal");
 const QString eventsQrModal::ACTION_PROPERTY_LAUNCH_URL_GENERAL = QStringLiteral("qt.app.action.launchurl");
@@ -27,6 +30,7 @@ eventsQrModal::eventsQrModal()
 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(TEXT_WINDOW_TITLE);
     setMinimumSize(QR_WINDOW_MINIMUM_WIDTH, QR_WINDOW_MINIMUM_HEIGHT);
     resize(QR_WINDOW_DEFAULT_WIDTH, QR_WINDOW_DEFAULT_HEIGHT);
 

@@ -18,6 +18,8 @@ class eventsQrModal : public QDialog
     Q_OBJECT
 
 public:
+    // What the window shows: the event's join code.
+    static const QString TEXT_WINDOW_TITLE;
     static const QString EVENTS_QR_MODAL_ACTION_KEY;
     static const QString EVENTS_QR_MODAL_ACTION_VALUE_CLOSE;
     static const QString ACTION_PROPERTY_LAUNCH_URL_GENERAL;

@@ -98,6 +98,14 @@ void clsQuestionImageDownloader::sendImageRequest(clsQuestionResults *question, 
             continueRunLater();
         return;
     }
+    if (kind == RequestKind::ResumedClass && question->m_imageUrl.trimmed().isEmpty()) {
+        // A question without a picture (one asked from another device, a
+        // quiz question without an image) has nothing to fetch: the request
+        // would fail at once and end the run before the later questions.
+        qCDebug(qxCategory) << caller << "no image address for question" << question->m_questionIndex;
+        continueRunLater();
+        return;
+    }
     if (!m_imageNetworkManager) {
         m_imageNetworkManager = new QNetworkAccessManager(this);
         connect(m_imageNetworkManager, &QNetworkAccessManager::finished, this,

@@ -48,6 +48,14 @@ std::string TestCloudDemoStudents::answerFor(const std::string &answerType, std:
     return found == answers.end() ? std::string() : found->second[student % found->second.size()];
 }
 
+std::pair<double, double> TestCloudDemoStudents::targetClickFor(std::size_t student)
+{
+    // Three near the top left, two elsewhere: a region drawn there grades most of them.
+    static const std::pair<double, double> clicks[] = {
+        {0.14, 0.12}, {0.20, 0.16}, {0.62, 0.40}, {0.17, 0.10}, {0.45, 0.30}};
+    return clicks[student % (sizeof clicks / sizeof clicks[0])];
+}
+
 std::string TestCloudDemoStudents::userId(std::size_t student)
 {
     return "demo-student-" + std::to_string(student + 1);
@@ -66,11 +74,15 @@ void TestCloudDemoStudents::run()
         for (std::size_t student = 0; student < STUDENTS && !m_stop; ++student) {
             // A student takes a moment to answer; a stop cuts the wait short.
             m_wake.wait_for(lock, m_answerPause, [this] { return m_stop; });
+            const bool target = question.answerType == "TARGET_ANSWER";
             const std::string answer = answerFor(question.answerType, student);
-            if (m_stop || answer.empty())
+            if (m_stop || (answer.empty() && !target))
                 break;
             lock.unlock();
-            m_activities.addAnswer(question.questionId, userId(student), answer);
+            if (target)
+                m_activities.addTargetAnswer(question.questionId, userId(student), {targetClickFor(student)});
+            else
+                m_activities.addAnswer(question.questionId, userId(student), answer);
             TestCloudServices::announceAnswer(m_pusher, question.questionId);
             submitWhenDone(question, userId(student));
             lock.lock();

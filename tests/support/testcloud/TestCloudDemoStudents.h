@@ -1,6 +1,7 @@
 #pragma once
 // The demo course's students: a little after a question is created each of
-// them answers it, and the live channel tells the application, which then
+// them answers it (a target question with a click on its image), and the
+// live channel tells the application, which then
 // fetches the tally. A student who has answered every question of a quiz
 // submits it, and the live channel announces the submission with the
 // quiz's count. Runs on a thread of its own so the server never waits.
@@ -45,6 +46,9 @@ public:
     // The answer the student (0-based) gives to a question of the answer
     // type; empty for a type the students leave alone.
     static std::string answerFor(const std::string &answerType, std::size_t student);
+    // Where the student (0-based) clicks on a target question's image, in
+    // the image's units (its longer side runs from 0 to 1).
+    static std::pair<double, double> targetClickFor(std::size_t student);
     static std::string userId(std::size_t student);
 
 private:

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -20,6 +21,7 @@ const char *const TestCloudWebApp::SIGNIN_POST = "/webapp/v1/signin";
 const char *const TestCloudWebApp::LAUNCH_POST = "/webapp/v1/launch";
 const char *const TestCloudWebApp::COURSES_GET = "/webapp/v1/courses";
 const char *const TestCloudWebApp::REFRESH_POST = "/webapp/v1/refresh";
+const char *const TestCloudWebApp::GROUPS_GET = "/webapp/v1/groups";
 const char *const TestCloudWebApp::DEMO_PASSWORD = "quorix-demo";
 const char *const TestCloudWebApp::DEMO_COURSE_ID = "3f2c9a7e-5b1d-4e8a-9c6f-0a1b2c3d4e5f";
 const char *const TestCloudWebApp::DEMO_COURSE_NAME = "Demo course";
@@ -33,6 +35,7 @@ struct TestCloudWebApp::State
     mutable std::mutex mutex;
     std::vector<Course> courses;
     std::map<std::string, std::string> replacements; // access token -> the one the page is handed instead
+    std::map<std::string, std::vector<Group>> groups;  // course id -> its groups
 };
 
 namespace {
@@ -45,7 +48,7 @@ const char kWebAppPage[] = R"qxpage(<!DOCTYPE html>
 <meta charset="utf-8">
 <title>Quorix Duruv</title>
 <style>
-body { font-family: sans-serif; margin: 0; background: #f3f5f8; color: #1d2430; }
+body { font-family: 'DejaVu Sans', sans-serif; margin: 0; background: #f3f5f8; color: #1d2430; }
 main { max-width: 720px; margin: 32px auto; padding: 24px; background: #fff; border-radius: 8px; }
 h1 { font-size: 22px; margin-top: 0; }
 label { display: block; margin: 12px 0 4px; }
@@ -56,6 +59,11 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
 .note { color: #5a6475; font-size: 13px; }
 .error { color: #b00020; min-height: 1.2em; }
 .hidden { display: none; }
+.group { border: 1px solid #c9d1dc; border-radius: 6px; padding: 8px 12px; margin-top: 8px; }
+.group h2 { font-size: 17px; margin: 0 0 4px; }
+.group li { margin: 2px 0; }
+#join-code { font-family: 'DejaVu Sans', sans-serif; font-weight: bold; font-size: 56px;
+             margin: 8px 0; }
 </style>
 </head>
 <body>
@@ -83,6 +91,20 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   <p id="frequency-check" class="note"></p>
   <p id="courses-error" class="error"></p>
   <button id="signout" type="button">Sign Out</button>
+</section>
+<section id="screen-groups" class="hidden">
+  <h1>Groups</h1>
+  <div id="group-list"></div>
+  <p id="groups-error" class="error"></p>
+  <button id="groups-ready" type="button">Ready to Poll</button>
+  <button id="groups-close" type="button">Close</button>
+</section>
+<section id="screen-join" class="hidden">
+  <h1 id="join-event"></h1>
+  <p class="note">Join code</p>
+  <p id="join-code"></p>
+  <p class="note">Attendees enter the code in the Quorix app to join.</p>
+  <button id="join-close" type="button">Close</button>
 </section>
 <section id="screen-survey" class="hidden">
   <h1>How did the event go?</h1>
@@ -171,7 +193,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   }
 
   function show(name) {
-    ['busy', 'signin', 'courses', 'survey'].forEach(function (screen) {
+    ['busy', 'signin', 'courses', 'groups', 'join', 'survey'].forEach(function (screen) {
       document.getElementById('screen-' + screen).classList.toggle('hidden', screen !== name);
     });
   }
@@ -218,12 +240,15 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       });
   }
 
-  function launch(token, state) {
+  // Signs in with the launch token, then shows the course list, or (with
+  // `then`) what the launching window asked for.
+  function launch(token, state, then) {
     show('busy');
     call('POST', '/launch', { token: token }, '').then(function (reply) {
       if (reply.status === 200 && reply.body && reply.body.accessToken) {
         writeToken(reply.body.accessToken);
-        go('/courses', desktopItems(state.items));
+        if (then) then(state);
+        else go('/courses', desktopItems(state.items));
         return;
       }
       clearToken();
@@ -233,7 +258,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
     });
   }
 
-  function listCourses(courses, picked) {
+  function listCourses(courses) {
     var list = document.getElementById('course-list');
     list.textContent = '';
     courses.forEach(function (course) {
@@ -246,9 +271,6 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       entry.appendChild(button);
       list.appendChild(entry);
     });
-    var named = courses.filter(function (course) { return course.courseId === picked; });
-    document.getElementById('course-picked').textContent =
-      named.length ? 'Starting ' + named[0].name + ' in Quorix Duruv' : '';
   }
 
   function showCourses(state) {
@@ -275,7 +297,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       var connected = itemValue(now.items, 'qt.app.base.connected');
       document.getElementById('base-state').textContent = connected === null ? ''
         : (connected === '1' ? 'Base station connected' : 'No base station connected');
-      listCourses(reply.body.courses, itemValue(now.items, 'qt.app.session.courseid'));
+      listCourses(reply.body.courses);
       var outcome = itemValue(now.items, 'qt.app.checkfrequency');
       document.getElementById('frequency-check').textContent =
         outcome === '0' ? 'Base frequencies ' + FREQUENCIES.join(' ') + ': free'
@@ -296,7 +318,11 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
 
   // The desktop starts the course named in the address; picking the same
   // course again must change the address, so an earlier pick goes first.
+  // The note stands only while the desktop takes the course up: the course
+  // id stays in the address after the class, so the note goes once the page
+  // is shown again, which the desktop does when the class has ended.
   function pick(course) {
+    document.getElementById('course-picked').textContent = 'Starting ' + course.name + ' in Quorix Duruv';
     var now = current();
     var items = screenItems(TITLE_COURSES, COURSES_SIZE).concat(desktopItems(now.items));
     if (itemValue(now.items, 'qt.app.session.courseid') !== null)
@@ -304,9 +330,54 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
     go('/courses', items.concat([['qt.app.session.courseid', course.courseId]]));
   }
 
+  function showGroups(state) {
+    var courseId = itemValue(state.items, 'courseId') || '';
+    call('GET', '/groups?courseId=' + encodeURIComponent(courseId), null, readToken()).then(function (reply) {
+      show('groups');
+      document.title = 'Groups';
+      var list = document.getElementById('group-list');
+      list.textContent = '';
+      var groups = reply.status === 200 && reply.body && Array.isArray(reply.body.groups) ? reply.body.groups : [];
+      if (reply.status !== 200)
+        document.getElementById('groups-error').textContent = 'The groups could not be read.';
+      else if (!groups.length)
+        document.getElementById('groups-error').textContent = 'This course has no groups yet.';
+      groups.forEach(function (group) {
+        var box = document.createElement('div');
+        box.className = 'group';
+        var name = document.createElement('h2');
+        name.textContent = group.name;
+        box.appendChild(name);
+        var members = document.createElement('ul');
+        (group.members || []).forEach(function (member) {
+          var entry = document.createElement('li');
+          entry.textContent = member;
+          members.appendChild(entry);
+        });
+        box.appendChild(members);
+        list.appendChild(box);
+      });
+    }, function () {
+      show('groups');
+      document.getElementById('groups-error').textContent = 'The cloud did not answer.';
+    });
+  }
+
+  function showJoin(state) {
+    show('join');
+    document.title = 'Join';
+    document.getElementById('join-event').textContent = itemValue(state.items, 'eventName') || '';
+    document.getElementById('join-code').textContent = itemValue(state.items, 'joinCode') || '';
+  }
+
   function render() {
     var state = current();
-    if (state.route.indexOf('/qtlaunch/') === 0 && itemValue(state.items, 'state') === 'endEventSurvey') {
+    var launchState = state.route.indexOf('/qtlaunch/') === 0 ? itemValue(state.items, 'state') : null;
+    if (launchState === 'startGroup') {
+      launch(decode(state.route.slice('/qtlaunch/'.length)), state, showGroups);
+    } else if (launchState === 'eventQrCode') {
+      showJoin(state);
+    } else if (state.route.indexOf('/qtlaunch/') === 0 && launchState === 'endEventSurvey') {
       // The end-of-event survey the desktop opens in a modal of its own:
       // either button tells the modal to close.
       show('survey');
@@ -335,6 +406,13 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   window.setInterval(refreshToken, REFRESH_MS);
 
   document.getElementById('signin-form').addEventListener('submit', signIn);
+  // The groups and join windows close on the page's word.
+  [['groups-ready', 'readyToPollGroupModal'], ['groups-close', 'closeGroupModal'],
+   ['join-close', 'closeGroupModal']].forEach(function (button) {
+    document.getElementById(button[0]).addEventListener('click', function () {
+      go(current().route, current().items.concat([['qt.app.group.action', button[1]]]));
+    });
+  });
   ['survey-skip', 'survey-submit'].forEach(function (id) {
     document.getElementById(id).addEventListener('click', function () {
       go('/survey', [['qt.app.event.action', 'closeSurveyModal']]);
@@ -343,6 +421,10 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   document.getElementById('signout').addEventListener('click', function () {
     clearToken();
     go('/signin', desktopItems(current().items));
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible')
+      document.getElementById('course-picked').textContent = '';
   });
   window.addEventListener('hashchange', render);
   render();
@@ -511,6 +593,36 @@ void TestCloudWebApp::install(TestCloud &cloud) const
             return webAppReply(reply);
         },
         {TestCloudAuth::Bearer, false, {}});
+
+    cloud.addRoute(
+        "GET", GROUPS_GET,
+        [state](const TestCloudRequest &request) {
+            const std::string courseId =
+                QUrl::fromPercentEncoding(QByteArray::fromStdString(request.queryItem("courseId"))).toStdString();
+            if (courseId.empty())
+                return refuse(400, "BAD_QUERY", "query item courseId missing");
+            QJsonArray list;
+            {
+                std::lock_guard lock(state->mutex);
+                const auto found = state->groups.find(courseId);
+                for (const Group &group : found == state->groups.end() ? std::vector<Group>() : found->second) {
+                    QJsonArray members;
+                    for (const std::string &member : group.members)
+                        members.append(q(member));
+                    list.append(QJsonObject{{"name", q(group.name)}, {"members", members}});
+                }
+            }
+            QJsonObject reply;
+            reply.insert("groups", list);
+            return webAppReply(reply);
+        },
+        {TestCloudAuth::Bearer, false, {}});
+}
+
+void TestCloudWebApp::setGroups(const std::string &courseId, const std::vector<Group> &groups)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->groups[courseId] = groups;
 }
 
 std::string TestCloudWebApp::replaceAccessToken(TestCloud &cloud, const std::string &oldToken) const

@@ -11,7 +11,13 @@
 // "qt.app.frequency2", "qt.app.checkfrequency" 1) and shows the outcome the
 // desktop writes back ("qt.app.checkfrequency" 0 or 2); it signs in with the token of
 // the launch route "/#/qtlaunch/<token>" and keeps its access token in the
-// page's session storage under 'access_token'.
+// page's session storage under 'access_token'. The launch route also opens
+// the pages the desktop's own windows show: the groups page ("state"
+// "startGroup", signed in, listing the course's groups, closed with
+// "qt.app.group.action" "readyToPollGroupModal" or "closeGroupModal"), an
+// event's join page ("state" "eventQrCode", showing "joinCode" and "eventName"
+// of the address, closed with "closeGroupModal") and the end-of-event survey
+// ("state" "endEventSurvey").
 //
 //     testcloud::TestCloud cloud;
 //     testcloud::TestCloudWebApp webApp;
@@ -49,6 +55,9 @@ public:
     // The page renews its access token every 2 s (POST, JSON {"token"}),
     // answered {"accessToken"}: the same, or its replacement.
     static const char *const REFRESH_POST; // "/webapp/v1/refresh"
+    // The groups page's groups of a course (GET, the page's bearer token,
+    // "?courseId=..."), answered {"groups":[{"name","members":["First Last"]}]}.
+    static const char *const GROUPS_GET; // "/webapp/v1/groups"
 
     static const char *const DEMO_PASSWORD;
     static const char *const DEMO_COURSE_ID;
@@ -77,6 +86,14 @@ public:
 
     void setCourses(const std::vector<Course> &courses);
     std::vector<Course> courses() const;
+
+    struct Group
+    {
+        std::string name;
+        std::vector<std::string> members; // "First Last"
+    };
+    // The groups the groups page lists for the course; none unless set.
+    void setGroups(const std::string &courseId, const std::vector<Group> &groups);
 
     // The page, with the demo instructor's address filled in.
     static std::string page(const std::string &email);

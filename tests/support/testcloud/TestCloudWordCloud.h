@@ -17,14 +17,17 @@
 // type "application/vnd.wordcloud.app-v1+json", a JSON body
 // {"words":[{"size":n,"text":"..."}]} with n > 0 and non-empty texts (400
 // otherwise). Unless a test sets an image, each reply is a small PNG whose
-// colour follows the request, so different requests give different images.
+// colour follows the request, so different requests give different images;
+// with a source of question words (the demo's), a drawn cloud of the words.
 // Copies share one state, and the installed routes hold it too. Thread-safe.
 
 #include "support/testcloud/TestCloud.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testcloud {
@@ -59,6 +62,16 @@ public:
 
     // A width x height PNG of one colour (RGB).
     static std::string solidPng(int width, int height, std::uint32_t rgb);
+
+    // Words with their sizes (how many gave each), as a cloud draws them.
+    using Words = std::vector<std::pair<std::string, long long>>;
+    // The words of a question's answers, asked on the server thread with no
+    // lock of this service held. Once set, replies are drawn clouds of the
+    // words (the question's, or the posted list) rather than one colour.
+    void setQuestionWords(std::function<Words(const std::string &questionId)> source);
+    // A width x height PNG of the words on white, larger for larger sizes,
+    // in a block font of the cloud's own (letters, digits, a few signs).
+    static std::string cloudPng(const Words &words, int width, int height);
 
 private:
     struct State;

@@ -14,12 +14,15 @@
 // secret, and the demo instructor's credentials are printed on standard
 // output, one "name=value" line each, then the program serves until SIGINT or
 // SIGTERM, printing each request it took (method, path, reply status) on
-// standard error. Five demo students answer every poll question the application
-// creates, a second and a half apart, and submit each quiz they have answered.
+// standard error. The demo course is TestCloudDemo's: five demo students answer
+// every question the application creates, a second and a half apart, submit
+// each quiz they have answered, appear in the class's roster and in a group,
+// and react now and then while reactions are on; two pre-authored quizzes wait
+// in the course; the reactions' pictures and the word clouds come from here.
 
 #include "support/ToolProgram.h"
 #include "support/testcloud/TestCloud.h"
-#include "support/testcloud/TestCloudDemoStudents.h"
+#include "support/testcloud/TestCloudDemo.h"
 #include "support/testcloud/TestCloudServices.h"
 
 #include <chrono>
@@ -28,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <utility>
@@ -119,17 +123,14 @@ int main(int argc, char **argv)
     serviceOptions.flags = options.flags;
     testcloud::TestCloudServices services(serviceOptions);
     services.install(cloud);
-    testcloud::TestCloudActivities &activities = services.activities;
     testcloud::TestCloudPusher &pusher = services.pusher;
     testcloud::TestCloudLogCollection &logCollection = services.logCollection;
-    testcloud::TestCloudDemoStudents students(activities, pusher);
-    activities.setQuestionCreatedHook(
-        [&students](const testcloud::TestCloudActivities::Question &question) { students.questionCreated(question); });
 
     if (!cloud.start(options.port, options.tlsPort)) {
         std::fprintf(stderr, "quorix-testcloud: %s\n", cloud.lastError().c_str());
         return 1;
     }
+    auto demo = std::make_unique<testcloud::TestCloudDemo>(cloud, services);
 
     const auto instructor = cloud.auth().instructor();
     std::printf("port=%u\n", unsigned(cloud.port()));
@@ -175,7 +176,7 @@ int main(int argc, char **argv)
                          request.replyStatus);
         }
     }
-    activities.setQuestionCreatedHook({});
+    demo.reset();
     cloud.stop();
     return 0;
 }

@@ -308,13 +308,12 @@ TEST_F(QuizzingCloud, AStartedQuizsImagesComeOnlyFromWebAddresses)
     const clsQuestionResults *file = toolbar.m_quizQuestions[1];
     const clsQuestionResults *script = toolbar.m_quizQuestions[2];
 
-    // The web image arrives; the fetch of the next question's image has ended
-    // too once its reply is logged.
+    // The web image arrives; the other two questions are left without an
+    // address, so the run passes over them without a request.
     ASSERT_TRUE(waitUntil([&] { return !web->m_image.isNull(); }));
     EXPECT_TRUE(rig.cloud.waitForRequest("GET", "/images/q1.jpg").has_value());
-    ASSERT_TRUE(waitUntil([&] {
-        return log.lines().filter(QStringLiteral("handleImageNetworkRequestCompleted isFinished=")).size() >= 2;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return log.lines().filter(QStringLiteral("no image address for question")).size() >= 2; }));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("handleImageNetworkRequestCompleted isFinished=")).size(), 1);
     EXPECT_TRUE(file->m_image.isNull()) << "the local file was read";
     EXPECT_TRUE(script->m_image.isNull());
 

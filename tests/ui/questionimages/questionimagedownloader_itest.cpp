@@ -167,6 +167,29 @@ TEST_F(QuestionImageDownloads, KeepsExistingImagesAndPassesOverUnusableReplies)
     EXPECT_EQ(good->m_image.size(), QSize(100, 50));
 }
 
+TEST_F(QuestionImageDownloads, AQuestionWithoutAnImageAddressIsPassedOverAndTheLaterImagesStillLoad)
+{
+    images.setImage("first.jpg", jpegBytes(40, 40));
+    images.setImage("last.jpg", jpegBytes(80, 40));
+    clsQuestionResults *first = addQuestion("first.jpg");
+    for (const QString &address : {QString(), QStringLiteral("  ")})
+        addQuestion(std::string())->m_imageUrl = address;
+    clsQuestionResults *last = addQuestion("last.jpg");
+    QSignalSpy allDone(downloader.get(), &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
+
+    downloader->handleStartRetrieveQuestionImagesForResumedClass(&questions);
+    ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; })) << "the run stopped at question "
+                                                                 << downloader->resumedImageIndex() + 1;
+    settle();
+
+    EXPECT_EQ(allDone.size(), 1);
+    EXPECT_EQ(imageRequests().size(), 2u);
+    EXPECT_EQ(first->m_image.size(), QSize(40, 40));
+    EXPECT_EQ(last->m_image.size(), QSize(80, 40));
+    EXPECT_TRUE(questions[1]->m_image.isNull());
+    EXPECT_TRUE(questions[2]->m_image.isNull());
+}
+
 TEST_F(QuestionImageDownloads, NetworkErrorEndsResumedSequenceWithoutSignal)
 {
     images.setImage("one.jpg", jpegBytes(40, 40));

@@ -391,7 +391,8 @@ TEST_F(WebModals, WindowFlagsAndTitles)
     groupsModal groups;
     EXPECT_TRUE(qr.windowFlags().testFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                                            | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(qr.windowTitle().isEmpty());
+    // Named after what it shows, not after the program.
+    EXPECT_EQ(qr.windowTitle(), QStringLiteral("Quorix Duruv Join Code"));
     EXPECT_TRUE(survey.windowFlags().testFlags(Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
                                                | Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(survey.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -4,6 +4,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "util/IMainWindow.h"
+#include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 #include <QJsonDocument>
@@ -40,11 +41,10 @@ SendEventAmplitudeThread::SendEventAmplitudeThread(int eventType, QString meetin
     , m_extraText2(std::move(extraText2))
     , m_controller(controller)
 {
-    // Copied here, on the GUI thread, so run() reads no main-window state.
-    if (IMainWindow::g_singleton) {
+    // Copied here, on the GUI thread, so run() reads no main-window state;
+    // the token is read when the request is made.
+    if (IMainWindow::g_singleton)
         m_vellConnectionManager = IMainWindow::g_singleton->m_connectionManager;
-        m_accessToken = IMainWindow::g_singleton->m_webLoginAccessToken;
-    }
     qCDebug(qxCategory).noquote() << QStringLiteral("it's thread=%1").arg(currentThreadHex());
 }
 
@@ -106,7 +106,8 @@ void SendEventAmplitudeThread::postRequest()
 
     m_vellConnectionManager->addVellHeadersTo(m_request, true, false, QStringLiteral("POST"),
                                               static_cast<unsigned long>(requestBody.size()),
-                                              VCM::MIME_APPLICATION_JSON, m_accessToken, AMPLITUDE_API_SERVICE_TYPE);
+                                              VCM::MIME_APPLICATION_JSON, clsWebLoginAccessToken::current(),
+                                              AMPLITUDE_API_SERVICE_TYPE);
 
     m_reply = m_networkAccessManager->post(*m_request, requestBody);
     // The event loop is the context: it lives on this thread, so the reply is

@@ -16,7 +16,8 @@ class clsEventLoop;
 class clsVellConnectionManager;
 
 // Posts one meeting event to the meeting-events service on a thread of its
-// own, authorised with the instructor's web-login access token. One object per
+// own, authorised with the instructor's web-login access token as published
+// when the request is made (clsWebLoginAccessToken). One object per
 // event: the caller starts it and connects finished() to deleteLater().
 //
 // The object itself lives on the creating (GUI) thread; the network objects
@@ -72,7 +73,6 @@ private:
     QJsonObject m_requestJson;
     Controller *m_controller;
     clsVellConnectionManager *m_vellConnectionManager = nullptr;
-    QString m_accessToken;
     QNetworkAccessManager *m_networkAccessManager = nullptr;
     QNetworkRequest *m_request = nullptr;
     QNetworkReply *m_reply = nullptr;

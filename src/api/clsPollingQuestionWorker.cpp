@@ -49,10 +49,8 @@ QString commandText(std::initializer_list<std::pair<const char *, QString>> memb
 W::clsPollingQuestionWorker(QObject *parent)
     : QObject(parent)
     , m_taskId(clsUuid::createUuid())
-    // Read here, on the GUI thread where the main window writes it; the
-    // requests are built on the executor thread.
-    , m_accessToken(loginAccessToken())
 {
+    m_lifeGate->m_worker = this;
     m_activityPollCreateTimer = new QTimer(this);
     m_activityPollCreateTimer->setSingleShot(true);
     m_activityPollCreateTimer->setInterval(ACTIVITY_POLL_CREATE_TIMEOUT_SECONDS * 1000);
@@ -71,6 +69,10 @@ W::clsPollingQuestionWorker(QObject *parent)
 
 W::~clsPollingQuestionWorker()
 {
+    {
+        std::lock_guard<std::mutex> closing(m_lifeGate->m_lock);
+        m_lifeGate->m_worker = nullptr;
+    }
     // Replies still in flight must not reach a half-destroyed worker.
     if (m_createQuestionReply)
         disconnect(m_createQuestionReply, nullptr, this, nullptr);
@@ -471,6 +473,12 @@ void W::sendDialogCommand(const QString &command)
         return;
     }
     toolbar->handleRetryDialog(this, command);
+}
+
+void W::LifeGate::use(const std::function<void(clsPollingQuestionWorker *)> &use)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    use(m_worker);
 }
 
 // ---- Start and the wait for the connection

@@ -9,7 +9,10 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "api/clsQuestionV8.h"
@@ -48,6 +51,23 @@ public:
 
     explicit clsPollingQuestionWorker(QObject *parent = nullptr);
     ~clsPollingQuestionWorker() override;
+
+    // What another thread holds to reach this worker only while it lives:
+    // the destructor closes it first, after any use under way has ended.
+    class LifeGate
+    {
+    public:
+        // Runs use with the worker, or with null once it has gone, under
+        // the gate's lock; use must not wait for the worker's thread.
+        void use(const std::function<void(clsPollingQuestionWorker *)> &use);
+
+    private:
+        friend class clsPollingQuestionWorker;
+        std::mutex m_lock;
+        clsPollingQuestionWorker *m_worker = nullptr;
+    };
+    // Any thread while the worker lives.
+    std::shared_ptr<LifeGate> lifeGate() const { return m_lifeGate; }
 
     // Tests shorten the step time-outs and the connection check interval; set
     // before the worker is started.
@@ -212,13 +232,13 @@ protected:
     // A request built by the REST core; null while not signed in.
     QNetworkRequest *buildRawRequest(const QUrl &url, const QString &method, const QByteArray &body,
                                      const QString &contentType, const QString &token);
-    // The login access token of the main window (empty without one).
+    // The login access token the main window last published (empty without
+    // one); read at each request.
     static QString loginAccessToken();
 
     // ---- Task parameters.
     QString m_taskId;
-    // The login access token, taken when the task is made.
-    QString m_accessToken;
+    const std::shared_ptr<LifeGate> m_lifeGate = std::make_shared<LifeGate>();
     QString m_classSectionId;
     QString m_courseId;
     int m_questionNumber = 0;

@@ -22,6 +22,7 @@
 #include "util/IMainWindow.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
+#include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 using W = clsPollingQuestionWorker;
@@ -112,7 +113,8 @@ QString W::bodyForLog(const QByteArray &body)
 
 QString W::loginAccessToken()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
+    // On the executor thread, at each request: a rotated token is taken.
+    return clsWebLoginAccessToken::current();
 }
 
 QNetworkRequest *W::buildRawRequest(const QUrl &url, const QString &method, const QByteArray &body,
@@ -186,7 +188,7 @@ void W::handleCreateActivityPoll()
     delete m_questionCreateRequest;
     m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
                                               VCM::MIME_APPLICATION_JSON,
-                                              standardized ? m_accessToken : QString());
+                                              standardized ? loginAccessToken() : QString());
     if (!m_questionCreateRequest) {
         // Not signed in: nothing can be sent, so the poll cannot start.
         qCCritical(qxCategory).noquote() << "handleCreateActivityPoll"
@@ -391,7 +393,7 @@ void W::handleCreateQuestion()
     delete m_questionCreateRequest;
     m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
                                               VCM::MIME_APPLICATION_JSON,
-                                              standardized ? m_accessToken : QString());
+                                              standardized ? loginAccessToken() : QString());
     if (!m_questionCreateRequest) {
         qCCritical(qxCategory).noquote() << "handleCreateQuestion" << "no request (not signed in), task failed";
         failTask();

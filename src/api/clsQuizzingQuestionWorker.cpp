@@ -197,7 +197,7 @@ void QW::handleStartQuiz()
     const QUrl url =
         VCM::StdznActivityServiceAPIUrl(fillActivityPath(pathTemplate, m_pollActivityId), false, false, standardized);
     // The older form is signed rather than carrying the token.
-    const QString token = standardized ? m_accessToken : QString();
+    const QString token = standardized ? loginAccessToken() : QString();
 
     delete m_questionCreateRequest;
     m_questionCreateRequest =
@@ -247,7 +247,7 @@ bool QW::buildPreAuthoredRequest(const QString &pathTemplate)
         VCM::StdznActivityServiceAPIUrl(fillActivityPath(pathTemplate, m_pollActivityId), false, false, true);
     m_questionCreateRequest = new QNetworkRequest(url);
     m_connectionManager->addVellHeadersTo(m_questionCreateRequest, false, true, QString::fromLatin1(kGetVerb), 0,
-                                          QString(), m_accessToken, 9);
+                                          QString(), loginAccessToken(), 9);
     logRequestHeaders(m_questionCreateRequest);
     qCDebug(qxCategory).noquote() << ".flush";
     return true;

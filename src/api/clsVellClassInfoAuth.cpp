@@ -8,6 +8,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "util/IMainWindow.h"
+#include "util/clsWebLoginAccessToken.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
@@ -350,5 +351,7 @@ void clsVellClassInfo::handleNonSharedPusherChannelAuthSSLErrors(QNetworkReply *
 
 QString ClassInfoLive::mainWindowToken()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
+    // Read on the live channel's thread: the published copy, never the
+    // main window's field.
+    return clsWebLoginAccessToken::current();
 }

@@ -289,8 +289,7 @@ void clsVellClassInfo::handleConnectPusher(bool isSubscribeToReactionsChannel, b
     {
         std::lock_guard<std::mutex> lock(stateMutex());
         s_pendingMeetingId = passedMeetingId;
-        if (IMainWindow::g_singleton)
-            m_accessToken = IMainWindow::g_singleton->m_webLoginAccessToken;
+        m_accessToken = mainWindowToken();
         accessToken = m_accessToken;
     }
     handleConnectPusher(accessToken);

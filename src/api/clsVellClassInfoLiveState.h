@@ -61,7 +61,8 @@ QString masked(const QString &secret);
 QString masked(const std::string &secret);
 
 
-// The main window's web sign-in token, or an empty text before there is one.
+// The web sign-in token the main window last published (any thread), or an
+// empty text before there is one.
 QString mainWindowToken();
 
 // One trace line (a line feed is added) to standard output.

@@ -247,7 +247,7 @@ void clsVellCourseSession::setStartClassOption(IMainToolbarWindow::START_CLASS_t
     if (int(option) == 1 && !resumedMeetingId.isEmpty()) {
         qCDebug(qxCategory).noquote() << "setStartClassOption"
                                       << "set meetingId with resumedMeetingId" << resumedMeetingId;
-        m_meetingId = resumedMeetingId;
+        adoptMeetingId(resumedMeetingId);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class clsPollingQuestionThread;
@@ -187,7 +188,12 @@ public:
     // ---- Read access for the toolbars and tests.
     QString courseId() const { return m_courseId; }
     QString userId() const { return m_userId; }
-    QString meetingId() const { return m_meetingId; }
+    // Any thread: the live channel's gates compare it with an event's.
+    QString meetingId() const
+    {
+        std::lock_guard<std::mutex> lock(m_meetingIdLock);
+        return m_meetingId;
+    }
     QString classSessionId() const { return m_classSessionId; }
     QString attendanceId() const { return m_attendanceId; }
     QString activityId() const { return m_activityId; }
@@ -559,7 +565,15 @@ private:
     // ---- Members, in order of declaration.
     QString m_courseId;
     bool m_isEventCourse = false;
+    // Written on the GUI thread only, through adoptMeetingId, under
+    // m_meetingIdLock; read there freely, elsewhere through meetingId().
     QString m_meetingId;
+    mutable std::mutex m_meetingIdLock;
+    void adoptMeetingId(const QString &meetingId)
+    {
+        std::lock_guard<std::mutex> lock(m_meetingIdLock);
+        m_meetingId = meetingId;
+    }
     QString m_meetingType;
     QString m_meetingName;
     bool m_isEndFromResumeDialog = false;
@@ -572,7 +586,7 @@ private:
     QString m_questionName;
     bool m_hasQuestionName = false;
     int m_questionNumber = 0;
-    int m_questionType = 0;
+    std::atomic<int> m_questionType{0}; // read by the live channel's gates
     QString m_activityId;
     QString m_pollActivityId;
     int m_quizType = 0;

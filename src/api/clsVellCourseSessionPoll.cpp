@@ -227,7 +227,7 @@ void clsVellCourseSession::adoptRunningPoll()
 void clsVellCourseSession::announcePollAndCollectVotes()
 {
     QPointer<clsVellCourseSession> self(this);
-    m_meetingId = m_classSessionId;
+    adoptMeetingId(m_classSessionId);
     emit on_startPollingQuestion(m_courseId, m_meetingId, m_activityId, m_attendanceId, m_questionId,
                                  uint(m_questionType), m_sessionId);
     if (!self)

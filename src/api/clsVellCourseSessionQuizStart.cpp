@@ -157,7 +157,7 @@ void clsVellCourseSession::handleQuizStarted(int quizType, QString sessionId, in
                                     isShareResults);
     }
 
-    m_meetingId = m_classSessionId;
+    adoptMeetingId(m_classSessionId);
 
     emit on_startQuizzingQuestion(m_quizType, m_courseId, m_meetingId, m_activityId, m_attendanceId,
                                   m_quizQuestionMap, sessionId, questionType, quizName, numberOfQuestions,

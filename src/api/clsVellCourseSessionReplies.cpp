@@ -186,7 +186,7 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
 
     m_isEndFromResumeDialog = bFromResumeDialog;
     if (bFromResumeDialog)
-        m_meetingId = meetingIdFromResume;
+        adoptMeetingId(meetingIdFromResume);
 
     // A second end while the first is unanswered replaces it.
     const auto pending = m_networkManager.findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly);

@@ -275,7 +275,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         }
         qCDebug(qxCategory).noquote() << "INIT_START_CLASS jsonDoc=" << scrubbed(jsonDoc);
         const QJsonObject meeting = jsonDoc.object();
-        m_meetingId = meeting.value(JSON_KEY_MEETING_ID).toString();
+        adoptMeetingId(meeting.value(JSON_KEY_MEETING_ID).toString());
         m_classSessionId = m_meetingId;
         m_meetingType = meeting.value(JSON_KEY_MEETING_Type).toString();
         m_meetingName = meeting.value(JSON_KEY_MEETING_NAME).toString();

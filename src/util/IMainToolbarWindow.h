@@ -769,7 +769,7 @@ protected:
     bool m_reactionsFeatureFlag = false;
     bool m_eventTimerFeatureFlag = false;     // set by the event toolbar's set-up
     bool m_eventReactionsFeatureFlag = false; // set by the event toolbar's set-up
-    bool m_multiControllerFeatureFlag = false;
+    std::atomic<bool> m_multiControllerFeatureFlag{false}; // read by the live channel's gates
     ActionList *m_actionList = nullptr;    // not owned
     Controller *m_controller = nullptr;    // not owned
     IScreenshot *m_screenshot = nullptr;   // not owned

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QThread>
+#include "util/TsanAnnotations.h"
 
-#include <atomic>
+#include <QThread>
 
 // Orders one thread's writes before another thread's reads across a Qt
 // queued call or a QThread::wait. Qt gives that order, but Debian's Qt is not
 // built with the thread sanitizer, so the sanitizer cannot see it; a release
-// before the hand-over and an acquire after it show it. Costs one atomic.
+// before the hand-over and an acquire after it show it. Empty outside a
+// sanitizer build.
 class clsThreadHandOff
 {
 public:
-    void publish() { m_sequence.fetch_add(1, std::memory_order_release); }
-    void take() const { (void)m_sequence.load(std::memory_order_acquire); }
+    void publish() { TsanAnnotations::release(this); }
+    void take() const { TsanAnnotations::acquire(this); }
 
     // The end of a QThread's run, for its destructor. Called last in run():
     // emitting finished() still reads the thread object on its own thread,
@@ -28,7 +29,4 @@ public:
         thread->wait();
         take();
     }
-
-private:
-    std::atomic<unsigned> m_sequence{0};
 };

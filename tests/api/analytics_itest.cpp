@@ -14,6 +14,7 @@
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudAnalytics.h"
+#include "util/clsWebLoginAccessToken.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,8 @@ protected:
         ada = cloud.auth().instructor();
         mainWindow.m_connectionManager = core.get();
         mainWindow.m_webLoginAccessToken = q(cloud.auth().issueBearerToken(ada.userId));
+        // As the main window publishes each token it takes, for the senders' threads.
+        clsWebLoginAccessToken::publish(mainWindow.m_webLoginAccessToken);
         IMainWindow::g_singleton = &mainWindow;
     }
 

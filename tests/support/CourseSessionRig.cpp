@@ -1,5 +1,7 @@
 #include "support/CourseSessionRig.h"
+
 #include "support/QtText.h"
+#include "util/clsWebLoginAccessToken.h"
 
 #include <QFile>
 #include <QNetworkProxy>
@@ -91,6 +93,8 @@ bool CourseSessionRig::start(bool tls)
     toolbar = std::make_unique<TestToolbar>();
     mainWindow.m_connectionManager = core.get();
     mainWindow.m_webLoginAccessToken = bearerToken;
+    // As the main window publishes each token it takes, for the senders' threads.
+    clsWebLoginAccessToken::publish(bearerToken);
     mainWindow.toolbar = toolbar.get();
     IMainWindow::g_singleton = &mainWindow;
     clsMainToolbarWindowStatics::g_singleton = toolbar.get();

@@ -7,6 +7,7 @@
 #include "QuorixUSB/gateway/QuorixGatewayState.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
+#include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@
 std::atomic<API_ErrorCallback> g_error_callback{nullptr};
 static std::atomic<API_UploadCredentialsCallback> g_uploadCredentialsCallback{nullptr};
 // Shared with every uploader, which may outlive the session that made it.
-const std::shared_ptr<VoteHandler::AccessToken> g_accessToken = std::make_shared<VoteHandler::AccessToken>();
+const std::shared_ptr<VoteHandler::AccessToken> g_accessToken = clsWebLoginAccessToken::shared();
 std::string g_heldVotesFolder; // application's thread
 std::atomic<API_InstructorCallback> g_instructorCallback{nullptr};
 std::atomic<API_FrequencyCallback> g_frequencyCallback{nullptr};

@@ -228,7 +228,8 @@ public:
     // The auto-login token whenever there is one (the start address uses it).
     QString getPreferredLoginToken() const;
     void setupAutologinTokenRequest();
-    // Hands m_webLoginAccessToken to the clicker uploader; after each change of it.
+    // Publishes m_webLoginAccessToken to the threads that send it (the live
+    // channel, the clicker uploader, the workers); after each change of it.
     void publishWebLoginAccessToken();
     // The network-error description while the cloud refuses the clicker votes.
     static const QString CLICKER_UPLOAD_REFUSED_TEXT;

@@ -7,6 +7,7 @@
 #include "implementations/Controller.h"
 #include "ui/dialogs/dlgHeldVotesQuitPrompt.h"
 #include "util/clsNetworkErrorManager.h"
+#include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 #include <QWebEngineView>
@@ -15,8 +16,11 @@ const QString MainWindow::CLICKER_UPLOAD_REFUSED_TEXT = QStringLiteral("Clicker 
 
 void MainWindow::publishWebLoginAccessToken()
 {
-    // A page that answered nothing leaves the uploader the token it has.
-    if (m_baseController && !m_webLoginAccessToken.isEmpty())
+    // A page that answered nothing leaves every sender the token it has.
+    if (m_webLoginAccessToken.isEmpty())
+        return;
+    clsWebLoginAccessToken::publish(m_webLoginAccessToken);
+    if (m_baseController)
         m_baseController->updateAccessToken(m_webLoginAccessToken);
 }
 

@@ -130,9 +130,7 @@ EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScre
 EventToolbar::~EventToolbar()
 {
     qCDebug(qxCategory).noquote() << "~EventToolbar";
-    // The session-message listener calls into this toolbar on its own thread.
-    stopLiveEventPipelines();
-    stopAttendanceEventsThread();
+    stopCallersBeforeTeardown();
     for (QTimer **timer : {&m_generalTimer, &m_animationTimer}) {
         if (*timer) {
             (*timer)->stop();
@@ -140,8 +138,6 @@ EventToolbar::~EventToolbar()
             *timer = nullptr;
         }
     }
-    CourseDisconnectAndDelete();
-
     releaseSharedToolbarWidgets(m_svgButtonEvent, MAIN_BUTTON_COUNT);
     m_participantsCountLabel = nullptr;
     m_participantsCaptionLabel = nullptr;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include "api/reactions/clsVellReactions.h"
@@ -97,12 +98,15 @@ void MainToolbarBase::buildToolsMenu()
     menu->placeAndSize(anchor, TOOLS_MENU_WIDTH, globalAccessibility);
 
     menu->platformInit();
+    // Published before the row's handler runs, which may read it.
+    connect(menu, &clsVellCustomSettingsList::on_settingChanged, this, [this] { publishReactionSetting(); });
     connect(menu, &clsVellCustomSettingsList::on_settingChanged, this, &MainToolbarBase::handleMainToolsSettingChanged);
     connect(menu, &clsVellCustomSettingsList::on_lostFocus, this, &MainToolbarBase::handleToolsMenuLostFocus);
     connect(menu, &clsVellCustomSettingsList::on_tabPressed, this, &MainToolbarBase::handleToolsMenuTabPressed);
     connect(menu, &clsVellCustomSettingsList::on_hide, this, &MainToolbarBase::handleToolsMenuHidden);
     connect(menu, &clsVellCustomSettingsList::on_show, this, &MainToolbarBase::handleToolsMenuShown);
     menu->setShowState(false);
+    publishReactionSetting();
 }
 
 void MainToolbarBase::addToolsMenuOnMainToolbar()
@@ -213,15 +217,33 @@ void MainToolbarBase::updateMainToolbarToolsIcon(bool menuShown)
 bool MainToolbarBase::isToolsMenuReactionSettingOn(QString &meetingIdOut)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    if (!m_toolsMenu) {
+    // The live channel asks on its own thread, at every reconnection: it
+    // reads what the GUI thread published last, never the menu itself.
+    const ReactionSetting setting =
+        QThread::currentThread() == thread() ? currentReactionSetting() : m_reactionSetting.read();
+    if (!setting.menuPresent) {
         qCWarning(qxCategory) << "m_toolsMenu is NULL.";
         meetingIdOut.clear();
         return false;
     }
-    if (toolsMenuValue(TOOLS_MENU_REACTIONS_KEY) != TOOLS_MENU_REACTIONS_VALUE_ON)
+    if (!setting.on)
         return false;
-    meetingIdOut = m_resumedMeetingId;
+    meetingIdOut = setting.resumedMeetingId;
     return true;
+}
+
+MainToolbarBase::ReactionSetting MainToolbarBase::currentReactionSetting() const
+{
+    ReactionSetting setting;
+    setting.menuPresent = bool(m_toolsMenu);
+    setting.on = toolsMenuValue(TOOLS_MENU_REACTIONS_KEY) == TOOLS_MENU_REACTIONS_VALUE_ON;
+    setting.resumedMeetingId = m_resumedMeetingId;
+    return setting;
+}
+
+void MainToolbarBase::publishReactionSetting()
+{
+    m_reactionSetting.publish(currentReactionSetting());
 }
 
 void MainToolbarBase::selectToolsMenuValueIfChanged(const QString &key, const QString &value)

@@ -36,6 +36,7 @@
 #include "ui/toolbar/ToolbarWindowShape.h"
 #include "util/AnswerBody.h"
 #include "util/IMainToolbarWindow.h"
+#include "util/clsSharedSnapshot.h"
 
 class clsMainToolbarSvgButton;
 class clsQuestionResults;
@@ -88,6 +89,8 @@ public:
     void processReactionsEvent(QJsonDocument const &eventDocument, bool isPusherEvent) override;
 
     // ---- Tools menu rows
+    // Any thread: off the GUI thread it answers from what the GUI thread
+    // last published of the Reactions row and the resumed meeting id.
     bool isToolsMenuReactionSettingOn(QString &meetingIdOut) override;
     void changeToolsMenuReactionSettingToOff() override;
     void changeToolsMenuReactionSettingToOn() override;
@@ -161,6 +164,23 @@ private:
     bool takeReactionsErrorAnswer(QString &rowValue, bool raiseWhenRowMissing);
     void processReactionsEventOnGuiThread(const QJsonDocument &eventDocument);
     void focusMainButtonOnEscape(const char *signature);
+
+    // What isToolsMenuReactionSettingOn answers from: read from the menu on
+    // the GUI thread, which publishes it for the other threads whenever the
+    // menu, its Reactions row or m_resumedMeetingId changes.
+    struct ReactionSetting
+    {
+        bool menuPresent = false;
+        bool on = false;
+        QString resumedMeetingId;
+        bool operator==(const ReactionSetting &other) const
+        {
+            return menuPresent == other.menuPresent && on == other.on && resumedMeetingId == other.resumedMeetingId;
+        }
+    };
+    ReactionSetting currentReactionSetting() const;
+    void publishReactionSetting();
+    clsSharedSnapshot<ReactionSetting> m_reactionSetting;
 
     // What both toolbars share, moved here from the class toolbar so that the
     // event toolbar runs the same code with its own constants; grouped by the
@@ -323,7 +343,7 @@ protected:
     // What the next poll question takes over.
     int m_quizQuestionIndex = 0;
     QString m_nextQuestionName;
-    int m_pollQuestionType = clsQuestionTypes::POLL_QUESTION_MC;
+    std::atomic<int> m_pollQuestionType{clsQuestionTypes::POLL_QUESTION_MC}; // read by the vote thread
     bool m_pollAnonymous = false;
     std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
     bool m_enableShortAnswerCaseSensitivity = false;
@@ -1189,7 +1209,9 @@ public:
     void processAnswerEvent(QJsonDocument answerEvent) override;
     void processAnswerEventOnQuiz(QJsonDocument answerEvent) override;
 
-    // ---- Live-channel events both toolbars treat alike (live channel's thread)
+    // ---- Live-channel events both toolbars treat alike (live channel's
+    // thread; the confidence, submit-quiz and group handlers hand themselves
+    // to the GUI thread and run there)
     void processConfidenceEvent(QJsonDocument confidenceEvent, bool isPusher) override;
     void processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool isPusher) override;
     void processGroupAnswerEvent(QJsonDocument groupAnswerEvent, bool isPusher) override;
@@ -1265,9 +1287,20 @@ protected:
     // The course session's attendance id of a live attendance start, applied
     // on the GUI thread where the session lives.
     void adoptAttendanceIdFromPusherEvent(QString attendanceId);
-    ToolbarEventPipelines &liveEventPipelines();
-    // Joins every listener; the toolbars call it before their own state goes.
+    // Built by init on the GUI thread; the queues, or null (logged with the
+    // operation's name) before init.
+    void buildLiveEventPipelines();
+    ToolbarEventPipelines *liveEventPipelines(const char *operation);
+    void launchLiveEventListener(ToolbarEventPipelines::Pipeline pipeline, const char *operation);
+    void stopLiveEventListener(ToolbarEventPipelines::Pipeline pipeline);
+    // Off the GUI thread: posts call to it through the gate and answers true,
+    // so the caller returns; on the GUI thread: false, the caller goes on.
+    bool handedToGuiThread(std::function<void()> call);
+    // Joins every listener.
     void stopLiveEventPipelines();
+    // The toolbars' destructors call it first: joins the listeners and lets
+    // the class session go, so no other thread calls in while state goes.
+    void stopCallersBeforeTeardown();
     bool remoteOnlyFeatureFlag() const;
     // A count in the value labels' rich-text form, at the large font size.
     void setCountLabel(QLabel *label, int count);
@@ -1277,9 +1310,8 @@ protected:
     // read it (listeners, the live channel).
     ToolbarCourseSessionSignals m_courseSessionSignals{m_courseSessionMutex, m_courseSession};
     ToolbarLiveEventCounters m_liveEventCounters{false};
-    std::once_flag m_liveEventPipelinesOnce;
     std::unique_ptr<ToolbarEventPipelines> m_liveEventPipelines;
-    // Set once the pipelines exist, so a stop before then builds nothing.
+    // Set once init has built the pipelines; read by the producers' threads.
     std::atomic<bool> m_liveEventPipelinesBuilt{false};
 private:
     // BaseLiveEvents: end

@@ -635,6 +635,7 @@ void MainToolbarBase::CourseCreateAndConnect(QString userId, QString courseId, b
     session->setScreenShotQueues(m_pollScreenShotQueue, m_quizScreenShotQueue);
     session->setStartClassOption(m_startClassOption, m_startDecision.runningMeetingId());
     m_resumedMeetingId = m_startDecision.runningMeetingId();
+    publishReactionSetting();
     {
         QMutexLocker lock(&m_courseSessionMutex);
         m_courseSession = session;

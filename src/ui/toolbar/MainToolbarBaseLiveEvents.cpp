@@ -18,6 +18,7 @@
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
+#include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -46,32 +48,51 @@ const QString MainToolbarBase::COUNT_VALUE_LABEL_FORMAT =
 
 // ---- Queues and their listeners
 
-ToolbarEventPipelines &MainToolbarBase::liveEventPipelines()
+void MainToolbarBase::buildLiveEventPipelines()
 {
-    // Built on first use, after init has made the roster window, from
-    // whichever thread gets here first.
-    std::call_once(m_liveEventPipelinesOnce, [this] {
-        m_liveEventPipelines = std::make_unique<ToolbarEventPipelines>(liveEventsAnswerRule(), this, m_rosterWindow,
-                                                                       liveEventsBinaryDispatch());
-        m_liveEventPipelinesBuilt.store(true);
-    });
-    return *m_liveEventPipelines;
+    // Once, on the GUI thread, after the roster window the attendance queue
+    // hands its check-ins to.
+    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
+        return;
+    m_liveEventPipelines = std::make_unique<ToolbarEventPipelines>(liveEventsAnswerRule(), this, m_rosterWindow,
+                                                                   liveEventsBinaryDispatch());
+    m_liveEventPipelinesBuilt.store(true, std::memory_order_release);
+}
+
+ToolbarEventPipelines *MainToolbarBase::liveEventPipelines(const char *operation)
+{
+    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
+        return m_liveEventPipelines.get();
+    qCWarning(qxCategory).noquote() << operation << "before the toolbar's init: the live-event queues do not exist yet,"
+                                    << "dropped";
+    return nullptr;
 }
 
 void MainToolbarBase::stopLiveEventPipelines()
 {
-    if (m_liveEventPipelinesBuilt.load())
+    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
         m_liveEventPipelines->stopAll();
+}
+
+void MainToolbarBase::stopCallersBeforeTeardown()
+{
+    // The listeners, and the class session's vote collection, call this
+    // toolbar's overrides on their own threads: both end before a
+    // destructor lets any of the toolbar's state go.
+    stopLiveEventPipelines();
+    CourseDisconnectAndDelete();
 }
 
 void MainToolbarBase::addWebSocketBinaryMessageIntoQueue(QByteArray message)
 {
-    liveEventPipelines().addWebSocketBinaryMessageIntoQueue(message);
+    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addWebSocketBinaryMessageIntoQueue"))
+        pipelines->addWebSocketBinaryMessageIntoQueue(message);
 }
 
 void MainToolbarBase::addPusherEventIntoQueue(QString eventName, QJsonDocument data)
 {
-    liveEventPipelines().addPusherEventIntoQueue(eventName, data);
+    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addPusherEventIntoQueue"))
+        pipelines->addPusherEventIntoQueue(eventName, data);
 }
 
 bool MainToolbarBase::remoteOnlyFeatureFlag() const
@@ -82,71 +103,78 @@ bool MainToolbarBase::remoteOnlyFeatureFlag() const
 
 void MainToolbarBase::addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote)
 {
+    ToolbarEventPipelines *pipelines = liveEventPipelines("addAnswerEventIntoQueue");
+    if (!pipelines)
+        return;
     ToolbarEventPipelines::AnswerContext context;
     context.remoteOnlyFeatureFlag = remoteOnlyFeatureFlag();
     context.courseRemoteOnly = isRemoteOnly();
     context.isQuizzing = m_isQuizzing.load();
-    liveEventPipelines().addAnswerEventIntoQueue(answerEvent, isPusher, isLocalClickerVote, context);
+    pipelines->addAnswerEventIntoQueue(answerEvent, isPusher, isLocalClickerVote, context);
 }
 
 void MainToolbarBase::addParticipantJoinedEventIntoQueue(QJsonDocument event, bool isPusher)
 {
-    liveEventPipelines().addParticipantJoinedEventIntoQueue(event, isPusher);
+    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addParticipantJoinedEventIntoQueue"))
+        pipelines->addParticipantJoinedEventIntoQueue(event, isPusher);
 }
 
 void MainToolbarBase::addAttendanceEventIntoQueue(QJsonDocument event)
 {
-    liveEventPipelines().addAttendanceEventIntoQueue(event);
+    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addAttendanceEventIntoQueue"))
+        pipelines->addAttendanceEventIntoQueue(event);
+}
+
+void MainToolbarBase::launchLiveEventListener(ToolbarEventPipelines::Pipeline pipeline, const char *operation)
+{
+    if (ToolbarEventPipelines *pipelines = liveEventPipelines(operation))
+        pipelines->startListener(pipeline, [pipelines, pipeline] { pipelines->listen(pipeline); });
 }
 
 void MainToolbarBase::launchWebSocketBinaryMessageParser()
 {
-    liveEventPipelines().startListener(ToolbarEventPipelines::BinaryMessages,
-                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::BinaryMessages); });
+    launchLiveEventListener(ToolbarEventPipelines::BinaryMessages, "launchWebSocketBinaryMessageParser");
 }
 
 void MainToolbarBase::launchAnswerEventsParser()
 {
-    liveEventPipelines().startListener(ToolbarEventPipelines::AnswerEvents,
-                                       [this] { m_liveEventPipelines->listen(ToolbarEventPipelines::AnswerEvents); });
+    launchLiveEventListener(ToolbarEventPipelines::AnswerEvents, "launchAnswerEventsParser");
 }
 
 void MainToolbarBase::launchParticipantJoinedEventsParser()
 {
-    liveEventPipelines().startListener(ToolbarEventPipelines::ParticipantJoinedEvents, [this] {
-        m_liveEventPipelines->listen(ToolbarEventPipelines::ParticipantJoinedEvents);
-    });
+    launchLiveEventListener(ToolbarEventPipelines::ParticipantJoinedEvents, "launchParticipantJoinedEventsParser");
 }
 
 void MainToolbarBase::launchAttendanceEventsParser()
 {
-    liveEventPipelines().startListener(ToolbarEventPipelines::AttendanceEvents, [this] {
-        m_liveEventPipelines->listen(ToolbarEventPipelines::AttendanceEvents);
-    });
+    launchLiveEventListener(ToolbarEventPipelines::AttendanceEvents, "launchAttendanceEventsParser");
+}
+
+void MainToolbarBase::stopLiveEventListener(ToolbarEventPipelines::Pipeline pipeline)
+{
+    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
+        m_liveEventPipelines->stop(pipeline);
 }
 
 void MainToolbarBase::stopWebSocketBinaryMessageParser()
 {
-    if (m_liveEventPipelinesBuilt.load())
-        m_liveEventPipelines->stop(ToolbarEventPipelines::BinaryMessages);
+    stopLiveEventListener(ToolbarEventPipelines::BinaryMessages);
 }
 
 void MainToolbarBase::stopAnswerEventsThread()
 {
-    if (m_liveEventPipelinesBuilt.load())
-        m_liveEventPipelines->stop(ToolbarEventPipelines::AnswerEvents);
+    stopLiveEventListener(ToolbarEventPipelines::AnswerEvents);
 }
 
 void MainToolbarBase::stopParticipantJoinedEventsThread()
 {
-    if (m_liveEventPipelinesBuilt.load())
-        m_liveEventPipelines->stop(ToolbarEventPipelines::ParticipantJoinedEvents);
+    stopLiveEventListener(ToolbarEventPipelines::ParticipantJoinedEvents);
 }
 
 void MainToolbarBase::stopAttendanceEventsThread()
 {
-    if (m_liveEventPipelinesBuilt.load())
-        m_liveEventPipelines->stop(ToolbarEventPipelines::AttendanceEvents);
+    stopLiveEventListener(ToolbarEventPipelines::AttendanceEvents);
 }
 
 // ---- Counters and flags read by the vote collection
@@ -401,8 +429,18 @@ void MainToolbarBase::processAnswerEventOnQuiz(QJsonDocument answerEvent)
 
 // ---- Live-channel events
 
-void MainToolbarBase::processConfidenceEvent(QJsonDocument confidenceEvent, bool)
+bool MainToolbarBase::handedToGuiThread(std::function<void()> call)
 {
+    if (QThread::currentThread() == thread())
+        return false;
+    postGatedCall(this, std::move(call));
+    return true;
+}
+
+void MainToolbarBase::processConfidenceEvent(QJsonDocument confidenceEvent, bool isPusher)
+{
+    if (handedToGuiThread([this, confidenceEvent, isPusher] { processConfidenceEvent(confidenceEvent, isPusher); }))
+        return;
     qCDebug(qxCategory) << "processConfidenceEvent";
     QMutexLocker lock(&m_courseSessionMutex);
     if (!m_courseSession)
@@ -419,8 +457,12 @@ void MainToolbarBase::processConfidenceEvent(QJsonDocument confidenceEvent, bool
         m_courseSession->emit_on_confidenceRatingSummaryReceived(questionId, summary, ratings);
 }
 
-void MainToolbarBase::processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool)
+void MainToolbarBase::processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool isPusher)
 {
+    // The map is the GUI thread's: handleSubmitQuizMap and the quiz resets
+    // write it there.
+    if (handedToGuiThread([this, submitQuizEvent, isPusher] { processSubmitQuizEvent(submitQuizEvent, isPusher); }))
+        return;
     qCDebug(qxCategory) << "processSubmitQuizEvent";
     QMutexLocker lock(&m_courseSessionMutex);
     if (!m_courseSession)
@@ -435,20 +477,24 @@ void MainToolbarBase::processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool
     emit m_courseSession->on_submitQuiz(m_submitQuizMap, totalSubmitted);
 }
 
-void MainToolbarBase::processGroupsStateUpdatedEvent(QJsonDocument groupsStateEvent, bool)
+void MainToolbarBase::processGroupsStateUpdatedEvent(QJsonDocument groupsStateEvent, bool isPusher)
 {
+    // The question-type combo lives on the GUI thread.
+    if (handedToGuiThread(
+            [this, groupsStateEvent, isPusher] { processGroupsStateUpdatedEvent(groupsStateEvent, isPusher); }))
+        return;
     qCDebug(qxCategory) << "processGroupsStateUpdatedEvent";
     if (groupsStateEvent.object().value(QStringLiteral("groupsState")).toString() == QLatin1String("ACTIVE")) {
         qCDebug(qxCategory) << "Group state is Active. Get groups count.";
         return;
     }
-    // The question-type combo lives on the GUI thread.
-    QMetaObject::invokeMethod(
-        this, [this] { updateQuestionTypesForToolbar(false); }, Qt::QueuedConnection);
+    updateQuestionTypesForToolbar(false);
 }
 
-void MainToolbarBase::processGroupAnswerEvent(QJsonDocument groupAnswerEvent, bool)
+void MainToolbarBase::processGroupAnswerEvent(QJsonDocument groupAnswerEvent, bool isPusher)
 {
+    if (handedToGuiThread([this, groupAnswerEvent, isPusher] { processGroupAnswerEvent(groupAnswerEvent, isPusher); }))
+        return;
     qCDebug(qxCategory) << "processGroupAnswerEvent";
     QMutexLocker lock(&m_courseSessionMutex);
     if (m_courseSession) {

@@ -938,6 +938,7 @@ void MainToolbarBase::init()
     m_participantsWindow->hide();
 
     // The roster window exists now: the queues hand attendance to it.
+    buildLiveEventPipelines();
     launchWebSocketBinaryMessageParser();
     launchAnswerEventsParser();
     launchParticipantJoinedEventsParser();

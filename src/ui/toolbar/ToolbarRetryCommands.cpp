@@ -4,6 +4,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
 #include "ui/dialogs/dlgFatalError.h"
+#include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
 #include <QApplication>
@@ -40,17 +41,21 @@ void ToolbarRetryCommands::post(clsPollingQuestionWorker *worker, const QString 
     qCDebug(qxCategory).noquote() << "Passing on from handleRetryDialog" << worker;
     qCDebug(qxCategory).noquote() << ".flush";
     // The worker may finish and be deleted on its thread before the GUI
-    // thread gets to the command; the guard then reads null.
-    QPointer<clsPollingQuestionWorker> guarded(worker);
-    QMetaObject::invokeMethod(
-        this,
-        [this, guarded, jsonData] {
+    // thread gets to the command: its gate then hands out null, and while
+    // the command is carried out the worker's destructor waits at the gate.
+    std::shared_ptr<clsPollingQuestionWorker::LifeGate> gate = worker ? worker->lifeGate() : nullptr;
+    postGatedCall(this, [this, gate, jsonData] {
+        const auto deliver = [this, &jsonData](clsPollingQuestionWorker *alive) {
             if (m_delivery)
-                m_delivery(guarded.data(), jsonData);
+                m_delivery(alive, jsonData);
             else
-                execute(guarded.data(), jsonData);
-        },
-        Qt::QueuedConnection);
+                execute(alive, jsonData);
+        };
+        if (gate)
+            gate->use(deliver);
+        else
+            deliver(nullptr);
+    });
 }
 
 void ToolbarRetryCommands::execute(clsPollingQuestionWorker *worker, const QString &jsonData)

@@ -24,8 +24,9 @@ class dlgFatalError;
 //
 // Threads: post() may be called on any thread; everything else runs on the
 // thread this object lives on (the GUI thread). A worker crosses to the GUI
-// thread only as a guarded pointer, so a worker deleted in between arrives as
-// null and is never connected to.
+// thread only through its life gate: a worker deleted in between arrives as
+// null and is never connected to, and one still alive stays so until its
+// command has been carried out.
 class ToolbarRetryCommands : public QObject
 {
     Q_OBJECT

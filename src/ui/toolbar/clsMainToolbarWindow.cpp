@@ -196,6 +196,8 @@ void clsMainToolbarWindow::createQuizSetupWindows()
 
 clsMainToolbarWindow::~clsMainToolbarWindow()
 {
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before stopping the threads that call in";
+    stopCallersBeforeTeardown();
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before handling m_generalTimer";
     for (QTimer **timer : {&m_animationTimer}) {
         if (*timer) {
@@ -216,8 +218,6 @@ clsMainToolbarWindow::~clsMainToolbarWindow()
                        &clsResultsWindow::handleExcludedWordMapUpdate);
     }
 
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before calling CourseDisconnectAndDelete()";
-    CourseDisconnectAndDelete();
 
     releaseSharedToolbarWidgets(m_svgButton, MAIN_BUTTON_COUNT);
     m_pollHeaderLabel = nullptr;

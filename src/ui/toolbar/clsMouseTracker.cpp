@@ -1,5 +1,7 @@
 #include "ui/toolbar/clsMouseTracker.h"
 
+#include "util/postGatedCall.h"
+
 #include <QCursor>
 
 clsMouseTracker::clsMouseTracker()
@@ -25,7 +27,9 @@ void clsMouseTracker::stopAndDeleteLater()
 void clsMouseTracker::run()
 {
     while (!isInterruptionRequested()) {
-        emit emitCursorUpdate(QCursor::pos());
+        // The pointer is read where the screens live: this object's own
+        // (GUI) thread. A tick posted after the tracker went is dropped.
+        postGatedCall(this, [this] { emit emitCursorUpdate(QCursor::pos()); });
         QThread::msleep(static_cast<unsigned long>(m_pollIntervalMs.load()));
     }
     m_runEnd.publishWhenFinished(this);

@@ -8,8 +8,9 @@
 #include <atomic>
 
 // Reports the global mouse-pointer position at a fixed pace, whichever
-// application the pointer is over, from a thread of its own. Receivers on
-// the GUI thread get the positions through a queued connection.
+// application the pointer is over. A thread of its own keeps the pace; the
+// position is read and emitted on the thread this object lives on (the GUI
+// thread, where it is made), never on the pacing thread.
 class clsMouseTracker : public QThread
 {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include "support/TestWait.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
+#include "util/clsWebLoginAccessToken.h"
 
 using testcloud::TestCloudActivities;
 using testcloud::TestCloudFault;
@@ -247,6 +248,27 @@ TEST_F(QuestionWorkerCloudTest, FirstPollQuestionCreatesActivityThenQuestionWith
     expectCleanLog(log, attachment);
     EXPECT_TRUE(log.anyContains(QStringLiteral("Attempting question create in thread")));
     EXPECT_TRUE(log.anyContains(QStringLiteral("questionBodyWithoutImage=")));
+}
+
+// The page hands the main window a new token after the question's task was
+// made (the instructor's session was renewed): the task's requests carry the
+// token published last, not the one of the moment it was made.
+TEST_F(QuestionWorkerCloudTest, ATokenRotatedAfterTheTaskWasMadeIsTheOneSent)
+{
+    enqueueScreenshot();
+    clsPollingQuestionWorker *worker = makeWorker(1);
+    const QString rotated = q(rig.cloud.auth().issueBearerToken(rig.cloud.auth().instructor().userId));
+    ASSERT_NE(rotated, rig.bearerToken);
+    ASSERT_TRUE(clsWebLoginAccessToken::publish(rotated));
+    QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
+    thread->startWorker(worker);
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
+
+    for (const char *route : {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_QUESTION_POST}) {
+        const auto sent = rig.cloud.requests("POST", route);
+        ASSERT_EQ(sent.size(), 1u) << route;
+        EXPECT_EQ(sent.front().header("Authorization"), "Bearer " + rotated.toStdString()) << route;
+    }
 }
 
 TEST_F(QuestionWorkerCloudTest, ServerErrorOffersRetryThatSendsTheSameBytesAgain)

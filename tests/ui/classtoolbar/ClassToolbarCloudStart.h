@@ -13,8 +13,33 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QPixmap>
+
+#include <functional>
 #include <memory>
 #include <string>
+
+// A poll's screenshot: a small picture of one colour.
+class ClassToolbarPlainScreenshots : public IScreenshot
+{
+public:
+    explicit ClassToolbarPlainScreenshots(QColor colour = Qt::darkGreen)
+        : m_colour(colour)
+    {
+    }
+    bool takeScreenshot(QWidget *, QPixmap &picture) override
+    {
+        picture = QPixmap(320, 200);
+        picture.fill(m_colour);
+        return true;
+    }
+    void takeScreenshotOnStartFromStoredData(QWidget *) override {}
+    bool takeScreenShotOfScreen(QScreen *, QPixmap &picture) override { return takeScreenshot(nullptr, picture); }
+
+private:
+    QColor m_colour;
+};
 
 class CloudClassToolbar : public clsMainToolbarWindow
 {
@@ -41,6 +66,8 @@ protected:
         course.install(rig.base.cloud.router(), rig.base.cloud.auth());
         ASSERT_TRUE(rig.start()) << rig.lastError();
         toolbar = std::make_unique<Toolbar>(screenshot);
+        if (beforeInit)
+            beforeInit(*toolbar);
         toolbar->init();
         toolbar->setCourseSessionCleanupDelayMs(50);
         toolbar->onSetUserId(rig.base.userId);
@@ -77,5 +104,7 @@ protected:
     testcloud::TestCloudCourse course{meetings};
     // What the toolbar takes its poll screenshots with; none by default.
     IScreenshot *screenshot = nullptr;
+    // What reaches the new toolbar before its init, set before this runs.
+    std::function<void(Toolbar &)> beforeInit;
     std::unique_ptr<Toolbar> toolbar;
 };

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -173,6 +174,20 @@ protected:
 
     clsSvgActionButton *button(const QString &key) const { return toolbar->m_actionButtons.value(key); }
 
+    // A class whose open attendance counts 2 present and 5 absent; two
+    // students the roster does not list check in from their phones.
+    void checkInTwoStudentsOfAnOpenAttendance()
+    {
+        setAttendance({});
+        const std::string attendanceId = openAttendance(2, 5);
+        startWithSettings();
+        ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+        // The open attendance's figures, fetched once the socket is up.
+        ASSERT_TRUE(waitForRow(QStringLiteral("2"), QStringLiteral("5")));
+        push(TestCloudAttendance::CHECK_IN_RESOURCE, attendance.checkIn(attendanceId, {"s-7", "s-8"}));
+        EXPECT_TRUE(waitForRow(QStringLiteral("4"), QStringLiteral("5")));
+    }
+
     TestCloudAttendance attendance;
     // The Bluetooth the toolbar finds, for as long as the toolbar lives: the
     // class's advertising may begin after a test's last check, and the
@@ -182,19 +197,40 @@ protected:
 
 TEST_F(AttendanceCloud, CheckInsAreCountedOnTheAttendanceRowUntilTheClassEnds)
 {
-    setAttendance({});
-    const std::string attendanceId = openAttendance(2, 5);
-    startWithSettings();
-    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
-    // The open attendance's figures, fetched once the socket is up.
-    ASSERT_TRUE(waitForRow(QStringLiteral("2"), QStringLiteral("5")));
-
-    // Two students the roster does not list check in from their phones.
-    push(TestCloudAttendance::CHECK_IN_RESOURCE, attendance.checkIn(attendanceId, {"s-7", "s-8"}));
-    EXPECT_TRUE(waitForRow(QStringLiteral("4"), QStringLiteral("5")));
+    checkInTwoStudentsOfAnOpenAttendance();
+    ASSERT_FALSE(HasFatalFailure());
 
     toolbar->handleExitActionConfirmed(false);
     EXPECT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("0")));
+}
+
+// The base hands a clicker's vote to the new toolbar before its init has
+// built the live-event queues: it is refused, and the queues init builds
+// still hand check-ins to the roster window.
+class AttendanceAfterAnEarlyVote : public AttendanceCloud
+{
+protected:
+    void SetUp() override
+    {
+        beforeInit = [this](AttendanceToolbar &early) {
+            LogCapture warnings(LogCapture::Warnings);
+            const QJsonObject vote{{QStringLiteral("remoteEventType"), QStringLiteral("BUTTON_INPUT_EVENT")},
+                                   {QStringLiteral("remoteIdentifier"), QStringLiteral("0A0B0C01")},
+                                   {QStringLiteral("value"), QStringLiteral("A")}};
+            early.addAnswerEventIntoQueue(QJsonDocument(QJsonObject{{QStringLiteral("remoteEvents"), QJsonArray{vote}}}),
+                                          false, true);
+            refusal = warnings.lines().filter(QStringLiteral("addAnswerEventIntoQueue before the toolbar's init"));
+        };
+        AttendanceCloud::SetUp();
+    }
+
+    QStringList refusal;
+};
+
+TEST_F(AttendanceAfterAnEarlyVote, CheckInsStillReachTheAttendanceRow)
+{
+    EXPECT_EQ(refusal.size(), 1) << "the early vote was not refused";
+    checkInTwoStudentsOfAnOpenAttendance();
 }
 
 TEST_F(AttendanceCloud, ACourseWithoutAttendanceCountsTheStudentsWhoJoin)

@@ -21,7 +21,12 @@ namespace {
 class BenchHandoverToolbar : public clsMainToolbarWindow
 {
 public:
-    BenchHandoverToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    // Built as the main window builds a toolbar: init makes the queues.
+    BenchHandoverToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+        init();
+    }
     void processAnswerEvent(QJsonDocument answerEvent) override
     {
         received << answerEvent.object().value(QStringLiteral("questionId")).toString();

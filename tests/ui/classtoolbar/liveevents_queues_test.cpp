@@ -15,7 +15,12 @@ namespace {
 class LiveEventsQueuesToolbar : public clsMainToolbarWindow
 {
 public:
-    LiveEventsQueuesToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    // Built as the main window builds a toolbar: init makes the queues.
+    LiveEventsQueuesToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+        init();
+    }
     void setQuizzing(bool quizzing) { m_isQuizzing = quizzing; }
 };
 

@@ -7,6 +7,7 @@
 #include "ToolbarCountdownCloud.h"
 
 #include "data/clsQuestionResults.h"
+#include "ui/dialogs/dlgConfirmResumeClassSession.h"
 
 #include "support/QtText.h"
 

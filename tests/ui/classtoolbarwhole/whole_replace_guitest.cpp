@@ -171,6 +171,7 @@ protected:
         const auto instructor = rig.cloud.auth().instructor();
         userId = QString::fromStdString(instructor.userId);
         w->m_webLoginAccessToken = QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
+        w->publishWebLoginAccessToken();
         w->m_connectionManager->advanceToAuthState(userId, QString::fromStdString(instructor.secretKey));
         return waitUntil(
             [&] { return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED; });

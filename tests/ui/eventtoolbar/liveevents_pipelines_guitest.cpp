@@ -28,9 +28,11 @@ namespace {
 class LiveEventsProbe : public EventToolbar
 {
 public:
+    // Built as the main window builds a toolbar: init makes the queues.
     LiveEventsProbe()
         : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
+        init();
     }
     // The listeners make virtual calls on this object: they are joined
     // before any destructor changes its type under them.
@@ -42,7 +44,7 @@ public:
     using EventToolbar::m_participantsCountLabel;
     bool pipelineRunning(ToolbarEventPipelines::Pipeline pipeline)
     {
-        return liveEventPipelines().isListenerRunning(pipeline);
+        return liveEventPipelines("pipelineRunning")->isListenerRunning(pipeline);
     }
     void startAll()
     {

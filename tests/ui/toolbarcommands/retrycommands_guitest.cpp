@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -277,6 +279,45 @@ TEST_F(RetryCommandsTest, AWorkerGoneBeforeItsCommandArrivesIsNeverWired)
     // A live worker's later command still works.
     commands->post(&worker, kWaitCommand);
     ASSERT_TRUE(waitUntil([&] { return commands->dialog() && commands->dialog()->isVisible(); }));
+}
+
+// The worker's thread lets it go while the GUI thread carries out its
+// command: the worker lives until the command has been carried out (its
+// dialog wired to it), and goes once it has.
+TEST_F(RetryCommandsTest, AWorkerOutlivesTheCommandBeingCarriedOutForIt)
+{
+    std::atomic<bool> delivered{false};
+    std::atomic<bool> deleting{false};
+    std::atomic<bool> deleted{false};
+    bool deletedDuringDelivery = false;
+    commands->setDelivery([&](clsPollingQuestionWorker *w, const QString &data) {
+        ASSERT_TRUE(w);
+        delivered = true;
+        while (!deleting.load())
+            std::this_thread::yield();
+        // Give the worker's thread time to get through its delete.
+        for (int i = 0; i < 30 && !deleted.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        deletedDuringDelivery = deleted.load();
+        if (!deletedDuringDelivery)
+            commands->execute(w, data);
+    });
+    std::thread workerThread([&] {
+        auto *own = new RetryCommandsWorker;
+        QObject::connect(own, &QObject::destroyed, [&] { deleted = true; });
+        commands->post(own, kWaitCommand);
+        while (!delivered.load())
+            std::this_thread::yield();
+        deleting = true;
+        delete own;
+    });
+    EXPECT_TRUE(waitUntil([&] { return deleted.load(); }));
+    workerThread.join();
+    EXPECT_FALSE(deletedDuringDelivery) << "the worker went while its command was carried out";
+    ASSERT_TRUE(commands->dialog());
+    // Its Wait reaches nobody now, and breaks nothing.
+    button("btnRetryWait")->click();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(RetryCommandsTest, FatalErrorRestoresTheBusyCursorThenShowsTheDialogAndHidesTheToolbar)

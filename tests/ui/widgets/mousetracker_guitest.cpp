@@ -48,6 +48,31 @@ TEST(MouseTracker, ReportsThePointerOnTheReceiversThreadUntilStopped)
     EXPECT_TRUE(finished);
 }
 
+// The screens and the pointer are the GUI thread's: the position is read,
+// and the report emitted, there and not on the pacing thread.
+TEST(MouseTracker, ThePointerIsReadOnTheGuiThread)
+{
+    auto *tracker = new clsMouseTracker;
+    tracker->setPollInterval(20);
+    std::atomic<int> reports{0};
+    std::atomic<int> offGuiThread{0};
+    QThread *const gui = QThread::currentThread();
+    QObject::connect(
+        tracker, &clsMouseTracker::emitCursorUpdate, tracker,
+        [&, gui](QPoint) {
+            if (QThread::currentThread() != gui)
+                ++offGuiThread;
+            ++reports;
+        },
+        Qt::DirectConnection);
+    QPointer<clsMouseTracker> alive(tracker);
+    tracker->start();
+    ASSERT_TRUE(waitUntil([&] { return reports >= 3; }));
+    tracker->stopAndDeleteLater();
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));
+    EXPECT_EQ(offGuiThread.load(), 0) << "of " << reports.load() << " reports";
+}
+
 TEST(MouseTracker, StopWhileSleepingEndsTheThreadBeforeTheTrackerGoes)
 {
     auto *tracker = new clsMouseTracker; // the real pace: stopped during its first pause

@@ -92,6 +92,7 @@ bool CourseSessionRig::start(bool tls)
     mainWindow.m_connectionManager = core.get();
     mainWindow.m_webLoginAccessToken = bearerToken;
     mainWindow.toolbar = toolbar.get();
+    mainWindow.m_mainToolbar = toolbar.get();
     IMainWindow::g_singleton = &mainWindow;
     clsMainToolbarWindowStatics::g_singleton = toolbar.get();
 

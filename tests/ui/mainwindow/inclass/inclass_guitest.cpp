@@ -228,8 +228,8 @@ TEST_F(InClassSetUp, EveryConnectionOfTheSetUpIsMade)
 {
     rig.window->postUpdateInClassActivitiesInit();
     MainWindow *window = rig.window.get();
-    IMainToolbarWindow *classBar = window->m_mainToolbar;
-    IMainToolbarWindow *eventBar = window->m_eventToolbar;
+    IMainToolbarWindow *classBar = window->mainToolbar();
+    IMainToolbarWindow *eventBar = window->eventToolbar();
     ASSERT_NE(dynamic_cast<clsMainToolbarWindow *>(classBar), nullptr);
     ASSERT_NE(dynamic_cast<EventToolbar *>(eventBar), nullptr);
     clsVellConnectionManager *core = window->m_connectionManager;

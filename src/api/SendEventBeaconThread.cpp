@@ -2,7 +2,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -165,8 +165,8 @@ void SendEventBeaconThread::prepareConfidenceDetailsClickedActionRequestJson()
     record.insert(ActivityIdJsonKey, m_activityId);
     record.insert(QuestionNumberJsonKey, m_questionNumber);
     record.insert(QuestionIdJsonKey, m_questionId);
-    IMainToolbarWindow *classToolbar = clsMainToolbarWindowStatics::g_singleton;
-    record.insert(CourseIdJsonKey, classToolbar ? classToolbar->courseId() : QString());
+    IToolbarEventSink *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
+    record.insert(CourseIdJsonKey, classToolbar ? classToolbar->getCourseId() : QString());
     packAnalyticalLog(record);
 }
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "api/clsVellConnectionManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 #include "util/IMainWindow.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUuid.h"
@@ -463,7 +463,7 @@ QString W::uploadFailedDialogCommand()
 
 void W::sendDialogCommand(const QString &command)
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IToolbarEventSink *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
     if (!toolbar) {
         qCWarning(qxCategory).noquote() << "No toolbar for retry dialog command:" << command;
         // Nobody can answer a dialog that is not shown: the task would wait

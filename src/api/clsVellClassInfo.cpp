@@ -6,7 +6,6 @@
 
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
-#include "util/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -171,23 +170,6 @@ bool isWellFormedLiveChannelKeyAndCluster(const QString &key, const QString &clu
     return keyPattern.match(key).hasMatch() && clusterPattern.match(cluster).hasMatch();
 }
 
-// The toolbars ask the course kind of the class information they hold.
-bool readCourseKind(const QPointer<clsVellClassInfo> &classInfo, IMainToolbarWindow::CourseKindQuery query)
-{
-    if (!classInfo)
-        return false;
-    const clsVellCourseSettings &settings = classInfo->courseSettings();
-    switch (query) {
-    case IMainToolbarWindow::CourseKindQuery::MobileOnly:
-        return settings.isMobileOnly();
-    case IMainToolbarWindow::CourseKindQuery::RemoteOnly:
-        return settings.isRemoteOnly();
-    case IMainToolbarWindow::CourseKindQuery::AttendanceOnly:
-        return settings.isAttendanceOnly();
-    }
-    return false;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -225,14 +207,6 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
     connect(m_excludeWordsManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handleExcludeWordsComplete);
 
-    if (IMainWindow *mainWindow = IMainWindow::g_singleton) {
-        for (IMainToolbarWindow *toolbar : {mainWindow->m_mainToolbar, mainWindow->m_eventToolbar}) {
-            if (toolbar)
-                connect(toolbar, &IMainToolbarWindow::on_groupsStateUpdateToActive, this,
-                        &clsVellClassInfo::handleGroupsStateUpdateToActive);
-        }
-    }
-
     // Refilled, never appended to, so a second object leaves the same lists.
     m_pusherEventList = {ANSWER_EVENT_NAME,
                          CONFIDENCE_EVENT_NAME,
@@ -252,9 +226,6 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
                          SUBSCRIPTION_SUCCEEDED_EVENT_NAME};
     m_nonSharedPusherEventList = {PARTICIPANT_JOINED_EVENT_NAME, QUESTION_GRADED_EVENT_NAME};
     m_reactionsPusherEventList = {REACTIONS_EVENT_NAME, SUBSCRIPTION_SUCCEEDED_EVENT_NAME};
-
-    // The toolbars answer their course-kind questions from these settings.
-    IMainToolbarWindow::g_courseKindReader = &readCourseKind;
 
     g_singleton = this;
 }
@@ -299,11 +270,6 @@ QString clsVellClassInfo::userId() const
 {
     std::lock_guard<std::mutex> lock(ClassInfoLive::stateMutex());
     return m_userId;
-}
-
-IMainToolbarWindow *clsVellClassInfo::activeToolbar()
-{
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
 }
 
 clsVellConnectionManager *clsVellClassInfo::connectionManager() const

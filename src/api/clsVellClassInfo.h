@@ -17,7 +17,6 @@ class QThread;
 class QTimer;
 class clsEventLoop;
 class clsVellConnectionManager;
-class IMainToolbarWindow;
 
 // What the main window and the active toolbar need to know about the started
 // course (user profile, course settings, meeting status, groups count,
@@ -137,8 +136,6 @@ public:
     QString userId() const;
     int groupsCount() const { return m_groupsCount; }
 
-    // The active toolbar (the main window's choice), or null.
-    static IMainToolbarWindow *activeToolbar();
     // The live-channel thread body (the connection loop).
     void launchPusherRun();
 

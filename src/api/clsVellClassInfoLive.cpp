@@ -6,7 +6,8 @@
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
+#include "api/clsToolbarSinkGate.h"
 #include "util/IMainWindow.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
@@ -161,8 +162,7 @@ void logException(const QString &context, const std::exception *e)
 
 void setToolbarPusherError()
 {
-    if (IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar())
-        toolbar->setPusherError();
+    clsToolbarSinkGate::call([](IToolbarEventSink &toolbar) { toolbar.setPusherError(); });
 }
 
 int orDefault(int ms, int fallback)

@@ -7,7 +7,8 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
+#include "api/clsToolbarSinkGate.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
@@ -111,13 +112,13 @@ void clsVellClassInfo::handleReactionsEventOnGuiThread(const QString &eventName,
             m_reactionsCountPusherData = document;
             return;
         }
-        if (IMainToolbarWindow *toolbar = activeToolbar())
-            toolbar->processReactionsEvent(document, true);
+        clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) { toolbar.processReactionsEvent(document, true); });
         return;
     }
     if (eventName == SUBSCRIPTION_SUCCEEDED_EVENT_NAME) {
-        if (IMainToolbarWindow *toolbar = activeToolbar())
-            toolbar->processReactionsChannelSubscriptionSucceededEvent(QJsonDocument(document), true);
+        clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) {
+            toolbar.processReactionsChannelSubscriptionSucceededEvent(QJsonDocument(document), true);
+        });
         m_isSubscribeToReactionsChannel = false;
         m_isResumeClass = false;
     }
@@ -149,8 +150,7 @@ void clsVellClassInfo::resumeReactionsCountEventProcessing()
     if (!m_reactionsCountPusherData.isEmpty()) {
         const QJsonDocument held = m_reactionsCountPusherData;
         m_reactionsCountPusherData = QJsonDocument();
-        if (IMainToolbarWindow *toolbar = activeToolbar())
-            toolbar->processReactionsEvent(held, true);
+        clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) { toolbar.processReactionsEvent(held, true); });
     }
 }
 

@@ -3,12 +3,12 @@
 // table that hands each class event to the active toolbar.
 #include "api/clsVellClassInfo.h"
 
+#include "api/clsToolbarSinkGate.h"
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "api/pusher/pusher_client.h"
-#include "util/IMainToolbarWindow.h"
-#include "util/postGatedCall.h"
+#include "api/IToolbarEventSink.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -24,8 +24,8 @@ using VCM = clsVellConnectionManager;
 
 namespace {
 
-using ToolbarCall = std::function<void(IMainToolbarWindow *, const QJsonDocument &)>;
-using ProcessOperation = void (IMainToolbarWindow::*)(QJsonDocument, bool);
+using ToolbarCall = std::function<void(IToolbarEventSink *, const QJsonDocument &)>;
+using ProcessOperation = void (IToolbarEventSink::*)(QJsonDocument, bool);
 
 std::string toUtf8(const QString &text)
 {
@@ -44,7 +44,7 @@ QJsonDocument parsed(const std::string &data, QJsonParseError *error = nullptr)
 
 ToolbarCall process(ProcessOperation operation)
 {
-    return [operation](IMainToolbarWindow *toolbar, const QJsonDocument &document) {
+    return [operation](IToolbarEventSink *toolbar, const QJsonDocument &document) {
         (toolbar->*operation)(document, true);
     };
 }
@@ -54,7 +54,7 @@ ToolbarCall process(ProcessOperation operation)
 const QHash<QString, ToolbarCall> &courseRoutes()
 {
     using C = clsVellClassInfo;
-    using T = IMainToolbarWindow;
+    using T = IToolbarEventSink;
     static const QHash<QString, ToolbarCall> routes = {
         {C::ANSWER_EVENT_NAME,
          [](T *toolbar, const QJsonDocument &document) { toolbar->addAnswerEventIntoQueue(document, true, false); }},
@@ -79,7 +79,7 @@ const QHash<QString, ToolbarCall> &courseRoutes()
 const QHash<QString, ToolbarCall> &userRoutes()
 {
     using C = clsVellClassInfo;
-    using T = IMainToolbarWindow;
+    using T = IToolbarEventSink;
     static const QHash<QString, ToolbarCall> routes = {
         {C::PARTICIPANT_JOINED_EVENT_NAME, process(&T::addParticipantJoinedEventIntoQueue)},
         {C::QUESTION_GRADED_EVENT_NAME, process(&T::processQuestionGradeEvent)},
@@ -87,14 +87,20 @@ const QHash<QString, ToolbarCall> &userRoutes()
     return routes;
 }
 
-// clearPusherError runs on the toolbar's own thread.
-void queueClearPusherError(IMainToolbarWindow *toolbar)
+// clearPusherError runs on the GUI thread.
+void queueClearPusherError()
 {
-    QPointer<QObject> guard(toolbar);
-    postGatedCall(toolbar, [guard] {
-        if (guard)
-            static_cast<IMainToolbarWindow *>(guard.data())->clearPusherError();
-    });
+    clsToolbarSinkGate::post([](IToolbarEventSink &toolbar) { toolbar.clearPusherError(); });
+}
+
+// The toolbar's reactions setting and the meeting it was set in; false when
+// there is no toolbar or the setting is off.
+bool isToolbarReactionSettingOn(QString &toolbarMeetingId)
+{
+    bool isOn = false;
+    clsToolbarSinkGate::call(
+        [&](IToolbarEventSink &toolbar) { isOn = toolbar.isToolsMenuReactionSettingOn(toolbarMeetingId); });
+    return isOn;
 }
 
 // The trace every channel handler writes first.
@@ -109,10 +115,10 @@ void traceChannelEvent(const char *function, const QString &stdoutPrefix, const 
     qCDebug(qxCategory).noquote() << function << logPrefix + QStringLiteral("event.data=") + data;
 }
 
-void handleReactionsOn(IMainToolbarWindow *toolbar, const QJsonDocument &document)
+void handleReactionsOn(const QJsonDocument &document)
 {
     QString toolbarMeetingId;
-    if (!toolbar->isToolsMenuReactionSettingOn(toolbarMeetingId))
+    if (!isToolbarReactionSettingOn(toolbarMeetingId))
         return;
     const QString eventMeetingId = document.object().value(QStringLiteral("meetingId")).toString();
     if (!toolbarMeetingId.isEmpty() && toolbarMeetingId != eventMeetingId) {
@@ -127,25 +133,22 @@ void endSessionHandler(const pusher::event &event)
 {
     traceChannelEvent("endSessionHandler", QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
     const QJsonDocument document = parsed(event.data);
-    if (IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar())
-        toolbar->addPusherEventIntoQueue(fromUtf8(event.name), document);
+    clsToolbarSinkGate::call(
+        [&](IToolbarEventSink &toolbar) { toolbar.addPusherEventIntoQueue(fromUtf8(event.name), document); });
 }
 
 void courseChannelHandler(const pusher::event &event)
 {
     traceChannelEvent("courseChannelHandler", QStringLiteral("event.name="), QStringLiteral("Pusher: "), event);
     const QJsonDocument document = parsed(event.data);
-    IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar();
-    if (!toolbar)
-        return;
     const QString name = fromUtf8(event.name);
     if (name == clsVellClassInfo::REACTIONS_ON_EVENT_NAME) {
-        handleReactionsOn(toolbar, document);
+        handleReactionsOn(document);
         return;
     }
     const auto route = courseRoutes().constFind(name);
     if (route != courseRoutes().constEnd())
-        route.value()(toolbar, document);
+        clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) { route.value()(&toolbar, document); });
 }
 
 void userChannelHandler(const pusher::event &event)
@@ -153,18 +156,15 @@ void userChannelHandler(const pusher::event &event)
     traceChannelEvent("userChannelHandler", QStringLiteral("Non-shared event.name="),
                       QStringLiteral("Non-shared pusher: "), event);
     const QJsonDocument document = parsed(event.data);
-    IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar();
-    if (!toolbar)
-        return;
     const auto route = userRoutes().constFind(fromUtf8(event.name));
     if (route != userRoutes().constEnd())
-        route.value()(toolbar, document);
+        clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) { route.value()(&toolbar, document); });
 }
 
-void subscribeReactionsIfWanted(IMainToolbarWindow *toolbar)
+void subscribeReactionsIfWanted()
 {
     QString toolbarMeetingId;
-    const bool isReactionsOn = toolbar && toolbar->isToolsMenuReactionSettingOn(toolbarMeetingId);
+    const bool isReactionsOn = isToolbarReactionSettingOn(toolbarMeetingId);
     if (isReactionsOn && !toolbarMeetingId.isEmpty() && toolbarMeetingId != globalMeetingId) {
         qCWarning(qxCategory).noquote() << QStringLiteral(
             "There is a difference between meetingId=%1 and toolbarMeetingId=%2)")
@@ -216,14 +216,10 @@ void runSubscriptionSequence(const QString &socketId)
         userChannel.bind(toUtf8(name), &userChannelHandler);
     }
 
-    IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar();
-    subscribeReactionsIfWanted(toolbar);
+    subscribeReactionsIfWanted();
 
-    toolbar = clsVellClassInfo::activeToolbar();
-    if (toolbar) {
-        toolbar->setNetworkErrorDuringPolling();
-        queueClearPusherError(toolbar);
-    }
+    if (clsToolbarSinkGate::call([](IToolbarEventSink &toolbar) { toolbar.setNetworkErrorDuringPolling(); }))
+        queueClearPusherError();
 }
 
 void recordPong()
@@ -231,8 +227,7 @@ void recordPong()
     const qint64 pongAt = QDateTime::currentMSecsSinceEpoch();
     clsVellClassInfo::m_lastPusherPongAtMs = pongAt;
     clsVellClassInfo::m_isWaitingForWakePong = false;
-    if (IMainToolbarWindow *toolbar = clsVellClassInfo::activeToolbar())
-        queueClearPusherError(toolbar);
+    queueClearPusherError();
     const qint64 pingAt = clsVellClassInfo::m_wakePingSentAtMs;
     const qint64 roundTripMs = (pingAt <= 0 || pongAt < pingAt) ? -1 : pongAt - pingAt;
     qCInfo(qxCategory).noquote() << "Pusher wake health: received pong."

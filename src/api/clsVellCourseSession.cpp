@@ -86,7 +86,7 @@ QDialog *clsVellCourseSession::makeRetryDialog(const char *dialogClass, const QS
         qCCritical(qxCategory).noquote() << "makeRetryDialog" << dialogClass << "no dialog factory";
         return nullptr;
     }
-    QDialog *dialog = retryDialogFactory()(dialogClass, m_toolbar);
+    QDialog *dialog = retryDialogFactory()(dialogClass, dynamic_cast<QWidget *>(m_toolbar));
     if (auto *form = dynamic_cast<IRetryDialog *>(dialog)) {
         form->setTitle(title);
         form->setContext(context);
@@ -95,9 +95,9 @@ QDialog *clsVellCourseSession::makeRetryDialog(const char *dialogClass, const QS
     return dialog;
 }
 
-clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString userId, QString courseId,
+clsVellCourseSession::clsVellCourseSession(IToolbarEventSink *toolbar, QString userId, QString courseId,
                                            bool courseAttendanceEnabled, bool isEventCourse)
-    : QObject(toolbar),
+    : QObject(dynamic_cast<QObject *>(toolbar)),
       m_courseId(courseId),
       m_isEventCourse(isEventCourse),
       m_userId(userId),
@@ -179,16 +179,6 @@ clsVellCourseSession::clsVellCourseSession(IMainToolbarWindow *toolbar, QString 
         connect(m_dlgStopQuizRetry.data(), SIGNAL(on_clickedRetry()), this,
                 SLOT(handleDlgErrorRetryStopQuizzingRetryClicked()));
     }
-    if (IMainToolbarWindow *current = currentToolbar()) {
-        connect(current, &IMainToolbarWindow::on_presentGroupsCountUpdateNeeded, this,
-                &clsVellCourseSession::handleRequestPresentGroupsCount);
-        connect(current, &IMainToolbarWindow::on_confidenceRatingSummaryUpdateNeeded, this,
-                &clsVellCourseSession::sendConfidenceRatingSummaryRequest);
-        // Only the class toolbar declares on_votesUpdateNeeded.
-        if (current->metaObject()->indexOfSignal("on_votesUpdateNeeded(QString)") >= 0)
-            connect(current, SIGNAL(on_votesUpdateNeeded(QString)), this, SLOT(sendVotesRequest(QString)));
-    }
-
     qCInfo(qxCategory).noquote() << "Starting session for course" << m_courseId;
 }
 
@@ -241,7 +231,7 @@ void clsVellCourseSession::setCourseId(QString courseId)
     m_courseId = courseId;
 }
 
-void clsVellCourseSession::setStartClassOption(IMainToolbarWindow::START_CLASS_t option, QString resumedMeetingId)
+void clsVellCourseSession::setStartClassOption(IToolbarEventSink::START_CLASS_t option, QString resumedMeetingId)
 {
     m_startClassOption = option;
     if (int(option) == 1 && !resumedMeetingId.isEmpty()) {
@@ -344,7 +334,7 @@ QString clsVellCourseSession::accessToken()
     return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_webLoginAccessToken : QString();
 }
 
-IMainToolbarWindow *clsVellCourseSession::currentToolbar()
+IToolbarEventSink *clsVellCourseSession::currentToolbar()
 {
     return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "util/AnswerBody.h"
 #include "util/ConfidenceRatingSummaryBody.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -125,7 +125,7 @@ public:
     static const QString JSON_VALUE_QUICK_START;
     static const QString JSON_VALUE_QUESTION_IS_INACTIVE;
 
-    clsVellCourseSession(IMainToolbarWindow *toolbar, QString userId, QString courseId, bool courseAttendanceEnabled,
+    clsVellCourseSession(IToolbarEventSink *toolbar, QString userId, QString courseId, bool courseAttendanceEnabled,
                          bool isEventCourse);
     // Detaches the socket first: closing it while the members go would
     // otherwise call the disconnect handler on a half-destroyed object and,
@@ -151,7 +151,7 @@ public:
 
     void setUserId(QString userId);
     void setCourseId(QString courseId);
-    void setStartClassOption(IMainToolbarWindow::START_CLASS_t option, QString resumedMeetingId);
+    void setStartClassOption(IToolbarEventSink::START_CLASS_t option, QString resumedMeetingId);
     // The toolbar lets this session go: vote collection ends and joins, and
     // the session no longer calls the toolbar, which may be destroyed before
     // the session's own deferred clean-up.
@@ -464,7 +464,7 @@ private:
     // The main window's web-login access token (empty without a main window).
     static QString accessToken();
     // The main window's active toolbar (event or class toolbar), or null.
-    static IMainToolbarWindow *currentToolbar();
+    static IToolbarEventSink *currentToolbar();
     // An endpoint template with ":courseid:", ":meetingId:", ":activityid:",
     // ":questionid:" and ":userId:" filled from the members, percent-encoded.
     QString fillPath(const QString &endpointTemplate,
@@ -617,7 +617,7 @@ private:
     qint64 m_pongCount = 0;
     qint64 m_pongsSinceLastPing = 0;
     clsPollingQuestionThread *m_pollingThread = nullptr;
-    IMainToolbarWindow *m_toolbar = nullptr;
+    IToolbarEventSink *m_toolbar = nullptr;
     std::atomic_int m_sessionState{0};
     // Read by the vote-collection loop.
     std::atomic_int m_inProgress{ACTIVITY_NONE};
@@ -625,7 +625,7 @@ private:
     int m_inProgressQuestionType = 0;
     int m_initStage = INIT_NONE;
     int m_initSubStage = INIT_SUB_NONE;
-    IMainToolbarWindow::START_CLASS_t m_startClassOption = IMainToolbarWindow::START_CLASS_t(0);
+    IToolbarEventSink::START_CLASS_t m_startClassOption = IToolbarEventSink::START_CLASS_t(0);
     int m_resumedSessionTotalSubmitted = 0;
     int m_resumedSessionNumberOfQuestions = 0;
     int m_presentGroupscount = 0;

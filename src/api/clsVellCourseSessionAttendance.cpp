@@ -2,9 +2,11 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
+#include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
 #include <QDialog>
+#include <QWidget>
 #include <QMetaEnum>
 
 #include <functional>
@@ -35,10 +37,10 @@ clsVellCourseSession::SwitchErrorDialogFactory &switchErrorDialogFactory()
     return factory;
 }
 
-// The class toolbar's single instance, or null.
-IMainToolbarWindow *classToolbar()
+// The class toolbar, or null.
+IToolbarEventSink *classToolbar()
 {
-    return clsMainToolbarWindowStatics::g_singleton;
+    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
 }
 
 using SwitchSignal = void (clsVellCourseSession::*)(bool);
@@ -73,7 +75,7 @@ void failSwitch(clsVellCourseSession *session, const AttendanceSwitch &kind, QNe
         QObject::connect(dialog, SIGNAL(on_OkayClicked()), session, okSlot);
         // The dialog has no parent: it goes on OK even when the session went first.
         QObject::connect(dialog, SIGNAL(on_OkayClicked()), dialog, SLOT(deleteLater()));
-        if (IMainToolbarWindow *toolbar = classToolbar())
+        if (auto *toolbar = dynamic_cast<QWidget *>(classToolbar()))
             toolbar->hide();
         dialog->show();
     } else {
@@ -88,7 +90,7 @@ void closeSwitchError(QObject *sender, const AttendanceSwitch &kind)
 {
     if (sender && sender->inherits(kind.dialogClass))
         sender->deleteLater();
-    if (IMainToolbarWindow *toolbar = classToolbar())
+    if (IToolbarEventSink *toolbar = classToolbar())
         toolbar->showAndRaise();
 }
 

@@ -163,7 +163,7 @@ void clsVellCourseSession::failClassStart(QNetworkReply *requestReply)
     qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
                                      << "Critical error: empty response, class not started"
                                      << networkErrorName(requestReply->error());
-    if (IMainToolbarWindow *toolbar = currentToolbar())
+    if (IToolbarEventSink *toolbar = currentToolbar())
         toolbar->handleFatalError(tr("Fatal Error"),
                                   tr("Unexpected response from server attempting to start class. Returning to "
                                      "course list"));
@@ -178,7 +178,7 @@ void clsVellCourseSession::handleNetworkRequestTimedout()
                                          << "Critical error: timed out, class not started";
         // The start is over: a reply arriving after this must not carry on.
         m_startTimedOut = true;
-        if (IMainToolbarWindow *toolbar = currentToolbar())
+        if (IToolbarEventSink *toolbar = currentToolbar())
             toolbar->handleFatalError(tr("Fatal Error"),
                                       tr("Unexpected response from server attempting to start class. Returning "
                                          "to course list"));
@@ -360,8 +360,9 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_quizType= " << m_quizType;
             queue(&clsVellCourseSession::handleGetActiveActivitiesForResumedClass);
             if (m_groupsState == QLatin1String("ACTIVE") && m_toolbar) {
-                IMainToolbarWindow *toolbar = m_toolbar;
-                QTimer::singleShot(0, toolbar, [toolbar] { toolbar->updatePresentGroupsCount(); });
+                IToolbarEventSink *toolbar = m_toolbar;
+                if (QObject *context = dynamic_cast<QObject *>(toolbar))
+                    QTimer::singleShot(0, context, [toolbar] { toolbar->updatePresentGroupsCount(); });
             }
         }
         if (!m_isQuizStartFromPusherEvent) {

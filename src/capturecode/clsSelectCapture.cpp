@@ -5,7 +5,7 @@
 #include "implementations/clsFontStyles.h"
 #include "implementations/screenshot/IScreenshot.h"
 #include "platforms/PMNotifier.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 

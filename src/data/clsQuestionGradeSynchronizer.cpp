@@ -5,7 +5,7 @@
 #include "api/globalLogText.h"
 #include "data/clsQuestionGrade.h"
 #include "data/clsQuestionResults.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 #include "util/IMainWindow.h"
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
@@ -157,8 +157,8 @@ void clsQuestionGradeSynchronizer::createRetryDialog()
 {
     if (!gradeRetryDialogFactory())
         return;
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
-    m_retryDialog = gradeRetryDialogFactory()(kRetryDialogClass, toolbar);
+    IToolbarEventSink *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    m_retryDialog = gradeRetryDialogFactory()(kRetryDialogClass, dynamic_cast<QWidget *>(toolbar));
     if (!m_retryDialog)
         return;
     if (auto *texts = dynamic_cast<IRetryDialog *>(m_retryDialog.data())) {
@@ -450,7 +450,7 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
     if (networkReply->url().toString().contains(removeInstructorAnswerUrl, Qt::CaseSensitive) && question()) {
         qCDebug(qxCategory) << "Clearing result id on other answer";
         m_questionResults->m_otherResultId = QString();
-        IMainToolbarWindow *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
+        IToolbarEventSink *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
         if (classToolbar && m_isInstructorAnswerDeleteUsingDeleteButton &&
             m_questionResults->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
             m_questionResults->clearResultIdAfterChangingSaCaseSensitivity();
@@ -549,7 +549,7 @@ void clsQuestionGradeSynchronizer::handleRetryCancelClicked()
 void clsQuestionGradeSynchronizer::handleUpdateVotesAfterAnswerDelete()
 {
     qCDebug(qxCategory) << "Collect votes after deleting instructor answer";
-    IMainToolbarWindow *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
+    IToolbarEventSink *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
     if (classToolbar && question())
         classToolbar->updateVotes(m_questionResults->m_questionUuid, true);
 }

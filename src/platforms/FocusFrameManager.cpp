@@ -8,7 +8,7 @@
 
 #include "platforms/AccessibilityBridge.h"
 #include "platforms/AccessibilityHelper.h"
-#include "util/IMainToolbarWindow.h"
+#include "platforms/IFocusFrameOwner.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
@@ -244,7 +244,7 @@ bool FocusFrameManager::restoreSavedFocus()
 void FocusFrameManager::hideAllFocusFrames()
 {
     for (QWidget *window : liveWindows()) {
-        if (auto *toolbar = qobject_cast<IMainToolbarWindow *>(window))
+        if (auto *toolbar = dynamic_cast<IFocusFrameOwner *>(window))
             toolbar->hideFocusFrame();
     }
 }
@@ -265,7 +265,7 @@ void FocusFrameManager::onFocusChanged(QWidget *old, QWidget *now)
     }
 
     for (QWidget *window : liveWindows()) {
-        if (auto *toolbar = qobject_cast<IMainToolbarWindow *>(window))
+        if (auto *toolbar = dynamic_cast<IFocusFrameOwner *>(window))
             toolbar->updateFocusFrame();
     }
 }

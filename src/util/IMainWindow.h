@@ -5,7 +5,7 @@
 #include <QUrl>
 
 class IController;
-class IMainToolbarWindow;
+class IToolbarEventSink;
 class clsVellConnectionManager;
 
 // The main window's services that layers below the GUI call. MainWindow
@@ -44,8 +44,9 @@ public:
     virtual void checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument profile) = 0;
 
     // The active toolbar: the event toolbar for an event-type course, else
-    // the class toolbar; may be null.
-    virtual IMainToolbarWindow *getToolbar() = 0;
+    // the class toolbar; may be null. GUI thread only: other threads reach
+    // the toolbar through clsToolbarSinkGate.
+    virtual IToolbarEventSink *getToolbar() = 0;
     // Restores the desktop timer window of a resumed class.
     virtual void handleResumeDesktopTimer() = 0;
     // Makes the application the active one without leaving the main window
@@ -122,8 +123,8 @@ public:
     // The launch update check could not reach the update service.
     bool m_updateCheckFailed = false;
     // The class toolbar and the event toolbar once they exist (not owned).
-    IMainToolbarWindow *m_mainToolbar = nullptr;
-    IMainToolbarWindow *m_eventToolbar = nullptr;
+    IToolbarEventSink *m_mainToolbar = nullptr;
+    IToolbarEventSink *m_eventToolbar = nullptr;
     // A USB base station is attached and reported connected.
     bool m_isUsbBaseConnected = false;
 };

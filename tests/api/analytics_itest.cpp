@@ -68,7 +68,7 @@ protected:
 
     void TearDown() override
     {
-        clsMainToolbarWindowStatics::g_singleton = nullptr;
+        mainWindow.m_mainToolbar = nullptr;
         IMainWindow::g_singleton = nullptr;
         core.reset();
         VCM::BRANCH_SELECTION = m_savedBranch;
@@ -293,7 +293,7 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
     const Case cases[] = {{"class toolbar", &toolbar, "C-77"}, {"no class toolbar", nullptr, ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        clsMainToolbarWindowStatics::g_singleton = c.classToolbar;
+        mainWindow.m_mainToolbar = c.classToolbar;
         cloud.clearRequests();
         toolbar.clearCalls();
         LogCapture log(LogCapture::Typed);

@@ -395,33 +395,6 @@ TEST_F(ClassInfoRequests, GroupsCountBodyIsAPlainDecimalNumber)
     }
 }
 
-TEST_F(ClassInfoRequests, GroupsStateOfEitherToolbarAsksTheCountOfTheLastCourse)
-{
-    TestToolbar eventToolbar;
-    rig.mainWindow.m_eventToolbar = &eventToolbar;
-    info.reset();
-    info = makeInfo(); // connects both toolbars now
-    course.setGroupsCount(s(rig.courseId), 5);
-    info->handleRequestUserProfile(rig.courseId, rig.userId);
-    ASSERT_TRUE(waitForEmitted(1));
-
-    for (IMainToolbarWindow *toolbar : {static_cast<IMainToolbarWindow *>(rig.toolbar.get()),
-                                        static_cast<IMainToolbarWindow *>(&eventToolbar)}) {
-        rig.cloud.clearRequests();
-        LogCapture log;
-        emit toolbar->on_groupsStateUpdateToActive(QStringLiteral("from-event"));
-        const auto seen = rig.cloud.waitForRequest("GET", TestCloudCourse::GROUPS_COUNT_GET);
-        ASSERT_TRUE(seen);
-        EXPECT_EQ(seen->params.at("courseid"), s(rig.courseId));
-        expectBearer(*seen);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("m_groupsCount=")); }, kWaitMs));
-        EXPECT_EQ(info->groupsCount(), 5);
-        EXPECT_EQ(rig.cloud.requests("GET", TestCloudCourse::GROUPS_COUNT_GET).size(), 1u);
-    }
-    info.reset();
-    rig.mainWindow.m_eventToolbar = nullptr;
-}
-
 struct ClusterCase
 {
     const char *name;

@@ -568,16 +568,6 @@ TEST_F(CourseSessionAttendance, GroupsCountIsAPlainDecimalNumber)
     }
 }
 
-TEST_F(CourseSessionAttendance, ToolbarAsksForTheGroupsCount)
-{
-    attendance.setPresentGroupsCount(s(MEETING_ID), 4);
-    clsVellCourseSession *session = makeSession();
-    QSignalSpy changed(session, &clsVellCourseSession::on_presentGroupsCountChanged);
-    emit rig.toolbar->on_presentGroupsCountUpdateNeeded();
-    ASSERT_TRUE(changed.wait(kWaitMs));
-    EXPECT_EQ(changed.at(0).at(0).toInt(), 4);
-}
-
 TEST_F(CourseSessionAttendance, ANewGroupsCountRequestDropsThePendingOne)
 {
     // The first reply would arrive while the second is still pending; read

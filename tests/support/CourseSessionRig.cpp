@@ -96,6 +96,7 @@ bool CourseSessionRig::start(bool tls)
     // As the main window publishes each token it takes, for the senders' threads.
     clsWebLoginAccessToken::publish(bearerToken);
     mainWindow.toolbar = toolbar.get();
+    mainWindow.m_mainToolbar = toolbar.get();
     IMainWindow::g_singleton = &mainWindow;
     clsMainToolbarWindowStatics::g_singleton = toolbar.get();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/IToolbarEventSink.h"
 #include "util/IMainWindow.h"
 
 #include <QJsonDocument>
@@ -24,7 +25,7 @@ public:
         record(QStringLiteral("checkAndShowOptionalUpdateNotificationAfterLogin"));
     }
 
-    IMainToolbarWindow *getToolbar() override { return toolbar; }
+    IToolbarEventSink *getToolbar() override { return toolbar; }
     QString getCurrentPusherKey() const override { return pusherKey; }
     QString getCurrentPusherCluster() const override { return pusherCluster; }
     bool getPusherFailoverFeatureFlag() const override { return pusherFailover; }
@@ -58,7 +59,7 @@ public:
     bool bleFeatureFlag = false;
     bool inClassInitDone = false;
     UpdateTestValues testValues;
-    IMainToolbarWindow *toolbar = nullptr;
+    IToolbarEventSink *toolbar = nullptr;
     QJsonDocument lastProfile;
     QStringList calls;
     // Appended to each recorded call (e.g. the state a test wants to see with it).

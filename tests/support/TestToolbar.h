@@ -12,7 +12,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 // The one recording toolbar of the tests. Every toolbar operation records its
 // name, its arguments and the calling thread, in call order, from any thread;

@@ -22,8 +22,10 @@ protected:
     void TearDown() override
     {
         globalAccessibility = false;
-        IMainToolbarWindow::g_courseKindReader = nullptr;
+        IMainToolbarWindow::g_courseKindReader = m_courseKindReader;
     }
+
+    const IMainToolbarWindow::CourseKindReader m_courseKindReader = IMainToolbarWindow::g_courseKindReader;
 };
 
 template <class Enum>

@@ -34,6 +34,8 @@ namespace {
 
 // Taken by the uploader replacement, session stop and clean-up.
 std::mutex g_gatewayMutex;
+// Guarded by g_gatewayMutex.
+API_UploaderServices g_uploaderServices;
 // One API_ operation at a time: the GUI thread and the USB layer's connect
 // thread both call in. Recursive, because callbacks may call back in.
 std::recursive_mutex g_gatewayOperationMutex;
@@ -367,6 +369,12 @@ void API_registerUploadCredentialsCallback(API_UploadCredentialsCallback callbac
     g_uploadCredentialsCallback = callback;
 }
 
+void API_registerUploaderServices(API_UploaderServices services)
+{
+    std::lock_guard<std::mutex> gateway(g_gatewayMutex);
+    g_uploaderServices = std::move(services);
+}
+
 void API_setAccessToken(const char* accessToken)
 {
     g_accessToken->publish(QByteArray(quorixTextOrEmpty(accessToken)));
@@ -389,6 +397,10 @@ void API_replayHeldVotes(const char* serverURL, const char* remoteServiceUrl, co
                                    g_accessToken->read().constData(), g_clickerMessageCallback.load(),
                                    quorixTextOrEmpty(clientType), quorixTextOrEmpty(clientTag), true, true);
     replay->followAccessToken(g_accessToken);
+    {
+        std::lock_guard<std::mutex> gateway(g_gatewayMutex);
+        replay->useServices(g_uploaderServices);
+    }
     replay->keepHeldVotesIn(folder, true);
     replay->start();
     replay->shutdown();
@@ -520,6 +532,7 @@ void API_sessionStart(int sessiontype, const char* sessionID, const char* sessio
                                         g_sessionTexts.clientTag.c_str(), flag1, flag2);
         g_accessToken->publish(QByteArray(g_sessionTexts.accessToken.c_str()));
         g_voteHandler->followAccessToken(g_accessToken);
+        g_voteHandler->useServices(g_uploaderServices);
         g_voteHandler->keepHeldVotesIn(QString::fromStdString(g_heldVotesFolder), false);
         g_voteHandler->start();
     }

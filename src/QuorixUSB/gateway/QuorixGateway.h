@@ -4,6 +4,8 @@
 // Process-wide state, no object: the base controller calls these from the
 // GUI thread; answers come back through the four registered callbacks.
 
+#include "QuorixUSB/gateway/UploaderServices.h"
+
 #include <QMap>
 #include <QString>
 
@@ -33,6 +35,8 @@ void API_registerInstructorCallback(API_InstructorCallback callback);
 void API_registerFrequencyCallback(API_FrequencyCallback callback);
 void API_registerClickerMessageCallback(API_ClickerMessageCallback callback);
 void API_registerUploadCredentialsCallback(API_UploadCredentialsCallback callback);
+// The request signer and answer sink every uploader started after it gets.
+void API_registerUploaderServices(API_UploaderServices services);
 
 // Life cycle and base discovery.
 void API_init();

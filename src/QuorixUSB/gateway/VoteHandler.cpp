@@ -2,11 +2,8 @@
 
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
-#include "api/clsVellConnectionManager.h"
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
-#include "util/IMainToolbarWindow.h"
-#include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
@@ -594,11 +591,8 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
     jsonRequest.setHeader(QNetworkRequest::ContentTypeHeader, kVoteHandlerJsonType);
     const QByteArray authorization = clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1();
     jsonRequest.setRawHeader(authorization, QByteArrayLiteral("Bearer ") + m_accessToken->read());
-    if (IMainWindow *mainWindow = IMainWindow::g_singleton; mainWindow && mainWindow->m_connectionManager) {
-        mainWindow->m_connectionManager->addCommonHeadersToNewApiService(
-            &jsonRequest, true, false, QStringLiteral("POST"), static_cast<unsigned long>(jsonBytes.size()),
-            QString::fromLatin1(kVoteHandlerJsonType));
-    }
+    if (m_services.signRequest)
+        m_services.signRequest(jsonRequest, jsonBytes);
     if (qxCategory().isDebugEnabled()) {
         qCDebug(qxCategory).noquote() << "requestJsonDoc="
                                       << Scrubber::FilterOutSecurityInfo(jsonDocument).toJson(QJsonDocument::Compact);
@@ -676,12 +670,12 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
     return !m_error;
 }
 
+// The batch goes with the class session it was collected in (its body names
+// it): a stopped class's held votes must not count in the next class.
 void VoteHandler::handToToolbar(const QJsonObject &jsonBody) const
 {
-    IMainWindow *mainWindow = IMainWindow::g_singleton;
-    IMainToolbarWindow *toolbar = mainWindow ? mainWindow->getToolbar() : nullptr;
-    if (toolbar)
-        toolbar->addAnswerEventIntoQueue(QJsonDocument(jsonBody), false, true);
+    if (m_services.takeAnswers)
+        m_services.takeAnswers(jsonBody, jsonBody.value(QLatin1String("meetingId")).toString());
 }
 
 void VoteHandler::requestFinished(QNetworkReply *reply)

@@ -2,6 +2,7 @@
 
 #include "QuorixUSB/gateway/ClickerUploadBody.h"
 #include "QuorixUSB/gateway/GatewayThread.h"
+#include "QuorixUSB/gateway/UploaderServices.h"
 #include "QuorixUSB/station/quorix_station.h"
 #include "util/clsSharedSnapshot.h"
 #include "util/clsThreadHandOff.h"
@@ -153,6 +154,9 @@ public:
     // uploader's class session, or with `allSessions` every one. Before start().
     void keepHeldVotesIn(const QString &folder, bool allSessions);
 
+    // The request signer and the answer sink, from the gateway; before start().
+    void useServices(API_UploaderServices services) { m_services = std::move(services); }
+
     // Tests shorten the intervals; set before start().
     void setWaitInterval(double seconds);
     void setRequestTimeout(int ms) { m_requestTimeoutMs = ms; }
@@ -264,6 +268,7 @@ private:
     const bool m_flag1;
     const bool m_flag2;
     QUrl m_uploadUrl;
+    API_UploaderServices m_services; // set before start
 
     // Uploader thread only.
     std::unique_ptr<QNetworkAccessManager> m_manager;

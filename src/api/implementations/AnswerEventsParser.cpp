@@ -1,7 +1,7 @@
 #include "api/implementations/AnswerEventsParser.h"
 
 #include "api/implementations/IRawDataElement.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 #include "util/qxlog.h"
 
 #include <QJsonObject>
@@ -45,7 +45,7 @@ void AnswerEventsParser::initializeParser()
 {
 }
 
-void AnswerEventsParser::setMainToolbarWindow(IMainToolbarWindow *toolbar)
+void AnswerEventsParser::setMainToolbarWindow(IToolbarEventSink *toolbar)
 {
     m_toolbar = toolbar;
     m_toolbarContext = dynamic_cast<QObject *>(toolbar);
@@ -74,7 +74,7 @@ void AnswerEventsParser::listenLoop()
         }
         if (docs.isEmpty())
             return;
-        IMainToolbarWindow *toolbar = m_toolbar;
+        IToolbarEventSink *toolbar = m_toolbar;
         if (!m_queue.postToReceiverAndWait(m_toolbarContext, [toolbar, docs] {
                 for (const QJsonDocument &doc : docs)
                     toolbar->processAnswerEvent(doc);

@@ -22,7 +22,7 @@ public:
     void listenWait() override;
     void addWebSocketEventIntoQueue(QJsonDocument doc, bool isPusher, bool isLocalClickerVote) override;
     void initializeParser() override;
-    void setMainToolbarWindow(IMainToolbarWindow *toolbar) override;
+    void setMainToolbarWindow(IToolbarEventSink *toolbar) override;
     void setRosterWindow(IRosterWindow *rosterWindow) override;
     void stopListening() override;
 
@@ -32,7 +32,7 @@ protected:
 
 private:
     InboundEventQueue m_queue;
-    IMainToolbarWindow *m_toolbar = nullptr;
+    IToolbarEventSink *m_toolbar = nullptr;
     QObject *m_toolbarContext = nullptr;
     IRosterWindow *m_rosterWindow = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/implementations/IRawDataElement.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 #include "util/qxlog.h"
 
 #include <QJsonObject>
@@ -43,7 +43,7 @@ void BinaryMessageParser::initializeParser()
 {
 }
 
-void BinaryMessageParser::setMainToolbarWindow(IMainToolbarWindow *toolbar)
+void BinaryMessageParser::setMainToolbarWindow(IToolbarEventSink *toolbar)
 {
     m_toolbar = toolbar;
     m_toolbarContext = dynamic_cast<QObject *>(toolbar);
@@ -66,7 +66,7 @@ void BinaryMessageParser::listenLoop()
         const QJsonDocument event = element->getWebSocketEvent();
         // Frames may carry tokens; only the scrubbed form is logged.
         qCDebug(qxCategory).noquote() << "bianryMessage=" << clsVellConnectionManager::FilterOutSecurityInfo(binaryMessage);
-        IMainToolbarWindow *toolbar = m_toolbar;
+        IToolbarEventSink *toolbar = m_toolbar;
         if (m_dispatchOnListenerThread) {
             if (!toolbar) {
                 qCCritical(qxCategory) << "processWebSocketBinaryMessage" << "unexpected null";

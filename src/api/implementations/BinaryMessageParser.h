@@ -23,7 +23,7 @@ public:
     void addWebSocketBinaryMessageIntoQueue(QByteArray binaryMessage) override;
     void addPusherEventIntoQueue(QString eventName, QJsonDocument doc) override;
     void initializeParser() override;
-    void setMainToolbarWindow(IMainToolbarWindow *toolbar) override;
+    void setMainToolbarWindow(IToolbarEventSink *toolbar) override;
     void setRosterWindow(IRosterWindow *rosterWindow) override;
     void stopListening() override;
 
@@ -41,7 +41,7 @@ protected:
 
 private:
     InboundEventQueue m_queue;
-    IMainToolbarWindow *m_toolbar = nullptr;
+    IToolbarEventSink *m_toolbar = nullptr;
     QObject *m_toolbarContext = nullptr;
     IRosterWindow *m_rosterWindow = nullptr;
     bool m_dispatchOnListenerThread = false;

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-class IMainToolbarWindow;
+class IToolbarEventSink;
 class IRosterWindow;
 
 // An inbound event queue fed with session message frames, live-channel events
@@ -25,7 +25,7 @@ public:
     virtual void addPusherEventIntoQueue(QString eventName, QJsonDocument doc);
     virtual void initializeParser() = 0;
     // Receivers; set on the GUI thread before the listener starts.
-    virtual void setMainToolbarWindow(IMainToolbarWindow *toolbar) = 0;
+    virtual void setMainToolbarWindow(IToolbarEventSink *toolbar) = 0;
     virtual void setRosterWindow(IRosterWindow *rosterWindow) = 0;
     // Asks the listener to end; any thread, returns at once.
     virtual void stopListening() = 0;

@@ -1,7 +1,7 @@
 #include "api/implementations/ParticipantJoinedEventsParser.h"
 
 #include "api/implementations/IRawDataElement.h"
-#include "util/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 #include "util/qxlog.h"
 
 #include <QJsonObject>
@@ -38,7 +38,7 @@ void ParticipantJoinedEventsParser::initializeParser()
 {
 }
 
-void ParticipantJoinedEventsParser::setMainToolbarWindow(IMainToolbarWindow *toolbar)
+void ParticipantJoinedEventsParser::setMainToolbarWindow(IToolbarEventSink *toolbar)
 {
     m_toolbar = toolbar;
 }

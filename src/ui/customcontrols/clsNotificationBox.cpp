@@ -4,7 +4,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 
 #include <QDebug>
@@ -19,7 +19,7 @@ namespace {
 
 clsVellTheme *noticeActiveToolbarTheme()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *manager = toolbar ? toolbar->getThemeManager() : nullptr;
     return manager ? manager->getCurrent() : nullptr;
 }

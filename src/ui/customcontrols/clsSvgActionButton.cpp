@@ -3,7 +3,7 @@
 #include "ui/animation/clsAnimator.h"
 #include "ui/customcontrols/SvgRendererShare.h"
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 
@@ -390,7 +390,7 @@ void clsSvgActionButton::handleShowTooltip()
     if (!placement) {
         qDebug().noquote() << "handleShowTooltip";
         if (IMainWindow::g_singleton)
-            placement = IMainWindow::g_singleton->getToolbar();
+            placement = IMainToolbarWindow::active();
     }
     QPoint screenPoint;
     if (placement)

@@ -7,7 +7,7 @@
 #include "ui/customcontrols/clsVellBarChartVerticalBar.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -85,7 +85,7 @@ constexpr std::array<ChartSortStates, 7> kChartSortStates{{
 
 clsVellThemeManager *chartActiveThemeManager()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     return toolbar ? toolbar->getThemeManager() : nullptr;
 }
 

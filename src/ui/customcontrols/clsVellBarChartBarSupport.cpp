@@ -3,7 +3,7 @@
 #include "data/clsVellBarData.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -22,7 +22,7 @@ namespace {
 
 clsVellTheme *answerBarActiveTheme()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *manager = toolbar ? toolbar->getThemeManager() : nullptr;
     return manager ? manager->getCurrent() : nullptr;
 }

@@ -3,7 +3,7 @@
 #include "implementations/Controller.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 
 #include <QColor>
@@ -31,7 +31,7 @@ QString countdownTwoDigits(int value)
 // The theme of the active toolbar, else of the label's own toolbar.
 clsVellTheme *countdownCurrentTheme(IMainToolbarWindow *ownToolbar)
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     if (!toolbar)
         toolbar = ownToolbar;
     clsVellThemeManager *manager = toolbar ? toolbar->getThemeManager() : nullptr;

@@ -17,7 +17,7 @@
 #include "platforms/PMNotifier.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -57,7 +57,7 @@ QPoint customComboFramePos(const QWidget *widget)
 // The theme of the active toolbar's manager, when all of them exist.
 clsVellTheme *customComboCurrentTheme()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *manager = toolbar ? toolbar->getThemeManager() : nullptr;
     return manager ? manager->getCurrent() : nullptr;
 }

@@ -11,7 +11,7 @@
 
 #include "platforms/AccessibilityBridge.h"
 #include "platforms/FocusFrameManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -357,7 +357,7 @@ void clsVellCustomListBase::hideToolbarFocusFrame()
 {
     IMainToolbarWindow *toolbar = qobject_cast<IMainToolbarWindow *>(m_ownerWidget);
     if (!toolbar && IMainWindow::g_singleton)
-        toolbar = IMainWindow::g_singleton->getToolbar();
+        toolbar = IMainToolbarWindow::active();
     if (toolbar)
         toolbar->hideFocusFrame();
 }

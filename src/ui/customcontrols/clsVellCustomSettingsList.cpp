@@ -17,7 +17,7 @@
 #include "platforms/AccessibilityBridge.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 

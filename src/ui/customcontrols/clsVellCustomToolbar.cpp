@@ -3,7 +3,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -56,7 +56,7 @@ clsVellCustomToolbar::clsVellCustomToolbar(QWidget *parent)
     : QWidget(parent)
 {
     // Read once: a later theme change leaves the strip as it is.
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
     clsVellTheme *theme = themes ? themes->getCurrent() : nullptr;
     if (theme) {

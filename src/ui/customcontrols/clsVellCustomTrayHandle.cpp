@@ -2,7 +2,7 @@
 
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -83,7 +83,7 @@ void clsVellCustomTrayHandle::rebuildPaths(QSize size)
 
 void clsVellCustomTrayHandle::initializeColors()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
     clsVellTheme *theme = themes ? themes->getCurrent() : nullptr;
     if (!theme)

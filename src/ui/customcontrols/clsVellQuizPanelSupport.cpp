@@ -4,7 +4,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 
 #include <QCoreApplication>
@@ -128,7 +128,7 @@ QString clsVellQuizPanelSupport::counterText(int limit, int length)
 
 QString clsVellQuizPanelSupport::themeResource(const QString &key)
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *manager = toolbar ? toolbar->getThemeManager() : nullptr;
     if (clsVellTheme *theme = manager ? manager->getCurrent() : nullptr)
         return theme->getResource(key);

@@ -5,7 +5,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "util/AnswerBody.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -34,7 +34,7 @@ const char *const kTargetViewerImageKeys[clsVellTargetViewer::RENDERER_COUNT] = 
 // The current theme of the active toolbar; null while there is none.
 clsVellTheme *targetViewerTheme()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *manager = toolbar ? toolbar->getThemeManager() : nullptr;
     return manager ? manager->getCurrent() : nullptr;
 }

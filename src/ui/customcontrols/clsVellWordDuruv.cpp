@@ -8,7 +8,7 @@
 #include "ui/customcontrols/labelwordcloudalert.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -28,7 +28,7 @@ namespace {
 
 clsVellTheme *wordDuruvTheme()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *manager = toolbar ? toolbar->getThemeManager() : nullptr;
     return manager ? manager->getCurrent() : nullptr;
 }

@@ -12,7 +12,7 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/PMNotifier.h"
 #include "ui/dialogs/clsPromptFrame.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 
 namespace Ui {

@@ -14,7 +14,7 @@
 #include <QWebEngineView>
 
 #include "ui/events/WebModalSupport.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 

@@ -2,6 +2,7 @@
 
 #include "ui/mainwindow/MainWindow.h"
 
+#include "api/clsToolbarSinkGate.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellEndpointTable.h"
 #include "checkforupdate/UpdaterGUI.h"
@@ -129,10 +130,17 @@ MainWindow::~MainWindow()
     if (m_readFeatureFlags)
         m_readFeatureFlags->forgetMainWindow(this);
     releaseOnDestroy();
-    if (g_singleton == this)
-        g_singleton = nullptr;
-    if (IMainWindow::g_singleton == this)
-        IMainWindow::g_singleton = nullptr;
+    {
+        // From here other threads find no toolbar; the toolbars go with the
+        // window's children, after their threads.
+        clsToolbarSinkGate::Closed closed;
+        m_mainToolbar = nullptr;
+        m_eventToolbar = nullptr;
+        if (g_singleton == this)
+            g_singleton = nullptr;
+        if (IMainWindow::g_singleton == this)
+            IMainWindow::g_singleton = nullptr;
+    }
     delete ui;
 }
 

@@ -7,6 +7,7 @@
 
 #include "capturecode/IApplicationWindowList.h"
 #include "config/clsApplicationJSONConfigSettings.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/clsNetworkErrorEvent.h"
 
@@ -670,6 +671,9 @@ public:
     // Course start.
     void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool bleFeatureFlag) override;
     IMainToolbarWindow *getToolbar() override;
+    // The class and the event toolbar with their full interface, or null.
+    IMainToolbarWindow *mainToolbar() const { return IMainToolbarWindow::fromSink(m_mainToolbar); }
+    IMainToolbarWindow *eventToolbar() const { return IMainToolbarWindow::fromSink(m_eventToolbar); }
     void triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(MainWindow *window);
     void reInitializeInClassUIs();
 

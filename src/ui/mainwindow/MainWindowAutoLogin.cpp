@@ -8,7 +8,7 @@
 
 #include "config/clsSettings.h"
 #include "ui/mainwindow/MainWindowForm.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -78,9 +78,9 @@ void MainWindow::onReceivedAutologinToken(QJsonDocument autologinTokenDoc)
         emit ready(this);
         postUpdateInClassActivitiesInit();
         if (m_mainToolbar)
-            m_mainToolbar->setLaunchDirective(m_launchDirective);
+            mainToolbar()->setLaunchDirective(m_launchDirective);
         if (m_eventToolbar)
-            m_eventToolbar->setLaunchDirective(m_launchDirective);
+            eventToolbar()->setLaunchDirective(m_launchDirective);
         onStartCourse(m_launchCourseId);
     } else if (m_coursesDisplayedCount < 1) {
         loadInitialUrlAndArmNotShownTimer();

@@ -14,7 +14,7 @@
 #include "ui/dialogs/dlgUsbBaseAlert.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/timer/timerDisplayDialog.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
@@ -41,10 +41,10 @@ IMainToolbarWindow *MainWindow::getToolbar()
     MainWindow *window = MainWindow::g_singleton ? MainWindow::g_singleton : this;
     if (clsVellClassInfo::isCourseTypeEventStatic) {
         qCDebug(qxCategory).noquote() << "getToolbar" << "event toolbar";
-        return window->m_eventToolbar;
+        return window->eventToolbar();
     }
     qCDebug(qxCategory).noquote() << "getToolbar" << "course toolbar";
-    return window->m_mainToolbar;
+    return window->mainToolbar();
 }
 
 // The page's access token, read in the page.
@@ -203,7 +203,7 @@ void MainWindow::callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool)
         return;
     }
     const bool isEvent = clsVellClassInfo::isCourseTypeEventStatic;
-    IMainToolbarWindow *toolbar = isEvent ? m_eventToolbar : m_mainToolbar;
+    IMainToolbarWindow *toolbar = isEvent ? eventToolbar() : mainToolbar();
     if (toolbar) {
         toolbar->updateQuestionTypesForToolbar(false);
         toolbar->handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(true);
@@ -241,7 +241,7 @@ void MainWindow::reInitializeInClassUIs()
     {
         IMainToolbarWindow *toolbar;
         const char *line;
-    } toolbars[] = {{m_mainToolbar, "m_mainToolbar is not null"}, {m_eventToolbar, "m_eventToolbar is not null"}};
+    } toolbars[] = {{mainToolbar(), "m_mainToolbar is not null"}, {eventToolbar(), "m_eventToolbar is not null"}};
     for (const auto &entry : toolbars) {
         if (!entry.toolbar)
             continue;

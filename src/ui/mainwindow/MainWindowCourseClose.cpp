@@ -12,7 +12,7 @@
 #include "ui/events/eventSurveyModal.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/timer/timerDisplayDialog.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QPointer>
@@ -101,8 +101,8 @@ void MainWindow::onCloseCourse()
 void MainWindow::onCloseEventTypeCourse(QString eventCourseId, QString eventMeetingId, QString eventUserId)
 {
     qCDebug(qxCategory).noquote() << "onCloseEventTypeCourse" << "eventCourseId: " << eventCourseId;
-    const bool toolbarFailed = m_eventToolbar && m_eventToolbar->hadFatalError();
-    const bool startCancelled = m_eventToolbar && m_eventToolbar->wasClassStartCancelled();
+    const bool toolbarFailed = m_eventToolbar && eventToolbar()->hadFatalError();
+    const bool startCancelled = m_eventToolbar && eventToolbar()->wasClassStartCancelled();
     if (getHideEventSurveyFeatureFlag() || toolbarFailed || startCancelled || !m_eventSurveyModal) {
         showAfterEventCloseWithDelay();
         return;

@@ -7,7 +7,7 @@
 #include "config/clsDeploymentSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "featureflags/RolloutUser.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QJsonObject>

@@ -5,6 +5,7 @@
 
 #include "QuorixUSB/Implementations/quorixapi.h"
 #include "QuorixUSB/Implementations/settingsapi.h"
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "capturecode/clsSelectCapture.h"
 #include "implementations/ActionList.h"
 #include "implementations/BaseManagementEventsQt.h"
@@ -18,8 +19,9 @@
 #include "ui/statemachine/StateMachine.h"
 #include "ui/toolbar/EventToolbar.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
+#include "api/clsToolbarSinkGate.h"
 #include "api/clsVellConnectionManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QAction>
@@ -191,7 +193,7 @@ void MainWindow::postUpdateInClassActivitiesInit()
         m_appVariables->FreeDiskSpace = freeSpaceKb;
     qCDebug(qxCategory) << "free space of the working folder (KB):" << freeSpaceKb;
 
-    clsSelectCapture *chooser = m_mainToolbar ? m_mainToolbar->getSelectCapture() : nullptr;
+    clsSelectCapture *chooser = m_mainToolbar ? mainToolbar()->getSelectCapture() : nullptr;
     owned->sendKeys.reset(SendKeysCrossPlatform(chooser).factory());
 
     owned->settingsApi = std::make_unique<SettingsAPI>();
@@ -226,7 +228,7 @@ void MainWindow::postUpdateInClassActivitiesInit()
     }
 
     if (m_mainToolbar)
-        m_mainToolbar->handleTriggerScreenCaptureWarning();
+        mainToolbar()->handleTriggerScreenCaptureWarning();
     qCDebug(qxCategory) << "postUpdateInClassActivitiesInit"
                         << "exit";
 }
@@ -256,6 +258,7 @@ void MainWindow::initUsbGateway()
     connect(controller, &Controller::checkBaseFirmwareAndNetworkPassed, this,
             &MainWindow::handleUsbBaseFirmwareAndNetworkPassed);
     connect(controller, &Controller::uploadCredentialsChanged, this, &MainWindow::handleUploadCredentialsChanged);
+    API_registerUploaderServices(quorixApplicationUploaderServices(m_connectionManager));
     keepHeldClickerVotes();
 }
 
@@ -283,7 +286,10 @@ void MainWindow::initToolbar()
 void MainWindow::createClassToolbar()
 {
     auto *toolbar = new clsMainToolbarWindow(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
-    m_mainToolbar = toolbar;
+    {
+        clsToolbarSinkGate::Closed closed; // other threads read it through the gate
+        m_mainToolbar = toolbar;
+    }
     // Only the class toolbar opens the course settings from the window.
     connect(toolbar, &clsMainToolbarWindow::on_requestOpenCourseSettings, this,
             &MainWindow::handleRequestOpenCourseSettings);
@@ -293,7 +299,10 @@ void MainWindow::createClassToolbar()
 void MainWindow::createEventToolbar()
 {
     auto *toolbar = new EventToolbar(m_actionList, m_baseController, m_screenshot, m_designStyle, this);
-    m_eventToolbar = toolbar;
+    {
+        clsToolbarSinkGate::Closed closed; // other threads read it through the gate
+        m_eventToolbar = toolbar;
+    }
     setUpInClassToolbar(toolbar);
 }
 

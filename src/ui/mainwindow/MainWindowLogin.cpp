@@ -6,7 +6,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "config/clsSettings.h"
 #include "ui/reactions/MovingReactionDialog.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -82,9 +82,9 @@ void MainWindow::onReceivedUserId(QString userId)
     }
 
     if (m_mainToolbar)
-        m_mainToolbar->onSetUserId(userId);
+        mainToolbar()->onSetUserId(userId);
     if (m_eventToolbar)
-        m_eventToolbar->onSetUserId(userId);
+        eventToolbar()->onSetUserId(userId);
     if (m_reactionsWindow)
         m_reactionsWindow->onSetUserId(userId);
 

@@ -15,7 +15,7 @@
 #include "ui/mainwindow/MainWindowForm.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/timer/timerDisplayDialog.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/VellDebugOutput.h"
 #include "util/clsAppEventFilter.h"
 #include "util/dlgDebugLogging.h"
@@ -141,7 +141,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     // A class that has just ended gets its end-of-class requests through first.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_mainToolbar && now - m_mainToolbar->getClassEndedTime() <= QUIT_GUARD_AFTER_CLASS_END_MS) {
+    if (m_mainToolbar && now - mainToolbar()->getClassEndedTime() <= QUIT_GUARD_AFTER_CLASS_END_MS) {
         qCDebug(qxCategory) << "DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION";
         event->ignore();
         QTimer::singleShot(m_quitDelayAfterClassEndMs, this, &MainWindow::handleCloseApplication);
@@ -209,7 +209,7 @@ void MainWindow::handleCloseWindow()
     qCDebug(qxCategory) << "clean up";
 
     shutdownReleaseLater(m_updaterGui);
-    for (IMainToolbarWindow *toolbar : {m_mainToolbar, m_eventToolbar}) {
+    for (IMainToolbarWindow *toolbar : {mainToolbar(), eventToolbar()}) {
         if (toolbar) {
             toolbar->cleanUpGroups();
             toolbar->cleanUpEventsQr();

@@ -6,7 +6,7 @@
 #include "checkforupdate/NoConnection.h"
 #include "config/QuorixVariables.h"
 #include "util/IController.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QColor>
@@ -30,7 +30,7 @@ void MainWindow::show()
 
     if (m_mainToolbar) {
         qCDebug(qxCategory).noquote() << "Non-initial show of main window, vis:" << mainWindowSignInVisText(isVisible())
-                                      << "toolbar:" << mainWindowSignInVisText(m_mainToolbar->isVisible());
+                                      << "toolbar:" << mainWindowSignInVisText(mainToolbar()->isVisible());
     } else {
         qCDebug(qxCategory).noquote() << "Non-initial show of main window, vis:" << "toolbar is NULL";
     }
@@ -61,7 +61,7 @@ void MainWindow::show()
     qCDebug(qxCategory).noquote() << "Non-initial show of main window, vis:" << mainWindowSignInVisText(isVisible());
     if (m_mainToolbar) {
         qCDebug(qxCategory).noquote() << "Non-initial show of main window, toolbar:"
-                                      << mainWindowSignInVisText(m_mainToolbar->isVisible());
+                                      << mainWindowSignInVisText(mainToolbar()->isVisible());
     }
 
     QMainWindow::show();

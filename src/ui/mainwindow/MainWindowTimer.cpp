@@ -9,7 +9,7 @@
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/timer/DesktopTimerSettingState.h"
 #include "ui/timer/timerDisplayDialog.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QMetaObject>

@@ -6,7 +6,7 @@
 #include "ui/roster/TableWidgetItem.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -54,7 +54,7 @@ constexpr int kParticipantsCornerRadius = 5;
 
 clsVellTheme *participantsCurrentTheme()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
     return themes ? themes->getCurrent() : nullptr;
 }

@@ -9,7 +9,7 @@
 #include "ui/quiz/IQuickStartQuizWindow.h"
 #include "ui/quiz/QuickStartQuizFactory.h"
 #include "ui/quiz/TableModel.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"

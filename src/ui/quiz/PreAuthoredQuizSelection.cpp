@@ -3,7 +3,7 @@
 #include "api/clsVellCourseSettings.h"
 #include "ui/quiz/IQuickStartQuizWindow.h"
 #include "ui/quiz/QuickStartQuizSetup.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
 #include <QAbstractItemView>

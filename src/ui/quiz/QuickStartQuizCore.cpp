@@ -3,7 +3,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSettings.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 

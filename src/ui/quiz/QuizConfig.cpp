@@ -2,7 +2,7 @@
 
 #include "implementations/IDesignStyle.h"
 #include "ui/quiz/IQuizConfigHost.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 #include <QCloseEvent>
 #include <QDebug>

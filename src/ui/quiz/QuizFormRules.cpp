@@ -4,7 +4,7 @@
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quiz/QuizFieldText.h"
 #include "ui/quiz/QuizQNumValidator.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 

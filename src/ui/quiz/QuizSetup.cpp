@@ -4,7 +4,7 @@
 #include "implementations/IDesignStyle.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/quiz/QuizConfig.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 

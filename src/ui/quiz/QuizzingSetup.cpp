@@ -26,7 +26,7 @@
 #include "implementations/IDesignStyle.h"
 #include "ui/quiz/QuizQNumValidator.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 

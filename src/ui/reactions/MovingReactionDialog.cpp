@@ -30,7 +30,7 @@
 #include "ui/reactions/StudentReactionsProcessor.h"
 #include "ui/reactions/UnicodeImageProvider.h"
 #include "ui/toolbar/clsWindowPlacementValidator.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -41,7 +41,7 @@ constexpr int kMovingReactionCloseButtonSize = 16;
 
 IMainToolbarWindow *movingReactionToolbar()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    return IMainToolbarWindow::active();
 }
 } // namespace
 

@@ -12,14 +12,14 @@
 
 #include "implementations/clsFontStyles.h"
 #include "platforms/PMNotifier.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
 namespace {
 IMainToolbarWindow *reactionsErrorDialogToolbar()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    return IMainToolbarWindow::active();
 }
 } // namespace
 

@@ -16,7 +16,7 @@
 #include "ui/customcontrols/clsVellSeparator.h"
 #include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "ui/results/IResultContentsOwner.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 

@@ -19,7 +19,7 @@
 #include "ui/customcontrols/clsVellQuizAnswerKey.h"
 #include "ui/customcontrols/clsVellQuizFeedbackBase.h"
 #include "ui/customcontrols/clsVellSeparator.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -229,7 +229,7 @@ void clsResultContents::handleGradedChange(bool isGraded, int questionNumber, in
     m_btnGraded->setVisible(isGraded);
     const int type = m_questionData ? m_questionData->getQuestionType() : clsQuestionTypes::POLL_QUESTION_UNKNOWN;
     if (type == clsQuestionTypes::POLL_QUESTION_MA) {
-        IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+        IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
         const QString key = SETTING_RESPONSES_TOOLTIP_SHOWN + (toolbar ? toolbar->getUserId() : QString());
         clsSettings settings;
         m_responsesTooltipShown = settings.getDirectValue(key, false).toBool();

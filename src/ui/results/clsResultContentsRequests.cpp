@@ -15,7 +15,7 @@
 #include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "ui/results/IResultContentsOwner.h"
 #include "ui/results/dlgConfirmQuestionDelete.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -238,7 +238,7 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
 
     if (kind == RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY) {
         qCDebug(qxCategory) << "Setting SA's case sensitivity succeeded:" << "question id:" << shownQuestionIdForLog();
-        IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+        IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
         if (toolbar && m_questionData) {
             m_questionData->clearResultIdAfterChangingSaCaseSensitivity();
             toolbar->updateVotes(m_questionData->m_questionUuid, true);

@@ -23,7 +23,7 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -42,7 +42,7 @@ constexpr int kCompareExpandRightOffset = kCompareCloseRightOffset + clsResultsW
 
 IMainToolbarWindow *compareActiveToolbar()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    return IMainToolbarWindow::active();
 }
 
 clsVellTheme *compareCurrentTheme()

@@ -14,14 +14,14 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
 clsVellTheme *clsResultsWindowFrame::currentTheme()
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
     clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
     return themes ? themes->getCurrent() : nullptr;
 }

@@ -18,7 +18,7 @@
 #include "ui/results/IClsQuizResultsWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -52,7 +52,7 @@ const QuestionListButtonDef kQuestionListButtons[] = {
 
 IMainToolbarWindow *questionListActiveToolbar()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    return IMainToolbarWindow::active();
 }
 
 clsVellTheme *questionListCurrentTheme()

@@ -28,7 +28,7 @@
 #include "ui/roster/clsRosterTable.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -65,7 +65,7 @@ bool rosterAccessFlag()
 
 clsVellTheme* rosterCurrentTheme()
 {
-    IMainToolbarWindow* toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IMainToolbarWindow* toolbar = IMainToolbarWindow::active();
     clsVellThemeManager* themes = toolbar ? toolbar->getThemeManager() : nullptr;
     return themes ? themes->getCurrent() : nullptr;
 }

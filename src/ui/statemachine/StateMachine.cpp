@@ -22,7 +22,7 @@
 #include "ui/statemachine/StateStandby.h"
 #include "ui/statemachine/StateToolBarShown.h"
 #include "ui/statemachine/StateUpdater.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -281,7 +281,8 @@ void StateMachine::createTransitions()
         baseFoundState->addTransition(m_controller, &Controller::oneBaseDisconnected, searchingBaseState);
     }
     for (IMainToolbarWindow *toolbar :
-         {window ? window->m_mainToolbar : nullptr, window ? window->m_eventToolbar : nullptr}) {
+         {window ? IMainToolbarWindow::fromSink(window->m_mainToolbar) : nullptr,
+          window ? IMainToolbarWindow::fromSink(window->m_eventToolbar) : nullptr}) {
         if (!toolbar)
             continue;
         chartHiddenState->addTransition(toolbar, &IMainToolbarWindow::on_resultsWindowShown, chartShownState);

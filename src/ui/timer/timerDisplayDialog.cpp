@@ -25,7 +25,7 @@
 #include "ui/timer/DesktopTimerSettingState.h"
 #include "ui/timer/DlgEndActiveTimerPrompt.h"
 #include "ui/timer/TimerPanel.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -131,7 +131,7 @@ bool timerDisplayDialog::callView(const char *function, const QVariantList &args
 
 IMainToolbarWindow *timerDisplayDialog::toolbar() const
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    return IMainToolbarWindow::active();
 }
 
 // ---- Showing and closing

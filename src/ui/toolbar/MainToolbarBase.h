@@ -35,7 +35,7 @@
 #include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 #include "util/AnswerBody.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/clsSharedSnapshot.h"
 
 class clsMainToolbarSvgButton;

@@ -206,6 +206,9 @@ void MainToolbarBase::handleStartClass(QString courseId, clsVellClassInfo *class
     }
     resetForClassStart();
     m_classInfo = classInfo;
+    if (classInfo)
+        connect(this, &IMainToolbarWindow::on_groupsStateUpdateToActive, classInfo,
+                &clsVellClassInfo::handleGroupsStateUpdateToActive, Qt::UniqueConnection);
     resetCourseStartDecision();
     {
         // A remote's vote in the class before counts for no question of this one.
@@ -726,6 +729,12 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
         ToolbarWiring::linkByName(on, qw,
                                   SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
                                   this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
+        ToolbarWiring::link(on, this, &T::on_presentGroupsCountUpdateNeeded, s, &C::handleRequestPresentGroupsCount);
+        ToolbarWiring::link(on, this, &T::on_confidenceRatingSummaryUpdateNeeded, s,
+                           &C::sendConfidenceRatingSummaryRequest);
+        // Only the class toolbar declares on_votesUpdateNeeded.
+        if (metaObject()->indexOfSignal("on_votesUpdateNeeded(QString)") >= 0)
+            ToolbarWiring::linkByName(on, this, SIGNAL(on_votesUpdateNeeded(QString)), s, SLOT(sendVotesRequest(QString)));
         ToolbarWiring::link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
         ToolbarWiring::link(on, s, &C::on_socketDisconnectError, this, &T::handleSocketDisconnectError);
         ToolbarWiring::linkByName(on, s, SIGNAL(on_socketDisconnectError()), m_classInfo,

@@ -1,8 +1,8 @@
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
 
+#include "api/IToolbarEventSink.h"
+#include "api/clsToolbarSinkGate.h"
 #include "api/clsVellCourseSession.h"
-#include "util/IMainToolbarWindow.h"
-#include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
 #include <QMutexLocker>
@@ -76,10 +76,7 @@ void ToolbarCourseSessionSignals::sessionEndInstructorEventReceived(const QStrin
 
 void ToolbarCourseSessionSignals::attendanceCheckInReceived(const QJsonDocument &doc)
 {
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
-    if (!toolbar) {
+    // The binary listener's thread: the active toolbar only through the gate.
+    if (!clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) { toolbar.addAttendanceEventIntoQueue(doc); }))
         qCCritical(qxCategory) << "addAttendanceEventIntoQueue" << "unexpected null";
-        return;
-    }
-    toolbar->addAttendanceEventIntoQueue(doc);
 }

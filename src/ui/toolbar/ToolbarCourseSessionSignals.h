@@ -27,7 +27,7 @@ public:
     void sessionSlideEventReceived(const QString &sessionId, const QString &slideType) override;
     void sessionToggleResultsEventReceived(const QString &sessionId) override;
     void sessionEndInstructorEventReceived(const QString &sessionId, bool createExitPoll) override;
-    // To IMainWindow::g_singleton's active toolbar.
+    // To the main window's active toolbar, through clsToolbarSinkGate.
     void attendanceCheckInReceived(const QJsonDocument &doc) override;
 
 private:

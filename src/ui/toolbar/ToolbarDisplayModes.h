@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "ui/toolbar/ToolbarLowerWindowSizer.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 class ToolbarActionButtonRegistry;
 class clsAnimator;

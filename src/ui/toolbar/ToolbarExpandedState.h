@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 // How a saved display mode is entered again.
 struct ToolbarSavedDisplayMode

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 enum class ToolbarLowerWindow { PollResults, QuizResults, Roster, Participants };
 

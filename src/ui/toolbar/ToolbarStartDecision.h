@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "util/Decision.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 // How a toolbar begins a class: from the course's class-status reply and the
 // instructor's answer in the resume prompt it decides whether to begin a new

@@ -4,7 +4,7 @@
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 

@@ -11,7 +11,7 @@
 
 #include "platforms/PMNotifier.h"
 #include "ui/toolbar/clsWindowPlacementValidator.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 

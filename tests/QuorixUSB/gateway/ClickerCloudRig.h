@@ -6,6 +6,7 @@
 //     ClickerCloudRig rig;
 //     ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
 
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "api/clsVellConnectionManager.h"
 #include "config/QuorixVariables.h"
 #include "config/clsDeploymentSettings.h"
@@ -23,6 +24,7 @@ struct ClickerCloudRig
 {
     ~ClickerCloudRig()
     {
+        API_registerUploaderServices({});
         IMainWindow::g_singleton = nullptr;
         clsDeploymentSettings::clear();
     }
@@ -43,8 +45,12 @@ struct ClickerCloudRig
         mainWindow.toolbar = &toolbar;
         mainWindow.m_connectionManager = core.get();
         IMainWindow::g_singleton = &mainWindow;
+        // What the main window gives the gateway's uploaders.
+        API_registerUploaderServices(services());
         return true;
     }
+
+    API_UploaderServices services() { return quorixApplicationUploaderServices(core.get()); }
 
     std::string serverUrl() const { return cloud.baseUrl(); }
     std::string remoteServiceUrl() const { return cloud.baseUrl() + testcloud::TestCloudClicker::REMOTE_BATCH_POST; }

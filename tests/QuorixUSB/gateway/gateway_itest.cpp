@@ -197,6 +197,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig.start()) << cloud.lastError();
+        // The toolbar runs the class the tests' polls belong to.
+        rig.toolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("meeting-1"));
         serverUrl = rig.serverUrl();
         remoteServiceUrl = rig.remoteServiceUrl();
         accessToken = rig.accessToken;

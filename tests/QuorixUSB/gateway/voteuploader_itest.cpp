@@ -85,6 +85,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
+        // The toolbar runs the class the tests' questions belong to.
+        toolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("M-1"));
         accessToken = rig.accessToken;
         clearUploadErrors();
         API_registerError(&recordUploadError);
@@ -100,8 +102,10 @@ protected:
     // test needs before or after starting it.
     VoteHandler *newHandler(const std::string &token)
     {
-        return new VoteHandler(2, "S-1", "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
-                               token.c_str(), nullptr, "desktop", "tag", true, true);
+        auto *handler = new VoteHandler(2, "S-1", "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                                        token.c_str(), nullptr, "desktop", "tag", true, true);
+        handler->useServices(rig.services());
+        return handler;
     }
 
     // Asks the uploader to stop and waits until it has deleted itself.
@@ -194,6 +198,38 @@ TEST_F(VoteUploader, PollBatchesGoAsRemoteEventsAndMultipleChoiceReachesTheToolb
     EXPECT_EQ(toolbar.callCount("addAnswerEventIntoQueue"), 1);
     EXPECT_EQ(bodyObject(clicker.remoteBatches().back()).value("remoteEvents").toArray().at(0).toObject().value("value"),
               QJsonValue(QStringLiteral("3.5")));
+}
+
+// A stopped class's uploader still retrying its held votes hands them to no
+// toolbar once the next class runs: they count in their own class only.
+TEST_F(VoteUploader, HeldVotesOfAStoppedClassNeverCountInTheNextClass)
+{
+    const std::string route = TestCloudClicker::REMOTE_BATCH_POST;
+    cloud.setFault("POST", route, TestCloudFault::withStatus(500));
+    VoteHandler *handler = newHandler(accessToken);
+    handler->setRetryDelays(50, 200);
+    handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+    handler->queueStationEvent(keyPress(1), 1);
+    handler->start();
+    ASSERT_TRUE(waitUntil([] { return uploadErrors().size() >= 3; }));
+
+    // The class ends and the next one starts on the same toolbar before the
+    // cloud takes the held batch.
+    toolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("M-2"));
+    cloud.clearScripts("POST", route);
+    ASSERT_TRUE(waitUntil([&] { return clicker.remoteBatches().size() == 1; }));
+    EXPECT_EQ(bodyObject(clicker.remoteBatches().front()).value("meetingId"), QJsonValue(QStringLiteral("M-1")));
+
+    // The next class's own votes still reach it.
+    handler->setQuestionInfo("C-1", "M-2", "A-2", "T-2", "Q-2", {}, "S-1", true);
+    handler->queueStationEvent(keyPress(2, 0x04030201u), 1);
+    handler->wakeQueue();
+    ASSERT_TRUE(toolbar.waitForCalls("addAnswerEventIntoQueue", 1, kWaitMs));
+    ASSERT_TRUE(shutDown(handler));
+    const QList<TestToolbar::Call> handOvers = toolbar.callsTo("addAnswerEventIntoQueue");
+    ASSERT_EQ(handOvers.size(), 1);
+    EXPECT_EQ(handOvers.front().args.at(0).value<QJsonDocument>().object().value("meetingId"),
+              QJsonValue(QStringLiteral("M-2")));
 }
 
 // A backlog beyond the wake threshold is taken at once and posted in parts of

@@ -73,6 +73,7 @@ protected:
         toolbar->onSetUserId(rig.base.userId);
         // The live channel and the class session report to this toolbar.
         rig.base.mainWindow.toolbar = toolbar.get();
+        rig.base.mainWindow.m_mainToolbar = toolbar.get();
         clsMainToolbarWindowStatics::g_singleton = toolbar.get();
     }
 
@@ -80,6 +81,7 @@ protected:
     {
         rig.endLiveChannel();
         rig.base.mainWindow.toolbar = rig.base.toolbar.get();
+        rig.base.mainWindow.m_mainToolbar = nullptr;
         clsMainToolbarWindowStatics::g_singleton = nullptr;
         // Retired as the main window retires it: the course session's
         // vote-collection thread, which calls the toolbar, ends before any

@@ -21,7 +21,7 @@
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/VellDebugOutput.h"
 
 #include "support/TestWait.h"

@@ -207,6 +207,29 @@ QJsonDocument classRunClickerVote(const QString &questionId, const QString &clic
     return QJsonDocument(QJsonObject{{QStringLiteral("remoteEvents"), QJsonArray{event}}});
 }
 
+// The toolbar wires its own requests to the class it runs: the groups count
+// of the course through its class information, the present groups of the
+// meeting through its course session.
+TEST_F(ClassRunCloud, TheToolbarsGroupsRequestsReachTheCloudThroughItsClass)
+{
+    startClass();
+    clsVellCourseSession *session = waitForSession();
+    ASSERT_TRUE(session) << "no class session with a meeting";
+    auto &cloud = rig.base.cloud;
+    cloud.clearRequests();
+
+    emit toolbar->on_groupsStateUpdateToActive(QString::fromStdString(courseId()));
+    const auto groups = cloud.waitForRequest("GET", testcloud::TestCloudCourse::GROUPS_COUNT_GET);
+    ASSERT_TRUE(groups);
+    EXPECT_EQ(groups->params.at("courseid"), courseId());
+
+    emit toolbar->on_presentGroupsCountUpdateNeeded();
+    const std::string presentPath =
+        "/v1/meetings/" + session->meetingId().toStdString() + "/views/present-groups-count";
+    ASSERT_TRUE(cloud.waitForRequest([&](const testcloud::TestCloudRequest &r) { return r.path == presentPath; }));
+    EXPECT_EQ(cloud.requests("GET", testcloud::TestCloudCourse::GROUPS_COUNT_GET).size(), 1u);
+}
+
 TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)
 {
     course.setCourseInformation(courseId(), R"({"deviceSettings":{"baseStationFrequency1":"A",)"

@@ -16,7 +16,7 @@
 #include "support/TestToolbar.h"
 #include "ui/customcontrols/clsVellCustomListBase.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 

@@ -9,7 +9,7 @@
 #include "ui/toolbar/EventToolbar.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "api/clsVellConnectionManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 
 inline void expectEveryInClassConnection(MainWindow *window, Controller *controller)
 {
-    IMainToolbarWindow *classBar = window->m_mainToolbar;
-    IMainToolbarWindow *eventBar = window->m_eventToolbar;
+    IMainToolbarWindow *classBar = window->mainToolbar();
+    IMainToolbarWindow *eventBar = window->eventToolbar();
     ASSERT_NE(dynamic_cast<clsMainToolbarWindow *>(classBar), nullptr);
     ASSERT_NE(dynamic_cast<EventToolbar *>(eventBar), nullptr);
     clsVellConnectionManager *core = window->m_connectionManager;

@@ -7,7 +7,7 @@
 #include "ui/customcontrols/clsVellCustomToolbar.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 
 #include <QColor>

@@ -7,7 +7,7 @@
 #include "ui/results/IClsQuizResultsWindow.h"
 #include "ui/results/clsVellQuestionListView.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
 
 #include <QCoreApplication>

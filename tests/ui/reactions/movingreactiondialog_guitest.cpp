@@ -15,7 +15,7 @@
 #include "ReactionsViewProbe.h"
 #include "ui/reactions/StudentReactionsProcessor.h"
 #include "ui/reactions/UnicodeImageProvider.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 #include <gtest/gtest.h>
 

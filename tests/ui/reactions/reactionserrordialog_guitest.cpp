@@ -5,7 +5,7 @@
 
 #include "support/FakeMainWindow.h"
 #include "support/TestToolbar.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 #include <gtest/gtest.h>
 

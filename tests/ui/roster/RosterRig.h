@@ -13,7 +13,7 @@
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/roster/clsRosterTable.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 // The main window with the two attendance flags the roster reads.
 class RosterFlagsMainWindow : public FakeMainWindow

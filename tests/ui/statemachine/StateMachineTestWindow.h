@@ -30,7 +30,7 @@ public:
     void preUpdateInitContinue() override {}
     void callbackFromRolloutReadBLEFeatureFlagForStartCourse(bool) override {}
     void checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument) override {}
-    IMainToolbarWindow *getToolbar() override { return m_mainToolbar; }
+    IToolbarEventSink *getToolbar() override { return m_mainToolbar; }
     void handleResumeDesktopTimer() override {}
     void show() override { calls << QStringLiteral("show"); }
     void hide() override { calls << QStringLiteral("hide"); }

@@ -52,9 +52,11 @@ protected:
         toolbar->m_reactions = nullptr;
         toolbar.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        IMainToolbarWindow::g_courseKindReader = nullptr;
+        IMainToolbarWindow::g_courseKindReader = m_courseKindReader;
         g_toolbarBaseRemoteOnly = false;
     }
+
+    const IMainToolbarWindow::CourseKindReader m_courseKindReader = IMainToolbarWindow::g_courseKindReader;
 
     // A Reactions selection the program makes, as a resumed class does.
     void setReactionsRowQuietly(const QString &value)

@@ -11,7 +11,7 @@
 #include "api/clsVellClassInfo.h"
 #include "implementations/IQuorixGateway.h"
 #include "ui/mainwindow/course/RecordingGateway.h"
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
 
 #include "support/DeferredDeletes.h"

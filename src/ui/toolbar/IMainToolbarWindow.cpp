@@ -1,7 +1,10 @@
-#include "util/IMainToolbarWindow.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 
 #include <QDateTime>
 
+#include "api/clsVellClassInfo.h"
+#include "api/clsVellCourseSettings.h"
+#include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 
 const QString IMainToolbarWindow::TOOLS_MENU_TIMER_KEY = QStringLiteral("Timer");
@@ -14,9 +17,33 @@ const int IMainToolbarWindow::GAP_BETWEEN_MAIN_TOOLS_BUTTONS_AND_TOOLS_MENU;
 const int IMainToolbarWindow::GAP_BETWEEN_MAIN_TOOLS_BUTTONS_AND_TOOLS_MENU_WITH_TITLEBAR;
 const int IMainToolbarWindow::INITIAL_CONFIDENCE_COUNTDOWN;
 
-IMainToolbarWindow::CourseKindReader IMainToolbarWindow::g_courseKindReader = nullptr;
+namespace {
+// The toolbars ask the course kind of the class information they hold.
+bool readCourseKind(const QPointer<clsVellClassInfo> &classInfo, IMainToolbarWindow::CourseKindQuery query)
+{
+    if (!classInfo)
+        return false;
+    const clsVellCourseSettings &settings = classInfo->courseSettings();
+    switch (query) {
+    case IMainToolbarWindow::CourseKindQuery::MobileOnly:
+        return settings.isMobileOnly();
+    case IMainToolbarWindow::CourseKindQuery::RemoteOnly:
+        return settings.isRemoteOnly();
+    case IMainToolbarWindow::CourseKindQuery::AttendanceOnly:
+        return settings.isAttendanceOnly();
+    }
+    return false;
+}
+} // namespace
+
+IMainToolbarWindow::CourseKindReader IMainToolbarWindow::g_courseKindReader = &readCourseKind;
 
 IMainToolbarWindow *clsMainToolbarWindowStatics::g_singleton = nullptr;
+
+IMainToolbarWindow *IMainToolbarWindow::active()
+{
+    return IMainWindow::g_singleton ? fromSink(IMainWindow::g_singleton->getToolbar()) : nullptr;
+}
 
 // The subclasses set their own window flags; the base shows and creates nothing.
 IMainToolbarWindow::IMainToolbarWindow(ActionList *actionList, Controller *controller, IScreenshot *screenshot,

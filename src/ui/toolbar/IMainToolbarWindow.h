@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "api/IToolbarEventSink.h"
 #include "util/AnswerBody.h"
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "util/clsNetworkErrorEvent.h"
@@ -78,13 +79,12 @@ namespace Decision {
 enum DECIDED_t : int;
 }
 
-// The floating in-class toolbar (class toolbar or event toolbar) as every
-// other subsystem sees it. The toolbars derive from it; the base keeps the
-// state both share. It sits in the core layer, so types of higher layers
-// appear only as forward declarations, and the operations that work on GUI
+// The floating in-class toolbar (class toolbar or event toolbar) as the GUI
+// sees it; the layers below see only its sink. The toolbars derive from it;
+// the base keeps the state both share. The operations that work on GUI
 // widgets (tools menu, menu focus, window hiding, reactions switching) are
 // pure here.
-class IMainToolbarWindow : public QDialog
+class IMainToolbarWindow : public QDialog, public IToolbarEventSink
 {
     Q_OBJECT
 
@@ -173,14 +173,6 @@ public:
     };
     Q_ENUM(MODE_t)
 
-    // How the class session is started.
-    enum START_CLASS_t {
-        START_CLASS_NONE = 0,
-        START_CLASS_RESUME = 1,
-        START_CLASS_NEW = 2,
-    };
-    Q_ENUM(START_CLASS_t)
-
     // Keys and values of the tools menu, also its visible texts.
     static const QString TOOLS_MENU_TIMER_KEY;
     static const QString TOOLS_MENU_REACTIONS_KEY;
@@ -196,8 +188,8 @@ public:
     static constexpr int INITIAL_CONFIDENCE_COUNTDOWN = 5;
 
     // What the course kind queries ask of the class information's course
-    // settings. The class-information layer installs the reader; without it,
-    // or without class information, every answer is false.
+    // settings; without class information, every answer is false. Tests
+    // install a reader of their own.
     enum class CourseKindQuery { MobileOnly, RemoteOnly, AttendanceOnly };
     typedef bool (*CourseKindReader)(const QPointer<clsVellClassInfo> &classInfo, CourseKindQuery query);
     static CourseKindReader g_courseKindReader;
@@ -205,6 +197,12 @@ public:
     IMainToolbarWindow(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
                        IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent);
     ~IMainToolbarWindow() override;
+
+    // The full toolbar behind a sink the main window hands out; null for
+    // null or for a sink that is not a toolbar.
+    static IMainToolbarWindow *fromSink(IToolbarEventSink *sink) { return dynamic_cast<IMainToolbarWindow *>(sink); }
+    // The main window's active toolbar (getToolbar()), or null. GUI thread.
+    static IMainToolbarWindow *active();
 
     // The course id under the name the analytics senders use.
     QString courseId() { return getCourseId(); }
@@ -290,34 +288,13 @@ public:
 
     // ---- Live-event intake: queueing and per-event handlers
 public:
-    virtual void addWebSocketBinaryMessageIntoQueue(QByteArray) = 0;
-    virtual void addAnswerEventIntoQueue(QJsonDocument, bool, bool) = 0;
-    virtual void processConfidenceEvent(QJsonDocument, bool) = 0;
-    virtual void processSubmitQuizEvent(QJsonDocument, bool) = 0;
     virtual void processGroupAnswerEvent(QJsonDocument, bool) = 0;
-    virtual void processGroupsStateUpdatedEvent(QJsonDocument, bool) = 0;
-    virtual void addParticipantJoinedEventIntoQueue(QJsonDocument, bool) = 0;
     virtual void processParticipantJoinedEvent(QJsonDocument, bool) = 0;
-    virtual void processMeetingStartedEvent(QJsonDocument, bool) = 0;
-    virtual void processMeetingEndedEvent(QJsonDocument, bool) = 0;
-    virtual void processAttendanceStartedEvent(QJsonDocument, bool) = 0;
-    virtual void processAttendanceEndedEvent(QJsonDocument, bool) = 0;
-    virtual void processCourseChannelSubscriptionSucceededEvent(QJsonDocument, bool) = 0;
-    virtual void processReactionsChannelSubscriptionSucceededEvent(QJsonDocument, bool) = 0;
-    virtual void processReactionsEvent(QJsonDocument const &, bool) = 0;
-    virtual void processQuestionStartEvent(QJsonDocument, bool) = 0;
-    virtual void processQuestionEndEvent(QJsonDocument, bool) = 0;
     virtual void processQuestionUpdateEvent(QJsonDocument, bool) = 0;
-    virtual void processQuestionGradeEvent(QJsonDocument, bool) = 0;
-    virtual void processQuizStartEvent(QJsonDocument, bool) = 0;
-    virtual void processQuizEndEvent(QJsonDocument, bool) = 0;
-    virtual void addAttendanceEventIntoQueue(QJsonDocument) = 0;
-    virtual void addPusherEventIntoQueue(QString, QJsonDocument) = 0;
 
     // ---- Small accessors
 public:
-    virtual QString getCourseId() { return m_courseId; }
-    virtual QString meetingId() = 0;
+    QString getCourseId() override { return m_courseId; }
     virtual QString getUserId() { return m_userId; }
     virtual clsVellThemeManager *getThemeManager() { return m_themeManager; }
     virtual clsUPixmap dequeuePixmap() = 0;
@@ -325,35 +302,17 @@ public:
     virtual void setLaunchDirective(QString launchDirective) { m_launchDirective = launchDirective; }
     virtual QColor getDividerColor() { return m_dividerColor; }
     virtual bool isClassSessionStarted() { return m_classSessionStarted; }
-    virtual void setClassEndedTime(qint64 classEndedTime) { m_classEndedTime = classEndedTime; }
+    void setClassEndedTime(qint64 classEndedTime) override { m_classEndedTime = classEndedTime; }
     virtual qint64 getClassEndedTime() { return m_classEndedTime; }
 
     // ---- Live-event core processing, pending-event counters and error flags
 public:
-    virtual void processWebSocketBinaryMessage(QByteArray) = 0;
-    virtual void processWebSocketJsonDocument(QJsonDocument) = 0;
-    virtual void processAnswerEvent(QJsonDocument) = 0;
     virtual void processAnswerEventOnQuiz(QJsonDocument) = 0;
-    virtual void incrementAnswerEventCount(QString) = 0;
-    virtual void decrementAnswerEventCount() = 0;
-    virtual void resetAnswerEventCount() { m_pendingAnswerEventCount = 0; }
-    virtual int getAnswerEventCount(bool &, bool &, bool &, QString &) = 0;
-    virtual void clearNetworkErrorDuringPolling() = 0;
-    virtual void setNetworkErrorDuringPolling() = 0;
-    virtual void clearPusherError() = 0;
-    virtual void setPusherError() = 0;
-    virtual void incrementParticipantJoinedEventCount(QString, QString) = 0;
-    virtual void decrementParticipantJoinedEventCount() = 0;
-    virtual void clearParticipantJoinedEventCount() = 0;
-    virtual int getParticipantJoinedEventCount(bool &, bool &, QString &) = 0;
-    virtual void updateParticipantCount(QJsonDocument) = 0;
+    void resetAnswerEventCount() { m_pendingAnswerEventCount = 0; }
 
     // ---- Model updates and course kind
 public:
     virtual void updateQuestionTypesForToolbar(bool) = 0;
-    virtual bool updatePresentGroupsCount() = 0;
-    virtual bool updateConfidenceRatingSummary(QString) = 0;
-    virtual bool updateVotes(QString, bool) = 0;
     virtual clsSelectCapture *getSelectCapture() { return m_selectCapture; }
     virtual bool isMobileOnly() { return askCourseKind(CourseKindQuery::MobileOnly); }
     virtual bool isRemoteOnly() { return askCourseKind(CourseKindQuery::RemoteOnly); }
@@ -364,7 +323,6 @@ public:
 
     // ---- Tools menu, menus, compare window and window hiding
 public:
-    virtual bool isToolsMenuReactionSettingOn(QString &) = 0;
     virtual void changeToolsMenuReactionSettingToOff() = 0;
     virtual void changeToolsMenuReactionSettingToOn() = 0;
     virtual void changeToolsMenuTimerSettingToHide() = 0;
@@ -386,7 +344,7 @@ public:
 
     // ---- Toolbar and course handlers
 public slots:
-    virtual void showAndRaise() = 0;
+    void showAndRaise() override = 0;
     virtual void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() = 0;
     virtual void onSetUserId(QString pVarUserId) = 0;
     virtual void handleStartClass(QString courseId, clsVellClassInfo *classInfo) = 0;
@@ -424,9 +382,9 @@ public slots:
     virtual void handlePollQuestionStopConfirmation(bool stoppedSuccessfully) = 0;
     virtual void handleQuizzingQuestionStartConfirmation(bool startedSuccessfully) = 0;
     virtual void handleQuizzingQuestionStopConfirmation(bool startedSuccessfully) = 0;
-    virtual void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) = 0;
-    virtual void handleDeferredCleanup() = 0;
-    virtual void handleFatalError(QString header, QString body) = 0;
+    void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) override = 0;
+    void handleDeferredCleanup() override = 0;
+    void handleFatalError(QString header, QString body) override = 0;
     virtual void handleQuestionListVisibilityChange(bool questionListVisible, int newWidth) = 0;
     virtual void handleAccordionResponseVisibilityChange(bool responseVisible, int numOfAccordions,
                                                          int heightDelta) = 0;
@@ -485,11 +443,11 @@ public slots:
     virtual void handleQuestionTypeComboSelectionChanged(QString questionTypeKey) = 0;
     virtual void handleCancelReactionsStateSwitch() = 0;
     virtual void handleRetryReactionsStateSwitch() = 0;
-    virtual void handleDecidedClassResume(Decision::DECIDED_t decision) = 0;
-    virtual void handleResumeReactions() = 0;
-    virtual void updateFocusFrame() = 0;
+    void handleDecidedClassResume(Decision::DECIDED_t decision) override = 0;
+    void handleResumeReactions() override = 0;
+    void updateFocusFrame() override = 0;
     virtual void updateFocusFrame(QWidget *focusedWidget) = 0;
-    virtual void hideFocusFrame() = 0;
+    void hideFocusFrame() override = 0;
 
 public:
     virtual void addMainToolbarToolsActionButton() = 0;

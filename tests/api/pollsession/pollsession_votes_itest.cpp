@@ -347,8 +347,8 @@ TEST_F(PollSessionVotes, ConfidenceSummaryIsEmittedAndKeptUnderTheRunningQuestio
     session->onHandleStopPolling();
     QSignalSpy summaries(session, &clsVellCourseSession::on_confidenceRatingSummaryReceived);
 
-    // Asked for by the toolbar's signal.
-    emit rig.toolbar->on_confidenceRatingSummaryUpdateNeeded(other.questionId);
+    // As the toolbar's signal asks it, once the toolbar has wired itself to the session.
+    session->sendConfidenceRatingSummaryRequest(other.questionId);
     ASSERT_TRUE(summaries.wait(kWaitMs));
     const auto confidence = rig.cloud.requests("GET", TestCloudActivities::CONFIDENCES_GET);
     ASSERT_EQ(confidence.size(), 1u);

@@ -87,6 +87,8 @@ protected:
             }))
             return false;
         w->m_webLoginAccessToken = bearerToken;
+        // As the window does after each change of it, for the senders off its thread.
+        w->publishWebLoginAccessToken();
         return true;
     }
 

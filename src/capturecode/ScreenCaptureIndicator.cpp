@@ -30,6 +30,9 @@ ScreenCaptureIndicator::ScreenCaptureIndicator(QWidget *parent)
 {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Closed while only the floating toolbars are up, it was the last window
+    // to close, and the application quit in the middle of a class.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     setupForm();
     setStyleSheet(kIndicatorDialogStyleSheet);

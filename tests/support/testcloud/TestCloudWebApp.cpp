@@ -320,14 +320,21 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   // course again must change the address, so an earlier pick goes first.
   // The note stands only while the desktop takes the course up: the course
   // id stays in the address after the class, so the note goes once the page
-  // is shown again, which the desktop does when the class has ended.
+  // is shown again, which the desktop does when the class has ended. The new
+  // pick follows the removal a moment later: two changes in one go can reach
+  // the desktop as one, which leaves the address as it was and starts nothing.
+  var PICK_AFTER_REMOVAL_MS = 300;
   function pick(course) {
     document.getElementById('course-picked').textContent = 'Starting ' + course.name + ' in Quorix Duruv';
     var now = current();
     var items = screenItems(TITLE_COURSES, COURSES_SIZE).concat(desktopItems(now.items));
-    if (itemValue(now.items, 'qt.app.session.courseid') !== null)
-      window.location.replace(addressOf('/courses', items));
-    go('/courses', items.concat([['qt.app.session.courseid', course.courseId]]));
+    var picked = items.concat([['qt.app.session.courseid', course.courseId]]);
+    if (itemValue(now.items, 'qt.app.session.courseid') === null) {
+      go('/courses', picked);
+      return;
+    }
+    window.location.replace(addressOf('/courses', items));
+    setTimeout(function () { go('/courses', picked); }, PICK_AFTER_REMOVAL_MS);
   }
 
   function showGroups(state) {

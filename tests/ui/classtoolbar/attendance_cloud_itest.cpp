@@ -324,9 +324,12 @@ TEST_F(AttendanceCloud, TheBluetoothToggleSwitchesTheRequirementOffInTheCloud)
     EXPECT_EQ(bluetooth->tristate(), clsSvgActionButton::TRISTATE_ACTIVE);
     QTest::mouseClick(static_cast<QWidget *>(bluetooth), Qt::LeftButton);
 
-    ASSERT_TRUE(waitUntil([&] { return attendance.patchCount() == 1; })) << "no switch reached the cloud";
-    const auto patches = rig.base.cloud.requests("PATCH", TestCloudAttendance::ATTENDANCE_PATCH);
+    // The cloud logs a request once its route has answered, after the route counted it.
+    const auto patchRequests = [&] { return rig.base.cloud.requests("PATCH", TestCloudAttendance::ATTENDANCE_PATCH); };
+    ASSERT_TRUE(waitUntil([&] { return patchRequests().size() >= 1; })) << "no switch reached the cloud";
+    const auto patches = patchRequests();
     ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(attendance.patchCount(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(patches[0].body)).object(),
               QJsonObject({{TestCloudAttendance::KEY_REQUIRE_BLUETOOTH, false}}))
         << patches[0].body;

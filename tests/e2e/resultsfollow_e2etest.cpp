@@ -23,7 +23,12 @@ TEST_F(E2e, TheOpenResultsFollowEachNewPollInTheClassAndInTheEvent)
         waitForCount(toolbar, 1);
 
         step(where + ": open the results on the first question");
-        ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
+        // The toolbar moves aside so that the button stays under the pointer:
+        // the same point on the screen closes the results again.
+        const auto frame = display.geometry(toolbar);
+        ASSERT_TRUE(frame);
+        const QPoint resultsButton = frame->topLeft() + pollrow::kResults;
+        ASSERT_TRUE(display.click(resultsButton));
         ASSERT_TRUE(waitForBars(toolbar, {{'A', 1}}, "the first question's bar"));
         screenshot(where + "-1");
         ASSERT_TRUE(stopPoll(toolbar, first));
@@ -42,8 +47,12 @@ TEST_F(E2e, TheOpenResultsFollowEachNewPollInTheClassAndInTheEvent)
             screenshot(where + "-" + number);
             ASSERT_TRUE(stopPoll(toolbar, questionId));
         }
-        // The results window closes with its button.
-        ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
+        step(where + ": close the results with their button");
+        ASSERT_TRUE(display.click(resultsButton));
+        ASSERT_TRUE(waitFor("the results closed", [&] {
+            const auto closed = display.geometry(toolbar);
+            return closed && closed->height() < 100;
+        }));
     };
 
     const QString toolbar = startClass("01-class-toolbar");

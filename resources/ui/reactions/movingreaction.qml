@@ -149,6 +149,11 @@ Rectangle {
         function onSendClearReactionsApiSucceeded() {
             circularWindow.animateReactionsWhenClearing()
         }
+        // A bubble that came before its picture asks for it again.
+        function onEmojiPicturesChanged() {
+            for (var i = 0; i < emojiRepeater.count; ++i)
+                emojiRepeater.itemAt(i).reloadMissingPicture()
+        }
     }
 
     Connections {
@@ -217,6 +222,8 @@ Rectangle {
 
                 property string unicodeText: ""
                 property string countText: "0"
+                // Set for a moment to clear the picture, so it is asked for again.
+                property bool pictureReloading: false
                 readonly property real restingY: circularWindow.stackHeight
                                                  - (index + 1) * (circularWindow.reactionCircleDiameter
                                                                   + circularWindow.gapBetweenReactionCircles)
@@ -235,6 +242,13 @@ Rectangle {
 
                 function startClearing() {
                     yClearAnimation.start()
+                }
+
+                function reloadMissingPicture() {
+                    if (unicodeText === "" || emojiImage.status === Image.Ready)
+                        return
+                    pictureReloading = true
+                    pictureReloading = false
                 }
 
                 function completeAnimations() {
@@ -262,12 +276,13 @@ Rectangle {
                     spacing: 5
 
                     Image {
+                        id: emojiImage
                         objectName: "emojiImage"
                         Layout.preferredWidth: 25
                         Layout.preferredHeight: 30
                         sourceSize.width: 25
                         sourceSize.height: 30
-                        source: emojiContainer.unicodeText === ""
+                        source: emojiContainer.unicodeText === "" || emojiContainer.pictureReloading
                                 ? "" : "image://unicodeimageprovider/" + emojiContainer.unicodeText
                     }
 

@@ -16,7 +16,10 @@ clsAnimationRenderSonar::~clsAnimationRenderSonar() = default;
 
 QByteArray clsAnimationRenderSonar::renderKey() const
 {
-    return QByteArray::number(m_penColor.rgba64(), 16) + ' ' + QByteArray::number(m_penWidth, 'g', 17);
+    QByteArray key = QByteArray::number(m_penColor.rgba64(), 16) + ' ' + QByteArray::number(m_penWidth, 'g', 17);
+    if (m_centre)
+        key += ' ' + QByteArray::number(m_centre->x(), 'g', 17) + ',' + QByteArray::number(m_centre->y(), 'g', 17);
+    return key;
 }
 
 bool clsAnimationRenderSonar::renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data,
@@ -36,8 +39,8 @@ bool clsAnimationRenderSonar::renderFrame(int frameIndex, QSvgRenderer *base, cl
     QPainter painter(&device);
     paintBase(painter, base, baseRect);
     painter.setBrush(Qt::NoBrush);
-    const int cx = (imageRect.left() + imageRect.right()) / 2;
-    const int cy = (imageRect.top() + imageRect.bottom()) / 2;
+    const double cx = m_centre ? m_centre->x() : double((imageRect.left() + imageRect.right()) / 2);
+    const double cy = m_centre ? m_centre->y() : double((imageRect.top() + imageRect.bottom()) / 2);
     for (int ring = 0; ring < rings; ++ring) {
         quint8 alpha = 0;
         float radius = 0.0f;

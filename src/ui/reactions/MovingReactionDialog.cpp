@@ -457,12 +457,15 @@ void MovingReactionDialog::handleImageNetworkRequestCompleted(QNetworkReply *net
                                   << "error:" << networkReply->error();
     if (!success) {
         UnicodeImageProvider::instance()->loadBackupEmojiImages();
+        emit emojiPicturesChanged();
         return;
     }
     if (networkReply->bytesAvailable() > 0) {
         const QByteArray svg = networkReply->readAll();
-        if (m_imageIndex < m_reactionsUnicodeList.size())
+        if (m_imageIndex < m_reactionsUnicodeList.size()) {
             UnicodeImageProvider::instance()->addSvg(m_reactionsUnicodeList.at(m_imageIndex), svg);
+            emit emojiPicturesChanged();
+        }
     }
     QTimer::singleShot(0, this, &MovingReactionDialog::handleContinueRetrieveImagesForReactionsUI);
 }
@@ -472,6 +475,7 @@ void MovingReactionDialog::handleContinueRetrieveImagesForReactionsUI()
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << m_reactionsImageUrlList.size() << m_imageIndex;
     if (m_imageIndex + 1 >= m_reactionsImageUrlList.size()) {
         UnicodeImageProvider::instance()->loadBackupEmojiImages();
+        emit emojiPicturesChanged();
         return;
     }
     ++m_imageIndex;

@@ -83,6 +83,8 @@ signals:
     void dragStarted();
     void dragFinished();
     void sendClearReactionsApiSucceeded();
+    // The provider took pictures: bubbles shown before theirs arrived ask again.
+    void emojiPicturesChanged();
 
 public slots:
     void handleWorkspaceActiveSpaceDidChange();

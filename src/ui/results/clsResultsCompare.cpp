@@ -275,6 +275,31 @@ void clsResultsCompare::handleCollapse()
     setMaximumHeight(clsResultsWindow::TOOLBAR_HEIGHT);
     resize(COMPARE_COLLAPSED_WIDTH, clsResultsWindow::TOOLBAR_HEIGHT);
     m_toolbar->show();
+    moveBarClearOfResults();
+}
+
+void clsResultsCompare::moveBarClearOfResults()
+{
+    m_positionBeforeBarMove.reset();
+    if (!m_mainResultsWindow || !m_mainResultsWindow->isVisible())
+        return;
+    const QRect results(m_mainResultsWindow->mapToGlobal(QPoint(0, 0)), m_mainResultsWindow->size());
+    const QRect bar = frameGeometry();
+    QScreen *screen = m_mainResultsWindow->screen();
+    if (!bar.intersects(results) || !screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int left = std::clamp(results.left(), available.left(), available.right() + 1 - bar.width());
+    for (const int top : {results.bottom() + 1 + COMPARE_COLLAPSED_GAP,
+                          results.top() - COMPARE_COLLAPSED_GAP - bar.height()}) {
+        const QRect place(QPoint(left, top), bar.size());
+        if (!available.contains(place))
+            continue;
+        m_positionBeforeBarMove = pos();
+        move(place.topLeft());
+        m_barPosition = pos();
+        return;
+    }
 }
 
 void clsResultsCompare::handleExpand()
@@ -285,6 +310,10 @@ void clsResultsCompare::handleExpand()
     // Expanding a dialog that never collapsed keeps its size.
     if (m_sizeBeforeCollapse.isValid())
         resize(m_sizeBeforeCollapse);
+    // A bar the instructor has not moved since expands where it collapsed.
+    if (m_positionBeforeBarMove && pos() == m_barPosition)
+        move(*m_positionBeforeBarMove);
+    m_positionBeforeBarMove.reset();
     if (m_resultsWindow)
         m_resultsWindow->show();
 }

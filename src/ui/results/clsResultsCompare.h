@@ -4,9 +4,12 @@
 #include <QDialog>
 #include <QFont>
 #include <QList>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QVBoxLayout>
+
+#include <optional>
 
 class QCloseEvent;
 class QKeyEvent;
@@ -35,6 +38,8 @@ public:
     static constexpr int COMPARE_COLLAPSED_WIDTH = 242;
     static constexpr int COMPARE_DEFAULT_WIDTH = 472;
     static constexpr int COMPARE_DEFAULT_HEIGHT = 375;
+    // Between the collapsed bar and the results it is moved clear of.
+    static constexpr int COMPARE_COLLAPSED_GAP = 8;
 
     // Instance number the next compare window gives its embedded window;
     // numbers are never reused.
@@ -85,6 +90,10 @@ private:
                                          QString hoverImage);
     QString userKey(const QString &keyTemplate) const;
     void hideQuestionMenu();
+    // The bar collapsed over its results would hide them (their question
+    // list included): it moves below them, or above when below is off the
+    // screen.
+    void moveBarClearOfResults();
 
     clsResultsWindow *m_resultsWindow = nullptr;
     clsResultsWindow *m_mainResultsWindow = nullptr;
@@ -96,6 +105,10 @@ private:
     QFont m_labelFont;
     QSize m_sizeBeforeCollapse;
     int m_maximumHeightBeforeCollapse = QWIDGETSIZE_MAX;
+    // Where the window was before its bar moved clear of the results, and
+    // where the bar went; the expand goes back while the bar stays there.
+    std::optional<QPoint> m_positionBeforeBarMove;
+    QPoint m_barPosition;
     // Hidden, collapsed, while the main results were not on screen.
     bool m_waitingForResults = false;
 };

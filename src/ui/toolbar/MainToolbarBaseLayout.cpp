@@ -39,6 +39,13 @@ constexpr int kBaseLayoutMenuWidth = 169;
 constexpr int kBaseLayoutMainButtonSize = 60;
 constexpr int kBaseLayoutTrailingButtonLeft = 345;
 constexpr float kBaseLayoutAnimationSeconds = 2.0f;
+// The collapsed logo's pulse stays inside its disc, which is all the window
+// paints while collapsed: its rings grow around the disc's centre from past
+// the glyph's lens into the dark fill (radius 18.5 within the 20.5 disc).
+// A ring grows to about min + 1.04 x (max - min): 17.5 here, its pen inside
+// the fill.
+constexpr float kBaseLayoutLogoPulseMinRadius = 12.5f;
+constexpr float kBaseLayoutLogoPulseMaxRadius = 17.3f;
 constexpr int kBaseLayoutAttendanceAnimationState = 12;
 const QString kBaseLayoutGroupIcon = QStringLiteral(":/resources/images/group_dark_grey.svg");
 
@@ -539,10 +546,12 @@ void MainToolbarBase::buildActivityAnimations()
 
     const QList<float> dataStartOffsets{0.0f, 0.8f};
     qCDebug(qxCategory).noquote() << "dataStartOffsets.length=" << dataStartOffsets.size();
-    clsAnimationDataSonar large(18.0f, 27.6f, dataStartOffsets);
+    clsAnimationDataSonar logo(kBaseLayoutLogoPulseMinRadius, kBaseLayoutLogoPulseMaxRadius, dataStartOffsets);
     clsAnimationDataSonar medium(13.2f, 22.08f, dataStartOffsets);
     clsAnimationDataSonar small(9.6f, 18.48f, dataStartOffsets);
     clsAnimationRenderSonar white(QColor(255, 255, 255), 1.75);
+    white.setCentre(QPointF(ToolbarWindowShape::LOGO_LEFT_PX + ToolbarWindowShape::LOGO_DIAMETER_PX / 2.0,
+                            ToolbarWindowShape::LOGO_TOP_PX + ToolbarWindowShape::LOGO_DIAMETER_PX / 2.0));
     clsAnimationRenderSonar blue(QColor(85, 118, 186), 1.75);
 
     struct Activity
@@ -576,7 +585,7 @@ void MainToolbarBase::buildActivityAnimations()
         this->*a.member = animator;
         animator->setBaseRenderRect(a.baseRect);
         if (first) {
-            mainCount = test->renderFrames(&large, &white);
+            mainCount = test->renderFrames(&logo, &white);
             first = false;
         }
         const int count = animator->renderFrames(a.data, &blue);

@@ -288,6 +288,36 @@ TEST(ResultsCompare, TheCollapsedBarGoesWithItsResultsAndClosesFromItsButton)
     EXPECT_FALSE(dialog.isVisible()) << "a closed window came back with the results";
 }
 
+TEST(ResultsCompare, TheCollapsedBarMovesClearOfItsResultsAndExpandsWhereItWas)
+{
+    CompareRig rig("compare-clear");
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // Results in the upper part of the screen, under the compare window
+    // centred on it.
+    rig.mainWindow->setGeometry(QRect(available.center().x() - 250, available.top() + 40, 500, available.height() / 2));
+    rig.mainWindow->show();
+    clsResultsCompare &dialog = rig.open(1, false);
+    ASSERT_TRUE(dialog.frameGeometry().intersects(rig.mainWindow->frameGeometry()));
+    const QPoint expandedAt = dialog.pos();
+
+    emit dialog.resultsWindow()->toolbar()->on_actionButton(QStringLiteral("collapse"));
+    ASSERT_TRUE(dialog.isCollapsed());
+    EXPECT_FALSE(dialog.frameGeometry().intersects(rig.mainWindow->frameGeometry()))
+        << "the bar lies over its results";
+    EXPECT_TRUE(available.contains(dialog.frameGeometry()));
+    EXPECT_GT(dialog.y(), rig.mainWindow->frameGeometry().bottom()) << "the bar went elsewhere than below";
+
+    emit dialog.compactToolbar()->on_actionButton(QStringLiteral("expand"));
+    EXPECT_EQ(dialog.pos(), expandedAt);
+
+    // A bar the instructor moved expands where it is.
+    emit dialog.resultsWindow()->toolbar()->on_actionButton(QStringLiteral("collapse"));
+    const QPoint moved = dialog.pos() + QPoint(30, 5);
+    dialog.move(moved);
+    emit dialog.compactToolbar()->on_actionButton(QStringLiteral("expand"));
+    EXPECT_EQ(dialog.pos(), moved);
+}
+
 TEST(ResultsCompare, CloseSavesSizeAndPositionForUserAndHides)
 {
     CompareRig rig("compare-close");

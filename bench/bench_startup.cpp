@@ -12,7 +12,8 @@
 // Counters: app_ms and bare_ms, the medians over --startup_runs runs
 // (default 5), their minimum and maximum, and ratio = app_ms / bare_ms
 // (target at most 1.3); failed_runs, runs where a window never painted, is
-// left out of them (its line shows -1 ms).
+// left out of them (its line shows -1 ms). The last line on standard error
+// gives the medians and both ratios in whole milliseconds.
 //
 // The application shows its main window only once the page has put its
 // title item into the address, which the bare window paints long before.
@@ -267,11 +268,18 @@ void BM_StartUp(benchmark::State &state)
     state.counters["ratio"] = bare50 > 0 ? app50 / bare50 : 0.0;
     if (!appShowMs.empty())
         state.counters["app_show_ms"] = median(appShowMs);
+    double title50 = -1;
     if (!bareTitleMs.empty()) {
-        const double title50 = median(bareTitleMs);
+        title50 = median(bareTitleMs);
         state.counters["bare_title_ms"] = title50;
         state.counters["title_ratio"] = bare50 > 0 ? title50 / bare50 : 0.0;
     }
+    // The figures in plain words, beside the counters' rounded ones.
+    std::fprintf(stderr,
+                 "medians of %zu runs: application %.0f ms (shown at %.0f ms), bare window %.0f ms, ratio %.2f "
+                 "(target 1.30); bare page title at %.0f ms, ratio %.2f\n",
+                 appMs.size(), app50, appShowMs.empty() ? -1.0 : median(appShowMs), bare50,
+                 bare50 > 0 ? app50 / bare50 : 0.0, title50, bare50 > 0 && title50 >= 0 ? title50 / bare50 : 0.0);
 }
 
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kSecond);

@@ -182,16 +182,11 @@ void clsMainToolbarWindow::createQuizSetupWindows()
         connect(m_quizWithPreAuthoredSetupWindow, &QuizSetup::on_CancelClicked, this,
                 &clsMainToolbarWindow::handleQuizzingWithPreAuthoredSetupCancelClicked);
     }
-    if (!m_preAuthoredQuizSelection) {
-        m_preAuthoredQuizSelection = new PreAuthoredQuizSelection(this);
-        connect(m_preAuthoredQuizSelection, &PreAuthoredQuizSelection::on_CancelClicked, this,
-                &clsMainToolbarWindow::handleQuizzingWithPreAuthoredSetupCancelClicked);
-    }
-    if (!m_qmlQuizSelectionDialog) {
-        m_qmlQuizSelectionDialog = new PreAuthoredQuizDialog(this);
-        connect(m_qmlQuizSelectionDialog, &PreAuthoredQuizDialog::on_CancelClicked, this,
-                &clsMainToolbarWindow::handleQuizzingWithPreAuthoredSetupCancelClicked);
-    }
+    // The quiz picker and its selection form are built by the first quizzing
+    // click (showQuizzingSetup): the picker's QML screens and native windows
+    // would hold the GUI thread for a good part of a second here. Until then
+    // nothing reads them but through a null check, and an unopened picker
+    // holds no quiz values anyway.
 }
 
 clsMainToolbarWindow::~clsMainToolbarWindow()

@@ -625,7 +625,10 @@ TEST(PollingQuizPicker, APreAuthoredQuizStartShowsZeroSubmissionsAndAQuickStartN
     EXPECT_EQ(toolbar.submittedCounts, QList<int>{0});
     EXPECT_FALSE(toolbar.m_actionButtons.value(QStringLiteral("QUIZOPEN.results"))->isEnabled());
 
-    // A quick start sends the values its dialog holds.
+    // A quick start sends the values its dialog holds; the quizzing button
+    // builds the picker that holds it.
+    EXPECT_EQ(toolbar.m_qmlQuizSelectionDialog, nullptr) << "built before the first quizzing click";
+    toolbar.showQuizzingSetup();
     auto *quickStart = dynamic_cast<QuickStartQuizCore *>(
         toolbar.m_qmlQuizSelectionDialog ? toolbar.m_qmlQuizSelectionDialog->quickStartQuizDialog() : nullptr);
     ASSERT_NE(quickStart, nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The real main window of MainWindowRig with what a course needs around it:
-// two recording toolbars in place of the class and event toolbars, a
-// recording base-station gateway behind the rig's controller, the REST core
+// two recording toolbars in place of the class and event toolbars (unless the
+// fixture is made with Toolbars::BuiltBySetUp: the in-class set-up then builds
+// the real ones), a recording base-station gateway behind the rig's controller, the REST core
 // signed in as the cloud's demo instructor with a bearer token for the class
 // information, and the course service on the cloud. Course-kind and
 // accessibility statics are put back afterwards.
@@ -33,6 +34,14 @@
 class CourseFixture : public MainWindowRigTest
 {
 protected:
+    // Whose toolbars the window starts courses on.
+    enum class Toolbars { Recording, BuiltBySetUp };
+
+    explicit CourseFixture(Toolbars toolbars = Toolbars::Recording)
+        : m_toolbars(toolbars)
+    {
+    }
+
     void SetUp() override
     {
         clsVellClassInfo::isCourseTypeEventStatic = false;
@@ -45,14 +54,17 @@ protected:
         // The signed-in user the per-user timer state is kept for.
         userId = QString::fromStdString(rig.cloud.auth().instructor().userId);
         w->m_userId = userId;
-        w->m_mainToolbar = &classToolbar;
-        w->m_eventToolbar = &eventToolbar;
+        if (m_toolbars == Toolbars::Recording) {
+            w->m_mainToolbar = &classToolbar;
+            w->m_eventToolbar = &eventToolbar;
+        }
         rig.controller->setGateway(&gateway);
     }
 
     void TearDown() override
     {
-        if (w) {
+        // The set-up's own toolbars go with the window.
+        if (w && m_toolbars == Toolbars::Recording) {
             w->m_mainToolbar = nullptr;
             w->m_eventToolbar = nullptr;
         }
@@ -132,4 +144,7 @@ protected:
     testcloud::TestCloudCourse course{meetings};
     QString userId;
     QString bearerToken;
+
+private:
+    const Toolbars m_toolbars;
 };

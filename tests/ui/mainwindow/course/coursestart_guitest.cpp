@@ -7,11 +7,14 @@
 #include "ui/mainwindow/InClassConnections.h"
 
 #include "ui/dialogs/dlgUsbBaseAlert.h"
+#include "ui/quiz/PreAuthoredQuizDialog.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/timer/timerDisplayDialog.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
 
 #include "support/LogCapture.h"
 #include "support/RecordingGlobalKeyTracker.h"
+#include "support/testcloud/TestCloudPreAuthoredQuizzes.h"
 #include "support/testcloud/TestCloudSignIn.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -391,6 +395,11 @@ TEST_F(CourseStart, EveryStepStopsWithItsLineWhenItsPreconditionIsGone)
 class CoursePickedBeforeTheSetUp : public CourseFixture
 {
 protected:
+    CoursePickedBeforeTheSetUp()
+        : CourseFixture(Toolbars::BuiltBySetUp)
+    {
+    }
+
     void SetUp() override
     {
         CourseFixture::SetUp();
@@ -399,11 +408,27 @@ protected:
         ASSERT_TRUE(signIn());
         ASSERT_TRUE(rig.waitForUpdateCheck());
         ASSERT_FALSE(w->isInClassActivitiesInitDone());
-        // The set-up builds the real toolbars.
-        w->m_mainToolbar = nullptr;
-        w->m_eventToolbar = nullptr;
         w->initWebEngineView();
         w->connectSplashValues();
+    }
+
+    // The course picked on the page, until its toolbar has started it.
+    void pickCourseOnThePage(LogCapture &log)
+    {
+        rig.webView()->setUrl(QUrl(rig.baseUrl()
+                                   + QStringLiteral("/#/courses?qt.ui.title=Courses&qt.app.session.courseid=") + kCourse));
+        ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("Starting course ") + kCourse); }, kWaitMs))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+
+    static QList<PreAuthoredQuizDialog *> quizPickers()
+    {
+        QList<PreAuthoredQuizDialog *> pickers;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *picker = qobject_cast<PreAuthoredQuizDialog *>(window))
+                pickers.append(picker);
+        }
+        return pickers;
     }
 };
 
@@ -419,10 +444,9 @@ TEST_F(CoursePickedBeforeTheSetUp, StartsItsToolbarOnceWithEveryConnectionOfTheS
     LogCapture log;
     const QString started = QStringLiteral("Starting course ") + kCourse;
 
-    rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/#/courses?qt.ui.title=Courses&qt.app.session.courseid=")
-                               + kCourse));
-    ASSERT_TRUE(waitUntil([&] { return log.anyContains(started); }, kWaitMs))
-        << log.lines().join(QLatin1Char('\n')).toStdString();
+    pickCourseOnThePage(log);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_TRUE(heldAtShow) << "the window was shown with the set-up already run";
     EXPECT_FALSE(toolbarAtShow);
@@ -435,6 +459,49 @@ TEST_F(CoursePickedBeforeTheSetUp, StartsItsToolbarOnceWithEveryConnectionOfTheS
     EXPECT_EQ(log.lines().filter(started).size(), 1) << log.lines().filter(started).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rig.cloud.requests("GET", TestCloudCourse::COURSE_GET).size(), 1u);
     expectEveryInClassConnection(w, rig.controller.get());
+}
+
+// The set-up leaves the quiz picker out; the instructor's first quizzing
+// click builds it, and it lists the course's quizzes from the cloud.
+TEST_F(CoursePickedBeforeTheSetUp, TheFirstQuizzingClickBuildsTheQuizPickerWithTheCoursesQuizzes)
+{
+    testcloud::TestCloudPreAuthoredQuizzes quizzes;
+    testcloud::TestCloudPreAuthoredQuizzes::Quiz chapter;
+    chapter.courseId = kCourse.toStdString();
+    chapter.activityId = "quiz-ch1";
+    chapter.name = "Chapter 1";
+    chapter.totalQuestions = 12;
+    chapter.totalPerformancePoints = 24.0;
+    quizzes.addQuiz(chapter);
+    quizzes.install(rig.cloud);
+    LogCapture log;
+    pickCourseOnThePage(log);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(w->isInClassActivitiesInitDone());
+    EXPECT_TRUE(quizPickers().isEmpty()) << "the set-up built the quiz picker";
+
+    auto *toolbar = dynamic_cast<QWidget *>(w->getToolbar());
+    ASSERT_NE(toolbar, nullptr);
+    clsMainToolbarSvgButton *quizzing = nullptr;
+    for (clsMainToolbarSvgButton *button : toolbar->findChildren<clsMainToolbarSvgButton *>()) {
+        if (button->accessibleName() == QLatin1String("Quiz"))
+            quizzing = button;
+    }
+    ASSERT_NE(quizzing, nullptr);
+    ASSERT_TRUE(quizzing->isButtonEnabled());
+    rig.cloud.clearRequests();
+
+    QTest::mouseClick(quizzing, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto pickers = quizPickers();
+        return pickers.size() == 1 && pickers.front()->isVisible();
+    }, kWaitMs)) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(quizPickers().front()->windowTitle(), QStringLiteral("Quorix Duruv - Select Quiz"));
+    ASSERT_TRUE(waitUntil([&] { return !rig.cloud.requests("GET", testcloud::TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET).empty(); },
+                          kWaitMs));
+    const auto lists = rig.cloud.requests("GET", testcloud::TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET);
+    EXPECT_NE(lists.front().path.find(kCourse.toStdString()), std::string::npos) << lists.front().path;
 }
 
 } // namespace

@@ -16,8 +16,9 @@ function(qx_precompile target)
     endif()
 endfunction()
 
+# EXCLUDE names folders inside DIRS that a higher layer takes.
 function(qx_add_layer_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;LIBS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -25,6 +26,9 @@ function(qx_add_layer_library name)
             ${PROJECT_SOURCE_DIR}/src/${dir}/*.h
             ${PROJECT_SOURCE_DIR}/src/${dir}/*.ui)
         list(APPEND sources ${found})
+    endforeach()
+    foreach(dir IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/${dir}/")
     endforeach()
     set(cpps ${sources})
     list(FILTER cpps INCLUDE REGEX "\\.cpp$")

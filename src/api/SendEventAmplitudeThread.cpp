@@ -3,7 +3,7 @@
 #include "api/clsEventLoop.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
-#include "util/IMainWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
@@ -30,7 +30,7 @@ constexpr int TYPE_DESKTOP_TIMER_SHOWN = 0;
 
 SendEventAmplitudeThread::SendEventAmplitudeThread(int eventType, QString meetingId, QString courseId,
                                                    QString actorId, QString extraText1, int questionNumber,
-                                                   QString extraText2, Controller *controller, QObject *parent)
+                                                   QString extraText2, IController *controller, QObject *parent)
     : QThread(parent)
     , m_amplitudeEventType(eventType)
     , m_meetingId(std::move(meetingId))
@@ -43,8 +43,7 @@ SendEventAmplitudeThread::SendEventAmplitudeThread(int eventType, QString meetin
 {
     // Copied here, on the GUI thread, so run() reads no main-window state;
     // the token is read when the request is made.
-    if (IMainWindow::g_singleton)
-        m_vellConnectionManager = IMainWindow::g_singleton->m_connectionManager;
+    m_vellConnectionManager = ICloudMainWindow::registeredConnectionManager();
     qCDebug(qxCategory).noquote() << QStringLiteral("it's thread=%1").arg(currentThreadHex());
 }
 

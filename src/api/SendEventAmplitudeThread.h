@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-class Controller;
+class IController;
 class QNetworkAccessManager;
 class QNetworkRequest;
 class clsEventLoop;
@@ -40,7 +40,7 @@ public:
 
     SendEventAmplitudeThread(int eventType, QString meetingId, QString courseId, QString actorId,
                              QString extraText1, int questionNumber, QString extraText2,
-                             Controller *controller = nullptr, QObject *parent = nullptr);
+                             IController *controller = nullptr, QObject *parent = nullptr);
     ~SendEventAmplitudeThread() override;
 
     // Takes effect for a request not yet sent; call before start().
@@ -71,7 +71,7 @@ private:
     int m_questionNumber;
     QString m_extraText2;
     QJsonObject m_requestJson;
-    Controller *m_controller;
+    IController *m_controller;
     clsVellConnectionManager *m_vellConnectionManager = nullptr;
     QNetworkAccessManager *m_networkAccessManager = nullptr;
     QNetworkRequest *m_request = nullptr;

@@ -3,6 +3,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
 #include "api/IToolbarEventSink.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -45,7 +46,7 @@ constexpr int TYPE_CONFIDENCE_DETAILS_CLICKED = 0;
 } // namespace
 
 SendEventBeaconThread::SendEventBeaconThread(int logType, QString identificationId, QString activityId,
-                                             int questionNumber, QString questionId, Controller *controller,
+                                             int questionNumber, QString questionId, IController *controller,
                                              QObject *parent)
     : QThread(parent)
     , m_eventBeaconType(logType)
@@ -54,7 +55,7 @@ SendEventBeaconThread::SendEventBeaconThread(int logType, QString identification
     , m_questionNumber(questionNumber)
     , m_questionId(std::move(questionId))
     , m_controller(controller)
-    , m_vellManager(IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr)
+    , m_vellManager(ICloudMainWindow::registeredConnectionManager())
     , m_networkAccessManager(new QNetworkAccessManager(this))
 {
 }
@@ -165,7 +166,7 @@ void SendEventBeaconThread::prepareConfidenceDetailsClickedActionRequestJson()
     record.insert(ActivityIdJsonKey, m_activityId);
     record.insert(QuestionNumberJsonKey, m_questionNumber);
     record.insert(QuestionIdJsonKey, m_questionId);
-    IToolbarEventSink *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
+    IToolbarEventSink *classToolbar = ICloudMainWindow::registeredClassToolbar();
     record.insert(CourseIdJsonKey, classToolbar ? classToolbar->getCourseId() : QString());
     packAnalyticalLog(record);
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QThread>
 
-class Controller;
+class IController;
 class QNetworkAccessManager;
 class clsVellConnectionManager;
 
@@ -47,7 +47,7 @@ public:
     static constexpr int TRANSFER_TIMEOUT_MS = clsVellEndpointTable::HTTP_REQ_TIMEOUT_VALUE;
 
     SendEventBeaconThread(int logType, QString identificationId, QString activityId, int questionNumber,
-                          QString questionId, Controller *controller = nullptr, QObject *parent = nullptr);
+                          QString questionId, IController *controller = nullptr, QObject *parent = nullptr);
 
     // Takes effect for a post not yet sent; call before run().
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
@@ -75,7 +75,7 @@ private:
     int m_questionNumber;
     QString m_questionId;
     QJsonObject m_requestJson;
-    Controller *m_controller;
+    IController *m_controller;
     clsVellConnectionManager *m_vellManager = nullptr;
     QNetworkAccessManager *m_networkAccessManager = nullptr;
     QNetworkReply *m_reply = nullptr;

@@ -15,6 +15,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/IToolbarEventSink.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUuid.h"
@@ -463,7 +464,7 @@ QString W::uploadFailedDialogCommand()
 
 void W::sendDialogCommand(const QString &command)
 {
-    IToolbarEventSink *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IToolbarEventSink *toolbar = ICloudMainWindow::registeredToolbar();
     if (!toolbar) {
         qCWarning(qxCategory).noquote() << "No toolbar for retry dialog command:" << command;
         // Nobody can answer a dialog that is not shown: the task would wait

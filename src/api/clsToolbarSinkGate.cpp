@@ -1,6 +1,7 @@
 #include "api/clsToolbarSinkGate.h"
 
 #include "api/IToolbarEventSink.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
@@ -16,7 +17,7 @@ std::shared_mutex g_toolbarGate;
 
 IToolbarEventSink *activeToolbar()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    return ICloudMainWindow::registeredToolbar();
 }
 
 bool postToGuiThread(std::function<void()> call)

@@ -6,6 +6,7 @@
 
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -274,7 +275,7 @@ QString clsVellClassInfo::userId() const
 
 clsVellConnectionManager *clsVellClassInfo::connectionManager() const
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+    return ICloudMainWindow::registeredConnectionManager();
 }
 
 void clsVellClassInfo::setNetworkTimeout(int ms)

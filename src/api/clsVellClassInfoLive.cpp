@@ -129,6 +129,10 @@ std::atomic<bool> s_probeAwaitingVerdict{false};
 // The running thread's launch.
 thread_local quint64 t_generation = 0;
 thread_local clsVellClassInfo *t_object = nullptr;
+// The server set's live-channel key and cluster as the GUI thread read them at
+// the launch: the selection is the GUI thread's to change.
+thread_local QString t_defaultKey;
+thread_local QString t_defaultCluster;
 
 void requestStopThrough(quint64 generation)
 {
@@ -315,11 +319,16 @@ void clsVellClassInfo::handleConnectPusher(QString accessToken)
 
     const quint64 generation = ++s_latestGeneration;
     auto done = std::make_shared<Launch::Done>();
-    QThread *thread = QThread::create([this, generation, previous, done] {
+    const QString defaultKey = IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherKey() : QString();
+    const QString defaultCluster =
+        IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherCluster() : QString();
+    QThread *thread = QThread::create([this, generation, previous, done, defaultKey, defaultCluster] {
         if (previous)
             previous->wait();
         t_generation = generation;
         t_object = this;
+        t_defaultKey = defaultKey;
+        t_defaultCluster = defaultCluster;
         launchPusherRun();
         t_object = nullptr;
         done->set();
@@ -502,9 +511,8 @@ void clsVellClassInfo::launchPusherRun()
     }
     m_isWaitingForWakePong = false;
 
-    const QString defaultKey = IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherKey() : QString();
-    const QString defaultCluster =
-        IMainWindow::g_singleton ? IMainWindow::g_singleton->getCurrentPusherCluster() : QString();
+    const QString defaultKey = t_defaultKey;
+    const QString defaultCluster = t_defaultCluster;
     {
         std::lock_guard<std::mutex> lock(stateMutex());
         globalCourseId = m_courseId;

@@ -3,6 +3,7 @@
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
@@ -326,7 +327,7 @@ void clsVellCourseSession::onHandleAsyncRequestCompletion(QJsonDocument jsonDoc)
 
 clsVellConnectionManager *clsVellCourseSession::connectionManager()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+    return ICloudMainWindow::registeredConnectionManager();
 }
 
 QString clsVellCourseSession::accessToken()
@@ -336,7 +337,7 @@ QString clsVellCourseSession::accessToken()
 
 IToolbarEventSink *clsVellCourseSession::currentToolbar()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    return ICloudMainWindow::registeredToolbar();
 }
 
 QString clsVellCourseSession::fillPath(const QString &endpointTemplate,

@@ -2,6 +2,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/globalLogText.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -40,7 +41,7 @@ clsVellCourseSession::SwitchErrorDialogFactory &switchErrorDialogFactory()
 // The class toolbar, or null.
 IToolbarEventSink *classToolbar()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
+    return ICloudMainWindow::registeredClassToolbar();
 }
 
 using SwitchSignal = void (clsVellCourseSession::*)(bool);

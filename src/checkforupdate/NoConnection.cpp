@@ -12,6 +12,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "implementations/IDesignStyle.h"
 #include "ui/mainwindow/clsVellSplash.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -117,7 +118,8 @@ void NoConnection::handleTryAgainClicked()
     if (!m_isUpdateCheck)
         return;
     // Without the main window's REST core there is nothing to retry with.
-    if (!m_mainWindow || !m_mainWindow->m_connectionManager) {
+    clsVellConnectionManager *core = ICloudMainWindow::connectionManagerOf(m_mainWindow);
+    if (!core) {
         qCDebug(qxCategory) << "NoConnection: no connection manager for the update check";
         return;
     }
@@ -129,7 +131,7 @@ void NoConnection::handleTryAgainClicked()
     // The check runs events while it waits: the user may close this window
     // (quitting the application) and the window may be deleted meanwhile.
     const QPointer<NoConnection> alive(this);
-    const int result = m_mainWindow->m_connectionManager->handleRequestUpdateInfo(
+    const int result = core->handleRequestUpdateInfo(
         m_variables, m_appSettings, test.testUpdates, test.isRequired, test.updateVersion, caption, description,
         false);
     if (!alive) {

@@ -10,6 +10,7 @@
 #include "implementations/ActionList.h"
 #include "ui/mainwindow/clsVellSplash.h"
 #include "util/IController.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -241,8 +242,8 @@ void UpdaterGUI::showUI(QByteArray data, QString releaseNotesUrl, bool afterStar
     qCDebug(qxCategory) << "showUI";
     this->afterStartup = afterStartup;
 
-    if (m_mainWindow && m_mainWindow->m_connectionManager)
-        m_updateInfo = m_mainWindow->m_connectionManager->updateInfo();
+    if (const clsVellConnectionManager *core = ICloudMainWindow::connectionManagerOf(m_mainWindow))
+        m_updateInfo = core->updateInfo();
     else
         qCDebug(qxCategory) << "showUI: no main window or REST core, the last update info stays";
     if (m_mainWindow) {

@@ -6,6 +6,7 @@
 #include "data/clsQuestionGrade.h"
 #include "data/clsQuestionResults.h"
 #include "api/IToolbarEventSink.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
@@ -157,7 +158,7 @@ void clsQuestionGradeSynchronizer::createRetryDialog()
 {
     if (!gradeRetryDialogFactory())
         return;
-    IToolbarEventSink *toolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->getToolbar() : nullptr;
+    IToolbarEventSink *toolbar = ICloudMainWindow::registeredToolbar();
     m_retryDialog = gradeRetryDialogFactory()(kRetryDialogClass, dynamic_cast<QWidget *>(toolbar));
     if (!m_retryDialog)
         return;
@@ -388,7 +389,7 @@ void clsQuestionGradeSynchronizer::sendRequest(Method method, const QString &pat
     const QString verb = method == Method::Post ? QStringLiteral("POST") : QStringLiteral("PATCH");
     const QByteArray body = withBody ? m_payload : QByteArray();
 
-    IMainWindow *mainWindow = IMainWindow::g_singleton;
+    ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
     if (mainWindow && mainWindow->m_connectionManager) {
         mainWindow->m_connectionManager->addVellHeadersTo(&request, false, true, verb,
                                                           static_cast<unsigned long>(body.size()),
@@ -450,7 +451,7 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
     if (networkReply->url().toString().contains(removeInstructorAnswerUrl, Qt::CaseSensitive) && question()) {
         qCDebug(qxCategory) << "Clearing result id on other answer";
         m_questionResults->m_otherResultId = QString();
-        IToolbarEventSink *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
+        IToolbarEventSink *classToolbar = ICloudMainWindow::registeredClassToolbar();
         if (classToolbar && m_isInstructorAnswerDeleteUsingDeleteButton &&
             m_questionResults->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
             m_questionResults->clearResultIdAfterChangingSaCaseSensitivity();
@@ -549,7 +550,7 @@ void clsQuestionGradeSynchronizer::handleRetryCancelClicked()
 void clsQuestionGradeSynchronizer::handleUpdateVotesAfterAnswerDelete()
 {
     qCDebug(qxCategory) << "Collect votes after deleting instructor answer";
-    IToolbarEventSink *classToolbar = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_mainToolbar : nullptr;
+    IToolbarEventSink *classToolbar = ICloudMainWindow::registeredClassToolbar();
     if (classToolbar && question())
         classToolbar->updateVotes(m_questionResults->m_questionUuid, true);
 }

@@ -7,7 +7,7 @@
 
 int IMainWindow::BRANCH_SELECTION = 4;
 QString IMainWindow::g_webUrl;
-IMainWindow *IMainWindow::g_singleton = nullptr;
+clsPublishedPointer<IMainWindow> IMainWindow::g_singleton;
 
 const QString IMainWindow::PUSHER_KEY_DEV;
 const QString IMainWindow::PUSHER_KEY_PROD;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "util/clsPublishedPointer.h"
+
 #include <QJsonDocument>
 #include <QString>
 #include <QUrl>
 
 class IController;
-class IToolbarEventSink;
-class clsVellConnectionManager;
 
 // The main window's services that layers below the GUI call. MainWindow
 // derives from this class, so MainWindow::getWorkingFolderPath() and the
@@ -29,7 +29,9 @@ public:
 
     // The one main window once it exists (null before); the main window
     // registers itself here when it publishes itself, tests register a fake.
-    static IMainWindow *g_singleton;
+    // Any thread may read the pointer; the services it reaches say their own
+    // threads.
+    static clsPublishedPointer<IMainWindow> g_singleton;
 
     // Feature flags: the environment key of the selected server set.
     virtual QString getCurrentRolloutKey() const = 0;
@@ -43,10 +45,6 @@ public:
     // profile.
     virtual void checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument profile) = 0;
 
-    // The active toolbar: the event toolbar for an event-type course, else
-    // the class toolbar; may be null. GUI thread only: other threads reach
-    // the toolbar through clsToolbarSinkGate.
-    virtual IToolbarEventSink *getToolbar() = 0;
     // Restores the desktop timer window of a resumed class.
     virtual void handleResumeDesktopTimer() = 0;
     // Makes the application the active one without leaving the main window
@@ -110,8 +108,6 @@ public:
     static const QString PUSHER_CLUSTER_DEV;
     static const QString PUSHER_CLUSTER_PROD;
 
-    // The one REST core, created and owned by the main window.
-    clsVellConnectionManager *m_connectionManager = nullptr;
     // The web application's access token as last read from the page.
     QString m_webLoginAccessToken;
     // The base controller, created at start-up and handed to the window.
@@ -122,9 +118,6 @@ public:
     bool m_updaterShowing = false;
     // The launch update check could not reach the update service.
     bool m_updateCheckFailed = false;
-    // The class toolbar and the event toolbar once they exist (not owned).
-    IToolbarEventSink *m_mainToolbar = nullptr;
-    IToolbarEventSink *m_eventToolbar = nullptr;
     // A USB base station is attached and reported connected.
     bool m_isUsbBaseConnected = false;
 };

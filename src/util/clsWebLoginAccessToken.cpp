@@ -11,6 +11,11 @@ bool clsWebLoginAccessToken::publish(const QString &token)
     return !token.isEmpty() && shared()->publish(token.toUtf8());
 }
 
+void clsWebLoginAccessToken::clear()
+{
+    shared()->publish(QByteArray());
+}
+
 QString clsWebLoginAccessToken::current()
 {
     return QString::fromUtf8(shared()->read());

@@ -27,6 +27,10 @@ public:
     static bool publish(const QString &token);
     // Any thread.
     static QString current();
+    // Forgets the token: the snapshot is empty again, as before the first
+    // sign-in. Tests start each case from here, so a token published in one
+    // never reaches the next in the same process.
+    static void clear();
 
     clsWebLoginAccessToken() = delete;
 };

@@ -10,7 +10,7 @@
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudAnalytics.h"
@@ -70,6 +70,7 @@ protected:
     {
         mainWindow.m_mainToolbar = nullptr;
         IMainWindow::g_singleton = nullptr;
+        clsWebLoginAccessToken::clear();
         core.reset();
         VCM::BRANCH_SELECTION = m_savedBranch;
         VCM::g_apiUrl = m_savedApiUrl;
@@ -281,13 +282,13 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
 {
     EXPECT_FALSE(globalSendEventBeacon) << "beacons are off unless something turns them on";
     ASSERT_TRUE(signIn());
-    TestToolbar toolbar;
-    toolbar.m_courseId = QStringLiteral("C-77");
+    RecordingToolbarSink toolbar;
+    toolbar.courseId = QStringLiteral("C-77");
 
     struct Case
     {
         const char *name;
-        IMainToolbarWindow *classToolbar;
+        IToolbarEventSink *classToolbar;
         const char *courseId;
     };
     const Case cases[] = {{"class toolbar", &toolbar, "C-77"}, {"no class toolbar", nullptr, ""}};
@@ -295,7 +296,7 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
         SCOPED_TRACE(c.name);
         mainWindow.m_mainToolbar = c.classToolbar;
         cloud.clearRequests();
-        toolbar.clearCalls();
+        toolbar.clear();
         LogCapture log(LogCapture::Typed);
         ASSERT_TRUE(sendBeacon(new SendEventBeaconThread(0, "S-1", "A-2", 3, "Q-4")));
 
@@ -310,7 +311,7 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
                            R"("userId":"%4"}}})")
                 .arg(QLatin1String(c.courseId), QSysInfo::productType(), QSysInfo::productVersion(), q(ada.userId));
         EXPECT_EQ(q(r.body), expected);
-        EXPECT_EQ(toolbar.callCount(QStringLiteral("getCourseId")), c.classToolbar ? 1 : 0);
+        EXPECT_EQ(toolbar.count(QStringLiteral("getCourseId")), c.classToolbar ? 1 : 0);
         EXPECT_EQ(r.replyStatus, 200) << "the cloud refused the signature or the form";
         EXPECT_EQ(r.authUserId, ada.userId);
         EXPECT_EQ(r.header("Authorization").rfind("PLVR ", 0), 0u);

@@ -4,7 +4,7 @@
 #include "api/clsVellCourseSession.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
     }
 
     FakeMainWindow mainWindow;
-    TestToolbar toolbar;
+    RecordingToolbarSink toolbar;
 };
 
 TEST_F(CourseSessionObject, ConstructionLogsTheEndSuffixesAndStartsIdle)
@@ -54,9 +54,9 @@ TEST_F(CourseSessionObject, StopOfASessionThatNeverStartedOnlyResetsTheToolbarCo
 {
     auto session = make();
     QSignalSpy startStop(session.get(), &clsVellCourseSession::on_sessionStartStop);
-    toolbar.clearCalls();
+    toolbar.clear();
     EXPECT_FALSE(session->_StopSession());
-    EXPECT_EQ(toolbar.callNames(),
+    EXPECT_EQ(toolbar.calls(),
               (QStringList{QStringLiteral("resetAnswerEventCount"), QStringLiteral("clearParticipantJoinedEventCount")}));
     EXPECT_EQ(startStop.count(), 0);
 }
@@ -64,7 +64,7 @@ TEST_F(CourseSessionObject, StopOfASessionThatNeverStartedOnlyResetsTheToolbarCo
 TEST_F(CourseSessionObject, SettersChangeOnlyOnANewValue)
 {
     auto session = make();
-    toolbar.clearCalls();
+    toolbar.clear();
     session->setUserId(QStringLiteral("user-1"));
     session->setCourseId(QStringLiteral("course-1"));
     EXPECT_TRUE(toolbar.calls().isEmpty()) << "an equal value must not stop the session";
@@ -73,7 +73,7 @@ TEST_F(CourseSessionObject, SettersChangeOnlyOnANewValue)
     session->setCourseId(QStringLiteral("course-2"));
     EXPECT_EQ(session->userId(), QStringLiteral("user-2"));
     EXPECT_EQ(session->courseId(), QStringLiteral("course-2"));
-    EXPECT_EQ(toolbar.callCount(QStringLiteral("resetAnswerEventCount")), 2);
+    EXPECT_EQ(toolbar.count(QStringLiteral("resetAnswerEventCount")), 2);
 }
 
 TEST_F(CourseSessionObject, StartOptionTakesTheMeetingIdOnlyForAResumeWithAnId)
@@ -92,7 +92,7 @@ TEST_F(CourseSessionObject, StartOptionTakesTheMeetingIdOnlyForAResumeWithAnId)
     };
     auto session = make();
     for (const Case &c : cases) {
-        session->setStartClassOption(IMainToolbarWindow::START_CLASS_t(c.option), QString::fromUtf8(c.id));
+        session->setStartClassOption(IToolbarEventSink::START_CLASS_t(c.option), QString::fromUtf8(c.id));
         EXPECT_EQ(session->meetingId(), QString::fromUtf8(c.expected)) << c.option << " " << c.id;
     }
 }

@@ -41,6 +41,7 @@ CourseSessionRig::~CourseSessionRig()
     clsMainToolbarWindowStatics::g_singleton = nullptr;
     core.reset();
     cloud.stop();
+    clsWebLoginAccessToken::clear();
     VCM::BRANCH_SELECTION = m_saved->branch;
     VCM::g_apiUrl = m_saved->apiUrl;
     VCM::g_gatewayUrl = m_saved->gatewayUrl;

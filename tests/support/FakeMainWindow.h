@@ -1,7 +1,7 @@
 #pragma once
 
+#include "api/ICloudMainWindow.h"
 #include "api/IToolbarEventSink.h"
-#include "util/IMainWindow.h"
 
 #include <QJsonDocument>
 #include <QStringList>
@@ -10,7 +10,7 @@
 
 // The main window as the layers below the GUI see it: records every call by
 // name, in order. Tests register it as IMainWindow::g_singleton themselves.
-class FakeMainWindow : public IMainWindow
+class FakeMainWindow : public ICloudMainWindow
 {
 public:
     QString getCurrentRolloutKey() const override { return rolloutKey; }

@@ -21,8 +21,14 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_calls;
     }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.clear();
+    }
 
     QString runningMeetingId; // what meetingId() answers
+    QString courseId;         // what getCourseId() answers
 
     void addWebSocketBinaryMessageIntoQueue(QByteArray) override { record("addWebSocketBinaryMessageIntoQueue"); }
     void addAnswerEventIntoQueue(QJsonDocument, bool, bool) override { record("addAnswerEventIntoQueue"); }
@@ -86,7 +92,7 @@ public:
     void handleResumeReactions() override { record("handleResumeReactions"); }
     void handleDecidedClassResume(Decision::DECIDED_t) override { record("handleDecidedClassResume"); }
     void setClassEndedTime(qint64) override { record("setClassEndedTime"); }
-    QString getCourseId() override { return record("getCourseId"), QString(); }
+    QString getCourseId() override { return record("getCourseId"), courseId; }
     QString meetingId() override { return record("meetingId"), runningMeetingId; }
     void updateFocusFrame() override { record("updateFocusFrame"); }
     void hideFocusFrame() override { record("hideFocusFrame"); }

@@ -1,6 +1,6 @@
 // The layers as src/CMakeLists.txt lists them, dependencies one way: no file
-// includes a header of a layer above its own, and no file below the GUI
-// names a GUI class, not even in a forward declaration.
+// includes a header of a layer above its own, or names a class only a higher
+// layer defines, not even in a forward declaration.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,8 +14,9 @@
 
 namespace {
 
-// Source folder -> layer index, in the order the layer libraries are added.
-QHash<QString, int> layersOf(const QString &srcRoot, int *guiLayer)
+// Source folder (a top folder, or a folder inside one that a higher layer
+// takes) -> layer index, in the order the layer libraries are added.
+QHash<QString, int> layersOf(const QString &srcRoot)
 {
     QFile file(srcRoot + QStringLiteral("/CMakeLists.txt"));
     if (!file.open(QIODevice::ReadOnly))
@@ -25,14 +26,26 @@ QHash<QString, int> layersOf(const QString &srcRoot, int *guiLayer)
     QHash<QString, int> layers;
     int index = 0;
     for (auto it = layer.globalMatch(text); it.hasNext(); ++index) {
-        const QRegularExpressionMatch match = it.next();
-        const QStringList dirs = match.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList dirs = it.next().captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const QString &dir : dirs)
             layers.insert(dir, index);
-        if (dirs.contains(QStringLiteral("ui")))
-            *guiLayer = index;
     }
     return layers;
+}
+
+// The layer of `path` (below src/): that of the deepest listed folder holding
+// it, -1 outside every layer.
+int layerOf(const QHash<QString, int> &layers, const QString &path)
+{
+    for (QString folder = path.section(QLatin1Char('/'), 0, -2); !folder.isEmpty();
+         folder = folder.section(QLatin1Char('/'), 0, -2)) {
+        const auto found = layers.constFind(folder);
+        if (found != layers.constEnd())
+            return found.value();
+        if (!folder.contains(QLatin1Char('/')))
+            break;
+    }
+    return -1;
 }
 
 QString withoutComments(QString text)
@@ -49,54 +62,53 @@ struct SourceFile
     QString text;
 };
 
-// Each include of a higher layer's header, and each forward declaration below
-// the GUI of a class a GUI header defines, as "file: what".
+// Each include of a higher layer's header, and each forward declaration of a
+// class that only higher layers define, as "file: what".
 QStringList layerViolations(const QString &srcRoot)
 {
-    int guiLayer = -1;
-    const QHash<QString, int> layers = layersOf(srcRoot, &guiLayer);
-    if (layers.isEmpty() || guiLayer < 0)
+    const QHash<QString, int> layers = layersOf(srcRoot);
+    if (layers.isEmpty())
         return {QStringLiteral("no layers read from ") + srcRoot + QStringLiteral("/CMakeLists.txt")};
 
     QList<SourceFile> files;
-    QSet<QString> guiClasses;
+    // Class name -> the lowest layer whose headers define it.
+    QHash<QString, int> definedIn;
     static const QRegularExpression definition(QStringLiteral(R"(^(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{]*)?\{)"),
                                                QRegularExpression::MultilineOption);
     QDirIterator it(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = QDir(srcRoot).relativeFilePath(it.next());
-        const QString top = path.section(QLatin1Char('/'), 0, 0);
-        if (!layers.contains(top))
+        const int layer = layerOf(layers, path);
+        if (layer < 0)
             continue;
         QFile file(it.filePath());
         if (!file.open(QIODevice::ReadOnly))
             return {QStringLiteral("unreadable ") + path};
-        SourceFile source{path, layers.value(top), withoutComments(QString::fromUtf8(file.readAll()))};
-        if (source.layer == guiLayer && path.endsWith(QLatin1String(".h"))) {
-            for (auto match = definition.globalMatch(source.text); match.hasNext();)
-                guiClasses.insert(match.next().captured(1));
+        SourceFile source{path, layer, withoutComments(QString::fromUtf8(file.readAll()))};
+        if (path.endsWith(QLatin1String(".h"))) {
+            for (auto match = definition.globalMatch(source.text); match.hasNext();) {
+                const QString name = match.next().captured(1);
+                definedIn.insert(name, qMin(definedIn.value(name, layer), layer));
+            }
         }
         files.append(source);
     }
 
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"](\w+)/([^">]+)[">])"),
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]((\w+)/[^">]+)[">])"),
                                             QRegularExpression::MultilineOption);
     static const QRegularExpression forward(QStringLiteral(R"(^\s*(?:class|struct)\s+(\w+)\s*;)"),
                                             QRegularExpression::MultilineOption);
     QStringList violations;
     for (const SourceFile &source : files) {
         for (auto match = include.globalMatch(source.text); match.hasNext();) {
-            const QRegularExpressionMatch m = match.next();
-            if (layers.value(m.captured(1), -1) > source.layer)
-                violations << source.path + QStringLiteral(": includes ") + m.captured(1) + QLatin1Char('/')
-                                  + m.captured(2);
+            const QString header = match.next().captured(1);
+            if (layerOf(layers, header) > source.layer)
+                violations << source.path + QStringLiteral(": includes ") + header;
         }
-        if (source.layer >= guiLayer)
-            continue;
         for (auto match = forward.globalMatch(source.text); match.hasNext();) {
             const QString name = match.next().captured(1);
-            if (guiClasses.contains(name))
+            if (definedIn.value(name, -1) > source.layer)
                 violations << source.path + QStringLiteral(": declares ") + name;
         }
     }
@@ -121,7 +133,8 @@ TEST(Layers, NoFileBelowTheGuiReachesUpALayer)
 }
 
 // The check itself, on a tree of four layers where each kind of reach up is
-// planted once beside what stays allowed.
+// planted once beside what stays allowed; the base layer takes a folder
+// inside the cloud's.
 TEST(Layers, ReachesUpAreFoundInAPlantedTree)
 {
     QTemporaryDir root;
@@ -129,25 +142,35 @@ TEST(Layers, ReachesUpAreFoundInAPlantedTree)
     const QString src = root.path();
     writeFile(src + QStringLiteral("/CMakeLists.txt"),
               "qx_add_layer_library(qx_core\n    DIRS config util\n    LIBS Qt6::Core)\n"
-              "qx_add_layer_library(qx_cloud\n    DIRS api data\n    LIBS qx_core)\n"
-              "qx_add_layer_library(qx_base\n    DIRS QuorixUSB\n    LIBS qx_cloud)\n"
+              "qx_add_layer_library(qx_cloud\n    DIRS api data\n    EXCLUDE api/queues\n    LIBS qx_core)\n"
+              "qx_add_layer_library(qx_base\n    DIRS QuorixUSB api/queues\n    LIBS qx_cloud)\n"
               "qx_add_layer_library(qx_gui\n    DIRS ui latex\n    LIBS qx_base)\n");
     writeFile(src + QStringLiteral("/ui/toolbar/Window.h"), "#pragma once\nclass Window : public QDialog\n{\n};\n");
     writeFile(src + QStringLiteral("/latex/Renderer.h"), "class Renderer\n{\n};\n");
-    writeFile(src + QStringLiteral("/api/Sink.h"), "class Sink\n{\n};\n");
-    writeFile(src + QStringLiteral("/QuorixUSB/Gateway.h"), "#include \"api/Sink.h\"\nclass Gateway;\n");
+    writeFile(src + QStringLiteral("/api/Sink.h"), "class Sink\n{\n};\nclass Shared\n{\n};\n");
+    writeFile(src + QStringLiteral("/util/Shared.h"), "struct Shared final : Base {\n};\n");
+    writeFile(src + QStringLiteral("/QuorixUSB/Gateway.h"),
+              "#include \"api/Sink.h\"\nclass Gateway;\nclass Controller\n{\n};\n");
+    writeFile(src + QStringLiteral("/api/queues/Queue.h"),
+              "#include \"QuorixUSB/Gateway.h\"\nclass Controller;\nclass Queue\n{\n};\n");
     writeFile(src + QStringLiteral("/util/Hub.h"),
               "#include \"util/Other.h\"\n#include \"ui/toolbar/Window.h\"\n"
               "// class Renderer; in a comment is no declaration\n/* #include \"latex/Renderer.h\" */\n"
-              "class Sink;\n");
-    writeFile(src + QStringLiteral("/data/Grades.cpp"), "class Window;\nnamespace n {\n    class Renderer;\n}\n");
-    writeFile(src + QStringLiteral("/api/Worker.cpp"), "#include <QuorixUSB/Gateway.h>\n");
-    writeFile(src + QStringLiteral("/ui/Panel.cpp"), "#include \"latex/Renderer.h\"\nclass Window;\n");
+              "class Sink;\nclass Shared;\n");
+    writeFile(src + QStringLiteral("/data/Grades.cpp"),
+              "class Window;\nnamespace n {\n    class Renderer;\n}\n#include <boost/asio.hpp>\n");
+    writeFile(src + QStringLiteral("/api/Worker.cpp"),
+              "#include <QuorixUSB/Gateway.h>\n#include \"api/queues/Queue.h\"\nclass Controller;\nclass Queue;\n");
+    writeFile(src + QStringLiteral("/ui/Panel.cpp"), "#include \"latex/Renderer.h\"\nclass Window;\nclass Queue;\n");
 
     EXPECT_EQ(layerViolations(src), QStringList({
+                                        QStringLiteral("api/Worker.cpp: declares Controller"),
+                                        QStringLiteral("api/Worker.cpp: declares Queue"),
                                         QStringLiteral("api/Worker.cpp: includes QuorixUSB/Gateway.h"),
+                                        QStringLiteral("api/Worker.cpp: includes api/queues/Queue.h"),
                                         QStringLiteral("data/Grades.cpp: declares Renderer"),
                                         QStringLiteral("data/Grades.cpp: declares Window"),
+                                        QStringLiteral("util/Hub.h: declares Sink"),
                                         QStringLiteral("util/Hub.h: includes ui/toolbar/Window.h"),
                                     }));
 }

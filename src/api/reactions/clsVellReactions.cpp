@@ -3,6 +3,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/globalJsonKey.h"
 #include "api/globalLogText.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -24,7 +25,7 @@ const QByteArray kEmptyBody = QByteArrayLiteral("{}");
 
 clsVellConnectionManager *connectionManager()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+    return ICloudMainWindow::registeredConnectionManager();
 }
 
 QString accessToken()

@@ -9,6 +9,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -269,7 +270,7 @@ void clsVellWordDuruv::startNetRequest(QByteArray wordListJson)
 
     QNetworkRequest request;
     if (questionMode()) {
-        IMainWindow *mainWindow = IMainWindow::g_singleton;
+        ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
         request = clsVellWordDuruvExchange::questionRequest(
             m_questionId, m_filter, mainWindow ? mainWindow->m_webLoginAccessToken : QString(),
             mainWindow ? mainWindow->m_connectionManager : nullptr);

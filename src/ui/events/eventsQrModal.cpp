@@ -12,6 +12,7 @@
 #include "api/clsVellClassInfo.h"
 #include "ui/events/WebModalSupport.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/WebLinkPolicy.h"
 #include "util/qxlog.h"
@@ -62,7 +63,7 @@ void eventsQrModal::display()
     QString joinCode;
     QString eventName;
     QString courseId;
-    IMainToolbarWindow *toolbar = IMainWindow::g_singleton ? IMainToolbarWindow::fromSink(IMainWindow::g_singleton->m_eventToolbar) : nullptr;
+    IMainToolbarWindow *toolbar = ICloudMainWindow::registered() ? IMainToolbarWindow::fromSink(ICloudMainWindow::registered()->m_eventToolbar) : nullptr;
     if (toolbar) {
         courseId = toolbar->courseId();
         if (toolbar->classInfo()) {

@@ -5,10 +5,10 @@
 // carries the native menus. Its operations live in one source file per
 // concern beside this header.
 
+#include "api/ICloudMainWindow.h"
 #include "capturecode/IApplicationWindowList.h"
 #include "config/clsApplicationJSONConfigSettings.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
-#include "util/IMainWindow.h"
 #include "util/clsNetworkErrorEvent.h"
 
 #include <QDateTime>
@@ -67,7 +67,7 @@ class UpToDate;
 // Set by the launch update check when an update must be installed first.
 extern bool globalUpdaterRunningOnRequiredUpdate;
 
-class MainWindow : public QMainWindow, public IMainWindow, public IApplicationWindowList
+class MainWindow : public QMainWindow, public ICloudMainWindow, public IApplicationWindowList
 {
     Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include "ui/quiz/QuickStartQuizFactory.h"
 #include "ui/quiz/TableModel.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -226,7 +227,7 @@ void PreAuthoredQuizDialog::traceRequestHeaders(const QNetworkRequest &request)
 
 bool PreAuthoredQuizDialog::hasConnectionManager()
 {
-    IMainWindow *mainWindow = IMainWindow::g_singleton;
+    ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
     if (!mainWindow || !mainWindow->m_connectionManager) {
         qCCritical(qxCategory).noquote() << Q_FUNC_INFO << "No connection manager";
         return false;
@@ -237,7 +238,7 @@ bool PreAuthoredQuizDialog::hasConnectionManager()
 void PreAuthoredQuizDialog::sendActivityServiceRequest(const QString &path, const QByteArray &method,
                                                        const QByteArray &body, const char *traceName)
 {
-    IMainWindow *mainWindow = IMainWindow::g_singleton;
+    ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(path, false, false, true));
     const bool withBody = !body.isEmpty();
     mainWindow->m_connectionManager->addVellHeadersTo(

@@ -4,6 +4,7 @@
 #include "api/clsVellCourseSettings.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -150,7 +151,7 @@ bool QuickStartQuizCore::sendQuizDefaultsRequest(QNetworkAccessManager *manager,
         return false;
     }
     clsVellConnectionManager *connection =
-        IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+        ICloudMainWindow::registeredConnectionManager();
     if (!connection || !manager) {
         qCCritical(qxCategory).noquote() << "No connection manager";
         return false;

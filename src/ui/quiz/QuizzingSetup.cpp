@@ -27,6 +27,7 @@
 #include "ui/quiz/QuizQNumValidator.h"
 #include "ui/dialogs/dlgConfirmQuizStart.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -193,7 +194,7 @@ bool QuizzingSetup::handleRequestCourseQuizCount(QString courseId)
         return false;
     }
     clsVellConnectionManager *connection =
-        IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+        ICloudMainWindow::registeredConnectionManager();
     if (!connection) {
         qCCritical(qxCategory).noquote() << "No connection manager";
         handleShowSetupWindow();

@@ -17,6 +17,7 @@
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsQuestionList.h"
 #include "ui/results/clsVellQuestionListView.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -65,7 +66,7 @@ void clsQuizResultsWindow::handleQuizShare(bool isShare)
     qCDebug(qxCategory).noquote() << "requestBody=" << body;
 
     // An empty session id still goes out; the server refuses it.
-    clsVellConnectionManager *core = IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+    clsVellConnectionManager *core = ICloudMainWindow::registeredConnectionManager();
     if (!core) {
         qCCritical(qxCategory) << "handleQuizShare" << "no connection manager, share request not sent";
         return;

@@ -16,6 +16,7 @@
 #include "ui/results/IResultContentsOwner.h"
 #include "ui/results/dlgConfirmQuestionDelete.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -79,7 +80,7 @@ QString resultContentsQuestionPath(const QString &path, const QString &questionI
 bool clsResultContents::prepareQuestionRequest(QNetworkRequest &request, const QString &method,
                                                const QByteArray &body, bool jsonBody)
 {
-    IMainWindow *mainWindow = IMainWindow::g_singleton;
+    ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
     if (!mainWindow || !mainWindow->m_connectionManager) {
         qCCritical(qxCategory) << "prepareQuestionRequest" << "no connection manager, not sent:" << method;
         return false;

@@ -14,6 +14,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/results/IClsQuizResultsWindow.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -28,7 +29,7 @@ const char *quizListErrorName(QNetworkReply::NetworkError error)
 
 clsVellConnectionManager *quizListConnection()
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->m_connectionManager : nullptr;
+    return ICloudMainWindow::registeredConnectionManager();
 }
 
 } // namespace

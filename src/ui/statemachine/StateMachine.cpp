@@ -1,5 +1,6 @@
 #include "ui/statemachine/StateMachine.h"
 
+#include "api/ICloudMainWindow.h"
 #include "checkforupdate/NoConnection.h"
 #include "checkforupdate/UpdaterGUI.h"
 #include "implementations/ActionList.h"
@@ -245,7 +246,7 @@ void StateMachine::createTransitions()
     QAction *startStopPolling = m_actionList->actionList.value(ActionList::startStopPolling);
     QAction *scanFrequency = m_actionList->actionList.value(ActionList::scanFrequency);
     QAction *minimizeApplication = m_actionList->actionList.value(ActionList::minimizeApplication);
-    IMainWindow *window = dynamic_cast<IMainWindow *>(m_mainWindow);
+    ICloudMainWindow *window = dynamic_cast<ICloudMainWindow *>(m_mainWindow);
 
     standbyState->addTransition(standbyState, &StateStandby::autoTransition, freqFreeState);
     standbyState->addTransition(standbyState, &StateStandby::normalTransition, idleState);

@@ -6,6 +6,7 @@
 #include "config/QuorixVariables.h"
 #include "ui/statemachine/StateNoConnection.h"
 #include "util/IController.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
@@ -46,8 +47,8 @@ void StateUpdater::onEntry(QEvent *event)
     }
 
     if (result == 1) {
-        const UpdateInfo info =
-            (window && window->m_connectionManager) ? window->m_connectionManager->updateInfo() : UpdateInfo();
+        const clsVellConnectionManager *core = ICloudMainWindow::connectionManagerOf(window);
+        const UpdateInfo info = core ? core->updateInfo() : UpdateInfo();
         if (m_noConnection)
             m_noConnection->hide();
         // Stays until the offer's own buttons close it.

@@ -4,6 +4,7 @@
 
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSettings.h"
+#include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
 
@@ -42,7 +43,7 @@ IMainToolbarWindow *clsMainToolbarWindowStatics::g_singleton = nullptr;
 
 IMainToolbarWindow *IMainToolbarWindow::active()
 {
-    return IMainWindow::g_singleton ? fromSink(IMainWindow::g_singleton->getToolbar()) : nullptr;
+    return fromSink(ICloudMainWindow::registeredToolbar());
 }
 
 // The subclasses set their own window flags; the base shows and creates nothing.

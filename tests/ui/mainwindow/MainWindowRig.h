@@ -43,6 +43,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/MainWindowForm.h"
 #include "util/clsNetworkErrorManager.h"
+#include "util/clsWebLoginAccessToken.h"
 
 #include "support/DeferredDeletes.h"
 #include "support/TestWait.h"
@@ -109,6 +110,8 @@ public:
         QSslConfiguration::setDefaultConfiguration(m_ssl);
         globalUpdaterRunningOnRequiredUpdate = false;
         QDir::setCurrent(m_previousFolder);
+        // The window publishes each token it takes; none outlives the rig.
+        clsWebLoginAccessToken::clear();
     }
 
     MainWindowRig(const MainWindowRig &) = delete;

@@ -4,14 +4,14 @@
 // "webPageLoaded" properties. setScanStatus answers 4 and 5 with
 // riskRefusedSignal(), as the real window does once it has told the page.
 
-#include "util/IMainWindow.h"
+#include "api/ICloudMainWindow.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
 
-class StateMachineTestWindow : public QWidget, public IMainWindow
+class StateMachineTestWindow : public QWidget, public ICloudMainWindow
 {
     Q_OBJECT
     Q_PROPERTY(unsigned int scanStatus READ getScanStatus WRITE setScanStatus)

@@ -166,3 +166,17 @@ TEST(MainWindowWebLogin, TheDeferredAddressLoadsOnce)
 }
 
 } // namespace
+
+// The window publishes the token it takes for the senders' threads; the rig
+// of every window fixture forgets it, so the next test starts without it.
+TEST(MainWindowWebLogin, AWindowRigLeavesNoTokenForTheNextTest)
+{
+    {
+        MainWindowRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        rig.window->m_webLoginAccessToken = QStringLiteral("PageTok19");
+        rig.window->publishWebLoginAccessToken();
+        ASSERT_EQ(clsWebLoginAccessToken::current(), QStringLiteral("PageTok19"));
+    }
+    EXPECT_EQ(clsWebLoginAccessToken::current(), QString());
+}

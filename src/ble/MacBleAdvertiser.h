@@ -16,6 +16,7 @@
 
 class IBlePeripheral;
 
+// Mac in name only: on this system the radio is BlueZ through Qt Bluetooth (LinuxBlePeripheral).
 // The radio behind Bluetooth LE attendance: a peripheral that backs the
 // meeting UUID with a GATT service and advertises it, guarding each
 // asynchronous step with a watchdog. Every failure tears the radio down and

@@ -11,6 +11,7 @@
 
 class IBlePeripheral;
 
+// Mac in name only: on this system it probes BlueZ through Qt Bluetooth (LinuxBlePeripheral).
 // One live answer to "can attendance advertising work here?": registers a
 // stub GATT service under a random UUID, tries a short stub advertisement and
 // calls back exactly once. Outcomes that prove nothing count as Available, so

@@ -1,4 +1,5 @@
 #pragma once
+// Mac in name only: the one updater of this Linux build (tar unpacks, folders are renamed, the desktop trash).
 // The installer of this system: the steps of the base installer that touch
 // the application bundle (unpacking the package, moving the running bundle
 // aside, moving the new one in, starting it) and the move to the trash.

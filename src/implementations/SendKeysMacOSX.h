@@ -1,4 +1,5 @@
 #pragma once
+// The only key sender of this Linux build: its keys go out as XTEST events (X11KeyEventPoster).
 // The key sender of the desktop: each operation posts the press and release
 // of its key through the platform's key poster, unless the capture chooser's
 // selection is running.

@@ -13,6 +13,7 @@ class LogindSleepWatcher;
 class QDBusConnection;
 class X11DesktopWatcher;
 
+// On this system: sleep and wake from logind on the system bus; desktop switches and stacking from X.
 // The one object through which windows ask for their stacking level, and
 // through which the application hears of system sleep and wake (the login
 // manager on the system bus) and of a switch of virtual desktop (the X

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QString>
 
+// On this system the id is a fresh UUID (clsUuid) that the capture sequence stamps on each screenshot.
 // A picture that carries the identifier it was given at capture, so a
 // screenshot keeps its identity through the queue and the upload.
 class clsUPixmap : public QPixmap

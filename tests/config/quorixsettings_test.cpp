@@ -1,5 +1,6 @@
 #include "config/QuorixSettings.h"
 #include "config/QuorixVariables.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,33 +21,6 @@ void PrintTo(const QString &s, std::ostream *os)
 }
 
 namespace {
-
-// Collects every message while alive; the previous handler comes back after.
-class MessageCapture
-{
-public:
-    MessageCapture()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&MessageCapture::handler);
-    }
-    ~MessageCapture() { qInstallMessageHandler(m_previous); }
-
-    bool contains(const QString &text) const { return count(text) > 0; }
-    int count(const QString &text) const
-    {
-        int n = 0;
-        for (const QString &m : s_messages)
-            n += m.contains(text) ? 1 : 0;
-        return n;
-    }
-    QString all() const { return s_messages.join(QLatin1Char('\n')); }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg) { s_messages.append(msg); }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // A course folder "Course101" with its "SessionData" folder.
 class CourseFolder
@@ -214,7 +188,7 @@ TEST_F(QuorixSettingsTest, NewStoreHoldsItsDefaultsAndNoCourse)
 
 TEST_F(QuorixSettingsTest, NewStoreGettersReadTheDefaultsAndTheDumpIsWritten)
 {
-    MessageCapture messages;
+    LogCapture messages;
     QuorixSettings s(&variables, nullptr);
 
     const QMap<QString, QVariant> expected = {
@@ -252,7 +226,7 @@ TEST_F(QuorixSettingsTest, NewStoreGettersReadTheDefaultsAndTheDumpIsWritten)
         "****** Settings dump ******************", "#### PUBLIC ####", "SESSIONNAME: " + s.getSessionName(),
         "#### PRIVATE ####", "***************************************",
     };
-    const QString log = messages.all();
+    const QString log = messages.lines().join(QLatin1Char('\n'));
     qsizetype from = 0;
     for (const QString &line : dumpLines) {
         const qsizetype at = log.indexOf(line, from);
@@ -345,14 +319,14 @@ TEST_F(QuorixSettingsTest, DefaultsRoundTripThroughTheCourseFile)
 
     QuorixSettings read(&variables, nullptr);
     QSignalSpy updated(&read, &QuorixSettings::settingsUpdatedSignal);
-    MessageCapture messages;
+    LogCapture messages;
     read.setCurrentCoursePath(course.path());
 
-    EXPECT_TRUE(messages.contains("Configuration file found!"));
+    EXPECT_TRUE(messages.anyContains("Configuration file found!"));
     EXPECT_EQ(updated.count(), 1);
     // Empty texts of Timer, InstructorRemote, WebCode and Language are
     // refused; everything else is applied.
-    EXPECT_EQ(messages.count("Validation KO"), 4) << qPrintable(messages.all());
+    EXPECT_EQ(messages.count("Validation KO"), 4) << qPrintable(messages.lines().join(QLatin1Char('\n')));
 
     const auto before = snapshot(written);
     const auto after = snapshot(read);
@@ -433,10 +407,10 @@ TEST_F(QuorixSettingsTest, EverySavedSettingReadsBackIntoAFreshStore)
     }
 
     QuorixSettings read(&variables, nullptr);
-    MessageCapture messages;
+    LogCapture messages;
     read.setCurrentCoursePath(course.path());
-    EXPECT_FALSE(messages.contains("Validation KO")) << qPrintable(messages.all());
-    EXPECT_FALSE(messages.contains("line not matched"));
+    EXPECT_FALSE(messages.anyContains("Validation KO")) << qPrintable(messages.lines().join(QLatin1Char('\n')));
+    EXPECT_FALSE(messages.anyContains("line not matched"));
     const auto after = snapshot(read);
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key());
@@ -677,13 +651,13 @@ TEST_F(QuorixSettingsTest, FileImportEdgeCases)
             row.before(s);
         QSignalSpy updated(&s, &QuorixSettings::settingsUpdatedSignal);
         {
-            MessageCapture messages;
+            LogCapture messages;
             s.setCurrentCoursePath(course.path() + (row.trailingSlash ? "/" : ""));
             for (const QString &m : row.expectedMessages)
-                EXPECT_TRUE(messages.contains(m)) << "missing: " << qPrintable(m);
+                EXPECT_TRUE(messages.anyContains(m)) << "missing: " << qPrintable(m);
             for (const QString &m : row.absentMessages)
-                EXPECT_FALSE(messages.contains(m)) << "unexpected: " << qPrintable(m);
-            EXPECT_TRUE(messages.contains("END PARSING CONFIG.CSV FILE"));
+                EXPECT_FALSE(messages.anyContains(m)) << "unexpected: " << qPrintable(m);
+            EXPECT_TRUE(messages.anyContains("END PARSING CONFIG.CSV FILE"));
         }
         ASSERT_EQ(updated.count(), 1);
         EXPECT_EQ(updated.at(0).at(0).toBool(), true);
@@ -704,9 +678,9 @@ TEST_F(QuorixSettingsTest, MissingCourseFolderKeepsTheCurrentCourse)
     const QString notAFolder = course.configPath();
     for (const QString &missing : {course.path() + "/NoSuchCourse", notAFolder, QString()}) {
         SCOPED_TRACE(qPrintable(missing));
-        MessageCapture messages;
+        LogCapture messages;
         s.setCurrentCoursePath(missing);
-        EXPECT_TRUE(messages.contains("Ops: it seems that the selected folder doesn't exist!"));
+        EXPECT_TRUE(messages.anyContains("Ops: it seems that the selected folder doesn't exist!"));
         EXPECT_EQ(s.getCurrentCoursePath(), course.path());
         EXPECT_EQ(s.getCourseName(), "Course101");
         EXPECT_EQ(s.getToolBarTop(), 5);
@@ -734,7 +708,7 @@ TEST_F(QuorixSettingsTest, SavingNeedsACoursePathAndAnExistingSessionDataFolder)
     QuorixSettings s(&variables, nullptr);
     const bool rootFileExisted = QFile::exists("/SessionData/config.csv");
     {
-        MessageCapture messages;
+        LogCapture messages;
         EXPECT_FALSE(s.savePersistence(QString()));
         s.saveToDisk();
         EXPECT_EQ(messages.count("no course path: course settings not saved"), 2);
@@ -771,13 +745,13 @@ TEST_F(QuorixSettingsTest, FailedSaveLeavesThePreviousFileWhole)
     struct rlimit small = old;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    MessageCapture messages;
+    LogCapture messages;
     const bool result = s.savePersistence(course.path());
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(result);
-    EXPECT_TRUE(messages.contains("course settings not fully written:")) << qPrintable(messages.all());
+    EXPECT_TRUE(messages.anyContains("course settings not fully written:")) << qPrintable(messages.lines().join(QLatin1Char('\n')));
     EXPECT_EQ(course.readConfig(), saved);
     EXPECT_EQ(QDir(course.path() + "/SessionData").entryList(QDir::Files), QStringList{"config.csv"});
 }
@@ -795,10 +769,10 @@ TEST_F(QuorixSettingsTest, UnreadableFileReportsFalseWithoutSignal)
     CourseFolder course;
     ASSERT_TRUE(QDir().mkpath(course.configPath()));
     s.setToolBarLeft(9);
-    MessageCapture messages;
+    LogCapture messages;
     s.setCurrentCoursePath(course.path());
-    EXPECT_TRUE(messages.contains("Configuration file found!"));
-    EXPECT_FALSE(messages.contains("END PARSING CONFIG.CSV FILE"));
+    EXPECT_TRUE(messages.anyContains("Configuration file found!"));
+    EXPECT_FALSE(messages.anyContains("END PARSING CONFIG.CSV FILE"));
     EXPECT_EQ(s.getCurrentCoursePath(), course.path());
     EXPECT_EQ(s.getCourseName(), "Course101");
     EXPECT_EQ(s.getToolBarLeft(), 9);
@@ -919,7 +893,7 @@ TEST_F(QuorixSettingsTest, FrequencyLettersAndAlertTexts)
         EXPECT_EQ(textOf(s, "FrequencyAlert"), alertTexts[a]) << a;
     }
     s.setFreqAlert(2);
-    MessageCapture messages;
+    LogCapture messages;
     s.setFreqAlert(7);
     EXPECT_EQ(s.getFreqAlert(), 7u);
     EXPECT_EQ(textOf(s, "FrequencyAlert"), "2");

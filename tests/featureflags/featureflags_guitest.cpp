@@ -2,6 +2,7 @@
 #include "config/clsDeploymentSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "support/FakeMainWindow.h"
+#include "support/LogCapture.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudFlags.h"
 
@@ -11,8 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -52,64 +51,17 @@ void waitPastTimeouts(int ms)
     ASSERT_TRUE(spy.wait(kLongWait));
 }
 
-// What the reader and the page log ("qxCategory" and the page console "js").
-class LogCapture
+// The answer lines ("callbackRead...(key, value)") of the reader's log and
+// the page console, in arrival order.
+QStringList answersIn(const LogCapture &log)
 {
-public:
-    LogCapture()
-    {
-        {
-            QMutexLocker lock(&s_mutex);
-            s_lines.clear();
-        }
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    QStringList out;
+    for (const QString &l : log.lines()) {
+        if (l.startsWith(QLatin1String("callbackReadFeatureFlag")) || l == QLatin1String("initRolloutDone"))
+            out << l;
     }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-
-    QStringList lines() const
-    {
-        QMutexLocker lock(&s_mutex);
-        return s_lines;
-    }
-    // The answer lines ("callbackRead...(key, value)") in arrival order.
-    QStringList answers() const
-    {
-        QStringList out;
-        for (const QString &l : lines()) {
-            if (l.startsWith(QLatin1String("callbackReadFeatureFlag")) || l == QLatin1String("initRolloutDone"))
-                out << l;
-        }
-        return out;
-    }
-    bool anyContains(const QString &text) const
-    {
-        for (const QString &l : lines()) {
-            if (l.contains(text))
-                return true;
-        }
-        return false;
-    }
-    static void mark(const QString &line)
-    {
-        QMutexLocker lock(&s_mutex);
-        s_lines << line;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &context, const QString &msg)
-    {
-        const QByteArray category(context.category ? context.category : "");
-        if (category != "qxCategory" && category != "js")
-            return;
-        QMutexLocker lock(&s_mutex);
-        s_lines << msg;
-    }
-    static QMutex s_mutex;
-    static QStringList s_lines;
-    QtMessageHandler m_previous;
-};
-QMutex LogCapture::s_mutex;
-QStringList LogCapture::s_lines;
+    return out;
+}
 
 using testcloud::TestCloudFlags;
 
@@ -377,7 +329,7 @@ TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
         QStringLiteral("callbackReadFeatureFlagRosterAccessDone(v1RosterAccess, false)"),
         QStringLiteral("callbackReadFeatureFlagBLEDone(v1BLE, true)"),
     };
-    EXPECT_EQ(log.answers(), oneSet);
+    EXPECT_EQ(answersIn(log), oneSet);
     // The BLE answer continues start-up once, after the other two were stored.
     EXPECT_EQ(m_main.calls, QStringList{QStringLiteral("preUpdateInitContinue late=1 roster=0 ble=1")});
     EXPECT_TRUE(m_reader->isInitRolloutDone());
@@ -403,7 +355,7 @@ TEST_F(FeatureFlagsTest, InitialisationAnswersInOrderOncePerKey)
         QStringLiteral("callbackReadFeatureFlagRosterAccessDone(v1RosterAccess, true)"),
         QStringLiteral("callbackReadFeatureFlagBLEDone(v1BLE, false)"),
     };
-    EXPECT_EQ(log.answers(), oneSet + secondSet);
+    EXPECT_EQ(answersIn(log), oneSet + secondSet);
     ASSERT_EQ(flagRequests().size(), 2u);
     EXPECT_EQ(bodyOf(flagRequests().at(1)).value(QStringLiteral("key")).toString(), kKeyB);
     EXPECT_EQ(m_main.calls, (QStringList{QStringLiteral("preUpdateInitContinue late=1 roster=0 ble=1"),
@@ -442,7 +394,7 @@ TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
     m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
     ASSERT_TRUE(waitFor([&] { return m_main.count(QStringLiteral("startCourse")) == 1; }));
 
-    EXPECT_EQ(log.answers(), (QStringList{
+    EXPECT_EQ(answersIn(log), (QStringList{
                                  QStringLiteral("callbackReadFeatureFlagLateAttendanceDoneForStartCourse(v1LateAttendance, true)"),
                                  QStringLiteral("callbackReadFeatureFlagRosterAccessDoneForStartCourse(v1RosterAccess, true)"),
                                  QStringLiteral("callbackReadFeatureFlagBLEDoneForStartCourse(v1BLE, true)"),

@@ -34,6 +34,12 @@ public:
             out << m.line;
         return out;
     }
+    // Forgets what was captured so far; the capture goes on.
+    void clear()
+    {
+        QMutexLocker lock(&mutex());
+        messages().clear();
+    }
     bool has(const char *line) const { return lines().contains(QString::fromUtf8(line)); }
     bool anyContains(const QString &text) const
     {
@@ -44,6 +50,8 @@ public:
         }
         return false;
     }
+    // How many lines hold the text.
+    int count(const QString &text) const { return int(lines().filter(text).size()); }
     // A captured message of that type holding the text, whatever the form.
     bool contains(QtMsgType type, const QString &text) const
     {

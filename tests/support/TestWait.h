@@ -13,6 +13,13 @@
 inline constexpr int kWaitMs = 20000;
 inline constexpr unsigned long kWaitPassSleepMs = 2;
 
+// One pause of a wait that polls another thread's progress: a bare yield
+// spins, and on two cores takes its share from the thread it waits for.
+inline void pauseBetweenPasses()
+{
+    QThread::msleep(kWaitPassSleepMs);
+}
+
 // Runs this thread's events until the condition holds; false when the time
 // ran out first. Deferred deletes are left to the caller. Between passes it
 // sleeps a little: on two cores a spinning wait takes its share of the CPU
@@ -25,7 +32,7 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kW
         if (timer.elapsed() > timeoutMs)
             return false;
         if (!first)
-            QThread::msleep(kWaitPassSleepMs);
+            pauseBetweenPasses();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;

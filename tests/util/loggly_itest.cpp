@@ -1,4 +1,7 @@
 #include "config/QuorixVariables.h"
+#include "support/LogCapture.h"
+#include "support/testcloud/TestCloud.h"
+#include "support/testcloud/TestCloudLogCollection.h"
 #include "util/IMainWindow.h"
 #include "util/clsLoggerLoggly.h"
 #include "util/qxlog.h"
@@ -14,8 +17,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -24,108 +25,19 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <vector>
+
+using testcloud::TestCloud;
+using testcloud::TestCloudFault;
+using testcloud::TestCloudLogCollection;
+using testcloud::TestCloudRequest;
 
 namespace {
 
 const QString kToken = QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
 const QString kSubdomain = QStringLiteral("quorixlab");
-const QByteArray kReplyBody = QByteArrayLiteral("{\"response\":\"ok\"}");
-constexpr int kWaitMs = 60000;
-
-struct HttpRequest
-{
-    QByteArray method;
-    QByteArray path;
-    QMap<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
-
-// Records every HTTP/1.1 request and answers each with one fixed status and
-// closes the connection.
-class RecordingServer
-{
-public:
-    RecordingServer()
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onReadable(socket); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        m_listening = m_server.listen(QHostAddress::LocalHost, 0);
-    }
-
-    bool isListening() const { return m_listening; }
-    QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
-    void setStatus(const QByteArray &statusLine) { m_status = statusLine; }
-    const QList<HttpRequest> &requests() const { return m_requests; }
-
-private:
-    void onReadable(QTcpSocket *socket)
-    {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const int headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return;
-        HttpRequest request;
-        const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.method = first.value(0);
-        request.path = first.value(1);
-        for (int i = 1; i < lines.size(); ++i) {
-            const int colon = lines[i].indexOf(':');
-            if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-        }
-        const int length = request.headers.value("content-length").toInt();
-        if (buffer.size() < headEnd + 4 + length)
-            return;
-        request.body = buffer.mid(headEnd + 4, length);
-        m_buffers.remove(socket);
-        m_requests << request;
-        socket->write("HTTP/1.1 " + m_status + "\r\nContent-Type: application/json\r\nContent-Length: "
-                      + QByteArray::number(kReplyBody.size()) + "\r\nConnection: close\r\n\r\n" + kReplyBody);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    bool m_listening = false;
-    QByteArray m_status = QByteArrayLiteral("200 OK");
-    QMap<QTcpSocket *, QByteArray> m_buffers;
-    QList<HttpRequest> m_requests;
-};
-
-// Collects every message while alive; the previous handler comes back after.
-class LogCapture
-{
-public:
-    LogCapture() { m_previous = qInstallMessageHandler(&LogCapture::handler); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList lines()
-    {
-        QMutexLocker lock(&s_mutex);
-        return s_lines;
-    }
-    static void clear()
-    {
-        QMutexLocker lock(&s_mutex);
-        s_lines.clear();
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg)
-    {
-        QMutexLocker lock(&s_mutex);
-        s_lines << msg;
-    }
-    static QMutex s_mutex;
-    static QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-QMutex LogCapture::s_mutex;
-QStringList LogCapture::s_lines;
+const QByteArray kReplyBody = QByteArray(TestCloudLogCollection::ACCEPTED_REPLY);
+constexpr int kShipWaitMs = 60000;
 
 void writeCollectionSettings(const QString &host, const QString &token, const QString &subdomain)
 {
@@ -151,9 +63,9 @@ void sendCritical(const QString &text, QtMsgType type = QtCriticalMsg)
     clsLoggerLoggly::debugHandler(type, context, text);
 }
 
-QJsonObject bodyOf(const HttpRequest &request)
+QJsonObject bodyOf(const TestCloudRequest &request)
 {
-    return QJsonDocument::fromJson(request.body).object();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
 }
 
 class LogShipping : public ::testing::Test
@@ -161,10 +73,11 @@ class LogShipping : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_server.isListening());
         ASSERT_TRUE(m_dir.isValid());
-        LogCapture::clear();
-        writeCollectionSettings(m_server.hostAndPort(), kToken, kSubdomain);
+        m_collection.setCustomer(kToken.toStdString(), kSubdomain.toStdString());
+        m_collection.install(m_cloud.router(), m_cloud.auth());
+        ASSERT_TRUE(m_cloud.start()) << m_cloud.lastError();
+        writeCollectionSettings(hostAndPort(), kToken, kSubdomain);
     }
 
     // A configured shipper aimed at the local server with its local copy open.
@@ -197,15 +110,24 @@ protected:
 
     static int countReplies(const QStringList &lines) { return lines.count(QString::fromUtf8(kReplyBody)); }
 
-    bool waitForRequests(int n) { return QTest::qWaitFor([&] { return m_server.requests().size() >= n; }, kWaitMs); }
+    // The cloud's plain port: the shipper is switched to http.
+    QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_cloud.port()); }
+    std::vector<TestCloudRequest> shipped() const
+    {
+        return m_cloud.requests("POST", TestCloudLogCollection::INPUT_POST);
+    }
+    int shippedCount() const { return int(shipped().size()); }
+
+    bool waitForRequests(int n) { return QTest::qWaitFor([&] { return shippedCount() >= n; }, kShipWaitMs); }
 
     bool waitForReplies(int n, const QString &copyName = QStringLiteral("copy.txt"))
     {
-        return QTest::qWaitFor([&] { return countReplies(localCopyLines(copyName)) >= n; }, kWaitMs);
+        return QTest::qWaitFor([&] { return countReplies(localCopyLines(copyName)) >= n; }, kShipWaitMs);
     }
 
     LogCapture m_capture;
-    RecordingServer m_server;
+    TestCloudLogCollection m_collection;
+    TestCloud m_cloud;
     QTemporaryDir m_dir;
 };
 
@@ -224,16 +146,16 @@ TEST_F(LogShipping, RecordShapeAndHeadersOnTheWire)
 
     ASSERT_TRUE(waitForRequests(2));
     ASSERT_TRUE(waitForReplies(2));
-    ASSERT_EQ(m_server.requests().size(), 2);
+    ASSERT_EQ(shippedCount(), 2);
 
-    for (const HttpRequest &request : m_server.requests()) {
-        EXPECT_EQ(request.method, "POST");
-        EXPECT_EQ(request.path, "/inputs/" + kToken.toUtf8() + "/tag/tier_dev/product_duruv/");
-        EXPECT_EQ(request.headers.value("content-type"), "application/json");
-        EXPECT_EQ(request.headers.value("content-length").toInt(), request.body.size());
-        EXPECT_EQ(request.headers.value("accept"), "*/*");
-        EXPECT_EQ(request.headers.value("user-agent"), "node-loggly 2.0.2");
-        EXPECT_FALSE(request.body.contains('\n')) << "compact form";
+    for (const TestCloudRequest &request : shipped()) {
+        EXPECT_EQ(request.replyStatus, 200) << request.body;
+        EXPECT_EQ(request.target, "/inputs/" + kToken.toStdString() + "/tag/tier_dev/product_duruv/");
+        EXPECT_EQ(request.header("Content-Type"), "application/json");
+        EXPECT_EQ(request.header("Content-Length"), std::to_string(request.body.size()));
+        EXPECT_EQ(request.header("Accept"), "*/*");
+        EXPECT_EQ(request.header("User-Agent"), "node-loggly 2.0.2");
+        EXPECT_EQ(request.body.find('\n'), std::string::npos) << "compact form";
 
         const QJsonObject record = bodyOf(request);
         const QStringList keys{"context", "file", "function", "json", "line", "message",
@@ -251,7 +173,7 @@ TEST_F(LogShipping, RecordShapeAndHeadersOnTheWire)
 
     // Both may arrive in either order.
     QMap<QString, QJsonObject> byMessage;
-    for (const HttpRequest &request : m_server.requests())
+    for (const TestCloudRequest &request : shipped())
         byMessage.insert(bodyOf(request).value("message").toString(), bodyOf(request));
     const QJsonObject critical = byMessage.value(QStringLiteral("base station lost"));
     EXPECT_EQ(critical.value("severity").toInt(), 2);
@@ -276,9 +198,9 @@ TEST_F(LogShipping, RecordShapeAndHeadersOnTheWire)
             EXPECT_EQ(record.value("subdomain").toString(), kSubdomain);
         }
     }
-    EXPECT_TRUE(copy.contains(QStringLiteral("http://%1/inputs/tag/tier_dev/product_duruv/").arg(m_server.hostAndPort())));
+    EXPECT_TRUE(copy.contains(QStringLiteral("http://%1/inputs/tag/tier_dev/product_duruv/").arg(hostAndPort())));
 
-    for (const QString &l : LogCapture::lines())
+    for (const QString &l : m_capture.lines())
         EXPECT_FALSE(l.contains(kToken)) << qPrintable(l);
 }
 
@@ -311,7 +233,7 @@ TEST_F(LogShipping, RecordTimeIsUtcEvenInAnotherZone)
     tzset();
 
     ASSERT_TRUE(waitForRequests(1));
-    const QString time = bodyOf(m_server.requests().first()).value("time").toString();
+    const QString time = bodyOf(shipped().front()).value("time").toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} UTC\\z"))
                     .match(time)
                     .hasMatch())
@@ -333,8 +255,8 @@ TEST_F(LogShipping, OnlyCriticalAndFatalAreShippedAndCounted)
     sendCritical(QStringLiteral("sentinel"));
     EXPECT_EQ(shipper->messageCount(), 1);
     ASSERT_TRUE(waitForReplies(1));
-    ASSERT_EQ(m_server.requests().size(), 1);
-    EXPECT_EQ(bodyOf(m_server.requests().first()).value("message").toString(), QStringLiteral("sentinel"));
+    ASSERT_EQ(shippedCount(), 1);
+    EXPECT_EQ(bodyOf(shipped().front()).value("message").toString(), QStringLiteral("sentinel"));
 }
 
 TEST_F(LogShipping, OnlyTheFirst500MessagesOfARunAreShipped)
@@ -350,13 +272,13 @@ TEST_F(LogShipping, OnlyTheFirst500MessagesOfARunAreShipped)
     EXPECT_EQ(copy.count(QStringLiteral("Maximum messages exceeded")), 2);
 
     ASSERT_TRUE(waitForReplies(cap));
-    ASSERT_EQ(m_server.requests().size(), cap);
-    QSet<QString> shipped;
-    for (const HttpRequest &request : m_server.requests())
-        shipped.insert(bodyOf(request).value("message").toString());
-    EXPECT_EQ(shipped.size(), cap);
-    EXPECT_TRUE(shipped.contains(QStringLiteral("m%1").arg(cap - 1)));
-    EXPECT_FALSE(shipped.contains(QStringLiteral("m%1").arg(cap)));
+    ASSERT_EQ(shippedCount(), cap);
+    QSet<QString> messages;
+    for (const TestCloudRequest &request : shipped())
+        messages.insert(bodyOf(request).value("message").toString());
+    EXPECT_EQ(messages.size(), cap);
+    EXPECT_TRUE(messages.contains(QStringLiteral("m%1").arg(cap - 1)));
+    EXPECT_FALSE(messages.contains(QStringLiteral("m%1").arg(cap)));
 }
 
 TEST_F(LogShipping, UserIdsOnlyGrowTheTagsOfALiveInstance)
@@ -371,7 +293,7 @@ TEST_F(LogShipping, UserIdsOnlyGrowTheTagsOfALiveInstance)
     sendCritical(QStringLiteral("tagged"));
 
     ASSERT_TRUE(waitForRequests(1));
-    EXPECT_EQ(bodyOf(m_server.requests().first()).value("tags").toArray(),
+    EXPECT_EQ(bodyOf(shipped().front()).value("tags").toArray(),
               QJsonArray({"tier_dev", "product_duruv", "qt-MAC_OS", "u1", "u1", "u2"}));
 
     shipper.reset();
@@ -382,7 +304,7 @@ TEST_F(LogShipping, UserIdsOnlyGrowTheTagsOfALiveInstance)
 
 TEST_F(LogShipping, IncompleteConfigurationSendsNothingAtAll)
 {
-    const QString host = m_server.hostAndPort();
+    const QString host = hostAndPort();
     const QString none; // null: key absent
     const struct
     {
@@ -405,7 +327,7 @@ TEST_F(LogShipping, IncompleteConfigurationSendsNothingAtAll)
     int index = 0;
     for (const auto &r : rows) {
         writeCollectionSettings(r.host, r.token, r.subdomain);
-        LogCapture::clear();
+        m_capture.clear();
         const QString copyName = QStringLiteral("inert%1.txt").arg(index++);
         inert.push_back(makeShipper(copyName));
         clsLoggerLoggly &shipper = *inert.back();
@@ -413,7 +335,7 @@ TEST_F(LogShipping, IncompleteConfigurationSendsNothingAtAll)
         EXPECT_FALSE(shipper.isShipping()) << r.name;
         EXPECT_TRUE(clsLoggerLoggly::VELL_TOKEN.isEmpty()) << r.name;
         EXPECT_TRUE(clsLoggerLoggly::VELL_SUBDOMAIN.isEmpty()) << r.name;
-        const QStringList said = LogCapture::lines().filter(QStringLiteral("remote log shipping off"));
+        const QStringList said = m_capture.lines().filter(QStringLiteral("remote log shipping off"));
         EXPECT_EQ(said.size(), 1) << r.name;
 
         sendCritical(QStringLiteral("must stay here"));
@@ -421,8 +343,8 @@ TEST_F(LogShipping, IncompleteConfigurationSendsNothingAtAll)
         // Counted towards the cap all the same; only the sending is off.
         EXPECT_EQ(shipper.messageCount(), 2) << r.name;
         EXPECT_EQ(countRecords(localCopyLines(copyName)), 0) << r.name;
-        EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("remote log shipping off")).size(), 1) << r.name;
-        for (const QString &l : LogCapture::lines())
+        EXPECT_EQ(m_capture.lines().filter(QStringLiteral("remote log shipping off")).size(), 1) << r.name;
+        for (const QString &l : m_capture.lines())
             EXPECT_FALSE(l.contains(QStringLiteral("a4b5c6d7e8f"))) << r.name << qPrintable(l);
     }
 
@@ -431,8 +353,8 @@ TEST_F(LogShipping, IncompleteConfigurationSendsNothingAtAll)
     auto live = makeShipper();
     sendCritical(QStringLiteral("sentinel"));
     ASSERT_TRUE(waitForReplies(1));
-    ASSERT_EQ(m_server.requests().size(), 1);
-    EXPECT_EQ(bodyOf(m_server.requests().first()).value("message").toString(), QStringLiteral("sentinel"));
+    ASSERT_EQ(shippedCount(), 1);
+    EXPECT_EQ(bodyOf(shipped().front()).value("message").toString(), QStringLiteral("sentinel"));
 }
 
 TEST_F(LogShipping, WorkerThreadMessagesArePostedByTheOwningThread)
@@ -459,28 +381,28 @@ TEST_F(LogShipping, WorkerThreadMessagesArePostedByTheOwningThread)
     // Nothing was posted from the workers: the posts wait for this thread's loop.
     EXPECT_EQ(shipper->messageCount(), kThreads * kPerThread);
     EXPECT_EQ(countRecords(localCopyLines()), 0);
-    EXPECT_TRUE(m_server.requests().isEmpty());
+    EXPECT_EQ(shippedCount(), 0);
 
     ASSERT_TRUE(waitForReplies(kThreads * kPerThread));
     EXPECT_EQ(countRecords(localCopyLines()), kThreads * kPerThread);
-    ASSERT_EQ(m_server.requests().size(), kThreads * kPerThread);
-    const QJsonArray lastTags = bodyOf(m_server.requests().last()).value("tags").toArray();
+    ASSERT_EQ(shippedCount(), kThreads * kPerThread);
+    const QJsonArray lastTags = bodyOf(shipped().back()).value("tags").toArray();
     EXPECT_GE(lastTags.size(), 3);
     EXPECT_LE(lastTags.size(), 3 + kPerThread);
 }
 
 TEST_F(LogShipping, ErrorRepliesReachTheLocalCopyWithoutTheToken)
 {
-    m_server.setStatus(QByteArrayLiteral("500 Internal Server Error"));
+    m_cloud.setFault("POST", TestCloudLogCollection::INPUT_POST, TestCloudFault::withStatus(500));
     auto shipper = makeShipper();
     sendCritical(QStringLiteral("rejected"));
     ASSERT_TRUE(waitForRequests(1));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !localCopyLines().filter(QStringLiteral("Internal Server Error")).isEmpty(); }, kWaitMs));
+        [&] { return !localCopyLines().filter(QStringLiteral("Internal Server Error")).isEmpty(); }, kShipWaitMs));
     const QStringList copy = localCopyLines();
     EXPECT_EQ(countReplies(copy), 0);
     for (const QString &l : copy)
         EXPECT_FALSE(l.contains(kToken)) << qPrintable(l);
-    for (const QString &l : LogCapture::lines())
+    for (const QString &l : m_capture.lines())
         EXPECT_FALSE(l.contains(kToken)) << qPrintable(l);
 }

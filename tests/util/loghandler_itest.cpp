@@ -1,4 +1,5 @@
 #include "loghandler_testutil.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST_F(LogHandlerFixture, UserLogSwitchedWhileThreadsLog)
         dialog.setLoggingMode(dlgDebugLogging::LOGGING_STARTED);
         const int target = written.load() + 50;
         while (written.load() < target)
-            std::this_thread::yield();
+            pauseBetweenPasses();
         dialog.setLoggingMode(dlgDebugLogging::LOGGING_STOPPED);
     }
     stop = true;

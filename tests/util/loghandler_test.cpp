@@ -1,4 +1,5 @@
 #include "loghandler_testutil.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST_F(LogHandlerFixture, FatalLineIsTheLastLineOfEachFile)
                 }).detach();
             }
             while (written.load() < 50)
-                std::this_thread::yield();
+                pauseBetweenPasses();
             qFatal("fatal end %d", 42);
         },
         testing::KilledBySignal(SIGABRT), "");

@@ -2,6 +2,7 @@
 #include "util/clsNetworkErrorManager.h"
 
 #include "support/LogCapture.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -782,8 +783,7 @@ TEST_F(DebugWindowTest, LinesFromFourThreadsArriveOnceOnTheGuiThread)
         }
         return seen;
     };
-    for (int i = 0; i < 10000 && workerLines(pane(w)).size() < kThreads * kLines; ++i)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return workerLines(pane(w)).size() >= kThreads * kLines; }));
 
     qInstallMessageHandler(previous);
     VDO::s_handlerConnected = false;
@@ -827,7 +827,7 @@ TEST_F(DebugWindowTest, DestroyingTheWindowWhileThreadsLogFallsBackToStandardErr
         threads.emplace_back(QThread::create([&] {
             while (!stop.load()) {
                 if (logged.load() >= budget.load()) {
-                    QThread::yieldCurrentThread();
+                    pauseBetweenPasses();
                     continue;
                 }
                 VDO::_GlobalDebugHandler(QtInfoMsg, QMessageLogContext("store", 1, "f", kCategory),
@@ -841,7 +841,7 @@ TEST_F(DebugWindowTest, DestroyingTheWindowWhileThreadsLogFallsBackToStandardErr
     for (auto &t : threads)
         t->start();
     while (logged.load() < 200)
-        QThread::yieldCurrentThread();
+        pauseBetweenPasses();
 
     VDO::DestroyGlobalInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
@@ -850,7 +850,7 @@ TEST_F(DebugWindowTest, DestroyingTheWindowWhileThreadsLogFallsBackToStandardErr
     const int atDestroy = logged.load();
     budget = atDestroy + 600;
     while (logged.load() < atDestroy + 200)
-        QThread::yieldCurrentThread();
+        pauseBetweenPasses();
     stop = true;
     for (auto &t : threads)
         t->wait();

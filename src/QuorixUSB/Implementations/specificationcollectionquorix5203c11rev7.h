@@ -1,4 +1,5 @@
 #pragma once
+// Idle on this system: built and held, never consulted; commands reach the base through the gateway.
 // The command table of the first-generation base, keyed by
 // type * 255 + value.
 

@@ -242,7 +242,7 @@ TEST_F(QuestionThreadTest, AWorkerListedTwiceIsDeletedOnceAndTheSecondEntryIsRep
     QElapsedTimer waited;
     waited.start();
     while (!worker->scriptDone.load() && waited.elapsed() < kWaitMs)
-        QThread::yieldCurrentThread();
+        pauseBetweenPasses();
     ASSERT_TRUE(worker->scriptDone.load());
     ASSERT_TRUE(waitUntil([&] { return destroyed.load() == 1 && log.anyContains("Cannot find deletion candidate"); }));
     EXPECT_EQ(status.count(), 2); // the failed status, then the unsuccessful completion

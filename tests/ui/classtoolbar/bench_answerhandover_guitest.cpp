@@ -56,7 +56,7 @@ TEST(BenchAnswerHandover, TheListenerWaitsUntilTheReceiverRanTheCall)
         returned = true;
     });
     while (!posting.load())
-        std::this_thread::yield();
+        pauseBetweenPasses();
     ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
     listener.join();
     EXPECT_FALSE(returnedBeforeRun);
@@ -80,7 +80,7 @@ TEST(BenchAnswerHandover, AStopEndsTheWaitForAReceiverThatDoesNotRun)
         returned = true;
     });
     while (!posting.load())
-        std::this_thread::yield();
+        pauseBetweenPasses();
     queue.stopListening();
     // This thread runs no events meanwhile, so only the stop can end the wait.
     listener.join();

@@ -1,7 +1,7 @@
 // The quiz list preview dialog: its screen over the sample rows, choosing
 // rows, focus handling of the preview, and buttons that reach no host.
 
-#include "ui/quiz/TestPreAuthoredQuizDialog.h"
+#include "support/TestPreAuthoredQuizDialog.h"
 #include "ui/quiz/TestTableModel.h"
 
 #include "support/TestWait.h"

@@ -262,7 +262,7 @@ TEST_F(RosterWindowTest, BusyTableLockSkipsTheRebuildButStillShows)
         lock.lock();
         held = true;
         while (!release)
-            std::this_thread::yield();
+            pauseBetweenPasses();
         lock.unlock();
     });
     ASSERT_TRUE(waitUntil([&] { return held.load(); }));

@@ -294,7 +294,7 @@ TEST_F(RetryCommandsTest, AWorkerOutlivesTheCommandBeingCarriedOutForIt)
         ASSERT_TRUE(w);
         delivered = true;
         while (!deleting.load())
-            std::this_thread::yield();
+            pauseBetweenPasses();
         // Give the worker's thread time to get through its delete.
         for (int i = 0; i < 30 && !deleted.load(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -307,7 +307,7 @@ TEST_F(RetryCommandsTest, AWorkerOutlivesTheCommandBeingCarriedOutForIt)
         QObject::connect(own, &QObject::destroyed, [&] { deleted = true; });
         commands->post(own, kWaitCommand);
         while (!delivered.load())
-            std::this_thread::yield();
+            pauseBetweenPasses();
         deleting = true;
         delete own;
     });

@@ -1,4 +1,4 @@
-#include "ui/quiz/TestPreAuthoredQuizDialog.h"
+#include "support/TestPreAuthoredQuizDialog.h"
 
 #include "ui/quiz/TestTableModel.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // A bare stay-on-top dialog that previews the quiz list screen over the
-// sample rows of TestTableModel. It fetches, stores and starts nothing.
+// sample rows of TestTableModel. It fetches, stores and starts nothing; only
+// tests open it, so it is built with them and not into the application.
 
 #include <QDialog>
 

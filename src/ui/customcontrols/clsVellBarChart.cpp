@@ -76,6 +76,7 @@ clsVellBarChart::clsVellBarChart(QWidget *parent, bool boldHeaderLine, bool isQu
     connect(&m_scrollBar, &QScrollBar::valueChanged, this, &clsVellBarChart::handleScrollValueChanged);
     setupFocusPolicy();
     buildButtons();
+    connectGrading();
 
     int sizes[13];
     std::fill(std::begin(sizes), std::end(sizes), kChartHeaderFontFallback);

@@ -9,151 +9,133 @@
 #include <QAccessible>
 #include <QTimer>
 
-#include <algorithm>
-
-// Grading by clicks, the best answer, the multiple-answer header charts and
-// the answer keys of quizzes and polls.
-
-namespace {
-
-const char *chartBoolText(bool b)
-{
-    return b ? "true" : "false";
-}
-
-} // namespace
+// The chart's side of grading by clicks and of the answer keys: its bar
+// widgets' slots, the screen-reader announcement, the rows the grading works
+// on, and the rows of a poll key change awaiting the cloud's confirmation.
+// What a click grades is BarChartGrading's.
 
 void clsVellBarChart::setCaseSensitive(bool caseSensitive)
 {
     m_isShortAnswerCaseSensitive = caseSensitive;
     qCDebug(qxCategory) << "setCaseSensitive" << "after update. m_isShortAnswerCaseSensitive: "
-                        << chartBoolText(m_isShortAnswerCaseSensitive);
+                        << m_isShortAnswerCaseSensitive;
 }
 
-// ---- Grading and answer keys
-
-void clsVellBarChart::handleAddCorrectAnswerClickedOnPollResults()
+void clsVellBarChart::connectGrading()
 {
-    qCDebug(qxCategory) << "handleAddCorrectAnswerClickedOnPollResults";
-    emit on_addCorrectAnswerButtonClickedOnPollResults();
+    connect(&m_grading, &BarChartGrading::gradingChanged, this, &clsVellBarChart::on_gradingChanged);
+    connect(&m_grading, &BarChartGrading::preferredChanged, this, &clsVellBarChart::on_preferredChanged);
+    connect(&m_grading, &BarChartGrading::preferredCorrectNotSet, this, &clsVellBarChart::on_preferredCorrectNotSet);
+    connect(&m_grading, &BarChartGrading::quizOtherBarClicked, this, &clsVellBarChart::on_quizOtherBarClicked);
+    connect(&m_grading, &BarChartGrading::accordionOpen, this, &clsVellBarChart::on_accordionOpen);
+    connect(&m_grading, &BarChartGrading::accordionClosed, this, &clsVellBarChart::on_accordionClosed);
+    connect(&m_grading, &BarChartGrading::repaintWanted, this, qOverload<>(&QWidget::update));
+    connect(&m_grading, &BarChartGrading::gradeAnnounced, this,
+            [this](clsVellBarData *record, bool isCorrect, int correctCount) {
+                announceGradingChange(barWidgetOf(record), isCorrect, correctCount);
+            });
+    connect(&m_grading, &BarChartGrading::deletedKeyResendDue, this, [this] {
+        QTimer::singleShot(m_deletePollAnswerKeyDelayMs, this, &clsVellBarChart::handleDeleteHBarForPollAnswerKey);
+    });
 }
 
-void clsVellBarChart::handleEditCorrectAnswerClickedOnPollResults(QString &answer)
+// ---- The rows the grading works on
+
+BarChartGrading::Layout clsVellBarChart::gradingLayout() const
 {
-    qCDebug(qxCategory) << "handleEditCorrectAnswerClickedOnPollResults" << answer;
-    emit on_editCorrectAnswerButtonClickedOnPollResults(answer);
-}
-
-// ---- Grading by clicks
-
-namespace {
-
-// Labels of the chart view's three multiple-answer header charts.
-const QString kChartMaCorrectLabel = QStringLiteral("Correct");
-const QString kChartMaPartiallyCorrectLabel = QStringLiteral("Partially Correct");
-const QString kChartMaIncorrectLabel = QStringLiteral("Incorrect");
-
-void chartAppendOnce(QStringList &list, const QString &label)
-{
-    if (!list.contains(label))
-        list.append(label);
-}
-
-// A bar that is not correct becomes incorrect; true when it was re-set.
-bool chartMarkIncorrectUnlessCorrect(clsVellBarData *data, QStringList &barsAffected)
-{
-    if (data->isCorrect())
-        return false;
-    data->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
-    chartAppendOnce(barsAffected, data->getLabel());
-    return true;
-}
-
-template <class Bar>
-void chartSetAllUngraded(const QList<Bar *> &bars, QStringList &barsAffected)
-{
-    for (Bar *bar : bars) {
-        clsVellBarData *data = bar ? bar->data() : nullptr;
-        if (!data)
-            continue;
-        data->setSelection(clsVellBarData::SELECTION_UNGRADED, clsVellBarData::PREFERRED_NA);
-        chartAppendOnce(barsAffected, data->getLabel());
+    switch (m_displayType) {
+    case VellChartKinds::DISPLAY_VERTICAL: return BarChartGrading::Layout::Vertical;
+    case VellChartKinds::DISPLAY_HORIZONTAL: return BarChartGrading::Layout::Horizontal;
+    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL: return BarChartGrading::Layout::HorizontalNoTopLabel;
+    default: return BarChartGrading::Layout::Unknown;
     }
 }
 
-bool chartSaCaseSensitivityFlag()
+BarChartGrading::Settings clsVellBarChart::gradingSettings() const
 {
-    return IMainWindow::g_singleton ? IMainWindow::g_singleton->getSaCaseSensitivityFeatureFlag() : true;
+    BarChartGrading::Settings settings;
+    settings.questionType = m_questionType;
+    settings.shortAnswerCaseSensitive = m_isShortAnswerCaseSensitive;
+    settings.anonymous = m_responseType == RESPONSE_ANONYMOUS;
+    settings.saCaseSensitivityFeature =
+        IMainWindow::g_singleton ? IMainWindow::g_singleton->getSaCaseSensitivityFeatureFlag() : true;
+    return settings;
+}
+
+namespace {
+
+template <class Bar>
+QList<clsVellBarData *> chartRecordsOf(const QList<Bar *> &bars)
+{
+    QList<clsVellBarData *> records;
+    records.reserve(bars.size());
+    for (Bar *bar : bars)
+        records << (bar ? bar->data() : nullptr);
+    return records;
 }
 
 } // namespace
 
-void clsVellBarChart::emitGradingChange(const GradingChange &c)
+QList<clsVellBarData *> clsVellBarChart::verticalRecords() const
 {
-    emit on_gradingChanged(c.barsAffected, c.totalBars, c.correctBars, c.triggerAnswerList, c.isTriggerCorrectList,
-                           c.otherAnswer, c.isOtherCorrect, c.isOther, c.isRevert, c.isDelete);
+    return chartRecordsOf(m_verticalBars);
 }
 
-void clsVellBarChart::normaliseToUngraded(QStringList &barsAffected)
+QList<clsVellBarData *> clsVellBarChart::horizontalRecords() const
 {
-    setResponseType(RESPONSE_UNGRADED);
-    if (m_displayType == VellChartKinds::DISPLAY_VERTICAL)
-        chartSetAllUngraded(m_verticalBars, barsAffected);
-    else
-        chartSetAllUngraded(m_horizontalBars, barsAffected);
+    return chartRecordsOf(m_horizontalBars);
 }
 
-QString clsVellBarChart::joinedCorrectVerticalLabels() const
+int clsVellBarChart::gradedBarCount() const
 {
-    QString joined;
+    return m_barCount;
+}
+
+// Another record under the answer; the edited key row itself may sit in the map too.
+bool clsVellBarChart::hasLabelBesides(const clsVellBarData *record, const QString &label,
+                                      Qt::CaseSensitivity cs) const
+{
+    for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
+        if (it.value() != record && QString::compare(it.key(), label, cs) == 0)
+            return true;
+    }
+    return false;
+}
+
+void clsVellBarChart::setGraded(bool graded)
+{
+    setResponseType(graded ? RESPONSE_GRADED : RESPONSE_UNGRADED);
+}
+
+void clsVellBarChart::addKeyRow(clsVellBarData *record)
+{
+    addBar(record);
+}
+
+void clsVellBarChart::removeRow(clsVellBarData *record)
+{
+    removeHBar(findOtherBar(record));
+}
+
+void clsVellBarChart::regradePollKeyRow(clsVellBarData *keyRecord, bool isIgnoreApiError, bool isDelete)
+{
+    handleHBarClickForPollAnswerKeyBeforeSendingApiReq(findOtherBar(keyRecord), false, isIgnoreApiError, isDelete);
+}
+
+QWidget *clsVellBarChart::barWidgetOf(const clsVellBarData *record) const
+{
     for (clsVellBarChartVerticalBar *bar : m_verticalBars) {
-        if (bar && bar->data() && bar->data()->isCorrect())
-            joined += bar->data()->getLabel();
+        if (bar && bar->data() == record)
+            return bar;
     }
-    return joined;
-}
-
-int clsVellBarChart::countCorrectHBars(int *preferredYes) const
-{
-    int correct = 0;
-    int preferred = 0;
     for (clsVellBarChartHorizontalBar *bar : m_horizontalBars) {
-        clsVellBarData *data = bar ? bar->data() : nullptr;
-        if (!data || !data->isCorrect())
-            continue;
-        ++correct;
-        if (data->getPreferred() == clsVellBarData::PREFERRED_YES)
-            ++preferred;
+        if (bar && bar->data() == record)
+            return bar;
     }
-    if (preferredYes)
-        *preferredYes = preferred;
-    return correct;
+    return nullptr;
 }
 
-clsVellBarChart::HBarTally
-clsVellBarChart::tallyHorizontalBars(const std::function<bool(const clsVellBarData *)> &otherCounts) const
-{
-    HBarTally tally;
-    tally.totalBars = m_barCount;
-    for (int i = 0; i < m_horizontalBars.size(); ++i) {
-        clsVellBarData *data = m_horizontalBars[i] ? m_horizontalBars[i]->data() : nullptr;
-        if (!data)
-            continue;
-        if (data->isOther() && data->getLabel().isEmpty()) {
-            if (!data->isCorrect()) {
-                --tally.totalBars;
-                continue;
-            }
-            qCWarning(qxCategory) << "tallyHorizontalBars" << "undefined other marked correct";
-        }
-        if (!data->isCorrect() || (data->isOther() && !otherCounts(data)))
-            continue;
-        ++tally.correctBars;
-        if (tally.preferredIndex < 0 && data->getPreferred() == clsVellBarData::PREFERRED_YES)
-            tally.preferredIndex = i;
-    }
-    return tally;
-}
+// ---- Grading by clicks
 
 void clsVellBarChart::announceGradingChange(QWidget *widget, bool isCorrect, int correctCount)
 {
@@ -173,196 +155,12 @@ void clsVellBarChart::handleBarSelection(clsVellBarData::GRADESELECTION_t select
 
 void clsVellBarChart::handleBarClick(clsVellBarChartVerticalBar *verticalBar)
 {
-    clsVellBarData *data = verticalBar ? verticalBar->data() : nullptr;
-    if (!data) {
-        qCCritical(qxCategory) << "handleBarClick" << "null data";
-        return;
-    }
-    const QString label = data->getLabel();
-    const bool wasCorrect = data->isCorrect();
-    const bool isMultipleAnswer = m_questionType == clsQuestionTypes::POLL_QUESTION_MA;
-    GradingChange change;
-    change.isOther = data->isOther();
-    if (data->isOther()) {
-        change.otherAnswer = label;
-        change.isOtherCorrect = !wasCorrect;
-    } else if (isMultipleAnswer) {
-        // The combination graded so far stops being the correct one.
-        const QString before = joinedCorrectVerticalLabels();
-        if (!before.isEmpty()) {
-            change.triggerAnswerList << before;
-            change.isTriggerCorrectList << false;
-        }
-    } else {
-        change.triggerAnswerList << label;
-        change.isTriggerCorrectList << !wasCorrect;
-    }
-    if (m_responseType == RESPONSE_ANONYMOUS) {
-        qCWarning(qxCategory) << "handleBarClick" << "ignoring click, anon";
-        return;
-    }
-
-    if (wasCorrect) {
-        data->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
-    } else {
-        data->setCorrect();
-        data->setPreferred(clsVellBarData::PREFERRED_NA);
-    }
-    change.barsAffected << label;
-
-    change.correctBars = static_cast<int>(std::count_if(m_verticalBars.cbegin(), m_verticalBars.cend(),
-                                                        [](clsVellBarChartVerticalBar *bar) {
-                                                            return bar && bar->data() && bar->data()->isCorrect();
-                                                        }));
-    announceGradingChange(verticalBar, !wasCorrect, change.correctBars);
-    if (change.correctBars == 0) {
-        normaliseToUngraded(change.barsAffected);
-    } else {
-        setResponseType(RESPONSE_GRADED);
-        for (clsVellBarChartVerticalBar *bar : m_verticalBars) {
-            if (bar && bar->data())
-                chartMarkIncorrectUnlessCorrect(bar->data(), change.barsAffected);
-        }
-    }
-    update();
-
-    if (isMultipleAnswer) {
-        const QString after = joinedCorrectVerticalLabels();
-        if (!after.isEmpty()) {
-            change.triggerAnswerList << after;
-            change.isTriggerCorrectList << true;
-        }
-    }
-    change.totalBars = m_barCount;
-    emitGradingChange(change);
+    m_grading.clickVertical(verticalBar ? verticalBar->data() : nullptr);
 }
 
 void clsVellBarChart::handleHBarClickFromUser(clsVellBarChartHorizontalBar *horizontalBar)
 {
     handleHBarClick(horizontalBar, true);
-}
-
-// A user click on the key of a poll removes the key; true when nothing else is to be done.
-bool clsVellBarChart::handleUserClickOnAnswerKey(clsVellBarData *barData)
-{
-    if (barData->m_isQuiz) {
-        if (barData->isOther() && barData->isCorrect())
-            emit on_quizOtherBarClicked();
-        return false;
-    }
-    if (!barData->isCorrect())
-        return false;
-    clsVellBarData *other = getOtherBarData();
-    if (!other)
-        return false;
-    const Qt::CaseSensitivity cs = isAnswerMatchExact() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (QString::compare(barData->getLabel(), other->getLabel(), cs) != 0)
-        return false;
-    removeOldAnswerKeyForPoll(other->getLabel());
-    return true;
-}
-
-// Toggles the clicked row; true when a quiz key row nobody chose is to be removed afterwards.
-bool clsVellBarChart::toggleClickedHBar(clsVellBarData *barData, GradingChange &change)
-{
-    bool removeAfter = false;
-    if (barData->isCorrect()) {
-        barData->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
-        if (barData->isOther()) {
-            if (!barData->m_isQuiz) {
-                qCDebug(qxCategory) << "handleHBarClick" << "blanking other as it is marked incorrect";
-                barData->m_label.clear();
-            } else if (barData->m_count > 0) {
-                barData->m_isOther = false;
-            } else {
-                removeAfter = true;
-            }
-        }
-    } else {
-        int preferredYes = 0;
-        const int correct = countCorrectHBars(&preferredYes);
-        barData->setCorrect();
-        if (correct >= 1 && preferredYes >= 1) {
-            barData->setPreferred(clsVellBarData::PREFERRED_NOT);
-            emit on_preferredChanged(barData, nullptr);
-        } else {
-            barData->setPreferred(clsVellBarData::PREFERRED_NA);
-        }
-    }
-    change.barsAffected << barData->getLabel();
-    return removeAfter;
-}
-
-namespace {
-
-// A correct answer sent again: a student answer not listed yet, else as the instructor answer.
-void chartResendCorrect(const clsVellBarData *data, QStringList &triggers, QList<bool> &corrects,
-                        QString &otherAnswer, bool &isOther, bool &isOtherCorrect)
-{
-    if (!data->isOther() && !triggers.contains(data->getLabel())) {
-        triggers << data->getLabel();
-        corrects << true;
-        return;
-    }
-    otherAnswer = data->getLabel();
-    isOther = true;
-    isOtherCorrect = true;
-}
-
-} // namespace
-
-void clsVellBarChart::walkGradedHBars(const HBarTally &tally, GradingChange &c)
-{
-    const bool saCaseSensitivity = chartSaCaseSensitivityFlag() && m_questionType == clsQuestionTypes::POLL_QUESTION_SA;
-    for (clsVellBarChartHorizontalBar *bar : m_horizontalBars) {
-        clsVellBarData *d = bar ? bar->data() : nullptr;
-        if (!d || chartMarkIncorrectUnlessCorrect(d, c.barsAffected))
-            continue;
-        if (tally.correctBars == 1) {
-            if (d->getPreferred() == clsVellBarData::PREFERRED_YES) {
-                chartResendCorrect(d, c.triggerAnswerList, c.isTriggerCorrectList, c.otherAnswer, c.isOther,
-                                   c.isOtherCorrect);
-            } else if (saCaseSensitivity) {
-                if (!d->isOther()) {
-                    if (!c.triggerAnswerList.contains(d->getLabel())) {
-                        c.triggerAnswerList << d->getLabel();
-                        c.isTriggerCorrectList << true;
-                    }
-                } else {
-                    c.otherAnswer = d->getLabel();
-                    c.isOther = true;
-                    c.isOtherCorrect = true;
-                }
-            }
-            d->setPreferred(clsVellBarData::PREFERRED_NA);
-        } else if (tally.preferredIndex < 0 && d->getPreferred() == clsVellBarData::PREFERRED_YES) {
-            chartResendCorrect(d, c.triggerAnswerList, c.isTriggerCorrectList, c.otherAnswer, c.isOther,
-                               c.isOtherCorrect);
-        }
-    }
-}
-
-// The instructor answer travels as otherAnswer, never among the student answers.
-void clsVellBarChart::moveInstructorAnswerOutOfTriggers(bool isQuiz, GradingChange &c)
-{
-    QString key;
-    if (!isQuiz) {
-        clsVellBarData *other = getOtherBarData();
-        if (other)
-            key = other->getLabel();
-    } else {
-        key = m_answerKey;
-    }
-    const qsizetype index = key.isEmpty() ? -1 : c.triggerAnswerList.indexOf(key);
-    if (index < 0)
-        return;
-    qCDebug(qxCategory) << "handleHBarClick" << "Remove stuAnswerIdx, getOtherBarData()->getLabel()=" << key;
-    c.isOtherCorrect = c.isTriggerCorrectList.value(index);
-    c.otherAnswer = m_answerKey;
-    c.triggerAnswerList.removeAt(index);
-    if (index < c.isTriggerCorrectList.size())
-        c.isTriggerCorrectList.removeAt(index);
-    c.isOther = true;
 }
 
 void clsVellBarChart::handleHBarClick(clsVellBarChartHorizontalBar *horizontalBar, bool isFromUser)
@@ -371,74 +169,8 @@ void clsVellBarChart::handleHBarClick(clsVellBarChartHorizontalBar *horizontalBa
         qCDebug(qxCategory) << "handleHBarClick" << "Unexpected NULL horizontalBar";
         return;
     }
-    clsVellBarData *data = horizontalBar->data();
-    if (!data) {
-        qCCritical(qxCategory) << "handleHBarClick" << "null data";
-        return;
-    }
-    if (isFromUser && handleUserClickOnAnswerKey(data))
-        return;
-    const bool wasCorrect = data->isCorrect();
-    qCDebug(qxCategory) << "handleHBarClick" << data->getLabel() << "correct" << chartBoolText(wasCorrect)
-                        << "isFromUser" << chartBoolText(isFromUser);
-    if (m_responseType == RESPONSE_ANONYMOUS) {
-        qCWarning(qxCategory) << "handleHBarClick" << "ignoring click, anon";
-        return;
-    }
-    if (m_questionType == clsQuestionTypes::POLL_QUESTION_MA) {
-        handleMAHBarClick(horizontalBar);
-        return;
-    }
-
-    GradingChange change;
-    if (data->isOther()) {
-        change.otherAnswer = data->getLabel();
-        change.isOtherCorrect = !wasCorrect;
-    } else {
-        change.triggerAnswerList << data->getLabel();
-        change.isTriggerCorrectList << !wasCorrect;
-    }
-    change.isOther = data->isOther();
-    const bool removeAfter = toggleClickedHBar(data, change);
-
-    // An instructor answer equal to a student answer counts once; formula answers compare exactly.
-    const bool exact = m_isShortAnswerCaseSensitive || m_questionType == clsQuestionTypes::POLL_QUESTION_STEM;
-    const HBarTally tally = tallyHorizontalBars([this, exact](const clsVellBarData *d) {
-        return !hasStudentBarFor(d, d->getLabel(), exact);
-    });
-    announceGradingChange(horizontalBar, !wasCorrect, tally.correctBars);
-    if (beginGradedWalk(tally, change)) {
-        walkGradedHBars(tally, change);
-        moveInstructorAnswerOutOfTriggers(data->m_isQuiz, change);
-    }
-    update();
-    emitGradingChange(change);
-
-    if (removeAfter)
-        removeHBar(horizontalBar);
-    recalcSizesHorizontal(size(), false);
-}
-
-void clsVellBarChart::handleMAHBarClick(clsVellBarChartHorizontalBar *horizontalBar)
-{
-    clsVellBarData *data = horizontalBar ? horizontalBar->data() : nullptr;
-    if (!data) {
-        qCCritical(qxCategory) << "handleMAHBarClick" << "null data";
-        return;
-    }
-    const QString label = data->getLabel();
-    if (label == kChartMaCorrectLabel) {
-        update();
-        return;
-    }
-    if (label != kChartMaPartiallyCorrectLabel && label != kChartMaIncorrectLabel)
-        return;
-    if (data->m_accordionClosed)
-        emit on_accordionOpen();
-    else
-        emit on_accordionClosed();
-    data->m_accordionClosed = !data->m_accordionClosed;
-    update();
+    if (m_grading.clickRow(horizontalBar->data(), isFromUser))
+        recalcSizesHorizontal(size(), false);
 }
 
 void clsVellBarChart::handleAccordionOpen(clsVellBarChartHorizontalBar *)
@@ -453,31 +185,7 @@ void clsVellBarChart::handleAccordionClosed(clsVellBarChartHorizontalBar *)
 
 void clsVellBarChart::handleHBarTogglePreferred(clsVellBarChartHorizontalBar *horizontalBar)
 {
-    clsVellBarData *data = horizontalBar ? horizontalBar->data() : nullptr;
-    if (!data) {
-        qCCritical(qxCategory) << "handleHBarTogglePreferred" << "unexpected null";
-        return;
-    }
-    switch (data->getPreferred()) {
-    case clsVellBarData::PREFERRED_NOT: {
-        data->setPreferred(clsVellBarData::PREFERRED_YES);
-        clsVellBarData *previous = nullptr;
-        for (clsVellBarChartHorizontalBar *bar : m_horizontalBars) {
-            clsVellBarData *d = bar ? bar->data() : nullptr;
-            if (!d || d == data || d->getPreferred() != clsVellBarData::PREFERRED_YES)
-                continue;
-            d->setPreferred(clsVellBarData::PREFERRED_NOT);
-            previous = d;
-        }
-        emit on_preferredChanged(data, previous);
-        update();
-        break;
-    }
-    case clsVellBarData::PREFERRED_YES:
-        qCWarning(qxCategory) << "handleHBarTogglePreferred" << "cannot unselect preferred";
-        break;
-    default: break;
-    }
+    m_grading.togglePreferred(horizontalBar ? horizontalBar->data() : nullptr);
 }
 
 void clsVellBarChart::handlePreferredChanged(clsVellBarData *barData)
@@ -518,267 +226,58 @@ void clsVellBarChart::finishEditing()
 
 void clsVellBarChart::setCorrectAnswerList(QList<QString> list)
 {
-    m_correctAnswerList = list;
-    clsVellBarData *data = m_horizontalBars.isEmpty() || !m_horizontalBars.first() ? nullptr
-                                                                                   : m_horizontalBars.first()->data();
-    if (!data || !data->getLabel().contains(kChartMaCorrectLabel))
-        return;
-    QStringList upper;
-    for (const QString &answer : list)
-        upper << answer.toUpper();
-    data->m_label = kChartMaCorrectLabel + QStringLiteral(" (") + upper.join(QStringLiteral(", ")) + QLatin1Char(')');
-    update();
+    m_grading.setCorrectAnswerList(list);
 }
-
-namespace {
-
-template <class Bar>
-clsVellBarData *chartFirstRecord(const QList<Bar *> &bars)
-{
-    return bars.isEmpty() || !bars.first() ? nullptr : bars.first()->data();
-}
-
-} // namespace
 
 void clsVellBarChart::closeAccordionOnPartiallyCorrectBar()
 {
-    clsVellBarData *data = chartFirstRecord(m_horizontalBars);
-    if (!data || !data->getLabel().contains(kChartMaPartiallyCorrectLabel))
-        return;
-    data->m_accordionClosed = true;
-    update();
+    m_grading.closeAccordionOn(BarChartGrading::MA_PARTIALLY_CORRECT_LABEL);
 }
 
 void clsVellBarChart::closeAccordionOnIncorrectBar()
 {
-    clsVellBarData *data = chartFirstRecord(m_horizontalBars);
-    if (!data || !data->getLabel().contains(kChartMaIncorrectLabel))
-        return;
-    data->m_accordionClosed = true;
-    update();
+    m_grading.closeAccordionOn(BarChartGrading::MA_INCORRECT_LABEL);
 }
 
 // ---- Answer keys
 
+void clsVellBarChart::handleAddCorrectAnswerClickedOnPollResults()
+{
+    qCDebug(qxCategory) << "handleAddCorrectAnswerClickedOnPollResults";
+    emit on_addCorrectAnswerButtonClickedOnPollResults();
+}
+
+void clsVellBarChart::handleEditCorrectAnswerClickedOnPollResults(QString &answer)
+{
+    qCDebug(qxCategory) << "handleEditCorrectAnswerClickedOnPollResults" << answer;
+    emit on_editCorrectAnswerButtonClickedOnPollResults(answer);
+}
+
 clsVellBarData *clsVellBarChart::getOtherBarData() const
 {
-    switch (m_displayType) {
-    case VellChartKinds::DISPLAY_HORIZONTAL: {
-        const int n = std::min(m_barCount, static_cast<int>(m_horizontalBars.size()));
-        for (int i = 0; i < n; ++i) {
-            clsVellBarData *data = m_horizontalBars[i] ? m_horizontalBars[i]->data() : nullptr;
-            if (data && data->isOther())
-                return data;
-        }
-        qCCritical(qxCategory) << "getOtherBarData" << "no other bar found";
-        return nullptr;
-    }
-    case VellChartKinds::DISPLAY_VERTICAL:
-        qCWarning(qxCategory) << "getOtherBarData" << "no other bar for vertical";
-        return nullptr;
-    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
-        qCWarning(qxCategory) << "getOtherBarData" << "no other bar for horizontal without top label";
-        return nullptr;
-    default: qCCritical(qxCategory) << "getOtherBarData" << "unexpected display" << m_displayType; return nullptr;
-    }
-}
-
-// Formula answers, and short answers while their case sensitivity is on, match exactly.
-bool clsVellBarChart::isAnswerMatchExact() const
-{
-    return m_questionType == clsQuestionTypes::POLL_QUESTION_STEM
-        || (m_questionType == clsQuestionTypes::POLL_QUESTION_SA && m_isShortAnswerCaseSensitive);
-}
-
-bool clsVellBarChart::hasAnswerKeyMatch(const QString &answer) const
-{
-    return isAnswerMatchExact() ? hasBar(answer) : hasBarAnyCase(answer);
-}
-
-// Another record under the answer; the edited key row itself may sit in the map too.
-bool clsVellBarChart::hasStudentBarFor(const clsVellBarData *other, const QString &answer, bool exact) const
-{
-    const Qt::CaseSensitivity cs = exact ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
-        if (it.value() != other && QString::compare(it.key(), answer, cs) == 0)
-            return true;
-    }
-    return false;
-}
-
-clsVellBarData *clsVellBarChart::matchStudentBar(const QString &answer) const
-{
-    if (!hasAnswerKeyMatch(answer))
-        return nullptr;
-    return isAnswerMatchExact() ? getBarData(answer) : getBarDataAnyCase(answer);
-}
-
-// The student row of the key, else the key row the chart made itself (kept out of the label map).
-clsVellBarData *clsVellBarChart::findQuizAnswerKeyData(const QString &answerKey) const
-{
-    if (hasBarAnyCase(answerKey))
-        return getBarDataAnyCase(answerKey);
-    for (clsVellBarChartHorizontalBar *bar : m_horizontalBars) {
-        clsVellBarData *data = bar ? bar->data() : nullptr;
-        if (data && data->isOther() && QString::compare(data->getLabel(), answerKey, Qt::CaseInsensitive) == 0)
-            return data;
-    }
-    return nullptr;
+    return m_grading.getOtherBarData();
 }
 
 void clsVellBarChart::removeOldAnswerKeyForQuiz(QString oldAnswerKey)
 {
-    qCDebug(qxCategory) << "removeOldAnswerKeyForQuiz" << "oldAnswerKey: " << oldAnswerKey;
-    clsVellBarData *data = oldAnswerKey.isEmpty() ? nullptr : findQuizAnswerKeyData(oldAnswerKey);
-    if (data && data->isCorrect()) {
-        if (clsVellBarChartHorizontalBar *bar = findOtherBar(data))
-            handleHBarClick(bar, false);
-        else
-            qCDebug(qxCategory) << "removeOldAnswerKeyForQuiz" << " Unexpected NULL bar";
-    }
+    m_grading.removeOldAnswerKeyForQuiz(oldAnswerKey);
     recalcSizesHorizontal(size(), false);
 }
 
 void clsVellBarChart::addNewAnswerKeyForQuiz(QString newAnswerKey)
 {
-    qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "newAnswerKey: " << newAnswerKey;
-    if (newAnswerKey.isEmpty()) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "Not adding empty answer key";
-        return;
-    }
-    m_answerKey = newAnswerKey;
-    if (hasBarAnyCase(newAnswerKey)) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "Found existing bar which has answer: " << newAnswerKey;
-        clsVellBarData *data = getBarDataAnyCase(newAnswerKey);
-        if (!data) {
-            qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << " Unexpected NULL barData";
-            return;
-        }
-        clsVellBarChartHorizontalBar *bar = findOtherBar(data);
-        if (!bar) {
-            qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << " Unexpected NULL bar";
-            return;
-        }
-        data->m_isOther = true;
-        if (data->isCorrect()) {
-            GradingChange change;
-            change.barsAffected << newAnswerKey;
-            change.totalBars = m_barCount;
-            change.correctBars = countCorrectHBars(nullptr);
-            change.otherAnswer = newAnswerKey;
-            change.isOtherCorrect = true;
-            change.isOther = true;
-            emitGradingChange(change);
-        } else {
-            handleHBarClick(bar, false);
-        }
-    } else {
-        qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "No existing bar with answer: " << newAnswerKey;
-        auto *data = new clsVellBarData(true, this);
-        data->m_isQuiz = true;
-        data->m_label = newAnswerKey;
-        if (m_questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC) {
-            data->setQuestionType(clsQuestionTypes::POLL_QUESTION_NUMERIC);
-            data->setDatatype(clsVellBarData::DATATYPE_FLOAT);
-        } else if (m_questionType == clsQuestionTypes::POLL_QUESTION_SA) {
-            data->setQuestionType(clsQuestionTypes::POLL_QUESTION_SA);
-            data->setDatatype(clsVellBarData::DATATYPE_TEXT);
-        }
-        addBar(data);
-        handleHBarClick(findOtherBar(data), false);
-    }
-    recalcSizesHorizontal(size(), false);
+    if (m_grading.addNewAnswerKeyForQuiz(newAnswerKey))
+        recalcSizesHorizontal(size(), false);
 }
 
 void clsVellBarChart::removeOldAnswerKeyForPoll(QString oldAnswerKey)
 {
-    qCDebug(qxCategory) << "removeOldAnswerKeyForPoll" << oldAnswerKey;
-    if (oldAnswerKey.isEmpty()) {
-        qCDebug(qxCategory) << "removeOldAnswerKeyForPoll" << "Old answerkey is empty. Nothing to do.";
-        return;
-    }
-    clsVellBarData *other = getOtherBarData();
-    if (!other) {
-        qCDebug(qxCategory) << "removeOldAnswerKeyForPoll" << " Unexpected NULL";
-        return;
-    }
-    m_oldAnswerKey = other->getLabel();
-    m_answerKey.clear();
-    other->m_label.clear();
-    handleHBarClickForPollAnswerKeyBeforeSendingApiReq(findOtherBar(other), false, true, false);
+    m_grading.removeOldAnswerKeyForPoll(oldAnswerKey);
 }
 
 void clsVellBarChart::addNewAnswerKeyForPoll(QString newAnswerKey, QString oldAnswerKey)
 {
-    qCDebug(qxCategory) << "addNewAnswerKeyForPoll" << "newAnswerKey: " << newAnswerKey;
-    if (newAnswerKey.isEmpty()) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForPoll" << "Deleting answer key as new answer key is empty";
-        return;
-    }
-    clsVellBarData *other = getOtherBarData();
-    if (!other) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForPoll" << " Unexpected NULL";
-        return;
-    }
-    m_answerKey = newAnswerKey;
-    m_oldAnswerKey = oldAnswerKey;
-    other->m_label = newAnswerKey;
-    handleHBarClickForPollAnswerKeyBeforeSendingApiReq(findOtherBar(other), false, false, false);
-}
-
-// The poll's key row with its record; false (and a warning) otherwise.
-bool clsVellBarChart::isPollAnswerKeyBar(clsVellBarChartHorizontalBar *horizontalBar) const
-{
-    clsVellBarData *data = horizontalBar->data();
-    if (!data) {
-        qCWarning(qxCategory) << "isPollAnswerKeyBar" << "null data";
-        return false;
-    }
-    if (!data->isOther()) {
-        qCWarning(qxCategory) << "isPollAnswerKeyBar" << "it is not other";
-        return false;
-    }
-    if (data->m_isQuiz) {
-        qCWarning(qxCategory) << "isPollAnswerKeyBar" << "it is not poll";
-        return false;
-    }
-    return true;
-}
-
-// The key was removed: its row and the student answer it named stop being correct.
-void clsVellBarChart::blankAnswerKeyRow(clsVellBarData *other, const QString &studentAnswer)
-{
-    qCDebug(qxCategory) << "blankAnswerKeyRow" << "blanking other as it is marked incorrect";
-    other->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
-    if (clsVellBarData *student = matchStudentBar(studentAnswer))
-        student->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
-}
-
-// Marks the key row and the student answer equal to it correct; whether a best answer was already chosen.
-bool clsVellBarChart::markAnswerKeyRowCorrect(clsVellBarData *other, clsVellBarData **student)
-{
-    int preferredYes = 0;
-    const int correct = countCorrectHBars(&preferredYes);
-    other->setCorrect();
-    *student = matchStudentBar(other->getLabel());
-    if (*student)
-        (*student)->setCorrect();
-    return correct >= 1 && preferredYes >= 1;
-}
-
-// Totals of the counting pass; false (after normalising to ungraded) when nothing is correct.
-bool clsVellBarChart::beginGradedWalk(const HBarTally &tally, GradingChange &c)
-{
-    c.totalBars = tally.totalBars;
-    c.correctBars = tally.correctBars;
-    if (tally.correctBars == 0) {
-        normaliseToUngraded(c.barsAffected);
-        return false;
-    }
-    setResponseType(RESPONSE_GRADED);
-    if (tally.correctBars > 1 && tally.preferredIndex < 0)
-        emit on_preferredCorrectNotSet();
-    return true;
+    m_grading.addNewAnswerKeyForPoll(newAnswerKey, oldAnswerKey);
 }
 
 void clsVellBarChart::handleHBarClickForPollAnswerKeyBeforeSendingApiReq(clsVellBarChartHorizontalBar *horizontalBar,
@@ -789,72 +288,11 @@ void clsVellBarChart::handleHBarClickForPollAnswerKeyBeforeSendingApiReq(clsVell
         return;
     }
     m_answerKeyHorizontalBar = isIgnoreApiError ? nullptr : horizontalBar;
-    if (!isPollAnswerKeyBar(horizontalBar))
+    if (!BarChartGrading::isPollKeyRecord(horizontalBar->data()))
         return;
-    clsVellBarData *other = horizontalBar->data();
-    const QString label = other->getLabel();
-    qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq" << label << "correct"
-                        << chartBoolText(other->isCorrect());
-    if (m_responseType == RESPONSE_ANONYMOUS) {
-        qCWarning(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq" << "ignoring click, anon";
-        return;
-    }
-    if (isDelete)
+    if (isDelete && m_responseType != RESPONSE_ANONYMOUS)
         m_deletedAnswerKeyHorizontalBar = horizontalBar;
-
-    GradingChange c;
-    c.otherAnswer = label;
-    c.isOtherCorrect = !label.isEmpty();
-    c.isOther = true;
-    c.isDelete = isDelete;
-    if (label.isEmpty()) {
-        blankAnswerKeyRow(other, m_oldAnswerKey);
-    } else {
-        clsVellBarData *student = nullptr;
-        const auto preferred =
-            markAnswerKeyRowCorrect(other, &student) ? clsVellBarData::PREFERRED_NOT : clsVellBarData::PREFERRED_NA;
-        other->setPreferred(preferred);
-        if (student)
-            student->setPreferred(preferred);
-        if (preferred == clsVellBarData::PREFERRED_NOT)
-            emit on_preferredChanged(other, nullptr);
-    }
-    c.barsAffected << label;
-
-    const HBarTally tally = tallyHorizontalBars([this, &label](const clsVellBarData *d) {
-        return !hasStudentBarFor(d, label, isAnswerMatchExact());
-    });
-    if (beginGradedWalk(tally, c)) {
-        const bool saCaseSensitivity =
-            chartSaCaseSensitivityFlag() && m_questionType == clsQuestionTypes::POLL_QUESTION_SA;
-        for (clsVellBarChartHorizontalBar *bar : m_horizontalBars) {
-            clsVellBarData *d = bar ? bar->data() : nullptr;
-            if (!d || chartMarkIncorrectUnlessCorrect(d, c.barsAffected))
-                continue;
-            const bool isYes = d->getPreferred() == clsVellBarData::PREFERRED_YES;
-            if (tally.correctBars == 1) {
-                // The remaining student answer goes out as correct, and the deleted key again later.
-                if ((isYes || saCaseSensitivity) && isDelete && !d->isOther()
-                    && !c.triggerAnswerList.contains(d->getLabel())) {
-                    c.triggerAnswerList << d->getLabel();
-                    c.isTriggerCorrectList << true;
-                    QTimer::singleShot(m_deletePollAnswerKeyDelayMs, this,
-                                       &clsVellBarChart::handleDeleteHBarForPollAnswerKey);
-                } else {
-                    qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq" << "single correct"
-                                        << d->getLabel();
-                }
-                d->setPreferred(clsVellBarData::PREFERRED_NA);
-            } else if (tally.preferredIndex < 0 && isYes) {
-                chartResendCorrect(d, c.triggerAnswerList, c.isTriggerCorrectList, c.otherAnswer, c.isOther,
-                                   c.isOtherCorrect);
-            }
-        }
-    }
-    update();
-    if (c.otherAnswer.isEmpty())
-        c.otherAnswer = m_oldAnswerKey;
-    emitGradingChange(c);
+    m_grading.regradeBeforeSave(horizontalBar->data(), isDelete);
 }
 
 void clsVellBarChart::handleDeleteHBarForPollAnswerKey()
@@ -872,74 +310,17 @@ void clsVellBarChart::handleHBarClickForPollAnswerKeyAfterApiReqConfirmed(int st
         qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyAfterApiReqConfirmed" << "NULL m_answerKeyHorizontalBar";
         return;
     }
-    if (!isPollAnswerKeyBar(pending))
+    if (!BarChartGrading::isPollKeyRecord(pending->data()))
         return;
-    clsVellBarData *other = pending->data();
-    qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyAfterApiReqConfirmed" << other->getLabel() << "correct"
-                        << chartBoolText(other->isCorrect()) << "status" << status;
-    if (status == 4) {
+    if (m_grading.settleAfterSave(pending->data(), status))
         m_answerKeyHorizontalBar = nullptr;
-        return;
-    }
-    if (m_responseType == RESPONSE_ANONYMOUS) {
-        qCWarning(qxCategory) << "handleHBarClickForPollAnswerKeyAfterApiReqConfirmed" << "ignoring click, anon";
-        return;
-    }
-
-    // The save was not stored: the previous key goes back on the row.
-    other->m_label = m_oldAnswerKey;
-    const QString label = other->getLabel();
-    GradingChange c;
-    c.otherAnswer = label;
-    c.isOtherCorrect = !label.isEmpty();
-    c.isOther = true;
-    c.isRevert = true;
-    if (label.isEmpty()) {
-        blankAnswerKeyRow(other, m_answerKey);
-    } else {
-        clsVellBarData *student = nullptr;
-        if (markAnswerKeyRowCorrect(other, &student)) {
-            other->setPreferred(clsVellBarData::PREFERRED_NOT);
-            emit on_preferredChanged(student ? student : other, nullptr);
-        } else {
-            other->setPreferred(clsVellBarData::PREFERRED_NA);
-        }
-    }
-    c.barsAffected << label;
-
-    const HBarTally tally = tallyHorizontalBars([](const clsVellBarData *) { return true; });
-    if (beginGradedWalk(tally, c)) {
-        for (clsVellBarChartHorizontalBar *bar : m_horizontalBars) {
-            clsVellBarData *d = bar ? bar->data() : nullptr;
-            if (!d || chartMarkIncorrectUnlessCorrect(d, c.barsAffected)
-                || d->getPreferred() != clsVellBarData::PREFERRED_YES)
-                continue;
-            if (tally.correctBars == 1) {
-                chartResendCorrect(d, c.triggerAnswerList, c.isTriggerCorrectList, c.otherAnswer, c.isOther,
-                                   c.isOtherCorrect);
-                d->setPreferred(clsVellBarData::PREFERRED_NA);
-            } else if (tally.preferredIndex < 0) {
-                c.otherAnswer = d->getLabel();
-                c.isOther = true;
-                c.isOtherCorrect = true;
-            }
-        }
-    }
-    update();
-    emitGradingChange(c);
 }
 
 void clsVellBarChart::handleDeleteCorrectAnswerClickedOnPollResults(clsVellBarChartHorizontalBar *horizontalBar)
 {
     qCDebug(qxCategory) << "handleDeleteCorrectAnswerClickedOnPollResults";
-    clsVellBarData *other = getOtherBarData();
-    if (!other) {
-        qCDebug(qxCategory) << "handleDeleteCorrectAnswerClickedOnPollResults" << " Unexpected NULL";
+    if (!m_grading.deletePollKey())
         return;
-    }
-    m_oldAnswerKey = other->getLabel();
-    m_answerKey.clear();
-    other->m_label.clear();
     handleHBarClickForPollAnswerKeyBeforeSendingApiReq(horizontalBar, false, false, true);
     emit on_deleteCorrectAnswerButtonClickedOnPollResults();
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "data/BarChartGrading.h"
 #include "data/clsQuestionGrade.h"
 #include "data/clsVellBarData.h"
 #include "ui/customcontrols/IVellBarChartHost.h"
@@ -33,7 +34,9 @@ class clsVellThemeManager;
 // The chart owns its bar widgets and their records, keeps the label maps and
 // the value sum every bar divides its count by; it never orders the bars
 // itself (the owner refills them in the order the sort buttons ask for).
-class clsVellBarChart : public QWidget, public IVellBarChartHost
+// What a grading click or an answer key does to the records is BarChartGrading's;
+// the chart hands it its rows and keeps the widgets.
+class clsVellBarChart : public QWidget, public IVellBarChartHost, private BarChartGrading::Rows
 {
     Q_OBJECT
 
@@ -121,10 +124,10 @@ public:
     static QString sortStateDescription(clsSvgActionButton::TRISTATE_t state);
 
     // Label look-ups and removal.
-    bool hasBar(const QString &label) const;
-    bool hasBarAnyCase(const QString &label) const;
-    clsVellBarData *getBarData(const QString &label) const;
-    clsVellBarData *getBarDataAnyCase(const QString &label) const;
+    bool hasBar(const QString &label) const override;
+    bool hasBarAnyCase(const QString &label) const override;
+    clsVellBarData *getBarData(const QString &label) const override;
+    clsVellBarData *getBarDataAnyCase(const QString &label) const override;
     clsVellBarChartHorizontalBar *findOtherBar(clsVellBarData *barData) const;
     void updateBarDataMap(clsVellBarData *barData);
     void removeHBar(clsVellBarChartHorizontalBar *horizontalBar);
@@ -154,11 +157,11 @@ public:
     clsSvgActionButton *sortByVotesButton() const { return m_sortByVotesButton; }
     clsSvgActionButton *resultsOverviewButton() const { return m_resultsOverviewButton; }
     QFont headerFont() const { return m_headerFont; }
-    QString answerKey() const { return m_answerKey; }
-    QString oldAnswerKey() const { return m_oldAnswerKey; }
+    QString answerKey() const { return m_grading.answerKey(); }
+    QString oldAnswerKey() const { return m_grading.oldAnswerKey(); }
     clsVellBarChartHorizontalBar *pendingAnswerKeyBar() const { return m_answerKeyHorizontalBar; }
     clsVellBarChartHorizontalBar *deletedAnswerKeyBar() const { return m_deletedAnswerKeyHorizontalBar; }
-    QList<QString> correctAnswerList() const { return m_correctAnswerList; }
+    QList<QString> correctAnswerList() const { return m_grading.correctAnswerList(); }
 
     // Grading by clicks: the multiple-answer header charts and the screen reader.
     void handleBarSelection(clsVellBarData::GRADESELECTION_t selection);
@@ -245,48 +248,20 @@ private slots:
     void handleAccordionClosed(clsVellBarChartHorizontalBar *horizontalBar);
 
 private:
-    // One grading change as on_gradingChanged reports it.
-    struct GradingChange
-    {
-        QStringList barsAffected;
-        int totalBars = 0;
-        int correctBars = 0;
-        QStringList triggerAnswerList;
-        QList<bool> isTriggerCorrectList;
-        QString otherAnswer;
-        bool isOtherCorrect = false;
-        bool isOther = false;
-        bool isRevert = false;
-        bool isDelete = false;
-    };
-    // Counting pass over the horizontal rows.
-    struct HBarTally
-    {
-        int totalBars = 0;
-        int correctBars = 0;
-        int preferredIndex = -1;
-    };
-
+    // The rows the grading works on.
+    BarChartGrading::Layout gradingLayout() const override;
+    BarChartGrading::Settings gradingSettings() const override;
+    QList<clsVellBarData *> verticalRecords() const override;
+    QList<clsVellBarData *> horizontalRecords() const override;
+    int gradedBarCount() const override;
+    bool hasLabelBesides(const clsVellBarData *record, const QString &label, Qt::CaseSensitivity cs) const override;
+    void setGraded(bool graded) override;
+    void addKeyRow(clsVellBarData *record) override;
+    void removeRow(clsVellBarData *record) override;
+    void regradePollKeyRow(clsVellBarData *keyRecord, bool isIgnoreApiError, bool isDelete) override;
+    void connectGrading();
+    QWidget *barWidgetOf(const clsVellBarData *record) const;
     void handleHBarClick(clsVellBarChartHorizontalBar *horizontalBar, bool isFromUser);
-    void handleMAHBarClick(clsVellBarChartHorizontalBar *horizontalBar);
-    bool handleUserClickOnAnswerKey(clsVellBarData *barData);
-    bool toggleClickedHBar(clsVellBarData *barData, GradingChange &change);
-    void walkGradedHBars(const HBarTally &tally, GradingChange &change);
-    void moveInstructorAnswerOutOfTriggers(bool isQuiz, GradingChange &change);
-    QString joinedCorrectVerticalLabels() const;
-    HBarTally tallyHorizontalBars(const std::function<bool(const clsVellBarData *)> &otherCounts) const;
-    int countCorrectHBars(int *preferredYes) const;
-    void normaliseToUngraded(QStringList &barsAffected);
-    bool isAnswerMatchExact() const;
-    bool hasAnswerKeyMatch(const QString &answer) const;
-    bool hasStudentBarFor(const clsVellBarData *other, const QString &answer, bool exact) const;
-    clsVellBarData *matchStudentBar(const QString &answer) const;
-    bool isPollAnswerKeyBar(clsVellBarChartHorizontalBar *horizontalBar) const;
-    void blankAnswerKeyRow(clsVellBarData *other, const QString &studentAnswer);
-    bool markAnswerKeyRowCorrect(clsVellBarData *other, clsVellBarData **student);
-    bool beginGradedWalk(const HBarTally &tally, GradingChange &change);
-    clsVellBarData *findQuizAnswerKeyData(const QString &answerKey) const;
-    void emitGradingChange(const GradingChange &change);
 
     void buildButtons();
     void bindRecord(clsVellBarData *barData);
@@ -327,7 +302,6 @@ private:
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;
     QMap<QString, clsVellBarData *> m_barDataMap;
     QMap<QString, int> m_barIndexMap;
-    QList<QString> m_correctAnswerList;
     int m_valueSum = 0;
     QPen m_gridPen;
     QPen m_percentLabelPen;
@@ -340,10 +314,9 @@ private:
     int m_markCorrectTextWidth = 0;
     clsQuestionGrade::SORT_t m_sortOrder = clsQuestionGrade::SORT_ARRIVAL_ASCENDING;
     bool m_showToMakeCorrectHeader = false;
-    QString m_answerKey;
-    QString m_oldAnswerKey;
     QPointer<clsVellBarChartHorizontalBar> m_answerKeyHorizontalBar;
     QPointer<clsVellBarChartHorizontalBar> m_deletedAnswerKeyHorizontalBar;
     int m_deletePollAnswerKeyDelayMs = DELAY_TO_CALL_DELETE_POLL_ANSWER_KEY;
     bool m_gradingEnabled = false;
+    BarChartGrading m_grading{*this};
 };

@@ -18,6 +18,7 @@
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
+#include "util/qxlog.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/ToolbarQuestionRecordBuilder.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"

@@ -9,6 +9,7 @@
 // adds its main buttons.
 
 #include "api/clsQuestionTypes.h"
+#include "api/clsVellClassInfo.h"
 #include "data/clsQuestionResults.h"
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
@@ -18,6 +19,7 @@
 #include "ui/toolbar/MainToolbarBase.h"
 #include "util/clsUPixmap.h"
 #include "util/globalAccessibility.h"
+#include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,28 @@ void expectInstructorRemoteFromOwnProfileOnly()
         toolbar.handleReceivedUserProfile(QString::fromLatin1(c.userId), QJsonDocument::fromJson(c.profile));
         EXPECT_EQ(toolbar.m_instructorRemoteId, QString::fromLatin1(c.remoteAfter));
     }
+}
+
+// A launch directive a show of the toolbar acts on decides the class start
+// the open class's status then follows: resumed unasked, or, where the show
+// only noted the directive, the instructor asked. Toolbar exposes
+// onShowHide, m_courseStartDecision, m_startClassOption and receiveStatus.
+template <class Toolbar>
+void expectShownDirectiveDecidesTheResume(const char *directive, bool asks)
+{
+    SCOPED_TRACE(directive);
+    Toolbar toolbar;
+    clsVellClassInfo classInfo;
+    toolbar.handleStartClass(QStringLiteral("c1"), &classInfo);
+    toolbar.showAndRaise();
+    toolbar.setLaunchDirective(QString::fromLatin1(directive));
+    toolbar.onShowHide(true);
+    toolbar.receiveStatus(R"([{"meetingId":"m1","started":"2024-01-01T10:00:00.000Z"}])");
+    const int decided = asks ? ToolbarStartDecision::STATE_ASKING : ToolbarStartDecision::STATE_STARTED;
+    EXPECT_TRUE(waitUntil([&] { return toolbar.m_courseStartDecision == decided; }))
+        << "decision " << toolbar.m_courseStartDecision;
+    EXPECT_EQ(toolbar.m_startClassOption,
+              asks ? IMainToolbarWindow::START_CLASS_NONE : IMainToolbarWindow::START_CLASS_RESUME);
 }
 
 // A toolbar made without its collaborators whose question records the test

@@ -130,51 +130,15 @@ EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScre
 EventToolbar::~EventToolbar()
 {
     qCDebug(qxCategory).noquote() << "~EventToolbar";
-    stopCallersBeforeTeardown();
-    for (QTimer **timer : {&m_generalTimer, &m_animationTimer}) {
-        if (*timer) {
-            (*timer)->stop();
-            (*timer)->deleteLater();
-            *timer = nullptr;
-        }
-    }
-    releaseSharedToolbarWidgets(m_svgButtonEvent, MAIN_BUTTON_COUNT);
-    m_participantsCountLabel = nullptr;
-    m_participantsCaptionLabel = nullptr;
-    m_pollHeaderLabel = nullptr;
-    m_responsesLabel = nullptr;
-    for (QWidget *label : std::as_const(m_pollingRowWidgets)) {
-        if (label)
-            label->deleteLater();
-    }
-    m_pollingRowWidgets.clear();
-    for (QLabel *label : std::as_const(m_attendanceLabels)) {
-        if (label)
-            label->deleteLater();
-    }
-    m_attendanceLabels.clear();
-
-    for (clsAnimator **animator : {&m_mainButtonAnimator, &m_pollingButtonAnimator, &m_locationButtonAnimator}) {
-        if (*animator)
-            (*animator)->deleteLater();
-        *animator = nullptr;
-    }
-    // Made without parent: nothing else would let go of it.
-    if (m_confirmResumeEventDialog) {
-        m_confirmResumeEventDialog->deleteLater();
-        m_confirmResumeEventDialog = nullptr;
-    }
-    releaseSharedMenusAndDialogs();
-
-    for (QDialog **window : {&m_quizzingV2Setup, &m_groupsModal, &m_eventsQrModal,
-                             reinterpret_cast<QDialog **>(&m_endEventPrompt)}) {
-        if (!*window)
-            continue;
-        (*window)->close();
-        (*window)->deleteLater();
-        *window = nullptr;
-    }
-    releaseCaptureObjects();
+    tearDownToolbar({m_svgButtonEvent, MAIN_BUTTON_COUNT, {&m_generalTimer}, [this] {
+                         m_participantsCountLabel = nullptr;
+                         m_participantsCaptionLabel = nullptr;
+                         // Made without parent: nothing else would let go of it.
+                         forgetLater(m_confirmResumeEventDialog);
+                         for (QDialog **window : {&m_quizzingV2Setup, &m_eventsQrModal})
+                             closeAndForget(*window);
+                         closeAndForget(m_endEventPrompt);
+                     }});
     if (g_singleton == this)
         g_singleton = nullptr;
 }

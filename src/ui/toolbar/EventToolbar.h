@@ -151,28 +151,6 @@ public:
     static constexpr int EVENT_BUTTON_COUNT = 4;
     static const QString EVENT_TOOLBAR_BTN_PREFIX[EVENT_BUTTON_COUNT];
     static const QString TOOLTIP_TEXT[EVENT_BUTTON_COUNT];
-    static const QString TOOLTIP_EMPTY;
-    static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
-    static const QString POLLING_LABEL_STYLE_FORMAT;
-    static const QString SETTINGS_MENU_KEY_COUNTDOWN;
-    static const QString SETTINGS_MENU_KEY_CAPTURE_SCREEN;
-    static const QString SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES;
-    static const QString SETTINGS_MENU_KEY_SELECT_SCREEN;
-    static const QString SETTINGS_MENU_KEY_CONFIDENCE;
-    static const QString SETTINGS_MENU_NAME_CAPTURE_SCREEN;
-    static const QString SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES;
-    static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
-    static const QString TT_COLLAPSE_MAIN;
-    static const QString TT_EXPAND_MAIN;
-    static const QString TT_OPEN_RESULTS;
-    static const QString TT_CLOSE_RESULTS;
-    static const QString TT_OPEN_ROSTER;
-    static const QString TT_CLOSE_ROSTER;
-    static const QString TT_OPEN_STUDENT_LIST;
-    static const QString TT_CLOSE_STUDENT_LIST;
-    static const QString InstructorRemoteJsonKey;
-    static const QString EnableKeyboardShortcutsJsonKey;
-    static const QString WELCOME_MSG_QUIZZING;
 
 protected:
     // Screen-reader texts of the toolbar's buttons.
@@ -187,9 +165,6 @@ protected:
     bool buttonsOwnAction(const QString &key) override;
     void updateQuestionTypeComboAccessibility(const QString &displayName) override;
     int countUpStartSeconds(const clsVellCountdownWidget *widget) const override;
-    // After a modal flow returns to the toolbar, with accessibility on:
-    // activate it, focus it, and frame the focus once the focus events are in.
-    void scheduleFocusFrameRefresh();
 
     QLabel *m_participantsHeaderLabel = nullptr;
     int m_participantsLabelWidth = 100;
@@ -250,21 +225,15 @@ private:
     // ==== Polls, poll confirmations, keyboard navigation and stop requests (EventToolbarPolling.cpp)
 public slots:
     void handleCreateQuiz() override;
-    void handleStartQuizzingQuestions(bool isSessionResumed) override;
-    void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
 protected slots:
     void handleQuizQuestionStopRequested(QString quizId) override;
-public:
-    clsQuestionResults *findQuestionByImageId(QString, int *) override;
 private:
     // Polling: members of this group
 protected:
     // No quiz or groups button, and no anonymous polls: the base's
     // defaults hold for those.
     clsMainToolbarSvgButton *pollingMainPollingButton() const override;
-    // What both quiz starts share; the quick-start quiz also sets the base's
-    // welcome text.
-    void pollingOpenEventQuiz(const char *functionName, bool isSessionResumed);
+    void pollingQuizDisplayOpening(bool isSessionResumed) override;
 
     // The running quiz was started for a resumed session.
     bool m_quizStartedForResumedSession = false;
@@ -310,10 +279,6 @@ protected slots:
     void handleParticipantsCountsReceived(int participantsCount) override;
 private:
     // LiveEvents: members of this group
-public:
-    static const QString TT_LOCATION_ON;
-    static const QString TT_LOCATION_OFF;
-
 protected:
     ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const override;
     ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const override;

@@ -42,30 +42,6 @@ const QString EventToolbar::EVENT_TOOLBAR_BTN_PREFIX[EVENT_BUTTON_COUNT] = {
     QStringLiteral("join"), QStringLiteral("polling"), QStringLiteral("tools"), QStringLiteral("exit")};
 const QString EventToolbar::TOOLTIP_TEXT[EVENT_BUTTON_COUNT] = {QString(), QStringLiteral("Polling"), QString(),
                                                                  QStringLiteral("End Event")};
-const QString EventToolbar::TOOLTIP_EMPTY;
-const QString EventToolbar::POLLING_LABEL_HEADER_STYLE_FORMAT =
-    QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
-const QString EventToolbar::POLLING_LABEL_STYLE_FORMAT =
-    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
-const QString EventToolbar::SETTINGS_MENU_KEY_COUNTDOWN = QStringLiteral("countdown");
-const QString EventToolbar::SETTINGS_MENU_KEY_CAPTURE_SCREEN = QStringLiteral("captureScreen");
-const QString EventToolbar::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES = QStringLiteral("manageScreenCaptures");
-const QString EventToolbar::SETTINGS_MENU_KEY_SELECT_SCREEN = QStringLiteral("selectScreen");
-const QString EventToolbar::SETTINGS_MENU_KEY_CONFIDENCE = QStringLiteral("confidence");
-const QString EventToolbar::SETTINGS_MENU_NAME_CAPTURE_SCREEN = QStringLiteral("Capture Screen");
-const QString EventToolbar::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES = QStringLiteral("Manage Screen Captures");
-const QString EventToolbar::SETTINGS_MENU_NAME_SELECT_SCREEN = QStringLiteral("Select Screen");
-const QString EventToolbar::TT_COLLAPSE_MAIN = QStringLiteral("Collapse Toolbar");
-const QString EventToolbar::TT_EXPAND_MAIN = QStringLiteral("Expand Toolbar");
-const QString EventToolbar::TT_OPEN_RESULTS = QStringLiteral("Open Results Panel");
-const QString EventToolbar::TT_CLOSE_RESULTS = QStringLiteral("Close Results Panel");
-const QString EventToolbar::TT_OPEN_ROSTER = QStringLiteral("Open Roster");
-const QString EventToolbar::TT_CLOSE_ROSTER = QStringLiteral("Close Roster");
-const QString EventToolbar::TT_OPEN_STUDENT_LIST = QStringLiteral("Open Student List");
-const QString EventToolbar::TT_CLOSE_STUDENT_LIST = QStringLiteral("Close Student List");
-const QString EventToolbar::InstructorRemoteJsonKey = QStringLiteral("instructorRemote");
-const QString EventToolbar::EnableKeyboardShortcutsJsonKey = QStringLiteral("enableKeyboardShortcuts");
-const QString EventToolbar::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING");
 
 namespace {
 
@@ -189,15 +165,6 @@ int EventToolbar::countUpStartSeconds(const clsVellCountdownWidget *widget) cons
     return widget ? widget->elapsedSeconds() : 0;
 }
 
-void EventToolbar::scheduleFocusFrameRefresh()
-{
-    if (!globalAccessibility)
-        return;
-    activateWindow();
-    setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(0, Qt::PreciseTimer, this, [this] { updateFocusFrame(); });
-}
-
 // ---- The row of main buttons
 
 void EventToolbar::setupMainToolbarButtons()
@@ -210,8 +177,6 @@ void EventToolbar::setupMainToolbarButtons()
     m_mainToolsWidth = m_buttonRowWidth;
     m_participantsLabelWidth = toolsSupported ? EVENT_BUTTONS_LABEL_WIDTH_WITH_TOOLS : EVENT_BUTTONS_LABEL_WIDTH;
 
-    for (clsMainToolbarSvgButton *&button : m_svgButtonEvent)
-        discardMainToolbarButton(button);
     for (QLabel **label : {&m_participantsCountLabel, &m_participantsHeaderLabel}) {
         if (!*label)
             continue;
@@ -238,18 +203,12 @@ void EventToolbar::setupMainToolbarButtons()
     m_participantsHeaderLabel->setGeometry(EVENT_BUTTONS_LABEL_LEFT, 8, m_participantsLabelWidth, 12);
     m_participantsHeaderLabel->show();
 
-    int x = m_participantsLabelWidth + EVENT_BUTTONS_LABEL_LEFT;
-    for (int i = 0; i < EVENT_BUTTON_COUNT; ++i) {
-        if (i == EVENT_BUTTONS_TOOLS && !toolsSupported) {
-            // The exit button takes the tools button's place.
-            m_svgButtonEvent[i] = createMainToolbarButtonPlaceholder();
-            continue;
-        }
-        m_svgButtonEvent[i] = createMainToolbarButton(QRect(x, EVENT_BUTTONS_ROW_TOP, EVENT_BUTTONS_SIZE, EVENT_BUTTONS_SIZE),
-                                                      SVG_RESOURCE_ENABLED_V3[i], SVG_RESOURCE_DISABLED_V3[i],
-                                                      EVENT_TOOLBAR_BTN_PREFIX[i], TOOLTIP_TEXT[i]);
-        x += EVENT_BUTTONS_SIZE;
-    }
+    // Without tools the exit button takes the tools button's place.
+    buildMainButtonRow(m_svgButtonEvent, EVENT_BUTTON_COUNT,
+                       {SVG_RESOURCE_ENABLED_V3, SVG_RESOURCE_DISABLED_V3, EVENT_TOOLBAR_BTN_PREFIX, TOOLTIP_TEXT},
+                       QPoint(m_participantsLabelWidth + EVENT_BUTTONS_LABEL_LEFT, EVENT_BUTTONS_ROW_TOP),
+                       EVENT_BUTTONS_SIZE,
+                       [toolsSupported](int i) { return i == EVENT_BUTTONS_TOOLS && !toolsSupported; });
 
     if (theme) {
         m_toolbarBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));

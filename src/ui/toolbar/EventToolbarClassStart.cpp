@@ -10,13 +10,6 @@
 #include <QDialog>
 #include <QString>
 
-namespace {
-
-const QString EventClassStart_kSettingConfidence = QStringLiteral("confidence");
-const QString EventClassStart_kValueOff = QStringLiteral("OFF");
-
-} // namespace
-
 // ---- The event toolbar's steps of the shared class start
 
 void EventToolbar::resetForClassStart()
@@ -28,8 +21,8 @@ void EventToolbar::resetForClassStart()
 void EventToolbar::resetPollSettingsForNewCourse()
 {
     // Event polls are never anonymous: only the confidence choice goes back.
-    if (m_settingsMenu && m_settingsMenu->isSettingPresent(EventClassStart_kSettingConfidence))
-        m_settingsMenu->selectItem(EventClassStart_kSettingConfidence, EventClassStart_kValueOff);
+    if (m_settingsMenu && m_settingsMenu->isSettingPresent(SETTINGS_MENU_KEY_CONFIDENCE))
+        m_settingsMenu->selectItem(SETTINGS_MENU_KEY_CONFIDENCE, SETTINGS_MENU_VALUE_OFF);
 }
 
 clsResumePrompt *EventToolbar::resumePrompt()

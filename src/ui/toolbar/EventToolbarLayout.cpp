@@ -6,14 +6,6 @@
 
 namespace {
 
-// Theme image keys of the main buttons (join, polling, tools, exit).
-const char *const kEventLayoutEnabledImages[] = {"images/enabled/event-toolbar-join-qr",
-                                                 "images/enabled/toolbar-polling-v2", "images/enabled/toolbar-tools",
-                                                 "images/enabled/toolbar-x-left-v2"};
-const char *const kEventLayoutDisabledImages[] = {"images/disabled/event-toolbar-join-qr",
-                                                  "images/disabled/toolbar-polling-v2",
-                                                  "images/disabled/toolbar-tools", "images/disabled/toolbar-x-v2"};
-constexpr int kEventLayoutMainButtonCount = 4;
 constexpr int kEventLayoutPollingButton = 1;
 constexpr int kEventLayoutToolsButton = 2;
 
@@ -40,9 +32,9 @@ MainToolbarBase::LayoutConfig EventToolbar::layoutConfig() const
 
 QString EventToolbar::layoutMainButtonImage(int index, bool enabled) const
 {
-    if (index < 0 || index >= kEventLayoutMainButtonCount)
+    if (index < 0 || index >= MAIN_BUTTON_COUNT)
         return QString();
-    return QString::fromLatin1(enabled ? kEventLayoutEnabledImages[index] : kEventLayoutDisabledImages[index]);
+    return enabled ? SVG_RESOURCE_ENABLED_V3[index] : SVG_RESOURCE_DISABLED_V3[index];
 }
 
 QList<QWidget *> EventToolbar::layoutTargetWidgets()

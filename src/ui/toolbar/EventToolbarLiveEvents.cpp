@@ -34,8 +34,6 @@
 
 // ---- What differs from the class toolbar's live-event handling
 
-const QString EventToolbar::TT_LOCATION_ON = QStringLiteral("Turn off location requirement");
-const QString EventToolbar::TT_LOCATION_OFF = QStringLiteral("Turn on location requirement");
 
 bool EventToolbar::liveEventsInitialise()
 {

@@ -7,7 +7,6 @@
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/events/eventsQrModal.h"
 #include "ui/toolbar/ToolbarExpandedState.h"
-#include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 
 int EventToolbar::s_onShowHideCount = 0;
@@ -41,33 +40,8 @@ void EventToolbar::onShowHide(bool pVarShow)
     showWithBookkeeping(s_onShowHideCount, "onShowHide");
     if (firstShow)
         initializeFocusFrame();
-    m_courseStartDecision = 0;
-    m_startClassOption = START_CLASS_NONE;
-    if (m_launchDirective.isEmpty()) {
-        qCDebug(qxCategory) << "onShowHide" << "course start decision" << m_courseStartDecision;
-        return;
-    }
-    qCDebug(qxCategory) << "onShowHide" << "processing launch directive" << m_launchDirective;
-    switch (ToolbarStartDecision::readLaunchDirective(m_launchDirective)) {
-    case ToolbarStartDecision::LaunchDirective::StartClass:
-        qCDebug(qxCategory) << "onShowHide" << m_launchDirective << "requires no action";
-        m_courseStartDecision = 1;
-        break;
-    case ToolbarStartDecision::LaunchDirective::StartPoll:
-        qCDebug(qxCategory) << "onShowHide" << "switching to polling";
-        enterToolbarDisplayMode(MODE_POLLING, false);
-        m_courseStartDecision = 1;
-        break;
-    case ToolbarStartDecision::LaunchDirective::StartQuiz:
-        // Showing only notes it; the class start opens the quiz set-up.
-        qCDebug(qxCategory) << "onShowHide" << "switching to quizzing";
-        break;
-    case ToolbarStartDecision::LaunchDirective::None:
-    case ToolbarStartDecision::LaunchDirective::Unrecognized:
-        qCCritical(qxCategory) << "unrecognized directive" << m_launchDirective;
-        break;
-    }
-    m_launchDirective.clear();
+    // Showing only notes "startquiz"; the class start opens the quiz set-up.
+    processLaunchDirective("onShowHide", false);
 }
 
 // ---- Application activation

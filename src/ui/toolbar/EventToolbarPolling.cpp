@@ -9,8 +9,6 @@
 
 namespace {
 
-// The base's welcome text while a quiz runs.
-const QString EventPollingWelcomeQuizzing = QStringLiteral("QUIZZING");
 // Index of the polling button among the four main buttons.
 constexpr int EventPollingMainPollingButtonIndex = 1;
 
@@ -29,27 +27,9 @@ void EventToolbar::handleCreateQuiz()
     pollingCreateQuiz(0, QString(), 0, 0.0, 0.0, false);
 }
 
-void EventToolbar::pollingOpenEventQuiz(const char *functionName, bool isSessionResumed)
+void EventToolbar::pollingQuizDisplayOpening(bool isSessionResumed)
 {
-    qCDebug(qxCategory).noquote() << functionName;
-    if (!isSessionResumed)
-        pollingHoldQuizStopButton(functionName);
     m_quizStartedForResumedSession = isSessionResumed;
-    enterToolbarDisplayMode(MODE_QUIZOPEN, false);
-}
-
-void EventToolbar::handleStartQuizzingQuestions(bool isSessionResumed)
-{
-    pollingOpenEventQuiz("handleStartQuizzingQuestions", isSessionResumed);
-    handleBeginQuizzingByType(1, isSessionResumed);
-    if (m_controller)
-        m_controller->setWelcomeMessage(EventPollingWelcomeQuizzing);
-}
-
-void EventToolbar::handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId)
-{
-    pollingOpenEventQuiz("handlePreAuthoredQuizzingQuestions", isSessionResumed);
-    handleBeginPreAuthoredQuizzingByType(1, isSessionResumed, activityId);
 }
 
 void EventToolbar::handleQuizQuestionStopRequested(QString)
@@ -58,17 +38,3 @@ void EventToolbar::handleQuizQuestionStopRequested(QString)
     // session's notice needs nothing here.
 }
 
-clsQuestionResults *EventToolbar::findQuestionByImageId(QString imageId, int *index)
-{
-    for (int i = 0; i < m_questions.size(); ++i) {
-        clsQuestionResults *record = m_questions.at(i);
-        if (record && record->m_imageId == imageId) {
-            if (index)
-                *index = i;
-            return record;
-        }
-    }
-    qCWarning(qxCategory).noquote() << "findQuestionByImageId"
-                                    << "no match for" << imageId << "out of:" << m_questions.size();
-    return nullptr;
-}

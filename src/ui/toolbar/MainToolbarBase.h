@@ -30,6 +30,7 @@
 #include "ui/toolbar/ToolbarExpansionStepper.h"
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
 #include "ui/toolbar/ToolbarLowerWindowSizer.h"
+#include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/ToolbarReopenBackoff.h"
 #include "ui/toolbar/ToolbarScreenPlacement.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
@@ -211,6 +212,29 @@ public:
     static const QString SETTINGS_MENU_KEY_ANONYMOUS;
     static const QString SETTINGS_MENU_VALUE_ON;
     static const QString SETTINGS_MENU_VALUE_OFF;
+    // The texts, keys and label formats both toolbars share.
+    static const QString SETTINGS_MENU_KEY_COUNTDOWN;
+    static const QString SETTINGS_MENU_KEY_CAPTURE_SCREEN;
+    static const QString SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES;
+    static const QString SETTINGS_MENU_KEY_SELECT_SCREEN;
+    static const QString SETTINGS_MENU_KEY_CONFIDENCE;
+    static const QString SETTINGS_MENU_NAME_CAPTURE_SCREEN;
+    static const QString SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES;
+    static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
+    // Poll headers (%1 in pixels) and count values (%1 in points).
+    static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
+    static const QString POLLING_LABEL_STYLE_FORMAT;
+    static const QString TT_OPEN_RESULTS;
+    static const QString TT_CLOSE_RESULTS;
+    static const QString TT_OPEN_ROSTER;
+    static const QString TT_CLOSE_ROSTER;
+    static const QString TT_OPEN_STUDENT_LIST;
+    static const QString TT_CLOSE_STUDENT_LIST;
+    static const QString TT_LOCATION_ON;
+    static const QString TT_LOCATION_OFF;
+    static const QString InstructorRemoteJsonKey;
+    static const QString EnableKeyboardShortcutsJsonKey;
+    static const QString WELCOME_MSG_QUIZZING;
 
     QSize sizeHint() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -365,6 +389,36 @@ protected:
     // dialogs and the compare window the base made for both toolbars; a
     // retry dialog still shown is left alone.
     void releaseSharedMenusAndDialogs();
+    // A toolbar's destructor: first the threads that call in stop, then the
+    // timers, the class info's connections, the widgets, menus and windows
+    // both toolbars hold go; `releaseOwn` lets go of the toolbar's own
+    // dialogs and windows before the capture objects go last.
+    struct Teardown
+    {
+        clsMainToolbarSvgButton **mainButtons = nullptr;
+        int mainButtonCount = 0;
+        QList<QTimer **> ownTimers;
+        std::function<void()> releaseOwn;
+    };
+    void tearDownToolbar(const Teardown &own);
+    // For a teardown: deletes the object later and forgets it.
+    template <class Object>
+    static void forgetLater(Object *&object)
+    {
+        if (object)
+            object->deleteLater();
+        object = nullptr;
+    }
+    // For a teardown: closes the window, deletes it later and forgets it.
+    template <class Window>
+    static void closeAndForget(Window *&window)
+    {
+        if (window) {
+            window->close();
+            window->deleteLater();
+        }
+        window = nullptr;
+    }
     // BaseShell: end
 private:
     // BaseMotion: members of this group
@@ -658,6 +712,19 @@ protected:
                                                      const QString &tooltip);
     clsMainToolbarSvgButton *createMainToolbarButtonPlaceholder();
     static void discardMainToolbarButton(clsMainToolbarSvgButton *&button);
+    // A toolbar's main-button tables, by button index.
+    struct MainRowTables
+    {
+        const QString *enabledImages;
+        const QString *disabledImages;
+        const QString *keys;
+        const QString *tooltips;
+    };
+    // Discards the old row, then lays the buttons out left to right from
+    // topLeft, `size` square each; a button `absent` names is a placeholder
+    // and takes no room.
+    void buildMainButtonRow(clsMainToolbarSvgButton **buttons, int count, const MainRowTables &tables,
+                            QPoint topLeft, int size, const std::function<bool(int)> &absent);
     // Hovering the exit button paints no highlight and keeps its image.
     static void clearRollover(clsMainToolbarSvgButton *button);
     // With accessibility on, the toolbar's layout stacks the buttons and the
@@ -907,6 +974,10 @@ protected:
     ToolbarRetryCommands *retryCommands();
     void createRetryCommands();
     void syncStartDecisionMembers();
+    // Undecided again, then acts once on a pending launch directive. A show
+    // of the event toolbar only notes "startquiz"; elsewhere it opens the
+    // quiz set-up and settles the decision like the other directives.
+    void processLaunchDirective(const char *who, bool quizOpensSetup);
     void continueHandleReceivedClassStatus(QJsonDocument classStatusDoc);
     void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
 
@@ -1019,9 +1090,16 @@ protected:
     // A quiz that is not resumed opens with its stop button held disabled
     // for a while; the timer gives it back.
     void pollingHoldQuizStopButton(const char *functionName);
-    // In accessibility mode the toolbar takes the keyboard when it comes
-    // back after a quiz choice or the groups window.
-    void pollingTakeKeyboardFocus();
+    // What both quiz starts share: the stop button held, the toolbar's own
+    // preparation, the quiz-open display mode, then its own follow-up.
+    void pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed);
+    virtual void pollingQuizDisplayOpening(bool isSessionResumed) { Q_UNUSED(isSessionResumed); }
+    virtual void pollingQuizDisplayOpened() {}
+public slots:
+    // The quick-start quiz also sets the welcome text.
+    void handleStartQuizzingQuestions(bool isSessionResumed) override;
+    void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
+protected:
     void pollingShowWithFocus();
     // Clears the per-quiz bookkeeping and shows "0" submissions.
     void pollingClearQuizMaps();
@@ -1091,6 +1169,7 @@ public:
     bool updateVotes(QString questionId, bool force) override;
     bool updatePresentGroupsCount() override;
     bool updateConfidenceRatingSummary(QString) override;
+    clsQuestionResults *findQuestionByImageId(QString, int *) override;
     clsQuestionResults *findQuestionByQuestionId(QString, int *) override;
     clsQuestionResults *findQuizQuestionByImageId(QString, int *) override;
     clsQuestionResults *findQuizQuestionByQuestionId(QString, int *) override;
@@ -1141,11 +1220,14 @@ protected:
     // Begins the next quiz question: capture, countdown and the start signal
     // (the pre-authored one with activityId).
     void beginQuizzing(const char *name, int questionType, bool isSessionResumed, const QString *activityId);
-    // The countdown a quiz question runs with: the menu's choice, the
-    // course's length (30 s when it sets none).
-    void quizCountdown(bool &countdownOn, int &seconds);
+    // The countdown a poll or quiz question runs with: the menu's choice,
+    // the course's length (30 s when it sets none).
+    ToolbarPollingDecisions::Countdown courseCountdown() const;
 
     void returnFromQuizzingSetup();
+    // In accessibility mode the toolbar takes the keyboard when it comes
+    // back after a modal flow (a quiz choice, the groups window), and frames
+    // the focus once the focus events are in.
     void focusToolbarForAccessibility();
     void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);
     clsQuestionResults *findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key,
@@ -1304,7 +1386,6 @@ protected:
     bool remoteOnlyFeatureFlag() const;
     // A count in the value labels' rich-text form, at the large font size.
     void setCountLabel(QLabel *label, int count);
-    static const QString COUNT_VALUE_LABEL_FORMAT;
 
     // Guards m_courseSession between the GUI thread and the threads that
     // read it (listeners, the live channel).
@@ -1363,9 +1444,12 @@ protected:
     // Sets the remembered results, quiz results and roster window sizes back
     // to the toolbar's defaults.
     virtual void restoreLowerWindowDefaultSizes() {}
-    // The poll panel's header for a question type; a group question shows
-    // its plain type's name.
-    void showPollHeaderForType(int questionType);
+    // A running poll this toolbar did not begin (a resumed class's last
+    // question, or one started elsewhere) becomes the toolbar's running
+    // poll: `adopt` tells the class session, whose confirmation comes back
+    // at once; the record is shown only while `current` still returns it.
+    void runAdoptedPoll(clsQuestionResults *record, bool startedElsewhere, const std::function<void()> &adopt,
+                        const std::function<clsQuestionResults *()> &current);
     // Empties m_questions and restarts the numbering.
     void resumeClearQuestions();
     // Hands a rebuilt quiz to the quiz results window: configuration, list

@@ -47,10 +47,7 @@ const QString kBaseButtonsPollingStartKey = QStringLiteral("POLLING.start");
 const QString kBaseButtonsPollingResultsKey = QStringLiteral("POLLING.results");
 
 // The settings keys and values both toolbars' menus use.
-const QString kBaseButtonsKeyCountdown = QStringLiteral("countdown");
-const QString kBaseButtonsKeyConfidence = QStringLiteral("confidence");
 const QString kBaseButtonsCountdownDown = QStringLiteral("DOWN");
-const QString kBaseButtonsValueOn = QStringLiteral("ON");
 
 // key, display name
 const char *const kBaseButtonsQuestionTypeNames[][2] = {
@@ -136,7 +133,7 @@ void MainToolbarBase::showMainMoreMenu()
 
 void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString settingValue)
 {
-    if (settingKey == kBaseButtonsKeyCountdown) {
+    if (settingKey == SETTINGS_MENU_KEY_COUNTDOWN) {
         const bool countDown = settingValue == kBaseButtonsCountdownDown;
         qCDebug(qxCategory) << "countdown" << ToolbarLogScrub::flag(countDown) << "str:" << settingValue;
         m_countdownMenuOn = countDown;
@@ -147,9 +144,9 @@ void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString setti
             setCountdownMode(false, countUpStartSeconds(m_pollCountdownWidget));
             setCountdownModeForQuizzing(false, countUpStartSeconds(m_quizCountdownWidget));
         }
-    } else if (settingKey == kBaseButtonsKeyConfidence) {
+    } else if (settingKey == SETTINGS_MENU_KEY_CONFIDENCE) {
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
-        qCDebug(qxCategory) << "isConfidence" << ToolbarLogScrub::flag(settingValue == kBaseButtonsValueOn) << "str:"
+        qCDebug(qxCategory) << "isConfidence" << ToolbarLogScrub::flag(settingValue == SETTINGS_MENU_VALUE_ON) << "str:"
                             << settingValue;
     } else if (baseButtonsIsCaptureSetting(settingKey)) {
         showScreenShotSelectionDlg();
@@ -321,6 +318,24 @@ void MainToolbarBase::discardMainToolbarButton(clsMainToolbarSvgButton *&button)
     button->hide();
     button->deleteLater();
     button = nullptr;
+}
+
+void MainToolbarBase::buildMainButtonRow(clsMainToolbarSvgButton **buttons, int count, const MainRowTables &tables,
+                                         QPoint topLeft, int size, const std::function<bool(int)> &absent)
+{
+    for (int i = 0; i < count; ++i)
+        discardMainToolbarButton(buttons[i]);
+    int x = topLeft.x();
+    for (int i = 0; i < count; ++i) {
+        if (absent(i)) {
+            qCDebug(qxCategory) << "main button" << tables.keys[i] << "made without a parent, out of the row";
+            buttons[i] = createMainToolbarButtonPlaceholder();
+            continue;
+        }
+        buttons[i] = createMainToolbarButton(QRect(x, topLeft.y(), size, size), tables.enabledImages[i],
+                                             tables.disabledImages[i], tables.keys[i], tables.tooltips[i]);
+        x += size;
+    }
 }
 
 void MainToolbarBase::clearRollover(clsMainToolbarSvgButton *button)
@@ -505,9 +520,6 @@ void MainToolbarBase::setupPollingTabOrder()
 
 namespace {
 
-const QString kBaseButtonsCountFormat =
-    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
-
 QString baseButtonsColourCss(const char *property, const QColor &colour)
 {
     return QString::asprintf("%s: #%02x%02x%02x; ", property, colour.red(), colour.green(), colour.blue());
@@ -517,7 +529,7 @@ QString baseButtonsColourCss(const char *property, const QColor &colour)
 
 void MainToolbarBase::setCountLabelText(QLabel *label, const QString &text)
 {
-    label->setText(ToolbarCountText::styled(kBaseButtonsCountFormat, m_largeFontSize, text));
+    label->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_largeFontSize, text));
 }
 
 void MainToolbarBase::handleRespondentCountReset(int questionType)

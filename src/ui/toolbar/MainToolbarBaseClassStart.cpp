@@ -41,14 +41,8 @@
 namespace {
 
 const QString BaseClassStart_kDefaultTheme = QStringLiteral("default");
-const QString BaseClassStart_kSettingAnonymous = QStringLiteral("anonymous");
-const QString BaseClassStart_kSettingConfidence = QStringLiteral("confidence");
-const QString BaseClassStart_kSettingCountdown = QStringLiteral("countdown");
-const QString BaseClassStart_kValueOff = QStringLiteral("OFF");
 const QString BaseClassStart_kStopButton = QStringLiteral("POLLACT.stop");
 const QString BaseClassStart_kStartButton = QStringLiteral("POLLING.start");
-const QString BaseClassStart_kInstructorRemoteKey = QStringLiteral("instructorRemote");
-const QString BaseClassStart_kKeyboardShortcutsKey = QStringLiteral("enableKeyboardShortcuts");
 
 } // namespace
 
@@ -271,9 +265,9 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
     resetPollSettingsForNewCourse();
     resetToolsMenuSettings();
     if (m_mainMoreMenu) {
-        m_mainMoreMenu->selectItem(BaseClassStart_kSettingAnonymous, BaseClassStart_kValueOff);
-        if (m_mainMoreMenu->isSettingPresent(BaseClassStart_kSettingConfidence))
-            m_mainMoreMenu->selectItem(BaseClassStart_kSettingConfidence, BaseClassStart_kValueOff);
+        m_mainMoreMenu->selectItem(SETTINGS_MENU_KEY_ANONYMOUS, SETTINGS_MENU_VALUE_OFF);
+        if (m_mainMoreMenu->isSettingPresent(SETTINGS_MENU_KEY_CONFIDENCE))
+            m_mainMoreMenu->selectItem(SETTINGS_MENU_KEY_CONFIDENCE, SETTINGS_MENU_VALUE_OFF);
     }
     resetScreenShotSelections();
     qCDebug(qxCategory) << "Fetching status for course:" << m_courseId << "course start decision"
@@ -330,15 +324,21 @@ int MainToolbarBase::continueOnSetCourseId(QString pVarCourseId)
 
 void MainToolbarBase::resetCourseStartDecision()
 {
+    processLaunchDirective("resetCourseStartDecision", true);
+}
+
+void MainToolbarBase::processLaunchDirective(const char *who, bool quizOpensSetup)
+{
     m_startDecision.reset();
     syncStartDecisionMembers();
-    if (m_launchDirective.isEmpty())
+    if (m_launchDirective.isEmpty()) {
+        qCDebug(qxCategory) << who << "course start decision" << m_courseStartDecision;
         return;
-    qCDebug(qxCategory) << "resetCourseStartDecision"
-                        << "processing launch directive" << m_launchDirective;
+    }
+    qCDebug(qxCategory) << who << "processing launch directive" << m_launchDirective;
     switch (ToolbarStartDecision::readLaunchDirective(m_launchDirective)) {
     case ToolbarStartDecision::LaunchDirective::StartClass:
-        qCDebug(qxCategory) << "requires no action";
+        qCDebug(qxCategory) << m_launchDirective << "requires no action";
         m_startDecision.settleByLaunchDirective();
         break;
     case ToolbarStartDecision::LaunchDirective::StartPoll:
@@ -348,10 +348,13 @@ void MainToolbarBase::resetCourseStartDecision()
         break;
     case ToolbarStartDecision::LaunchDirective::StartQuiz:
         qCDebug(qxCategory) << "switching to quizzing";
-        showQuizzingSetup();
-        m_startDecision.settleByLaunchDirective();
+        if (quizOpensSetup) {
+            showQuizzingSetup();
+            m_startDecision.settleByLaunchDirective();
+        }
         break;
-    default:
+    case ToolbarStartDecision::LaunchDirective::None:
+    case ToolbarStartDecision::LaunchDirective::Unrecognized:
         qCCritical(qxCategory) << "unrecognized directive" << m_launchDirective;
         break;
     }
@@ -375,18 +378,18 @@ void MainToolbarBase::handleReceivedUserProfile(QString userId, QJsonDocument us
     }
     m_userProfile = userProfile;
     const QJsonObject profile = userProfile.object();
-    if (profile.contains(BaseClassStart_kInstructorRemoteKey))
-        m_instructorRemoteId = profile.value(BaseClassStart_kInstructorRemoteKey).toString();
+    if (profile.contains(InstructorRemoteJsonKey))
+        m_instructorRemoteId = profile.value(InstructorRemoteJsonKey).toString();
 }
 
 void MainToolbarBase::handleUpdatedUserProfile(QJsonDocument userProfile)
 {
     m_userProfile = userProfile;
     const QJsonObject profile = userProfile.object();
-    if (profile.contains(BaseClassStart_kInstructorRemoteKey))
-        m_instructorRemoteId = profile.value(BaseClassStart_kInstructorRemoteKey).toString();
-    if (profile.contains(BaseClassStart_kKeyboardShortcutsKey)) {
-        const bool enabled = profile.value(BaseClassStart_kKeyboardShortcutsKey).toBool(false);
+    if (profile.contains(InstructorRemoteJsonKey))
+        m_instructorRemoteId = profile.value(InstructorRemoteJsonKey).toString();
+    if (profile.contains(EnableKeyboardShortcutsJsonKey)) {
+        const bool enabled = profile.value(EnableKeyboardShortcutsJsonKey).toBool(false);
         if (IGlobalKeyPressEventTracker *tracker = IGlobalKeyPressEventTracker::getSingleton())
             tracker->enableKeyboardShotcuts(enabled);
         globalAccessibility = enabled;
@@ -402,7 +405,7 @@ void MainToolbarBase::handleUpdatedCourseSettings(clsVellCourseSettings const &c
     if (m_settingsMenu) {
         const QString timerType = courseSettings.getPollingTimerType();
         qCDebug(qxCategory) << "class info tt:" << timerType;
-        m_settingsMenu->selectItem(BaseClassStart_kSettingCountdown, timerType);
+        m_settingsMenu->selectItem(SETTINGS_MENU_KEY_COUNTDOWN, timerType);
         m_countdownMenuOn = timerType == clsVellCourseSettings::DOWN;
     } else {
         qCWarning(qxCategory) << "no settings menu";

@@ -31,8 +31,6 @@
 namespace {
 
 using BaseLayoutMode = IMainToolbarWindow::MODE_t;
-// The texts both toolbars show alike.
-using BaseLayoutTexts = clsMainToolbarWindow;
 
 constexpr int kBaseLayoutActionAreaWidth = 360;
 constexpr int kBaseLayoutMenuWidth = 169;
@@ -60,39 +58,39 @@ struct BaseLayoutMenuRow
 // second-generation screen capture, which also puts confidence first.
 QList<BaseLayoutMenuRow> baseLayoutPollSettingsRows(bool v2ScreenCapture, bool anonymousRow)
 {
-    const BaseLayoutMenuRow anonymous{BaseLayoutTexts::SETTINGS_MENU_KEY_ANONYMOUS, QStringLiteral("Anonymous"),
-                                      {QStringLiteral("OFF"), QStringLiteral("ON")}};
-    const BaseLayoutMenuRow confidence{BaseLayoutTexts::SETTINGS_MENU_KEY_CONFIDENCE, QStringLiteral("Confidence"),
-                                       {QStringLiteral("OFF"), QStringLiteral("ON")}};
-    const BaseLayoutMenuRow countdown{BaseLayoutTexts::SETTINGS_MENU_KEY_COUNTDOWN, QStringLiteral("Timer Count"),
+    const QStringList offOn{MainToolbarBase::SETTINGS_MENU_VALUE_OFF, MainToolbarBase::SETTINGS_MENU_VALUE_ON};
+    const BaseLayoutMenuRow anonymous{MainToolbarBase::SETTINGS_MENU_KEY_ANONYMOUS, QStringLiteral("Anonymous"), offOn};
+    const BaseLayoutMenuRow confidence{MainToolbarBase::SETTINGS_MENU_KEY_CONFIDENCE, QStringLiteral("Confidence"),
+                                       offOn};
+    const BaseLayoutMenuRow countdown{MainToolbarBase::SETTINGS_MENU_KEY_COUNTDOWN, QStringLiteral("Timer Count"),
                                       {QStringLiteral("DOWN"), QStringLiteral("UP")}};
     QList<BaseLayoutMenuRow> rows;
     if (anonymousRow)
         rows << anonymous;
     if (!v2ScreenCapture) {
         rows << countdown << confidence
-             << BaseLayoutMenuRow{BaseLayoutTexts::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
+             << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
                                   {QStringLiteral("Select Screen...")}};
         return rows;
     }
     rows << confidence << countdown
-         << BaseLayoutMenuRow{BaseLayoutTexts::SETTINGS_MENU_KEY_CAPTURE_SCREEN, QString(),
-                              {BaseLayoutTexts::SETTINGS_MENU_NAME_CAPTURE_SCREEN}}
-         << BaseLayoutMenuRow{BaseLayoutTexts::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES, QString(),
-                              {BaseLayoutTexts::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES}}
-         << BaseLayoutMenuRow{BaseLayoutTexts::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
-                              {BaseLayoutTexts::SETTINGS_MENU_NAME_SELECT_SCREEN}};
+         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN, QString(),
+                              {MainToolbarBase::SETTINGS_MENU_NAME_CAPTURE_SCREEN}}
+         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES, QString(),
+                              {MainToolbarBase::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES}}
+         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
+                              {MainToolbarBase::SETTINGS_MENU_NAME_SELECT_SCREEN}};
     return rows;
 }
 
 QList<BaseLayoutMenuRow> baseLayoutMainMoreRows()
 {
-    return {{BaseLayoutTexts::SETTINGS_MENU_KEY_CAPTURE_SCREEN, QString(),
-             {BaseLayoutTexts::SETTINGS_MENU_NAME_CAPTURE_SCREEN}},
-            {BaseLayoutTexts::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES, QString(),
-             {BaseLayoutTexts::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES}},
-            {BaseLayoutTexts::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
-             {BaseLayoutTexts::SETTINGS_MENU_NAME_SELECT_SCREEN}}};
+    return {{MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN, QString(),
+             {MainToolbarBase::SETTINGS_MENU_NAME_CAPTURE_SCREEN}},
+            {MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES, QString(),
+             {MainToolbarBase::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES}},
+            {MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
+             {MainToolbarBase::SETTINGS_MENU_NAME_SELECT_SCREEN}}};
 }
 
 clsVellCustomSettingsList *baseLayoutNewMenu(QDialog *toolbar, const QList<BaseLayoutMenuRow> &rows)
@@ -129,12 +127,12 @@ struct MainToolbarBase::LayoutParts : public ToolbarDisplayModeHost
     static ToolbarDisplayModeConfig displayModeConfig(const LayoutConfig &layout)
     {
         ToolbarDisplayModeConfig c = layout.displayModes;
-        c.texts.openResults = BaseLayoutTexts::TT_OPEN_RESULTS;
-        c.texts.closeResults = BaseLayoutTexts::TT_CLOSE_RESULTS;
-        c.texts.openRoster = BaseLayoutTexts::TT_OPEN_ROSTER;
-        c.texts.closeRoster = BaseLayoutTexts::TT_CLOSE_ROSTER;
-        c.texts.openStudentList = BaseLayoutTexts::TT_OPEN_STUDENT_LIST;
-        c.texts.closeStudentList = BaseLayoutTexts::TT_CLOSE_STUDENT_LIST;
+        c.texts.openResults = TT_OPEN_RESULTS;
+        c.texts.closeResults = TT_CLOSE_RESULTS;
+        c.texts.openRoster = TT_OPEN_ROSTER;
+        c.texts.closeRoster = TT_CLOSE_ROSTER;
+        c.texts.openStudentList = TT_OPEN_STUDENT_LIST;
+        c.texts.closeStudentList = TT_CLOSE_STUDENT_LIST;
         return c;
     }
 
@@ -272,7 +270,7 @@ void MainToolbarBase::enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode)
             m_animationState = kBaseLayoutAttendanceAnimationState;
             ToolbarDisplayModes::applyRequirementButton(
                 layoutParts().groups, QStringLiteral("ATTENDANCEACT.location"), m_locationAttendanceSuspended,
-                m_locationButtonAnimator, BaseLayoutTexts::TT_LOCATION_ON, BaseLayoutTexts::TT_LOCATION_OFF);
+                m_locationButtonAnimator, TT_LOCATION_ON, TT_LOCATION_OFF);
         }
         break;
     case MODE_TARGET:
@@ -382,7 +380,7 @@ void MainToolbarBase::registerLayoutGroupWidgets()
     ToolbarActionGroupWidgets attendance;
     attendance.widgets = baseLayoutWidgets(m_attendanceLabels);
     attendance.headerText = [this] {
-        return BaseLayoutTexts::POLLING_LABEL_HEADER_STYLE_FORMAT.arg(m_smallFontSize)
+        return POLLING_LABEL_HEADER_STYLE_FORMAT.arg(m_smallFontSize)
             .arg(m_courseAttendanceEnabled ? QStringLiteral("Attendees") : QStringLiteral("Participants"));
     };
     attendance.shownLimit = [this] { return m_courseAttendanceEnabled ? -1 : 2; };
@@ -487,7 +485,7 @@ void MainToolbarBase::buildLayoutMainButton()
     m_mainButton->m_groupPrefix = QStringLiteral("MAIN");
     m_mainButton->m_prefix = QStringLiteral("main");
     m_mainButton->setHoverSource(layoutThemeResource(QStringLiteral("images/hover/toolbar-main")));
-    m_mainButton->setCustomTooltip(BaseLayoutTexts::TT_COLLAPSE_MAIN);
+    m_mainButton->setCustomTooltip(clsSvgActionButton::TT_COLLAPSE_MAIN);
     connect(m_mainButton, &clsSvgActionButton::on_buttonPressed, this, &MainToolbarBase::handleActionButton);
     connect(m_mainButton, &clsSvgActionButton::on_mouseMoveEvent, this, &MainToolbarBase::handleForwardedMouseMove);
     connect(m_mainButton, &clsSvgActionButton::on_mousePressEvent, this,
@@ -507,7 +505,7 @@ void MainToolbarBase::addLayoutActionGroup(const QString &group)
     };
     ToolbarActionButtonLayout::addButtons(add, ToolbarActionButtonLayout::entries(m_pollingToolsWidth, group),
                                           [this](const QString &key) { return layoutThemeResource(key); },
-                                          BaseLayoutTexts::TT_OPEN_ROSTER);
+                                          TT_OPEN_ROSTER);
 }
 
 void MainToolbarBase::createQuestionTypeCombo(bool inButtonWindow)
@@ -655,8 +653,8 @@ void MainToolbarBase::buildActivityLabels()
         } else {
             const bool header = row.kind == Header;
             const QString text =
-                header ? BaseLayoutTexts::POLLING_LABEL_HEADER_STYLE_FORMAT.arg(m_smallFontSize).arg(QLatin1String(row.text))
-                       : BaseLayoutTexts::POLLING_LABEL_STYLE_FORMAT.arg(m_largeFontSize).arg(QLatin1String(row.text));
+                header ? POLLING_LABEL_HEADER_STYLE_FORMAT.arg(m_smallFontSize).arg(QLatin1String(row.text))
+                       : POLLING_LABEL_STYLE_FORMAT.arg(m_largeFontSize).arg(QLatin1String(row.text));
             label = new QLabel(text, this);
             label->setStyleSheet(header ? headerStyle : valueStyle);
             label->resize(row.size);
@@ -802,7 +800,7 @@ void MainToolbarBase::updateUIElementsForToolbarOnImageChange()
             button->setEnabledImageSource(layoutThemeResource(layoutMainButtonImage(i, true)));
             button->setDisabledImageSource(layoutThemeResource(layoutMainButtonImage(i, false)));
         }
-        button->setCustomTooltip(BaseLayoutTexts::TOOLTIP_EMPTY);
+        button->setCustomTooltip(clsSvgActionButton::TOOLTIP_EMPTY);
         button->m_hoverBackgroundColor = QColor(0, 0, 0, 0);
     }
     if (clsMainToolbarSvgButton *exitButton = mainButtons.value(mainButtons.size() - 1, nullptr))
@@ -817,7 +815,7 @@ void MainToolbarBase::updateUIElementsForToolbarOnImageChange()
         button->setSource(image(entry.spec.normalImage));
         button->emptyHoverSource();
         button->setCustomTooltip(QString());
-        ToolbarActionButtonLayout::adjust(button, entry, image, BaseLayoutTexts::TT_OPEN_ROSTER);
+        ToolbarActionButtonLayout::adjust(button, entry, image, TT_OPEN_ROSTER);
     }
     setLayoutTrailingButtonFields();
 }
@@ -870,8 +868,8 @@ void MainToolbarBase::addAttendanceLocationButton()
     const QString on = QStringLiteral("images/activated/location-button-v3");
     addLayoutRequirementButton(QStringLiteral("location"), on, on,
                                QStringLiteral("images/activated/location-button-off-v3"), 48,
-                               m_locationAttendanceSuspended, BaseLayoutTexts::TT_LOCATION_ON,
-                               BaseLayoutTexts::TT_LOCATION_OFF);
+                               m_locationAttendanceSuspended, TT_LOCATION_ON,
+                               TT_LOCATION_OFF);
 }
 
 void MainToolbarBase::deleteAttendanceLocationButton()
@@ -949,9 +947,9 @@ void MainToolbarBase::applyQuestionTypeToPollSettings(const QString &questionTyp
 {
     if (!m_settingsMenu)
         return;
-    QStringList heldOff{BaseLayoutTexts::SETTINGS_MENU_KEY_CONFIDENCE};
+    QStringList heldOff{SETTINGS_MENU_KEY_CONFIDENCE};
     if (layoutParts().config.anonymousPollSetting)
-        heldOff << BaseLayoutTexts::SETTINGS_MENU_KEY_ANONYMOUS;
+        heldOff << SETTINGS_MENU_KEY_ANONYMOUS;
     if (clsQuestionTypes::keyToPollQuestionType(questionTypeKey) == clsQuestionTypes::POLL_QUESTION_GROUP_MC) {
         // A group question takes no confidence and no anonymity: keep the
         // instructor's choice to give it back for the next type.
@@ -960,7 +958,7 @@ void MainToolbarBase::applyQuestionTypeToPollSettings(const QString &questionTyp
             QString value;
             if (m_settingsMenu->getSettingValue(key, value))
                 m_questionTypeSelectionMap.insert(key, value);
-            m_settingsMenu->selectItem(key, BaseLayoutTexts::SETTINGS_MENU_VALUE_OFF);
+            m_settingsMenu->selectItem(key, SETTINGS_MENU_VALUE_OFF);
             m_settingsMenu->setItemEnabled(key, false);
         }
         return;
@@ -1020,7 +1018,7 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
             remembered = layoutParts().sizer.raisedRememberedSize(window, remembered);
             setMenuActiveImage("images/activated/menu-ellipses-results-v2");
         }
-        groups.setTooltip(resultsKeys, BaseLayoutTexts::TT_CLOSE_RESULTS);
+        groups.setTooltip(resultsKeys, TT_CLOSE_RESULTS);
         if (!isQuizzing && globalAccessibility && layoutParts().config.accessibleResultsMinimumWidth && m_resultsWindow)
             setMinimumWidth(layoutParts().sizer.questionListMinimumWidth(m_resultsWindow->isTrayHandlePulledOut()));
         const QSize size = layoutParts().sizer.openSize(window, remembered, state);
@@ -1084,7 +1082,7 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         }
         if (!isQuizzing)
             setMenuActiveImage("images/activated/menu-ellipses-v2");
-        groups.setTooltip(resultsKeys, BaseLayoutTexts::TT_OPEN_RESULTS);
+        groups.setTooltip(resultsKeys, TT_OPEN_RESULTS);
         applyLayoutClosedSize(layoutParts().sizer.closedSize(window, state));
     }
 

@@ -35,16 +35,10 @@
 
 namespace {
 
-// The texts both toolbars show alike.
-using BaseLiveEventsTexts = clsMainToolbarWindow;
-
 const QString kBaseLiveEventsRemoteEvents = QStringLiteral("remoteEvents");
 const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
 
 } // namespace
-
-const QString MainToolbarBase::COUNT_VALUE_LABEL_FORMAT =
-    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
 
 // ---- Queues and their listeners
 
@@ -263,7 +257,7 @@ void MainToolbarBase::handleAttendanceSessionGeolocationSuspendChanged(QString a
 void MainToolbarBase::setCountLabel(QLabel *label, int count)
 {
     if (label)
-        label->setText(ToolbarCountText::styled(COUNT_VALUE_LABEL_FORMAT, m_largeFontSize, QString::number(count)));
+        label->setText(ToolbarCountText::styled(POLLING_LABEL_STYLE_FORMAT, m_largeFontSize, QString::number(count)));
 }
 
 void MainToolbarBase::handleAttendanceCountsReceived(int attendeesCount, int absentCount, bool geolocationSuspended,
@@ -688,7 +682,7 @@ void MainToolbarBase::handleShowRosterWindow(bool showRoster, int)
         else
             applyToolbarSize(closed);
     }
-    markRosterButton(m_rosterVisible, BaseLiveEventsTexts::TT_CLOSE_ROSTER, BaseLiveEventsTexts::TT_OPEN_ROSTER);
+    markRosterButton(m_rosterVisible, TT_CLOSE_ROSTER, TT_OPEN_ROSTER);
 }
 
 void MainToolbarBase::handleShowParticipantsWindow(bool showParticipants, int)
@@ -712,8 +706,8 @@ void MainToolbarBase::handleShowParticipantsWindow(bool showParticipants, int)
         applyToolbarSize(sizer.closedSize(ToolbarLowerWindow::Participants, state));
     }
     // The participants share the roster's button.
-    markRosterButton(m_participantsVisible, BaseLiveEventsTexts::TT_CLOSE_STUDENT_LIST,
-                     BaseLiveEventsTexts::TT_OPEN_STUDENT_LIST);
+    markRosterButton(m_participantsVisible, TT_CLOSE_STUDENT_LIST,
+                     TT_OPEN_STUDENT_LIST);
 }
 
 void MainToolbarBase::markRosterButton(bool windowShown, const QString &closeText, const QString &openText)

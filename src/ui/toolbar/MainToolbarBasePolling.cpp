@@ -32,18 +32,6 @@ static_assert(MainToolbarBase::CONFIDENCE_COUNTDOWN_INITIAL_SECONDS
                   == clsResultContents::CONFIDENCE_COUNTDOWN_INITIAL_VALUE,
               "the toolbar starts the grace period where the results window does");
 
-namespace {
-
-// The poll settings menu's keys and the header text, as both toolbars'
-// menus and headers have them.
-const QString BasePollingMenuKeyAnonymous = QStringLiteral("anonymous");
-const QString BasePollingMenuKeyConfidence = QStringLiteral("confidence");
-const QString BasePollingMenuValueOn = QStringLiteral("ON");
-const QString BasePollingHeaderFormat =
-    QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
-
-} // namespace
-
 // ---- Hooks with a default
 
 void MainToolbarBase::pollingAnnounceButtonState(const QString &, const QString &)
@@ -64,6 +52,30 @@ void MainToolbarBase::pollingHoldQuizStopButton(const char *functionName)
         stop->setEnabled(false);
     }
     QTimer::singleShot(m_enableStopQuizButtonDelayMs, Qt::CoarseTimer, this, [this] { handleEnableStopQuizButton(); });
+}
+
+void MainToolbarBase::pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed)
+{
+    qCDebug(qxCategory).noquote() << functionName;
+    if (!isSessionResumed)
+        pollingHoldQuizStopButton(functionName);
+    pollingQuizDisplayOpening(isSessionResumed);
+    enterToolbarDisplayMode(MODE_QUIZOPEN, false);
+    pollingQuizDisplayOpened();
+}
+
+void MainToolbarBase::handleStartQuizzingQuestions(bool isSessionResumed)
+{
+    pollingOpenQuizDisplay("handleStartQuizzingQuestions", isSessionResumed);
+    handleBeginQuizzingByType(1, isSessionResumed);
+    if (m_controller)
+        m_controller->setWelcomeMessage(WELCOME_MSG_QUIZZING);
+}
+
+void MainToolbarBase::handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId)
+{
+    pollingOpenQuizDisplay("handlePreAuthoredQuizzingQuestions", isSessionResumed);
+    handleBeginPreAuthoredQuizzingByType(1, isSessionResumed, activityId);
 }
 
 bool MainToolbarBase::pollingPollIsOpen() const
@@ -96,7 +108,7 @@ void MainToolbarBase::pollingSetHeaderForType(int questionType)
         return;
     const QString display =
         clsQuestionV8::getQuestionTypeDisplay(clsQuestionTypes::groupQuestionTypeToNormalQuestionType(questionType));
-    m_pollHeaderLabel->setText(ToolbarCountText::styled(BasePollingHeaderFormat, m_smallFontSize, display));
+    m_pollHeaderLabel->setText(ToolbarCountText::styled(POLLING_LABEL_HEADER_STYLE_FORMAT, m_smallFontSize, display));
 }
 
 void MainToolbarBase::handleStartSession()
@@ -110,19 +122,10 @@ void MainToolbarBase::handleStartSession()
     handleBeginPolling();
 }
 
-void MainToolbarBase::pollingTakeKeyboardFocus()
-{
-    if (globalAccessibility) {
-        activateWindow();
-        setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, this, [this] { updateFocusFrame(); });
-    }
-}
-
 void MainToolbarBase::pollingShowWithFocus()
 {
     show();
-    pollingTakeKeyboardFocus();
+    focusToolbarForAccessibility();
 }
 
 void MainToolbarBase::pollingClearQuizMaps()
@@ -216,10 +219,10 @@ void MainToolbarBase::handleBeginPollingByType(int questionType)
     QString anonymous;
     QString confidence;
     if (pollingAllowsAnonymous()
-        && (!m_settingsMenu || !m_settingsMenu->getSettingValue(BasePollingMenuKeyAnonymous, anonymous)))
+        && (!m_settingsMenu || !m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_ANONYMOUS, anonymous)))
         qCWarning(qxCategory).noquote() << "Failed to get anonymous from settings menu";
     if (m_settingsMenu)
-        m_settingsMenu->getSettingValue(BasePollingMenuKeyConfidence, confidence);
+        m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_CONFIDENCE, confidence);
 
     // The capture reads the new question's settings when it records the
     // question, on a later turn of the event loop. A capture still pending
@@ -232,8 +235,8 @@ void MainToolbarBase::handleBeginPollingByType(int questionType)
         return;
     }
     ++m_currentQuestionNumber;
-    m_pollAnonymous = anonymous == BasePollingMenuValueOn;
-    m_pollConfidence = confidence == BasePollingMenuValueOn;
+    m_pollAnonymous = anonymous == SETTINGS_MENU_VALUE_ON;
+    m_pollConfidence = confidence == SETTINGS_MENU_VALUE_ON;
     m_pollQuestionType = questionType;
     m_pollImageId = imageId;
 
@@ -249,8 +252,7 @@ void MainToolbarBase::handleContinuePollingByType()
                                   << "anon:" << ToolbarLogScrub::flag(m_pollAnonymous) << " confidence:"
                                   << ToolbarLogScrub::flag(m_pollConfidence);
 
-    const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
-        m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
+    const ToolbarPollingDecisions::Countdown countdown = courseCountdown();
     setCountdownMode(countdown.on, countdown.seconds);
     emit on_StartPolling(questionType, countdown.on, countdown.seconds, m_pollAnonymous, m_pollConfidence,
                          m_currentQuestionNumber, imageId);
@@ -585,7 +587,7 @@ void MainToolbarBase::handleGroupsModalClosed(bool isGroupsReadyHintFromModal)
     } else {
         show();
     }
-    pollingTakeKeyboardFocus();
+    focusToolbarForAccessibility();
 }
 
 void MainToolbarBase::adjustPollingActiveLabelsForGroupsQuestion()

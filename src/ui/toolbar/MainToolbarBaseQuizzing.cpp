@@ -40,11 +40,6 @@ using BaseQuizzingParser = clsVellSocketJsonParser;
 
 const QString BaseQuizzing_kStopQuizButton = QStringLiteral("QUIZOPEN.stop");
 const QString BaseQuizzing_kPollMenuButton = QStringLiteral("POLLACT.menu");
-const QString BaseQuizzing_kConfidenceKey = QStringLiteral("confidence");
-const QString BaseQuizzing_kAnonymousKey = QStringLiteral("anonymous");
-const QString BaseQuizzing_kSelectScreenKey = QStringLiteral("selectScreen");
-const QString BaseQuizzing_kOn = QStringLiteral("ON");
-const QString BaseQuizzing_kOff = QStringLiteral("OFF");
 const QString BaseQuizzing_kSelectScreenValue = QStringLiteral("Select Screen...");
 const QString BaseQuizzing_kConfidenceLabel = QStringLiteral("Confidence");
 const int BaseQuizzing_kPollSettingsMenuWidth = 169;
@@ -238,6 +233,11 @@ clsQuestionResults *MainToolbarBase::findQuestionIn(const QList<clsQuestionResul
     }
     qCWarning(qxCategory) << name << (byImageId ? "no match for" : "No match for") << key << "out of:" << list.size();
     return nullptr;
+}
+
+clsQuestionResults *MainToolbarBase::findQuestionByImageId(QString imageId, int *index)
+{
+    return findQuestionIn(m_questions, imageId, true, "findQuestionByImageId", index);
 }
 
 clsQuestionResults *MainToolbarBase::findQuestionByQuestionId(QString questionId, int *index)
@@ -621,13 +621,10 @@ void MainToolbarBase::handleCompareWindowClosed()
 
 // ---- Quiz begin
 
-void MainToolbarBase::quizCountdown(bool &countdownOn, int &seconds)
+ToolbarPollingDecisions::Countdown MainToolbarBase::courseCountdown() const
 {
-    // Decided as for a poll.
-    const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
-        m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
-    countdownOn = countdown.on;
-    seconds = countdown.seconds;
+    return ToolbarPollingDecisions::pollCountdown(m_classInfo ? &m_classInfo->courseSettings() : nullptr,
+                                                  m_countdownMenuOn);
 }
 
 void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isSessionResumed,
@@ -649,10 +646,10 @@ void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isS
     // Read for their log lines only: quiz questions are never anonymous and
     // never collect confidence ratings.
     QString value;
-    if (!m_settingsMenu || !m_settingsMenu->getSettingValue(BaseQuizzing_kAnonymousKey, value))
+    if (!m_settingsMenu || !m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_ANONYMOUS, value))
         qCWarning(qxCategory) << "Failed to get anonymous from settings menu";
     if (m_settingsMenu)
-        m_settingsMenu->getSettingValue(BaseQuizzing_kConfidenceKey, value);
+        m_settingsMenu->getSettingValue(SETTINGS_MENU_KEY_CONFIDENCE, value);
     m_pollAnonymous = false;
     m_pollConfidence = false;
     m_pollQuestionType = questionType;
@@ -664,9 +661,9 @@ void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isS
     // A pre-authored quiz runs as the class session's current activity.
     if (activityId)
         setPreAuthoredQuizActivityId(*activityId);
-    bool countdownOn = false;
-    int seconds = 0;
-    quizCountdown(countdownOn, seconds);
+    const ToolbarPollingDecisions::Countdown countdown = courseCountdown();
+    const bool countdownOn = countdown.on;
+    const int seconds = countdown.seconds;
     setCountdownModeForQuizzing(countdownOn, seconds);
 
     qCDebug(qxCategory) << name
@@ -714,15 +711,15 @@ void MainToolbarBase::handleSelectCaptureOrSecondFeatureFlagChanged(bool flagVal
         qCWarning(qxCategory) << "handleSelectCaptureOrSecondFeatureFlagChanged" << "m_settingsMeu is NULL";
         return;
     }
-    if (!m_settingsMenu->isSettingPresent(BaseQuizzing_kConfidenceKey)) {
-        m_settingsMenu->addItem(BaseQuizzing_kConfidenceKey, BaseQuizzing_kConfidenceLabel,
-                                {BaseQuizzing_kOff, BaseQuizzing_kOn}, QString());
+    if (!m_settingsMenu->isSettingPresent(SETTINGS_MENU_KEY_CONFIDENCE)) {
+        m_settingsMenu->addItem(SETTINGS_MENU_KEY_CONFIDENCE, BaseQuizzing_kConfidenceLabel,
+                                {SETTINGS_MENU_VALUE_OFF, SETTINGS_MENU_VALUE_ON}, QString());
         placePollSettingsMenu();
     }
     // A row cannot be taken out of the list one by one: turning the feature
     // off leaves an existing row.
-    if (flagValue && !m_settingsMenu->isSettingPresent(BaseQuizzing_kSelectScreenKey)) {
-        m_settingsMenu->addItem(BaseQuizzing_kSelectScreenKey, QString(), {BaseQuizzing_kSelectScreenValue},
+    if (flagValue && !m_settingsMenu->isSettingPresent(SETTINGS_MENU_KEY_SELECT_SCREEN)) {
+        m_settingsMenu->addItem(SETTINGS_MENU_KEY_SELECT_SCREEN, QString(), {BaseQuizzing_kSelectScreenValue},
                                 QString());
         placePollSettingsMenu();
     }

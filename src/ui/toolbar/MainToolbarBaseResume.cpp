@@ -355,26 +355,15 @@ void MainToolbarBase::handleActivityAllQuestionsConfidencesReceivedForResumedCla
             }
         }
         if (last && m_settingsMenu)
-            m_settingsMenu->selectItem(QStringLiteral("confidence"), record->m_isConfidenceRatingEnabled
-                                                                         ? QStringLiteral("ON")
-                                                                         : QStringLiteral("OFF"));
+            m_settingsMenu->selectItem(SETTINGS_MENU_KEY_CONFIDENCE, record->m_isConfidenceRatingEnabled
+                                                                         ? SETTINGS_MENU_VALUE_ON
+                                                                         : SETTINGS_MENU_VALUE_OFF);
     }
     m_resumedClassQuestions = m_questions;
     resumeHandOverPollList();
 }
 
 // ---- Running poll and question images of a resumed class
-
-void MainToolbarBase::showPollHeaderForType(int questionType)
-{
-    if (!m_pollHeaderLabel)
-        return;
-    const QString display =
-        clsQuestionV8::getQuestionTypeDisplay(clsQuestionTypes::groupQuestionTypeToNormalQuestionType(questionType));
-    m_pollHeaderLabel->setText(ToolbarCountText::styled(
-        QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>"), m_smallFontSize,
-        display));
-}
 
 clsQuestionResults *MainToolbarBase::resumeRunningLastRecord() const
 {
@@ -390,26 +379,42 @@ void MainToolbarBase::startPollingForResumedSession()
     clsQuestionResults *record = resumeRunningLastRecord();
     if (!record)
         return;
-    const int questionType = record->getQuestionType();
-    m_isPolling = true;
-    m_pollQuestionType = questionType;
-    if (m_courseSession)
-        m_courseSession->handlePollStartedForResumedSession(record->m_sessionId, questionType,
-                                                            record->m_questionIndex, record->m_questionUuid);
-    enterToolbarDisplayMode(MODE_POLLACT, false);
+    runAdoptedPoll(
+        record, false,
+        [this, record] {
+            if (m_courseSession)
+                m_courseSession->handlePollStartedForResumedSession(record->m_sessionId, record->getQuestionType(),
+                                                                    record->m_questionIndex, record->m_questionUuid);
+        },
+        [this] { return resumeRunningLastRecord(); });
+}
 
-    const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
-        m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
+void MainToolbarBase::runAdoptedPoll(clsQuestionResults *record, bool startedElsewhere,
+                                     const std::function<void()> &adopt,
+                                     const std::function<clsQuestionResults *()> &current)
+{
+    const int questionType = record->getQuestionType();
+    if (startedElsewhere)
+        pollingSetPollRunning(true);
+    else
+        m_isPolling = true;
+    m_pollQuestionType = questionType;
+    adopt();
+    enterToolbarDisplayMode(MODE_POLLACT, false);
+    if (startedElsewhere)
+        assertScreenPlacement(height());
+
+    const ToolbarPollingDecisions::Countdown countdown = courseCountdown();
     setCountdownMode(countdown.on, countdown.seconds);
     if (m_pollCountdownWidget)
         m_pollCountdownWidget->startTimer();
 
     // The class session's confirmation may have changed the list meanwhile.
-    if (resumeRunningLastRecord() != record)
+    if (current() != record)
         return;
     if (m_questionTypeCombo)
         m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(questionType));
-    showPollHeaderForType(questionType);
+    pollingSetHeaderForType(questionType);
     if (isGroupsQuestion()) {
         updatePresentGroupsCount();
         adjustPollingActiveLabelsForGroupsQuestion();

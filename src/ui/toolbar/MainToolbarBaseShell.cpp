@@ -1,6 +1,7 @@
 #include "ui/toolbar/MainToolbarBase.h"
 
 #include "api/clsPollingQuestionWorker.h"
+#include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
 #include "capturecode/CaptureController.h"
 #include "capturecode/ScreenCaptureIndicator.h"
@@ -10,6 +11,7 @@
 #include "implementations/Controller.h"
 #include "implementations/screenshot/IScreenshot.h"
 #include "platforms/PMNotifier.h"
+#include "ui/animation/clsAnimator.h"
 #include "ui/toolbar/clsMouseTracker.h"
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsErrorMask.h"
@@ -81,6 +83,29 @@ const QString MainToolbarBase::STYLE_TARGET_CANCEL = QStringLiteral(
 const QString MainToolbarBase::SETTINGS_MENU_KEY_ANONYMOUS = QStringLiteral("anonymous");
 const QString MainToolbarBase::SETTINGS_MENU_VALUE_ON = QStringLiteral("ON");
 const QString MainToolbarBase::SETTINGS_MENU_VALUE_OFF = QStringLiteral("OFF");
+const QString MainToolbarBase::SETTINGS_MENU_KEY_COUNTDOWN = QStringLiteral("countdown");
+const QString MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN = QStringLiteral("captureScreen");
+const QString MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES = QStringLiteral("manageScreenCaptures");
+const QString MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN = QStringLiteral("selectScreen");
+const QString MainToolbarBase::SETTINGS_MENU_KEY_CONFIDENCE = QStringLiteral("confidence");
+const QString MainToolbarBase::SETTINGS_MENU_NAME_CAPTURE_SCREEN = QStringLiteral("Capture Screen");
+const QString MainToolbarBase::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES = QStringLiteral("Manage Screen Captures");
+const QString MainToolbarBase::SETTINGS_MENU_NAME_SELECT_SCREEN = QStringLiteral("Select Screen");
+const QString MainToolbarBase::POLLING_LABEL_HEADER_STYLE_FORMAT =
+    QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
+const QString MainToolbarBase::POLLING_LABEL_STYLE_FORMAT =
+    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
+const QString MainToolbarBase::TT_OPEN_RESULTS = QStringLiteral("Open Results Panel");
+const QString MainToolbarBase::TT_CLOSE_RESULTS = QStringLiteral("Close Results Panel");
+const QString MainToolbarBase::TT_OPEN_ROSTER = QStringLiteral("Open Roster");
+const QString MainToolbarBase::TT_CLOSE_ROSTER = QStringLiteral("Close Roster");
+const QString MainToolbarBase::TT_OPEN_STUDENT_LIST = QStringLiteral("Open Student List");
+const QString MainToolbarBase::TT_CLOSE_STUDENT_LIST = QStringLiteral("Close Student List");
+const QString MainToolbarBase::TT_LOCATION_ON = QStringLiteral("Turn off location requirement");
+const QString MainToolbarBase::TT_LOCATION_OFF = QStringLiteral("Turn on location requirement");
+const QString MainToolbarBase::InstructorRemoteJsonKey = QStringLiteral("instructorRemote");
+const QString MainToolbarBase::EnableKeyboardShortcutsJsonKey = QStringLiteral("enableKeyboardShortcuts");
+const QString MainToolbarBase::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING");
 
 // What the capture sequence asks of the toolbar.
 class MainToolbarBase::ShellCaptureHost : public IToolbarCaptureHost
@@ -1202,4 +1227,58 @@ void MainToolbarBase::releaseSharedMenusAndDialogs()
         m_fatalErrorDialog = nullptr;
     }
     handleDestroyCompareWindow();
+}
+
+void MainToolbarBase::tearDownToolbar(const Teardown &own)
+{
+    stopCallersBeforeTeardown();
+    QList<QTimer **> timers = own.ownTimers;
+    timers << &m_animationTimer;
+    for (QTimer **timer : std::as_const(timers)) {
+        if (*timer) {
+            (*timer)->stop();
+            (*timer)->deleteLater();
+            *timer = nullptr;
+        }
+    }
+    if (m_classInfo) {
+        disconnect(m_classInfo, nullptr, this, nullptr);
+        if (m_mainWindow)
+            disconnect(m_classInfo, &clsVellClassInfo::on_receivedUserProfile, m_mainWindow,
+                       &MainWindow::handleUpdatedUserProfile);
+        if (m_resultsWindow)
+            disconnect(m_classInfo, &clsVellClassInfo::on_receivedExcludedWords, m_resultsWindow,
+                       &clsResultsWindow::handleExcludedWordMapUpdate);
+    }
+
+    releaseSharedToolbarWidgets(own.mainButtons, own.mainButtonCount);
+    m_pollHeaderLabel = nullptr;
+    m_responsesLabel = nullptr;
+    for (QList<QWidget *> *row : {&m_pollingRowWidgets, &m_quizzingRowWidgets}) {
+        for (QWidget *widget : std::as_const(*row)) {
+            if (widget)
+                widget->deleteLater();
+        }
+        row->clear();
+    }
+    for (QLabel *label : std::as_const(m_attendanceLabels)) {
+        if (label)
+            label->deleteLater();
+    }
+    m_attendanceLabels.clear();
+    for (clsAnimator **animator : {&m_mainButtonAnimator, &m_pollingButtonAnimator, &m_quizzingButtonAnimator,
+                                   &m_locationButtonAnimator, &m_bluetoothButtonAnimator}) {
+        if (*animator)
+            (*animator)->deleteLater();
+        *animator = nullptr;
+    }
+    releaseSharedMenusAndDialogs();
+    if (m_resultsWindow) {
+        m_resultsWindow->deleteLater();
+        m_resultsWindow = nullptr;
+    }
+    if (own.releaseOwn)
+        own.releaseOwn();
+    closeAndForget(m_groupsModal);
+    releaseCaptureObjects();
 }

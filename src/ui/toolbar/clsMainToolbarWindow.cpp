@@ -62,31 +62,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-const QString clsMainToolbarWindow::POLLING_LABEL_HEADER_STYLE_FORMAT =
-    QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
-const QString clsMainToolbarWindow::POLLING_LABEL_STYLE_FORMAT =
-    QStringLiteral("<span style='font-family:\"Open Sans\"; font-weight: 500; font-size:%1pt;'>%2</span>");
-const QString clsMainToolbarWindow::SETTINGS_MENU_KEY_COUNTDOWN = QStringLiteral("countdown");
-const QString clsMainToolbarWindow::SETTINGS_MENU_KEY_CAPTURE_SCREEN = QStringLiteral("captureScreen");
-const QString clsMainToolbarWindow::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES = QStringLiteral("manageScreenCaptures");
-const QString clsMainToolbarWindow::SETTINGS_MENU_KEY_SELECT_SCREEN = QStringLiteral("selectScreen");
-const QString clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE = QStringLiteral("confidence");
-const QString clsMainToolbarWindow::SETTINGS_MENU_NAME_CAPTURE_SCREEN = QStringLiteral("Capture Screen");
-const QString clsMainToolbarWindow::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES = QStringLiteral("Manage Screen Captures");
-const QString clsMainToolbarWindow::SETTINGS_MENU_NAME_SELECT_SCREEN = QStringLiteral("Select Screen");
-const QString clsMainToolbarWindow::TT_COLLAPSE_MAIN = QStringLiteral("Collapse Toolbar");
-const QString clsMainToolbarWindow::TT_EXPAND_MAIN = QStringLiteral("Expand Toolbar");
-const QString clsMainToolbarWindow::TT_OPEN_RESULTS = QStringLiteral("Open Results Panel");
-const QString clsMainToolbarWindow::TT_CLOSE_RESULTS = QStringLiteral("Close Results Panel");
-const QString clsMainToolbarWindow::TT_OPEN_ROSTER = QStringLiteral("Open Roster");
-const QString clsMainToolbarWindow::TT_CLOSE_ROSTER = QStringLiteral("Close Roster");
 const QString clsMainToolbarWindow::TT_PARTICIPANTS = QStringLiteral("Participants");
-const QString clsMainToolbarWindow::TT_OPEN_STUDENT_LIST = QStringLiteral("Open Student List");
-const QString clsMainToolbarWindow::TT_CLOSE_STUDENT_LIST = QStringLiteral("Close Student List");
 const QString clsMainToolbarWindow::TT_POLLING_OPTIONS = QStringLiteral("Polling Options");
 const QString clsMainToolbarWindow::TT_BACK_TO_CLASS = QStringLiteral("Back to Class Toolbar");
-const QString clsMainToolbarWindow::TT_LOCATION_ON = QStringLiteral("Turn off location requirement");
-const QString clsMainToolbarWindow::TT_LOCATION_OFF = QStringLiteral("Turn on location requirement");
 const QString clsMainToolbarWindow::TT_BLUETOOTH_ON = QStringLiteral("Turn off Bluetooth requirement");
 const QString clsMainToolbarWindow::TT_BLUETOOTH_OFF = QStringLiteral("Turn on Bluetooth requirement");
 const QString clsMainToolbarWindow::MAIN_TOOLBAR_BTN_PREFIX[MAIN_BUTTON_COUNT] = {
@@ -105,11 +83,7 @@ const QString clsMainToolbarWindow::SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT] 
 const QString clsMainToolbarWindow::TOOLTIP_TEXT[MAIN_BUTTON_COUNT] = {
     QStringLiteral("Polling"), QStringLiteral("Quizzing"), QStringLiteral("Attendees"), QStringLiteral("Groups"),
     QStringLiteral("Tools"),   QStringLiteral("More"),     QStringLiteral("End Class Session")};
-const QString clsMainToolbarWindow::TOOLTIP_EMPTY;
-const QString clsMainToolbarWindow::InstructorRemoteJsonKey = QStringLiteral("instructorRemote");
-const QString clsMainToolbarWindow::EnableKeyboardShortcutsJsonKey = QStringLiteral("enableKeyboardShortcuts");
 const QString clsMainToolbarWindow::WELCOME_MSG_WELCOME = QStringLiteral("WELCOME");
-const QString clsMainToolbarWindow::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING");
 
 
 clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
@@ -192,81 +166,14 @@ void clsMainToolbarWindow::createQuizSetupWindows()
 clsMainToolbarWindow::~clsMainToolbarWindow()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before stopping the threads that call in";
-    stopCallersBeforeTeardown();
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before handling m_generalTimer";
-    for (QTimer **timer : {&m_animationTimer}) {
-        if (*timer) {
-            (*timer)->stop();
-            (*timer)->deleteLater();
-            *timer = nullptr;
-        }
-    }
-
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before handling m_classInfo";
-    if (m_classInfo) {
-        disconnect(m_classInfo, nullptr, this, nullptr);
-        if (m_mainWindow)
-            disconnect(m_classInfo, &clsVellClassInfo::on_receivedUserProfile, m_mainWindow,
-                       &MainWindow::handleUpdatedUserProfile);
-        if (m_resultsWindow)
-            disconnect(m_classInfo, &clsVellClassInfo::on_receivedExcludedWords, m_resultsWindow,
-                       &clsResultsWindow::handleExcludedWordMapUpdate);
-    }
-
-
-    releaseSharedToolbarWidgets(m_svgButton, MAIN_BUTTON_COUNT);
-    m_pollHeaderLabel = nullptr;
-    m_responsesLabel = nullptr;
-    for (QList<QWidget *> *row : {&m_pollingRowWidgets, &m_quizzingRowWidgets}) {
-        for (QWidget *widget : std::as_const(*row)) {
-            if (widget)
-                widget->deleteLater();
-        }
-        row->clear();
-    }
-
-    for (clsAnimator **animator : {&m_mainButtonAnimator, &m_pollingButtonAnimator, &m_quizzingButtonAnimator,
-                                   &m_locationButtonAnimator, &m_bluetoothButtonAnimator}) {
-        if (*animator)
-            (*animator)->deleteLater();
-        *animator = nullptr;
-    }
-    // Made without parent: nothing else would let go of it.
-    if (m_confirmResumeDialog) {
-        m_confirmResumeDialog->deleteLater();
-        m_confirmResumeDialog = nullptr;
-    }
-    releaseSharedMenusAndDialogs();
-
-    if (m_resultsWindow) {
-        qCDebug(qxCategory).noquote() << "call m_resultsWindow->deleteLater()";
-        m_resultsWindow->deleteLater();
-        m_resultsWindow = nullptr;
-    }
-
-    qCDebug(qxCategory).noquote() << "call m_quizzingV2Setup->deleteLater()";
-    for (QWidget *window : {static_cast<QWidget *>(m_quizSetupWindow), static_cast<QWidget *>(m_quizWithPreAuthoredSetupWindow),
-                            static_cast<QWidget *>(m_preAuthoredQuizSelection),
-                            static_cast<QWidget *>(m_qmlQuizSelectionDialog)}) {
-        if (!window)
-            continue;
-        window->close();
-        window->deleteLater();
-    }
-    m_quizSetupWindow = nullptr;
-    m_quizWithPreAuthoredSetupWindow = nullptr;
-    m_preAuthoredQuizSelection = nullptr;
-    m_qmlQuizSelectionDialog = nullptr;
-
-    if (m_groupsModal) {
-        qCDebug(qxCategory).noquote() << "m_groupsModal is not Q_NULLPTR";
-        m_groupsModal->close();
-        m_groupsModal->deleteLater();
-        m_groupsModal = nullptr;
-    }
-
-    releaseCaptureObjects();
-
+    tearDownToolbar({m_svgButton, MAIN_BUTTON_COUNT, {}, [this] {
+                         // Made without parent: nothing else would let go of it.
+                         forgetLater(m_confirmResumeDialog);
+                         closeAndForget(m_quizSetupWindow);
+                         closeAndForget(m_quizWithPreAuthoredSetupWindow);
+                         closeAndForget(m_preAuthoredQuizSelection);
+                         closeAndForget(m_qmlQuizSelectionDialog);
+                     }});
     if (g_singleton == this)
         g_singleton = nullptr;
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "reached the end of destructor";

@@ -93,40 +93,16 @@ public:
     // Main-button indexes: every per-button array below uses them.
     static constexpr int MAIN_BUTTON_COUNT = 7;
 
-    static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
-    static const QString POLLING_LABEL_STYLE_FORMAT;
-    static const QString SETTINGS_MENU_KEY_COUNTDOWN;
-    static const QString SETTINGS_MENU_KEY_CAPTURE_SCREEN;
-    static const QString SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES;
-    static const QString SETTINGS_MENU_KEY_SELECT_SCREEN;
-    static const QString SETTINGS_MENU_KEY_CONFIDENCE;
-    static const QString SETTINGS_MENU_NAME_CAPTURE_SCREEN;
-    static const QString SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES;
-    static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
-    static const QString TT_COLLAPSE_MAIN;
-    static const QString TT_EXPAND_MAIN;
-    static const QString TT_OPEN_RESULTS;
-    static const QString TT_CLOSE_RESULTS;
-    static const QString TT_OPEN_ROSTER;
-    static const QString TT_CLOSE_ROSTER;
     static const QString TT_PARTICIPANTS;
-    static const QString TT_OPEN_STUDENT_LIST;
-    static const QString TT_CLOSE_STUDENT_LIST;
     static const QString TT_POLLING_OPTIONS;
     static const QString TT_BACK_TO_CLASS;
-    static const QString TT_LOCATION_ON;
-    static const QString TT_LOCATION_OFF;
     static const QString TT_BLUETOOTH_ON;
     static const QString TT_BLUETOOTH_OFF;
     static const QString MAIN_TOOLBAR_BTN_PREFIX[MAIN_BUTTON_COUNT];
     static const QString SVG_RESOURCE_ENABLED_V3[MAIN_BUTTON_COUNT];
     static const QString SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT];
     static const QString TOOLTIP_TEXT[MAIN_BUTTON_COUNT];
-    static const QString TOOLTIP_EMPTY;
-    static const QString InstructorRemoteJsonKey;
-    static const QString EnableKeyboardShortcutsJsonKey;
     static const QString WELCOME_MSG_WELCOME;
-    static const QString WELCOME_MSG_QUIZZING;
 
     clsMainToolbarWindow(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
                          IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent = nullptr);
@@ -301,12 +277,8 @@ private:
 public:
 public slots:
     void handleCreateQuiz() override;
-    void handleStartQuizzingQuestions(bool isSessionResumed) override;
-    void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
 protected slots:
     void handleQuizQuestionStopRequested(QString quizId) override;
-public:
-    clsQuestionResults *findQuestionByImageId(QString, int *) override;
 private:
     // Polling: members of this group
 public:
@@ -324,8 +296,10 @@ protected:
     bool pollingAllowsAnonymous() const override;
     void pollingAnnounceButtonState(const QString &key, const QString &state) override;
     void pollingShowForQuiz() override;
-    // Opening a quiz, common to quick-start and pre-authored.
-    void pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed);
+    // A quiz a live event started closes the windows in its way; the
+    // toolbar, grown by the quiz row, is placed again.
+    void pollingQuizDisplayOpening(bool isSessionResumed) override;
+    void pollingQuizDisplayOpened() override;
 
 private:
     // Polling: end

@@ -236,23 +236,13 @@ void clsMainToolbarWindow::setupMainToolbarButtons()
     if (toolsSupported)
         m_mainToolsWidth += BUTTONS_MAIN_SIZE;
 
-    for (clsMainToolbarSvgButton *&button : m_svgButton)
-        discardMainToolbarButton(button);
-
-    int x = BUTTONS_MAIN_ROW_LEFT;
-    for (int i = 0; i < MAIN_BUTTON_COUNT; ++i) {
-        const bool absent = (i == BUTTONS_TOOLS && !toolsSupported) || (i == BUTTONS_MORE && !m_v2ScreenCaptureFeatureFlag);
-        if (absent) {
-            qCDebug(qxCategory) << (i == BUTTONS_TOOLS ? "create a TOOLBAR_BTN_TOOLS button without a parent"
-                                                       : "create a TOOLBAR_BTN_MAIN_MORE button without a parent");
-            m_svgButton[i] = createMainToolbarButtonPlaceholder();
-            continue;
-        }
-        m_svgButton[i] = createMainToolbarButton(QRect(x, BUTTONS_MAIN_ROW_TOP, BUTTONS_MAIN_SIZE, BUTTONS_MAIN_SIZE),
-                                                 SVG_RESOURCE_ENABLED_V3[i], SVG_RESOURCE_DISABLED_V3[i],
-                                                 MAIN_TOOLBAR_BTN_PREFIX[i], TOOLTIP_TEXT[i]);
-        x += BUTTONS_MAIN_SIZE;
-    }
+    const bool moreSupported = m_v2ScreenCaptureFeatureFlag;
+    buildMainButtonRow(m_svgButton, MAIN_BUTTON_COUNT,
+                       {SVG_RESOURCE_ENABLED_V3, SVG_RESOURCE_DISABLED_V3, MAIN_TOOLBAR_BTN_PREFIX, TOOLTIP_TEXT},
+                       QPoint(BUTTONS_MAIN_ROW_LEFT, BUTTONS_MAIN_ROW_TOP), BUTTONS_MAIN_SIZE,
+                       [toolsSupported, moreSupported](int i) {
+                           return (i == BUTTONS_TOOLS && !toolsSupported) || (i == BUTTONS_MORE && !moreSupported);
+                       });
 
     if (clsVellTheme *theme = m_themeManager ? m_themeManager->getCurrent() : nullptr) {
         m_mainBackgroundColor = theme->getColor(QStringLiteral("toolbar/main/background"));

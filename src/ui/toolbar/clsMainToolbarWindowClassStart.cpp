@@ -40,9 +40,6 @@
 
 namespace {
 
-const QString ClassStart_kSettingAnonymous = QStringLiteral("anonymous");
-const QString ClassStart_kSettingConfidence = QStringLiteral("confidence");
-const QString ClassStart_kValueOff = QStringLiteral("OFF");
 const QString ClassStart_kBluetoothButton = QStringLiteral("ATTENDANCEACT.bluetooth");
 constexpr int ClassStart_kExitButton = 6;
 constexpr int ClassStart_kPollingButton = 0;
@@ -68,9 +65,9 @@ void clsMainToolbarWindow::resetPollSettingsForNewCourse()
 {
     if (!m_settingsMenu)
         return;
-    m_settingsMenu->selectItem(ClassStart_kSettingAnonymous, ClassStart_kValueOff);
-    if (m_settingsMenu->isSettingPresent(ClassStart_kSettingConfidence))
-        m_settingsMenu->selectItem(ClassStart_kSettingConfidence, ClassStart_kValueOff);
+    m_settingsMenu->selectItem(SETTINGS_MENU_KEY_ANONYMOUS, SETTINGS_MENU_VALUE_OFF);
+    if (m_settingsMenu->isSettingPresent(SETTINGS_MENU_KEY_CONFIDENCE))
+        m_settingsMenu->selectItem(SETTINGS_MENU_KEY_CONFIDENCE, SETTINGS_MENU_VALUE_OFF);
     // The responses caption of the running-poll row loses its anonymous wording.
     if (m_responsesLabel)
         m_responsesLabel->setText(

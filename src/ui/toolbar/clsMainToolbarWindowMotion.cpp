@@ -34,7 +34,6 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
-#include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/VellDebugOutput.h"
@@ -77,31 +76,7 @@ void clsMainToolbarWindow::onShowHide(bool pVarShow)
         return;
     }
     showWithBookkeeping(s_onShowHideCount, "onShowHide");
-    m_courseStartDecision = 0;
-    m_startClassOption = START_CLASS_NONE;
-    if (m_launchDirective.isEmpty()) {
-        qCDebug(qxCategory) << "onShowHide" << "course start decision" << m_courseStartDecision;
-        return;
-    }
-    qCDebug(qxCategory) << "onShowHide" << "processing launch directive" << m_launchDirective;
-    switch (ToolbarStartDecision::readLaunchDirective(m_launchDirective)) {
-    case ToolbarStartDecision::LaunchDirective::StartClass:
-        m_courseStartDecision = 1;
-        break;
-    case ToolbarStartDecision::LaunchDirective::StartPoll:
-        enterToolbarDisplayMode(MODE_POLLING, false);
-        m_courseStartDecision = 1;
-        break;
-    case ToolbarStartDecision::LaunchDirective::StartQuiz:
-        showQuizzingSetup();
-        m_courseStartDecision = 1;
-        break;
-    case ToolbarStartDecision::LaunchDirective::None:
-    case ToolbarStartDecision::LaunchDirective::Unrecognized:
-        qCCritical(qxCategory) << "unrecognized directive" << m_launchDirective;
-        break;
-    }
-    m_launchDirective.clear();
+    processLaunchDirective("onShowHide", true);
 }
 
 bool clsMainToolbarWindow::hasAttendanceBluetoothButton()

@@ -75,46 +75,15 @@ void clsMainToolbarWindow::handleCreateQuiz()
                       settings->m_pointsForCorrectResp, settings->m_pointsPerQuestion, settings->m_isShareResults);
 }
 
-void clsMainToolbarWindow::pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed)
+void clsMainToolbarWindow::pollingQuizDisplayOpening(bool)
 {
-    if (!isSessionResumed)
-        pollingHoldQuizStopButton(functionName);
     if (m_quizStartedFromPushEvent)
         closeOpenWindowsToStartActivityFromPusherEvent();
-    enterToolbarDisplayMode(MODE_QUIZOPEN, false);
+}
+
+void clsMainToolbarWindow::pollingQuizDisplayOpened()
+{
     assertScreenPlacement(width());
-}
-
-void clsMainToolbarWindow::handleStartQuizzingQuestions(bool isSessionResumed)
-{
-    qCDebug(qxCategory).noquote() << "handleStartQuizzingQuestions";
-    pollingOpenQuizDisplay("handleStartQuizzingQuestions", isSessionResumed);
-    handleBeginQuizzingByType(1, isSessionResumed);
-    if (m_controller)
-        m_controller->setWelcomeMessage(WELCOME_MSG_QUIZZING);
-}
-
-void clsMainToolbarWindow::handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId)
-{
-    qCDebug(qxCategory).noquote() << "handlePreAuthoredQuizzingQuestions";
-    pollingOpenQuizDisplay("handlePreAuthoredQuizzingQuestions", isSessionResumed);
-    handleBeginPreAuthoredQuizzingByType(1, isSessionResumed, activityId);
-}
-
-clsQuestionResults *clsMainToolbarWindow::findQuestionByImageId(QString imageId, int *index)
-{
-    // Records taken over from elsewhere have no image id: none matches "".
-    for (int i = 0; !imageId.isEmpty() && i < m_questions.size(); ++i) {
-        clsQuestionResults *record = m_questions.at(i);
-        if (record && record->m_imageId == imageId) {
-            if (index)
-                *index = i;
-            return record;
-        }
-    }
-    if (index)
-        *index = -1;
-    return nullptr;
 }
 
 void clsMainToolbarWindow::handleQuizQuestionStopRequested(QString quizId)
@@ -151,43 +120,17 @@ void clsMainToolbarWindow::startPollingForPusherQuestionStartEvent()
         || m_questions.last()->m_questionState != clsQuestionResults::STATE_RUNNING)
         return;
     clsQuestionResults *record = m_questions.last();
-    pollingSetPollRunning(true);
-    m_pollQuestionType = record->m_questionType;
-
-    if (m_courseSession)
-        m_courseSession->handlePollStartedOnPusherEvent(record->m_sessionId, record->m_activityId,
-                                                        record->m_questionType, record->m_questionIndex,
-                                                        record->m_questionUuid);
-    closeOpenWindowsToStartActivityFromPusherEvent();
-    enterToolbarDisplayMode(MODE_POLLACT, false);
-    assertScreenPlacement(height());
-
-    const ToolbarPollingDecisions::Countdown countdown = ToolbarPollingDecisions::pollCountdown(
-        m_classInfo ? &m_classInfo->courseSettings() : nullptr, m_countdownMenuOn);
-    setCountdownMode(countdown.on, countdown.seconds);
-    if (m_pollCountdownWidget)
-        m_pollCountdownWidget->startTimer();
-
-    // The record may have gone while the class session's confirmation ran.
-    if (m_questions.isEmpty() || m_questions.last() != record)
-        return;
-    if (m_questionTypeCombo)
-        m_questionTypeCombo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(record->m_questionType));
-    pollingSetHeaderForType(record->m_questionType);
-    if (isGroupsQuestion()) {
-        updatePresentGroupsCount();
-        adjustPollingActiveLabelsForGroupsQuestion();
-    }
-
-    const int respondentCount =
-        record->m_questionType == clsQuestionTypes::POLL_QUESTION_MA ? 0 : record->getResponseCount();
-    const AnswerBody answerBody = record->getAnswerBody();
-    const QMap<QString, int> answers = record->getAnswers();
-    const QMap<QString, int> answersSecond = record->getAnswersSecond();
-    handleRespondentCountChanged(respondentCount, record->m_questionType, answerBody, answers, answersSecond);
-    if (MainWindow::g_singleton)
-        MainWindow::g_singleton->handleQuestionRespondentChanged(respondentCount, record->m_questionType, answerBody,
-                                                                 answers, answersSecond);
+    runAdoptedPoll(
+        record, true,
+        [this, record] {
+            if (m_courseSession)
+                m_courseSession->handlePollStartedOnPusherEvent(record->m_sessionId, record->m_activityId,
+                                                                record->m_questionType, record->m_questionIndex,
+                                                                record->m_questionUuid);
+            closeOpenWindowsToStartActivityFromPusherEvent();
+        },
+        // The record may have gone while the class session's confirmation ran.
+        [this] { return m_questions.isEmpty() ? nullptr : m_questions.last(); });
 }
 
 void clsMainToolbarWindow::closeOpenWindowsToStartActivityFromPusherEvent()

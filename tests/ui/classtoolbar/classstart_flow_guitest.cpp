@@ -28,6 +28,7 @@ public:
     using clsMainToolbarWindow::handleReceivedClassStatus;
     using clsMainToolbarWindow::handleReceivedUserProfile;
     using clsMainToolbarWindow::onSetCourseId;
+    using clsMainToolbarWindow::onShowHide;
     using clsMainToolbarWindow::resetCourseStartDecision;
     using IMainToolbarWindow::m_courseId;
     using IMainToolbarWindow::m_courseSession;
@@ -127,6 +128,13 @@ TEST(ClassStartFlow, LaunchDirectivesActOnceAndOnlyKnownOnesDecide)
         toolbar.resetCourseStartDecision();
         EXPECT_EQ(toolbar.m_courseStartDecision, 0);
     }
+}
+
+// Showing the class toolbar acts on every known directive, "startquiz" too.
+TEST(ClassStartFlow, ADirectiveTheShowActedOnResumesTheOpenClassUnasked)
+{
+    expectShownDirectiveDecidesTheResume<ClassStartToolbar>("startclass", false);
+    expectShownDirectiveDecidesTheResume<ClassStartToolbar>("startquiz", false);
 }
 
 TEST(ClassStartFlow, OnlyTheSignedInUsersProfileNamesTheInstructorRemote)

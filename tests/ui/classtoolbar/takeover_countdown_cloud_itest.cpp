@@ -9,6 +9,7 @@
 #include "data/clsQuestionResults.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
 
+#include "support/LogCapture.h"
 #include "support/QtText.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,24 @@ TEST_F(TakeOverCountdown, APollStartedElsewhereIsTakenOverCountsDownAndEndsItsel
 
     expectPollRunsOut(questionId);
     EXPECT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
+}
+
+// The class session confirms a poll taken over with no image of this
+// toolbar's: the look-up of the confirmed record says it found none, and the
+// record the live event made keeps the poll.
+TEST_F(TakeOverCountdown, ATakenOverPollsConfirmationSaysNoRecordHasItsImage)
+{
+    toolbar->updateMultiControllerFeatureFlag();
+    ASSERT_TRUE(startClass("COUNT_UP"));
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
+
+    LogCapture log(LogCapture::Warnings);
+    const std::string questionId = pollStartedElsewhere();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_pollStartConfirmed && toolbar->m_questions.size() == 1; }))
+        << "the toolbar did not take the poll over";
+    EXPECT_TRUE(log.has(R"(findQuestionByImageId no match for "" out of: 1)")) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(toolbar->m_questions.last()->m_questionUuid, QString::fromStdString(questionId));
 }
 
 } // namespace

@@ -58,6 +58,7 @@ public:
     using EventToolbar::m_instructorRemoteId;
     using EventToolbar::m_reopenBackoff;
     using EventToolbar::handleSessionStartStop;
+    using EventToolbar::onShowHide;
 
     // Plain widget event handling, so queued calls reach the toolbar here
     // whatever the toolbar's own event() does with other events.
@@ -124,6 +125,13 @@ TEST(EventClassStart, TheStatusDecidesBetweenANewEventTheResumePromptAndAnUnaske
         toolbar.showAndRaise();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// Showing the event toolbar only notes "startquiz": the instructor is asked.
+TEST(EventClassStart, ADirectiveTheShowActedOnResumesTheOpenMeetingUnasked)
+{
+    expectShownDirectiveDecidesTheResume<ClassStartEventToolbar>("startclass", false);
+    expectShownDirectiveDecidesTheResume<ClassStartEventToolbar>("startquiz", true);
 }
 
 TEST(EventClassStart, ThePromptsAnswersResumeOrCancelAndALateAnswerChangesNothing)

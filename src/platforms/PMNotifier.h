@@ -163,6 +163,14 @@ private:
     void joinAllDesktops(QWidget *window);
     // Stays-on-top for a level above NORMAL_LEVEL, not for one at or below.
     void applyLevel(WId windowId, int level);
+    // Presses, focus changes, shows and new native windows watched
+    // application-wide, from the first window something is kept for.
+    void watchApplication();
+    // What is kept for the window follows it when Qt gives it a new native
+    // window.
+    void followNativeWindow(QWidget *window);
+    // The level, key request and buttons kept under `before` now kept under `after`.
+    void moveNativeWindowState(WId before, WId after);
     void stopWatching();
 
     LogindSleepWatcher *m_sleepWatcher = nullptr;
@@ -171,7 +179,8 @@ private:
     mutable QMutex m_levelsMutex;
     QHash<WId, int> m_levels;
     QSet<WId> m_keyOnlyIfNeeded;
-    // Presses and focus changes are watched application-wide once a panel exists.
+    // Presses and focus changes are watched application-wide once a window
+    // has something kept for it.
     bool m_watchingPresses = false;
     // Closable and miniaturizable bits of windows without a title bar.
     QHash<WId, unsigned> m_untitledButtons;

@@ -582,9 +582,15 @@ void PMNotifier::makePanelKeyWithoutActivating(WId windowId)
     // the window is activated; the guards keep it from taking focus it could
     // not take on its own.
     QWidget *window = view->window();
-    if (!window->isVisible() || window->isActiveWindow()
-        || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    if (!window->isVisible() || window->isActiveWindow())
         return;
+    if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+        // A panel that takes the keyboard only when needed can still be
+        // made key; another window that refuses the keyboard cannot.
+        if (becomesKeyOnlyIfNeeded(window->internalWinId()))
+            takeKeyboardForTyping(window);
+        return;
+    }
     window->activateWindow();
 }
 

@@ -72,8 +72,9 @@ public:
     // Lifts the window to the popup level and brings it to the front even
     // though the application is not the active one.
     void _orderFrontRegardless(WId windowId);
-    // Gives the window the keyboard when it is shown, can take it and does
-    // not hold it already; nothing otherwise.
+    // Gives the window the keyboard when it is shown, can take it (a window
+    // that refuses the keyboard can only when it takes it only if needed)
+    // and does not hold it already; nothing otherwise.
     void makePanelKeyWithoutActivating(WId windowId);
 
     // Sets the window's level to 1001 plus offset.

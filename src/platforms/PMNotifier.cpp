@@ -122,6 +122,7 @@ void PMNotifier::applyLevel(WId windowId, int level)
     QWidget *window = pmNotifierWindowOf(windowId);
     if (!window)
         return;
+    followNativeWindow(window);
     const bool onTop = level > NORMAL_LEVEL;
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
@@ -196,6 +197,7 @@ void PMNotifier::setStyleMask(WId windowId, unsigned mask)
         else
             m_untitledButtons.insert(id, buttonBits);
     }
+    followNativeWindow(window);
 
     // X11 window managers offer resizing unless the minimum and maximum
     // sizes are equal.
@@ -222,7 +224,12 @@ void PMNotifier::setWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags)
     const WId after = window->winId();
     if (shown)
         window->show();
-    if (before == 0 || before == after)
+    moveNativeWindowState(before, after);
+}
+
+void PMNotifier::moveNativeWindowState(WId before, WId after)
+{
+    if (before == 0 || after == 0 || before == after)
         return;
     QMutexLocker lock(&m_levelsMutex);
     if (m_levels.contains(before))
@@ -237,6 +244,8 @@ namespace {
 
 // Set on windows that platformInitToolbar put on every desktop.
 const char *const kPmAllDesktopsProperty = "_qx_allDesktops";
+// The native window a window's level, key request and buttons are kept under.
+const char *const kPmNativeWindowProperty = "_qx_nativeWindow";
 
 // The top-most visible item under the point of the scene, as Qt Quick
 // delivers a press: children before their parent, whatever the parent's own
@@ -336,15 +345,26 @@ void PMNotifier::setBecomesKeyOnlyIfNeeded(WId windowId)
     // manager frames and stacks it, and not taking the keyboard needs none.
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     markBecomesKeyOnlyIfNeeded(window->winId());
-    if (!m_watchingPresses) {
-        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            app->installEventFilter(this);
-            connect(app, &QApplication::focusChanged, this, &PMNotifier::handleFocusChanged);
-            connect(app, &QObject::destroyed, this, [this] { m_watchingPresses = false; });
-            m_watchingPresses = true;
-        }
-    }
+    followNativeWindow(window);
     applyFocusAcceptance(window);
+}
+
+void PMNotifier::watchApplication()
+{
+    if (m_watchingPresses)
+        return;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        app->installEventFilter(this);
+        connect(app, &QApplication::focusChanged, this, &PMNotifier::handleFocusChanged);
+        connect(app, &QObject::destroyed, this, [this] { m_watchingPresses = false; });
+        m_watchingPresses = true;
+    }
+}
+
+void PMNotifier::followNativeWindow(QWidget *window)
+{
+    window->setProperty(kPmNativeWindowProperty, QVariant::fromValue<quint64>(window->internalWinId()));
+    watchApplication();
 }
 
 void PMNotifier::clearBecomesKeyOnlyIfNeeded(WId windowId)
@@ -447,6 +467,18 @@ void PMNotifier::joinAllDesktops(QWidget *window)
 bool PMNotifier::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Qt gives a window a new native window when its first texture-drawn
+    // child (a web page, a QML view) needs another kind of surface; what is
+    // kept for the window goes over to the new one.
+    if (type == QEvent::WinIdChange && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        const QVariant kept = window->property(kPmNativeWindowProperty);
+        const WId now = window->internalWinId();
+        if (window->isWindow() && kept.isValid() && now != 0 && WId(kept.value<quint64>()) != now) {
+            moveNativeWindowState(WId(kept.value<quint64>()), now);
+            window->setProperty(kPmNativeWindowProperty, QVariant::fromValue<quint64>(quint64(now)));
+        }
+    }
     if (type == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType())
         handlePanelPress(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->position().toPoint());
     // The show event comes before Qt maps the native window.
@@ -550,9 +582,15 @@ void PMNotifier::makePanelKeyWithoutActivating(WId windowId)
     // the window is activated; the guards keep it from taking focus it could
     // not take on its own.
     QWidget *window = view->window();
-    if (!window->isVisible() || window->isActiveWindow()
-        || window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    if (!window->isVisible() || window->isActiveWindow())
         return;
+    if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+        // A panel that takes the keyboard only when needed can still be
+        // made key; another window that refuses the keyboard cannot.
+        if (becomesKeyOnlyIfNeeded(window->internalWinId()))
+            takeKeyboardForTyping(window);
+        return;
+    }
     window->activateWindow();
 }
 

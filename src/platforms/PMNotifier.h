@@ -73,8 +73,9 @@ public:
     // Lifts the window to the popup level and brings it to the front even
     // though the application is not the active one.
     void _orderFrontRegardless(WId windowId);
-    // Gives the window the keyboard when it is shown, can take it and does
-    // not hold it already; nothing otherwise.
+    // Gives the window the keyboard when it is shown, can take it (a window
+    // that refuses the keyboard can only when it takes it only if needed)
+    // and does not hold it already; nothing otherwise.
     void makePanelKeyWithoutActivating(WId windowId);
 
     // Sets the window's level to 1001 plus offset.
@@ -164,6 +165,14 @@ private:
     void joinAllDesktops(QWidget *window);
     // Stays-on-top for a level above NORMAL_LEVEL, not for one at or below.
     void applyLevel(WId windowId, int level);
+    // Presses, focus changes, shows and new native windows watched
+    // application-wide, from the first window something is kept for.
+    void watchApplication();
+    // What is kept for the window follows it when Qt gives it a new native
+    // window.
+    void followNativeWindow(QWidget *window);
+    // The level, key request and buttons kept under `before` now kept under `after`.
+    void moveNativeWindowState(WId before, WId after);
     void stopWatching();
 
     LogindSleepWatcher *m_sleepWatcher = nullptr;
@@ -172,7 +181,8 @@ private:
     mutable QMutex m_levelsMutex;
     QHash<WId, int> m_levels;
     QSet<WId> m_keyOnlyIfNeeded;
-    // Presses and focus changes are watched application-wide once a panel exists.
+    // Presses and focus changes are watched application-wide once a window
+    // has something kept for it.
     bool m_watchingPresses = false;
     // Closable and miniaturizable bits of windows without a title bar.
     QHash<WId, unsigned> m_untitledButtons;

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -11,6 +12,18 @@ namespace {
 
 const int kServerStartMs = 60000;
 const int kDisplayPollMs = 100;
+
+// "name<separator>number" lines of a helper program's output, by name.
+QMap<QString, int> e2eNumberedLines(const QString &output, QChar separator)
+{
+    QMap<QString, int> values;
+    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const int at = line.indexOf(separator);
+        if (at > 0)
+            values.insert(line.left(at).trimmed(), line.mid(at + 1).trimmed().toInt());
+    }
+    return values;
+}
 
 } // namespace
 
@@ -151,16 +164,27 @@ std::optional<QRect> E2eDisplay::geometry(const QString &windowId) const
     const auto out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
     if (!out)
         return std::nullopt;
-    QMap<QString, int> values;
-    for (const QString &line : out->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            values.insert(line.left(eq), line.mid(eq + 1).toInt());
-    }
+    const QMap<QString, int> values = e2eNumberedLines(*out, QLatin1Char('='));
     if (!values.contains(QStringLiteral("WIDTH")))
         return std::nullopt;
     return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
                  values.value(QStringLiteral("HEIGHT")));
+}
+
+std::optional<QRect> E2eDisplay::clientGeometry(const QString &windowId) const
+{
+    // The server's own translation of the window's corner to the root.
+    const auto out = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+    if (!out)
+        return std::nullopt;
+    const QMap<QString, int> values = e2eNumberedLines(*out, QLatin1Char(':'));
+    const QStringList keys{QStringLiteral("Absolute upper-left X"), QStringLiteral("Absolute upper-left Y"),
+                           QStringLiteral("Width"), QStringLiteral("Height")};
+    for (const QString &key : keys) {
+        if (!values.contains(key))
+            return std::nullopt;
+    }
+    return QRect(values.value(keys[0]), values.value(keys[1]), values.value(keys[2]), values.value(keys[3]));
 }
 
 QString E2eDisplay::title(const QString &windowId) const

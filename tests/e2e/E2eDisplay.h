@@ -45,6 +45,11 @@ public:
     QStringList visibleWindows(const QString &titlePattern) const;
     // Frame-less geometry of a window, in root coordinates.
     std::optional<QRect> geometry(const QString &windowId) const;
+    // The window's own area in root coordinates, also once a window manager
+    // has put it in a frame: geometry() counts the window's place in its
+    // frame twice, so for a titled window it lies as far below and right of
+    // the window as the frame's border and title bar are wide.
+    std::optional<QRect> clientGeometry(const QString &windowId) const;
     QString title(const QString &windowId) const;
     // The window manager's state atoms of a window ("_NET_WM_STATE_ABOVE", ...).
     QStringList netWmState(const QString &windowId) const;

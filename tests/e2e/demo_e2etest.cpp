@@ -6,6 +6,7 @@
 
 #include "E2eClassSteps.h"
 #include "E2eSideWindows.h"
+#include "E2eToolbarWindows.h"
 #include "E2eWindowManagerClose.h"
 
 #include "support/testcloud/TestCloudAttendance.h"
@@ -26,11 +27,10 @@
 namespace {
 
 using namespace e2eside;
+using namespace toolbarwindows;
 using testcloud::TestCloudDemo;
 using testcloud::TestCloudReactions;
 
-// From the class toolbar's top-left corner: the groups button of its main row.
-const QPoint kGroupsButton(248, 30);
 // The event toolbar's join button, first of its main row.
 const QPoint kJoinButton(180, 25);
 // The polling row's question-type combo and, in its open list, Short Answer
@@ -43,41 +43,9 @@ const QPoint kWordCloudButton(412, 120);
 // Where the results pane shows its chart or word cloud.
 const QRect kResultsChart(20, 150, 460, 260);
 
-// The stand-in groups page, from its window's corner: the group's members.
-const QRect kGroupMembers(30, 100, 270, 170);
-
 // The join page, from its window's corner: the code.
 const QRect kJoinCode(10, 110, 400, 100);
-// The quiz selection, from its window's corner: the quizzes' names.
-const QRect kQuizNames(80, 310, 200, 300);
-
-const QString kGroupsTitle = QStringLiteral("^Quorix Duruv Groups$");
 const QString kJoinTitle = QStringLiteral("^Quorix Duruv Join Code$");
-const QString kSelectQuizTitle = QStringLiteral("^Quorix Duruv - Select Quiz$");
-
-// The stand-in web pages' font.
-QFont pageFont(bool bold = false)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(bold);
-    return font;
-}
-
-// The quiz list's names, bold.
-QFont quizNameFont()
-{
-    QFont font(QStringLiteral("Open Sans"));
-    font.setBold(true);
-    return font;
-}
-
-QStringList demoStudentNames()
-{
-    QStringList names;
-    for (const auto &student : TestCloudAttendance::demoStudents())
-        names << QString::fromStdString(student.firstName + " " + student.lastName);
-    return names;
-}
 
 // Pixels of one of the word cloud's ink colours inside the region.
 int wordCloudInk(const QImage &screen, const QRect &region)
@@ -119,16 +87,11 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     ASSERT_FALSE(toolbar.isEmpty());
     const std::string meetingId = services->meetings.meetings().back().meetingId;
 
-    // Whether every name is read in the window's region, one a row; what was
-    // read goes to `seen`.
+    // Whether every name is read in the window's region; what was read goes to `seen`.
     std::string seen;
     const auto namesInWindow = [&](const QString &window, const QRect &region, const QStringList &names,
                                    const QFont &font, int minPixelSize, int maxPixelSize) {
-        const auto frame = display.geometry(window);
-        return frame
-               && allNamesShown(namesShown(display.screenshot(), region.translated(frame->topLeft()), names, font,
-                                           minPixelSize, maxPixelSize),
-                                names, seen);
+        return windowShowsTexts(display, window, region, names, names, font, minPixelSize, maxPixelSize, seen);
     };
 
     step("the demo students are on the class's roster");
@@ -171,15 +134,13 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     ASSERT_TRUE(clickIn(toolbar, kGroupsButton));
     const auto groups = waitForWindow(kGroupsTitle);
     ASSERT_TRUE(groups);
-    const QStringList members = demoStudentNames();
+    const QStringList members = demoGroupMembers();
     EXPECT_TRUE(waitFor("the group's members on its page",
-                        [&] { return namesInWindow(*groups, kGroupMembers, members, pageFont(), 11, 18); }))
+                        [&] { return namesInWindow(*groups, groupspage::kMembers, members, pageFont(), 11, 18); }))
         << "read: " << seen;
     screenshot("04-groups");
     ASSERT_TRUE(waitForRequest("GET", TestCloudWebApp::GROUPS_GET));
-    // Closed through the window manager: here the page's own buttons take
-    // no click of the display's pointer.
-    ASSERT_TRUE(e2eCloseThroughWindowManager(display.name(), *groups));
+    ASSERT_TRUE(clickInWindow(display, *groups, groupspage::kClose));
     ASSERT_TRUE(waitForNoWindow(kGroupsTitle));
     ASSERT_FALSE(classToolbar().isEmpty());
 
@@ -189,13 +150,11 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     const auto selection = waitForWindow(kSelectQuizTitle);
     screenshot("05-quizzes");
     ASSERT_TRUE(selection);
-    QStringList quizzes;
-    for (const std::string &name : TestCloudDemo::quizNames())
-        quizzes << QString::fromStdString(name);
-    EXPECT_TRUE(waitFor("both quizzes' names on screen",
-                        [&] { return namesInWindow(*selection, kQuizNames, quizzes, quizNameFont(), 10, 17); }))
-        << "read: " << seen;
-    ASSERT_TRUE(e2eCloseThroughWindowManager(display.name(), *selection));
+    const QStringList quizzes = demoQuizNames();
+    EXPECT_TRUE(waitFor("both quizzes' names on screen", [&] {
+        return namesInWindow(*selection, quizselection::kQuizNames, quizzes, quizNameFont(), 10, 17);
+    })) << "read: " << seen;
+    ASSERT_TRUE(clickInWindow(display, *selection, quizselection::kCancel));
     ASSERT_TRUE(waitForNoWindow(kSelectQuizTitle));
 
     step("a short-answer poll's word cloud is drawn from the answers");

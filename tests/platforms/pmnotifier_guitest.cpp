@@ -331,6 +331,49 @@ TEST_F(PMNotifierTest, AnEditorAClickOpensTakesTheKeyboardOnlyAtItsOwnClick)
     EXPECT_EQ(QApplication::focusWidget(), editor);
 }
 
+namespace {
+
+// A window whose native window is made anew, as Qt makes it for a window at
+// the first show of a web page or a QML view in it.
+class PmTestRenewedWindow : public QWidget
+{
+public:
+    void renewNativeWindow()
+    {
+        destroy();
+        create();
+    }
+};
+
+} // namespace
+
+// The groups page and the quiz selection: what the panel asked for still
+// holds under its new native window, so a click on its field still gives it
+// the keyboard.
+TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelKeepsItsRequestsUnderANewNativeWindow)
+{
+    PMNotifier *notifier = PMNotifier::getInstance();
+    m_windows.push_back(std::make_unique<PmTestRenewedWindow>());
+    auto *panel = static_cast<PmTestRenewedWindow *>(m_windows.back().get());
+    panel->resize(200, 100);
+    auto *field = new QLineEdit(panel);
+    notifier->setBecomesKeyOnlyIfNeeded(panel->winId());
+    notifier->raisePopupLevel(panel->winId(), 0);
+    const WId before = panel->winId();
+
+    panel->renewNativeWindow();
+    ASSERT_NE(panel->winId(), before);
+    EXPECT_TRUE(notifier->becomesKeyOnlyIfNeeded(panel->winId()));
+    EXPECT_EQ(notifier->showLevel(panel->winId()), PMNotifier::POPUP_BASE_LEVEL);
+
+    leaveNoActiveWindow(panel);
+    EXPECT_FALSE(pmTestTakesKeyboard(panel)) << "shown";
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_TRUE(pmTestTakesKeyboard(panel)) << "clicked";
+    EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 TEST_F(PMNotifierTest, InTheKeyboardOnlyModeAKeyOnlyIfNeededPanelTakesTheKeyboardWhenShown)
 {
     PMNotifier *notifier = PMNotifier::getInstance();

@@ -62,6 +62,9 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
 .group { border: 1px solid #c9d1dc; border-radius: 6px; padding: 8px 12px; margin-top: 8px; }
 .group h2 { font-size: 17px; margin: 0 0 4px; }
 .group li { margin: 2px 0; }
+#screen-groups .error:empty { display: none; }
+#group-add-form { margin-top: 16px; }
+#group-add-form button { margin-top: 0; }
 #join-code { font-family: 'DejaVu Sans', sans-serif; font-weight: bold; font-size: 56px;
              margin: 8px 0; }
 </style>
@@ -96,6 +99,10 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   <h1>Groups</h1>
   <div id="group-list"></div>
   <p id="groups-error" class="error"></p>
+  <form id="group-add-form">
+    <input id="group-name" type="text" placeholder="New group" autocomplete="off">
+    <button id="group-add" type="submit">Add Group</button>
+  </form>
   <button id="groups-ready" type="button">Ready to Poll</button>
   <button id="groups-close" type="button">Close</button>
 </section>
@@ -337,6 +344,34 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
     setTimeout(function () { go('/courses', picked); }, PICK_AFTER_REMOVAL_MS);
   }
 
+  function addGroupBox(group) {
+    var box = document.createElement('div');
+    box.className = 'group';
+    var name = document.createElement('h2');
+    name.textContent = group.name;
+    box.appendChild(name);
+    var members = document.createElement('ul');
+    (group.members || []).forEach(function (member) {
+      var entry = document.createElement('li');
+      entry.textContent = member;
+      members.appendChild(entry);
+    });
+    box.appendChild(members);
+    document.getElementById('group-list').appendChild(box);
+  }
+
+  // A group the instructor names on the page, shown at once and kept by the
+  // page alone.
+  function addNamedGroup(event) {
+    event.preventDefault();
+    var field = document.getElementById('group-name');
+    var name = field.value.trim();
+    if (!name) return;
+    document.getElementById('groups-error').textContent = '';
+    addGroupBox({ name: name, members: [] });
+    field.value = '';
+  }
+
   function showGroups(state) {
     var courseId = itemValue(state.items, 'courseId') || '';
     call('GET', '/groups?courseId=' + encodeURIComponent(courseId), null, readToken()).then(function (reply) {
@@ -349,21 +384,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
         document.getElementById('groups-error').textContent = 'The groups could not be read.';
       else if (!groups.length)
         document.getElementById('groups-error').textContent = 'This course has no groups yet.';
-      groups.forEach(function (group) {
-        var box = document.createElement('div');
-        box.className = 'group';
-        var name = document.createElement('h2');
-        name.textContent = group.name;
-        box.appendChild(name);
-        var members = document.createElement('ul');
-        (group.members || []).forEach(function (member) {
-          var entry = document.createElement('li');
-          entry.textContent = member;
-          members.appendChild(entry);
-        });
-        box.appendChild(members);
-        list.appendChild(box);
-      });
+      groups.forEach(addGroupBox);
     }, function () {
       show('groups');
       document.getElementById('groups-error').textContent = 'The cloud did not answer.';
@@ -413,6 +434,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   window.setInterval(refreshToken, REFRESH_MS);
 
   document.getElementById('signin-form').addEventListener('submit', signIn);
+  document.getElementById('group-add-form').addEventListener('submit', addNamedGroup);
   // The groups and join windows close on the page's word.
   [['groups-ready', 'readyToPollGroupModal'], ['groups-close', 'closeGroupModal'],
    ['join-close', 'closeGroupModal']].forEach(function (button) {

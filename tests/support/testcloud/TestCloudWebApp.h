@@ -13,7 +13,8 @@
 // the launch route "/#/qtlaunch/<token>" and keeps its access token in the
 // page's session storage under 'access_token'. The launch route also opens
 // the pages the desktop's own windows show: the groups page ("state"
-// "startGroup", signed in, listing the course's groups, closed with
+// "startGroup", signed in, listing the course's groups, with a field that
+// adds a named group to the page's list, closed with
 // "qt.app.group.action" "readyToPollGroupModal" or "closeGroupModal"), an
 // event's join page ("state" "eventQrCode", showing "joinCode" and "eventName"
 // of the address, closed with "closeGroupModal") and the end-of-event survey

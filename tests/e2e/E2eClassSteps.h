@@ -11,6 +11,7 @@
 #include "support/testcloud/TestCloudActivities.h"
 #include "support/testcloud/TestCloudClicker.h"
 #include "support/testcloud/TestCloudMeeting.h"
+#include "support/testcloud/TestCloudQuizDefaults.h"
 #include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudWebApp.h"
 
@@ -485,10 +486,17 @@ protected:
     // the number of questions typed in; its window, nullopt on failure.
     std::optional<QString> openQuickStart(const QString &toolbar, int numberOfQuestions)
     {
+        const std::size_t defaultsAsked = requestsTo("GET", testcloud::TestCloudQuizDefaults::DEFAULTS_GET).size();
         if (!clickIn(toolbar, quizrow::kQuizzing))
             return std::nullopt;
         const auto setup = waitForWindow(quizrow::kQuickStartTitle);
-        if (!setup || !clickIn(*setup, quizrow::kNumberOfQuestions))
+        // The course's defaults fill the form when they come, over whatever
+        // was typed before: type once they are in.
+        const bool defaultsIn = waitFor("the course's quiz defaults", [&] {
+            return requestsTo("GET", testcloud::TestCloudQuizDefaults::DEFAULTS_GET).size() > defaultsAsked;
+        });
+        QThread::msleep(500);
+        if (!setup || !defaultsIn || !clickIn(*setup, quizrow::kNumberOfQuestions))
             return std::nullopt;
         display.type(QString::number(numberOfQuestions));
         return setup;

@@ -400,8 +400,9 @@ void PreAuthoredQuizDialog::handleShowQuizSelectionWindow()
 
     // The size round trip makes a resize, which re-centres the dialog.
     const QSize size = this->size();
-    setFixedSize(2, 2);
+    setFixedSize(kRoundTripSize);
     setFixedSize(size);
+    m_listSize = size;
     qCDebug(qxCategory).noquote()
         << Q_FUNC_INFO
         << QStringLiteral("handleShowQuizSelectionWindow after show(): QQuickWidget::Status=%1").arg(m_quickWidget->status());
@@ -547,7 +548,11 @@ void PreAuthoredQuizDialog::resizeEvent(QResizeEvent *event)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << event->size();
     QDialog::resizeEvent(event);
-    setFixedSize(event->size());
+    // The window system may report the round trip's small step after the one
+    // that restored the size; taken as it came, it would pin the list at 2 x 2
+    // with the toolbar hidden.
+    const bool lateRoundTripStep = event->size() == kRoundTripSize && m_listSize.isValid();
+    setFixedSize(lateRoundTripStep ? m_listSize : event->size());
     QTimer::singleShot(0, this, &PreAuthoredQuizDialog::handleMoveToCenter);
 }
 

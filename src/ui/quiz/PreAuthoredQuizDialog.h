@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QQuickWidget>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -150,4 +151,7 @@ private:
     dlgErrorRetryNetworkRequest *m_dlgErrorRetryNetworkRequest = nullptr;
     QString m_courseId;
     int m_quizIndex = -1;
+    // The size the list is shown at, kept through the size round trip.
+    QSize m_listSize;
+    static constexpr QSize kRoundTripSize{2, 2};
 };

@@ -308,7 +308,7 @@ public:
     // ---- Live-event core processing, pending-event counters and error flags
 public:
     virtual void processAnswerEventOnQuiz(QJsonDocument) = 0;
-    void resetAnswerEventCount() { m_pendingAnswerEventCount = 0; }
+    void resetAnswerEventCount() override { m_pendingAnswerEventCount = 0; }
 
     // ---- Model updates and course kind
 public:

@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,24 @@ TEST_F(PreAuthoredQuizExchange, ListsTheCoursesQuizzesThenStartsTheChosenOneInTh
     EXPECT_EQ(dialog->activityId(), QStringLiteral("quiz-1"));
     EXPECT_FALSE(dialog->isApiResponseTimerActive());
     EXPECT_FALSE(dialog->retryDialog()->isVisible());
+}
+
+// Under load the window system can report the size round trip's small step
+// after the restored size: the list keeps its size, with the toolbar hidden
+// there would be nothing else on screen.
+TEST_F(PreAuthoredQuizExchange, ALateNoticeOfTheSmallStepLeavesTheListItsSize)
+{
+    showList();
+    const QSize shown = dialog->size();
+    ASSERT_GT(shown.width(), 100);
+
+    QResizeEvent late(QSize(2, 2), shown);
+    QCoreApplication::sendEvent(dialog.get(), &late);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(dialog->size(), shown);
+    EXPECT_EQ(dialog->minimumSize(), shown);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(PreAuthoredQuizExchange, RemotesOnlyCourseOrEmptyListOpensTheQuickStartQuizDialog)

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QStringList>
 
 namespace {
@@ -124,6 +127,23 @@ TEST(CaptureIndicatorGuiTest, CloseButtonHidesAndShowRaisesAgain)
     EXPECT_TRUE(indicator.isVisible());
     EXPECT_EQ(indicatorLabel(indicator, "bottomTextLabel")->text(), "Screen 2");
     EXPECT_TRUE(indicator.close());
+    EXPECT_FALSE(indicator.isVisible());
+}
+
+// In a class only the floating toolbars may be up beside it: its close button
+// must not end the application as the last window closing would.
+TEST(CaptureIndicatorGuiTest, ItsCloseButtonWithNoOtherWindowUpLeavesTheApplicationRunning)
+{
+    ScreenCaptureIndicator indicator;
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    constexpr int kStillRunning = 7;
+    QTimer::singleShot(0, &indicator, [&] {
+        indicator.show();
+        indicator.findChild<QPushButton *>("closeButton")->click();
+        QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(kStillRunning); });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), kStillRunning);
+    EXPECT_EQ(lastClosed.count(), 0);
     EXPECT_FALSE(indicator.isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include "api/implementations/BinaryMessageParser.h"
 #include "api/implementations/IRawData.h"
 #include "api/implementations/ParticipantJoinedEventsParser.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "util/qxlog.h"
 

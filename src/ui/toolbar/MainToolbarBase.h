@@ -372,16 +372,6 @@ protected:
     std::atomic<bool> m_pollConfidence{false}; // read by the vote thread
     bool m_enableShortAnswerCaseSensitivity = false;
 
-private:
-    class ShellCaptureHost;
-    void connectGrippers(const QList<clsVellSizeGripper *> &grippers, bool wire);
-    void wireQuizResultWindow(bool wire);
-    // The capture choice lives in the interface's members (course settings
-    // and the start-poll button read them) and in the capture source.
-    void pushCaptureChoice();
-    void pullCaptureChoice();
-    ShellCaptureHost *m_captureHost = nullptr; // releaseCaptureObjects deletes it
-protected:
     // Lets go of the widgets and the mouse tracker both toolbars hold, in
     // their teardown; each main button's tooltip goes with it.
     void releaseSharedToolbarWidgets(clsMainToolbarSvgButton **mainButtons, int mainButtonCount);
@@ -419,25 +409,20 @@ protected:
         }
         window = nullptr;
     }
+private:
+    class ShellCaptureHost;
+    void connectGrippers(const QList<clsVellSizeGripper *> &grippers, bool wire);
+    void wireQuizResultWindow(bool wire);
+    // The capture choice lives in the interface's members (course settings
+    // and the start-poll button read them) and in the capture source.
+    void pushCaptureChoice();
+    void pullCaptureChoice();
+    ShellCaptureHost *m_captureHost = nullptr; // releaseCaptureObjects deletes it
     // BaseShell: end
 private:
     // BaseMotion: members of this group
 public slots:
     void handleDestroyCompareWindow() override;
-public:
-    void ReconstructWindowMask(QSize size) override;
-protected:
-    bool event(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-public:
-    int getExpandedWidth() override;
-    // How long the armed debug-window gesture waits for a further press
-    // (tests shorten it).
-    void setGestureSettleMs(int ms);
-public slots:
     void handleWorkspaceActiveSpaceDidChange() override;
     void handleDeferredCleanup() override;
     void handleClickSequenceCompleteQuiet() override;
@@ -445,31 +430,12 @@ public slots:
     void handleSelectCollapseToolbar() override;
     void handleToggleToolbarExpandedState() override;
 public:
+    void ReconstructWindowMask(QSize size) override;
+    int getExpandedWidth() override;
+    // How long the armed debug-window gesture waits for a further press
+    // (tests shorten it).
+    void setGestureSettleMs(int ms);
     QRect getToolsButtonRect() override;
-protected slots:
-    void justShowHide(bool bShow) override;
-    void onAnimationFrame() override;
-    void onExpandToolbar(bool isCloseEvent) override;
-    void onCollapseToolbar() override;
-    void onGlobalCursor(QPoint pVarCursorPos) override;
-    void onKillAllTooltips() override;
-    void handleApplicationStateChange(Qt::ApplicationState newState) override;
-    void handleApplicationScreenAdded(QScreen *screen) override;
-    void handleApplicationScreenRemoved(QScreen *screen) override;
-    void handleApplicationPrimaryScreenChange(QScreen *primaryScreen) override;
-    void handleDesktopWidgetScreenCountChange(int screenCount) override;
-    void handleForwardedMouseMove(QMouseEvent *moveEvent) override;
-    void handleForwardedMousePress(QMouseEvent *pressEvent) override;
-    void handleForwardedMouseRelease(QMouseEvent *releaseEvent) override;
-    void handleNetworkOperationSuspensionCancelled() override;
-    void handleLowerWindowShown() override;
-    void handleLowerWindowHidden() override;
-    void handleAssertScreenPlacement() override;
-    void handleBackToPrevCollapsedPosition() override;
-    void handleToolbarExpansionEmitted() override;
-    void handleSetToolbarExpansionDone() override;
-    void handleClearCodeTriggeredMove() override;
-public:
     bool assertScreenPlacement(int) override;
     void setExpansionState(bool, bool) override;
     bool saveRestorePosition(bool) override;
@@ -497,16 +463,17 @@ public:
     static const QString ANNOUNCE_TOOLBAR_EXPANDED;
 
 
-signals:
-    void emitToolbarCollapsed();
-
-public:
     static constexpr int DEFERRED_CLEANUP_DELAY_MS = 500;
     static constexpr int TOOLTIP_IDLE_MS = 1000;
     static constexpr int COLLAPSED_SIDE_PX = 60;
     static constexpr int MAX_LOWER_WINDOWS_CLOSED = 4;
 
 protected:
+    bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     // What differs between the toolbars' motion: their main buttons, row
     // widths, saved display modes and attendance pulses.
     virtual clsMainToolbarSvgButton *motionPollingMainButton() const;
@@ -581,6 +548,32 @@ protected:
     int m_codeTriggeredMoveResetMs = CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE;
     int m_tooltipIdleMs = TOOLTIP_IDLE_MS;
     static int s_justShowHideCount;
+protected slots:
+    void justShowHide(bool bShow) override;
+    void onAnimationFrame() override;
+    void onExpandToolbar(bool isCloseEvent) override;
+    void onCollapseToolbar() override;
+    void onGlobalCursor(QPoint pVarCursorPos) override;
+    void onKillAllTooltips() override;
+    void handleApplicationStateChange(Qt::ApplicationState newState) override;
+    void handleApplicationScreenAdded(QScreen *screen) override;
+    void handleApplicationScreenRemoved(QScreen *screen) override;
+    void handleApplicationPrimaryScreenChange(QScreen *primaryScreen) override;
+    void handleDesktopWidgetScreenCountChange(int screenCount) override;
+    void handleForwardedMouseMove(QMouseEvent *moveEvent) override;
+    void handleForwardedMousePress(QMouseEvent *pressEvent) override;
+    void handleForwardedMouseRelease(QMouseEvent *releaseEvent) override;
+    void handleNetworkOperationSuspensionCancelled() override;
+    void handleLowerWindowShown() override;
+    void handleLowerWindowHidden() override;
+    void handleAssertScreenPlacement() override;
+    void handleBackToPrevCollapsedPosition() override;
+    void handleToolbarExpansionEmitted() override;
+    void handleSetToolbarExpansionDone() override;
+    void handleClearCodeTriggeredMove() override;
+signals:
+    void emitToolbarCollapsed();
+
     // BaseMotion: end
 private:
     // BaseButtons: members of this group
@@ -618,7 +611,6 @@ public:
     void setFocusPolicyOnMainToolbarButtons();
     void removeFocusPolicyOnMainToolbarButton();
 
-public:
     // One row of a text table: a key (or a group and a name) and its text.
     struct ButtonsTextRow
     {
@@ -883,6 +875,13 @@ public:
     // How long a let-go course session lives on, unwired, so that its
     // end-meeting reply can still arrive (tests shorten it).
     void setCourseSessionCleanupDelayMs(int ms) { m_courseSessionCleanupDelayMs = ms; }
+    void CourseAssertExistence() override;
+    void CourseCreateAndConnect(QString, QString, bool) override;
+    void CourseDisconnectAndDelete() override;
+    void AssertDialog(clsPollingQuestionWorker *) override;
+    void DeassertDialog(clsPollingQuestionWorker *) override;
+    void beginClassSession() override;
+
 public slots:
     void showAndRaise() override;
     void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() override;
@@ -909,14 +908,6 @@ protected slots:
     void handleFailedClassStatusDueToTimeout(QString failureInfo) override;
     void emit_onGroupsStatusChangedToActive() override;
     void handleSessionStartStop(int sessionStarting) override;
-public:
-    void CourseAssertExistence() override;
-    void CourseCreateAndConnect(QString, QString, bool) override;
-    void CourseDisconnectAndDelete() override;
-    void AssertDialog(clsPollingQuestionWorker *) override;
-    void DeassertDialog(clsPollingQuestionWorker *) override;
-    void beginClassSession() override;
-
 protected:
     // Each toolbar's own steps of the shared class start.
     // Runs onResult(true) when the class may begin; the default lets it at once.
@@ -1015,6 +1006,20 @@ public:
     // Any thread: the session socket's drop and the live channel's
     // re-subscription make the vote collection fetch once.
     void setNetworkErrorDuringPolling() override;
+    void startPollByType(int questionType) override;
+    void makePreviousQuestionInCloseState() override;
+    void adjustPollingActiveLabelsForGroupsQuestion() override;
+    void enableMainQuizButton() override;
+    void enableMainPollingButton() override;
+    void enableMainGroupsButton() override;
+
+    // The results window's grace-period tick and start value (its
+    // clsResultContents constants, checked equal where both are seen).
+    static constexpr int CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS = 1000;
+    static constexpr int CONFIDENCE_COUNTDOWN_INITIAL_SECONDS = 5;
+    // How long a quiz that is not resumed keeps its stop button disabled.
+    static constexpr int POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS = 6000;
+
 public slots:
     void handleStartSession() override;
     void handleQuizzingQuestionStartFailure(int stopDelay = 3000) override;
@@ -1043,6 +1048,9 @@ public slots:
     void handleSelectNextCorrectAnswer() override;
     void handleToggleStartStopPolling(bool polling, bool isTriggeredFromKeyboard) override;
     void handleToggleResultsChart() override;
+    // The quick-start quiz also sets the welcome text.
+    void handleStartQuizzingQuestions(bool isSessionResumed) override;
+    void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
 protected slots:
     void handleResultsButtonEnable(bool enable) override;
     void handleQuizzingResultsButtonEnable(bool enable) override;
@@ -1050,21 +1058,6 @@ protected slots:
     void handleContinuePollQuestionStopRequested() override;
     void handleConfidenceCountdownTimedout() override;
     void handleGroupsModalClosed(bool isGroupsReadyHintFromModal) override;
-public:
-    void startPollByType(int questionType) override;
-    void makePreviousQuestionInCloseState() override;
-    void adjustPollingActiveLabelsForGroupsQuestion() override;
-    void enableMainQuizButton() override;
-    void enableMainPollingButton() override;
-    void enableMainGroupsButton() override;
-
-    // The results window's grace-period tick and start value (its
-    // clsResultContents constants, checked equal where both are seen).
-    static constexpr int CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS = 1000;
-    static constexpr int CONFIDENCE_COUNTDOWN_INITIAL_SECONDS = 5;
-    // How long a quiz that is not resumed keeps its stop button disabled.
-    static constexpr int POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS = 6000;
-
 protected:
     // The main buttons of polls, quizzes and groups; null where a toolbar
     // has no such button (the event toolbar has no quiz or groups button).
@@ -1095,11 +1088,6 @@ protected:
     void pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed);
     virtual void pollingQuizDisplayOpening(bool isSessionResumed) { Q_UNUSED(isSessionResumed); }
     virtual void pollingQuizDisplayOpened() {}
-public slots:
-    // The quick-start quiz also sets the welcome text.
-    void handleStartQuizzingQuestions(bool isSessionResumed) override;
-    void handlePreAuthoredQuizzingQuestions(bool isSessionResumed, QString activityId) override;
-protected:
     void pollingShowWithFocus();
     // Clears the per-quiz bookkeeping and shows "0" submissions.
     void pollingClearQuizMaps();
@@ -1155,8 +1143,8 @@ protected:
     // reads "DOWN". The course's timer type sets it at class start, the
     // menu changes it.
     bool m_countdownMenuOn = false;
-    // The running poll's value label and the group icons beside its labels.
 private:
+    // The running poll's value label and the group icons beside its labels.
     // BasePolling: end
 private:
     // BaseQuizzing: members of this group

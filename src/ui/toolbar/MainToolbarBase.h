@@ -56,14 +56,40 @@ class ToolbarCaptureIndicator;
 class ToolbarCaptureSource;
 class ToolbarRetryCommands;
 
-// What the class toolbar and the event toolbar share as widgets: the tools
-// menu with its Timer and Reactions rows, switching reactions in the cloud
-// with a retry dialog when the switch fails, the popup menus' closing and
-// keyboard navigation, hiding and bringing back the companion windows (timer,
-// reactions, compare) around a modal dialog or a screen capture, and the
-// size remembered per expansion state. Each toolbar derives from it and
-// implements the rest of IMainToolbarWindow; the rest of the system keeps
-// holding the interface.
+// What the class toolbar and the event toolbar share as widgets and code.
+// Each toolbar derives from it and implements the rest of
+// IMainToolbarWindow; the rest of the system keeps holding the interface.
+// The declarations come by area, each with the files that implement it:
+// - tools menu with its Timer and Reactions rows, reactions switched in the
+//   cloud with a retry dialog, menus' closing and keyboard navigation,
+//   companion windows hidden around a dialog or a capture, the size kept
+//   per expansion state: MainToolbarBase.cpp
+// - Shell: texts, set-up, connections, keys, closing and the quiz results
+//   window's set-up (MainToolbarBaseShell.cpp); window shape, paint and mask
+//   (MainToolbarBaseShape.cpp); theme and display scaling
+//   (MainToolbarBaseTheme.cpp); size grippers (MainToolbarBaseGrippers.cpp);
+//   screen capture (MainToolbarBaseCapture.cpp); teardown
+//   (MainToolbarBaseTeardown.cpp)
+// - Motion: mouse and drag (MainToolbarBaseDrag.cpp); screen placement,
+//   moves and screen events (MainToolbarBasePlacement.cpp); show and hide
+//   bookkeeping and button focus (MainToolbarBaseVisibility.cpp); expansion,
+//   its animation and the attendance pulse (MainToolbarBaseExpansion.cpp)
+// - Buttons: the menus, the main button, focus frame, main row, accessibility
+//   texts, live counts, countdown and action buttons
+//   (MainToolbarBaseButtons.cpp)
+// - Layout: display modes and action groups (MainToolbarBaseLayout.cpp);
+//   building the widgets (MainToolbarBaseBuilding.cpp); rebuilding them
+//   (MainToolbarBaseRelayout.cpp); the results windows below the strip
+//   (MainToolbarBaseLowerWindows.cpp)
+// - ClassStart: a class's start, status, course session wiring and end, the
+//   retry and fatal-error dialogs, bringing the toolbar to the front
+//   (MainToolbarBaseClassStart.cpp)
+// - Polling: a poll from its start to its stop (MainToolbarBasePolling.cpp)
+// - Quizzing: quiz set-up and start, the poll settings menu, the instructor
+//   web application's session messages (MainToolbarBaseQuizzing.cpp)
+// - LiveEvents: inbound queues, their listeners and live-channel events
+//   (MainToolbarBaseLiveEvents.cpp)
+// - Resume: a resumed class's questions (MainToolbarBaseResume.cpp)
 //
 // GUI thread only, except processReactionsEvent, which the live channel calls
 // on its own thread and which hands its work to the GUI thread.
@@ -185,7 +211,7 @@ private:
 
     // What both toolbars share, moved here from the class toolbar so that the
     // event toolbar runs the same code with its own constants; grouped by the
-    // toolbars' areas (MainToolbarBase<Area>.cpp).
+    // areas the opening paragraph lists with their files.
 private:
     // BaseShell: members of this group
 public:

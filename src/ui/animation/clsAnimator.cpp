@@ -154,15 +154,18 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
 void clsAnimator::drawFrames(const QList<clsAnimationFrame *> &frames, const QList<int> &indexes,
                              const QImage &base, clsAnimationData *data, clsAnimationRender *render)
 {
-    // The frames are plain images painted over the base: worker threads take
-    // a share each while this thread draws its own, and all are joined before
-    // anything else touches the frames, the data or the painter.
+    // Worker threads paint images of their own over the base, a share each,
+    // while this thread paints its share; the frames take the images once
+    // all are joined, and nothing else touches the data or the painter
+    // meanwhile.
     const int count = int(frames.size());
     const int shares = std::clamp(std::min(QThread::idealThreadCount(), kAnimatorDrawingThreads), 1,
                                   std::max(1, count / kAnimatorFramesPerShare));
+    std::vector<QImage> drawn(static_cast<size_t>(count));
+    const QRect baseRect = m_baseRenderRect;
     const auto drawShare = [&](int share) {
         for (int k = share; k < count; k += shares)
-            frames.at(k)->render(indexes.at(k), base, data, render, m_baseRenderRect);
+            drawn[size_t(k)] = clsAnimationFrame::drawnOver(indexes.at(k), base, data, render, baseRect);
     };
     std::vector<std::thread> workers;
     workers.reserve(size_t(shares - 1));
@@ -171,6 +174,10 @@ void clsAnimator::drawFrames(const QList<clsAnimationFrame *> &frames, const QLi
     drawShare(0);
     for (std::thread &worker : workers)
         worker.join();
+    for (int k = 0; k < count; ++k) {
+        if (!drawn[size_t(k)].isNull())
+            frames.at(k)->renderAs(drawn[size_t(k)]);
+    }
 }
 
 QByteArray clsAnimator::sharedFramesKey(const clsAnimationRender *render) const

@@ -28,7 +28,25 @@ NoConnection::NoConnection(clsVellSplash *splash, IDesignStyle *designStyle, QWi
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    connect(m_tryAgainButton, &QPushButton::clicked, this, &NoConnection::handleTryAgainClicked);
+}
 
+NoConnection::~NoConnection() = default;
+
+void NoConnection::setVisible(bool visible)
+{
+    if (visible)
+        applyLook();
+    QWidget::setVisible(visible);
+}
+
+// The style and pictures are put on at the first show: start-up builds this
+// window before the main window's first paint, and most runs never show it.
+void NoConnection::applyLook()
+{
+    if (m_lookApplied)
+        return;
+    m_lookApplied = true;
     if (m_designStyle)
         setStyleSheet(m_designStyle->getNoConnectionStyleSheet());
 
@@ -41,11 +59,7 @@ NoConnection::NoConnection(clsVellSplash *splash, IDesignStyle *designStyle, QWi
 
     m_icon->setPixmap(QPixmap(QStringLiteral(":/resources/images/noconnection.png")));
     m_icon->setScaledContents(true);
-
-    connect(m_tryAgainButton, &QPushButton::clicked, this, &NoConnection::handleTryAgainClicked);
 }
-
-NoConnection::~NoConnection() = default;
 
 void NoConnection::setupForm()
 {

@@ -27,6 +27,7 @@ public:
     void showUI(IMainWindow *mainWindow, QuorixVariables *variables, AppSettings *appSettings, bool isUpdateCheck,
                 bool isWebView);
     void enableTryAgainButton();
+    void setVisible(bool visible) override;
 
 signals:
     void on_closed();
@@ -42,6 +43,7 @@ protected:
 
 private:
     void setupForm();
+    void applyLook();
 
     clsVellSplash *m_splash = nullptr;
     IDesignStyle *m_designStyle = nullptr;
@@ -53,6 +55,7 @@ private:
     // Set by a close, cleared by the next showing: a retry check that answers
     // after the close must not move the start-up on.
     bool m_closed = false;
+    bool m_lookApplied = false;
 
     QLabel *m_icon = nullptr;
     QLabel *m_couldntLabel = nullptr;

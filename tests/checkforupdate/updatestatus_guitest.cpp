@@ -87,10 +87,21 @@ T *wChild(QWidget &parent, const char *name)
 
 // ---------------------------------------------------------------- NoConnection
 
-TEST(NoConnectionForm, BuildsTheFixedFormWithItsStyleAndPictures)
+// Start-up builds the window before the main window's first paint: its style
+// and pictures wait for its first showing.
+TEST(NoConnectionForm, BuildsTheFixedFormAndPutsItsStyleAndPicturesOnWhenFirstShown)
 {
     StyleSheet style;
     NoConnection window(nullptr, &style);
+    EXPECT_TRUE(window.styleSheet().isEmpty());
+    ASSERT_NE(wChild<QLabel>(window, "icon"), nullptr);
+    EXPECT_TRUE(wChild<QLabel>(window, "icon")->pixmap().isNull());
+    // The form's own weight, before the style sheet has its say.
+    ASSERT_NE(wChild<QLabel>(window, "couldntLabel"), nullptr);
+    EXPECT_EQ(wChild<QLabel>(window, "couldntLabel")->font().weight(), QFont::Normal);
+    window.resize(100, 100);
+    window.showUI(nullptr, nullptr, nullptr, false, true);
+    ASSERT_TRUE(window.isVisible());
 
     EXPECT_EQ(window.objectName(), QStringLiteral("NoConnection"));
     EXPECT_EQ(window.size(), QSize(540, 337));
@@ -122,7 +133,6 @@ TEST(NoConnectionForm, BuildsTheFixedFormWithItsStyleAndPictures)
         }
     }
     auto *couldnt = wChild<QLabel>(window, "couldntLabel");
-    EXPECT_EQ(couldnt->font().weight(), QFont::Normal);
     EXPECT_EQ(couldnt->alignment(), Qt::AlignCenter);
     EXPECT_EQ(wChild<QLabel>(window, "pleaseLabel")->alignment(), Qt::AlignCenter);
 

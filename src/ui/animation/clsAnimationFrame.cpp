@@ -30,14 +30,24 @@ bool clsAnimationFrame::render(int index, const QImage &baseImage, clsAnimationD
                                QRect baseRect)
 {
     m_rendered = false;
-    if (!render || m_image.isNull() || baseImage.size() != m_image.size())
+    if (m_image.isNull() || baseImage.size() != m_image.size())
         return false;
-    // The frame paints on its own copy of the shared base.
-    m_image = baseImage;
-    const QRect imageRect = m_image.rect();
-    m_rendered = render->renderFrame(index, nullptr, data, m_image, imageRect,
-                                     clsAnimationRender::effectiveBaseRect(baseRect, imageRect));
-    return m_rendered;
+    const QImage drawn = drawnOver(index, baseImage, data, render, baseRect);
+    return !drawn.isNull() && renderAs(drawn);
+}
+
+QImage clsAnimationFrame::drawnOver(int index, const QImage &baseImage, clsAnimationData *data,
+                                    clsAnimationRender *render, QRect baseRect)
+{
+    if (!render || baseImage.isNull())
+        return QImage();
+    // Painted on its own copy of the shared base.
+    QImage image = baseImage;
+    const QRect imageRect = image.rect();
+    if (!render->renderFrame(index, nullptr, data, image, imageRect,
+                             clsAnimationRender::effectiveBaseRect(baseRect, imageRect)))
+        return QImage();
+    return image;
 }
 
 bool clsAnimationFrame::renderAs(const QImage &twin)

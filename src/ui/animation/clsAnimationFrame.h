@@ -26,6 +26,11 @@ public:
     // baseImage with this frame's size and the same baseRect).
     bool render(int index, const QImage &baseImage, clsAnimationData *data, clsAnimationRender *render,
                 QRect baseRect);
+    // What that render draws, as an image of its own: any thread may call
+    // it while nothing else uses data and render. A null image when the
+    // render fails or the base is null.
+    static QImage drawnOver(int index, const QImage &baseImage, clsAnimationData *data, clsAnimationRender *render,
+                            QRect baseRect);
     // Takes the image of a frame drawn from the same values (of this
     // frame's size); whether this frame is rendered now.
     bool renderAs(const QImage &twin);

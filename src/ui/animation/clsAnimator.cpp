@@ -10,13 +10,21 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 namespace {
 // Render failures beyond this many are counted without a line each.
 constexpr int kAnimatorFailureReportLimit = 11;
+// Threads that draw an animation's frames together, and the fewest frames
+// worth a thread of their own.
+constexpr int kAnimatorDrawingThreads = 4;
+constexpr int kAnimatorFramesPerShare = 8;
 
 // Rendered frames by the key of what they show. The toolbars' animations
 // repeat frames, within an animation and from one toolbar to the other; an
@@ -84,28 +92,49 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
     FrameImages &images = m_basePath.startsWith(QLatin1Char(':')) ? sharedFrameImages() : ownImages;
     dropUnheldImages(images);
     const QByteArray animationKey = sharedFramesKey(render);
-    // The base is the same in every frame: it is drawn once, when needed.
-    QImage base;
-    int successes = 0;
-    int failures = 0;
+    // Each frame is taken from a drawn image, from the frame of this animation
+    // first showing the same, or drawn.
+    QList<clsAnimationFrame *> toDraw;
+    QList<int> drawnIndexes;
+    QHash<QByteArray, clsAnimationFrame *> firstShowing;
+    QList<QPair<clsAnimationFrame *, clsAnimationFrame *>> twins; // frame, frame it copies
+    QList<QByteArray> keys;
     for (int j = 0; j < m_frameCount; ++j) {
         auto *frame = new clsAnimationFrame(this, m_frameSize);
         m_frames.append(frame);
         const QByteArray frameKey = animationKey.isEmpty() || !data ? QByteArray() : data->frameKey(j);
         const QByteArray key = frameKey.isEmpty() ? QByteArray() : animationKey + frameKey;
+        keys.append(key);
         const auto drawn = key.isEmpty() ? images.constEnd() : images.constFind(key);
-        bool rendered = false;
         if (drawn != images.constEnd()) {
-            rendered = frame->renderAs(*drawn);
+            frame->renderAs(*drawn);
+        } else if (clsAnimationFrame *first = key.isEmpty() ? nullptr : firstShowing.value(key)) {
+            twins.append(qMakePair(frame, first));
         } else {
-            if (base.isNull())
-                base = clsAnimationRender::baseImage(m_baseRenderer, m_frameSize, m_baseRenderRect);
-            rendered = frame->render(j, base, data, render, m_baseRenderRect);
-            if (rendered && !key.isEmpty())
-                images.insert(key, frame->image());
+            if (!key.isEmpty())
+                firstShowing.insert(key, frame);
+            toDraw.append(frame);
+            drawnIndexes.append(j);
         }
-        if (rendered) {
+    }
+    if (!toDraw.isEmpty()) {
+        // The base is the same in every frame: it is drawn once.
+        const QImage base = clsAnimationRender::baseImage(m_baseRenderer, m_frameSize, m_baseRenderRect);
+        drawFrames(toDraw, drawnIndexes, base, data, render);
+    }
+    for (const auto &twin : std::as_const(twins)) {
+        if (twin.second->isRendered())
+            twin.first->renderAs(twin.second->image());
+    }
+
+    int successes = 0;
+    int failures = 0;
+    for (int j = 0; j < m_frameCount; ++j) {
+        clsAnimationFrame *frame = m_frames.at(j);
+        if (frame->isRendered()) {
             ++successes;
+            if (!keys.at(j).isEmpty() && !images.contains(keys.at(j)))
+                images.insert(keys.at(j), frame->image());
             continue;
         }
         ++failures;
@@ -120,6 +149,35 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
     else if (successes != m_frames.size())
         qWarning().noquote() << "Mismatch between successful count" << successes << "and list:" << m_frames.size();
     return successes;
+}
+
+void clsAnimator::drawFrames(const QList<clsAnimationFrame *> &frames, const QList<int> &indexes,
+                             const QImage &base, clsAnimationData *data, clsAnimationRender *render)
+{
+    // Worker threads paint images of their own over the base, a share each,
+    // while this thread paints its share; the frames take the images once
+    // all are joined, and nothing else touches the data or the painter
+    // meanwhile.
+    const int count = int(frames.size());
+    const int shares = std::clamp(std::min(QThread::idealThreadCount(), kAnimatorDrawingThreads), 1,
+                                  std::max(1, count / kAnimatorFramesPerShare));
+    std::vector<QImage> drawn(static_cast<size_t>(count));
+    const QRect baseRect = m_baseRenderRect;
+    const auto drawShare = [&](int share) {
+        for (int k = share; k < count; k += shares)
+            drawn[size_t(k)] = clsAnimationFrame::drawnOver(indexes.at(k), base, data, render, baseRect);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(shares - 1));
+    for (int share = 1; share < shares; ++share)
+        workers.emplace_back(drawShare, share);
+    drawShare(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    for (int k = 0; k < count; ++k) {
+        if (!drawn[size_t(k)].isNull())
+            frames.at(k)->renderAs(drawn[size_t(k)]);
+    }
 }
 
 QByteArray clsAnimator::sharedFramesKey(const clsAnimationRender *render) const

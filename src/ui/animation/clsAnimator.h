@@ -1,6 +1,8 @@
 #pragma once
 // A frame animation rendered once into images over an SVG base image and
 // then drawn by frame index: the first cycle plays once, the second repeats.
+// Its operations are the GUI thread's; renderFrames has worker threads draw
+// frame images while it waits for them.
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+class QImage;
 class QPainter;
 class QSvgRenderer;
 class clsAnimationData;
@@ -47,6 +50,10 @@ public:
 
 private:
     void createBaseRenderer();
+    // Draws the frames (for the frame indexes beside them) over the base, on
+    // this thread and short-lived workers; returns once all are drawn.
+    void drawFrames(const QList<clsAnimationFrame *> &frames, const QList<int> &indexes, const QImage &base,
+                    clsAnimationData *data, clsAnimationRender *render);
     // What every frame of this animation shares (base image, frame size,
     // base rectangle, painter), the start of each frame's key; empty when
     // the painter does not tell what it draws with.

@@ -384,12 +384,8 @@ void MainToolbarBase::init()
     results->hide();
     m_lastResultsWindowSize = QSize(RESULTS_WINDOW_DEFAULT_WIDTH, RESULTS_WINDOW_DEFAULT_HEIGHT);
 
-    m_quizWithPreAuthoredResultsWindow = new clsQuizWithPreAuthoredResultsWindow(this, 0, nullptr);
-    m_quizV2ResultsWindow = new clsQuizV2ResultsWindow(this, 0, nullptr);
-    m_plainQuizResultsWindow = new clsQuizResultsWindow(this, 0, nullptr);
-    m_quizWithPreAuthoredResultsWindow->hide();
-    m_quizV2ResultsWindow->hide();
-    m_plainQuizResultsWindow->hide();
+    // The quiz results window is built when it first becomes current
+    // (initQuizResultWindow); the V2 and plain ones are never shown.
 
     m_errorMask = new clsErrorMask(this);
     connect(m_errorMask, &clsErrorMask::on_suspensionCancelled, this, &T::handleNetworkOperationSuspensionCancelled);
@@ -453,6 +449,8 @@ void MainToolbarBase::wireQuizResultWindow(bool wire)
 void MainToolbarBase::initQuizResultWindow()
 {
     clsQuizResultsWindow *previous = m_quizResultsWindow;
+    if (!m_quizWithPreAuthoredResultsWindow)
+        m_quizWithPreAuthoredResultsWindow = new clsQuizWithPreAuthoredResultsWindow(this, 0, nullptr);
     m_quizResultsWindow = m_quizWithPreAuthoredResultsWindow;
     if (!m_quizResultsWindow)
         return;

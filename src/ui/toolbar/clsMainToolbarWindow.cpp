@@ -29,8 +29,6 @@
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/quiz/PreAuthoredQuizDialog.h"
 #include "ui/quiz/PreAuthoredQuizSelection.h"
-#include "ui/quiz/QuizSetup.h"
-#include "ui/quiz/QuizWithPreAuthoredSetup.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsQuizV2ResultsWindow.h"
 #include "ui/results/clsQuizWithPreAuthoredResultsWindow.h"
@@ -135,7 +133,11 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
     connect(this, &clsMainToolbarWindow::on_delayGradeChangedFromPusherEvent, this,
             &clsMainToolbarWindow::handleDelayGradeChangedSignalFromPusherEvent);
 
-    createQuizSetupWindows();
+    // No quiz set-up window is built here. The two set-up forms are never
+    // shown (the QML dialogs set quizzes up) and nothing reads them; the quiz
+    // picker and its selection form are built by the first quizzing click
+    // (showQuizzingSetup), as their QML screens and native windows would hold
+    // the GUI thread for a good part of a second here.
     if (!m_groupsModal) {
         auto *modal = new groupsModal();
         m_groupsModal = modal;
@@ -144,33 +146,12 @@ clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *c
     }
 }
 
-void clsMainToolbarWindow::createQuizSetupWindows()
-{
-    if (!m_quizSetupWindow) {
-        m_quizSetupWindow = new QuizSetup(m_designStyle, this);
-        connect(m_quizSetupWindow, &QuizSetup::on_CancelClicked, this,
-                &clsMainToolbarWindow::handleQuizzingV2SetupCancelClicked);
-    }
-    if (!m_quizWithPreAuthoredSetupWindow) {
-        m_quizWithPreAuthoredSetupWindow = new QuizWithPreAuthoredSetup(m_designStyle, this);
-        connect(m_quizWithPreAuthoredSetupWindow, &QuizSetup::on_CancelClicked, this,
-                &clsMainToolbarWindow::handleQuizzingWithPreAuthoredSetupCancelClicked);
-    }
-    // The quiz picker and its selection form are built by the first quizzing
-    // click (showQuizzingSetup): the picker's QML screens and native windows
-    // would hold the GUI thread for a good part of a second here. Until then
-    // nothing reads them but through a null check, and an unopened picker
-    // holds no quiz values anyway.
-}
-
 clsMainToolbarWindow::~clsMainToolbarWindow()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "before stopping the threads that call in";
     tearDownToolbar({m_svgButton, MAIN_BUTTON_COUNT, {}, [this] {
                          // Made without parent: nothing else would let go of it.
                          forgetLater(m_confirmResumeDialog);
-                         closeAndForget(m_quizSetupWindow);
-                         closeAndForget(m_quizWithPreAuthoredSetupWindow);
                          closeAndForget(m_preAuthoredQuizSelection);
                          closeAndForget(m_qmlQuizSelectionDialog);
                      }});

@@ -40,8 +40,6 @@ class PreAuthoredQuizDialog;
 class PreAuthoredQuizSelection;
 class ToolbarActionButtonRegistry;
 class QKeyEvent;
-class QuizSetup;
-class QuizWithPreAuthoredSetup;
 class ScreenCaptureIndicator;
 class ScreenFlash;
 class ToolbarCaptureIndicator;
@@ -122,7 +120,6 @@ signals:
     // the class toolbar's own parts of them.
 private:
     // Shell: members of this group
-    void createQuizSetupWindows();
 protected:
     QList<ThemedMainButton> themedMainButtons() override;
     ToolbarWindowShape::AttendanceStrip attendanceStrip() override;
@@ -131,9 +128,6 @@ protected:
     void connectResultsWindowExtras(clsResultsWindow *results) override;
     void finishInit() override;
 private:
-    // The quiz set-up windows (not dialogs, so not in the base's slots).
-    QuizSetup *m_quizSetupWindow = nullptr;
-    QuizWithPreAuthoredSetup *m_quizWithPreAuthoredSetupWindow = nullptr;
     // Shell: end
 
     // ==== Mouse, dragging, expansion animation, placement, showing and hiding (clsMainToolbarWindowMotion.cpp)

@@ -134,22 +134,27 @@ TEST(EventToolbarShell, BuiltInitialisedAndDestroyedTwiceInARow)
         ASSERT_NE(toolbar->m_resultsWindow, nullptr);
         for (QWidget *window :
              {static_cast<QWidget *>(toolbar->m_resultsWindow), static_cast<QWidget *>(toolbar->m_rosterWindow),
-              static_cast<QWidget *>(toolbar->m_participantsWindow),
-              static_cast<QWidget *>(toolbar->m_quizWithPreAuthoredResultsWindow),
-              static_cast<QWidget *>(toolbar->m_quizV2ResultsWindow),
-              static_cast<QWidget *>(toolbar->m_plainQuizResultsWindow)}) {
+              static_cast<QWidget *>(toolbar->m_participantsWindow)}) {
             ASSERT_NE(window, nullptr);
             EXPECT_TRUE(window->isHidden());
         }
+        // The quiz results window waits until it first becomes current; the
+        // V2 and plain ones, never shown, are not built at all.
         EXPECT_EQ(toolbar->m_quizResultsWindow, nullptr);
+        EXPECT_EQ(toolbar->m_quizWithPreAuthoredResultsWindow, nullptr);
+        EXPECT_EQ(toolbar->m_quizV2ResultsWindow, nullptr);
+        EXPECT_EQ(toolbar->m_plainQuizResultsWindow, nullptr);
         EXPECT_EQ(toolbar->m_lastResultsWindowSize, QSize(472, 375));
         EXPECT_EQ(toolbar->m_lastRosterWindowSize, QSize(630, 500));
 
         // The pre-authored window is taken whatever follows; cleaning up
         // twice only hides it again.
         toolbar->initQuizResultWindow();
+        ASSERT_NE(toolbar->m_quizWithPreAuthoredResultsWindow, nullptr);
         EXPECT_EQ(static_cast<QWidget *>(toolbar->m_quizResultsWindow),
                   static_cast<QWidget *>(toolbar->m_quizWithPreAuthoredResultsWindow));
+        EXPECT_TRUE(toolbar->m_quizResultsWindow->isHidden());
+        EXPECT_EQ(toolbar->m_quizResultsWindow->parentWidget(), toolbar.get());
         EXPECT_EQ(toolbar->m_lastQuizResultsWindowSize, QSize(472, 375));
         toolbar->cleanUpQuizResultWindow();
         toolbar->cleanUpQuizResultWindow();

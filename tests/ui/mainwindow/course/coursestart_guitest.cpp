@@ -421,6 +421,17 @@ protected:
             << log.lines().join(QLatin1Char('\n')).toStdString();
     }
 
+    // The widgets of the class named, with the parent each has.
+    static QList<QWidget *> widgetsOfClass(const char *className)
+    {
+        QList<QWidget *> found;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (qstrcmp(widget->metaObject()->className(), className) == 0)
+                found.append(widget);
+        }
+        return found;
+    }
+
     static QList<PreAuthoredQuizDialog *> quizPickers()
     {
         QList<PreAuthoredQuizDialog *> pickers;
@@ -480,6 +491,15 @@ TEST_F(CoursePickedBeforeTheSetUp, TheFirstQuizzingClickBuildsTheQuizPickerWithT
         return;
     ASSERT_TRUE(w->isInClassActivitiesInitDone());
     EXPECT_TRUE(quizPickers().isEmpty()) << "the set-up built the quiz picker";
+    // Nor does it build the quiz set-up forms, which nothing shows, or the
+    // quiz results windows: the V2 and plain ones are never shown, and the
+    // event toolbar, which started nothing, has none yet.
+    for (const char *never : {"QuizSetup", "QuizWithPreAuthoredSetup", "clsQuizV2ResultsWindow", "clsQuizResultsWindow"})
+        EXPECT_TRUE(widgetsOfClass(never).isEmpty()) << never;
+    auto *eventToolbar = dynamic_cast<QWidget *>(w->m_eventToolbar);
+    ASSERT_NE(eventToolbar, nullptr);
+    for (QWidget *window : widgetsOfClass("clsQuizWithPreAuthoredResultsWindow"))
+        EXPECT_NE(window->parentWidget(), eventToolbar) << "the event toolbar's quiz results window was built";
 
     auto *toolbar = dynamic_cast<QWidget *>(w->getToolbar());
     ASSERT_NE(toolbar, nullptr);
@@ -502,6 +522,15 @@ TEST_F(CoursePickedBeforeTheSetUp, TheFirstQuizzingClickBuildsTheQuizPickerWithT
                           kWaitMs));
     const auto lists = rig.cloud.requests("GET", testcloud::TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET);
     EXPECT_NE(lists.front().path.find(kCourse.toStdString()), std::string::npos) << lists.front().path;
+    // By the quiz set-up the class toolbar holds its one quiz results window,
+    // hidden until a quiz has results to show.
+    QList<QWidget *> classQuizResults;
+    for (QWidget *window : widgetsOfClass("clsQuizWithPreAuthoredResultsWindow")) {
+        if (window->parentWidget() == toolbar)
+            classQuizResults.append(window);
+    }
+    ASSERT_EQ(classQuizResults.size(), 1);
+    EXPECT_TRUE(classQuizResults.front()->isHidden());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 class RecordingToolbarSink : public IToolbarEventSink
@@ -31,15 +32,18 @@ public:
         QThread *thread = nullptr;
     };
 
+    // Each read copies what it needs under the lock: a list shared with the
+    // recording threads would be detached or moved unordered with them.
     QList<Call> calls() const
     {
         QMutexLocker lock(&m_mutex);
-        return m_calls;
+        return QList<Call>(m_calls.cbegin(), m_calls.cend());
     }
     QList<Call> callsTo(const QString &name) const
     {
         QList<Call> matching;
-        for (const Call &call : calls()) {
+        QMutexLocker lock(&m_mutex);
+        for (const Call &call : m_calls) {
             if (call.name == name)
                 matching << call;
         }
@@ -48,11 +52,16 @@ public:
     QStringList callNames() const
     {
         QStringList names;
-        for (const Call &call : calls())
+        QMutexLocker lock(&m_mutex);
+        for (const Call &call : m_calls)
             names << call.name;
         return names;
     }
-    int callCount(const QString &name) const { return int(callsTo(name).size()); }
+    int callCount(const QString &name) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return int(std::count_if(m_calls.cbegin(), m_calls.cend(), [&](const Call &call) { return call.name == name; }));
+    }
     void clearCalls()
     {
         QMutexLocker lock(&m_mutex);

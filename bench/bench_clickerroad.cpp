@@ -29,7 +29,7 @@
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "api/clsVellSocketJsonParser.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/TestWait.h"
 #include "support/basesim/BaseSim.h"
 #include "support/testcloud/TestCloudClicker.h"
@@ -163,7 +163,7 @@ std::map<int, RoadThread> roadThreads()
 // The toolbar of a remote-only course as far as clicker votes go: each
 // delivered multiple-choice batch is tallied by the vote engine, whose CPU
 // time is summed here.
-class RoadToolbar : public TestToolbar
+class RoadToolbar : public RecordingToolbarWidget
 {
 public:
     void addAnswerEventIntoQueue(QJsonDocument answerEvent, bool, bool) override

@@ -283,7 +283,7 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
     EXPECT_FALSE(globalSendEventBeacon) << "beacons are off unless something turns them on";
     ASSERT_TRUE(signIn());
     RecordingToolbarSink toolbar;
-    toolbar.courseId = QStringLiteral("C-77");
+    toolbar.setResult(QStringLiteral("getCourseId"), QStringLiteral("C-77"));
 
     struct Case
     {
@@ -296,7 +296,7 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
         SCOPED_TRACE(c.name);
         mainWindow.m_mainToolbar = c.classToolbar;
         cloud.clearRequests();
-        toolbar.clear();
+        toolbar.clearCalls();
         LogCapture log(LogCapture::Typed);
         ASSERT_TRUE(sendBeacon(new SendEventBeaconThread(0, "S-1", "A-2", 3, "Q-4")));
 
@@ -311,7 +311,7 @@ TEST_F(AnalyticsSenders, BeaconPostsTheExactSignedBody)
                            R"("userId":"%4"}}})")
                 .arg(QLatin1String(c.courseId), QSysInfo::productType(), QSysInfo::productVersion(), q(ada.userId));
         EXPECT_EQ(q(r.body), expected);
-        EXPECT_EQ(toolbar.count(QStringLiteral("getCourseId")), c.classToolbar ? 1 : 0);
+        EXPECT_EQ(toolbar.callCount(QStringLiteral("getCourseId")), c.classToolbar ? 1 : 0);
         EXPECT_EQ(r.replyStatus, 200) << "the cloud refused the signature or the form";
         EXPECT_EQ(r.authUserId, ada.userId);
         EXPECT_EQ(r.header("Authorization").rfind("PLVR ", 0), 0u);

@@ -6,10 +6,9 @@
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
-#include "support/CourseSessionRig.h"
+#include "support/GuiCourseSessionRig.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"
-#include "support/TestToolbar.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudMeeting.h"
@@ -124,7 +123,7 @@ protected:
         return {ClassInfoLive::globalPusherKey, ClassInfoLive::globalPusherCluster};
     }
 
-    CourseSessionRig rig;
+    GuiCourseSessionRig rig;
     TestCloudMeeting meetings;
     TestCloudCourse course{meetings};
     QStringList emitted;

@@ -8,7 +8,7 @@
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudSessionSocket.h"
@@ -133,8 +133,9 @@ TEST_F(CourseSessionReplies, EndClassSendsEndMeetingForTheRightMeeting)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         rig.cloud.clearRequests();
+        rig.toolbar->clearCalls();
         std::unique_ptr<clsVellCourseSession> session(rig.createSession(false));
-        session->setStartClassOption(IMainToolbarWindow::START_CLASS_t(1), c.ownMeeting);
+        session->setStartClassOption(IToolbarEventSink::START_CLASS_t(1), c.ownMeeting);
 
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         session->handleEndClassUnifiedSession(c.exitPoll, c.fromResume, c.resumeId);
@@ -143,8 +144,10 @@ TEST_F(CourseSessionReplies, EndClassSendsEndMeetingForTheRightMeeting)
         EXPECT_EQ(session->initStage(), clsVellCourseSession::INIT_END_CLASS);
         EXPECT_FALSE(session->isHeartbeatActive());
         EXPECT_EQ(session->meetingId(), c.meetingAfter);
-        EXPECT_GE(rig.toolbar->getClassEndedTime(), before);
-        EXPECT_LE(rig.toolbar->getClassEndedTime(), after);
+        const auto ended = rig.toolbar->callsTo(QStringLiteral("setClassEndedTime"));
+        ASSERT_FALSE(ended.isEmpty());
+        EXPECT_GE(ended.last().args.value(0).toLongLong(), before);
+        EXPECT_LE(ended.last().args.value(0).toLongLong(), after);
 
         const auto seen = rig.cloud.waitForRequest("POST", kEndMeeting);
         ASSERT_TRUE(seen.has_value());
@@ -197,7 +200,7 @@ TEST_F(CourseSessionReplies, EndClassReplyIsLoggedAndResumeDecisionGoesOn)
         if (c.fault)
             rig.cloud.queueFault("POST", kEndMeeting, *c.fault);
         std::unique_ptr<clsVellCourseSession> session(rig.createSession(false));
-        session->setStartClassOption(IMainToolbarWindow::START_CLASS_t(1), QStringLiteral("own"));
+        session->setStartClassOption(IToolbarEventSink::START_CLASS_t(1), QStringLiteral("own"));
         QSignalSpy confirms(session.get(), &clsVellCourseSession::on_pollQuestionConfirm);
         LogCapture log(LogCapture::Typed);
 

@@ -54,9 +54,9 @@ TEST_F(CourseSessionObject, StopOfASessionThatNeverStartedOnlyResetsTheToolbarCo
 {
     auto session = make();
     QSignalSpy startStop(session.get(), &clsVellCourseSession::on_sessionStartStop);
-    toolbar.clear();
+    toolbar.clearCalls();
     EXPECT_FALSE(session->_StopSession());
-    EXPECT_EQ(toolbar.calls(),
+    EXPECT_EQ(toolbar.callNames(),
               (QStringList{QStringLiteral("resetAnswerEventCount"), QStringLiteral("clearParticipantJoinedEventCount")}));
     EXPECT_EQ(startStop.count(), 0);
 }
@@ -64,16 +64,16 @@ TEST_F(CourseSessionObject, StopOfASessionThatNeverStartedOnlyResetsTheToolbarCo
 TEST_F(CourseSessionObject, SettersChangeOnlyOnANewValue)
 {
     auto session = make();
-    toolbar.clear();
+    toolbar.clearCalls();
     session->setUserId(QStringLiteral("user-1"));
     session->setCourseId(QStringLiteral("course-1"));
-    EXPECT_TRUE(toolbar.calls().isEmpty()) << "an equal value must not stop the session";
+    EXPECT_TRUE(toolbar.callNames().isEmpty()) << "an equal value must not stop the session";
 
     session->setUserId(QStringLiteral("user-2"));
     session->setCourseId(QStringLiteral("course-2"));
     EXPECT_EQ(session->userId(), QStringLiteral("user-2"));
     EXPECT_EQ(session->courseId(), QStringLiteral("course-2"));
-    EXPECT_EQ(toolbar.count(QStringLiteral("resetAnswerEventCount")), 2);
+    EXPECT_EQ(toolbar.callCount(QStringLiteral("resetAnswerEventCount")), 2);
 }
 
 TEST_F(CourseSessionObject, StartOptionTakesTheMeetingIdOnlyForAResumeWithAnId)

@@ -9,7 +9,7 @@
 #include "api/implementations/ParticipantJoinedEventsParser.h"
 
 #include "support/LogCapture.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ bool onGuiThread()
 }
 
 // Receives what the queues hand over and what the enqueue operations count.
-class QueueToolbar : public TestToolbar
+class QueueToolbar : public RecordingToolbarWidget
 {
 public:
     void processAnswerEvent(QJsonDocument doc) override { record(QStringLiteral("answer"), doc); }

@@ -27,7 +27,7 @@ TEST(ToolbarSinkGate, NoCallReachesARetiredToolbar)
     FakeMainWindow window;
     IMainWindow::g_singleton = &window;
     RecordingToolbarSink classToolbar;
-    classToolbar.runningMeetingId = QStringLiteral("M-1");
+    classToolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("M-1"));
     {
         clsToolbarSinkGate::Closed closed;
         window.toolbar = &classToolbar;
@@ -58,7 +58,7 @@ TEST(ToolbarSinkGate, NoCallReachesARetiredToolbar)
     // Every road reaches the active toolbar ...
     const auto everyRoadDelivered = [&] {
         for (const char *name : {"setPusherError", "addAttendanceEventIntoQueue", "addAnswerEventIntoQueue"}) {
-            if (classToolbar.count(QLatin1String(name)) == 0)
+            if (classToolbar.callCount(QLatin1String(name)) == 0)
                 return false;
         }
         return true;
@@ -70,13 +70,13 @@ TEST(ToolbarSinkGate, NoCallReachesARetiredToolbar)
         clsToolbarSinkGate::Closed closed;
         window.toolbar = nullptr;
     }
-    const QStringList atRetire = classToolbar.calls();
+    const QStringList atRetire = classToolbar.callNames();
     QTest::qWait(200);
     QCoreApplication::sendPostedEvents();
     stop = true;
     for (std::thread &deliverer : deliverers)
         deliverer.join();
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(classToolbar.calls().size(), atRetire.size());
+    EXPECT_EQ(classToolbar.callNames().size(), atRetire.size());
     IMainWindow::g_singleton = nullptr;
 }

@@ -15,7 +15,7 @@ using VCM = clsVellConnectionManager;
 
 } // namespace
 
-struct CourseSessionRig::Saved
+struct CourseSessionCloudRig::Saved
 {
     int branch = VCM::BRANCH_SELECTION;
     QString apiUrl = VCM::g_apiUrl;
@@ -27,18 +27,15 @@ struct CourseSessionRig::Saved
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
 };
 
-CourseSessionRig::CourseSessionRig()
+CourseSessionCloudRig::CourseSessionCloudRig()
     : m_saved(std::make_unique<Saved>())
 {
 }
 
-CourseSessionRig::~CourseSessionRig()
+CourseSessionCloudRig::~CourseSessionCloudRig()
 {
-    // Sessions are the toolbar's children and go with it, before the core.
-    toolbar.reset();
     if (IMainWindow::g_singleton == &mainWindow)
         IMainWindow::g_singleton = nullptr;
-    clsMainToolbarWindowStatics::g_singleton = nullptr;
     core.reset();
     cloud.stop();
     clsWebLoginAccessToken::clear();
@@ -52,12 +49,12 @@ CourseSessionRig::~CourseSessionRig()
     QSslConfiguration::setDefaultConfiguration(m_saved->ssl);
 }
 
-QString CourseSessionRig::serviceBaseUrl() const
+QString CourseSessionCloudRig::serviceBaseUrl() const
 {
     return q(m_tls ? cloud.tlsBaseUrl() : cloud.baseUrl());
 }
 
-bool CourseSessionRig::start(bool tls)
+bool CourseSessionCloudRig::start(IToolbarEventSink *toolbar, bool tls)
 {
     m_tls = tls;
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -91,15 +88,13 @@ bool CourseSessionRig::start(bool tls)
     userId = q(ada.userId);
     bearerToken = q(cloud.auth().issueBearerToken(ada.userId));
 
-    toolbar = std::make_unique<TestToolbar>();
     mainWindow.m_connectionManager = core.get();
     mainWindow.m_webLoginAccessToken = bearerToken;
     // As the main window publishes each token it takes, for the senders' threads.
     clsWebLoginAccessToken::publish(bearerToken);
-    mainWindow.toolbar = toolbar.get();
-    mainWindow.m_mainToolbar = toolbar.get();
+    mainWindow.toolbar = toolbar;
+    mainWindow.m_mainToolbar = toolbar;
     IMainWindow::g_singleton = &mainWindow;
-    clsMainToolbarWindowStatics::g_singleton = toolbar.get();
 
     core->advanceToAuthState(userId, q(ada.secretKey));
     if (!QTest::qWaitFor([this] { return core->state() == VCM::STATE_AUTHENTICATED; }, kWaitMs)) {
@@ -107,9 +102,4 @@ bool CourseSessionRig::start(bool tls)
         return false;
     }
     return true;
-}
-
-clsVellCourseSession *CourseSessionRig::createSession(bool courseAttendanceEnabled, bool isEventCourse)
-{
-    return new clsVellCourseSession(toolbar.get(), userId, courseId, courseAttendanceEnabled, isEventCourse);
 }

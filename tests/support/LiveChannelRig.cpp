@@ -83,7 +83,7 @@ bool LiveChannelRig::isSubscribed(const std::string &channel) const
 
 bool LiveChannelRig::waitForChannels(std::size_t connection)
 {
-    TestToolbar &bar = *base.toolbar;
+    RecordingToolbarWidget &bar = *base.toolbar;
     const int n = int(connection);
     return waitUntil([&] {
         return pusher.connectionsTaken() >= connection && isSubscribed(courseChannel()) && isSubscribed(userChannel())
@@ -105,7 +105,7 @@ std::vector<std::string> LiveChannelRig::subscribeFramesFor(const std::string &c
 
 bool LiveChannelRig::passMarker()
 {
-    TestToolbar &bar = *base.toolbar;
+    RecordingToolbarWidget &bar = *base.toolbar;
     const QString marker = QStringLiteral("processMeetingStartedEvent");
     const int before = bar.callCount(marker);
     if (pusher.trigger(courseChannel(), "MEETING_STARTED", "{}") != 1)

@@ -57,7 +57,7 @@ public:
     // toolbar that thread looks up.
     void endLiveChannel();
 
-    TestToolbar &toolbar() { return *base.toolbar; }
+    RecordingToolbarWidget &toolbar() { return *base.toolbar; }
 
     CourseSessionRig base;
     testcloud::TestCloudPusher pusher;

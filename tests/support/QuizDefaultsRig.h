@@ -8,7 +8,7 @@
 //         std::unique_ptr<MyWindow> makeWindow() override { ... }
 //     };
 
-#include "support/CourseSessionRig.h"
+#include "support/GuiCourseSessionRig.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudFault.h"
@@ -81,7 +81,7 @@ protected:
         }
     }
 
-    CourseSessionRig rig;
+    GuiCourseSessionRig rig;
     testcloud::TestCloudQuizDefaults defaults;
     std::unique_ptr<Window> window;
 };

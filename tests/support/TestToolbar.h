@@ -52,16 +52,6 @@ public:
     // Runs after name's call has been recorded, on the calling thread.
     void setHook(const QString &name, std::function<void(const Call &)> hook);
 
-    // ---- Answer-event model, as the toolbar keeps it for vote collection
-    // (thread-safe). Pending count, the two error flags, the quiz mode and,
-    // in quiz mode, the queue of answered question ids.
-    void addAnswerEvents(int count);
-    void setPollingErrorFlags(bool networkErrorDuringPolling, bool pusherError);
-    void setQuizMode(bool quizzing);
-    int pendingAnswerEvents() const;
-    bool networkErrorDuringPollingFlag() const;
-    bool pusherErrorFlag() const;
-
     template <class T>
     static QVariant address(T *pointer)
     {
@@ -144,13 +134,6 @@ private:
             return value.value<T>();
         }
     }
-
-    mutable QMutex m_modelMutex;
-    int m_modelAnswerEvents = 0;
-    bool m_modelNetworkErrorDuringPolling = false;
-    bool m_modelPusherError = false;
-    bool m_modelQuizzing = false;
-    QStringList m_modelAnsweredQuestionIds;
 
     mutable QMutex m_recordMutex;
     QList<Call> m_calls;
@@ -326,16 +309,22 @@ public:
     void processWebSocketJsonDocument(QJsonDocument a0) override { record("processWebSocketJsonDocument", {arg(a0)}); }
     void processAnswerEvent(QJsonDocument a0) override { record("processAnswerEvent", {arg(a0)}); }
     void processAnswerEventOnQuiz(QJsonDocument a0) override { record("processAnswerEventOnQuiz", {arg(a0)}); }
-    // The answer-event counters keep the model below; getAnswerEventCount
-    // answers from it unless a result was set for it.
-    void incrementAnswerEventCount(QString a0) override;
-    void decrementAnswerEventCount() override;
-    void resetAnswerEventCount() override;
-    int getAnswerEventCount(bool &a0, bool &a1, bool &a2, QString &a3) override;
-    void clearNetworkErrorDuringPolling() override;
-    void setNetworkErrorDuringPolling() override;
-    void clearPusherError() override;
-    void setPusherError() override;
+    void incrementAnswerEventCount(QString a0) override { record("incrementAnswerEventCount", {arg(a0)}); }
+    void decrementAnswerEventCount() override { record("decrementAnswerEventCount", {}); }
+    void resetAnswerEventCount() override
+    {
+        record("resetAnswerEventCount", {});
+        IMainToolbarWindow::resetAnswerEventCount();
+    }
+    int getAnswerEventCount(bool &a0, bool &a1, bool &a2, QString &a3) override
+    {
+        record("getAnswerEventCount", {arg(a0), arg(a1), arg(a2), arg(a3)});
+        return result<int>("getAnswerEventCount");
+    }
+    void clearNetworkErrorDuringPolling() override { record("clearNetworkErrorDuringPolling", {}); }
+    void setNetworkErrorDuringPolling() override { record("setNetworkErrorDuringPolling", {}); }
+    void clearPusherError() override { record("clearPusherError", {}); }
+    void setPusherError() override { record("setPusherError", {}); }
     void incrementParticipantJoinedEventCount(QString a0, QString a1) override
     {
         record("incrementParticipantJoinedEventCount", {arg(a0), arg(a1)});

@@ -11,7 +11,7 @@
 #include "config/QuorixVariables.h"
 #include "config/clsDeploymentSettings.h"
 #include "support/FakeMainWindow.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudClicker.h"
 
@@ -59,7 +59,7 @@ struct ClickerCloudRig
     testcloud::TestCloudClicker clicker;
     QuorixVariables variables;
     std::unique_ptr<clsVellConnectionManager> core;
-    TestToolbar toolbar;
+    RecordingToolbarWidget toolbar;
     FakeMainWindow mainWindow;
     std::string accessToken; // the instructor's bearer token
 };

@@ -250,7 +250,7 @@ protected:
     ClickerCloudRig rig;
     testcloud::TestCloud& cloud = rig.cloud;
     testcloud::TestCloudClicker& clicker = rig.clicker;
-    TestToolbar& toolbar = rig.toolbar;
+    RecordingToolbarWidget& toolbar = rig.toolbar;
     std::string serverUrl;
     std::string remoteServiceUrl;
     std::string accessToken;

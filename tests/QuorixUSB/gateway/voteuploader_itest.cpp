@@ -128,7 +128,7 @@ protected:
     ClickerCloudRig rig;
     TestCloud &cloud = rig.cloud;
     TestCloudClicker &clicker = rig.clicker;
-    TestToolbar &toolbar = rig.toolbar;
+    RecordingToolbarWidget &toolbar = rig.toolbar;
     std::string accessToken;
 };
 
@@ -184,7 +184,7 @@ TEST_F(VoteUploader, PollBatchesGoAsRemoteEventsAndMultipleChoiceReachesTheToolb
     EXPECT_EQ(batch.body, QJsonDocument(expected).toJson(QJsonDocument::Indented).toStdString());
     EXPECT_TRUE(clicker.uploads().empty());
 
-    const TestToolbar::Call handOver = toolbar.callsTo("addAnswerEventIntoQueue").front();
+    const RecordingToolbarSink::Call handOver = toolbar.callsTo("addAnswerEventIntoQueue").front();
     ASSERT_EQ(handOver.args.size(), 3);
     EXPECT_EQ(handOver.args.at(0).value<QJsonDocument>().object(), expected);
     EXPECT_EQ(handOver.args.at(1).toBool(), false); // not from the push channel
@@ -226,7 +226,7 @@ TEST_F(VoteUploader, HeldVotesOfAStoppedClassNeverCountInTheNextClass)
     handler->wakeQueue();
     ASSERT_TRUE(toolbar.waitForCalls("addAnswerEventIntoQueue", 1, kWaitMs));
     ASSERT_TRUE(shutDown(handler));
-    const QList<TestToolbar::Call> handOvers = toolbar.callsTo("addAnswerEventIntoQueue");
+    const QList<RecordingToolbarSink::Call> handOvers = toolbar.callsTo("addAnswerEventIntoQueue");
     ASSERT_EQ(handOvers.size(), 1);
     EXPECT_EQ(handOvers.front().args.at(0).value<QJsonDocument>().object().value("meetingId"),
               QJsonValue(QStringLiteral("M-2")));

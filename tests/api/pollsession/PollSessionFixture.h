@@ -6,6 +6,7 @@
 #include "api/clsVellCourseSession.h"
 #include "support/CourseSessionRig.h"
 #include "support/QtText.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudActivities.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
@@ -23,6 +24,111 @@
 #include <string>
 
 namespace pollsession {
+
+// The recorder with the pending answer events the toolbar keeps for vote
+// collection (thread-safe): the count, the two error flags, the quiz mode and,
+// in quiz mode, the queue of answered question ids. getAnswerEventCount
+// answers from them unless a result was set for it.
+class VoteCountingSink : public RecordingToolbarWidget
+{
+public:
+    void addAnswerEvents(int count)
+    {
+        QMutexLocker lock(&m_modelMutex);
+        m_answerEvents += count;
+    }
+    void setPollingErrorFlags(bool networkErrorDuringPolling, bool pusherError)
+    {
+        QMutexLocker lock(&m_modelMutex);
+        m_networkErrorDuringPolling = networkErrorDuringPolling;
+        m_pusherError = pusherError;
+    }
+    void setQuizMode(bool quizzing)
+    {
+        QMutexLocker lock(&m_modelMutex);
+        m_quizzing = quizzing;
+        m_answeredQuestionIds.clear();
+    }
+    int pendingAnswerEvents() const
+    {
+        QMutexLocker lock(&m_modelMutex);
+        return m_answerEvents;
+    }
+    bool networkErrorDuringPollingFlag() const
+    {
+        QMutexLocker lock(&m_modelMutex);
+        return m_networkErrorDuringPolling;
+    }
+    bool pusherErrorFlag() const
+    {
+        QMutexLocker lock(&m_modelMutex);
+        return m_pusherError;
+    }
+
+    void incrementAnswerEventCount(QString questionId) override
+    {
+        record("incrementAnswerEventCount", {questionId});
+        QMutexLocker lock(&m_modelMutex);
+        if (m_quizzing) {
+            // One pending fetch per answered question.
+            if (m_answeredQuestionIds.contains(questionId))
+                return;
+            m_answeredQuestionIds.append(questionId);
+        }
+        ++m_answerEvents;
+    }
+    void decrementAnswerEventCount() override
+    {
+        record("decrementAnswerEventCount");
+        QMutexLocker lock(&m_modelMutex);
+        --m_answerEvents;
+        if (m_quizzing && !m_answeredQuestionIds.isEmpty())
+            m_answeredQuestionIds.removeFirst();
+    }
+    void resetAnswerEventCount() override
+    {
+        record("resetAnswerEventCount");
+        QMutexLocker lock(&m_modelMutex);
+        m_answerEvents = 0;
+    }
+    int getAnswerEventCount(bool &networkError, bool &pusherError, bool &quizzing, QString &questionId) override
+    {
+        const QVariant scripted = record("getAnswerEventCount", {networkError, pusherError, quizzing, questionId});
+        if (scripted.isValid())
+            return scripted.toInt();
+        QMutexLocker lock(&m_modelMutex);
+        networkError = m_networkErrorDuringPolling;
+        pusherError = m_pusherError;
+        quizzing = m_quizzing;
+        questionId = m_quizzing && !m_answeredQuestionIds.isEmpty() ? m_answeredQuestionIds.first() : QString();
+        return m_answerEvents;
+    }
+    void clearNetworkErrorDuringPolling() override
+    {
+        setFlag("clearNetworkErrorDuringPolling", m_networkErrorDuringPolling, false);
+    }
+    void setNetworkErrorDuringPolling() override
+    {
+        setFlag("setNetworkErrorDuringPolling", m_networkErrorDuringPolling, true);
+    }
+    void clearPusherError() override { setFlag("clearPusherError", m_pusherError, false); }
+    void setPusherError() override { setFlag("setPusherError", m_pusherError, true); }
+
+private:
+    void setFlag(const char *name, bool &flag, bool value)
+    {
+        record(name);
+        QMutexLocker lock(&m_modelMutex);
+        flag = value;
+    }
+
+    mutable QMutex m_modelMutex;
+    int m_answerEvents = 0;
+    bool m_networkErrorDuringPolling = false;
+    bool m_pusherError = false;
+    bool m_quizzing = false;
+    QStringList m_answeredQuestionIds;
+};
 
 constexpr int kPassMs = 50;                         // vote-collection pass interval in these tests
 
@@ -87,7 +193,7 @@ protected:
         return QTest::qWaitFor([session] { return !session->isCollectingVotes(); }, kWaitMs);
     }
 
-    CourseSessionRig rig;
+    BasicCourseSessionRig<VoteCountingSink> rig;
 
 private:
     QList<QPointer<clsVellCourseSession>> m_sessions;

@@ -69,7 +69,7 @@ protected:
     void stopActivityAtPass(clsVellCourseSession *session, int pass)
     {
         auto seen = std::make_shared<std::atomic_int>(0);
-        rig.toolbar->setHook(QStringLiteral("getAnswerEventCount"), [session, pass, seen](const TestToolbar::Call &) {
+        rig.toolbar->setHook(QStringLiteral("getAnswerEventCount"), [session, pass, seen](const RecordingToolbarSink::Call &) {
             if (seen->fetch_add(1) + 1 == pass)
                 session->onHandleStopPolling();
         });
@@ -108,7 +108,7 @@ TEST_F(PollSessionVotes, ThreeAnswerEventsGiveThreeFetchesOnePerPass)
     const QJsonDocument cloudView = QJsonDocument::fromJson(
         QByteArray::fromStdString(rig.activities.questionsViewDocument(s(poll.activityId), s(poll.questionId))));
     ASSERT_FALSE(cloudView.isNull());
-    for (const TestToolbar::Call &call : rig.toolbar->callsTo(QStringLiteral("addAnswerEventIntoQueue"))) {
+    for (const RecordingToolbarSink::Call &call : rig.toolbar->callsTo(QStringLiteral("addAnswerEventIntoQueue"))) {
         EXPECT_EQ(call.args.at(0).value<QJsonDocument>(), cloudView);
         EXPECT_FALSE(call.args.at(1).toBool()) << "not a live event";
         EXPECT_FALSE(call.args.at(2).toBool()) << "not a local clicker vote";
@@ -183,7 +183,7 @@ TEST_F(PollSessionVotes, ErrorFlagsDriveFetchesAndConfidenceRefresh)
     EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("getAnswerEventCount")), 5);
         EXPECT_EQ(fetches().size(), c.fetches);
         EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("updateConfidenceRatingSummary")), c.confidenceRefreshes);
-        for (const TestToolbar::Call &call : rig.toolbar->callsTo(QStringLiteral("updateConfidenceRatingSummary")))
+        for (const RecordingToolbarSink::Call &call : rig.toolbar->callsTo(QStringLiteral("updateConfidenceRatingSummary")))
             EXPECT_EQ(call.args.at(0).toString(), poll.questionId);
         EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("clearNetworkErrorDuringPolling")), c.clears);
         EXPECT_EQ(rig.toolbar->networkErrorDuringPollingFlag(), c.networkErrorAfter);

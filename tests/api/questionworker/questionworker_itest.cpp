@@ -134,7 +134,7 @@ protected:
     QStringList dialogCommands() const
     {
         QStringList commands;
-        for (const TestToolbar::Call &call : rig.toolbar->callsTo(QStringLiteral("handleRetryDialog")))
+        for (const RecordingToolbarSink::Call &call : rig.toolbar->callsTo(QStringLiteral("handleRetryDialog")))
             commands << call.args.at(1).toString();
         return commands;
     }

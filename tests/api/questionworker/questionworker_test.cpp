@@ -26,7 +26,7 @@
 #include "config/QuorixVariables.h"
 #include "support/FakeMainWindow.h"
 #include "support/LogCapture.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/TestWait.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
@@ -114,7 +114,7 @@ protected:
     QStringList dialogCommands() const
     {
         QStringList commands;
-        for (const TestToolbar::Call &call : toolbar.callsTo(QStringLiteral("handleRetryDialog")))
+        for (const RecordingToolbarSink::Call &call : toolbar.callsTo(QStringLiteral("handleRetryDialog")))
             commands << call.args.at(1).toString();
         return commands;
     }
@@ -122,7 +122,7 @@ protected:
     QuorixVariables variables;
     std::unique_ptr<clsVellConnectionManager> core; // never signed in here
     FakeMainWindow mainWindow;
-    TestToolbar toolbar;
+    RecordingToolbarWidget toolbar;
     clsScreenShotQueue queue;
     QObject session;
     std::atomic_int state{0};
@@ -243,7 +243,7 @@ TEST_F(QuestionWorkerTest, NeverConnectedShowsTheTimeoutOnceAtTheThirtiethCheck)
     state = 0;
     auto worker = makeWorker();
     QList<int> commandAtCount;
-    toolbar.setHook(QStringLiteral("handleRetryDialog"), [&](const TestToolbar::Call &) {
+    toolbar.setHook(QStringLiteral("handleRetryDialog"), [&](const RecordingToolbarSink::Call &) {
         commandAtCount << worker->m_waitForConnectionCount;
     });
     worker->afterCheck = [this](ProbeWorker *w) {
@@ -277,7 +277,7 @@ TEST_F(QuestionWorkerTest, ChoosingWaitRedisplaysSixtyChecksLaterThenConnectionH
     state = 0;
     auto worker = makeWorker();
     QList<int> commandAtCount;
-    toolbar.setHook(QStringLiteral("handleRetryDialog"), [&](const TestToolbar::Call &) {
+    toolbar.setHook(QStringLiteral("handleRetryDialog"), [&](const RecordingToolbarSink::Call &) {
         commandAtCount << worker->m_waitForConnectionCount;
     });
     worker->afterCheck = [this](ProbeWorker *w) {

@@ -9,7 +9,7 @@
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "ui/dialogs/clsRetryDialogForm.h"

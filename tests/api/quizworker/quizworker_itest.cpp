@@ -181,7 +181,7 @@ protected:
     QStringList dialogCommands() const
     {
         QStringList commands;
-        for (const TestToolbar::Call &call : rig.toolbar->callsTo(QStringLiteral("handleRetryDialog"))) {
+        for (const RecordingToolbarSink::Call &call : rig.toolbar->callsTo(QStringLiteral("handleRetryDialog"))) {
             EXPECT_EQ(call.args.value(0).value<quintptr>(), workerAddress);
             commands << call.args.value(1).toString();
         }

@@ -2,7 +2,7 @@
 
 #include "data/gradesync/GradeSyncFixture.h"
 #include "support/LogCapture.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "data/clsVellTargetGradingArea.h"
 
 using namespace gradesync;
@@ -556,7 +556,7 @@ TEST_F(GradeSyncTest, QuestionGoneBeforeReply)
 // a later failure deletes or uses it again.
 TEST_F(GradeSyncTest, ToolbarDestroyedBeforeSynchronizer)
 {
-    auto toolbar = std::make_unique<TestToolbar>();
+    auto toolbar = std::make_unique<RecordingToolbarWidget>();
     rig.mainWindow.toolbar = toolbar.get();
     clsQuestionGradeSynchronizer *sync = makeSync({"K"}, {true});
     QPointer<QDialog> first = sync->retryDialog();

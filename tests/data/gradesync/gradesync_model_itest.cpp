@@ -3,7 +3,7 @@
 
 #include "data/gradesync/GradeSyncFixture.h"
 #include "data/clsPollingResults.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 
 #include <QSignalSpy>
 
@@ -183,7 +183,7 @@ TEST_F(GradeModelSyncTest, FailureOffersRetryOnceAndCancelReachesQuestion)
 // without deleting it again.
 TEST_F(GradeModelSyncTest, ToolbarDestroyedBeforeGrade)
 {
-    auto toolbar = std::make_unique<TestToolbar>();
+    auto toolbar = std::make_unique<RecordingToolbarWidget>();
     rig.mainWindow.toolbar = toolbar.get();
     rig.cloud.queueFault("POST", TestCloudResults::CREATE_RESULT_POST, TestCloudFault::withStatus(500));
 

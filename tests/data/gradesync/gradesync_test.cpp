@@ -6,7 +6,7 @@
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "data/clsQuestionResults.h"
 #include "support/FakeMainWindow.h"
-#include "support/TestToolbar.h"
+#include "support/RecordingToolbarSink.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ protected:
     }
 
     FakeMainWindow mainWindow;
-    TestToolbar toolbar;
+    RecordingToolbarWidget toolbar;
     QList<clsVellTargetGradingArea *> areas;
     clsQuestionGrade grade{nullptr, nullptr, nullptr, &areas};
 

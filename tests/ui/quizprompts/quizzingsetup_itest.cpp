@@ -3,7 +3,7 @@
 
 #include "ui/quiz/QuizzingSetup.h"
 
-#include "support/CourseSessionRig.h"
+#include "support/GuiCourseSessionRig.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
 #include "ui/quizprompts/QuizzingSetupTestSupport.h"
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
-    CourseSessionRig rig;
+    GuiCourseSessionRig rig;
     std::unique_ptr<QuizzingSetup> form;
 };
 

@@ -87,7 +87,7 @@ protected:
     QStringList dialogCommands() const
     {
         QStringList commands;
-        for (const TestToolbar::Call &call : quiz.rig.toolbar->callsTo(QStringLiteral("handleRetryDialog")))
+        for (const RecordingToolbarSink::Call &call : quiz.rig.toolbar->callsTo(QStringLiteral("handleRetryDialog")))
             commands << call.args.value(1).toString();
         return commands;
     }

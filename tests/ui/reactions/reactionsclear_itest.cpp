@@ -6,7 +6,7 @@
 
 #include "api/reactions/clsVellReactions.h"
 #include "config/clsSettings.h"
-#include "support/CourseSessionRig.h"
+#include "support/GuiCourseSessionRig.h"
 #include "support/testcloud/TestCloudReactions.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/reactions/StudentReactionsProcessor.h"
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(QMetaObject::invokeMethod(button, "clicked"));
     }
 
-    CourseSessionRig rig;
+    GuiCourseSessionRig rig;
     TestCloudReactions service;
     clsSettings settings;
     std::unique_ptr<clsVellReactions> client;

@@ -5,7 +5,7 @@
 
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "data/clsVellTargetGradingArea.h"
-#include "support/CourseSessionRig.h"
+#include "support/GuiCourseSessionRig.h"
 #include "support/DeferredDeletes.h"
 #include "support/TestWait.h"
 #include "ui/customcontrols/clsVellTargetGrader.h"
@@ -32,7 +32,7 @@ QJsonObject bodyOf(const std::string &text)
 
 TEST(TargetGraderSave, AreaMarksClicksAndTheCloudGetsItsRegion)
 {
-    CourseSessionRig rig;
+    GuiCourseSessionRig rig;
     ASSERT_TRUE(rig.start()) << rig.lastError();
     clsVellThemeManager themes;
     rig.toolbar->setResult(QStringLiteral("getThemeManager"), TestToolbar::address(&themes));

@@ -323,7 +323,7 @@ bool MainToolbarBase::stepExpansion()
 {
     // The step goes from the width the tick began with: re-entering the saved
     // mode on the first tick resizes to the mode's full width at once.
-    const int startWidth = width();
+    const int startWidth = m_expansionStepper.widthToStepFrom(width());
     restoreExpandedDisplayMode();
     const ToolbarExpansionStepper::Step step = m_expansionStepper.advance(startWidth);
     m_animationStep = m_expansionStepper.step();

@@ -37,6 +37,7 @@ void ToolbarExpansionStepper::start(Direction direction, int targetWidth, int st
     m_step = step;
     m_stepFactor = factor;
     m_frame = 0;
+    m_givenWidth = 0;
 }
 
 bool ToolbarExpansionStepper::hasReachedTarget(int width) const
@@ -62,10 +63,12 @@ ToolbarExpansionStepper::Step ToolbarExpansionStepper::advance(int width)
     const bool passes = m_direction == Direction::Expanding ? next >= m_targetWidth : next <= m_targetWidth;
     if (passes) {
         m_direction = Direction::None;
+        m_givenWidth = 0;
         return {Step::Last, m_targetWidth};
     }
     m_step = ToolbarExpansionStepperAccelerated(m_step, m_stepFactor);
     m_stepFactor *= m_stepFactor;
+    m_givenWidth = int(next);
     return {Step::Grow, int(next)};
 }
 

@@ -54,13 +54,22 @@ public:
     void startExpansion(int targetWidth);
     void startCollapse();
     // Forget the running animation (the toolbar finished it another way).
-    void stop() { m_direction = Direction::None; }
+    void stop()
+    {
+        m_direction = Direction::None;
+        m_givenWidth = 0;
+    }
 
     // Whether width has reached the target in the running direction; false
     // when nothing runs.
     bool hasReachedTarget(int width) const;
     // One tick from the window's current width.
     Step advance(int width);
+    // The width the next tick steps from: the one the last tick gave, or
+    // `reported` (the window's) before the first. Between two ticks the window
+    // system can report the size of an earlier request, even the full width a
+    // mode change asked for just before the first step.
+    int widthToStepFrom(int reported) const { return m_givenWidth > 0 ? m_givenWidth : reported; }
 
     Direction direction() const { return m_direction; }
     int targetWidth() const { return m_targetWidth; }
@@ -83,4 +92,5 @@ private:
     int m_step = 0;
     double m_stepFactor = 1.0;
     int m_frame = 0;
+    int m_givenWidth = 0; // 0 until a tick of the running animation gave one
 };

@@ -136,6 +136,27 @@ TEST(MotionToolbarAnimation, ExpandsFrom60To411AndCollapsesBackInAcceleratingSte
     EXPECT_EQ(toolbarTickUntilIdle(toolbar).back(), 411);
 }
 
+// The window system can report sizes late: the first tick asks for the mode's
+// full width and then for the first step, and a tick can run between the two
+// reports. The expansion still ends at its full width.
+TEST(MotionToolbarAnimation, LateReportsOfTheWindowsSizeNeitherEndNorBendTheExpansion)
+{
+    MotionToolbar toolbar;
+    toolbar.collapsedAt(QPoint(100, 100));
+    toolbar.onExpandToolbar(false);
+    toolbar.onAnimationFrame();
+    ASSERT_EQ(toolbar.width(), 110);
+
+    toolbar.resize(323, 60); // the late report of the mode's full width
+    toolbar.onAnimationFrame();
+    toolbar.resize(110, 60); // then the late report of the first step
+    std::vector<int> widths = toolbarTickUntilIdle(toolbar);
+    EXPECT_EQ(widths, (std::vector<int>{211, 264, 321, 323}));
+    EXPECT_EQ(toolbar.size(), QSize(323, 60));
+    EXPECT_TRUE(toolbar.m_expanded);
+    EXPECT_EQ(toolbar.m_animationState, 0);
+}
+
 TEST(MotionToolbarAnimation, ExpansionTargetFollowsTheSavedDisplayMode)
 {
     const struct

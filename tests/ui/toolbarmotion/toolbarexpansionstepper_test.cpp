@@ -142,6 +142,34 @@ TEST(ToolbarExpansionStepper, AWindowThatKeepsItsWidthStillEndsAndNeverOverflows
     }
 }
 
+TEST(ToolbarExpansionStepper, StepsGoOnFromTheWidthGivenWhateverTheWindowReportsBetweenTicks)
+{
+    const struct
+    {
+        const char *name;
+        int reported; // what the window reports before every tick but the first; 0: the width given
+    } cases[] = {
+        {"the width given", 0},
+        {"the full width a mode change asked for first", 441},
+        {"the collapsed width, not yet redrawn", 60},
+    };
+    for (const auto &c : cases) {
+        ToolbarExpansionStepper stepper;
+        stepper.startExpansion(441);
+        std::vector<int> widths;
+        int reported = 60;
+        for (int tick = 0; tick < 20 && stepper.direction() != ToolbarExpansionStepper::Direction::None; ++tick) {
+            const ToolbarExpansionStepper::Step step = stepper.advance(stepper.widthToStepFrom(reported));
+            widths.push_back(step.width);
+            reported = c.reported ? c.reported : step.width;
+        }
+        EXPECT_EQ(widths, (std::vector<int>{110, 160, 211, 264, 321, 387, 441})) << c.name;
+        // A new animation steps from the window's width again.
+        stepper.startCollapse();
+        EXPECT_EQ(stepper.widthToStepFrom(300), 300) << c.name;
+    }
+}
+
 TEST(ToolbarExpansionStepper, TicksEvery40MsAndCountsFramesOfOneSecond)
 {
     ToolbarExpansionStepper stepper;

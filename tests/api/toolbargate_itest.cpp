@@ -15,11 +15,19 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 namespace {
 constexpr int kGateWaitMs = 20000;
+
+// The recorder keeps every call: a producer that never pauses fills memory
+// (under the thread sanitizer, gigabytes before the waiter gets a look).
+void pauseBetweenCalls()
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+}
 } // namespace
 
 TEST(ToolbarSinkGate, NoCallReachesARetiredToolbar)
@@ -40,18 +48,22 @@ TEST(ToolbarSinkGate, NoCallReachesARetiredToolbar)
     std::atomic<bool> stop{false};
     std::vector<std::thread> deliverers;
     deliverers.emplace_back([&] { // the live channel's error flag
-        while (!stop)
+        while (!stop) {
             clsToolbarSinkGate::call([](IToolbarEventSink &toolbar) { toolbar.setPusherError(); });
+            pauseBetweenCalls();
+        }
     });
     deliverers.emplace_back([&] { // the binary listener's check-ins
-        while (!stop)
+        while (!stop) {
             listener.attendanceCheckInReceived(QJsonDocument(QJsonObject{{QStringLiteral("attendanceId"), 1}}));
+            pauseBetweenCalls();
+        }
     });
     deliverers.emplace_back([&] { // the uploader's accepted batches
         while (!stop) {
             uploader.takeAnswers(QJsonObject{{QStringLiteral("meetingId"), QStringLiteral("M-1")}},
                                  QStringLiteral("M-1"));
-            std::this_thread::yield();
+            pauseBetweenCalls();
         }
     });
 

@@ -1,12 +1,20 @@
 #pragma once
 // Collects the messages logged while it lives, then puts the previous message
 // handler back. Typed captures prefix each line with its level ("warning x").
+// A logging thread takes no lock: it pushes its line on a lock-free list with a
+// release that nothing on a logging thread acquires, so the capture orders no
+// logging thread after another and the thread sanitizer still sees their races.
+// Readers load the list with acquire, so they see every line logged before what
+// they waited for, in the order of the pushes (each thread's own order kept).
 
-#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 class LogCapture
 {
@@ -17,9 +25,8 @@ public:
 
     explicit LogCapture(Form form = Plain)
     {
-        QMutexLocker lock(&mutex());
-        messages().clear();
-        form_() = form;
+        clear();
+        s_form.store(form, std::memory_order_relaxed);
         m_previous = qInstallMessageHandler(&LogCapture::handler);
     }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
@@ -28,17 +35,22 @@ public:
 
     QStringList lines() const
     {
-        QMutexLocker lock(&mutex());
+        QMutexLocker lock(&s_readers);
         QStringList out;
-        for (const Message &m : messages())
-            out << m.line;
+        for (const Message *m : messages())
+            out << m->line;
         return out;
     }
     // Forgets what was captured so far; the capture goes on.
     void clear()
     {
-        QMutexLocker lock(&mutex());
-        messages().clear();
+        QMutexLocker lock(&s_readers);
+        Message *m = s_head.exchange(nullptr, std::memory_order_acquire);
+        while (m) {
+            Message *next = m->next;
+            delete m;
+            m = next;
+        }
     }
     bool has(const char *line) const { return lines().contains(QString::fromUtf8(line)); }
     bool anyContains(const QString &text) const
@@ -55,9 +67,9 @@ public:
     // A captured message of that type holding the text, whatever the form.
     bool contains(QtMsgType type, const QString &text) const
     {
-        QMutexLocker lock(&mutex());
-        for (const Message &m : messages()) {
-            if (m.type == type && m.text.contains(text))
+        QMutexLocker lock(&s_readers);
+        for (const Message *m : messages()) {
+            if (m->type == type && m->text.contains(text))
                 return true;
         }
         return false;
@@ -69,32 +81,39 @@ private:
         QtMsgType type;
         QString text;
         QString line; // as the form shows it
+        Message *next;
     };
 
     static void handler(QtMsgType type, const QMessageLogContext &, const QString &msg)
     {
         static const char *const names[] = {"debug", "warning", "critical", "fatal", "info"};
-        QMutexLocker lock(&mutex());
-        if (form_() == Warnings && type != QtWarningMsg)
+        const Form form = s_form.load(std::memory_order_relaxed);
+        if (form == Warnings && type != QtWarningMsg)
             return;
-        const QString line = form_() == Typed ? QString::fromLatin1(names[type]) + QLatin1Char(' ') + msg : msg;
-        messages() << Message{type, msg, line};
+        // A copy of its own: were it shared with the caller's string, the
+        // caller's later release of it would order this thread after a reader.
+        auto *m = new Message{type, QString(msg.constData(), msg.size()), QString(), nullptr};
+        m->line = form == Typed ? QString::fromLatin1(names[type]) + QLatin1Char(' ') + m->text : m->text;
+        Message *head = s_head.load(std::memory_order_relaxed);
+        do {
+            m->next = head;
+        } while (!s_head.compare_exchange_weak(head, m, std::memory_order_release, std::memory_order_relaxed));
     }
-    static QMutex &mutex()
+    // Oldest first; the caller holds s_readers, which keeps clear() away.
+    static std::vector<const Message *> messages()
     {
-        static QMutex m;
-        return m;
+        std::vector<const Message *> out;
+        for (const Message *m = s_head.load(std::memory_order_acquire); m; m = m->next)
+            out.push_back(m);
+        std::reverse(out.begin(), out.end());
+        return out;
     }
-    static QList<Message> &messages()
-    {
-        static QList<Message> l;
-        return l;
-    }
-    static Form &form_()
-    {
-        static Form f = Plain;
-        return f;
-    }
+
+    // Pushed by every logging thread, newest first.
+    static inline std::atomic<Message *> s_head{nullptr};
+    static inline std::atomic<Form> s_form{Plain};
+    // Only readers take it, so readers on two threads never meet a clear().
+    static inline QMutex s_readers;
 
     QtMessageHandler m_previous = nullptr;
 };

@@ -46,10 +46,10 @@ function(qx_add_layer_library name)
     endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    if(QX_BUILD_FUZZ)
-        # Coverage feedback for the fuzz targets, on the layers only: the
-        # sanitizer suites link the same layers, the runtime's default hooks
-        # take the calls there.
+    if(QX_BUILD_FUZZ AND name IN_LIST QX_FUZZED_LAYERS)
+        # Coverage feedback for the fuzz targets, on the layers they link
+        # only: the sanitizer suites link the same layers, the runtime's
+        # default hooks take the calls there.
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
     if(QX_SANITIZE STREQUAL "address")

@@ -87,14 +87,15 @@ TEST_P(LiveChannelAuthPath, AuthorisesBothChannelsForTheSocketIdAndSubscribesWit
               std::vector<std::string>{subscribeFrame(user, rig.pusher.authFor(socketId, user))});
 
     // The error flags: polling error set on the live-channel thread, then the
-    // live-channel error cleared on the toolbar's thread.
+    // live-channel error cleared on the toolbar's thread. The connect itself
+    // may clear it first, before the thread has set anything.
     const auto calls = rig.toolbar().calls();
     int setAt = -1;
     int clearAt = -1;
-    for (int i = 0; i < calls.size(); ++i) {
+    for (int i = 0; i < calls.size() && clearAt < 0; ++i) {
         if (calls[i].name == QLatin1String("setNetworkErrorDuringPolling") && setAt < 0)
             setAt = i;
-        if (calls[i].name == QLatin1String("clearPusherError") && clearAt < 0)
+        if (calls[i].name == QLatin1String("clearPusherError") && setAt >= 0)
             clearAt = i;
     }
     ASSERT_GE(setAt, 0);

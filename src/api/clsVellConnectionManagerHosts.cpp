@@ -111,9 +111,11 @@ struct HostFamily {
     const QString *prod;
 };
 
+// clang-format off
 #define QX_HOST_FAMILY(name) \
     HostFamily{&VCM::name##_DEV_DEPRECATED, &VCM::name##_QA_DEPRECATED, &VCM::name##_BETA_DEPRECATED, \
                &VCM::name##_DEV, &VCM::name##_QA, &VCM::name##_BETA, &VCM::name##_PROD}
+// clang-format on
 
 const HostFamily kApiHosts = QX_HOST_FAMILY(API_SCHEME_AUTHORITY_PREFIX);
 const HostFamily kApiGatewayHosts = QX_HOST_FAMILY(APIGATEWAY_SCHEME_AUTHORITY_PREFIX);

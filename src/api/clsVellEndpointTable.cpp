@@ -7,6 +7,7 @@
 
 using Table = clsVellEndpointTable;
 
+// clang-format off
 // Account, sign-in and profile.
 const QString Table::LTI_COURSE_USER_ADD_POST = QStringLiteral("/vell/lti/v1/course/user/add");
 const QString Table::LTI_COURSE_EXISTS_POST = QStringLiteral("/vell/lti/v1/course/exists");
@@ -248,6 +249,7 @@ QString Table::AUTH_APIKEY;
 QString Table::WORDCLOUD_APIKEY;
 QString Table::UPDATE_APIKEY;
 QString Table::STDZN_DESKTOP_CLIENT_ID;
+// clang-format on
 
 void Table::applyDeploymentSettings()
 {

@@ -218,6 +218,7 @@ TEST_F(ClassInfoRequests, EachReplyEndsInItsSignalAndText)
 {
     const QString settings = QStringLiteral("receivedSettings");
     const auto json = [](const char *body) { return TestCloudReply::json(200, body); };
+    // clang-format off
     const std::vector<ReplyCase> cases{
         {"profile network error", PROFILE_GET, kProfile, TestCloudFault::withStatus(500, "{}"), {},
          {"failedToReceiveUserProfile|User profile request failed due to a network error: "}, true},
@@ -255,6 +256,7 @@ TEST_F(ClassInfoRequests, EachReplyEndsInItsSignalAndText)
         {"excluded words not JSON", TestCloudCourse::EXCLUDE_WORDS_GET, kExclude, {}, json("nope"),
          {"receivedExcludedWords"}},
     };
+    // clang-format on
     for (const ReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
         rig.cloud.clearScripts("GET", c.pattern);
@@ -415,6 +417,7 @@ TEST_F(ClassInfoRequests, KeyAndClusterReplyOrTheMainWindowsFallbackIsHandedOver
     const auto body = [](const char *k, const char *c) {
         return TestCloudReply::json(200, std::string(R"({"key":")") + k + R"(","cluster":")" + c + R"("})");
     };
+    // clang-format off
     const std::vector<ClusterCase> cases{
         {"both values", body(key, "eu7"), {}, true, nullptr},
         {"empty cluster", body(key, ""), {}, false, "either key or cluster is empty"},
@@ -431,6 +434,7 @@ TEST_F(ClassInfoRequests, KeyAndClusterReplyOrTheMainWindowsFallbackIsHandedOver
         {"network error", {}, TestCloudFault::withStatus(500, "{}"), false,
          "Pusher cluster request failed due to network error: "},
     };
+    // clang-format on
     for (const ClusterCase &c : cases) {
         SCOPED_TRACE(c.name);
         rig.cloud.clearScripts("GET", CLUSTER_GET);
@@ -527,6 +531,7 @@ TEST_F(ClassInfoRequests, WithoutTheRestCoreNothingIsSentAndTheIdsAreKept)
         QString userId;
         QStringList emitted;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"user profile",
          [](clsVellClassInfo &o) { return o.handleRequestUserProfile(QStringLiteral("c-9"), QStringLiteral("u-9")); },
@@ -551,6 +556,7 @@ TEST_F(ClassInfoRequests, WithoutTheRestCoreNothingIsSentAndTheIdsAreKept)
          },
          QStringLiteral("c-7"), QStringLiteral("u-9"), {}},
     };
+    // clang-format on
     rig.cloud.clearRequests();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -278,6 +278,7 @@ const char *const kAsyncAutologinPath = "/vell/lti/v1/account/autologintoken/abc
 TEST_F(ConnectionManagerCloud, ReplyTransitions)
 {
     const auto json = [](const char *body) { return TestCloudReply::json(200, body); };
+    // clang-format off
     const std::vector<SignInReplyCase> cases = {
         {"0/1 -> 2: user id read, auto-login sent", From::LoginToken, {}, {}, false, false, false, 1,
          VCM::STATE_ATTEMPT_AUTOLOGIN, {}, {"gotUserId"}},
@@ -320,6 +321,7 @@ TEST_F(ConnectionManagerCloud, ReplyTransitions)
         {"asynchronous reply after reset is dropped", From::Async, json(R"({"ok":true})"), {}, false, false, true, 2,
          VCM::STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN, {}, {}},
     };
+    // clang-format on
 
     for (const SignInReplyCase &c : cases) {
         SCOPED_TRACE(c.name);

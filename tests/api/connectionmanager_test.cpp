@@ -231,6 +231,7 @@ TEST_F(ConnectionManagerTest, HeaderSetsByServiceTypeAndFlags)
     const QByteArray TAG = "<tag>";
     const QByteArray KEY = "<apikey>";
 
+    // clang-format off
     const std::vector<HeaderCase> cases = {
         {"type 0 tag only", false, https, true, true, "GET", 2, json, "tok", 0, {{"Client-Tag", TAG}}},
         {"type 1 tag only", false, https, true, true, "GET", 2, json, "tok", 1, {{"Client-Tag", TAG}}},
@@ -277,6 +278,7 @@ TEST_F(ConnectionManagerTest, HeaderSetsByServiceTypeAndFlags)
         {"unsigned to wss", false, wss, false, false, "GET", 0, json, "", 9,
          {{"Accept", "application/json"}, {"Authorization", KEY}, {"Client-Tag", TAG}}},
     };
+    // clang-format on
 
     for (const HeaderCase &c : cases) {
         SCOPED_TRACE(c.name);

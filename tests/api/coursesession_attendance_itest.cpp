@@ -466,6 +466,7 @@ TEST_F(CourseSessionAttendance, ParticipantsGoToTheToolbarOnlyAsANonEmptyList)
         bool toolbarCalled;
         const char *logLine;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"two participants", {}, {}, true, "handleParticipantsRequestFinished participantsReplyJsonDoc array has entries."},
         {"empty list", TestCloudReply::json(200, "[]"), {}, false,
@@ -478,6 +479,7 @@ TEST_F(CourseSessionAttendance, ParticipantsGoToTheToolbarOnlyAsANonEmptyList)
          "handleParticipantsRequestError InternalServerError"},
         {"stalled reply", {}, TestCloudFault::stalledBody(), false, "handleParticipantsRequestError OperationCanceledError"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         rig.cloud.clearRequests();

@@ -54,6 +54,7 @@ protected:
 
 TEST_F(FilledEndpointOnTheWire, ValuesCannotLeaveTheirSegmentOrQueryItem)
 {
+    // clang-format off
     const struct
     {
         const char *name;
@@ -77,6 +78,7 @@ TEST_F(FilledEndpointOnTheWire, ValuesCannotLeaveTheirSegmentOrQueryItem)
         {"e-mail address", VCM::ACCOUNT_API_DELETE_ACCOUNT_DELETE, {{":email:", "a+b@x.org"}},
          "/pelvar/v1/account/delete?email=a%2Bb@x.org"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         const QUrl url = VCM::StdznVellAPIUrl(VCM::fillPlaceholders(c.endpointTemplate, c.values), false, false);
         EXPECT_EQ(sentTarget(url), c.target) << c.name;

@@ -24,6 +24,7 @@ struct TableRow
     const char *value;
 };
 
+// clang-format off
 #define ROW(member, value) TableRow{#member, &VCM::member, value}
 
 // Every fixed text of the table, reached through the REST core as callers do.
@@ -249,6 +250,7 @@ const TableRow kTable[] = {
     ROW(UpdateCheckTypeLaunch, "LAUNCH"),
     ROW(UpdateCheckTypeManual, "MANUAL"),
 };
+// clang-format on
 
 #undef ROW
 
@@ -326,6 +328,7 @@ using Values = QList<QPair<QString, QString>>;
 
 TEST(FillPlaceholders, ReplacesEachPlaceholderWithItsEncodedValue)
 {
+    // clang-format off
     const struct
     {
         const char *name;
@@ -381,6 +384,7 @@ TEST(FillPlaceholders, ReplacesEachPlaceholderWithItsEncodedValue)
         {"every occurrence is replaced", "/:id:/x/:id:?v=:id:", {{":id:", "a/b"}}, "/a%2Fb/x/a%2Fb?v=a%2Fb"},
         {"the one-character path", VCM::WORDCLOUD_API_WORDCLOUD_POST, {{":questionid:", "q1"}}, "/"},
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(VCM::fillPlaceholders(c.endpointTemplate, c.values), c.expected) << c.name;
 }

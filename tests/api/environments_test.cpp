@@ -63,10 +63,12 @@ protected:
 enum Member { DevDeprecated, QaDeprecated, BetaDeprecated, Dev, Qa, Beta, Prod, MemberCount };
 using Family = std::vector<const QString *>;
 
+// clang-format off
 #define FAMILY(name)                                                                                          \
     Family{&VCM::name##_DEV_DEPRECATED, &VCM::name##_QA_DEPRECATED, &VCM::name##_BETA_DEPRECATED,             \
            &VCM::name##_DEV,            &VCM::name##_QA,            &VCM::name##_BETA,                       \
            &VCM::name##_PROD}
+// clang-format on
 
 QString wss(const QString &https)
 {

@@ -84,6 +84,7 @@ TEST(JsonConfig, FileContentDecidesSelectionsUrlsAndFlag)
         const char *logged; // a message that must appear, or nullptr
     };
     const QByteArray fourUrls(kFourUrls);
+    // clang-format off
     const Row rows[] = {
         {"no file", NoFile, {}, false, false, "No config file %1", 4, 4, false, {}, QtDebugMsg, nullptr},
         {"path is a folder", Directory, {}, false, false, "Failed to open %1", 4, 4, false, {}, QtDebugMsg, nullptr},
@@ -151,6 +152,7 @@ TEST(JsonConfig, FileContentDecidesSelectionsUrlsAndFlag)
         {"array is accepted and changes nothing", File, R"([{"targetWebServer": "qa", "targetWebUrl": "http://x"}])",
          false, true, "", 4, 4, false, {}, QtInfoMsg, "Applied settings from"},
     };
+    // clang-format on
 
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);

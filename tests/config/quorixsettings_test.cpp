@@ -191,6 +191,7 @@ TEST_F(QuorixSettingsTest, NewStoreGettersReadTheDefaultsAndTheDumpIsWritten)
     LogCapture messages;
     QuorixSettings s(&variables, nullptr);
 
+    // clang-format off
     const QMap<QString, QVariant> expected = {
         {"getTimerTime", 0u}, {"getInstructorRemoteId", QString()}, {"getFrequency1", QChar('A')},
         {"getFrequency2", QChar('A')}, {"getFreqAlert", 0u}, {"getSessionPoints", false},
@@ -215,6 +216,7 @@ TEST_F(QuorixSettingsTest, NewStoreGettersReadTheDefaultsAndTheDumpIsWritten)
         {"getCourseName", QString()}, {"getCurrentCoursePath", QString()}, {"getDefaultGridNumber", 0u},
         {"getScanFrequenciesTimeOut", 3u},
     };
+    // clang-format on
     const auto got = snapshot(s);
     EXPECT_EQ(got.keys(), expected.keys());
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
@@ -903,6 +905,7 @@ TEST_F(QuorixSettingsTest, FrequencyLettersAndAlertTexts)
 TEST_F(QuorixSettingsTest, KeywordSetterTextForms)
 {
     QuorixSettings s(&variables, nullptr);
+    // clang-format off
     const struct {
         const char *setting;
         std::function<void()> set;
@@ -954,6 +957,7 @@ TEST_F(QuorixSettingsTest, KeywordSetterTextForms)
         {"NumBins", [&] { s.setNumBins(10); }, [&] { return s.getNumBins(); }, 10u, "7"},
         {"AlphaSig", [&] { s.setAlphaPrecision(1); }, [&] { return s.getAlphaPrecision(); }, 1u, "0"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         c.set();
         const QVariant got = c.get();

@@ -234,6 +234,7 @@ void vclick(Rows &r, const char *label)
 
 TEST(BarGradingClicks, ClicksToGradesAndChanges)
 {
+    // clang-format off
     const Case cases[] = {
         {"multiple choice: B marked", kMC, Layout::Vertical, abcde, nullptr, [](Rows &r) { vclick(r, "B"); },
          {"announce B+ 1", "change B,A,C,D,E | 5/1 | B+ | - | "}, "21222"},
@@ -281,6 +282,7 @@ TEST(BarGradingClicks, ClicksToGradesAndChanges)
          [](Rows &r) { r.add(BarChartGrading::MA_CORRECT_LABEL, 2); }, nullptr, [](Rows &r) { click(r, "Correct"); },
          {}, "0"},
     };
+    // clang-format on
     for (const Case &c : cases)
         run(c);
 }
@@ -374,6 +376,7 @@ TEST(BarGradingClicks, MultipleAnswerHeaderLabelAndAccordions)
 TEST(BarGradingKeys, QuizKeys)
 {
     auto quiz = [](Rows &r) { r.add("paris", 3, false, true), r.add("Rome", 1, false, true); };
+    // clang-format off
     const Case cases[] = {
         {"an empty key changes nothing", kSA, Layout::Horizontal, quiz, nullptr,
          [](Rows &r) { EXPECT_FALSE(r.grading.addNewAnswerKeyForQuiz(QString())); }, {}, "00"},
@@ -394,6 +397,7 @@ TEST(BarGradingKeys, QuizKeys)
           "change B | 1/1 | - | B+ | O"},
          "1"},
     };
+    // clang-format on
     for (const Case &c : cases)
         run(c);
 

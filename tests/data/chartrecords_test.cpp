@@ -279,6 +279,7 @@ TEST(WordDuruvInput, TheEmptyReasonTellsWhyNothingWasKept)
         int result;
         clsWordDuruvInput::EMPTY_REASON_t reason;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"punctuation only", {{QStringLiteral("?!..."), 4}}, 3, true, 0, clsWordDuruvInput::EMPTY_AS_PARSED},
         {"all filtered", {{QStringLiteral("The darn"), 1}, {QStringLiteral("the"), 2}}, 3, true, 0,
@@ -289,6 +290,7 @@ TEST(WordDuruvInput, TheEmptyReasonTellsWhyNothingWasKept)
         {"no buckets", {}, 3, true, 0, clsWordDuruvInput::EMPTY_NO_RESULTS},
         {"multiple choice", {{QStringLiteral("A"), 1}}, 1, true, 0, clsWordDuruvInput::EMPTY_ERROR},
     };
+    // clang-format on
     clsExcludedWordMap excluded;
     ASSERT_TRUE(excluded.parseFromJson(excludedJson));
     for (const Case &c : cases) {

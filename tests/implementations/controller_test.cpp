@@ -367,6 +367,7 @@ TEST_F(ControllerTest, LifeCycleEventsOfARealBaseBecomeSignalsAndState)
         QStringList signalNames;
         const char *line;
     };
+    // clang-format off
     const Case cases[] = {
         // Open without a prior found report still reports found first.
         {[&]() { emit base.events.baseIsOpenSignal(); }, 2,
@@ -386,6 +387,7 @@ TEST_F(ControllerTest, LifeCycleEventsOfARealBaseBecomeSignalsAndState)
         {[&]() { controller.passBaseFirmwareAndNetworkChecking(); }, -1, {"checkBaseFirmwareAndNetworkPassed"},
          nullptr},
     };
+    // clang-format on
     int step = 0;
     for (const Case &c : cases) {
         const int before = controller.m_baseConnectionState;

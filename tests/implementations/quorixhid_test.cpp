@@ -104,6 +104,7 @@ std::string hidBoolText(bool b)
 
 std::vector<HidForwardRow> hidForwardRows()
 {
+    // clang-format off
     return {
         {"reStart", [](QuorixInterface &b, auto, auto) { b.reStart(); return std::string("-"); }, "reInit"},
         {"startVotes", [](QuorixInterface &b, auto m, auto p) { return hidBoolText(b.startVotes(m, 3, p)); },
@@ -142,6 +143,7 @@ std::vector<HidForwardRow> hidForwardRows()
          [](QuorixInterface &b, auto, auto) { return b.getBaseFirmwareVersion().toStdString(); },
          "getBaseFirmwareVersion"},
     };
+    // clang-format on
 }
 
 } // namespace

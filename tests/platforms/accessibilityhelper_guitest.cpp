@@ -61,6 +61,7 @@ protected:
 
 TEST_F(AccessibilityHelperTest, ButtonNameAndDescriptionCarryStateAndShortcut)
 {
+    // clang-format off
     const struct
     {
         const char *name;
@@ -81,6 +82,7 @@ TEST_F(AccessibilityHelperTest, ButtonNameAndDescriptionCarryStateAndShortcut)
         {"state and shortcut", "", "", "Timer", "Off", QKeySequence(Qt::CTRL | Qt::Key_T), "Timer",
          "Timer - Current state: Off - Keyboard shortcut: Ctrl+T", "Timer - Current state: Off"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QPushButton button(QString::fromUtf8(c.buttonText));

@@ -37,6 +37,7 @@ TEST(TestCloudFlagService, AnswersEachKnownKeyWithItsFlagsAndRefusesTheRest)
     noProxy(nam);
 
     const QByteArray pagesType = "text/plain;charset=UTF-8";
+    // clang-format off
     const struct {
         const char *name;
         QByteArray contentType;
@@ -56,6 +57,7 @@ TEST(TestCloudFlagService, AnswersEachKnownKeyWithItsFlagsAndRefusesTheRest)
         {"namespaces not a list", pagesType, R"({"key":"k","namespaces":"quorix_duruv_desktop","properties":{}})", 400, {}},
         {"property not a text", pagesType, evaluation(kKeyA, R"({"user id":7})"), 400, {}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QNetworkRequest request(QUrl(QString::fromStdString(cloud.baseUrl() + TestCloudFlags::FLAGS_POST)));

@@ -317,6 +317,7 @@ TEST_F(PusherServer, AuthorisationEndpointsSignForTheBearerOfAnIssuedToken)
     const QByteArray bearer = "Bearer " + token.toUtf8();
     const QByteArray form = "application/x-www-form-urlencoded";
     const QString expected = key() + ":" + hmacHex(secret(), "123.456:private-c1@u 1");
+    // clang-format off
     const struct
     {
         const char *name;
@@ -341,6 +342,7 @@ TEST_F(PusherServer, AuthorisationEndpointsSignForTheBearerOfAnIssuedToken)
         {"JSON body", TestCloudPusher::MEETING_AUTH_PATH, R"({"socket_id":"1.2"})",
          {{"Authorization", bearer}, {"Content-Type", "application/json"}, {"Client-Tag", CLIENT_TAG}}, 415},
     };
+    // clang-format on
     std::size_t sent = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,6 +51,7 @@ TEST(AppEventFilter, ResendEmitsTheLastOfEachKindOnceAndCountsAll)
         const char *url;
         const char *file;
     };
+    // clang-format off
     const struct
     {
         const char *name;
@@ -67,6 +68,7 @@ TEST(AppEventFilter, ResendEmitsTheLastOfEachKindOnceAndCountsAll)
          {"url:vell2://login/a/startquiz/3"}, 1},
         {"empty request", {{"", ""}}, {}, 0},
     };
+    // clang-format on
     for (const auto &c : cases) {
         clsAppEventFilter filter;
         SignalLog log(filter);

@@ -25,6 +25,7 @@ struct VellThemeColourEntry
 
 constexpr int kVellThemeOpaque = 255;
 
+// clang-format off
 const VellThemeKeyGroup kVellCommonImageKeys[] = {
     {"images/",
      {"anonymous", "correct-answer-check", "accordion_expand_enabled", "accordion_expand_disabled",
@@ -63,6 +64,7 @@ const VellThemeKeyGroup kVellCommonImageKeys[] = {
     // Complete resource paths used as keys; the toolbars load these images directly.
     {"", {":/resources/images/group_black.svg", ":/resources/images/group_dark_grey.svg"}},
 };
+// clang-format on
 
 const VellThemeColourEntry kVellCommonColours[] = {
     {"barchart/response/count/header/background", 0xf8f8f8, kVellThemeOpaque},

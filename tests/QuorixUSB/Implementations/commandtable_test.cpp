@@ -125,6 +125,7 @@ protected:
 
 TEST_F(CommandTable, HoldsOneEntryPerCommandValueWithItsDescription)
 {
+    // clang-format off
     const std::vector<std::pair<int, std::string>> expected = {
         {0x10, "Set frequencies for communication with remote units"},
         {0x11, ""}, {0x12, "Stop vote"}, {0x13, ""}, {0x14, ""}, {0x15, ""}, {0x16, ""}, {0x17, ""},
@@ -132,6 +133,7 @@ TEST_F(CommandTable, HoldsOneEntryPerCommandValueWithItsDescription)
         {0x24, ""}, {0x25, ""}, {0x29, ""}, {0x2A, ""}, {0x2D, ""}, {0x2E, ""}, {0x30, ""}, {0x32, ""},
         {0xFF, ""},
     };
+    // clang-format on
     EXPECT_EQ(table.size(), expected.size());
     for (const auto &[value, description] : expected) {
         SCOPED_TRACE(value);

@@ -201,6 +201,7 @@ TEST_F(InputReportsParserTest, EventsBecomeVotesCommandsAndManagementCalls)
     QuorixEventData longVote = voteEvent(kStudentRemote, "");
     std::memcpy(longVote.data.student_vote_string.vote_string, unterminated, sizeof unterminated);
 
+    // clang-format off
     const std::vector<Case> cases = {
         {"student vote", voteEvent(kStudentRemote, "B"), {"0A1B2C3D B g 0 vk=0 notAlpha=0 quiz=-1/0"}, {}},
         {"quiz answer", quizEvent(kStudentRemote, 7, 3, "42"), {"0A1B2C3D 42 g 0 vk=0 notAlpha=0 quiz=7/3"}, {}},
@@ -238,6 +239,7 @@ TEST_F(InputReportsParserTest, EventsBecomeVotesCommandsAndManagementCalls)
         {"error event", parserEvent(QUORIX_EVENT_TYPE_ERROR), {}, {}},
         {"unknown type", parserEvent(77), {}, {}},
     };
+    // clang-format on
     settings.setVoteMode(IVoteConstants::NU);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

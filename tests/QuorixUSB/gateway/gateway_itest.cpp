@@ -344,6 +344,7 @@ TEST_F(Gateway, ConnectedAndUsedByAnotherApplication)
 
 TEST_F(Gateway, SessionStartOpensTheBaseWithRoomCodeAndLogin)
 {
+    // clang-format off
     const struct
     {
         BaseKind kind;
@@ -359,6 +360,7 @@ TEST_F(Gateway, SessionStartOpensTheBaseWithRoomCodeAndLogin)
         {BaseKind::Ghz24Serial, {3, 5}, {"room code CD", "instructor id 12345670", "base state login"},
          "Quorix Firmware <2.4GHZ> : [3.05]", "3.05"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         g_gatewayLog.clear();

@@ -313,12 +313,14 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
     // turn the other rows' scripted answers into time-outs.
     const int answered = 30000;
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    // clang-format off
     const Case cases[] = {
         {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", {1, 2}, false, answered},
         {"batch refused", true, accessToken, TestCloudFault::withStatus(400), "302 ", {2}, false, answered},
         {"time-out", false, accessToken, TestCloudFault::delayed(std::chrono::milliseconds(5000)),
          "701 Network connection timed out", {1, 2}, true, 300},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         clearUploadErrors();

@@ -273,6 +273,7 @@ TEST_F(Gen1Test, EachCommandWritesItsBytes)
         std::function<int(quorix2_api *)> call;
         Gen1Bytes request;
     };
+    // clang-format off
     const Case cases[] = {
         {"configure AB", [](quorix2_api *a) { return quorix2_api_configure(a, 'A', 'B'); }, {0x01, 0x10, 0x21, 0x42, 0x63}},
         {"configure DC", [](quorix2_api *a) { return quorix2_api_configure(a, 'D', 'C'); }, {0x01, 0x10, 0x24, 0x43, 0x67}},
@@ -299,6 +300,7 @@ TEST_F(Gen1Test, EachCommandWritesItsBytes)
         {"display 2 cut to 16", [](quorix2_api *a) { return quorix2_api_front_panel_display_set(a, 2, "0123456789abcdefXYZ"); },
          {0x01, 0x14, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = writeCount();
@@ -466,6 +468,7 @@ TEST_F(Gen1Test, VoteReportsDecodeIntoEvents)
         std::vector<Gen1Bytes> reports;
         std::vector<std::string> expected;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"student keys A and F", false,
          {gen1Votes(1, {gen1Key(kGen1Student, 0, 7), gen1Key(kGen1Student, 5, 8)})},
@@ -532,6 +535,7 @@ TEST_F(Gen1Test, VoteReportsDecodeIntoEvents)
          {gen1Report({0x02, 0x99}), gen1Report({0x03, 0x30, 1, 5}), gen1Report({0x01, 0x11, 0xAA}), gen1Report({})},
          {"error 1 len 64", "error 1 len 64", "error 1 len 64", "error 1 len 64"}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         openOk();

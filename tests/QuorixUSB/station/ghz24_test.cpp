@@ -548,6 +548,7 @@ int readLetters(quorix24ghz_api *api, std::string *out)
 const std::vector<CommandCase> &commandCases()
 {
     static const quorix_remote_id kIds[2] = {{{0x01, 0x02, 0x03, 0x00}}, {{0x0A, 0x0B, 0x0C, 0x0D}}};
+    // clang-format off
     static const std::vector<CommandCase> cases = {
         {"state set login", [](quorix24ghz_api *a, std::string *) { return quorix24ghz_api_base_state_set(a, 0x40); },
          {0x10, 0x01, 0x40}, {}, QUORIX_CMD_OK, ""},
@@ -638,6 +639,7 @@ const std::vector<CommandCase> &commandCases()
          },
          {0x31, 0x00}, {{0x31, 0x02, 'H', 'i'}}, QUORIX_CMD_IO, "00 00 00 00 00 00 00 00"},
     };
+    // clang-format on
     return cases;
 }
 

@@ -241,6 +241,7 @@ TEST_F(PollSessionStart, FailedWorkerEndsTheStart)
         QStringList events;
         int inProgressAfter;
     };
+    // clang-format off
     const std::vector<Case> cases{
         {"other status: logged only", false, 1, {}, clsVellCourseSession::ACTIVITY_POLL},
         {"poll worker failed", false, clsPollingQuestionWorker::WORKER_STATUS_FAILED, {"confirm false"},
@@ -248,6 +249,7 @@ TEST_F(PollSessionStart, FailedWorkerEndsTheStart)
         {"quiz worker failed", true, clsPollingQuestionWorker::WORKER_STATUS_FAILED, {"quiz confirm false"},
          clsVellCourseSession::ACTIVITY_NONE},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         clsVellCourseSession *session = newSession();

@@ -468,6 +468,7 @@ TEST_F(QuizSession, QuizStartedMapsQuestionsOfEveryForm)
         bool isResumed;
         IntToStringMap expected;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"nested, numbered", R"([{"question":{"questionId":"q2","questionNumber":2}},)"
                              R"({"question":{"questionId":"q1","questionNumber":1}}])",
@@ -482,6 +483,7 @@ TEST_F(QuizSession, QuizStartedMapsQuestionsOfEveryForm)
         {"element without an id", R"([{"questionNumber":1}])", false, {{1, ""}}},
         {"empty list", "[]", false, {}},
     };
+    // clang-format on
 
     std::unique_ptr<clsVellCourseSession> session(rig.createSession(false));
     ASSERT_TRUE(runClass(session.get()));

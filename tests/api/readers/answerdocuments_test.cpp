@@ -51,6 +51,7 @@ TEST_P(BucketShapeReader, ReadsQuestionAnswerBuckets)
 const char *const kTwoBuckets =
     R"({"questionAnswerBuckets":{"k1":{"bucketLabel":"A","countValue":3},"k2":{"bucketLabel":"B"}}})";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, BucketShapeReader,
     ::testing::Values(
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         BucketShapeCase{"NotAnObject", R"({"questionAnswerBuckets":[{"bucketLabel":"A","countValue":1}]})", 1, {}, 0,
                         {}}),
     [](const ::testing::TestParamInfo<BucketShapeCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // Target shape --------------------------------------------------------------
 
@@ -177,6 +179,7 @@ AnswerBody idOnly(const char *id)
     return b;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, MessageBodyReader,
     ::testing::Values(
@@ -196,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                         1, idOnly("q2"), {}},
         MessageBodyCase{"BodyThatIsAnArray", R"([{"questionId":"q3"}])", 1, AnswerBody(), {}}),
     [](const ::testing::TestParamInfo<MessageBodyCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(MessageBodyReaderState, WithoutParsedMessageGivesClearedBody)
 {

@@ -56,6 +56,7 @@ TEST_P(ConfidenceSummaryReader, ReadsFirstSummary)
     EXPECT_EQ(log.lines(), c.warnings);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, ConfidenceSummaryReader,
     ::testing::Values(
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false, "", {}, ConfidenceRatingSummaryBody(), {}},
         ConfidenceCase{"EmptyArray", "[]", false, "", {}, ConfidenceRatingSummaryBody(), {}}),
     [](const ::testing::TestParamInfo<ConfidenceCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ConfidenceSummaryReaderState, SecondCallThatFindsNothingReturnsClearedSummary)
 {

@@ -113,6 +113,7 @@ TEST_P(RemoteOnlyCourseReader, RecordsLatestVotesAndTalliesThem)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RemoteOnlyCourseReader,
     ::testing::Values(
@@ -201,5 +202,6 @@ INSTANTIATE_TEST_SUITE_P(
                               {1, R"([{"remoteEvents":[{"remoteEventType":"BUTTON_INPUT_EVENT"}]}])", false, "", 0, "",
                                nullptr, ActivityOutputs(), {}}}}),
     [](const ::testing::TestParamInfo<RemoteOnlyCourseCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

@@ -120,6 +120,7 @@ TEST(QuestionRecord, TypeNamesWithWarningsForUnknown)
 
 TEST(QuestionRecord, SetTypeFromOneWordName)
 {
+    // clang-format off
     const struct {
         const char *alpha;
         int type;
@@ -128,6 +129,7 @@ TEST(QuestionRecord, SetTypeFromOneWordName)
         {"NUMERIC", 2},         {"SHORT_TEXT", 3},      {"TARGET", 5},          {"STEM", 8},
         {"stem", 0},            {"short_text", 0},      {"Target", 0},          {"", 0},
     };
+    // clang-format on
     for (const auto &row : rows) {
         SCOPED_TRACE(row.alpha);
         Q q;

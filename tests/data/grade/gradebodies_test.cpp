@@ -65,6 +65,7 @@ TEST(GradeBodies, TheCreateBodyDecidesBestInRuleOrder)
     const int NUM = QT::POLL_QUESTION_NUMERIC;
     const int MC = QT::POLL_QUESTION_MC;
     const int SA = QT::POLL_QUESTION_SA;
+    // clang-format off
     const std::vector<BestCase> cases{
         {"a: the best response list holds the answer", {SA, {"Paris", "Lyon"}, false, {}, {"Paris"}, false, 2, 2},
          "Paris", true, false, true},
@@ -83,6 +84,7 @@ TEST(GradeBodies, TheCreateBodyDecidesBestInRuleOrder)
         {"d: multiple choice never", {MC, {"a"}, true, {"x"}, {}, false, 1, 0}, "x", true, true, false},
         {"e: more than one correct", {NUM, {"3"}, true, {"5"}, {}, false, 2, 0}, "5", true, true, false},
     };
+    // clang-format on
     for (const BestCase &c : cases) {
         SCOPED_TRACE(c.name);
         G grade(nullptr, nullptr, nullptr, nullptr);
@@ -102,6 +104,7 @@ TEST(GradeBodies, TheCreateBodyDecidesBestInRuleOrder)
 
 TEST(GradeBodies, TheUpdateBodyDecidesBestFromTheListThenTheType)
 {
+    // clang-format off
     const std::vector<BestCase> cases{
         {"the list holds the answer", {QT::POLL_QUESTION_SA, {"a", "b"}, false, {}, {"b"}, false, 2, 2}, "b", false,
          false, true},
@@ -114,6 +117,7 @@ TEST(GradeBodies, TheUpdateBodyDecidesBestFromTheListThenTheType)
         {"multiple choice with a best answer set", {QT::POLL_QUESTION_MC, {"A", "B"}, false, {}, {"A"}, false, 2, 2},
          "A", true, false, false},
     };
+    // clang-format on
     for (const BestCase &c : cases) {
         SCOPED_TRACE(c.name);
         G grade(nullptr, nullptr, nullptr, nullptr);
@@ -181,6 +185,7 @@ TEST(GradeBodies, TheBatchBodyDecidesBestPerEntry)
 {
     const int SA = QT::POLL_QUESTION_SA;
     const int NUM = QT::POLL_QUESTION_NUMERIC;
+    // clang-format off
     const std::vector<BatchCase> cases{
         {"case-blind match of the best key", {SA, {"Paris"}, false, {}, {"Paris"}, false, 1, 1},
          {{"r1", "paris", true}, {"r2", "nice", false}}, false, "", false, false, {true, false}},
@@ -201,6 +206,7 @@ TEST(GradeBodies, TheBatchBodyDecidesBestPerEntry)
         {"an other result id adds the entry without has-other", {SA, {}, true, {"o"}, {}, false, 1, 1}, {}, false, "o1",
          true, false, {true}},
     };
+    // clang-format on
     for (const BatchCase &c : cases) {
         SCOPED_TRACE(c.name);
         G grade(nullptr, nullptr, nullptr, nullptr);

@@ -57,6 +57,7 @@ struct MarkCase
 TEST(GradeMarks, BarsAreMarkedFromTheGradeElements)
 {
     const QString paris = QStringLiteral("Paris");
+    // clang-format off
     const std::vector<MarkCase> cases{
         {"single correct answer: correct, no best marking", QT::POLL_QUESTION_MC, {{"A"}}, false, "A", false, true, 0,
          Bar::SELECTION_CORRECT, Bar::PREFERRED_NA, "A"},
@@ -99,6 +100,7 @@ TEST(GradeMarks, BarsAreMarkedFromTheGradeElements)
         {"an empty other answer blanks the other bar's label", QT::POLL_QUESTION_SA, {{paris}, false, {""}}, true,
          "typed", false, false, 0, Bar::SELECTION_INCORRECT, Bar::PREFERRED_NA, ""},
     };
+    // clang-format on
 
     for (const MarkCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -106,6 +106,7 @@ TEST(GradeSort, AnswerKeysComeBackInTheOrderOfEachSortValue)
     const QString tabKey = QStringLiteral("x\ty");
     const std::vector<Bucket> tabbed{{tabKey, tabKey, 2, 50}, {"x", "x", 1, 60}, {"xa", "xa", 3, 40}};
 
+    // clang-format off
     const std::vector<SortCase> cases{
         {"0: latest first arrival first", QT::POLL_QUESTION_SA, G::SORT_ARRIVAL_DESCENDING, false, fruit, {}, {},
          singles({"cherry", "apple", "Banana"})},
@@ -156,6 +157,7 @@ TEST(GradeSort, AnswerKeysComeBackInTheOrderOfEachSortValue)
         {"1: tab keys whole by arrival", QT::POLL_QUESTION_SA, G::SORT_ARRIVAL_ASCENDING, false, tabbed, {}, {},
          singles({"xa", tabKey, "x"})},
     };
+    // clang-format on
 
     for (const SortCase &c : cases) {
         SCOPED_TRACE(c.name);

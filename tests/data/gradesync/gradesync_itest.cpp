@@ -303,6 +303,7 @@ TEST_F(GradeSyncTest, ResultIdWriteBack)
         QString mappedAnswer; // answer the question maps to r1 afterwards; empty: none
         bool otherIdSet;
     };
+    // clang-format off
     const Case cases[] = {
         {"answer", clsQuestionTypes::POLL_QUESTION_SA, "b", R"({"resultId":"r1","answer":"b"})", nullptr, "b", false},
         {"mapped already", clsQuestionTypes::POLL_QUESTION_SA, "b", R"({"resultId":"r1","answer":"b"})", "r0", {},
@@ -319,6 +320,7 @@ TEST_F(GradeSyncTest, ResultIdWriteBack)
         {"not JSON", clsQuestionTypes::POLL_QUESTION_SA, "b", "created", nullptr, {}, false},
         {"empty", clsQuestionTypes::POLL_QUESTION_SA, "b", "", nullptr, {}, false},
     };
+    // clang-format on
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

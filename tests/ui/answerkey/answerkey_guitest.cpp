@@ -60,6 +60,7 @@ TEST(QuizAnswerKey, WalksThroughItsViewsAndAnnouncesOnlySavedChanges)
         QString displayed;
         QString inEditor;
     };
+    // clang-format off
     const Step steps[] = {
         {"add", [&] { key.emptyView()->pushButtonAddAnswer->click(); }, "editor", {}, "", ""},
         {"type B and save",
@@ -106,6 +107,7 @@ TEST(QuizAnswerKey, WalksThroughItsViewsAndAnnouncesOnlySavedChanges)
         {"clear", [&] { key.clearAnswerKey(); }, "empty", {"->B", "B->", "A->E"}, "", ""},
         {"load nothing", [&] { key.setCorrectAnswerText(""); }, "empty", {"->B", "B->", "A->E"}, "", ""},
     };
+    // clang-format on
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.act();

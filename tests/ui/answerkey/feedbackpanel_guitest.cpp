@@ -62,6 +62,7 @@ TEST(QuizFeedbackPanel, WalksThroughItsViewsAndAnnouncesSavedText)
         QString displayed;
         QString inEditor;
     };
+    // clang-format off
     const Step steps[] = {
         {"load", [&] { panel.setText("Good work"); }, "display", {}, "Good work", "Good work"},
         {"edit and save a change",
@@ -106,6 +107,7 @@ TEST(QuizFeedbackPanel, WalksThroughItsViewsAndAnnouncesSavedText)
         {"load nothing", [&] { panel.setText(""); }, "empty",
          {"text:Review chapter 3", "update", "text:", "update", "text:New", "update"}, "", ""},
     };
+    // clang-format on
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.act();

@@ -150,6 +150,7 @@ TEST_F(HorizontalBar, MouseReleasesByRowKindAndPlace)
         const char *logged;
     };
     const QPoint star(565, 35), add(100, 40), edit(531, 40), del(566, 40), elsewhere(300, 70);
+    // clang-format off
     const Case cases[] = {
         {"ordinary row", RowKind::Ordinary, "a", clsVellBarData::PREFERRED_NA, true, elsewhere, {"click"}, nullptr},
         {"star without preference", RowKind::Ordinary, "a", clsVellBarData::PREFERRED_NA, true, star, {"click"},
@@ -172,6 +173,7 @@ TEST_F(HorizontalBar, MouseReleasesByRowKindAndPlace)
          "Clicked outside all buttons of other bar. Ignoring"},
         {"no data", RowKind::NoData, "", clsVellBarData::PREFERRED_NA, true, elsewhere, {"click"}, nullptr},
     };
+    // clang-format on
     for (const Case &c : cases) {
         auto *bar = makeBar(c.kind, QString::fromLatin1(c.label));
         if (bar->data()) {

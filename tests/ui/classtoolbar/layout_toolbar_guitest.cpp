@@ -547,6 +547,7 @@ TEST_P(LayoutResultsWindow, StripTakesTheResultsSizeAndItsButtonsFollow)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Windows, LayoutResultsWindow,
     ::testing::Values(
@@ -560,6 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {411, 254}, {300, 200}},
         LayoutResultsCase{"closing the quiz results", M::MODE_QUIZOPEN, true, false, -1, {472, 375}, {411, 60},
                           {472, 375}}));
+// clang-format on
 
 TEST(LayoutAccessibility, MainButtonAndSelectorLiveInTheButtonWindow)
 {

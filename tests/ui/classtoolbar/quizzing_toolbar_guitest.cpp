@@ -727,6 +727,7 @@ TEST(QuizzingToolbar, QuizSetUpAnswersLeadIntoQuizModeOrBack)
         QList<IMainToolbarWindow::MODE_t> modes;
         int timeStampLines;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"quick-start quiz created", [](QuizzingProbe &t) { t.handleCreateQuizCompleted(false); },
          {IMainToolbarWindow::MODE_QUIZZING, IMainToolbarWindow::MODE_QUIZOPEN}, 1},
@@ -736,6 +737,7 @@ TEST(QuizzingToolbar, QuizSetUpAnswersLeadIntoQuizModeOrBack)
         {"pre-authored start failed", [](QuizzingProbe &t) { t.handleStartPreAuthoredQuizCompleted(true, "a"); },
          {}, 1},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QuizzingProbe toolbar;

@@ -89,6 +89,7 @@ TEST_F(CustomCombo, SetCurrentByPositionOrExactKey)
 {
     auto combo = makeCombo({QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("b")});
     trace(*combo);
+    // clang-format off
     const struct
     {
         std::function<bool(clsVellCustomCombo &)> call;
@@ -108,6 +109,7 @@ TEST_F(CustomCombo, SetCurrentByPositionOrExactKey)
         {[](clsVellCustomCombo &c) { c.handleSetCurrent(QStringLiteral("A")); return false; }, false, {}, 2,
          QStringLiteral("Item not found for setCurrent: A")},
     };
+    // clang-format on
     int i = 0;
     for (const auto &s : steps) {
         SCOPED_TRACE(i++);

@@ -113,6 +113,7 @@ TEST_F(EventButtonsLive, CountsReachTheirLabels)
     using QT = clsQuestionTypes;
     EventButtonsLiveToolbar *t = toolbar.get();
     const QMap<QString, int> noAnswers;
+    // clang-format off
     const struct
     {
         const char *name;
@@ -139,6 +140,7 @@ TEST_F(EventButtonsLive, CountsReachTheirLabels)
         {"submitted count", [&] { t->handleSubmitQuizCount(4); }, t->m_submittedCountLabel, "4"},
         {"submitted count zero", [&] { t->handleSubmitQuizCount(0); }, t->m_submittedCountLabel, "0"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString before = c.label->text();

@@ -174,6 +174,7 @@ TEST(EventToolbarShell, WindowMaskKeepsTheHandleTheBarAndTheAttachedWindow)
     EventShellToolbar toolbar;
     toolbar.init();
 
+    // clang-format off
     const struct
     {
         const char *what;
@@ -195,6 +196,7 @@ TEST(EventToolbarShell, WindowMaskKeepsTheHandleTheBarAndTheAttachedWindow)
          {{100, 6}, {16, 54}, {20, 300}, {699, 499}, {100, 55}},
          {{15, 300}, {100, 5}, {700, 300}, {20, 500}}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         toolbar.m_displayMode = IMainToolbarWindow::MODE_t(c.mode);

@@ -59,6 +59,7 @@ struct RosterSortCase
 
 TEST(RosterSortProxyModel, SortsEachColumnByItsRule)
 {
+    // clang-format off
     const QList<RosterSortCase> cases = {
         {"students before other entries, ascending", 0, Qt::AscendingOrder,
          {"Guest", "Zed, Ann", "another row", "Abe, Bo"},
@@ -82,6 +83,7 @@ TEST(RosterSortProxyModel, SortsEachColumnByItsRule)
          {"b", "A", "a"},
          {"A", "a", "b"}},
     };
+    // clang-format on
     for (const RosterSortCase &c : cases) {
         QStandardItemModel source;
         fillColumn(source, c.column, c.texts);

@@ -222,6 +222,7 @@ TEST(TableModel, TracesNameTheOperationAndItsArguments)
         std::function<void(TableModel &, const QModelIndex &)> call;
         QStringList lines;
     };
+    // clang-format off
     const QList<Case> cases{
         {false, 4, [](TableModel &m, const QModelIndex &cell) { m.setRowChecked(cell, 9); },
          {"void TableModel::setRowChecked(const QModelIndex &, int) index.row():  4",
@@ -247,6 +248,7 @@ TEST(TableModel, TracesNameTheOperationAndItsArguments)
         {true, 0, [](TableModel &m, const QModelIndex &) { m.rowCount(); },
          {"virtual int TestTableModel::rowCount(const QModelIndex &) const index.row():  -1"}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         std::unique_ptr<TableModel> model(c.testModel ? new TestTableModel : new TableModel);
         const QModelIndex cell = model->index(c.cellRow, 0);

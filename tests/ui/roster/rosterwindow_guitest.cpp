@@ -120,6 +120,7 @@ TEST_F(RosterWindowTest, RowsShowNameStatusTimeAndColour)
     };
     QJsonObject clicker = rosterAttendee("c-1", kRosterClicker, "", "-", kRosterCheckIn);
     clicker.insert("nonRegisteredClickerId", "CLICK1");
+    // clang-format off
     const Case cases[] = {
         {"checked in", false, rosterAttendee("u", "Ann", "Jones", "checked in", kRosterCheckIn), {}, "Present",
          "#086d41", "present", true},
@@ -147,6 +148,7 @@ TEST_F(RosterWindowTest, RowsShowNameStatusTimeAndColour)
         {"clicker check-in late, flag on", true, clicker, rosterAttendee("c-1", kRosterClicker, "", "late", kRosterCheckIn),
          "Late", "#70580a", "late", true},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         rig.mainWindow.lateFlag = c.lateFlag;

@@ -15,6 +15,7 @@ using Scaling = ToolbarDisplayScaling;
 
 TEST(ToolbarDisplayScalingTest, ClassBoundsAreInclusiveAbove)
 {
+    // clang-format off
     const struct
     {
         qreal dpi;
@@ -23,6 +24,7 @@ TEST(ToolbarDisplayScalingTest, ClassBoundsAreInclusiveAbove)
                  {168, 3},   {192, 4},  {192.1, 5}, {240, 5}, {288, 6}, {300, 7}, {384, 7}, {384.01, 8},
                  {400, 8},   {-5, 0},   {std::numeric_limits<qreal>::quiet_NaN(), 0},
                  {std::numeric_limits<qreal>::infinity(), 8}};
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(Scaling::factorForDpi(c.dpi), c.factor) << c.dpi;
 }

@@ -250,6 +250,7 @@ TEST_F(DisplayModeChange, WindowsClosedOnEntryPerToolbar)
         M::MODE_t to;
         QStringList closed;
     };
+    // clang-format off
     const Case cases[] = {
         // Only windows noted when leaving the old mode can be closed.
         {"class: attendance to running poll", false, M::MODE_ATTENDANCEACT, M::MODE_POLLACT,
@@ -265,6 +266,7 @@ TEST_F(DisplayModeChange, WindowsClosedOnEntryPerToolbar)
         {"event: running poll to running quiz", true, M::MODE_POLLACT, M::MODE_QUIZOPEN, {}},
         {"event: running poll to main", true, M::MODE_POLLACT, M::MODE_MAIN, {"close results"}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         host.mode = c.from;

@@ -54,6 +54,7 @@ TEST_P(ToolbarLiveDispatchFrames, LeadToTheirSignalOrLogLine)
 
 const QString kCheckIns = QStringLiteral(R"({"attendanceId":"a1","attendanceSessionCheckIns":[{"userId":"u1"}]})");
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ToolbarLiveDispatchFrames,
     ::testing::Values(
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"FirstOfSeveral", {"sessionQuestionEvent", "session"}, R"({"sessionId":"s1"})", {"question s1 0 0"},
                   "1. session"}),
     [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ToolbarLiveDispatch, SeveralResourcesWarnCountAndEachFurtherName)
 {

@@ -53,6 +53,7 @@ const char *const kNumeric = R"({"questionId":"q1","answerType":"NUMERIC_ANSWER"
 const char *const kFetchedSingle = R"({"data":{"questions":[{"answerType":"SINGLE_ANSWER"}]}})";
 const char *const kNoType = R"({"questionId":"q1"})";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rules, ToolbarAnswerRoute,
     ::testing::Values(
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"EventLocalNotRemoteOnly", Rule::EventToolbar, true, false, false, true, false, "{}", Route::Drop, nullptr},
         RouteCase{"EventCloudNotRemoteOnly", Rule::EventToolbar, true, false, false, false, true, kSingle, Route::PassOn, nullptr}),
     [](const ::testing::TestParamInfo<RouteCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ToolbarAnswerRoute, WarningLogsTheDocumentScrubbed)
 {

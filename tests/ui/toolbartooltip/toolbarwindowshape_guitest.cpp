@@ -117,6 +117,7 @@ TEST(ToolbarWindowShape, StripOutlineAndTrailingButtonsByModeWithoutALowerWindow
     const Shape::AttendanceStrip classPlain = Shape::classAttendanceStrip(false, false);
     const Shape::AttendanceStrip eventLocation = Shape::eventAttendanceStrip(true);
     const Shape::AttendanceStrip eventPlain = Shape::eventAttendanceStrip(false);
+    // clang-format off
     const struct
     {
         const char *what;
@@ -148,6 +149,7 @@ TEST(ToolbarWindowShape, StripOutlineAndTrailingButtonsByModeWithoutALowerWindow
          {{"ATTENDANCEACT.roster", {304, 6}}, {"ATTENDANCEACT.location", {349, 6}}}},
         {"event attendance plain", &eventShape, 6, 411, eventPlain, 311, {{"ATTENDANCEACT.roster", {301, 6}}}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const Shape::Layout layout = c.shape->layout(QSize(c.width, 60), shapeTestState(c.mode, Lower::None, c.strip));
@@ -161,6 +163,7 @@ TEST(ToolbarWindowShape, StripOutlineAndTrailingButtonsByModeWithoutALowerWindow
 TEST(ToolbarWindowShape, AttachedWindowsPlaceTheirButtonsFromTheRightEdge)
 {
     const int w = 500;
+    // clang-format off
     const struct
     {
         const char *what;
@@ -187,6 +190,7 @@ TEST(ToolbarWindowShape, AttachedWindowsPlaceTheirButtonsFromTheRightEdge)
         {"event roster plain", Shape::eventToolbar(), Lower::Roster, Shape::eventAttendanceStrip(false),
          {{"ATTENDANCEACT.roster", {456, 6}}}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const Shape::Layout layout = Shape(c.config).layout(QSize(w, 400), shapeTestState(6, c.lower, c.strip));
@@ -286,6 +290,7 @@ TEST(ToolbarWindowShape, FramePlanPicksThemesOutlineAndDividersByMode)
     const C transparent{C::Transparent, {}};
     const C none;
     const int W = 411;
+    // clang-format off
     const struct
     {
         const char *what;
@@ -337,6 +342,7 @@ TEST(ToolbarWindowShape, FramePlanPicksThemesOutlineAndDividersByMode)
         {"event collapsed, accessible", &eventShape, 8, false, 0, 'P', true, {}, transparent, none, none,
          Shape::Shape::None, divider, {-8}, false},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Shape::PaintState state;

@@ -78,6 +78,7 @@ struct PollCase
 
 TEST_F(SessionEvents, PollsReachTheBaseOnlyInACloudClassSessionWithMultipleAnswerSentAsType3)
 {
+    // clang-format off
     const std::vector<PollCase> cases{
         {"multiple answer", 2, clsQuestionTypes::POLL_QUESTION_MA,
          {QStringLiteral("pollStart(C,M,A,T,Q,3,S,true)"), QStringLiteral("pollStop()")}, nullptr},
@@ -86,6 +87,7 @@ TEST_F(SessionEvents, PollsReachTheBaseOnlyInACloudClassSessionWithMultipleAnswe
         {"before any session", 0, clsQuestionTypes::POLL_QUESTION_MC, {}, "0 unknown or unsupported"},
         {"another session type", 1, clsQuestionTypes::POLL_QUESTION_MC, {}, "1 unknown or unsupported"},
     };
+    // clang-format on
     for (const PollCase &c : cases) {
         SCOPED_TRACE(c.name);
         gateway.calls.clear();

@@ -28,9 +28,9 @@ constexpr int TYPE_DESKTOP_TIMER_SHOWN = 0;
 
 } // namespace
 
-SendEventAmplitudeThread::SendEventAmplitudeThread(int eventType, QString meetingId, QString courseId,
-                                                   QString actorId, QString extraText1, int questionNumber,
-                                                   QString extraText2, IController *controller, QObject *parent)
+SendEventAmplitudeThread::SendEventAmplitudeThread(int eventType, QString meetingId, QString courseId, QString actorId,
+                                                   QString extraText1, int questionNumber, QString extraText2,
+                                                   IController *controller, QObject *parent)
     : QThread(parent)
     , m_amplitudeEventType(eventType)
     , m_meetingId(std::move(meetingId))
@@ -73,8 +73,7 @@ void SendEventAmplitudeThread::run()
     } else {
         postRequest();
         const int returnCode = m_threadEventLoop->exec();
-        qCDebug(qxCategory).noquote()
-            << QStringLiteral("m_threadEventLoop->exec() returned=%1").arg(returnCode);
+        qCDebug(qxCategory).noquote() << QStringLiteral("m_threadEventLoop->exec() returned=%1").arg(returnCode);
     }
 
     // These objects belong to this thread; once it has ended nothing could
@@ -103,10 +102,9 @@ void SendEventAmplitudeThread::postRequest()
     qCDebug(qxCategory).noquote() << "requestbody=" << VCM::FilterOutSecurityInfo(requestBody);
     qCDebug(qxCategory).noquote() << "requestDoc=" << VCM::FilterOutSecurityInfo(requestDoc);
 
-    m_vellConnectionManager->addVellHeadersTo(m_request, true, false, QStringLiteral("POST"),
-                                              static_cast<unsigned long>(requestBody.size()),
-                                              VCM::MIME_APPLICATION_JSON, clsWebLoginAccessToken::current(),
-                                              AMPLITUDE_API_SERVICE_TYPE);
+    m_vellConnectionManager->addVellHeadersTo(
+        m_request, true, false, QStringLiteral("POST"), static_cast<unsigned long>(requestBody.size()),
+        VCM::MIME_APPLICATION_JSON, clsWebLoginAccessToken::current(), AMPLITUDE_API_SERVICE_TYPE);
 
     m_reply = m_networkAccessManager->post(*m_request, requestBody);
     // The event loop is the context: it lives on this thread, so the reply is

@@ -38,9 +38,9 @@ public:
     // abandoned, so a stalled server cannot hold the thread for ever.
     static constexpr int TRANSFER_TIMEOUT_MS = clsVellEndpointTable::HTTP_REQ_TIMEOUT_VALUE;
 
-    SendEventAmplitudeThread(int eventType, QString meetingId, QString courseId, QString actorId,
-                             QString extraText1, int questionNumber, QString extraText2,
-                             IController *controller = nullptr, QObject *parent = nullptr);
+    SendEventAmplitudeThread(int eventType, QString meetingId, QString courseId, QString actorId, QString extraText1,
+                             int questionNumber, QString extraText2, IController *controller = nullptr,
+                             QObject *parent = nullptr);
     ~SendEventAmplitudeThread() override;
 
     // Takes effect for a request not yet sent; call before start().

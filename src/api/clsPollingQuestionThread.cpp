@@ -83,9 +83,10 @@ void Thread::startWorker(clsPollingQuestionWorker *workObject)
             Qt::QueuedConnection);
     connect(workObject, &clsPollingQuestionWorker::on_questionCreated, this, &Thread::handleQuestionCreated,
             Qt::QueuedConnection);
-    connect(workObject, &clsPollingQuestionWorker::on_quizStarted, this, &Thread::handleQuizStarted, Qt::QueuedConnection);
-    connect(this, &Thread::on_classSessionIdReceived, workObject, &clsPollingQuestionWorker::handleClassSessionIdReceived,
+    connect(workObject, &clsPollingQuestionWorker::on_quizStarted, this, &Thread::handleQuizStarted,
             Qt::QueuedConnection);
+    connect(this, &Thread::on_classSessionIdReceived, workObject,
+            &clsPollingQuestionWorker::handleClassSessionIdReceived, Qt::QueuedConnection);
 
     // By name: the call is then posted without a slot object of ours, whose
     // hand-over the thread sanitizer could not see.

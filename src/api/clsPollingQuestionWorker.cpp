@@ -39,7 +39,7 @@ QString commandText(std::initializer_list<std::pair<const char *, QString>> memb
         // A one-element array gives the JSON escaping of the value.
         const QByteArray quoted = QJsonDocument(QJsonArray{QJsonValue(member.second)}).toJson(QJsonDocument::Compact);
         text += QLatin1Char('"') + QLatin1String(member.first) + QStringLiteral("\":")
-            + QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+                + QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
     }
     text += QLatin1Char('}');
     return text;
@@ -438,7 +438,8 @@ QString W::waitTimeoutDialogCommand()
 
 QString W::stillWaitingDialogCommand()
 {
-    return commandText({{"cmd", QStringLiteral("show")}, {"context", QStringLiteral("Still waiting for a connection")}});
+    return commandText(
+        {{"cmd", QStringLiteral("show")}, {"context", QStringLiteral("Still waiting for a connection")}});
 }
 
 QString W::createFailedDialogCommand()
@@ -447,7 +448,8 @@ QString W::createFailedDialogCommand()
         {"cmd", QStringLiteral("show")},
         {"title", QStringLiteral("Create question failed")},
         {"context", QStringLiteral("Could not create question on server")},
-        {"details", QStringLiteral("Failed to create question. If the network connection has been restored, try again.")},
+        {"details",
+         QStringLiteral("Failed to create question. If the network connection has been restored, try again.")},
     });
 }
 
@@ -531,18 +533,18 @@ void W::handleWaitForConnection()
             m_waitDialogState = 1;
         }
         if (m_waitForConnectionCount > 0)
-            qCDebug(qxCategory).noquote() << "Waitforconnection completed after" << m_waitForConnectionCount
-                                          << "attempts @500ms";
+            qCDebug(qxCategory).noquote()
+                << "Waitforconnection completed after" << m_waitForConnectionCount << "attempts @500ms";
         else
             qCDebug(qxCategory).noquote() << "There was no wait for connection";
-        qCDebug(qxCategory).noquote() << "m_classSectionId=" << m_classSectionId << ", m_lateArrivedClassSectionId="
-                                      << m_lateArrivedClassSectionId;
+        qCDebug(qxCategory).noquote() << "m_classSectionId=" << m_classSectionId
+                                      << ", m_lateArrivedClassSectionId=" << m_lateArrivedClassSectionId;
 
         if (!m_classSectionId.isEmpty() && !m_lateArrivedClassSectionId.isEmpty()
             && m_classSectionId != m_lateArrivedClassSectionId) {
-            qCCritical(qxCategory).noquote() << "handleWaitForConnection"
-                                             << "unexpected mismatch, classSectionId" << m_classSectionId << "late"
-                                             << m_lateArrivedClassSectionId;
+            qCCritical(qxCategory).noquote()
+                << "handleWaitForConnection"
+                << "unexpected mismatch, classSectionId" << m_classSectionId << "late" << m_lateArrivedClassSectionId;
             m_classSectionId = m_lateArrivedClassSectionId;
         } else if (m_classSectionId.isEmpty()) {
             m_classSectionId = m_lateArrivedClassSectionId;

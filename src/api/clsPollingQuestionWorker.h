@@ -258,11 +258,11 @@ protected:
     bool m_anonymous = false;
     bool m_confidenceRating = false;
     QString m_imageId;
-    clsScreenShotQueue *m_screenShotQueue = nullptr;              // not owned
-    clsVellConnectionManager *m_connectionManager = nullptr;      // not owned
-    QObject *m_courseSession = nullptr;                           // not owned
+    clsScreenShotQueue *m_screenShotQueue = nullptr;         // not owned
+    clsVellConnectionManager *m_connectionManager = nullptr; // not owned
+    QObject *m_courseSession = nullptr;                      // not owned
     bool m_taskSucceeded = false;
-    std::atomic_int *m_connectionState = nullptr;                 // not owned
+    std::atomic_int *m_connectionState = nullptr; // not owned
     QString m_lateArrivedClassSectionId;
     QString m_pollActivityId;
     QString m_latestActivityId;

@@ -78,10 +78,9 @@ void logErrorObject(const char *where, const QJsonDocument &doc)
     if (!doc.isObject() || !doc.object().value(QStringLiteral("error")).isObject())
         return;
     const QJsonObject error = doc.object().value(QStringLiteral("error")).toObject();
-    qCCritical(qxCategory).noquote() << where << "error:"
-                                     << VCM::FilterOutSecurityInfo(error.value(QStringLiteral("code")).toVariant().toString())
-                                     << VCM::FilterOutSecurityInfo(
-                                            error.value(QStringLiteral("description")).toVariant().toString());
+    qCCritical(qxCategory).noquote()
+        << where << "error:" << VCM::FilterOutSecurityInfo(error.value(QStringLiteral("code")).toVariant().toString())
+        << VCM::FilterOutSecurityInfo(error.value(QStringLiteral("description")).toVariant().toString());
 }
 
 } // namespace
@@ -98,7 +97,8 @@ void W::logRequestHeaders(const QNetworkRequest *request)
             || VCM::isCredentialName(headerName))
             continue;
         qCDebug(qxCategory).noquote() << headerName + QStringLiteral(": ")
-                + VCM::FilterOutSecurityInfo(QString::fromLatin1(request->rawHeader(name)));
+                                             + VCM::FilterOutSecurityInfo(
+                                                 QString::fromLatin1(request->rawHeader(name)));
     }
 }
 
@@ -181,14 +181,14 @@ void W::handleCreateActivityPoll()
     qCDebug(qxCategory).noquote() << "m_questionJsonBody=" << bodyForLog(m_questionJsonBody)
                                   << ", jsonDoc=" << loggedDocWithoutAttachment(jsonDoc);
 
-    const QString path = standardized
-        ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_POST, {{QStringLiteral(":courseid:"), m_courseId}})
-        : VCM::ACTIVITIES_V2_POST;
+    const QString path = standardized ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_POST,
+                                                              {{QStringLiteral(":courseid:"), m_courseId}})
+                                      : VCM::ACTIVITIES_V2_POST;
     const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, true, standardized);
     delete m_questionCreateRequest;
-    m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
-                                              VCM::MIME_APPLICATION_JSON,
-                                              standardized ? loginAccessToken() : QString());
+    m_questionCreateRequest =
+        buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody, VCM::MIME_APPLICATION_JSON,
+                        standardized ? loginAccessToken() : QString());
     if (!m_questionCreateRequest) {
         // Not signed in: nothing can be sent, so the poll cannot start.
         qCCritical(qxCategory).noquote() << "handleCreateActivityPoll"
@@ -205,16 +205,15 @@ void W::sendCreateStep(QTimer *timer, void (W::*completed)(), void (W::*failure)
     if (m_taskCancelled || m_taskFailed || !m_questionCreateRequest || !m_networkManager)
         return;
     const QUrl url = m_questionCreateRequest->url();
-    qCDebug(qxCategory).noquote() << "Attempting question create in thread" << QThread::currentThread() << "this:"
-                                  << this << "createreq:" << m_questionCreateRequest
+    qCDebug(qxCategory).noquote() << "Attempting question create in thread" << QThread::currentThread()
+                                  << "this:" << this << "createreq:" << m_questionCreateRequest
                                   << "json:" << bodyForLog(m_questionJsonBody) << "url:" << scrubbedUrl(url);
     logRequestHeaders(m_questionCreateRequest);
     qCDebug(qxCategory).noquote() << ".flush";
     qCDebug(qxCategory).noquote() << "m_questionCreateRequest->url()=" << scrubbedUrl(url);
 
     releaseCreateReply(true);
-    m_createQuestionReply =
-        m_networkManager->sendCustomRequest(*m_questionCreateRequest, method, m_questionJsonBody);
+    m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, method, m_questionJsonBody);
 
     if (timer->isActive())
         timer->stop();
@@ -306,16 +305,17 @@ void W::handleCreateActivityPollCompleted()
     m_pollActivityId = activityId;
     m_latestActivityId = activityId;
     m_question.m_sessionId = activityId;
-    qCDebug(qxCategory).noquote() << "questionId:" << m_question.m_questionId << "activityId:"
-                                  << m_question.m_activityId;
+    qCDebug(qxCategory).noquote() << "questionId:" << m_question.m_questionId
+                                  << "activityId:" << m_question.m_activityId;
     m_waitQuestionImageTimes = 0;
     QTimer::singleShot(0, this, &W::handleCreateQuestion);
 }
 
 void W::handleCreateActivityPollFailure(QNetworkReply::NetworkError networkError)
 {
-    countCreateFailure(m_activityPollCreateTimer, QStringLiteral("Create question FAILED: ") + networkErrorName(networkError),
-                       false, &W::handleCreateActivityPollRetry);
+    countCreateFailure(m_activityPollCreateTimer,
+                       QStringLiteral("Create question FAILED: ") + networkErrorName(networkError), false,
+                       &W::handleCreateActivityPollRetry);
 }
 
 void W::handleCreateActivityPollTimedout()
@@ -330,9 +330,9 @@ bool W::takeScreenShotJpeg(const char *function, void (W::*again)())
 {
     if (queuedScreenShotCount() == 0 && m_waitQuestionImageTimes < MAX_WAIT_QUESTION_IMAGE_TIMES) {
         ++m_waitQuestionImageTimes;
-        qCDebug(qxCategory).noquote() << QStringLiteral("clsPollingQuestionWorker::%1() - m_waitQuestionImageTimes:")
-                                             .arg(QLatin1String(function))
-                                      << m_waitQuestionImageTimes;
+        qCDebug(qxCategory).noquote()
+            << QStringLiteral("clsPollingQuestionWorker::%1() - m_waitQuestionImageTimes:").arg(QLatin1String(function))
+            << m_waitQuestionImageTimes;
         QTimer::singleShot(WAIT_QUESTION_IMAGE_MS, Qt::PreciseTimer, this, again);
         return false;
     }
@@ -341,9 +341,9 @@ bool W::takeScreenShotJpeg(const char *function, void (W::*again)())
     if (bLogFileOn)
         dumpCapturedQuestionScreen(pixmap, m_questionNumber);
     if (pixmap.isNull()) {
-        qCCritical(qxCategory).noquote() << QStringLiteral("clsPollingQuestionWorker::%1() - null screen shot, count:")
-                                                .arg(QLatin1String(function))
-                                         << queuedScreenShotCount();
+        qCCritical(qxCategory).noquote()
+            << QStringLiteral("clsPollingQuestionWorker::%1() - null screen shot, count:").arg(QLatin1String(function))
+            << queuedScreenShotCount();
         failTask();
         return false;
     }
@@ -360,14 +360,13 @@ bool W::takeScreenShotJpeg(const char *function, void (W::*again)())
     m_imageUploadErrorCount = 0;
     qCDebug(qxCategory).noquote() << "m_imageUploadBody.length()=" << m_imageUploadBody.length();
     if (m_imageUploadBody.isEmpty()) {
-        qCCritical(qxCategory).noquote() << QStringLiteral("clsPollingQuestionWorker::%1() - screen shot not encoded")
-                                                .arg(QLatin1String(function));
+        qCCritical(qxCategory).noquote()
+            << QStringLiteral("clsPollingQuestionWorker::%1() - screen shot not encoded").arg(QLatin1String(function));
         failTask();
         return false;
     }
     return true;
 }
-
 
 void W::handleCreateQuestion()
 {
@@ -379,23 +378,23 @@ void W::handleCreateQuestion()
 
     const bool groupQuestion = clsQuestionTypes::isGroupQuestion(m_question.m_questionType);
     const bool standardized = globalStdznApiReady || groupQuestion;
-    const QJsonDocument jsonDoc = groupQuestion
-        ? m_question.toActivitiesGroupQuestionJsonDoc(m_imageUploadBody)
-        : m_question.toStdznActivitiesQuestionJsonDoc(m_imageUploadBody, globalStdznApiReady);
+    const QJsonDocument jsonDoc =
+        groupQuestion ? m_question.toActivitiesGroupQuestionJsonDoc(m_imageUploadBody)
+                      : m_question.toStdznActivitiesQuestionJsonDoc(m_imageUploadBody, globalStdznApiReady);
     m_questionJsonBody = jsonDoc.toJson(QJsonDocument::Compact);
     qCDebug(qxCategory).noquote() << "questionBodyWithoutImage=" << bodyForLog(m_questionJsonBody);
 
-    const QString path =
-        VCM::fillPlaceholders(standardized ? VCM::ACTIVITIES_V2_STDZN_QUESTION_START_POST
-                                           : VCM::ACTIVITIES_V2_QUESTION_START_POST,
-                              {{QStringLiteral(":activityid:"), m_pollActivityId}});
+    const QString path = VCM::fillPlaceholders(standardized ? VCM::ACTIVITIES_V2_STDZN_QUESTION_START_POST
+                                                            : VCM::ACTIVITIES_V2_QUESTION_START_POST,
+                                               {{QStringLiteral(":activityid:"), m_pollActivityId}});
     const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, true, standardized);
     delete m_questionCreateRequest;
-    m_questionCreateRequest = buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody,
-                                              VCM::MIME_APPLICATION_JSON,
-                                              standardized ? loginAccessToken() : QString());
+    m_questionCreateRequest =
+        buildRawRequest(url, QStringLiteral("POST"), m_questionJsonBody, VCM::MIME_APPLICATION_JSON,
+                        standardized ? loginAccessToken() : QString());
     if (!m_questionCreateRequest) {
-        qCCritical(qxCategory).noquote() << "handleCreateQuestion" << "no request (not signed in), task failed";
+        qCCritical(qxCategory).noquote() << "handleCreateQuestion"
+                                         << "no request (not signed in), task failed";
         failTask();
         return;
     }
@@ -444,8 +443,8 @@ void W::handleCreateQuestionCompleted()
         }
     }
     m_question.m_sessionId = activityId;
-    qCDebug(qxCategory).noquote() << "questionId:" << m_question.m_questionId << "activityId:"
-                                  << m_question.m_activityId;
+    qCDebug(qxCategory).noquote() << "questionId:" << m_question.m_questionId
+                                  << "activityId:" << m_question.m_activityId;
 
     m_waitQuestionImageTimes = 0;
     if (!m_question.m_questionId.isEmpty()) {
@@ -464,8 +463,9 @@ void W::handleCreateQuestionCompleted()
 
 void W::handleCreateQuestionFailure(QNetworkReply::NetworkError networkError)
 {
-    countCreateFailure(m_questionCreateTimer, QStringLiteral("Create question FAILED: ") + networkErrorName(networkError),
-                       false, &W::handleCreateQuestionRetry);
+    countCreateFailure(m_questionCreateTimer,
+                       QStringLiteral("Create question FAILED: ") + networkErrorName(networkError), false,
+                       &W::handleCreateQuestionRetry);
 }
 
 void W::handleCreateQuestionTimedout()
@@ -483,14 +483,15 @@ void W::handleUploadImage()
     if (!takeScreenShotJpeg("handleUploadImage", &W::handleUploadImage))
         return;
 
-    const QString path = VCM::fillPlaceholders(VCM::ATTACHMENT_API_STORE_QUESTION_ATTACHMENT_PUT,
-                                               {{QStringLiteral(":questionid:"), m_question.m_questionId},
-                                                {QStringLiteral(":attachmentid:"), m_imageId}});
+    const QString path = VCM::fillPlaceholders(
+        VCM::ATTACHMENT_API_STORE_QUESTION_ATTACHMENT_PUT,
+        {{QStringLiteral(":questionid:"), m_question.m_questionId}, {QStringLiteral(":attachmentid:"), m_imageId}});
     const QUrl url = VCM::StdznVellAPIUrl(path, false, false);
     delete m_imageUploadRequest;
     m_imageUploadRequest = buildRawRequest(url, QStringLiteral("PUT"), m_imageUploadBody, kImageJpeg, QString());
     if (!m_imageUploadRequest) {
-        qCCritical(qxCategory).noquote() << "handleUploadImage" << "no request (not signed in), task failed";
+        qCCritical(qxCategory).noquote() << "handleUploadImage"
+                                         << "no request (not signed in), task failed";
         failTask();
         return;
     }
@@ -571,7 +572,8 @@ void W::handleImageUploadFailure(QNetworkReply::NetworkError networkError)
     if (m_imageUploadTimer->isActive())
         m_imageUploadTimer->stop();
     qCCritical(qxCategory).noquote() << "Image upload FAILED:" << networkErrorName(networkError);
-    qCDebug(qxCategory).noquote() << "handleImageUploadFailure(): Image upload FAILED:" << networkErrorName(networkError);
+    qCDebug(qxCategory).noquote() << "handleImageUploadFailure(): Image upload FAILED:"
+                                  << networkErrorName(networkError);
     ++m_imageUploadErrorCount;
     QTimer::singleShot(0, this, &W::handleUploadImageRetry);
 }
@@ -590,8 +592,8 @@ void W::handleImageUploadTimedout()
 bool W::dumpCapturedQuestionScreen(const clsUPixmap &pixmap, int questionNumber)
 {
     const QString fileName = QStringLiteral("capture-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-        + QString::asprintf("-%03d.png", questionNumber);
+                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+                             + QString::asprintf("-%03d.png", questionNumber);
     if (pixmap.isNull()) {
         qCWarning(qxCategory).noquote() << "Invalid image #" << 0
                                         << QStringLiteral(", questionNumber=%1: ").arg(questionNumber);

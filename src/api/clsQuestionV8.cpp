@@ -192,7 +192,8 @@ QString clsQuestionV8::getQuestionAnswerTypeString() const
     default:
         break;
     }
-    qCWarning(qxCategory).noquote() << "getQuestionAnswerTypeString" << "unknown question type:" << m_questionType;
+    qCWarning(qxCategory).noquote() << "getQuestionAnswerTypeString"
+                                    << "unknown question type:" << m_questionType;
     return QStringLiteral("UNKNOWN");
 }
 
@@ -214,7 +215,8 @@ QString clsQuestionV8::getQuestionTypeAlpha() const
     default:
         break;
     }
-    qCWarning(qxCategory).noquote() << "getQuestionTypeAlpha" << "unknown question type:" << m_questionType;
+    qCWarning(qxCategory).noquote() << "getQuestionTypeAlpha"
+                                    << "unknown question type:" << m_questionType;
     return QStringLiteral("UNKNOWN");
 }
 
@@ -233,7 +235,8 @@ void clsQuestionV8::setQuestionTypeAlpha(const QString &alpha)
     else if (alpha == QUESTION_ALPHATYPE_STEM)
         m_questionType = clsQuestionTypes::POLL_QUESTION_STEM;
     else {
-        qCWarning(qxCategory).noquote() << "setQuestionTypeAlpha" << "unrecognized question type str"
+        qCWarning(qxCategory).noquote() << "setQuestionTypeAlpha"
+                                        << "unrecognized question type str"
                                         << (QLatin1Char('"') + alpha + QLatin1Char('"'));
         m_questionType = clsQuestionTypes::POLL_QUESTION_UNKNOWN;
     }
@@ -259,6 +262,7 @@ QString clsQuestionV8::getQuestionTypeDisplay(int type)
     default:
         break;
     }
-    qCWarning(qxCategory).noquote() << "getQuestionTypeDisplay" << "unknown question type:" << type;
+    qCWarning(qxCategory).noquote() << "getQuestionTypeDisplay"
+                                    << "unknown question type:" << type;
     return QStringLiteral("Unknown");
 }

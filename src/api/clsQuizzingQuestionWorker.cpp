@@ -153,14 +153,14 @@ void QW::handleWaitForConnection()
             qCDebug(qxCategory).noquote() << "Waitforconnection completed after" << ticksBefore << "attempts @500ms";
         else
             qCDebug(qxCategory).noquote() << "There was no wait for connection";
-        qCDebug(qxCategory).noquote() << "m_classSectionId=" << m_classSectionId << ", m_lateArrivedClassSectionId="
-                                      << m_lateArrivedClassSectionId;
+        qCDebug(qxCategory).noquote() << "m_classSectionId=" << m_classSectionId
+                                      << ", m_lateArrivedClassSectionId=" << m_lateArrivedClassSectionId;
 
         if (!m_classSectionId.isEmpty() && !m_lateArrivedClassSectionId.isEmpty()
             && m_classSectionId != m_lateArrivedClassSectionId) {
-            qCCritical(qxCategory).noquote() << "handleWaitForConnection"
-                                             << "unexpected mismatch, classSectionId" << m_classSectionId << "late"
-                                             << m_lateArrivedClassSectionId;
+            qCCritical(qxCategory).noquote()
+                << "handleWaitForConnection"
+                << "unexpected mismatch, classSectionId" << m_classSectionId << "late" << m_lateArrivedClassSectionId;
             m_classSectionId = m_lateArrivedClassSectionId;
         } else if (m_classSectionId.isEmpty()) {
             m_classSectionId = m_lateArrivedClassSectionId;
@@ -228,8 +228,7 @@ void QW::handleStartQuizAttempt()
         m_questionCreateTimer->stop();
     m_questionCreateTimer->start();
 
-    connect(m_createQuestionReply, &QNetworkReply::finished, this, &QW::handleStartQuizCompleted,
-            Qt::DirectConnection);
+    connect(m_createQuestionReply, &QNetworkReply::finished, this, &QW::handleStartQuizCompleted, Qt::DirectConnection);
     connect(m_createQuestionReply, &QNetworkReply::errorOccurred, this, &QW::handleStartQuizFailure,
             Qt::DirectConnection);
 }
@@ -363,8 +362,8 @@ void QW::handleStartQuizCompleted()
     fromExecutor().publish();
     emit on_quizStarted(this);
     qCDebug(qxCategory).noquote() << "handleStartQuizCompleted"
-                                  << "timeStamp=" << QDateTime::currentDateTime().toString(
-                                                         QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz"));
+                                  << "timeStamp="
+                                  << QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz"));
 }
 
 void QW::handleStartPreAuthoredQuizStep1Completed()

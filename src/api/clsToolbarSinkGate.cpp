@@ -52,8 +52,9 @@ bool clsToolbarSinkGate::postForClassSession(const QString &meetingId, Call call
             return;
         const QString running = toolbar->meetingId();
         if (running != meetingId) {
-            qCWarning(qxCategory).noquote() << "Dropping a hand-over of class session" << meetingId
-                                            << "; the toolbar runs" << (running.isEmpty() ? QStringLiteral("none") : running);
+            qCWarning(qxCategory).noquote()
+                << "Dropping a hand-over of class session" << meetingId << "; the toolbar runs"
+                << (running.isEmpty() ? QStringLiteral("none") : running);
             return;
         }
         call(*toolbar);

@@ -108,8 +108,9 @@ void logRequest(const char *function, const QNetworkRequest &request)
     for (const QByteArray &name : request.rawHeaderList()) {
         if (name.compare(authorization, Qt::CaseInsensitive) == 0)
             continue;
-        qCDebug(qxCategory).noquote() << function << "header - " + QString::fromUtf8(name) + " : "
-                + VCM::FilterOutSecurityInfo(request.rawHeader(name));
+        qCDebug(qxCategory).noquote() << function
+                                      << "header - " + QString::fromUtf8(name) + " : "
+                                             + VCM::FilterOutSecurityInfo(request.rawHeader(name));
     }
 }
 
@@ -167,7 +168,8 @@ qint32 readDecimalCount(const QByteArray &body)
 bool isWellFormedLiveChannelKeyAndCluster(const QString &key, const QString &cluster)
 {
     static const QRegularExpression keyPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._~-]+")));
-    static const QRegularExpression clusterPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9.-]+")));
+    static const QRegularExpression clusterPattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9.-]+")));
     return keyPattern.match(key).hasMatch() && clusterPattern.match(cluster).hasMatch();
 }
 
@@ -189,13 +191,11 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
     connect(m_networkTimer, &QTimer::timeout, this, &clsVellClassInfo::handleNetworkTimeout);
 
     m_userProfileManager = new QNetworkAccessManager(this);
-    connect(m_userProfileManager, &QNetworkAccessManager::finished, this,
-            &clsVellClassInfo::handleUserProfileComplete);
+    connect(m_userProfileManager, &QNetworkAccessManager::finished, this, &clsVellClassInfo::handleUserProfileComplete);
     m_classInfoManager = new QNetworkAccessManager(this);
     connect(m_classInfoManager, &QNetworkAccessManager::finished, this, &clsVellClassInfo::handleClassInfoComplete);
     m_classStatusManager = new QNetworkAccessManager(this);
-    connect(m_classStatusManager, &QNetworkAccessManager::finished, this,
-            &clsVellClassInfo::handleClassStatusComplete);
+    connect(m_classStatusManager, &QNetworkAccessManager::finished, this, &clsVellClassInfo::handleClassStatusComplete);
     m_groupsCountManager = new QNetworkAccessManager(this);
     connect(m_groupsCountManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handleClassGroupsCountComplete);
@@ -251,8 +251,8 @@ clsVellClassInfo::~clsVellClassInfo()
             disconnect(reply, nullptr, this, nullptr);
         delete manager;
     }
-    m_userProfileManager = m_classInfoManager = m_classStatusManager = m_groupsCountManager =
-        m_pusherClusterManager = m_excludeWordsManager = nullptr;
+    m_userProfileManager = m_classInfoManager = m_classStatusManager = m_groupsCountManager = m_pusherClusterManager =
+        m_excludeWordsManager = nullptr;
     delete m_networkTimer;
     m_networkTimer = nullptr;
 }
@@ -289,7 +289,8 @@ void clsVellClassInfo::setNetworkTimeout(int ms)
 
 bool clsVellClassInfo::handleRequestUserProfile(QString courseId, QString userId)
 {
-    qCDebug(qxCategory).noquote() << "handleRequestUserProfile" << "courseId=" << courseId << "userId=" << userId;
+    qCDebug(qxCategory).noquote() << "handleRequestUserProfile"
+                                  << "courseId=" << courseId << "userId=" << userId;
     {
         std::lock_guard<std::mutex> lock(ClassInfoLive::stateMutex());
         m_courseId = courseId;
@@ -297,7 +298,8 @@ bool clsVellClassInfo::handleRequestUserProfile(QString courseId, QString userId
     }
     clsVellConnectionManager *manager = connectionManager();
     if (!manager) {
-        qCCritical(qxCategory).noquote() << "handleRequestUserProfile" << "No connection manager";
+        qCCritical(qxCategory).noquote() << "handleRequestUserProfile"
+                                         << "No connection manager";
         return false;
     }
 
@@ -316,7 +318,8 @@ bool clsVellClassInfo::handleRequestUserProfile(QString courseId, QString userId
 bool clsVellClassInfo::handleRequestCourseConfigurations(QString courseId)
 {
     isCourseTypeEventStatic = false;
-    qCDebug(qxCategory).noquote() << "handleRequestCourseConfigurations" << "courseId=" << courseId;
+    qCDebug(qxCategory).noquote() << "handleRequestCourseConfigurations"
+                                  << "courseId=" << courseId;
     if (courseId.isEmpty()) {
         qCCritical(qxCategory).noquote() << "handleRequestCourseConfigurations() called with empty courseId";
         return false;
@@ -327,7 +330,8 @@ bool clsVellClassInfo::handleRequestCourseConfigurations(QString courseId)
     }
     clsVellConnectionManager *manager = connectionManager();
     if (!manager) {
-        qCCritical(qxCategory).noquote() << "handleRequestCourseConfigurations" << "No connection manager";
+        qCCritical(qxCategory).noquote() << "handleRequestCourseConfigurations"
+                                         << "No connection manager";
         return false;
     }
 
@@ -344,7 +348,8 @@ bool clsVellClassInfo::handleRequestCourseConfigurations(QString courseId)
 
 bool clsVellClassInfo::handleRequestCourseStatus(QString courseId)
 {
-    qCDebug(qxCategory).noquote() << "handleRequestCourseStatus" << "courseId=" << courseId;
+    qCDebug(qxCategory).noquote() << "handleRequestCourseStatus"
+                                  << "courseId=" << courseId;
     if (courseId.isEmpty()) {
         qCCritical(qxCategory).noquote() << "handleRequestCourseStatus() called with empty argument";
         return false;
@@ -357,12 +362,13 @@ bool clsVellClassInfo::handleRequestCourseStatus(QString courseId)
     }
     clsVellConnectionManager *manager = connectionManager();
     if (!manager) {
-        qCCritical(qxCategory).noquote() << "handleRequestCourseStatus" << "No connection manager";
+        qCCritical(qxCategory).noquote() << "handleRequestCourseStatus"
+                                         << "No connection manager";
         return false;
     }
 
-    const QString path = VCM::fillPlaceholders(VCM::MEETING_SERVICE_API_MEETING_STATUS_GET,
-                                               {{QStringLiteral(":courseid:"), courseId}});
+    const QString path =
+        VCM::fillPlaceholders(VCM::MEETING_SERVICE_API_MEETING_STATUS_GET, {{QStringLiteral(":courseid:"), courseId}});
     QNetworkRequest request(VCM::MeetingServiceAPIUrl(path, false, true));
     // The main window's current token; m_accessToken is not refreshed here.
     setBearerHeaders(request, manager, ClassInfoLive::mainWindowToken(), 1);
@@ -378,15 +384,17 @@ bool clsVellClassInfo::handleRequestCourseStatus(QString courseId)
 void clsVellClassInfo::handleRequestGroupsCount(QString courseId)
 {
     // The argument is only logged: the course is the one of the last request.
-    qCDebug(qxCategory).noquote() << "handleRequestGroupsCount" << "courseId=" << courseId;
+    qCDebug(qxCategory).noquote() << "handleRequestGroupsCount"
+                                  << "courseId=" << courseId;
     clsVellConnectionManager *manager = connectionManager();
     if (!manager) {
-        qCCritical(qxCategory).noquote() << "handleRequestGroupsCount" << "No connection manager";
+        qCCritical(qxCategory).noquote() << "handleRequestGroupsCount"
+                                         << "No connection manager";
         return;
     }
 
-    const QString path = VCM::fillPlaceholders(VCM::COURSE_SERVICE_API_GROUPS_COUNT_GET,
-                                               {{QStringLiteral(":courseid:"), m_courseId}});
+    const QString path =
+        VCM::fillPlaceholders(VCM::COURSE_SERVICE_API_GROUPS_COUNT_GET, {{QStringLiteral(":courseid:"), m_courseId}});
     QNetworkRequest request(VCM::CourseServiceAPIUrl(path, false, true));
     setBearerHeaders(request, manager, refreshAccessToken(), 0);
     logRequest("handleRequestGroupsCount", request);
@@ -401,28 +409,32 @@ void clsVellClassInfo::handleGroupsStateUpdateToActive(QString courseId)
 
 void clsVellClassInfo::handleRequestExcludeList(QString activityId)
 {
-    qCDebug(qxCategory).noquote() << "handleRequestExcludeList" << "activityId=" << activityId;
+    qCDebug(qxCategory).noquote() << "handleRequestExcludeList"
+                                  << "activityId=" << activityId;
     if (activityId.isEmpty()) {
-        qCCritical(qxCategory).noquote() << "handleRequestExcludeList" << "empty" << activityId;
+        qCCritical(qxCategory).noquote() << "handleRequestExcludeList"
+                                         << "empty" << activityId;
         return;
     }
     if (activityId == m_excludeListActivityId) {
-        qCDebug(qxCategory).noquote() << "handleRequestExcludeList" << "no change" << activityId;
+        qCDebug(qxCategory).noquote() << "handleRequestExcludeList"
+                                      << "no change" << activityId;
         return;
     }
     // The earlier request is not awaited; its late reply is handled as well.
     if (!m_excludeListActivityId.isEmpty())
-        qCWarning(qxCategory).noquote() << "handleRequestExcludeList" << "ignoring previous" << m_excludeListActivityId
-                                        << "new" << activityId;
+        qCWarning(qxCategory).noquote() << "handleRequestExcludeList"
+                                        << "ignoring previous" << m_excludeListActivityId << "new" << activityId;
     m_excludeListActivityId = activityId;
     clsVellConnectionManager *manager = connectionManager();
     if (!manager) {
-        qCCritical(qxCategory).noquote() << "handleRequestExcludeList" << "No connection manager";
+        qCCritical(qxCategory).noquote() << "handleRequestExcludeList"
+                                         << "No connection manager";
         return;
     }
 
-    const QString path = VCM::fillPlaceholders(VCM::SHORTANSWER_API_WORD_EXCLUDE_GET,
-                                               {{QStringLiteral(":sessionid:"), activityId}});
+    const QString path =
+        VCM::fillPlaceholders(VCM::SHORTANSWER_API_WORD_EXCLUDE_GET, {{QStringLiteral(":sessionid:"), activityId}});
     QNetworkRequest request(VCM::StdznVellAPIUrl(path, false, false));
     setSignedHeaders(request, manager);
     request.setTransferTimeout(VCM::HTTP_REQ_TIMEOUT_VALUE);
@@ -438,12 +450,13 @@ bool clsVellClassInfo::handleRequestPusherCluster()
     }
     clsVellConnectionManager *manager = connectionManager();
     if (!manager) {
-        qCCritical(qxCategory).noquote() << "handleRequestPusherCluster" << "No connection manager";
+        qCCritical(qxCategory).noquote() << "handleRequestPusherCluster"
+                                         << "No connection manager";
         return false;
     }
 
-    QNetworkRequest request(VCM::CourseServiceAPIUrl(VCM::INSTITUTION_SERVICE_API_RETRIEVE_PUSHER_CLUSTER_GET, false,
-                                                     true));
+    QNetworkRequest request(
+        VCM::CourseServiceAPIUrl(VCM::INSTITUTION_SERVICE_API_RETRIEVE_PUSHER_CLUSTER_GET, false, true));
     setBearerHeaders(request, manager, refreshAccessToken(), 2);
     logRequest("handleRequestPusherCluster", request);
     request.setTransferTimeout(VCM::HTTP_REQ_TIMEOUT_VALUE);
@@ -501,7 +514,8 @@ void clsVellClassInfo::handleUserProfileComplete(QNetworkReply *reply)
         } else if (!valid) {
             fail(tr("Invalid data from user profile query"));
         } else {
-            qCDebug(qxCategory).noquote() << "handleUserProfileComplete" << "user profile:" << forLog(document);
+            qCDebug(qxCategory).noquote() << "handleUserProfileComplete"
+                                          << "user profile:" << forLog(document);
             handleUserProfileResponse(document);
         }
     }
@@ -511,8 +525,8 @@ void clsVellClassInfo::handleUserProfileComplete(QNetworkReply *reply)
 void clsVellClassInfo::handleUserProfileResponse(QJsonDocument userProfileResponse)
 {
     if (!userProfileResponse.isObject()) {
-        qCCritical(qxCategory).noquote() << "handleUserProfileResponse" << "ignoring userProfileResponse:"
-                                         << forLog(userProfileResponse);
+        qCCritical(qxCategory).noquote() << "handleUserProfileResponse"
+                                         << "ignoring userProfileResponse:" << forLog(userProfileResponse);
         emit on_failedToReceiveUserProfile(tr("Server error: no json object data received"));
         return;
     }
@@ -549,7 +563,8 @@ void clsVellClassInfo::handleClassInfoComplete(QNetworkReply *reply)
         } else if (!valid) {
             fail(tr("Invalid data from class settings query"));
         } else {
-            qCDebug(qxCategory).noquote() << "handleClassInfoComplete" << "class info:" << forLog(document);
+            qCDebug(qxCategory).noquote() << "handleClassInfoComplete"
+                                          << "class info:" << forLog(document);
             handleCourseInfoResponse(document);
         }
     }
@@ -613,8 +628,9 @@ void clsVellClassInfo::handleClassGroupsCountComplete(QNetworkReply *reply)
                                              << "Empty reply from class Groups Count";
         } else {
             m_groupsCount = readDecimalCount(body);
-            qCDebug(qxCategory).noquote() << "handleClassGroupsCountComplete" << "body="
-                                          << VCM::FilterOutSecurityInfo(body) << "m_groupsCount=" << m_groupsCount;
+            qCDebug(qxCategory).noquote()
+                << "handleClassGroupsCountComplete"
+                << "body=" << VCM::FilterOutSecurityInfo(body) << "m_groupsCount=" << m_groupsCount;
         }
     }
     reply->deleteLater();
@@ -631,11 +647,12 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
     } else {
         const QByteArray body = reply->readAll();
         if (body.isEmpty()) {
-            qCCritical(qxCategory).noquote() << "handlePusherClusterComplete" << "Empty reply from Pusher cluster query";
+            qCCritical(qxCategory).noquote() << "handlePusherClusterComplete"
+                                             << "Empty reply from Pusher cluster query";
         } else {
-            qCDebug(qxCategory).noquote() << "handlePusherClusterComplete"
-                                          << VCM::FilterOutSecurityInfo(sentForm(reply->url()))
-                                          << clusterReplyForLog(body);
+            qCDebug(qxCategory).noquote()
+                << "handlePusherClusterComplete" << VCM::FilterOutSecurityInfo(sentForm(reply->url()))
+                << clusterReplyForLog(body);
             bool valid = false;
             const QJsonObject object = parseBody(body, valid).object();
             const QJsonValue keyValue = object.value(JSON_KEY_KEY);
@@ -643,7 +660,8 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
             key = keyValue.isString() ? keyValue.toString() : QString();
             cluster = clusterValue.isString() ? clusterValue.toString() : QString();
             if (key.isEmpty() || cluster.isEmpty()) {
-                qCCritical(qxCategory).noquote() << "handlePusherClusterComplete" << "either key or cluster is empty";
+                qCCritical(qxCategory).noquote() << "handlePusherClusterComplete"
+                                                 << "either key or cluster is empty";
                 key.clear();
                 cluster.clear();
             } else if (!isWellFormedLiveChannelKeyAndCluster(key, cluster)) {
@@ -666,7 +684,8 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
         ClassInfoLive::globalPusherKey = key.toStdString();
         ClassInfoLive::globalPusherCluster = cluster.toStdString();
     }
-    qCDebug(qxCategory).noquote() << "handlePusherClusterComplete" << "key=" << starred(key) << "cluster=" << cluster;
+    qCDebug(qxCategory).noquote() << "handlePusherClusterComplete"
+                                  << "key=" << starred(key) << "cluster=" << cluster;
     // Last: the live-channel thread reads the values once it sees the flag.
     m_isPusherClusterReceived = true;
     reply->deleteLater();
@@ -680,7 +699,8 @@ void clsVellClassInfo::handleExcludeWordsComplete(QNetworkReply *reply)
         emit on_failedToReceiveExcludeWords(text);
     } else {
         const QByteArray body = reply->readAll();
-        qCDebug(qxCategory).noquote() << "handleExcludeWordsComplete" << "size=" << body.size();
+        qCDebug(qxCategory).noquote() << "handleExcludeWordsComplete"
+                                      << "size=" << body.size();
         if (!body.isEmpty()) {
             m_isExcludedWordsReceived = true;
             m_excludedWordMap.parseFromJson(body);

@@ -204,8 +204,8 @@ private:
     clsExcludedWordMap m_excludedWordMap;
     bool m_isExcludedWordsReceived = false;
     qint32 m_courseInfoApiVersion = 9;
-    QString m_courseId;  // written under the live channel's state lock
-    QString m_userId;    // written under the live channel's state lock
+    QString m_courseId; // written under the live channel's state lock
+    QString m_userId;   // written under the live channel's state lock
     QString m_excludeListActivityId;
     QString m_accessToken;
     QString m_pusherChannelAuth;
@@ -216,8 +216,8 @@ private:
     QNetworkAccessManager *m_classStatusManager = nullptr;
     QNetworkAccessManager *m_groupsCountManager = nullptr;
     QNetworkAccessManager *m_pusherClusterManager = nullptr;
-    QNetworkAccessManager *m_pusherChannelAuthManager = nullptr;           // live-channel thread
-    QNetworkAccessManager *m_nonSharedPusherChannelAuthManager = nullptr;  // live-channel thread
+    QNetworkAccessManager *m_pusherChannelAuthManager = nullptr;          // live-channel thread
+    QNetworkAccessManager *m_nonSharedPusherChannelAuthManager = nullptr; // live-channel thread
     QNetworkAccessManager *m_excludeWordsManager = nullptr;
     qint32 m_timedRequestType = 0; // 0 none, 2 course status, 3 user profile
     QTimer *m_networkTimer = nullptr;

@@ -38,7 +38,7 @@ struct AuthWait
     bool timedOut = false;
 };
 std::mutex s_authMutex;
-AuthWait s_authWait;  // guarded by s_authMutex
+AuthWait s_authWait;      // guarded by s_authMutex
 quint64 s_lastAuthId = 0; // guarded by s_authMutex
 
 // The reactions variant shares the per-user request; its lines name it.
@@ -66,8 +66,7 @@ QByteArray formValue(const QString &value)
 
 void logRequest(const char *function, const QNetworkRequest &request, const QByteArray &body)
 {
-    qCDebug(qxCategory).noquote() << function << "pusherChannelAuthRequest->url()="
-                                  << scrubbedUrl(request.url());
+    qCDebug(qxCategory).noquote() << function << "pusherChannelAuthRequest->url()=" << scrubbedUrl(request.url());
     qCDebug(qxCategory).noquote() << function << "requestBody=" << VCM::FilterOutSecurityInfo(body);
     const QList<QByteArray> names = request.rawHeaderList();
     for (const QByteArray &name : names) {
@@ -119,8 +118,7 @@ QString postAndWait(const char *function, clsVellClassInfo *object, QNetworkAcce
             postExitWait(loop, id);
         });
     });
-    qCDebug(qxCategory).noquote() << function << (reply->isFinished() ? "true" : "false")
-                                  << scrubbedUrl(request.url());
+    qCDebug(qxCategory).noquote() << function << (reply->isFinished() ? "true" : "false") << scrubbedUrl(request.url());
 
     const int limitMs = channelAuthTimeoutMs();
     QTimer limit;
@@ -265,9 +263,9 @@ QString clsVellClassInfo::handlePusherChannelAuthRequest(QString socketId)
 
 QString clsVellClassInfo::handleReactionsPusherChannelAuthRequest(QString socketId, QString reactionsChannelName)
 {
-    qCDebug(qxCategory).noquote() << "handleReactionsPusherChannelAuthRequest"
-                                  << QStringLiteral("socketId=%1, reactionsChannelName=%2")
-                                         .arg(socketId, reactionsChannelName);
+    qCDebug(qxCategory).noquote()
+        << "handleReactionsPusherChannelAuthRequest"
+        << QStringLiteral("socketId=%1, reactionsChannelName=%2").arg(socketId, reactionsChannelName);
     t_userChannelFunction = "handleReactionsPusherChannelAuthRequest";
     const QString auth = handleNonSharedPusherChannelAuthRequest(socketId, reactionsChannelName);
     t_userChannelFunction = nullptr;
@@ -304,7 +302,7 @@ QString clsVellClassInfo::handleNonSharedPusherChannelAuthRequest(QString socket
     if (!m_nonSharedPusherChannelAuthManager) {
         m_nonSharedPusherChannelAuthManager = new QNetworkAccessManager();
         connect(m_nonSharedPusherChannelAuthManager, &QNetworkAccessManager::sslErrors, this,
-            &clsVellClassInfo::handleNonSharedPusherChannelAuthSSLErrors);
+                &clsVellClassInfo::handleNonSharedPusherChannelAuthSSLErrors);
         qCDebug(qxCategory).noquote() << function << "new - m_nonSharedPusherChannelAuthManager="
                                       << QString::number(
                                              reinterpret_cast<quintptr>(m_nonSharedPusherChannelAuthManager), 16);

@@ -84,7 +84,7 @@ std::atomic<int> s_channelAuthTimeoutMs{0}; // 0: NETWORK_TIMEOUT_SECONDS
 // launch no stop covers, so a stop cannot be lost between the two.
 std::mutex s_stopMutex;
 std::condition_variable s_stopCondition;
-quint64 s_stoppedThrough = 0;   // guarded by s_stopMutex
+quint64 s_stoppedThrough = 0;    // guarded by s_stopMutex
 quint64 s_runningGeneration = 0; // guarded by s_stopMutex: the launch past its start
 
 // One live-channel thread and the object it serves. GUI thread only.
@@ -380,7 +380,8 @@ void runConnection();
 void runConnectionAttempt(clsVellClassInfo *object)
 {
     clsVellClassInfo::m_isWaitingForWakePong = false;
-    qCDebug(qxCategory).noquote() << "launchPusherRun" << "first line of while (!m_stopPusherThread)";
+    qCDebug(qxCategory).noquote() << "launchPusherRun"
+                                  << "first line of while (!m_stopPusherThread)";
 
     std::string key;
     std::string cluster;
@@ -392,19 +393,22 @@ void runConnectionAttempt(clsVellClassInfo *object)
     qCDebug(qxCategory).noquote()
         << "launchPusherRun" << QStringLiteral("key=%1, cluster=%2").arg(masked(key), QString::fromStdString(cluster));
 
-    qCDebug(qxCategory).noquote() << "launchPusherRun" << "send a request for pusher cluster";
+    qCDebug(qxCategory).noquote() << "launchPusherRun"
+                                  << "send a request for pusher cluster";
     clsVellClassInfo::m_isPusherClusterReceived = false;
     postGatedCall(object, [object] { object->handleRequestPusherCluster(); });
 
     bool received = clsVellClassInfo::m_isPusherClusterReceived;
     for (int polls = 0; !received && polls < clsVellClassInfo::CLUSTER_POLL_LIMIT; ++polls) {
-        qCDebug(qxCategory).noquote() << "launchPusherRun" << "delay 500ms";
+        qCDebug(qxCategory).noquote() << "launchPusherRun"
+                                      << "delay 500ms";
         if (!pauseUnlessStopped(clusterPollIntervalMs()))
             return; // stopped: no further connection
         received = clsVellClassInfo::m_isPusherClusterReceived;
     }
     if (received)
-        qCDebug(qxCategory).noquote() << "launchPusherRun" << "received a pusher cluster";
+        qCDebug(qxCategory).noquote() << "launchPusherRun"
+                                      << "received a pusher cluster";
 
     {
         std::lock_guard<std::mutex> lock(stateMutex());
@@ -413,13 +417,14 @@ void runConnectionAttempt(clsVellClassInfo *object)
     }
 
     if (key.empty() || cluster.empty()) {
-        qCDebug(qxCategory).noquote()
-            << "launchPusherRun" << "key or cluseter is empty, wait for one second to ask for key/cluster again";
+        qCDebug(qxCategory).noquote() << "launchPusherRun"
+                                      << "key or cluseter is empty, wait for one second to ask for key/cluster again";
         pauseUnlessStopped(reconnectPauseMs());
         return;
     }
 
-    qCDebug(qxCategory).noquote() << "launchPusherRun" << "first line of try {} block";
+    qCDebug(qxCategory).noquote() << "launchPusherRun"
+                                  << "first line of try {} block";
     try {
         std::lock_guard<std::mutex> lock(stateMutex());
         if (ios)
@@ -457,7 +462,8 @@ void runConnectionAttempt(clsVellClassInfo *object)
         logException(QString(), nullptr);
     }
 
-    qCDebug(qxCategory).noquote() << "launchPusherRun" << "wait for one second";
+    qCDebug(qxCategory).noquote() << "launchPusherRun"
+                                  << "wait for one second";
     pauseUnlessStopped(reconnectPauseMs());
 }
 
@@ -500,7 +506,6 @@ void forceReconnectAfterWake()
 
 } // namespace
 
-
 void clsVellClassInfo::launchPusherRun()
 {
     {
@@ -540,7 +545,6 @@ void clsVellClassInfo::launchPusherRun()
     m_nonSharedPusherChannelAuthManager = nullptr;
     qCDebug(qxCategory).noquote() << "Pusher: reached the end of launchPusherRun()";
 }
-
 
 // ---- Stop, reconnect, wake (GUI thread)
 

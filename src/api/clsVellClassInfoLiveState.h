@@ -60,7 +60,6 @@ extern std::unique_ptr<pusher::basic_client> client;
 QString masked(const QString &secret);
 QString masked(const std::string &secret);
 
-
 // The web sign-in token the main window last published (any thread), or an
 // empty text before there is one.
 QString mainWindowToken();

@@ -89,13 +89,13 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
         traceToStdout(QStringLiteral("Reactions event.name=") + name + QStringLiteral(", ") + data);
         qCDebug(qxCategory).noquote() << "Reactions pusher: "
                                       << "eventName=" + name + " event.channel=" + fromUtf8(event.channel);
-        qCDebug(qxCategory).noquote() << "Reactions pusher: " << "event.data=" + data;
+        qCDebug(qxCategory).noquote() << "Reactions pusher: "
+                                      << "event.data=" + data;
         const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(event.data));
         clsVellClassInfo *target = liveObject();
         if (!target)
             return;
-        postGatedCall(target,
-                       [target, name, document] { target->handleReactionsEventOnGuiThread(name, document); });
+        postGatedCall(target, [target, name, document] { target->handleReactionsEventOnGuiThread(name, document); });
     };
     for (const QString &name : m_reactionsPusherEventList) {
         qCDebug(qxCategory).noquote() << "Reactions pusher: reactions_channel.bind eventName=" + name;

@@ -167,13 +167,12 @@ void subscribeReactionsIfWanted()
     const bool isReactionsOn = isToolbarReactionSettingOn(toolbarMeetingId);
     if (isReactionsOn && !toolbarMeetingId.isEmpty() && toolbarMeetingId != globalMeetingId) {
         qCWarning(qxCategory).noquote() << QStringLiteral(
-            "There is a difference between meetingId=%1 and toolbarMeetingId=%2)")
+                                               "There is a difference between meetingId=%1 and toolbarMeetingId=%2)")
                                                .arg(globalMeetingId, toolbarMeetingId);
     }
-    qCDebug(qxCategory).noquote() << "Pusher: Subscribe to a reactions pusher channle - "
-                                  << QStringLiteral("isReactionsOn=%1, meetingId=%2")
-                                         .arg(isReactionsOn ? 1 : 0)
-                                         .arg(globalMeetingId);
+    qCDebug(qxCategory).noquote()
+        << "Pusher: Subscribe to a reactions pusher channle - "
+        << QStringLiteral("isReactionsOn=%1, meetingId=%2").arg(isReactionsOn ? 1 : 0).arg(globalMeetingId);
     if (isReactionsOn && !globalMeetingId.isEmpty()) {
         clsVellClassInfo::subscribeToReactionsPusherChannel(globalMeetingId);
     } else if (clsVellClassInfo::m_isSubscribeToReactionsChannel && clsVellClassInfo::m_isResumeClass
@@ -194,7 +193,8 @@ void runSubscriptionSequence(const QString &socketId)
         fromUtf8(COURSE_CHANNEL_NAME_TEMPLATE).replace(QStringLiteral(":courseid:"), globalCourseId);
     pusher::detail::client::signal_filter &channel = client->subscribe(toUtf8(channelName), toUtf8(auth));
     qCDebug(qxCategory).noquote() << "Pusher: channel_name=" + channelName;
-    qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName=" << "endSession";
+    qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName="
+                                  << "endSession";
     channel.bind("endSession", &endSessionHandler);
     for (const QString &name : clsVellClassInfo::m_pusherEventList) {
         qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName=" + name;
@@ -236,19 +236,22 @@ void recordPong()
 
 void catchAllHandler(const pusher::event &event)
 {
-    qCDebug(qxCategory).noquote() << "operator()" << "first line of client->bind_all {} block";
+    qCDebug(qxCategory).noquote() << "operator()"
+                                  << "first line of client->bind_all {} block";
     const QString data = scrubbed(event.data);
     traceToStdout(data);
     qCDebug(qxCategory).noquote() << "operator()"
-                                  << "Pusher: event.name=" + fromUtf8(event.name) + " event.channel="
-                                         + fromUtf8(event.channel);
-    qCDebug(qxCategory).noquote() << "operator()" << "Pusher: event.data=" + data;
+                                  << "Pusher: event.name=" + fromUtf8(event.name)
+                                         + " event.channel=" + fromUtf8(event.channel);
+    qCDebug(qxCategory).noquote() << "operator()"
+                                  << "Pusher: event.data=" + data;
 
     QJsonParseError parseError;
     const QJsonDocument document = parsed(event.data, &parseError);
     qCDebug(qxCategory).noquote() << "operator()"
-                                  << "jsonDoc=" + QString::fromUtf8(VCM::FilterOutSecurityInfo(document).toJson(
-                                         QJsonDocument::Compact));
+                                  << "jsonDoc="
+                                         + QString::fromUtf8(
+                                             VCM::FilterOutSecurityInfo(document).toJson(QJsonDocument::Compact));
 
     if (event.name == "pusher:pong")
         recordPong();

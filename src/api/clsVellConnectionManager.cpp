@@ -180,8 +180,7 @@ bool VCM::asyncWebRequest(QUrl url, QString requestMethod)
         qCCritical(qxCategory).noquote() << "Ignoring asyncWebRequest" << loggedUrl << "; state" << m_state.load();
         return false;
     }
-    qCDebug(qxCategory).noquote() << "State push" << m_state.load() << "asyncWebRequest" << loggedUrl
-                                  << requestMethod;
+    qCDebug(qxCategory).noquote() << "State push" << m_state.load() << "asyncWebRequest" << loggedUrl << requestMethod;
     m_stateStack.push(m_state.load());
     changeState(STATE_HSM_BASE);
 
@@ -213,8 +212,8 @@ QNetworkRequest *VCM::handleRawRequest(QUrl url, QString requestMethod, QByteArr
         qCCritical(qxCategory).noquote() << "ignoring handleRawRequest" << loggedUrl;
         return nullptr;
     }
-    qCDebug(qxCategory).noquote() << "State" << state << "url" << loggedUrl << requestMethod << "len:"
-                                  << requestBody.size();
+    qCDebug(qxCategory).noquote() << "State" << state << "url" << loggedUrl << requestMethod
+                                  << "len:" << requestBody.size();
     auto *request = new QNetworkRequest(url);
     addVellHeadersTo(request, true, withAuth, requestMethod, static_cast<unsigned long>(requestBody.size()),
                      contentType, token, 9);
@@ -232,7 +231,8 @@ void VCM::onReplyFinished(QNetworkReply *reply)
     const QVariant generation = reply->property(kSignInGenerationProperty);
     if (!generation.isValid() || generation.value<quint64>() != m_signInGeneration) {
         reply->close();
-        qCDebug(qxCategory) << "onReplyFinished" << "Dropping a reply of an earlier sign-in; state" << m_state.load();
+        qCDebug(qxCategory) << "onReplyFinished"
+                            << "Dropping a reply of an earlier sign-in; state" << m_state.load();
         return;
     }
 
@@ -243,23 +243,25 @@ void VCM::onReplyFinished(QNetworkReply *reply)
     const bool failed = reply->error() != QNetworkReply::NoError;
 
     qCDebug(qxCategory).noquote() << "onReplyFinished"
-                                  << "Reply finished, length:" << body.size() << "success:"
-                                  << (failed ? "false" : "true");
+                                  << "Reply finished, length:" << body.size()
+                                  << "success:" << (failed ? "false" : "true");
     if (!autologinUrl)
         qCDebug(qxCategory).noquote() << "onReplyFinished"
                                       << "Reply finished,  url:" << scrubbedUrl(QUrl(m_replyUrl));
 
     if (failed) {
         qCWarning(qxCategory).noquote() << QStringLiteral("clsVellConnectionManager::") + "onReplyFinished"
-                + " error:" + networkErrorName(reply->error());
+                                               + " error:" + networkErrorName(reply->error());
         if (!autologinUrl)
             qCWarning(qxCategory).noquote() << QStringLiteral("clsVellConnectionManager::") + "onReplyFinished"
-                    + " url:" + scrubbedUrl(QUrl(m_replyUrl)) + " contents:" + FilterOutSecurityInfo(body);
+                                                   + " url:" + scrubbedUrl(QUrl(m_replyUrl))
+                                                   + " contents:" + FilterOutSecurityInfo(body);
     }
 
     reply->close();
     if (failed) {
-        qCDebug(qxCategory) << "onReplyFinished" << "QTSDK6XX - Reply finished failed: do not change m_state";
+        qCDebug(qxCategory) << "onReplyFinished"
+                            << "QTSDK6XX - Reply finished failed: do not change m_state";
         return;
     }
 
@@ -268,7 +270,8 @@ void VCM::onReplyFinished(QNetworkReply *reply)
     const int state = m_state.load();
     const auto step = static_cast<ReplyStep>(reply->property(kReplyStepProperty).toInt());
     if (!awaits(state, step)) {
-        qCDebug(qxCategory) << "onReplyFinished" << "Dropping a reply of another request; state" << state;
+        qCDebug(qxCategory) << "onReplyFinished"
+                            << "Dropping a reply of another request; state" << state;
         return;
     }
     if (state >= STATE_HSM_BASE) {
@@ -311,7 +314,7 @@ void VCM::completeAsyncRequest(const QByteArray &body, bool autologinUrl)
     autologinTokenPath.remove(QStringLiteral(":token:"), Qt::CaseSensitive);
     if (!autologinUrl)
         qCDebug(qxCategory).noquote() << "ltiAccountAutologinTokenUrl=" + autologinTokenPath
-                + ", reply->url().toString()=" + scrubbedUrl(QUrl(m_replyUrl));
+                                             + ", reply->url().toString()=" + scrubbedUrl(QUrl(m_replyUrl));
 
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     bool valid = true;

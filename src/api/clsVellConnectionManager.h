@@ -315,10 +315,9 @@ public slots:
     int handleRequestUpdateInfo(QuorixVariables *m_quorixVariables, AppSettings *appSettings, bool isTestUpdate,
                                 bool isRequiredUpdate, QString updateVersion, QString &messageCaption,
                                 QString &messageDesc, bool isSelectedFromMenu = false);
-    int handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, AppSettings *appSettings,
-                                        bool isTestUpdate, bool isRequiredUpdate, QString updateVersion,
-                                        QString &messageCaption, QString &messageDesc,
-                                        bool isSelectedFromMenu = false);
+    int handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, AppSettings *appSettings, bool isTestUpdate,
+                                        bool isRequiredUpdate, QString updateVersion, QString &messageCaption,
+                                        QString &messageDesc, bool isSelectedFromMenu = false);
 
 public:
     static quint32 computeVersionCompare(const QString &version);

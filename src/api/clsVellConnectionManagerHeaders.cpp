@@ -39,14 +39,15 @@ QByteArray hexToBytes(const QString &text)
 QString VCM::jsToUTCString() const
 {
     return QLocale(QLocale::English).toString(m_clock().toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"))
-        + QStringLiteral(" GMT");
+           + QStringLiteral(" GMT");
 }
 
 void VCM::addCommonHeadersToNewApiService(QNetworkRequest *pVarNetRequestPtr, bool, bool, QString, unsigned long,
                                           QString, QString, int) const
 {
     if (pVarNetRequestPtr)
-        pVarNetRequestPtr->setRawHeader(local8(VELL_API_CLIENT_TAG_NAME), local8(VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER));
+        pVarNetRequestPtr->setRawHeader(local8(VELL_API_CLIENT_TAG_NAME),
+                                        local8(VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER));
 }
 
 void VCM::addVellHeadersTo(QNetworkRequest *pVarNetRequestPtr, bool withContent, bool withSecretKey, QString method,
@@ -86,8 +87,8 @@ void VCM::addVellHeadersTo(QNetworkRequest *pVarNetRequestPtr, bool withContent,
     }
     if (!contentType.isEmpty()) {
         const QString accept = contentType.startsWith(MIME_APPLICATION_REQUEST_PREFIX, Qt::CaseSensitive)
-            ? MIME_APPLICATION_RETURN_GENERIC
-            : contentType;
+                                   ? MIME_APPLICATION_RETURN_GENERIC
+                                   : contentType;
         request.setRawHeader(kAcceptHeader, local8(accept));
         qCDebug(qxCategory).noquote() << "addVellHeadersTo: Accept=" << accept;
     }
@@ -127,14 +128,14 @@ void VCM::signRequest(QNetworkRequest *request, const QString &method, unsigned 
     const QString date = jsToUTCString();
     request->setRawHeader(kDateHeader, local8(date));
     const QString toSign = method + QStringLiteral(",,") + contentType + QLatin1Char(',')
-        + (bodyLength ? QString::number(bodyLength) : QString()) + QLatin1Char(',') + date;
+                           + (bodyLength ? QString::number(bodyLength) : QString()) + QLatin1Char(',') + date;
     qCDebug(qxCategory).noquote() << "authStr=" << toSign;
     const QByteArray key = hexToBytes(secretKey);
     const QByteArray userIdBytes = hexToBytes(userId);
     qCDebug(qxCategory).noquote() << "Userid:" << QString::fromLatin1(userIdBytes.toHex());
     const QByteArray mac = QMessageAuthenticationCode::hash(toSign.toUtf8(), key, QCryptographicHash::Sha1);
     const QString signedValue = m_authSchemePrefix + QString::fromLatin1(userIdBytes.toBase64()) + QLatin1Char(':')
-        + QString::fromLatin1(mac.toBase64());
+                                + QString::fromLatin1(mac.toBase64());
     if (bodyLength != 0)
         request->setRawHeader(kContentLengthHeader, QByteArray::number(qulonglong(bodyLength)));
     if (!contentType.isEmpty())

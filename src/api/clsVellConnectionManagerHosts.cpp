@@ -30,7 +30,8 @@ const QString VCM::API_SCHEME_AUTHORITY_PREFIX_PROD = hostUrl("api", "");
 
 const QString VCM::APIGATEWAY_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED = hostUrl("gateway", "dev-legacy") + kGatewayPath;
 const QString VCM::APIGATEWAY_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED = hostUrl("gateway", "qa-legacy") + kGatewayPath;
-const QString VCM::APIGATEWAY_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED = hostUrl("gateway", "beta-legacy") + kGatewayPath;
+const QString VCM::APIGATEWAY_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED =
+    hostUrl("gateway", "beta-legacy") + kGatewayPath;
 const QString VCM::APIGATEWAY_SCHEME_AUTHORITY_PREFIX_DEV = hostUrl("gateway", "dev") + kGatewayPath;
 const QString VCM::APIGATEWAY_SCHEME_AUTHORITY_PREFIX_QA = hostUrl("gateway", "qa") + kGatewayPath;
 const QString VCM::APIGATEWAY_SCHEME_AUTHORITY_PREFIX_BETA = hostUrl("gateway", "beta") + kGatewayPath;
@@ -54,17 +55,25 @@ const QString VCM::STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA = hostUrl("stdapi", "b
 const QString VCM::STDZN_API_SCHEME_AUTHORITY_PREFIX_PROD = hostUrl("stdapi", "");
 
 // The standardized API serves its gateway paths and web sockets itself.
-const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED = STDZN_API_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED + kGatewayPath;
-const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED = STDZN_API_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED + kGatewayPath;
-const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED = STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED + kGatewayPath;
+const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED + kGatewayPath;
+const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED + kGatewayPath;
+const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED + kGatewayPath;
 const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_DEV = STDZN_API_SCHEME_AUTHORITY_PREFIX_DEV + kGatewayPath;
 const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_QA = STDZN_API_SCHEME_AUTHORITY_PREFIX_QA + kGatewayPath;
-const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_BETA = STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA + kGatewayPath;
-const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_PROD = STDZN_API_SCHEME_AUTHORITY_PREFIX_PROD + kGatewayPath;
+const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_BETA =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA + kGatewayPath;
+const QString VCM::STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX_PROD =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_PROD + kGatewayPath;
 
-const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED = STDZN_API_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED;
-const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED = STDZN_API_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED;
-const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED = STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED;
+const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_DEV_DEPRECATED;
+const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_QA_DEPRECATED;
+const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED =
+    STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA_DEPRECATED;
 const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_DEV = STDZN_API_SCHEME_AUTHORITY_PREFIX_DEV;
 const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_QA = STDZN_API_SCHEME_AUTHORITY_PREFIX_QA;
 const QString VCM::STDZN_API_WSS_SCHEME_AUTHORITY_PREFIX_BETA = STDZN_API_SCHEME_AUTHORITY_PREFIX_BETA;
@@ -101,7 +110,8 @@ const QString VCM::EVENT_LOG_PREFIX_PROD = hostUrl("eventlog", "");
 namespace {
 
 // One host family: its member for each hosted environment.
-struct HostFamily {
+struct HostFamily
+{
     const QString *devDeprecated;
     const QString *qaDeprecated;
     const QString *betaDeprecated;
@@ -194,8 +204,8 @@ QString VCM::transformForWebSocket(const QString &authority, bool webSocket)
 
 QString VCM::VellAPIAuthorityPrefix(int index, bool webSocket, bool gateway)
 {
-    const QString chosen = gateway ? authority(index, g_gatewayUrl, kApiGatewayHosts)
-                                   : authority(index, g_apiUrl, kApiHosts);
+    const QString chosen =
+        gateway ? authority(index, g_gatewayUrl, kApiGatewayHosts) : authority(index, g_apiUrl, kApiHosts);
     return transformForWebSocket(chosen, webSocket);
 }
 
@@ -208,8 +218,8 @@ QString VCM::VellAPIRealAuthorityPrefix(int index, bool webSocket, bool gateway)
 
 QString VCM::StdznVellAPIAuthorityPrefix(int index, bool webSocket, bool gateway)
 {
-    const QString chosen = gateway ? authority(index, g_gatewayUrl, kStdznApiGatewayHosts)
-                                   : authority(index, g_apiUrl, kStdznApiHosts);
+    const QString chosen =
+        gateway ? authority(index, g_gatewayUrl, kStdznApiGatewayHosts) : authority(index, g_apiUrl, kStdznApiHosts);
     return transformForWebSocket(chosen, webSocket);
 }
 

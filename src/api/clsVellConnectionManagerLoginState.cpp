@@ -69,7 +69,8 @@ void VCM::onLoginTokenChanged(QString loginToken)
         runState();
         return;
     }
-    qCDebug(qxCategory) << "onLoginTokenChanged" << "not wait for login:" << state;
+    qCDebug(qxCategory) << "onLoginTokenChanged"
+                        << "not wait for login:" << state;
     if (!loginToken.isEmpty() && (state == STATE_ERROR || state == STATE_LOGIN_TOKEN_RECEIVED)) {
         // A new token starts a new exchange: the old token's reply is stale.
         ++m_signInGeneration;
@@ -83,7 +84,8 @@ void VCM::onResetLoginToken(QString loginToken)
     if (loginToken == m_loginToken)
         return;
     if (m_loginToken.isEmpty())
-        qCDebug(qxCategory) << "onResetLoginToken" << "m_loginToken is empty";
+        qCDebug(qxCategory) << "onResetLoginToken"
+                            << "m_loginToken is empty";
     m_loginToken = loginToken;
     ++m_signInGeneration;
     changeState(STATE_LOGIN_TOKEN_RECEIVED);
@@ -95,22 +97,24 @@ int VCM::advanceToAuthState(QString pUserId, QString pSecretKey, QUrl pPostCompl
     if (m_state.load() > STATE_AUTOLOGIN_REPLY_RECEIVED)
         return m_state.load();
 
-    qCDebug(qxCategory) << "advanceToAuthState" << "Advancing state from" << m_state.load()
-                        << "to STATE_SECRET_KEY_RECEIVED";
+    qCDebug(qxCategory) << "advanceToAuthState"
+                        << "Advancing state from" << m_state.load() << "to STATE_SECRET_KEY_RECEIVED";
     ++m_signInGeneration;
     setCredentials(pUserId, pSecretKey);
     changeState(STATE_SECRET_KEY_RECEIVED);
 
     if (pPostCompletionRequest.isEmpty()) {
-        qCDebug(qxCategory) << "advanceToAuthState" << "no post-completion request";
+        qCDebug(qxCategory) << "advanceToAuthState"
+                            << "no post-completion request";
         return runState();
     }
 
     const QString method = pRequestMethod.isEmpty() ? QStringLiteral("GET") : pRequestMethod;
     const QString loggedUrl = scrubbedUrl(pPostCompletionRequest);
     if (asyncWebRequest(pPostCompletionRequest, method)) {
-        qCDebug(qxCategory).noquote() << "advanceToAuthState" << "sent post-completion request:" << loggedUrl
-                                      << "method:" << pRequestMethod << "new state:" << m_state.load();
+        qCDebug(qxCategory).noquote() << "advanceToAuthState"
+                                      << "sent post-completion request:" << loggedUrl << "method:" << pRequestMethod
+                                      << "new state:" << m_state.load();
         return m_state.load();
     }
     qCWarning(qxCategory).noquote() << "Failed asyncWebRequest" << loggedUrl;
@@ -119,7 +123,8 @@ int VCM::advanceToAuthState(QString pUserId, QString pSecretKey, QUrl pPostCompl
 
 void VCM::resetAuthStateToLoggedOut()
 {
-    qCDebug(qxCategory) << "resetAuthStateToLoggedOut" << "reset from" << m_state.load();
+    qCDebug(qxCategory) << "resetAuthStateToLoggedOut"
+                        << "reset from" << m_state.load();
     ++m_signInGeneration;
     m_state.store(STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN);
     m_stateStack.clear();
@@ -263,4 +268,3 @@ bool VCM::announceUserProfile()
     changeState(STATE_AUTHENTICATED);
     return true;
 }
-

@@ -89,14 +89,18 @@ bool readTextField(const QJsonObject &object, const DetailsField &entry, UpdateI
 bool isCredentialHeader(const QByteArray &name)
 {
     return name.compare(QByteArrayLiteral("Authorization"), Qt::CaseInsensitive) == 0
-        || VCM::isCredentialName(QString::fromLatin1(name));
+           || VCM::isCredentialName(QString::fromLatin1(name));
 }
 
 // Clears the running mark on every way out of a check.
 class RunningMark
 {
 public:
-    explicit RunningMark(bool &flag) : m_flag(flag) { m_flag = true; }
+    explicit RunningMark(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~RunningMark() { m_flag = false; }
     RunningMark(const RunningMark &) = delete;
     RunningMark &operator=(const RunningMark &) = delete;
@@ -185,7 +189,7 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
         if (isCredentialHeader(name))
             continue;
         qCDebug(qxCategory).noquote() << QString::fromLatin1(name) + QStringLiteral(": ")
-                + FilterOutSecurityInfo(updateRequest.rawHeader(name));
+                                             + FilterOutSecurityInfo(updateRequest.rawHeader(name));
     }
 
     m_updateFailed = false;
@@ -220,8 +224,8 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
     qCDebug(qxCategory) << "updateInfoJsonDoc=" << FilterOutSecurityInfo(updateInfoJsonDoc);
     m_updateInfo.version.clear();
 
-    const QJsonValue details = updateInfoJsonDoc.isObject() ? updateInfoJsonDoc.object().value(DetailsJsonKey)
-                                                            : QJsonValue();
+    const QJsonValue details =
+        updateInfoJsonDoc.isObject() ? updateInfoJsonDoc.object().value(DetailsJsonKey) : QJsonValue();
     if (details.isObject()) {
         const QJsonObject detailsObj = details.toObject();
         const QJsonValue downloadUrls = detailsObj.value(DownloadUrlsJsonKey);
@@ -251,10 +255,9 @@ int VCM::handleApiStdznRequestUpdateInfo(QuorixVariables *m_quorixVariables, App
     if (computeVersionCompare(runningVersion) >= computeVersionCompare(comparedVersion))
         return kResultNoNewerVersion;
 
-    const auto found = std::find_if(std::begin(kSupportStateResults), std::end(kSupportStateResults),
-                                    [this](const SupportStateResult &entry) {
-                                        return *entry.state == m_updateInfo.supportState;
-                                    });
+    const auto found =
+        std::find_if(std::begin(kSupportStateResults), std::end(kSupportStateResults),
+                     [this](const SupportStateResult &entry) { return *entry.state == m_updateInfo.supportState; });
     return found != std::end(kSupportStateResults) ? found->result : kResultFailed;
 }
 

@@ -98,36 +98,37 @@ QDialog *clsVellCourseSession::makeRetryDialog(const char *dialogClass, const QS
 
 clsVellCourseSession::clsVellCourseSession(IToolbarEventSink *toolbar, QString userId, QString courseId,
                                            bool courseAttendanceEnabled, bool isEventCourse)
-    : QObject(dynamic_cast<QObject *>(toolbar)),
-      m_courseId(courseId),
-      m_isEventCourse(isEventCourse),
-      m_userId(userId),
-      m_courseAttendanceEnabled(courseAttendanceEnabled),
-      m_networkRequestTimer(this),
-      m_createQuizTimer(this),
-      m_questionCloseTimer(this),
-      m_quizStopTimer(this),
-      m_webSocket(QString(), QWebSocketProtocol::Version13, nullptr),
-      m_heartbeatTimer(this),
-      m_socketOpenTimer(this)
+    : QObject(dynamic_cast<QObject *>(toolbar))
+    , m_courseId(courseId)
+    , m_isEventCourse(isEventCourse)
+    , m_userId(userId)
+    , m_courseAttendanceEnabled(courseAttendanceEnabled)
+    , m_networkRequestTimer(this)
+    , m_createQuizTimer(this)
+    , m_questionCloseTimer(this)
+    , m_quizStopTimer(this)
+    , m_webSocket(QString(), QWebSocketProtocol::Version13, nullptr)
+    , m_heartbeatTimer(this)
+    , m_socketOpenTimer(this)
 {
     registerSignalTypes();
 
     // Parent of the dialogs: the current toolbar, which may go first.
     m_toolbar = toolbar;
-    m_dlgStopPollRetry = makeRetryDialog("dlgErrorRetryOnTopStopPoll", tr("Question stop failed"),
-                                         tr("Failed to stop question."),
-                                         tr("An unexpected error prevented Quorix from stopping the question. "
-                                            "Please try again."));
-    m_dlgStopQuizRetry = makeRetryDialog("dlgErrorRetryOnTop", tr("Stop quiz failed"),
-                                         tr("Could not stop quiz on server"),
-                                         tr("Failed to stop quiz. If the network connection has been restored, try "
-                                            "again."));
+    m_dlgStopPollRetry =
+        makeRetryDialog("dlgErrorRetryOnTopStopPoll", tr("Question stop failed"), tr("Failed to stop question."),
+                        tr("An unexpected error prevented Quorix from stopping the question. "
+                           "Please try again."));
+    m_dlgStopQuizRetry =
+        makeRetryDialog("dlgErrorRetryOnTop", tr("Stop quiz failed"), tr("Could not stop quiz on server"),
+                        tr("Failed to stop quiz. If the network connection has been restored, try "
+                           "again."));
     m_retryEventLoop = new QEventLoop(this);
 
     m_lastPartOfEndActivityApiUrl = lastPathPart(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST);
     m_lastPartOfEndQuestionApiUrl = lastPathPart(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST);
-    qCDebug(qxCategory).noquote() << QStringLiteral("m_lastPartOfEndActivityApiUrl=%1, m_lastPartOfEndQuestionApiUrl=%2")
+    qCDebug(qxCategory).noquote() << QStringLiteral(
+                                         "m_lastPartOfEndActivityApiUrl=%1, m_lastPartOfEndQuestionApiUrl=%2")
                                          .arg(m_lastPartOfEndActivityApiUrl, m_lastPartOfEndQuestionApiUrl);
 
     m_createQuizTimer.setInterval(CREATE_QUIZ_TIMEOUT_MS);
@@ -320,7 +321,8 @@ void clsVellCourseSession::handleDeferredCleanup()
 void clsVellCourseSession::onHandleAsyncRequestCompletion(QJsonDocument jsonDoc)
 {
     qCDebug(qxCategory).noquote() << "async request complete:"
-                                  << QString::fromUtf8(VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Indented));
+                                  << QString::fromUtf8(
+                                         VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Indented));
 }
 
 // ---- The shape every request shares
@@ -424,8 +426,7 @@ void clsVellCourseSession::sendOwnSlotGet(const char *operation, const char *req
     releaseReply(reply);
     request.reset();
 
-    request = std::make_unique<QNetworkRequest>(
-        VCM::MeetingServiceAPIUrl(fillPath(endpointTemplate), false, false));
+    request = std::make_unique<QNetworkRequest>(VCM::MeetingServiceAPIUrl(fillPath(endpointTemplate), false, false));
     addBearerHeaders(*request, false, QStringLiteral("GET"), 0);
     logRequest(operation, requestName, *request, true);
 

@@ -273,8 +273,7 @@ signals:
     void on_quizzingQuestionConfirm(bool startedSuccessfully);
     void on_startQuizzingQuestion(int quizType, QString courseId, QString meetingId, QString activityId,
                                   QString attendanceId, IntToStringMap quizQuestionMap, QString sessionId,
-                                  int questionType, QString quizName, int numberOfQuestions,
-                                  double pointsPerQuestion);
+                                  int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion);
     void on_pollQuestionStopConfirm(bool stoppedSuccessfully);
     void on_pollQuestionSuccessfullyStopped(QString questionId);
     void on_pollQuestionStopRequested(QString questionId);
@@ -314,8 +313,8 @@ signals:
     void on_allQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusJsonObj,
                                                 QString classSessionId, QJsonArray questions);
     void on_allQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType,
-                                                             QJsonObject activityStatusJsonObj,
-                                                             QString classSessionId, QJsonArray questions);
+                                                             QJsonObject activityStatusJsonObj, QString classSessionId,
+                                                             QJsonArray questions);
     void on_activityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType,
                                                                      QJsonObject activityStatusJsonObj,
                                                                      QString classSessionId, QJsonArray questions);
@@ -410,14 +409,12 @@ public slots:
     void handleStartQuizzingQuestion(int questionType, bool countdownTimer, int timerValue, bool isAnonymous,
                                      bool isConfidence, int questionNumber, QString questionId,
                                      int quizNumberOfQuestions, bool isSessionResumed);
-    void handleStartPreAuthoredQuizzingQuestion(int questionType, bool countdownTimer, int timerValue,
-                                                bool isAnonymous, bool isConfidence, int questionNumber,
-                                                QString questionId, int quizNumberOfQuestions,
-                                                bool isSessionResumed);
-    void handleQuizStarted(int quizType, QString sessionId, int questionType, QString quizName,
-                           int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp,
-                           bool isShareResults, QJsonArray allQuestionsStarted, QJsonArray allQuestionsResults,
-                           bool isResumed);
+    void handleStartPreAuthoredQuizzingQuestion(int questionType, bool countdownTimer, int timerValue, bool isAnonymous,
+                                                bool isConfidence, int questionNumber, QString questionId,
+                                                int quizNumberOfQuestions, bool isSessionResumed);
+    void handleQuizStarted(int quizType, QString sessionId, int questionType, QString quizName, int numberOfQuestions,
+                           double pointsPerQuestion, double pointsForCorrectResp, bool isShareResults,
+                           QJsonArray allQuestionsStarted, QJsonArray allQuestionsResults, bool isResumed);
     void handleGetActivityAllQuestionsForQuizStartingFromPusherEvent();
     void handleStopQuizzingQuestion();
     void handleQuizStopOnPusherEvent();
@@ -467,8 +464,7 @@ private:
     static IToolbarEventSink *currentToolbar();
     // An endpoint template with ":courseid:", ":meetingId:", ":activityid:",
     // ":questionid:" and ":userId:" filled from the members, percent-encoded.
-    QString fillPath(const QString &endpointTemplate,
-                     const QList<QPair<QString, QString>> &extra = {}) const;
+    QString fillPath(const QString &endpointTemplate, const QList<QPair<QString, QString>> &extra = {}) const;
     // Bearer form: Authorization, Accept, then the client tag.
     static void addBearerHeaders(QNetworkRequest &request, bool jsonBody, const QString &method,
                                  unsigned long bodyLength);

@@ -19,10 +19,10 @@ namespace {
 // What differs between the location and the Bluetooth switch.
 struct AttendanceSwitch
 {
-    const char *bodyKey;         // member of the merge-patch body
-    const char *finishedName;    // reply slot names, for the log lines
+    const char *bodyKey;      // member of the merge-patch body
+    const char *finishedName; // reply slot names, for the log lines
     const char *errorSlotName;
-    const char *dialogClass;     // error dialog of the GUI layer
+    const char *dialogClass; // error dialog of the GUI layer
 };
 
 const AttendanceSwitch LOCATION_SWITCH{"requireLocation", "handleGeolocationSuspendRequestFinished",
@@ -49,8 +49,7 @@ using SwitchSignal = void (clsVellCourseSession::*)(bool);
 // A switch reply that finished: success only without a network error (a
 // failure has already been reported by the error slot). The session keeps
 // nothing of the reply.
-void finishSwitch(clsVellCourseSession *session, QObject *sender, const AttendanceSwitch &kind,
-                  SwitchSignal complete)
+void finishSwitch(clsVellCourseSession *session, QObject *sender, const AttendanceSwitch &kind, SwitchSignal complete)
 {
     auto *reply = qobject_cast<QNetworkReply *>(sender);
     if (!reply)
@@ -133,8 +132,7 @@ void clsVellCourseSession::handleRequestAttendanceIdFinished()
         qCCritical(qxCategory).noquote() << "m_getAttendancesReply is NULL";
         return;
     }
-    qCDebug(qxCategory).noquote() << "m_getAttendancesReply->url(): "
-                                  << scrubbedUrl(m_getAttendancesReply->url());
+    qCDebug(qxCategory).noquote() << "m_getAttendancesReply->url(): " << scrubbedUrl(m_getAttendancesReply->url());
 
     const bool failed = m_getAttendancesReply->error() != QNetworkReply::NoError;
     const QByteArray body = m_getAttendancesReply->readAll();
@@ -144,7 +142,8 @@ void clsVellCourseSession::handleRequestAttendanceIdFinished()
     }
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote() << "attendacesReplyJsonDoc="
-                                  << QString::fromUtf8(VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact));
+                                  << QString::fromUtf8(
+                                         VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact));
 
     // Released before the roster request goes out, so nothing below can see
     // this reply again.
@@ -182,7 +181,8 @@ void clsVellCourseSession::sendAttendanceRosterRequest()
     qCDebug(qxCategory).noquote() << "sendAttendanceRosterRequest";
     if (!m_courseAttendanceEnabled || m_initStage != INIT_COMPLETED) {
         qCDebug(qxCategory).noquote()
-            << QStringLiteral("Do not send attendance roster request due to m_courseAttendanceEnabled=%1, m_initStage=%2")
+            << QStringLiteral(
+                   "Do not send attendance roster request due to m_courseAttendanceEnabled=%1, m_initStage=%2")
                    .arg(m_courseAttendanceEnabled ? 1 : 0)
                    .arg(m_initStage);
         return;
@@ -194,10 +194,9 @@ void clsVellCourseSession::sendAttendanceRosterRequest()
         return;
     }
 
-    const QUrl url = VCM::StdznVellAPIUrl(
-        fillPath(VCM::ATTENDANCE_API_STDZN_RETRIEVE_ATTENDANCE_ROSTER_GET,
-                 {{QStringLiteral(":attendanceid:"), m_attendanceId}}),
-        false, false);
+    const QUrl url = VCM::StdznVellAPIUrl(fillPath(VCM::ATTENDANCE_API_STDZN_RETRIEVE_ATTENDANCE_ROSTER_GET,
+                                                   {{QStringLiteral(":attendanceid:"), m_attendanceId}}),
+                                          false, false);
     QNetworkRequest request(url);
     addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), false);
     qCDebug(qxCategory).noquote() << "attendanceRosterRequest.url=" << scrubbedUrl(url);
@@ -262,8 +261,7 @@ void clsVellCourseSession::setAttendanceBluetooth(bool bluetoothRequired)
 
     QNetworkReply *reply = sendRequest(m_otherNetworkManager, request, QByteArrayLiteral("PATCH"), body);
     connect(reply, &QNetworkReply::finished, this, &clsVellCourseSession::handleBleAttendanceSuspendRequestFinished);
-    connect(reply, &QNetworkReply::errorOccurred, this,
-            &clsVellCourseSession::handleBleAttendanceSuspendRequestError);
+    connect(reply, &QNetworkReply::errorOccurred, this, &clsVellCourseSession::handleBleAttendanceSuspendRequestError);
     qCDebug(qxCategory).noquote() << "setAttendanceBluetooth"
                                   << "reply->url()=" + scrubbedUrl(reply->url())
                                   << "body=" + VCM::FilterOutSecurityInfo(QString::fromLocal8Bit(body));
@@ -333,8 +331,7 @@ void clsVellCourseSession::handleParticipantsRequestFinished()
         qCCritical(qxCategory).noquote() << "m_getParticipantsReply is NULL";
         return;
     }
-    qCDebug(qxCategory).noquote() << "m_getParticipantsReply->url(): "
-                                  << scrubbedUrl(m_getParticipantsReply->url());
+    qCDebug(qxCategory).noquote() << "m_getParticipantsReply->url(): " << scrubbedUrl(m_getParticipantsReply->url());
 
     const bool failed = m_getParticipantsReply->error() != QNetworkReply::NoError;
     const QByteArray body = m_getParticipantsReply->readAll();
@@ -347,7 +344,8 @@ void clsVellCourseSession::handleParticipantsRequestFinished()
     }
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote() << "participantsReplyJsonDoc="
-                                  << QString::fromUtf8(VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact));
+                                  << QString::fromUtf8(
+                                         VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact));
     // An error status may still carry a body; it is no participants list.
     if (failed)
         return;
@@ -381,9 +379,8 @@ void clsVellCourseSession::handleRequestPresentGroupsCount()
                                   << "m_meetingId=" + m_meetingId;
 
     sendOwnSlotGet("handleRequestPresentGroupsCount", "GroupsCountRequest",
-                   VCM::MEETING_SERVICE_API_PRESENT_GROUP_COUNT_GET, m_otherNetworkManager,
-                   m_presentGroupsCountRequest, m_presentGroupsCountReply,
-                   &clsVellCourseSession::handlePresentGroupsCountRequestFinished,
+                   VCM::MEETING_SERVICE_API_PRESENT_GROUP_COUNT_GET, m_otherNetworkManager, m_presentGroupsCountRequest,
+                   m_presentGroupsCountReply, &clsVellCourseSession::handlePresentGroupsCountRequestFinished,
                    &clsVellCourseSession::handlePresentGroupsCountRequestError);
 }
 

@@ -131,10 +131,10 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
                                          << "no question";
         return;
     }
-    qCDebug(qxCategory).noquote() << "handleQuestionCreated"
-                                  << QString::fromUtf8(
-                                         VCM::FilterOutSecurityInfo(question->toJsonDoc()).toJson(QJsonDocument::Indented))
-                                  << imageId;
+    qCDebug(qxCategory).noquote()
+        << "handleQuestionCreated"
+        << QString::fromUtf8(VCM::FilterOutSecurityInfo(question->toJsonDoc()).toJson(QJsonDocument::Indented))
+        << imageId;
 
     m_questionNumber = question->m_questionNumber;
     m_questionId = question->m_questionId;
@@ -262,18 +262,17 @@ void clsVellCourseSession::handleStopPollingQuestion()
             const QUrl url = VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST),
                                                              false, false, true);
             clsVellConnectionManager *manager = connectionManager();
-            m_questionCloseRequest.reset(manager ? manager->handleRawRequest(url, QStringLiteral("POST"),
-                                                                              compactJson(m_questionCloseJsonBody).toUtf8(),
-                                                                              true, VCM::MIME_APPLICATION_JSON,
-                                                                              accessToken())
+            m_questionCloseRequest.reset(manager ? manager->handleRawRequest(
+                                             url, QStringLiteral("POST"), compactJson(m_questionCloseJsonBody).toUtf8(),
+                                             true, VCM::MIME_APPLICATION_JSON, accessToken())
                                                  : nullptr);
             if (m_questionCloseRequest)
                 logRequest("handleStopPollingQuestion", "questionCloseRequest", *m_questionCloseRequest, false);
         } else {
             m_questionCloseRequest = std::make_unique<QNetworkRequest>(
                 VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_QUESTION_END_PATCH), false, false));
-            qCDebug(qxCategory).noquote() << "questionCloseRequest->url()="
-                                          << scrubbedUrl(m_questionCloseRequest->url());
+            qCDebug(qxCategory).noquote()
+                << "questionCloseRequest->url()=" << scrubbedUrl(m_questionCloseRequest->url());
             m_questionCloseJsonBody = endedNowBody();
             const QByteArray body = compactJson(m_questionCloseJsonBody).toUtf8();
             if (clsVellConnectionManager *manager = connectionManager())
@@ -300,8 +299,8 @@ void clsVellCourseSession::handleClosePollingQuestionAttempt()
         qCDebug(qxCategory).noquote() << "jsonDoc=" << compactJson(m_questionCloseJsonBody);
         qCDebug(qxCategory).noquote() << "requestBody=" << compactJson(m_questionCloseJsonBody);
         if (m_questionCloseRequest) {
-            qCDebug(qxCategory).noquote() << "m_questionCloseRequest->url()="
-                                          << scrubbedUrl(m_questionCloseRequest->url());
+            qCDebug(qxCategory).noquote()
+                << "m_questionCloseRequest->url()=" << scrubbedUrl(m_questionCloseRequest->url());
             m_questionCloseReply = sendRequest(m_networkManager, *m_questionCloseRequest, QByteArrayLiteral("POST"),
                                                compactJson(m_questionCloseJsonBody).toUtf8());
         }
@@ -345,7 +344,8 @@ void clsVellCourseSession::handleCloseQuestionCompleted()
         }
         const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "handleCloseQuestionCompleted"
-                                      << "jsonDoc=" << VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact);
+                                      << "jsonDoc="
+                                      << VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact);
         releaseQuestionCloseReply();
     } else {
         qCDebug(qxCategory).noquote() << "m_questionCloseReply is NULL";
@@ -373,15 +373,15 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
 
     const QByteArray body = m_questionCloseReply ? m_questionCloseReply->readAll() : QByteArray();
     const QJsonDocument replyJsonDoc = QJsonDocument::fromJson(body);
-    qCDebug(qxCategory).noquote() << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
-                                  << "replyJsonDoc="
-                                  << VCM::FilterOutSecurityInfo(replyJsonDoc).toJson(QJsonDocument::Compact);
+    qCDebug(qxCategory).noquote()
+        << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
+        << "replyJsonDoc=" << VCM::FilterOutSecurityInfo(replyJsonDoc).toJson(QJsonDocument::Compact);
 
     // Already ended in the cloud: the reply's finished completes the stop.
     const QString message = replyJsonDoc.object().value(JSON_KEY_MESSAGE).toString();
     if (message.contains(JSON_VALUE_QUESTION_IS_INACTIVE, Qt::CaseInsensitive)) {
-        qCDebug(qxCategory).noquote() << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)"
-                                      << message;
+        qCDebug(qxCategory).noquote()
+            << "void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkError)" << message;
         return;
     }
 
@@ -487,8 +487,8 @@ void clsVellCourseSession::handleEndPollingActivity()
         const QByteArray requestBody("{}");
         qCDebug(qxCategory).noquote() << "jsonObj=" << compactJson(QJsonObject());
         qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
-        const QUrl url = VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST), false,
-                                                         false, true);
+        const QUrl url =
+            VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST), false, false, true);
         clsVellConnectionManager *manager = connectionManager();
         std::unique_ptr<QNetworkRequest> activityStopRequest(
             manager ? manager->handleRawRequest(url, QStringLiteral("POST"), requestBody, true,
@@ -510,6 +510,6 @@ void clsVellCourseSession::handleEndPollingActivity()
                                   VCM::MIME_APPLICATION_JSON, QString(), 9);
     logRequest("handleEndPollingActivity", "activityStopRequest", activityStopRequest, false);
     QNetworkReply *reply = sendRequest(m_networkManager, activityStopRequest, QByteArrayLiteral("PATCH"), requestBody);
-    qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << boolText(reply->isFinished()) << "PATCH: "
-                                  << scrubbedUrl(reply->url());
+    qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << boolText(reply->isFinished())
+                                  << "PATCH: " << scrubbedUrl(reply->url());
 }

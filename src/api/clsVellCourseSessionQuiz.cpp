@@ -153,7 +153,8 @@ void clsVellCourseSession::handleCreateQuizAttempt()
                                       << VCM::FilterOutSecurityInfo(QString::fromUtf8(requestBody));
     } else {
         // Not signed in: nothing goes out, the time-out offers the retry.
-        qCWarning(qxCategory).noquote() << "handleCreateQuizAttempt" << "no request built, nothing sent";
+        qCWarning(qxCategory).noquote() << "handleCreateQuizAttempt"
+                                        << "no request built, nothing sent";
     }
 
     if (m_createQuizTimer.isActive())
@@ -170,7 +171,8 @@ void clsVellCourseSession::handleCreateQuizAttempt()
 void clsVellCourseSession::handleCreateActivityQuizCompleted()
 {
     if (fromOtherReply(sender(), m_createQuizReply)) {
-        qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted" << "reply of an abandoned attempt, ignored";
+        qCDebug(qxCategory).noquote() << "handleCreateActivityQuizCompleted"
+                                      << "reply of an abandoned attempt, ignored";
         return;
     }
 
@@ -259,7 +261,8 @@ void clsVellCourseSession::handleCreateQuizRetry()
         delete dialog.data();
     }
     if (!self) {
-        qCDebug(qxCategory).noquote() << "handleCreateQuizRetry" << "class session gone while the dialog ran";
+        qCDebug(qxCategory).noquote() << "handleCreateQuizRetry"
+                                      << "class session gone while the dialog ran";
         return;
     }
 
@@ -298,7 +301,8 @@ void clsVellCourseSession::handleStopQuizzingQuestion()
                                                        standardized ? accessToken() : QString()));
     }
     if (!m_quizStopRequest) {
-        qCWarning(qxCategory).noquote() << "handleStopQuizzingQuestion" << "no request built, nothing sent";
+        qCWarning(qxCategory).noquote() << "handleStopQuizzingQuestion"
+                                        << "no request built, nothing sent";
         return;
     }
 
@@ -322,7 +326,8 @@ void clsVellCourseSession::handleStopQuizzingQuestion()
 void clsVellCourseSession::handleStopQuizCompleted()
 {
     if (fromOtherReply(sender(), m_quizStopReply)) {
-        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted" << "reply of an abandoned stop, ignored";
+        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted"
+                                      << "reply of an abandoned stop, ignored";
         return;
     }
 
@@ -331,7 +336,8 @@ void clsVellCourseSession::handleStopQuizCompleted()
 
     if (m_quizStopReply) {
         const QByteArray body = takeReplyBody(m_quizStopReply);
-        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted" << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
+        qCDebug(qxCategory).noquote() << "handleStopQuizCompleted"
+                                      << VCM::FilterOutSecurityInfo(QString::fromUtf8(body));
         const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "jsonDoc=" << scrubbedJson(jsonDoc);
         const bool networkError = m_quizStopReply->error() != QNetworkReply::NoError;
@@ -340,8 +346,8 @@ void clsVellCourseSession::handleStopQuizCompleted()
         // The cloud refused the stop in the body: the quiz still runs there.
         const QJsonObject error = errorObjectOf(jsonDoc);
         if (!networkError && !error.isEmpty()) {
-            qCCritical(qxCategory).noquote() << "Quiz stop FAILED:" << errorText(error, "code")
-                                             << errorText(error, "description");
+            qCCritical(qxCategory).noquote()
+                << "Quiz stop FAILED:" << errorText(error, "code") << errorText(error, "description");
             ++m_quizStopRetryCount;
             QTimer::singleShot(0, this, &clsVellCourseSession::handleStopQuizRetry);
         }
@@ -385,7 +391,8 @@ void clsVellCourseSession::handleStopQuizRetry()
     m_quizStopRequest.reset();
 
     if (!m_dlgStopQuizRetry) {
-        qCCritical(qxCategory).noquote() << "handleStopQuizRetry" << "no retry dialog";
+        qCCritical(qxCategory).noquote() << "handleStopQuizRetry"
+                                         << "no retry dialog";
         return;
     }
     if (auto *texts = dynamic_cast<IRetryDialog *>(m_dlgStopQuizRetry.data())) {

@@ -40,8 +40,8 @@ private:
 
 } // namespace
 
-void clsVellCourseSession::handleStartPreAuthoredQuizzingQuestion(int questionType, bool countdownTimer,
-                                                                  int timerValue, bool isAnonymous, bool isConfidence,
+void clsVellCourseSession::handleStartPreAuthoredQuizzingQuestion(int questionType, bool countdownTimer, int timerValue,
+                                                                  bool isAnonymous, bool isConfidence,
                                                                   int questionNumber, QString questionId,
                                                                   int quizNumberOfQuestions, bool isSessionResumed)
 {
@@ -82,8 +82,8 @@ void clsVellCourseSession::handleStartQuizzingQuestion(int questionType, bool co
 
     auto *worker = new clsQuizzingQuestionWorker();
     qCDebug(qxCategory).noquote() << "Starting quizzing question #" << questionNumber << "id:" << worker->getTaskId()
-                                  << "type:" << questionType << "started:" << boolText(startedHere)
-                                  << "classSessionId" << m_classSessionId;
+                                  << "type:" << questionType << "started:" << boolText(startedHere) << "classSessionId"
+                                  << m_classSessionId;
 
     // Quick start keeps the worker's default quiz type.
     if (preAuthored)
@@ -115,7 +115,8 @@ void clsVellCourseSession::handleStartQuizzingQuestion(int questionType, bool co
         m_pollingThread->startWorker(worker);
         return;
     }
-    qCDebug(qxCategory).noquote() << "handleStartQuizzingQuestion" << "worker not started:"
+    qCDebug(qxCategory).noquote() << "handleStartQuizzingQuestion"
+                                  << "worker not started:"
                                   << (isSessionResumed ? "resumed session" : "no polling thread");
     worker->deleteLater();
 }
@@ -143,8 +144,8 @@ void clsVellCourseSession::handleQuizStarted(int quizType, QString sessionId, in
         if (givenNumber.isDouble())
             number = givenNumber.toInt(number);
         else if (!givenNumber.isUndefined())
-            qCWarning(qxCategory).noquote() << "handleQuizStarted" << "questionNumber is not a number, position used:"
-                                            << number;
+            qCWarning(qxCategory).noquote() << "handleQuizStarted"
+                                            << "questionNumber is not a number, position used:" << number;
         m_quizQuestionMap[number] = id;
         m_quizQuestionNumbers[id] = number;
     }
@@ -159,9 +160,8 @@ void clsVellCourseSession::handleQuizStarted(int quizType, QString sessionId, in
 
     adoptMeetingId(m_classSessionId);
 
-    emit on_startQuizzingQuestion(m_quizType, m_courseId, m_meetingId, m_activityId, m_attendanceId,
-                                  m_quizQuestionMap, sessionId, questionType, quizName, numberOfQuestions,
-                                  pointsPerQuestion);
+    emit on_startQuizzingQuestion(m_quizType, m_courseId, m_meetingId, m_activityId, m_attendanceId, m_quizQuestionMap,
+                                  sessionId, questionType, quizName, numberOfQuestions, pointsPerQuestion);
 
     startVoteCollection();
 }

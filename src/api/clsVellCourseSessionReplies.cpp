@@ -49,8 +49,9 @@ std::array<OtherReplyFragment, 5> otherReplyFragments()
         {"getActivitiesOneQuestionConfidenceUrl",
          withoutPlaceholder(lastSection(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_CONFIDENCE_GET),
                             QStringLiteral(":questionid:"))},
-        {"getVotesUrl", withoutPlaceholder(lastSection(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET),
-                                           QStringLiteral(":questionid:"))},
+        {"getVotesUrl",
+         withoutPlaceholder(lastSection(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET),
+                            QStringLiteral(":questionid:"))},
     }};
 }
 
@@ -119,7 +120,8 @@ void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *re
 
     const auto fragments = otherReplyFragments();
     for (const OtherReplyFragment &fragment : fragments)
-        qCDebug(qxCategory).noquote() << QStringLiteral("%1=%2").arg(QLatin1String(fragment.logName), fragment.fragment);
+        qCDebug(qxCategory).noquote() << QStringLiteral("%1=%2").arg(QLatin1String(fragment.logName),
+                                                                     fragment.fragment);
 
     const QString url = requestReply->url().toString();
     for (const OtherReplyFragment &fragment : fragments) {
@@ -144,8 +146,9 @@ void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *re
     if (error.isObject()) {
         const QJsonObject errorObj = error.toObject();
         qCCritical(qxCategory).noquote() << "handleOtherNetworkRequestCompletion"
-                                         << "Critical error: error code:" << errorObj.value(QStringLiteral("code")).toVariant().toString()
-                                         << "desc:" << errorObj.value(QStringLiteral("description")).toVariant().toString();
+                                         << "Critical error: error code:"
+                                         << errorObj.value(QStringLiteral("code")).toVariant().toString() << "desc:"
+                                         << errorObj.value(QStringLiteral("description")).toVariant().toString();
     }
     if (requestReply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << "handleOtherNetworkRequestCompletion"
@@ -162,11 +165,13 @@ void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *re
         const QJsonValue questionsValue = data.toObject().value(QStringLiteral("questions"));
         if (data.isObject() && questionsValue.isArray()) {
             const QJsonArray questions = questionsValue.toArray();
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions="
-                                          << VCM::FilterOutSecurityInfo(QJsonDocument(questions)).toJson(QJsonDocument::Compact);
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS m_activityId=" << m_activityId;
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions.size()="
-                                          << questions.size();
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions="
+                << VCM::FilterOutSecurityInfo(QJsonDocument(questions)).toJson(QJsonDocument::Compact);
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS m_activityId=" << m_activityId;
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions.size()=" << questions.size();
             emit on_activityAllQuestionsReceivedForQuizzingAfterReconnection(m_activityId, 3, QJsonObject(),
                                                                              m_classSessionId, questions);
         }
@@ -197,9 +202,9 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
         }
     }
 
-    const QString path = fillPath(VCM::MEETING_SERVICE_API_END_POST,
-                                  {{QStringLiteral(":meetingid:"), m_meetingId},
-                                   {QStringLiteral(":boolean:"), boolText(bExitPoll)}});
+    const QString path =
+        fillPath(VCM::MEETING_SERVICE_API_END_POST,
+                 {{QStringLiteral(":meetingid:"), m_meetingId}, {QStringLiteral(":boolean:"), boolText(bExitPoll)}});
     QNetworkRequest classStopRequest(VCM::MeetingServiceAPIUrl(path, false, true));
     const QByteArray requestBody;
     addBearerHeaders(classStopRequest, true, QStringLiteral("POST"), 0);
@@ -227,8 +232,7 @@ void clsVellCourseSession::handleEndClassStageReply(QNetworkReply *requestReply,
         // Another request of this manager (the poll activity end sent just
         // before, a late roster) is not the class end.
         qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion"
-                                      << "not the end-meeting reply, ignored:"
-                                      << scrubbedUrl(requestReply->url());
+                                      << "not the end-meeting reply, ignored:" << scrubbedUrl(requestReply->url());
         return;
     }
 

@@ -135,8 +135,8 @@ void clsVellCourseSession::onHandleSocketConnected()
 void clsVellCourseSession::onHandleSocketDisconnected()
 {
     qCDebug(qxCategory).noquote() << "onHandleSocketDisconnected"
-                                  << "socket disconnected, state=" << m_sessionState.load() << "error count:"
-                                  << m_socketErrorCount;
+                                  << "socket disconnected, state=" << m_sessionState.load()
+                                  << "error count:" << m_socketErrorCount;
     m_socketOpenTimer.stop();
     m_sessionState.store(0);
     QPointer<clsVellCourseSession> self(this);
@@ -170,8 +170,7 @@ void clsVellCourseSession::onHandleSocketErrorOccurred(QAbstractSocket::SocketEr
 
 void clsVellCourseSession::handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error)
 {
-    qCCritical(qxCategory).noquote() << slotName << "socket error:" << error << "previous count:"
-                                     << m_socketErrorCount;
+    qCCritical(qxCategory).noquote() << slotName << "socket error:" << error << "previous count:" << m_socketErrorCount;
     ++m_socketErrorCount;
     emit on_socketDisconnectError();
 }

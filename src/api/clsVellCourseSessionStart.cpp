@@ -38,8 +38,7 @@ void dropPendingStartupReplies(QNetworkAccessManager &manager)
     const auto replies = manager.findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly);
     for (QNetworkReply *reply : replies) {
         if (reply->property(kStartupReplyProperty).toBool() && !reply->isFinished()) {
-            qCWarning(qxCategory).noquote() << "dropping pending start-up reply"
-                                            << scrubbedUrl(reply->url());
+            qCWarning(qxCategory).noquote() << "dropping pending start-up reply" << scrubbedUrl(reply->url());
             reply->disconnect();
             reply->close();
             reply->deleteLater();
@@ -84,12 +83,13 @@ void clsVellCourseSession::handleBeginClassUnifiedSession()
     restartNetworkRequestTimer();
 
     qCDebug(qxCategory).noquote() << "handleBeginClassUnifiedSession" << boolText(reply->isFinished())
-                                  << scrubbedUrl(reply->url()) << "requestBody=" << "";
+                                  << scrubbedUrl(reply->url()) << "requestBody="
+                                  << "";
     qCDebug(qxCategory).noquote() << ".flush";
 }
 
-void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QString &pathTemplate,
-                                                  const char *function, const char *requestName)
+void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QString &pathTemplate, const char *function,
+                                                  const char *requestName)
 {
     m_initStage = stage;
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(fillPath(pathTemplate), false, false, true));
@@ -98,13 +98,13 @@ void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QStr
     dropPendingStartupReplies(m_networkManager);
     QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
     reply->setProperty(kStartupReplyProperty, true);
-    qCDebug(qxCategory).noquote() << function << boolText(reply->isFinished())
-                                  << scrubbedUrl(reply->url());
+    qCDebug(qxCategory).noquote() << function << boolText(reply->isFinished()) << scrubbedUrl(reply->url());
 }
 
 void clsVellCourseSession::handleSendClassActivityStatusRequest()
 {
-    sendResumeStageRequest(INIT_RETRIEVE_CLASS_ACTIVITY_SATUS, VCM::ACTIVITIES_V2_STDZN_COURSES_CLASS_ACTIVITY_STATUS_GET,
+    sendResumeStageRequest(INIT_RETRIEVE_CLASS_ACTIVITY_SATUS,
+                           VCM::ACTIVITIES_V2_STDZN_COURSES_CLASS_ACTIVITY_STATUS_GET,
                            "handleSendClassActivityStatusRequest", "classActivityStatusRequest");
 }
 
@@ -218,8 +218,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     const QByteArray body = requestReply->readAll();
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
     qCDebug(qxCategory).noquote() << "m_initStage: " << m_initStage;
-    qCDebug(qxCategory).noquote() << "requestReply->url()="
-                                  << scrubbedUrl(requestReply->url());
+    qCDebug(qxCategory).noquote() << "requestReply->url()=" << scrubbedUrl(requestReply->url());
     qCDebug(qxCategory).noquote() << "replyBody=" << scrubbed(jsonDoc);
 
     bool isEndQuestion = false;
@@ -302,14 +301,14 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         if (!jsonDoc.isArray()) {
             qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion" << tr("jsonDoc is not an array.");
         } else if (attendances.isEmpty()) {
-            qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion"
-                                          << tr("attendacesReplyJsonDoc array has no entries.");
+            qCDebug(qxCategory).noquote()
+                << "handleNetworkRequestCompletion" << tr("attendacesReplyJsonDoc array has no entries.");
         } else if (attendances.size() == 1) {
             m_attendanceId = attendances.at(0).toObject().value(QStringLiteral("attendanceId")).toString();
             qCDebug(qxCategory).noquote() << "attendanceId=" << m_attendanceId;
         } else {
-            qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
-                                             << tr("attendacesReplyJsonDoc array has more than one entries.");
+            qCCritical(qxCategory).noquote()
+                << "handleNetworkRequestCompletion" << tr("attendacesReplyJsonDoc array has more than one entries.");
         }
         m_classSessionId = m_meetingId;
         qCInfo(qxCategory).noquote() << "Start class completed, classSessionId" << m_classSessionId
@@ -347,13 +346,15 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
             if (activity.contains(JSON_KEY_GROUPS_STATE))
                 m_groupsState = activity.value(JSON_KEY_GROUPS_STATE).toString();
             if (activity.contains(QStringLiteral("quizSettings")))
-                m_quizType = convertQuizTypeFromStringToInt(
-                    activity.value(QStringLiteral("quizSettings")).toObject().value(QStringLiteral("quizType")).toString());
+                m_quizType = convertQuizTypeFromStringToInt(activity.value(QStringLiteral("quizSettings"))
+                                                                .toObject()
+                                                                .value(QStringLiteral("quizType"))
+                                                                .toString());
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_activityId=" << m_activityId
                                           << " , activityType=" << activityType;
-            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_isQuizzingResumed="
-                                          << boolText(m_isQuizzingResumed) << " , m_resumedSessionTotalSubmitted="
-                                          << m_resumedSessionTotalSubmitted;
+            qCDebug(qxCategory).noquote()
+                << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_isQuizzingResumed=" << boolText(m_isQuizzingResumed)
+                << " , m_resumedSessionTotalSubmitted=" << m_resumedSessionTotalSubmitted;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_resumedSessionNumberOfQuestions="
                                           << m_resumedSessionNumberOfQuestions;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_CLASS_ACTIVITY_SATUS m_groupsState= " << m_groupsState;
@@ -411,15 +412,16 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
                     }
                 }
             }
-            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES activeActivityJson=" << scrubbed(activity);
+            qCDebug(qxCategory).noquote()
+                << "INIT_RETRIEVE_ACTIVE_ACTIVITIES activeActivityJson=" << scrubbed(activity);
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_activityId=" << m_activityId;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES activityType=" << activityType;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_pollActivityId=" << m_pollActivityId;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_resumedSessionNumberOfQuestions="
                                           << m_resumedSessionNumberOfQuestions;
-            qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_isQuizzingResumed="
-                                          << boolText(m_isQuizzingResumed) << " , m_resumedSessionTotalSubmitted="
-                                          << m_resumedSessionTotalSubmitted;
+            qCDebug(qxCategory).noquote()
+                << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_isQuizzingResumed=" << boolText(m_isQuizzingResumed)
+                << " , m_resumedSessionTotalSubmitted=" << m_resumedSessionTotalSubmitted;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_quizId=" << m_quizId;
             qCDebug(qxCategory).noquote() << "INIT_RETRIEVE_ACTIVE_ACTIVITIES m_quizType=" << m_quizType;
         }
@@ -430,12 +432,12 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         const QJsonValue questionsValue = jsonDoc.object().value(QStringLiteral("questions"));
         if (jsonDoc.isObject() && questionsValue.isArray()) {
             const QJsonArray questions = questionsValue.toArray();
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions="
-                                          << scrubbed(questions);
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS m_activityId="
-                                          << m_activityId;
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions.size()="
-                                          << questions.size();
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions=" << scrubbed(questions);
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS m_activityId=" << m_activityId;
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS questions.size()=" << questions.size();
             emit on_activityAllQuestionsReceivedForResumedClass(m_activityId, m_sessionType, m_activityStatusJsonObj,
                                                                 m_classSessionId, questions, m_quizType);
             if (!self)
@@ -459,10 +461,10 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
                 m_activityId, m_sessionType, m_activityStatusJsonObj, m_classSessionId, confidences);
             if (!self)
                 return;
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES questions="
-                                          << scrubbed(confidences);
-            qCDebug(qxCategory).noquote() << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES m_activityId="
-                                          << m_activityId;
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES questions=" << scrubbed(confidences);
+            qCDebug(qxCategory).noquote()
+                << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES m_activityId=" << m_activityId;
             qCDebug(qxCategory).noquote()
                 << "Activity service: INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES questions.size()=" << confidences.size();
         }

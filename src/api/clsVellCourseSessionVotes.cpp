@@ -151,7 +151,6 @@ protected:
     void customEvent(QEvent *) override { wake(); }
 
 public:
-
     // Runs the loop's event loop until `ms` has passed or wake() ends it.
     void pause(int ms)
     {
@@ -175,7 +174,8 @@ void clsVellCourseSession::onHandleStartPolling(int activity)
     if (m_initStage != INIT_START_CLASS || m_sessionState.load() == -1)
         _AssertSessionStarted();
     else
-        qCDebug(qxCategory).noquote() << "Do not start another new class session again during starting a new class session";
+        qCDebug(qxCategory).noquote()
+            << "Do not start another new class session again during starting a new class session";
     m_inProgress = activity;
     m_inProgressQuestionNumber = 0;
     m_inProgressQuestionType = 0;
@@ -315,8 +315,8 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
         bool pusherError = false;
         bool quizzing = false;
         QString quizQuestionId;
-        const int events = m_toolbar ? m_toolbar->getAnswerEventCount(netError, pusherError, quizzing, quizQuestionId)
-                                     : 0;
+        const int events =
+            m_toolbar ? m_toolbar->getAnswerEventCount(netError, pusherError, quizzing, quizQuestionId) : 0;
 
         // Groups count: on the first pass, then after participants joined.
         if (joined <= 0 && m_toolbar) {
@@ -375,8 +375,8 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                 else
                     qCCritical(qxCategory).noquote() << emptyQuizLog;
             } else if (pollFetch) {
-                qCDebug(qxCategory).noquote() << "Fetch server votes" << fetcher.fetchCount
-                                              << "for a question=" << target.questionId;
+                qCDebug(qxCategory).noquote()
+                    << "Fetch server votes" << fetcher.fetchCount << "for a question=" << target.questionId;
                 fetchVotes(fetcher, target.questionId, quizzing);
                 if (!fetcher.netSyncError && (netError || pusherError) && m_toolbar)
                     m_toolbar->updateConfidenceRatingSummary(target.questionId);
@@ -426,8 +426,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
     QNetworkReply *reply = fetcher.manager.sendCustomRequest(request, QByteArrayLiteral("GET"));
     fetcher.reply = reply;
     ++fetcher.fetchCount;
-    qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished())
-                                  << scrubbedUrl(reply->url());
+    qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished()) << scrubbedUrl(reply->url());
 
     QEventLoop wait;
     const auto complete = [&fetcher, reply, &wait, this] {
@@ -495,10 +494,10 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
 void clsVellCourseSession::sendVotesRequest(QString questionId)
 {
     qCDebug(qxCategory).noquote() << "sendVotesRequest";
-    QNetworkRequest getVotesRequest(VCM::StdznActivityServiceAPIUrl(
-        fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
-                 {{QStringLiteral(":questionid:"), questionId}}),
-        false, false, true));
+    QNetworkRequest getVotesRequest(
+        VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
+                                                 {{QStringLiteral(":questionid:"), questionId}}),
+                                        false, false, true));
     addSignedHeaders(getVotesRequest, QStringLiteral("GET"), 0, QString(), true);
     logRequest("sendVotesRequest", "getVotesRequest", getVotesRequest, false);
     qCDebug(qxCategory).noquote() << "getVotesRequest.url=" << scrubbedUrl(getVotesRequest.url());
@@ -545,8 +544,8 @@ void clsVellCourseSession::sendConfidenceRatingSummaryRequest(QString questionId
                  {{QStringLiteral(":questionid:"), questionId}}),
         false, false, true));
     addSignedHeaders(getOneQuestionConfidenceRequest, QStringLiteral("GET"), 0, QString(), true);
-    logRequest("sendConfidenceRatingSummaryRequest", "getOneQuestionConfidenceRequest",
-               getOneQuestionConfidenceRequest, false);
+    logRequest("sendConfidenceRatingSummaryRequest", "getOneQuestionConfidenceRequest", getOneQuestionConfidenceRequest,
+               false);
     qCDebug(qxCategory).noquote() << "getOneQuestionConfidenceRequest.url="
                                   << scrubbedUrl(getOneQuestionConfidenceRequest.url());
     releaseReply(m_getOneQuestionConfidenceReply);

@@ -150,8 +150,8 @@ const bool g_courseSettingsRegistered = [] {
 } // namespace
 
 clsVellCourseSettings::clsVellCourseSettings(QObject *parent)
-    : QObject(parent),
-      m_pollingCaptureSetting(QStringLiteral("ASK"))
+    : QObject(parent)
+    , m_pollingCaptureSetting(QStringLiteral("ASK"))
 {
     Q_UNUSED(g_courseSettingsRegistered);
 }
@@ -172,8 +172,7 @@ QString clsVellCourseSettings::toString() const
 }
 
 void clsVellCourseSettings::handleCourseInfoResponse(int courseInfoAPIVersion,
-                                                     const QJsonDocument *retrieveCourseInfoResponse,
-                                                     bool isApiStdzn)
+                                                     const QJsonDocument *retrieveCourseInfoResponse, bool isApiStdzn)
 {
     // Only versions 6 to 9 carry the format read below.
     if (courseInfoAPIVersion < 6 || courseInfoAPIVersion > 9) {
@@ -188,8 +187,8 @@ void clsVellCourseSettings::handleCourseInfoResponse(int courseInfoAPIVersion,
 
     const QJsonDocument document = retrieveCourseInfoResponse ? *retrieveCourseInfoResponse : QJsonDocument();
     m_apiVersion = 4;
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "Got valid course info:"
-                                  << scrubbedText(document);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse"
+                                  << "Got valid course info:" << scrubbedText(document);
 
     // Every caller passes the standardized form, the only one there is.
     if (!isApiStdzn)
@@ -207,9 +206,10 @@ void clsVellCourseSettings::readPollSettings(const QJsonObject &reply)
 {
     const QJsonValue pollValue = reply.value(POLL_SETTINGS);
     if (!pollValue.isObject())
-        qCCritical(qxCategory).noquote() << "handleCourseInfoResponse" << "Settings is empty or non-object:"
-                                         << scrubbedText(pollValue);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "pollSettings=" << scrubbedText(pollValue);
+        qCCritical(qxCategory).noquote() << "handleCourseInfoResponse"
+                                         << "Settings is empty or non-object:" << scrubbedText(pollValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse"
+                                  << "pollSettings=" << scrubbedText(pollValue);
     const QJsonObject poll = pollValue.toObject();
 
     m_pollingAnswerPoints = readNumber(poll, POLL_SETTINGS_ANSWER_POINTS);
@@ -227,8 +227,9 @@ void clsVellCourseSettings::readPollSettings(const QJsonObject &reply)
         m_pollingEnableShortAnswerCaseSensitivity = caseSensitivity.toBool();
     } else {
         m_pollingEnableShortAnswerCaseSensitivity = false;
-        qCDebug(qxCategory).noquote() << "handleCourseInfoResponse"
-                                      << "pollSettings[POLL_SETTINGS_ENABLE_SHORT_ANSWER_CASE_SENSITIVITY].isBool()=false";
+        qCDebug(qxCategory).noquote()
+            << "handleCourseInfoResponse"
+            << "pollSettings[POLL_SETTINGS_ENABLE_SHORT_ANSWER_CASE_SENSITIVITY].isBool()=false";
     }
     m_pollingShowThumbnailOnQuestionStart = readBool(poll, POLL_SETTINGS_SHOW_THUMBNAIL_ON_QUESTION_START);
     qCDebug(qxCategory).noquote() << "handleCourseInfoResponse"
@@ -241,8 +242,8 @@ void clsVellCourseSettings::readPollSettings(const QJsonObject &reply)
     m_pollingTimerSecs = readWholeNumber(poll, POLL_SETTINGS_TIMER_IN_SECONDS);
     m_pollingTimerType = readString(poll, POLL_SETTINGS_TIMER_TYPE);
     if (m_pollingTimerType.isEmpty()) {
-        qCCritical(qxCategory).noquote() << "handleCourseInfoResponse" << "m_pollingTimerType is empty or non-object:"
-                                         << m_pollingTimerType;
+        qCCritical(qxCategory).noquote() << "handleCourseInfoResponse"
+                                         << "m_pollingTimerType is empty or non-object:" << m_pollingTimerType;
         m_pollingTimerType = POLL_SETTINGS_TIMER_TYPE_VALUE_COUNT_UP;
     }
 }
@@ -251,9 +252,10 @@ void clsVellCourseSettings::readDeviceSettings(const QJsonObject &reply)
 {
     const QJsonValue deviceValue = reply.value(DEVICE_SETTINGS);
     if (!deviceValue.isObject())
-        qCCritical(qxCategory).noquote() << "handleCourseInfoResponse" << "deviceSettings is empty or non-object:"
-                                         << scrubbedText(deviceValue);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "deviceSettings=" << scrubbedText(deviceValue);
+        qCCritical(qxCategory).noquote() << "handleCourseInfoResponse"
+                                         << "deviceSettings is empty or non-object:" << scrubbedText(deviceValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse"
+                                  << "deviceSettings=" << scrubbedText(deviceValue);
     const QJsonObject device = deviceValue.toObject();
 
     m_baseFrequencyCode1 = readString(device, DEVICE_SETTINGS_BASE_STATION_FREQUENCY1);
@@ -293,7 +295,8 @@ void clsVellCourseSettings::readCourseDetails(const QJsonObject &reply)
 void clsVellCourseSettings::readQuizSettings(const QJsonObject &reply)
 {
     const QJsonValue quizValue = reply.value(QUIZ_SETTINGS);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "quizSettings=" << scrubbedText(quizValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse"
+                                  << "quizSettings=" << scrubbedText(quizValue);
     if (!quizValue.isObject())
         return;
     const QJsonObject quiz = quizValue.toObject();
@@ -311,18 +314,17 @@ void clsVellCourseSettings::readQuizSettings(const QJsonObject &reply)
                                   << m_quizSettings_defaultPointsPerQuestion;
     qCDebug(qxCategory).noquote() << "m_quizSettings_defaultResultsSharing="
                                   << trueFalse(m_quizSettings_defaultResultsSharing);
-    qCDebug(qxCategory).noquote() << "g_lastQuizDefaultPointsForCorrectResp="
-                                  << g_lastQuizDefaultPointsForCorrectResp;
+    qCDebug(qxCategory).noquote() << "g_lastQuizDefaultPointsForCorrectResp=" << g_lastQuizDefaultPointsForCorrectResp;
     qCDebug(qxCategory).noquote() << "g_lastQuizDefaultPointsPerQuestion=" << g_lastQuizDefaultPointsPerQuestion;
-    qCDebug(qxCategory).noquote() << "g_lastQuizDefaultResultsSharing="
-                                  << trueFalse(g_lastQuizDefaultResultsSharing);
+    qCDebug(qxCategory).noquote() << "g_lastQuizDefaultResultsSharing=" << trueFalse(g_lastQuizDefaultResultsSharing);
 }
 
 // Without an object the previous course's attendance settings stay.
 void clsVellCourseSettings::readAttendanceSettings(const QJsonObject &reply)
 {
     const QJsonValue attendanceValue = reply.value(ATTENDANCE_SETTINGS);
-    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse" << "attendanceSettings=" << scrubbedText(attendanceValue);
+    qCDebug(qxCategory).noquote() << "handleCourseInfoResponse"
+                                  << "attendanceSettings=" << scrubbedText(attendanceValue);
     if (!attendanceValue.isObject())
         return;
     const QJsonObject attendance = attendanceValue.toObject();

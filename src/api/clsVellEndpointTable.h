@@ -283,8 +283,7 @@ public:
     // for example ":courseid:", matched case-sensitively) by its value,
     // percent-encoded as a path segment before the "?" and as a query value
     // after it, so an id can never reach another resource.
-    static QString fillPlaceholders(const QString &endpointTemplate,
-                                    const QList<QPair<QString, QString>> &values);
+    static QString fillPlaceholders(const QString &endpointTemplate, const QList<QPair<QString, QString>> &values);
 
 protected:
     clsVellEndpointTable() = default;

@@ -29,14 +29,8 @@ struct NamePart
 // "token" also covers the table's "autologintoken" and "amz-security-token",
 // "AccessKeyId" its "AWSAccessKeyId".
 const NamePart kCredentialParts[] = {
-    {&Table::SECURITY_INFO_TOKEN, {}},
-    {nullptr, u"secret"},
-    {nullptr, u"seckey"},
-    {nullptr, u"apiKey"},
-    {nullptr, u"AccessKeyId"},
-    {nullptr, u"signature"},
-    {nullptr, u"credential"},
-    {nullptr, u"password"},
+    {&Table::SECURITY_INFO_TOKEN, {}}, {nullptr, u"secret"},    {nullptr, u"seckey"},     {nullptr, u"apiKey"},
+    {nullptr, u"AccessKeyId"},         {nullptr, u"signature"}, {nullptr, u"credential"}, {nullptr, u"password"},
 };
 constexpr qsizetype kLongestCredentialPart = 11; // "AccessKeyId", "credential"
 
@@ -305,8 +299,8 @@ qsizetype endOfComposite(QStringView s, qsizetype open, qsizetype levelRun)
 
 qsizetype endOfNumber(QStringView s, qsizetype i)
 {
-    while (i < s.size() && (s[i].isDigit() || s[i] == u'.' || s[i] == u'-' || s[i] == u'+' || s[i] == u'e'
-                            || s[i] == u'E'))
+    while (i < s.size()
+           && (s[i].isDigit() || s[i] == u'.' || s[i] == u'-' || s[i] == u'+' || s[i] == u'e' || s[i] == u'E'))
         ++i;
     return i;
 }
@@ -423,7 +417,7 @@ QString scrubUserInfoPasswords(const QString &in, bool &anyChange)
     QString out;
     qsizetype copied = 0;
     bool changed = false;
-    for (; found >= 0; ) {
+    for (; found >= 0;) {
         const qsizetype start = found + kSchemeEnd.size();
         qsizetype end = start;
         qsizetype at = -1;

@@ -42,7 +42,8 @@ const QString clsVellSocketJsonParser::JSON_KEY_REGION = QStringLiteral("region"
 const QString clsVellSocketJsonParser::JSON_KEY_GRADED = QStringLiteral("graded");
 const QString clsVellSocketJsonParser::JSON_KEY_BEST = QStringLiteral("best");
 const QString clsVellSocketJsonParser::JSON_KEY_CORDINATES = QStringLiteral("coordinates");
-const QString clsVellSocketJsonParser::JSON_KEY_USER_SUBMITTED_COORDINATES = QStringLiteral("user_submitted_coordinates");
+const QString clsVellSocketJsonParser::JSON_KEY_USER_SUBMITTED_COORDINATES =
+    QStringLiteral("user_submitted_coordinates");
 const QString clsVellSocketJsonParser::JSON_KEY_ALL_ANSWERS = QStringLiteral("allAnswers");
 const QString clsVellSocketJsonParser::JSON_KEY_CORRECT_ANSWERS = QStringLiteral("correctAnswers");
 const QString clsVellSocketJsonParser::JSON_KEY_INCORRECT_ANSWERS = QStringLiteral("incorrectAnswers");
@@ -51,8 +52,10 @@ const QString clsVellSocketJsonParser::JSON_KEY_IMAGE_URL = QStringLiteral("Imag
 const QString clsVellSocketJsonParser::JSON_KEY_SMALL_THUMBNAIL_IMAGE_URL = QStringLiteral("SmallThumbnailImageURL");
 const QString clsVellSocketJsonParser::JSON_KEY_LARGE_THUMBNAIL_IMAGE_URL = QStringLiteral("LargeThumbnailImageURL");
 const QString clsVellSocketJsonParser::JSON_KEY_STDZN_IMAGE_URL = QStringLiteral("imageUrl");
-const QString clsVellSocketJsonParser::JSON_KEY_STDZN_SMALL_THUMBNAIL_IMAGE_URL = QStringLiteral("smallThumbnailImageUrl");
-const QString clsVellSocketJsonParser::JSON_KEY_STDZN_LARGE_THUMBNAIL_IMAGE_URL = QStringLiteral("largeThumbnailImageUrl");
+const QString clsVellSocketJsonParser::JSON_KEY_STDZN_SMALL_THUMBNAIL_IMAGE_URL =
+    QStringLiteral("smallThumbnailImageUrl");
+const QString clsVellSocketJsonParser::JSON_KEY_STDZN_LARGE_THUMBNAIL_IMAGE_URL =
+    QStringLiteral("largeThumbnailImageUrl");
 const QString clsVellSocketJsonParser::JSON_KEY_ANONYMOUS = QStringLiteral("anonymous");
 const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE = QStringLiteral("confidence");
 const QString clsVellSocketJsonParser::JSON_KEY_ENDED = QStringLiteral("ended");
@@ -61,7 +64,8 @@ const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_SUMMARY = QStringLite
 const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING = QStringLiteral("confidenceRating");
 const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_COUNT = QStringLiteral("count");
 const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_NOT_CONFIDENT = QStringLiteral("NOT_CONFIDENT");
-const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_SOMEWHAT_CONFIDENT = QStringLiteral("SOMEWHAT_CONFIDENT");
+const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_SOMEWHAT_CONFIDENT =
+    QStringLiteral("SOMEWHAT_CONFIDENT");
 const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_CONFIDENT = QStringLiteral("CONFIDENT");
 const QString clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_VERY_CONFIDENT = QStringLiteral("VERY_CONFIDENT");
 const QString clsVellSocketJsonParser::JSON_KEY_ENABLE_GROUPS = QStringLiteral("enableGroups");

@@ -112,8 +112,8 @@ public:
     // The correct answers of a single-answer question from a grade push event.
     static AnswerBody correctAnswerForActivityService(QJsonObject question, Answers &answers, Answers &answersSecond,
                                                       StringToStringMap &resultIdMap, QStringList &correctAnswerData,
-                                                      QStringList &correctAnswerOtherResponse,
-                                                      bool &correctAnswerOther, QJsonArray &correctLocationsArray,
+                                                      QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
+                                                      QJsonArray &correctLocationsArray,
                                                       QStringList &bestCorrectAnswerResponse,
                                                       bool &bestCorrectAnswerOther);
 

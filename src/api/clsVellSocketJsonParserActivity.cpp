@@ -36,7 +36,8 @@ bool isChoice(AnswerKind kind)
 class UniqueList
 {
 public:
-    explicit UniqueList(QStringList &list) : m_list(list)
+    explicit UniqueList(QStringList &list)
+        : m_list(list)
     {
         m_list.clear();
     }
@@ -70,29 +71,28 @@ struct Outputs
 };
 
 // How the entries of one bucket list are keyed and where they land.
-enum class BodyBuckets { Question, Combination };   // questionAnswerBuckets / answerBuckets
+enum class BodyBuckets { Question, Combination }; // questionAnswerBuckets / answerBuckets
 enum class KeyCase { LowerForSingle, LowerForChoice, Lower };
 enum class CorrectAdds { Nothing, Key, EachPart };
 
 struct BucketListRule
 {
     const QString *listKey;
-    bool joinsParts;           // "answers" parts replace "answer"
+    bool joinsParts; // "answers" parts replace "answer"
     BodyBuckets buckets;
     KeyCase keyCase;
-    bool countsCombinations;   // answersSecond instead of answers
+    bool countsCombinations; // answersSecond instead of answers
     CorrectAdds correct;
 };
 
 const BucketListRule kOverviewRule = {&P::JSON_KEY_ANSWER_OVERVIEW, false, BodyBuckets::Question,
-                                      KeyCase::LowerForChoice, false, CorrectAdds::Key};
+                                      KeyCase::LowerForChoice,      false, CorrectAdds::Key};
 
 // Lists of "answerBuckets", in reading order.
 const BucketListRule kAnswerListRules[] = {
     {&P::JSON_KEY_ALL_ANSWERS, true, BodyBuckets::Question, KeyCase::LowerForSingle, false, CorrectAdds::Key},
     {&P::JSON_KEY_CORRECT_ANSWERS, true, BodyBuckets::Question, KeyCase::LowerForSingle, false, CorrectAdds::Nothing},
-    {&P::JSON_KEY_INCORRECT_ANSWERS, true, BodyBuckets::Question, KeyCase::LowerForSingle, false,
-     CorrectAdds::Nothing},
+    {&P::JSON_KEY_INCORRECT_ANSWERS, true, BodyBuckets::Question, KeyCase::LowerForSingle, false, CorrectAdds::Nothing},
 };
 const BucketListRule kCombinationListRules[] = {
     {&P::JSON_KEY_ALL_ANSWERS, true, BodyBuckets::Combination, KeyCase::Lower, true, CorrectAdds::EachPart},
@@ -168,8 +168,8 @@ void logBucketTallies(const char *function, const Outputs &out)
     if (!qxCategory().isDebugEnabled())
         return;
     QMessageLogger(__FILE__, __LINE__, function).debug(qxCategory()).nospace()
-        << "answerBuckets: " << " answers=" << out.answers << ", answersSecond=" << out.answersSecond
-        << ", resultIdMap=" << out.resultIdMap;
+        << "answerBuckets: "
+        << " answers=" << out.answers << ", answersSecond=" << out.answersSecond << ", resultIdMap=" << out.resultIdMap;
 }
 
 // The lists of "answerBuckets" (only "allAnswers" for a
@@ -357,9 +357,9 @@ AnswerBody clsVellSocketJsonParser::answerBodyForActivityService(
     QStringList &correctAnswerData, QStringList &correctAnswerOtherResponse, bool &correctAnswerOther,
     QJsonArray &correctLocationsArray, QStringList &bestCorrectAnswerResponse, bool &bestCorrectAnswerOther)
 {
-    return readActivityQuestion(question, nullptr, Q_FUNC_INFO, answers, answersSecond, resultIdMap,
-                                correctAnswerData, correctAnswerOtherResponse, correctAnswerOther,
-                                correctLocationsArray, bestCorrectAnswerResponse, bestCorrectAnswerOther);
+    return readActivityQuestion(question, nullptr, Q_FUNC_INFO, answers, answersSecond, resultIdMap, correctAnswerData,
+                                correctAnswerOtherResponse, correctAnswerOther, correctLocationsArray,
+                                bestCorrectAnswerResponse, bestCorrectAnswerOther);
 }
 
 AnswerBody clsVellSocketJsonParser::answerBodyForActivityServiceForRemoteOnlyCourse(
@@ -374,8 +374,7 @@ AnswerBody clsVellSocketJsonParser::answerBodyForActivityServiceForRemoteOnlyCou
 }
 
 AnswerBody clsVellSocketJsonParser::answerBodyForPreAuthoredQuiz(QJsonObject question, Answers &answers,
-                                                                 Answers &answersSecond,
-                                                                 StringToStringMap &resultIdMap,
+                                                                 Answers &answersSecond, StringToStringMap &resultIdMap,
                                                                  QStringList &correctAnswerData,
                                                                  QStringList &correctAnswerOtherResponse,
                                                                  bool &correctAnswerOther,

@@ -51,8 +51,8 @@ const TypeAndAnswerType kQuestionTypeOfAnswerType[] = {
 const QChar kRemoteOptions[] = {u'A', u'B', u'C', u'D', u'E'};
 
 // Bucket shape: every bucket of "questionAnswerBuckets", in key order.
-void readQuestionAnswerBuckets(const QJsonObject &bucketsObject, int questionType, bool countsBuckets,
-                               Answers &answers, AnswerBody &body)
+void readQuestionAnswerBuckets(const QJsonObject &bucketsObject, int questionType, bool countsBuckets, Answers &answers,
+                               AnswerBody &body)
 {
     const bool lower = questionType == clsQuestionTypes::POLL_QUESTION_MC;
     for (auto it = bucketsObject.constBegin(); it != bucketsObject.constEnd(); ++it) {
@@ -214,10 +214,9 @@ AnswerBody clsVellSocketJsonParser::answerBody(int questionType, Answers &answer
     QJsonArray correctLocationsArray;
     QStringList bestCorrectAnswerResponse;
     bool bestCorrectAnswerOther = false;
-    currentAnswerBody = answerBodyForActivityService(question, answers, answersSecond, resultIdMap, correctAnswerData,
-                                                     correctAnswerOtherResponse, correctAnswerOther,
-                                                     correctLocationsArray, bestCorrectAnswerResponse,
-                                                     bestCorrectAnswerOther);
+    currentAnswerBody = answerBodyForActivityService(
+        question, answers, answersSecond, resultIdMap, correctAnswerData, correctAnswerOtherResponse,
+        correctAnswerOther, correctLocationsArray, bestCorrectAnswerResponse, bestCorrectAnswerOther);
     return currentAnswerBody;
 }
 
@@ -323,7 +322,8 @@ AnswerBody clsVellSocketJsonParser::answerBodyForRemoteOnlyCourse(int questionTy
         remoteVotesByQuestion);
     qCDebug(qxCategory) << Q_FUNC_INFO << "answers=" << answers << ", answersSecond=" << answersSecond
                         << ", answerCount=" << answerCount << ", resultIdMap=" << resultIdMap;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questionType=" << questionType << ", answerType=" << workingAnswerType
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questionType=" << questionType
+                                  << ", answerType=" << workingAnswerType
                                   << ", questionsObj=" << loggableQuestion(question);
     return currentAnswerBody;
 }

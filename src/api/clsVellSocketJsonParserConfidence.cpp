@@ -39,10 +39,9 @@ quint32 addSaturated(quint32 total, quint32 count)
 
 } // namespace
 
-ConfidenceRatingSummaryBody clsVellSocketJsonParser::confidenceRatingSummaryBody(int unused,
-                                                                                ConfidenceRatings &ratings,
-                                                                                QString &questionId, bool &found,
-                                                                                QJsonDocument doc)
+ConfidenceRatingSummaryBody clsVellSocketJsonParser::confidenceRatingSummaryBody(int unused, ConfidenceRatings &ratings,
+                                                                                 QString &questionId, bool &found,
+                                                                                 QJsonDocument doc)
 {
     Q_UNUSED(unused);
 

@@ -27,7 +27,8 @@ bool isWordDuruvSecretHeader(const QByteArray &name)
 
 QString clsVellWordDuruvExchange::questionPath(const QString &questionId, bool withFilter)
 {
-    QString path = withFilter ? VCM::WORDCLOUD_API_QUESTION_WITH_QUERY_POST : VCM::WORDCLOUD_API_QUESTION_WITHOUT_QUERY_POST;
+    QString path =
+        withFilter ? VCM::WORDCLOUD_API_QUESTION_WITH_QUERY_POST : VCM::WORDCLOUD_API_QUESTION_WITHOUT_QUERY_POST;
     path.replace(kWordDuruvQuestionIdToken, QString::fromLatin1(QUrl::toPercentEncoding(questionId)),
                  Qt::CaseSensitive);
     return path;
@@ -42,8 +43,8 @@ QNetworkRequest clsVellWordDuruvExchange::questionRequest(const QString &questio
                          (QStringLiteral("Bearer ") + accessToken).toLatin1());
     request.setRawHeader("Accept", VCM::MIME_APPLICATION_WORLD_DURUV_ACCEPT_HEADER.toLatin1());
     if (core)
-        core->addCommonHeadersToNewApiService(&request, false, false, QStringLiteral("POST"), 0, QString(),
-                                              accessToken, kWordDuruvServiceKind);
+        core->addCommonHeadersToNewApiService(&request, false, false, QStringLiteral("POST"), 0, QString(), accessToken,
+                                              kWordDuruvServiceKind);
     return request;
 }
 
@@ -68,8 +69,8 @@ clsVellWordDuruvExchange::Reply clsVellWordDuruvExchange::parseReply(bool questi
     const QJsonObject object = reply.doc.object();
     const QJsonValue image = object.value(kWordDuruvImageKey);
     if (image.isString()) {
-        auto decoded = QByteArray::fromBase64Encoding(image.toString().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded =
+            QByteArray::fromBase64Encoding(image.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded)
             reply.image = *decoded;
     }

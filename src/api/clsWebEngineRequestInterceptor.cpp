@@ -11,12 +11,10 @@ clsWebEngineRequestInterceptor::clsWebEngineRequestInterceptor()
 {
 }
 
-QString clsWebEngineRequestInterceptor::describeRequest(int navigationType, const QByteArray &method,
-                                                        const QUrl &url)
+QString clsWebEngineRequestInterceptor::describeRequest(int navigationType, const QByteArray &method, const QUrl &url)
 {
     return QStringLiteral("info navtype: %1 method: %2 url: %3")
-        .arg(QString::number(navigationType), QString::fromLatin1(method),
-             scrubbedUrl(url));
+        .arg(QString::number(navigationType), QString::fromLatin1(method), scrubbedUrl(url));
 }
 
 void clsWebEngineRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)

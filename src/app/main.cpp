@@ -211,7 +211,8 @@ bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVe
     removeStaleInstanceSegment(key);
     instanceGuard.setKey(key);
     if (instanceGuard.attach(QSharedMemory::ReadOnly)) {
-        const QString text = QObject::tr("Quorix Duruv is already running. \nOnly one instance of Quorix Duruv can run at a time.");
+        const QString text =
+            QObject::tr("Quorix Duruv is already running. \nOnly one instance of Quorix Duruv can run at a time.");
         qCDebug(qxCategory) << Q_FUNC_INFO << text;
         showInstanceMessage(splash, mainWindow, text);
         exitCode = 0;
@@ -222,8 +223,9 @@ bool guardSingleInstance(QSharedMemory &instanceGuard, const QString &key, clsVe
                             << QStringLiteral("Shared memory error: sharedMemoryErrorString=%1, sharedMemoryError=%2")
                                    .arg(instanceGuard.errorString())
                                    .arg(static_cast<int>(instanceGuard.error()));
-        showInstanceMessage(splash, mainWindow,
-                            QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
+        showInstanceMessage(
+            splash, mainWindow,
+            QObject::tr("An Internal error has occurred. \nNot able to check if multiple instance are used"));
         exitCode = -2;
         return false;
     }
@@ -252,8 +254,8 @@ int main(int argc, char *argv[])
         qCDebug(qxCategory) << "exePath=" << argv[0];
     if (argc >= 2) {
         // The first argument can be a launch URL that carries a login token.
-        qCDebug(qxCategory) << QStringLiteral("argv[1]=%1")
-                                   .arg(clsAppEventFilter::argumentForLog(QString::fromLocal8Bit(argv[1])));
+        qCDebug(qxCategory)
+            << QStringLiteral("argv[1]=%1").arg(clsAppEventFilter::argumentForLog(QString::fromLocal8Bit(argv[1])));
         firstOptionPresent = true;
     }
 
@@ -336,8 +338,8 @@ int main(int argc, char *argv[])
     // key combinations now; the main window hands it the base later.
     auto *controller = new Controller(actionList, nullptr);
     auto *downloadManager = new UpdateDownloadManager(updaterModel, identity, nullptr);
-    auto *updaterWindow = new UpdaterGUI(nullptr, &splash, updaterModel, downloadManager, identity, actionList,
-                                         appSettings, nullptr);
+    auto *updaterWindow =
+        new UpdaterGUI(nullptr, &splash, updaterModel, downloadManager, identity, actionList, appSettings, nullptr);
     qCDebug(qxCategory) << "new UpdaterGUI() is done";
 
     // The main window, built without showing.

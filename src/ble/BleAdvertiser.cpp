@@ -9,7 +9,8 @@
 
 #include <utility>
 
-BleAdvertiser::BleAdvertiser(QObject *parent) : QObject(parent)
+BleAdvertiser::BleAdvertiser(QObject *parent)
+    : QObject(parent)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
 }

@@ -46,33 +46,33 @@ const BleControllerErrorText CONTROLLER_ERROR_TEXTS[] = {
 };
 
 const char *const BLE_ADV_TEXT_NULL_UUID = "Cannot start BLE advertising: service UUID is null.";
-const char *const BLE_ADV_TEXT_PERMISSION_DENIED
-    = "Bluetooth permission is denied. Enable Bluetooth for Quorix Duruv under System Settings -> Privacy & "
-      "Security -> Bluetooth to use BLE attendance.";
-const char *const BLE_ADV_TEXT_PERMISSION_NOT_GRANTED
-    = "Bluetooth permission was not granted. Enable Bluetooth for Quorix Duruv under System Settings -> Privacy & "
-      "Security -> Bluetooth, then start the class again.";
-const char *const BLE_ADV_TEXT_BLUETOOTH_OFF
-    = "Bluetooth is turned off. Turn it on (menu bar Bluetooth icon, or System Settings -> Bluetooth) and then start "
-      "the class again to broadcast attendance.";
-const char *const BLE_ADV_TEXT_NO_CONTROLLER
-    = "Could not create a Bluetooth LE peripheral controller. This Mac may lack a working BLE adapter or Bluetooth "
-      "may be unavailable.";
-const char *const BLE_ADV_TEXT_ADD_SERVICE_NULL
-    = "QLowEnergyController::addService() returned null. On macOS the advertised service UUID must be backed by a "
-      "registered GATT service; this means BLE attendance cannot start.";
-const char *const BLE_ADV_TEXT_GATT_SERVICE_ERROR
-    = "Could not register the Bluetooth LE GATT service (error %1). BLE attendance broadcasting cannot start until "
-      "the service is registered.";
-const char *const BLE_ADV_TEXT_BLUETOOTH_TURNED_OFF
-    = "Bluetooth was turned off; BLE attendance broadcasting has stopped. Turn Bluetooth back on in System Settings "
-      "to resume broadcasting.";
-const char *const BLE_ADV_TEXT_GATT_TIMEOUT
-    = "The local GATT service did not finish registering in time. BLE attendance broadcasting could not start; try "
-      "ending and restarting the class meeting.";
-const char *const BLE_ADV_TEXT_ADVERTISING_NOT_CONFIRMED
-    = "Bluetooth advertising was not confirmed by macOS within %1 ms. BLE attendance may not be on the air; the next "
-      "class meeting will retry automatically.";
+const char *const BLE_ADV_TEXT_PERMISSION_DENIED =
+    "Bluetooth permission is denied. Enable Bluetooth for Quorix Duruv under System Settings -> Privacy & "
+    "Security -> Bluetooth to use BLE attendance.";
+const char *const BLE_ADV_TEXT_PERMISSION_NOT_GRANTED =
+    "Bluetooth permission was not granted. Enable Bluetooth for Quorix Duruv under System Settings -> Privacy & "
+    "Security -> Bluetooth, then start the class again.";
+const char *const BLE_ADV_TEXT_BLUETOOTH_OFF =
+    "Bluetooth is turned off. Turn it on (menu bar Bluetooth icon, or System Settings -> Bluetooth) and then start "
+    "the class again to broadcast attendance.";
+const char *const BLE_ADV_TEXT_NO_CONTROLLER =
+    "Could not create a Bluetooth LE peripheral controller. This Mac may lack a working BLE adapter or Bluetooth "
+    "may be unavailable.";
+const char *const BLE_ADV_TEXT_ADD_SERVICE_NULL =
+    "QLowEnergyController::addService() returned null. On macOS the advertised service UUID must be backed by a "
+    "registered GATT service; this means BLE attendance cannot start.";
+const char *const BLE_ADV_TEXT_GATT_SERVICE_ERROR =
+    "Could not register the Bluetooth LE GATT service (error %1). BLE attendance broadcasting cannot start until "
+    "the service is registered.";
+const char *const BLE_ADV_TEXT_BLUETOOTH_TURNED_OFF =
+    "Bluetooth was turned off; BLE attendance broadcasting has stopped. Turn Bluetooth back on in System Settings "
+    "to resume broadcasting.";
+const char *const BLE_ADV_TEXT_GATT_TIMEOUT =
+    "The local GATT service did not finish registering in time. BLE attendance broadcasting could not start; try "
+    "ending and restarting the class meeting.";
+const char *const BLE_ADV_TEXT_ADVERTISING_NOT_CONFIRMED =
+    "Bluetooth advertising was not confirmed by macOS within %1 ms. BLE attendance may not be on the air; the next "
+    "class meeting will retry automatically.";
 const char *const BLE_ADV_TEXT_CONTROLLER_ERROR_CODE = "Bluetooth failed (error code %1).";
 // How much of the description a system text must hold to make it redundant.
 constexpr int BLE_ADV_DESCRIPTION_PREFIX_LENGTH = 40;
@@ -98,7 +98,9 @@ const QBluetoothUuid
     MacBleAdvertiser::CHARACTERISTIC_UUID(QUuid(QStringLiteral("{87654321-4321-4321-abcd-fedcba987654}")));
 const QByteArray MacBleAdvertiser::LOCAL_NAME = QByteArrayLiteral("QX-BLE");
 
-MacBleAdvertiser::MacBleAdvertiser(QObject *parent) : QObject(parent), m_radio(IBlePeripheral::create(this))
+MacBleAdvertiser::MacBleAdvertiser(QObject *parent)
+    : QObject(parent)
+    , m_radio(IBlePeripheral::create(this))
 {
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, &MacBleAdvertiser::onBroadcastStartWatchdog);

@@ -51,8 +51,10 @@ void MacBleAvailabilityProbe::run(QObject *context, Callback callback)
 }
 
 MacBleAvailabilityProbe::MacBleAvailabilityProbe(QObject *parent, Callback callback)
-    : QObject(parent), m_callback(std::move(callback)), m_radio(IBlePeripheral::create(this)),
-      m_probeServiceUuid(QUuid::createUuid())
+    : QObject(parent)
+    , m_callback(std::move(callback))
+    , m_radio(IBlePeripheral::create(this))
+    , m_probeServiceUuid(QUuid::createUuid())
 {
     m_watchdogTimer.setSingleShot(true);
     m_lingerTimer.setSingleShot(true);

@@ -8,8 +8,7 @@
 #include <QVariantMap>
 
 class CaptureControllerPrivate
-{
-};
+{};
 
 namespace {
 
@@ -34,10 +33,10 @@ QString captureFileName(const AppWindowInfo &info, int number)
 } // namespace
 
 CaptureController::CaptureController(IMainWindow *mainWindow, QString folder)
-    : m_mainWindow(mainWindow),
-      m_folder(std::move(folder)),
-      d(std::make_unique<CaptureControllerPrivate>()),
-      m_controller(std::make_unique<CaptureWindowListController>())
+    : m_mainWindow(mainWindow)
+    , m_folder(std::move(folder))
+    , d(std::make_unique<CaptureControllerPrivate>())
+    , m_controller(std::make_unique<CaptureWindowListController>())
 {
     m_controller->init();
 }
@@ -90,8 +89,8 @@ QPixmap CaptureController::takeWindowPicture(unsigned int windowId)
 
 void CaptureController::saveApplicationWindowImage(const int index, const AppWindowInfo &info)
 {
-    const QString path = m_folder + QLatin1Char('/') + QX_IMAGECAPTUREFOLDER_NAME + QLatin1Char('/')
-                         + captureFileName(info, index);
+    const QString path =
+        m_folder + QLatin1Char('/') + QX_IMAGECAPTUREFOLDER_NAME + QLatin1Char('/') + captureFileName(info, index);
     qDebug() << "fileName=" << path;
     if (!info.image.save(path, "PNG"))
         qDebug() << "saveApplicationWindowImage() failed to save application window image";

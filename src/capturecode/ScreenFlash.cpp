@@ -83,7 +83,7 @@ void ScreenFlash::paintEvent(QPaintEvent * /*event*/)
     // The style sheet paints the background; the painter draws nothing.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().brush(foregroundRole()),
-                        style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this)));
+    painter.setPen(
+        QPen(palette().brush(foregroundRole()), style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this)));
     painter.setBrush(palette().brush(backgroundRole()));
 }

@@ -48,8 +48,8 @@ const struct
     {"SHOW_NEVER",
      QT_TRANSLATE_NOOP("clsSelectCapture", "Based on your course settings, captured images are not sent to students.")},
 };
-const char *const kSelectCaptureDefaultNote =
-    QT_TRANSLATE_NOOP("clsSelectCapture", "Based on your course settings, captured images are sent to students when a poll starts.");
+const char *const kSelectCaptureDefaultNote = QT_TRANSLATE_NOOP(
+    "clsSelectCapture", "Based on your course settings, captured images are sent to students when a poll starts.");
 
 const QString kSelectCheckBoxStyleSheet =
     QStringLiteral("QCheckBox{color: #030D1A; font-family: 'Open Sans'; font-size: 13px; padding: 4px; border: 2px "
@@ -71,9 +71,9 @@ int selectContainerHeight(int count)
 
 const QString clsSelectCapture::TEXT_WINDOW_TITLE =
     QCoreApplication::translate("clsSelectCapture", "Select Screen or Window to Capture");
-const QString clsSelectCapture::MAIN_DLG_STYLESHEET = QStringLiteral(
-    "QDialog { background:#FFFFFF; border:1px solid #D8D8D8; border-bottom-right-radius: 6px; "
-    "border-bottom-left-radius: 6px; } QLabel { font-family: 'Open Sans'; } ");
+const QString clsSelectCapture::MAIN_DLG_STYLESHEET =
+    QStringLiteral("QDialog { background:#FFFFFF; border:1px solid #D8D8D8; border-bottom-right-radius: 6px; "
+                   "border-bottom-left-radius: 6px; } QLabel { font-family: 'Open Sans'; } ");
 const QString clsSelectCapture::QLABEL_USER_NOTE_STYLESHEET = QStringLiteral(
     " QLabel { font-family: 'Open Sans'; border: 0px;  backgroud-color: #F8F8F8;  color: #030D1A;  text-align: "
     "center; font-size: 12px; line-height: 18px; }");
@@ -154,9 +154,8 @@ void clsSelectCapture::buildLayout()
     noteBox->addWidget(m_noteLabel);
     noteBox->setAlignment(Qt::AlignCenter);
 
-    const auto makeGrid = [this, contentLayout](QLabel *&header, const QString &text, const QString &style,
-                                                 int height, QWidget *&container, QGridLayout *&grid,
-                                                 const QString &name) {
+    const auto makeGrid = [this, contentLayout](QLabel *&header, const QString &text, const QString &style, int height,
+                                                QWidget *&container, QGridLayout *&grid, const QString &name) {
         header = new QLabel(text, m_contentWidget);
         header->setObjectName(name + QStringLiteral("Header"));
         header->setStyleSheet(style);
@@ -181,13 +180,13 @@ void clsSelectCapture::buildLayout()
     bottomLayout->setContentsMargins(20, 0, 20, 0);
     bottomLayout->setSpacing(15);
 
-    m_thumbnailCheckBox = new QCheckBox(selectCaptureTr("Show thumbnail of captured image when starting polls"), bottomBar);
+    m_thumbnailCheckBox =
+        new QCheckBox(selectCaptureTr("Show thumbnail of captured image when starting polls"), bottomBar);
     m_thumbnailCheckBox->setObjectName(QStringLiteral("thumbnailCheckBox"));
     m_thumbnailCheckBox->setChecked(true);
-    m_thumbnailCheckBox->setStyleSheet(globalAccessibility
-                                           ? kSelectCheckBoxStyleSheet
-                                                 + QStringLiteral(" QCheckBox:focus{border: 2px solid #0565C0;}")
-                                           : kSelectCheckBoxStyleSheet);
+    m_thumbnailCheckBox->setStyleSheet(
+        globalAccessibility ? kSelectCheckBoxStyleSheet + QStringLiteral(" QCheckBox:focus{border: 2px solid #0565C0;}")
+                            : kSelectCheckBoxStyleSheet);
 
     m_btnSelect = new QPushButton(selectCaptureTr("Select"), bottomBar);
     m_btnSelect->setObjectName(QStringLiteral("btnSelect"));
@@ -291,7 +290,7 @@ void clsSelectCapture::clearItems()
 }
 
 clsVellCaptureSelectionItemWidget *clsSelectCapture::addItem(QGridLayout *grid, int index, int radioId, QPixmap &image,
-                                                            const QString &text)
+                                                             const QString &text)
 {
     auto *item = new clsVellCaptureSelectionItemWidget(image, text, grid->parentWidget());
     m_buttonGroup->addButton(item->radioButton(), radioId);

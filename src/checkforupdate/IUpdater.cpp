@@ -100,8 +100,8 @@ IUpdater::IUpdater(ActionList *actionList, QuorixVariables *variables, QObject *
     , actionList(actionList)
 {
     if (variables) {
-        oldVersionFolderName
-            = QStringLiteral("Version_") + variables->VersionNumber + QStringLiteral("_b") + variables->BuildNumber;
+        oldVersionFolderName =
+            QStringLiteral("Version_") + variables->VersionNumber + QStringLiteral("_b") + variables->BuildNumber;
     }
 
     const QString workingFolderPath = workingFolderFromAppDir(QCoreApplication::applicationDirPath());
@@ -343,9 +343,9 @@ bool IUpdater::renameOld_mainFolderContents()
     qCDebug(qxCategory) << "renameOld_mainFolderContents IUpdater";
     bool ok = true;
     for (const QString &name : qAsConst(mainFolderContents)) {
-        const QString line
-            = QStringLiteral("IUpdater::renameOld_mainFolderContents()--currentPath=%1, oldVersionPath=%2")
-                  .arg(currentPath(name), oldVersionPath(name));
+        const QString line =
+            QStringLiteral("IUpdater::renameOld_mainFolderContents()--currentPath=%1, oldVersionPath=%2")
+                .arg(currentPath(name), oldVersionPath(name));
         iupdaterLog(line);
         if (!QFileInfo::exists(currentPath(name))) {
             iupdaterLog(QStringLiteral("IUpdater::renameOld_mainFolderContents()--currentPath=%1 does not exist")
@@ -378,9 +378,9 @@ bool IUpdater::renameNew_mainFolderContents()
     qCDebug(qxCategory) << "renameNew_mainFolderContents IUpdater";
     bool ok = true;
     for (const QString &name : qAsConst(mainFolderContents)) {
-        const QString line
-            = QStringLiteral("IUpdater::renameNew_mainFolderContents()--newVersionPath=%1, currentPath=%2")
-                  .arg(newVersionPath(name), currentPath(name));
+        const QString line =
+            QStringLiteral("IUpdater::renameNew_mainFolderContents()--newVersionPath=%1, currentPath=%2")
+                .arg(newVersionPath(name), currentPath(name));
         iupdaterLog(line);
         if (!QFile::rename(newVersionPath(name), currentPath(name))) {
             iupdaterLog(line);
@@ -502,8 +502,8 @@ bool IUpdater::emptyDir(QDir &dir)
             return false;
     }
     // System entries include links whose target is gone.
-    const QStringList files
-        = dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : files) {
         qCDebug(qxCategory).noquote() << "Going to remove file" << name;
         if (!dir.remove(name))

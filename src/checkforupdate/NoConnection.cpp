@@ -145,9 +145,8 @@ void NoConnection::handleTryAgainClicked()
     // The check runs events while it waits: the user may close this window
     // (quitting the application) and the window may be deleted meanwhile.
     const QPointer<NoConnection> alive(this);
-    const int result = core->handleRequestUpdateInfo(
-        m_variables, m_appSettings, test.testUpdates, test.isRequired, test.updateVersion, caption, description,
-        false);
+    const int result = core->handleRequestUpdateInfo(m_variables, m_appSettings, test.testUpdates, test.isRequired,
+                                                     test.updateVersion, caption, description, false);
     if (!alive) {
         qCDebug(qxCategory) << "NoConnection: window gone before the update check answered";
         return;

@@ -58,10 +58,10 @@ UpdateFailWarning::UpdateFailWarning(QuorixVariables *variables, QWidget *parent
 {
     auto *boldLabel = new QLabel(tr("An error occurred during the update process."), this);
     boldLabel->setObjectName(QStringLiteral("label_warnBold"));
-    auto *textLabel = new QLabel(
-        tr("You can choose to try again to update, cancel updating, or quit and download %1 manually.")
-            .arg(m_variables->ApplicationName),
-        this);
+    auto *textLabel =
+        new QLabel(tr("You can choose to try again to update, cancel updating, or quit and download %1 manually.")
+                       .arg(m_variables->ApplicationName),
+                   this);
     textLabel->setObjectName(QStringLiteral("label_warn"));
 
     QDialogButtonBox *buttonBox =

@@ -36,9 +36,8 @@ public:
     static QString DEFAULT_TARGET_DIRECTORY;
 
     // The main window may be null; it records itself later (setMainWindow).
-    UpdaterGUI(IMainWindow *mainWindow, clsVellSplash *splash, IUpdater *updater,
-               UpdateDownloadManager *downloader, QuorixVariables *variables, ActionList *actions,
-               AppSettings *settings, QWidget *parent = nullptr);
+    UpdaterGUI(IMainWindow *mainWindow, clsVellSplash *splash, IUpdater *updater, UpdateDownloadManager *downloader,
+               QuorixVariables *variables, ActionList *actions, AppSettings *settings, QWidget *parent = nullptr);
     ~UpdaterGUI() override;
 
     void setMainWindow(IMainWindow *mainWindow);

@@ -105,11 +105,11 @@ bool UpdaterMac::unzip()
 bool UpdaterMac::checkNewBundleSignature()
 {
     const QString newBundle = newVersionPath(m_bundleName);
-    const ICodeSignature::Verdict verdict
-        = ICodeSignature::instance()->checkBundle(newBundle, currentPath(m_bundleName));
-    const QString line
-        = QStringLiteral("UpdaterMac::unzip()--code signature of %1 %2: %3")
-              .arg(newBundle, verdict.passed ? QStringLiteral("accepted") : QStringLiteral("refused"), verdict.reason);
+    const ICodeSignature::Verdict verdict =
+        ICodeSignature::instance()->checkBundle(newBundle, currentPath(m_bundleName));
+    const QString line =
+        QStringLiteral("UpdaterMac::unzip()--code signature of %1 %2: %3")
+            .arg(newBundle, verdict.passed ? QStringLiteral("accepted") : QStringLiteral("refused"), verdict.reason);
     qCDebug(qxCategory).noquote() << line;
     macUpdateLog(line);
     return verdict.passed;
@@ -202,9 +202,9 @@ bool UpdaterMac::renameRecursively(QString srcFilePath, QString tgtFilePath)
                 .arg(target.fileName()));
         return false;
     }
-    const QStringList entries
-        = QDir(srcFilePath)
-              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList entries =
+        QDir(srcFilePath)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString &entry : entries) {
         const QString newSrcFilePath = srcFilePath + QLatin1Char('/') + entry;
         const QString newTgtFilePath = tgtFilePath + QLatin1Char('/') + entry;

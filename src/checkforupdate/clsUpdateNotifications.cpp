@@ -4,6 +4,7 @@
 
 bool clsUpdateNotifications::getOptionalUpdateSetting()
 {
-    qCDebug(qxCategory) << "getOptionalUpdateSetting" << "no action for this OS";
+    qCDebug(qxCategory) << "getOptionalUpdateSetting"
+                        << "no action for this OS";
     return false;
 }

@@ -4,6 +4,7 @@
 
 bool msiOptionalUpdateNotification::isToDisableShowOptionalUpdate(const char *exe)
 {
-    qCDebug(qxCategory) << "isToDisableShowOptionalUpdate" << "no action for this OS, exe" << exe;
+    qCDebug(qxCategory) << "isToDisableShowOptionalUpdate"
+                        << "no action for this OS, exe" << exe;
     return false;
 }

@@ -20,9 +20,11 @@ const QString QuorixSettings::SESSION_SETTING_QUORIX_PERFORMANCE_SESSIONPOINTS =
 const QString QuorixSettings::SESSION_SETTING_QUORIX_PERFORMANCE_MAXPOINTS = QStringLiteral("PerformanceMaxPoints");
 const QString QuorixSettings::SESSION_SETTING_QUORIX_PARTICIPATION_SCORE = QStringLiteral("ParticipationPoints");
 const QString QuorixSettings::SESSION_SETTING_QUORIX_PERFORMANCE_ANYCHOICE = QStringLiteral("PerformanceAnyChoice");
-const QString QuorixSettings::SESSION_SETTING_QUORIX_PERFORMANCE_CORRECTCHOICE = QStringLiteral("PerformanceCorrectChoice");
+const QString QuorixSettings::SESSION_SETTING_QUORIX_PERFORMANCE_CORRECTCHOICE =
+    QStringLiteral("PerformanceCorrectChoice");
 const QString QuorixSettings::WIDGET_BARCHART_COLOR = QStringLiteral("ResultsMC");
-const QString QuorixSettings::SESSION_SETTING_QUORIX_PARTICIPATION_REQUIREMENT = QStringLiteral("ParticipationRequirement");
+const QString QuorixSettings::SESSION_SETTING_QUORIX_PARTICIPATION_REQUIREMENT =
+    QStringLiteral("ParticipationRequirement");
 const QString QuorixSettings::SESSION_SETTING_QUORIX_BASEDISPLAY_MC = QStringLiteral("basemc");
 const QString QuorixSettings::SESSION_SETTING_QUORIX_BASEDISPLAY_MC_DETAIL = QStringLiteral("BaseMultiple");
 const QString QuorixSettings::SESSION_SETTING_QUORIX_BASEDISPLAY_NUM = QStringLiteral("basenum");
@@ -69,15 +71,19 @@ const QString QuorixSettings::LMS_SKIP_NATIONAL_SYNC_FOR_LEFT_OVER_CLICKERS = QS
 const QString QuorixSettings::SESSION_NAME = QStringLiteral("SESSIONNAME");
 const QString QuorixSettings::GENERAL_SETTING_COURSE_NAME = QStringLiteral("COURSENAME");
 const QString QuorixSettings::CURRENT_COURSE_PATH = QStringLiteral("quorix/session/current_course_path");
-const QString QuorixSettings::BASE_LCDSCREEN_DEFAULTPERIODUPDATE = QStringLiteral("quorix/base/lcdscreen/defaultUpdatePeriod");
-const QString QuorixSettings::BASE_LCDSCREEN_VOTEPERIODUPDATE = QStringLiteral("quorix/base/lcdscreen/voteUpdatePeriod");
-const QString QuorixSettings::WIDGET_BARCHART_DEFAULT_NUMBER_OF_GRIDS = QStringLiteral("widget/barchart/default/number_of_grids");
+const QString QuorixSettings::BASE_LCDSCREEN_DEFAULTPERIODUPDATE =
+    QStringLiteral("quorix/base/lcdscreen/defaultUpdatePeriod");
+const QString QuorixSettings::BASE_LCDSCREEN_VOTEPERIODUPDATE =
+    QStringLiteral("quorix/base/lcdscreen/voteUpdatePeriod");
+const QString QuorixSettings::WIDGET_BARCHART_DEFAULT_NUMBER_OF_GRIDS =
+    QStringLiteral("widget/barchart/default/number_of_grids");
 const QString QuorixSettings::WIDGET_QUORIX_GEOMETRY = QStringLiteral("widget/quorix/geometry");
 const QString QuorixSettings::WIDGET_SETTINGS_GEOMETRY = QStringLiteral("widget/settings/geometry");
 const QString QuorixSettings::WIDGET_STATUS_GEOMETRY = QStringLiteral("widget/status/geometry");
 const QString QuorixSettings::WIDGET_BARCHART_GEOMETRY = QStringLiteral("widget/barchart/geometry");
 
-const QRegExp QuorixSettings::decimalRegExp(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]+$"), Qt::CaseSensitive, QRegExp::RegExp);
+const QRegExp QuorixSettings::decimalRegExp(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]+$"), Qt::CaseSensitive,
+                                            QRegExp::RegExp);
 
 namespace {
 
@@ -1059,8 +1065,8 @@ void QuorixSettings::linking()
     const QRegExp digits = rx(QStringLiteral("\\d+"));
     // Positions may be negative (a screen left of or above the primary one) and must read back.
     const QRegExp position = rx(QStringLiteral("-?\\d+"));
-    const QRegExp welcome = rx(QStringLiteral("[") + QRegExp::escape(QStringLiteral("0-9A-Z +=?_-"))
-                               + QStringLiteral("]{0,8}"));
+    const QRegExp welcome =
+        rx(QStringLiteral("[") + QRegExp::escape(QStringLiteral("0-9A-Z +=?_-")) + QStringLiteral("]{0,8}"));
     const QRegExp numSort = rx(QStringLiteral("(SortByPopular|SortInNumeric)"));
     const QRegExp resultsNum = rx(QStringLiteral("(distributed|categorized)"), Qt::CaseInsensitive);
     const QRegExp numSig = rx(QStringLiteral("[0-7]"));
@@ -1074,7 +1080,8 @@ void QuorixSettings::linking()
     const QRegExp language = rx(QStringLiteral("(English|Portuguese)"));
     const QRegExp commandBarSize = rx(QStringLiteral("(normal|small)"));
 
-    const struct {
+    const struct
+    {
         Key key;
         const QString &name;
         const QRegExp *rule;
@@ -1303,13 +1310,23 @@ const QMap<int, QuorixSettings::Applier> &QuorixSettings::importTable()
             }
             s.setFreqAlert(alert.value());
         };
-        t[KeySessionPoints] = [](QuorixSettings &s, const QString &v) { s.setSessionPoints(v.toLower() == QLatin1String("max")); };
+        t[KeySessionPoints] = [](QuorixSettings &s, const QString &v) {
+            s.setSessionPoints(v.toLower() == QLatin1String("max"));
+        };
         t[KeyPerformanceMaxPoints] = [](QuorixSettings &s, const QString &v) { s.setMaxPoints(v.toFloat()); };
         t[KeyParticipationPoints] = [](QuorixSettings &s, const QString &v) { s.setParticipationScore(v.toFloat()); };
-        t[KeyPerformanceAnyChoice] = [](QuorixSettings &s, const QString &v) { s.setPerformanceParticipation(v.toFloat()); };
-        t[KeyPerformanceCorrectChoice] = [](QuorixSettings &s, const QString &v) { s.setPerformanceScore(v.toFloat()); };
-        t[KeyResultsMC] = [](QuorixSettings &s, const QString &v) { s.setChartColor(v.toLower() == QLatin1String("color")); };
-        t[KeyParticipationRequirement] = [](QuorixSettings &s, const QString &v) { s.setParticipationRequirement(v.toUInt()); };
+        t[KeyPerformanceAnyChoice] = [](QuorixSettings &s, const QString &v) {
+            s.setPerformanceParticipation(v.toFloat());
+        };
+        t[KeyPerformanceCorrectChoice] = [](QuorixSettings &s, const QString &v) {
+            s.setPerformanceScore(v.toFloat());
+        };
+        t[KeyResultsMC] = [](QuorixSettings &s, const QString &v) {
+            s.setChartColor(v.toLower() == QLatin1String("color"));
+        };
+        t[KeyParticipationRequirement] = [](QuorixSettings &s, const QString &v) {
+            s.setParticipationRequirement(v.toUInt());
+        };
         t[KeyBaseMc] = [](QuorixSettings &s, const QString &v) {
             const QString l = v.toLower();
             s.setMcBaseDisplay(l == QLatin1String("num") ? 0u : l == QLatin1String("perc") ? 1u : 2u);
@@ -1331,7 +1348,9 @@ const QMap<int, QuorixSettings::Applier> &QuorixSettings::importTable()
         t[KeyWebCode] = [](QuorixSettings &s, const QString &v) { s.store(KeyWebCode, v, v); };
         t[KeyLanguage] = [](QuorixSettings &s, const QString &v) { s.store(KeyLanguage, v, v); };
         t[KeyCourseId] = [](QuorixSettings &s, const QString &v) { s.store(KeyCourseId, v, v); };
-        t[KeyResultsNum] = [](QuorixSettings &s, const QString &v) { s.setChartType(v.toLower() == QLatin1String("categorized")); };
+        t[KeyResultsNum] = [](QuorixSettings &s, const QString &v) {
+            s.setChartType(v.toLower() == QLatin1String("categorized"));
+        };
         t[KeyNumSig] = [](QuorixSettings &s, const QString &v) { s.setNumericPrecision(unsigned(v.toInt() + 1)); };
         t[KeyNumBins] = [](QuorixSettings &s, const QString &v) {
             const int n = v.toInt();
@@ -1342,31 +1361,59 @@ const QMap<int, QuorixSettings::Applier> &QuorixSettings::importTable()
             const int n = v.toInt();
             s.setAlphaPrecision(n >= 0 && n <= 15 ? unsigned(n + 1) : 8u);
         };
-        t[KeyShowStandardDeviation] = [](QuorixSettings &s, const QString &v) { s.setShowMeanAndStd(v.toLower() == kTrueText); };
-        t[KeyShowLanguageSelection] = [](QuorixSettings &s, const QString &v) { s.setShowLanguageSelection(v.toLower() == kTrueText); };
-        t[KeyPreventAppNap] = [](QuorixSettings &s, const QString &v) { s.setPreventAppNap(v.toLower() == kTrueText, false); };
-        t[KeyOnlyRegistered] = [](QuorixSettings &s, const QString &v) { s.setLMSOnlyRegistered(v.toLower() == kTrueText); };
-        t[KeyIgnoreRegSslError] = [](QuorixSettings &s, const QString &v) { s.setIgnoreRegSslError(v.toLower() == kTrueText); };
-        t[KeyLongAnswerPolling] = [](QuorixSettings &s, const QString &v) { s.setLongAnswerPolling(v.toLower() == kTrueText); };
-        t[KeyShowRegisteredRemoteOnly] = [](QuorixSettings &s, const QString &v) { s.setChartShowRegisteredRemoteOnly(v.toLower() == kTrueText); };
+        t[KeyShowStandardDeviation] = [](QuorixSettings &s, const QString &v) {
+            s.setShowMeanAndStd(v.toLower() == kTrueText);
+        };
+        t[KeyShowLanguageSelection] = [](QuorixSettings &s, const QString &v) {
+            s.setShowLanguageSelection(v.toLower() == kTrueText);
+        };
+        t[KeyPreventAppNap] = [](QuorixSettings &s, const QString &v) {
+            s.setPreventAppNap(v.toLower() == kTrueText, false);
+        };
+        t[KeyOnlyRegistered] = [](QuorixSettings &s, const QString &v) {
+            s.setLMSOnlyRegistered(v.toLower() == kTrueText);
+        };
+        t[KeyIgnoreRegSslError] = [](QuorixSettings &s, const QString &v) {
+            s.setIgnoreRegSslError(v.toLower() == kTrueText);
+        };
+        t[KeyLongAnswerPolling] = [](QuorixSettings &s, const QString &v) {
+            s.setLongAnswerPolling(v.toLower() == kTrueText);
+        };
+        t[KeyShowRegisteredRemoteOnly] = [](QuorixSettings &s, const QString &v) {
+            s.setChartShowRegisteredRemoteOnly(v.toLower() == kTrueText);
+        };
         t[KeyResultsNumSort] = [](QuorixSettings &s, const QString &v) {
             s.setNumSort(v == QLatin1String("SortInNumeric") ? 1u : 0u);
         };
-        t[KeyUploadZeroAsZero] = [](QuorixSettings &s, const QString &v) { s.setUploadZeroAsZero(v.toLower() == kTrueText); };
-        t[KeyUploadAbsentAsZero] = [](QuorixSettings &s, const QString &v) { s.setUploadAbsentAsZero(v.toLower() == kTrueText); };
-        t[KeySkipNationalSync] = [](QuorixSettings &s, const QString &v) { s.setSkipNationalRegistrationSync(v.toLower() == kTrueText); };
+        t[KeyUploadZeroAsZero] = [](QuorixSettings &s, const QString &v) {
+            s.setUploadZeroAsZero(v.toLower() == kTrueText);
+        };
+        t[KeyUploadAbsentAsZero] = [](QuorixSettings &s, const QString &v) {
+            s.setUploadAbsentAsZero(v.toLower() == kTrueText);
+        };
+        t[KeySkipNationalSync] = [](QuorixSettings &s, const QString &v) {
+            s.setSkipNationalRegistrationSync(v.toLower() == kTrueText);
+        };
         t[KeyLMSAdminWizardIndex] = [](QuorixSettings &s, const QString &v) { s.setLMSAdminWizardIndex(v.toUInt()); };
         t[KeyClassRegistrationDetails] = [](QuorixSettings &s, const QString &v) {
             const QString l = v.toLower();
             s.setLMSRegFlags(l == QLatin1String("name") ? 1 : l == QLatin1String("id") ? 2 : 3);
         };
         t[KeyClassRegistrationSeconds] = [](QuorixSettings &s, const QString &v) { s.setLMSRegSeconds(v.toInt()); };
-        t[KeyClassRegistrationStudents] = [](QuorixSettings &s, const QString &v) { s.setLMSRegStudentsDrop(v.toLower() != QLatin1String("hold")); };
-        t[KeyCommandBarSize] = [](QuorixSettings &s, const QString &v) { s.setToolBarSize(v.toLower() != QLatin1String("small")); };
+        t[KeyClassRegistrationStudents] = [](QuorixSettings &s, const QString &v) {
+            s.setLMSRegStudentsDrop(v.toLower() != QLatin1String("hold"));
+        };
+        t[KeyCommandBarSize] = [](QuorixSettings &s, const QString &v) {
+            s.setToolBarSize(v.toLower() != QLatin1String("small"));
+        };
         t[KeyCMS] = [](QuorixSettings &, const QString &) {};
         t[KeySelfPacedProgressAlertShow] = [](QuorixSettings &, const QString &) {};
-        t[KeyBaseFirmwareVersion] = [](QuorixSettings &, const QString &) { qCDebug(qxCategory) << "Setting 2.0 not in enum"; };
-        t[KeyCheckNetworkInPolling] = [](QuorixSettings &, const QString &) { qCDebug(qxCategory) << "Setting 2.0 not in enum"; };
+        t[KeyBaseFirmwareVersion] = [](QuorixSettings &, const QString &) {
+            qCDebug(qxCategory) << "Setting 2.0 not in enum";
+        };
+        t[KeyCheckNetworkInPolling] = [](QuorixSettings &, const QString &) {
+            qCDebug(qxCategory) << "Setting 2.0 not in enum";
+        };
         return t;
     }();
     return table;

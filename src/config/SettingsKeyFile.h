@@ -14,7 +14,8 @@ public:
     // Files holding secrets are kept to these bits; any of the others is reset.
     static constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     static constexpr QFileDevice::Permissions OthersAndGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                               | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
     explicit SettingsKeyFile(QString path = defaultPath());
 

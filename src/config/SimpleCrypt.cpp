@@ -30,8 +30,8 @@ bool uncompressPayload(const QByteArray &data, QByteArray &out)
     if (data.size() < SizePrefix)
         return false;
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
-    const quint32 expected = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16)
-        | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+    const quint32 expected =
+        (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
     if (data.size() == SizePrefix)
         return expected == 0; // qCompress of nothing may be just the prefix
 

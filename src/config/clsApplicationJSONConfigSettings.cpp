@@ -18,21 +18,34 @@ const QString clsApplicationJSONConfigSettings::JSON_CONFIG_FILENAME = QStringLi
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_API_SERVER = QStringLiteral("targetApiServer");
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_API_URL = QStringLiteral("targetApiUrl");
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_GATEWAY_URL = QStringLiteral("targetGatewayUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_REMOTE_SERVICE_URL = QStringLiteral("targetRemoteServiceUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_COURSE_SERVICE_URL = QStringLiteral("targetCourseServiceUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_AUTHPROXY_URL = QStringLiteral("targetAuthproxyUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_PYTHON_ACTIVITY_URL = QStringLiteral("targetPythonActivityUrl");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_REMOTE_SERVICE_URL =
+    QStringLiteral("targetRemoteServiceUrl");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_COURSE_SERVICE_URL =
+    QStringLiteral("targetCourseServiceUrl");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_AUTHPROXY_URL =
+    QStringLiteral("targetAuthproxyUrl");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_PYTHON_ACTIVITY_URL =
+    QStringLiteral("targetPythonActivityUrl");
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_WEB_SERVER = QStringLiteral("targetWebServer");
 const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_WEB_URL = QStringLiteral("targetWebUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_WORDCLOUD_URL = QStringLiteral("targetWordcloudUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_EVENT_LOG_URL = QStringLiteral("targetEventLogUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_EVENT_AMPLITUDE_URL = QStringLiteral("targetEventAmplitudeUrl");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_USE_PRE_ACCOUNT_REVAMP_URLS = QStringLiteral("usePreAccountRevampUrls");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_DOMAIN = QStringLiteral("targetLiveChannelDomain");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_PORT = QStringLiteral("targetLiveChannelPort");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_TLS = QStringLiteral("targetLiveChannelTls");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_CONNECT_ADDRESS = QStringLiteral("targetLiveChannelConnectAddress");
-const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE = QStringLiteral("targetTrustedCaFile");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_WORDCLOUD_URL =
+    QStringLiteral("targetWordcloudUrl");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_EVENT_LOG_URL =
+    QStringLiteral("targetEventLogUrl");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_EVENT_AMPLITUDE_URL =
+    QStringLiteral("targetEventAmplitudeUrl");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_USE_PRE_ACCOUNT_REVAMP_URLS =
+    QStringLiteral("usePreAccountRevampUrls");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_DOMAIN =
+    QStringLiteral("targetLiveChannelDomain");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_PORT =
+    QStringLiteral("targetLiveChannelPort");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_TLS =
+    QStringLiteral("targetLiveChannelTls");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_LIVE_CHANNEL_CONNECT_ADDRESS =
+    QStringLiteral("targetLiveChannelConnectAddress");
+const QString clsApplicationJSONConfigSettings::JSON_CONFIGKEY_TARGET_TRUSTED_CA_FILE =
+    QStringLiteral("targetTrustedCaFile");
 
 namespace {
 
@@ -40,17 +53,15 @@ using Env = clsVellServerEnvironment;
 
 constexpr int kLocalSelection = 0;
 
-struct EnvironmentName {
+struct EnvironmentName
+{
     QLatin1String name;
     int value;
 };
 
 const EnvironmentName kEnvironmentNames[] = {
-    {QLatin1String("localhost"), 0},
-    {QLatin1String("qa"), 1},
-    {QLatin1String("dev"), 2},
-    {QLatin1String("beta"), 3},
-    {QLatin1String("prod"), 4},
+    {QLatin1String("localhost"), 0}, {QLatin1String("qa"), 1},   {QLatin1String("dev"), 2},
+    {QLatin1String("beta"), 3},      {QLatin1String("prod"), 4},
 };
 
 constexpr int kDevelopmentSelection = 2;
@@ -165,7 +176,8 @@ void clsApplicationJSONConfigSettings::applyServerSelections(const QJsonObject &
 
 void clsApplicationJSONConfigSettings::applyServiceUrls(const QJsonObject &settings)
 {
-    struct UrlSetting {
+    struct UrlSetting
+    {
         const QString &key;
         QString &target;
         const char *label;
@@ -217,7 +229,8 @@ void clsApplicationJSONConfigSettings::applyLocalLiveChannel(const QJsonObject &
 {
     using Values = clsLiveChannelSettings::Values;
     // JSON key, the deployment key whose form it must have, and where it goes.
-    struct LiveSetting {
+    struct LiveSetting
+    {
         const QString &jsonKey;
         const QString &formKey;
         void (*take)(Values &values, const QString &value);
@@ -271,7 +284,8 @@ void clsApplicationJSONConfigSettings::applyLocalLiveChannel(const QJsonObject &
             tls.addCaCertificates(roots);
             QSslConfiguration::setDefaultConfiguration(tls);
             values.caFile = path;
-            qCDebug(qxCategory) << "applyTestConfigSettings trusted CA file:" << path << "certificates:" << roots.size();
+            qCDebug(qxCategory) << "applyTestConfigSettings trusted CA file:" << path
+                                << "certificates:" << roots.size();
         }
     }
     clsLiveChannelSettings::setValues(values);

@@ -41,7 +41,8 @@ bool matches(const char *pattern, const QString &value)
 bool isHostName(const QString &value)
 {
     return value.size() <= 253
-        && matches("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$", value);
+           && matches("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$",
+                      value);
 }
 
 bool isPort(const QString &value)
@@ -118,11 +119,11 @@ bool clsDeploymentSettings::load(const QString &filePath)
         return false;
     }
     QHash<QString, QString> read;
-    for (const QString &key : {KEY_AUTH_APIKEY, KEY_WORDCLOUD_APIKEY, KEY_UPDATE_APIKEY, KEY_DESKTOP_CLIENT_ID,
-                               KEY_CLICKER_UPLOAD_TOKEN,
-                               KEY_ROLLOUT_KEY_QA, KEY_ROLLOUT_KEY_DEV, KEY_ROLLOUT_KEY_BETA, KEY_ROLLOUT_KEY_PROD,
-                               KEY_FLAG_SERVICE_URL, KEY_EXTRA_SERIAL_PORT, clsLiveChannelSettings::KEY_DOMAIN, clsLiveChannelSettings::KEY_PORT,
-                               clsLiveChannelSettings::KEY_TLS, clsLiveChannelSettings::KEY_CONNECT_ADDRESS}) {
+    for (const QString &key :
+         {KEY_AUTH_APIKEY, KEY_WORDCLOUD_APIKEY, KEY_UPDATE_APIKEY, KEY_DESKTOP_CLIENT_ID, KEY_CLICKER_UPLOAD_TOKEN,
+          KEY_ROLLOUT_KEY_QA, KEY_ROLLOUT_KEY_DEV, KEY_ROLLOUT_KEY_BETA, KEY_ROLLOUT_KEY_PROD, KEY_FLAG_SERVICE_URL,
+          KEY_EXTRA_SERIAL_PORT, clsLiveChannelSettings::KEY_DOMAIN, clsLiveChannelSettings::KEY_PORT,
+          clsLiveChannelSettings::KEY_TLS, clsLiveChannelSettings::KEY_CONNECT_ADDRESS}) {
         if (!file.contains(key))
             continue;
         const QString value = file.value(key).toString();

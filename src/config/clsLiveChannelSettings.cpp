@@ -69,7 +69,9 @@ void clsLiveChannelSettings::loadFromDeployment()
         QMutexLocker lock(&g_mutex);
         g_deploymentTlsOff = tlsOff;
     }
-    qCInfo(qxCategory).noquote() << "live channel: domain" << (loaded.domain.isEmpty() ? QStringLiteral("(none)") : loaded.domain)
-                                 << "port" << loaded.port << "tls" << loaded.tls << "connect address"
-                                 << (loaded.connectAddress.isEmpty() ? QStringLiteral("(resolved)") : loaded.connectAddress);
+    qCInfo(qxCategory).noquote() << "live channel: domain"
+                                 << (loaded.domain.isEmpty() ? QStringLiteral("(none)") : loaded.domain) << "port"
+                                 << loaded.port << "tls" << loaded.tls << "connect address"
+                                 << (loaded.connectAddress.isEmpty() ? QStringLiteral("(resolved)")
+                                                                     : loaded.connectAddress);
 }

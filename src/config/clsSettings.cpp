@@ -60,20 +60,23 @@ QString clsSettings::DESKTOPTIMER_RUNSTATE = QStringLiteral("DesktopTimer/RunSta
 QString clsSettings::DESKTOPTIMER_PAUSESTATE = QStringLiteral("DesktopTimer/PauseState/:userid:");
 QString clsSettings::DESKTOPTIMER_EXPANDSTATE = QStringLiteral("DesktopTimer/ExpandState/:userid:");
 QString clsSettings::DESKTOPTIMER_SOUND_SETTING_STATE = QStringLiteral("DesktopTimer/SoundSettingState/:userid:");
-QString clsSettings::DESKTOPTIMER_ORIGINAL_TIMER_START_VALUE = QStringLiteral("DesktopTimer/OriginalTimerStartValue/:userid:");
-QString clsSettings::DESKTOPTIMER_CURRENT_TIMER_START_VALUE = QStringLiteral("DesktopTimer/CurrentTimerStartValue/:userid:");
+QString clsSettings::DESKTOPTIMER_ORIGINAL_TIMER_START_VALUE =
+    QStringLiteral("DesktopTimer/OriginalTimerStartValue/:userid:");
+QString clsSettings::DESKTOPTIMER_CURRENT_TIMER_START_VALUE =
+    QStringLiteral("DesktopTimer/CurrentTimerStartValue/:userid:");
 QString clsSettings::DESKTOPTIMER_START_TIMESTAMP = QStringLiteral("DesktopTimer/StartTimeStamp/:userid:");
 QString clsSettings::DESKTOPTIMER_TOTAL_PAUSED_DURATION = QStringLiteral("DesktopTimer/TotalPausedDuration/:userid:");
-QString clsSettings::DESKTOPTIMER_REMAININGTIME_WHEN_PAUSED = QStringLiteral("DesktopTimer/RemainingTimeWhenPaused/:userid:");
-QString clsSettings::DESKTOPTIMER_CIRCULAR_LOADER_PROGRESS_WHEN_PAUSED = QStringLiteral("DesktopTimer/CircularLoaderProgressWhenPaused/:userid:");
+QString clsSettings::DESKTOPTIMER_REMAININGTIME_WHEN_PAUSED =
+    QStringLiteral("DesktopTimer/RemainingTimeWhenPaused/:userid:");
+QString clsSettings::DESKTOPTIMER_CIRCULAR_LOADER_PROGRESS_WHEN_PAUSED =
+    QStringLiteral("DesktopTimer/CircularLoaderProgressWhenPaused/:userid:");
 
 clsSettings::clsSettings(QString name, QWidget *parent)
     : QWidget(parent)
     , m_name(std::move(name))
     , m_crypt(nullptr)
 {
-    m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                               QCoreApplication::organizationName(),
+    m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
                                QCoreApplication::applicationName(), this);
     makeOwnerOnly(m_settings->fileName());
 

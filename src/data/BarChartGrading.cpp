@@ -121,9 +121,9 @@ BarChartGrading::Tally BarChartGrading::tallyRows(OtherRule rule, const QString 
         case OtherRule::UnlessLabelled:
             return !m_rows.hasLabelBesides(d, d->getLabel(), exactForClick ? Qt::CaseSensitive : Qt::CaseInsensitive);
         case OtherRule::UnlessKeyLabelled:
-            return !m_rows.hasLabelBesides(d, keyLabel,
-                                           isAnswerMatchExact() ? Qt::CaseSensitive : Qt::CaseInsensitive);
-        case OtherRule::CountAlways: break;
+            return !m_rows.hasLabelBesides(d, keyLabel, isAnswerMatchExact() ? Qt::CaseSensitive : Qt::CaseInsensitive);
+        case OtherRule::CountAlways:
+            break;
         }
         return true;
     };
@@ -139,7 +139,8 @@ BarChartGrading::Tally BarChartGrading::tallyRows(OtherRule rule, const QString 
                 --tally.totalBars;
                 continue;
             }
-            qCWarning(qxCategory) << "tallyHorizontalBars" << "undefined other marked correct";
+            qCWarning(qxCategory) << "tallyHorizontalBars"
+                                  << "undefined other marked correct";
         }
         if (!data->isCorrect() || (data->isOther() && !otherCounts(data)))
             continue;
@@ -153,7 +154,8 @@ BarChartGrading::Tally BarChartGrading::tallyRows(OtherRule rule, const QString 
 bool BarChartGrading::clickVertical(clsVellBarData *data)
 {
     if (!data) {
-        qCCritical(qxCategory) << "handleBarClick" << "null data";
+        qCCritical(qxCategory) << "handleBarClick"
+                               << "null data";
         return false;
     }
     const Settings settings = m_rows.gradingSettings();
@@ -177,7 +179,8 @@ bool BarChartGrading::clickVertical(clsVellBarData *data)
         change.isTriggerCorrectList << !wasCorrect;
     }
     if (settings.anonymous) {
-        qCWarning(qxCategory) << "handleBarClick" << "ignoring click, anon";
+        qCWarning(qxCategory) << "handleBarClick"
+                              << "ignoring click, anon";
         return false;
     }
 
@@ -244,7 +247,8 @@ bool BarChartGrading::toggleClickedRow(clsVellBarData *barData, Change &change)
         barData->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
         if (barData->isOther()) {
             if (!barData->m_isQuiz) {
-                qCDebug(qxCategory) << "handleHBarClick" << "blanking other as it is marked incorrect";
+                qCDebug(qxCategory) << "handleHBarClick"
+                                    << "blanking other as it is marked incorrect";
                 barData->m_label.clear();
             } else if (barData->m_count > 0) {
                 barData->m_isOther = false;
@@ -314,7 +318,8 @@ void BarChartGrading::moveInstructorAnswerOutOfTriggers(bool isQuiz, Change &c)
     const qsizetype index = key.isEmpty() ? -1 : c.triggerAnswerList.indexOf(key);
     if (index < 0)
         return;
-    qCDebug(qxCategory) << "handleHBarClick" << "Remove stuAnswerIdx, getOtherBarData()->getLabel()=" << key;
+    qCDebug(qxCategory) << "handleHBarClick"
+                        << "Remove stuAnswerIdx, getOtherBarData()->getLabel()=" << key;
     c.isOtherCorrect = c.isTriggerCorrectList.value(index);
     c.otherAnswer = m_answerKey;
     c.triggerAnswerList.removeAt(index);
@@ -326,7 +331,8 @@ void BarChartGrading::moveInstructorAnswerOutOfTriggers(bool isQuiz, Change &c)
 bool BarChartGrading::clickRow(clsVellBarData *data, bool isFromUser)
 {
     if (!data) {
-        qCCritical(qxCategory) << "handleHBarClick" << "null data";
+        qCCritical(qxCategory) << "handleHBarClick"
+                               << "null data";
         return false;
     }
     if (isFromUser && handleUserClickOnAnswerKey(data))
@@ -336,7 +342,8 @@ bool BarChartGrading::clickRow(clsVellBarData *data, bool isFromUser)
     qCDebug(qxCategory) << "handleHBarClick" << data->getLabel() << "correct" << wasCorrect << "isFromUser"
                         << isFromUser;
     if (settings.anonymous) {
-        qCWarning(qxCategory) << "handleHBarClick" << "ignoring click, anon";
+        qCWarning(qxCategory) << "handleHBarClick"
+                              << "ignoring click, anon";
         return false;
     }
     if (settings.questionType == clsQuestionTypes::POLL_QUESTION_MA) {
@@ -389,7 +396,8 @@ void BarChartGrading::handleMAHBarClick(clsVellBarData *data)
 void BarChartGrading::togglePreferred(clsVellBarData *data)
 {
     if (!data) {
-        qCCritical(qxCategory) << "handleHBarTogglePreferred" << "unexpected null";
+        qCCritical(qxCategory) << "handleHBarTogglePreferred"
+                               << "unexpected null";
         return;
     }
     switch (data->getPreferred()) {
@@ -407,9 +415,11 @@ void BarChartGrading::togglePreferred(clsVellBarData *data)
         break;
     }
     case clsVellBarData::PREFERRED_YES:
-        qCWarning(qxCategory) << "handleHBarTogglePreferred" << "cannot unselect preferred";
+        qCWarning(qxCategory) << "handleHBarTogglePreferred"
+                              << "cannot unselect preferred";
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -447,18 +457,23 @@ clsVellBarData *BarChartGrading::getOtherBarData() const
             if (records[i] && records[i]->isOther())
                 return records[i];
         }
-        qCCritical(qxCategory) << "getOtherBarData" << "no other bar found";
+        qCCritical(qxCategory) << "getOtherBarData"
+                               << "no other bar found";
         return nullptr;
     }
     case Layout::Vertical:
-        qCWarning(qxCategory) << "getOtherBarData" << "no other bar for vertical";
+        qCWarning(qxCategory) << "getOtherBarData"
+                              << "no other bar for vertical";
         return nullptr;
     case Layout::HorizontalNoTopLabel:
-        qCWarning(qxCategory) << "getOtherBarData" << "no other bar for horizontal without top label";
+        qCWarning(qxCategory) << "getOtherBarData"
+                              << "no other bar for horizontal without top label";
         return nullptr;
-    case Layout::Unknown: break;
+    case Layout::Unknown:
+        break;
     }
-    qCCritical(qxCategory) << "getOtherBarData" << "unexpected display";
+    qCCritical(qxCategory) << "getOtherBarData"
+                           << "unexpected display";
     return nullptr;
 }
 
@@ -467,7 +482,7 @@ bool BarChartGrading::isAnswerMatchExact() const
 {
     const Settings settings = m_rows.gradingSettings();
     return settings.questionType == clsQuestionTypes::POLL_QUESTION_STEM
-        || (settings.questionType == clsQuestionTypes::POLL_QUESTION_SA && settings.shortAnswerCaseSensitive);
+           || (settings.questionType == clsQuestionTypes::POLL_QUESTION_SA && settings.shortAnswerCaseSensitive);
 }
 
 clsVellBarData *BarChartGrading::matchStudentBar(const QString &answer) const
@@ -496,33 +511,40 @@ clsVellBarData *BarChartGrading::findQuizAnswerKeyData(const QString &answerKey)
 
 void BarChartGrading::removeOldAnswerKeyForQuiz(const QString &oldAnswerKey)
 {
-    qCDebug(qxCategory) << "removeOldAnswerKeyForQuiz" << "oldAnswerKey: " << oldAnswerKey;
+    qCDebug(qxCategory) << "removeOldAnswerKeyForQuiz"
+                        << "oldAnswerKey: " << oldAnswerKey;
     clsVellBarData *data = oldAnswerKey.isEmpty() ? nullptr : findQuizAnswerKeyData(oldAnswerKey);
     if (data && data->isCorrect()) {
         if (isShown(data))
             clickRow(data, false);
         else
-            qCDebug(qxCategory) << "removeOldAnswerKeyForQuiz" << " Unexpected NULL bar";
+            qCDebug(qxCategory) << "removeOldAnswerKeyForQuiz"
+                                << " Unexpected NULL bar";
     }
 }
 
 bool BarChartGrading::addNewAnswerKeyForQuiz(const QString &newAnswerKey)
 {
-    qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "newAnswerKey: " << newAnswerKey;
+    qCDebug(qxCategory) << "addNewAnswerKeyForQuiz"
+                        << "newAnswerKey: " << newAnswerKey;
     if (newAnswerKey.isEmpty()) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "Not adding empty answer key";
+        qCDebug(qxCategory) << "addNewAnswerKeyForQuiz"
+                            << "Not adding empty answer key";
         return false;
     }
     m_answerKey = newAnswerKey;
     if (m_rows.hasBarAnyCase(newAnswerKey)) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "Found existing bar which has answer: " << newAnswerKey;
+        qCDebug(qxCategory) << "addNewAnswerKeyForQuiz"
+                            << "Found existing bar which has answer: " << newAnswerKey;
         clsVellBarData *data = m_rows.getBarDataAnyCase(newAnswerKey);
         if (!data) {
-            qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << " Unexpected NULL barData";
+            qCDebug(qxCategory) << "addNewAnswerKeyForQuiz"
+                                << " Unexpected NULL barData";
             return false;
         }
         if (!isShown(data)) {
-            qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << " Unexpected NULL bar";
+            qCDebug(qxCategory) << "addNewAnswerKeyForQuiz"
+                                << " Unexpected NULL bar";
             return false;
         }
         data->m_isOther = true;
@@ -540,7 +562,8 @@ bool BarChartGrading::addNewAnswerKeyForQuiz(const QString &newAnswerKey)
         }
         return true;
     }
-    qCDebug(qxCategory) << "addNewAnswerKeyForQuiz" << "No existing bar with answer: " << newAnswerKey;
+    qCDebug(qxCategory) << "addNewAnswerKeyForQuiz"
+                        << "No existing bar with answer: " << newAnswerKey;
     auto *data = new clsVellBarData(true);
     data->m_isQuiz = true;
     data->m_label = newAnswerKey;
@@ -556,7 +579,8 @@ bool BarChartGrading::addNewAnswerKeyForQuiz(const QString &newAnswerKey)
     if (isShown(data))
         clickRow(data, false);
     else
-        qCDebug(qxCategory) << "handleHBarClick" << "Unexpected NULL horizontalBar";
+        qCDebug(qxCategory) << "handleHBarClick"
+                            << "Unexpected NULL horizontalBar";
     return true;
 }
 
@@ -564,12 +588,14 @@ void BarChartGrading::removeOldAnswerKeyForPoll(const QString &oldAnswerKey)
 {
     qCDebug(qxCategory) << "removeOldAnswerKeyForPoll" << oldAnswerKey;
     if (oldAnswerKey.isEmpty()) {
-        qCDebug(qxCategory) << "removeOldAnswerKeyForPoll" << "Old answerkey is empty. Nothing to do.";
+        qCDebug(qxCategory) << "removeOldAnswerKeyForPoll"
+                            << "Old answerkey is empty. Nothing to do.";
         return;
     }
     clsVellBarData *other = getOtherBarData();
     if (!other) {
-        qCDebug(qxCategory) << "removeOldAnswerKeyForPoll" << " Unexpected NULL";
+        qCDebug(qxCategory) << "removeOldAnswerKeyForPoll"
+                            << " Unexpected NULL";
         return;
     }
     m_oldAnswerKey = other->getLabel();
@@ -580,14 +606,17 @@ void BarChartGrading::removeOldAnswerKeyForPoll(const QString &oldAnswerKey)
 
 void BarChartGrading::addNewAnswerKeyForPoll(const QString &newAnswerKey, const QString &oldAnswerKey)
 {
-    qCDebug(qxCategory) << "addNewAnswerKeyForPoll" << "newAnswerKey: " << newAnswerKey;
+    qCDebug(qxCategory) << "addNewAnswerKeyForPoll"
+                        << "newAnswerKey: " << newAnswerKey;
     if (newAnswerKey.isEmpty()) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForPoll" << "Deleting answer key as new answer key is empty";
+        qCDebug(qxCategory) << "addNewAnswerKeyForPoll"
+                            << "Deleting answer key as new answer key is empty";
         return;
     }
     clsVellBarData *other = getOtherBarData();
     if (!other) {
-        qCDebug(qxCategory) << "addNewAnswerKeyForPoll" << " Unexpected NULL";
+        qCDebug(qxCategory) << "addNewAnswerKeyForPoll"
+                            << " Unexpected NULL";
         return;
     }
     m_answerKey = newAnswerKey;
@@ -600,7 +629,8 @@ bool BarChartGrading::deletePollKey()
 {
     clsVellBarData *other = getOtherBarData();
     if (!other) {
-        qCDebug(qxCategory) << "handleDeleteCorrectAnswerClickedOnPollResults" << " Unexpected NULL";
+        qCDebug(qxCategory) << "handleDeleteCorrectAnswerClickedOnPollResults"
+                            << " Unexpected NULL";
         return false;
     }
     m_oldAnswerKey = other->getLabel();
@@ -612,15 +642,18 @@ bool BarChartGrading::deletePollKey()
 bool BarChartGrading::isPollKeyRecord(const clsVellBarData *data)
 {
     if (!data) {
-        qCWarning(qxCategory) << "isPollAnswerKeyBar" << "null data";
+        qCWarning(qxCategory) << "isPollAnswerKeyBar"
+                              << "null data";
         return false;
     }
     if (!data->isOther()) {
-        qCWarning(qxCategory) << "isPollAnswerKeyBar" << "it is not other";
+        qCWarning(qxCategory) << "isPollAnswerKeyBar"
+                              << "it is not other";
         return false;
     }
     if (data->m_isQuiz) {
-        qCWarning(qxCategory) << "isPollAnswerKeyBar" << "it is not poll";
+        qCWarning(qxCategory) << "isPollAnswerKeyBar"
+                              << "it is not poll";
         return false;
     }
     return true;
@@ -629,7 +662,8 @@ bool BarChartGrading::isPollKeyRecord(const clsVellBarData *data)
 // The key was removed: its row and the student answer it named stop being correct.
 void BarChartGrading::blankAnswerKeyRow(clsVellBarData *other, const QString &studentAnswer)
 {
-    qCDebug(qxCategory) << "blankAnswerKeyRow" << "blanking other as it is marked incorrect";
+    qCDebug(qxCategory) << "blankAnswerKeyRow"
+                        << "blanking other as it is marked incorrect";
     other->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
     if (clsVellBarData *student = matchStudentBar(studentAnswer))
         student->setSelection(clsVellBarData::SELECTION_INCORRECT, clsVellBarData::PREFERRED_NA);
@@ -679,7 +713,8 @@ bool BarChartGrading::regradeBeforeSave(clsVellBarData *other, bool isDelete)
                         << other->isCorrect();
     const Settings settings = m_rows.gradingSettings();
     if (settings.anonymous) {
-        qCWarning(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq" << "ignoring click, anon";
+        qCWarning(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq"
+                              << "ignoring click, anon";
         return false;
     }
 
@@ -715,8 +750,8 @@ bool BarChartGrading::regradeBeforeSave(clsVellBarData *other, bool isDelete)
                     c.isTriggerCorrectList << true;
                     emit deletedKeyResendDue();
                 } else {
-                    qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq" << "single correct"
-                                        << d->getLabel();
+                    qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq"
+                                        << "single correct" << d->getLabel();
                 }
                 d->setPreferred(clsVellBarData::PREFERRED_NA);
             } else if (tally.preferredIndex < 0 && isYes) {
@@ -739,7 +774,8 @@ bool BarChartGrading::settleAfterSave(clsVellBarData *other, int status)
     if (status == kSaveConfirmedStatus)
         return true;
     if (m_rows.gradingSettings().anonymous) {
-        qCWarning(qxCategory) << "handleHBarClickForPollAnswerKeyAfterApiReqConfirmed" << "ignoring click, anon";
+        qCWarning(qxCategory) << "handleHBarClickForPollAnswerKeyAfterApiReqConfirmed"
+                              << "ignoring click, anon";
         return false;
     }
 

@@ -29,24 +29,28 @@ clsExcludedWordMap::clsExcludedWordMap(QObject *parent)
 bool clsExcludedWordMap::parseFromJson(QByteArray data)
 {
     if (data.isEmpty()) {
-        qCCritical(qxCategory).noquote() << "parseFromJson" << "empty data";
+        qCCritical(qxCategory).noquote() << "parseFromJson"
+                                         << "empty data";
         return false;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (document.isNull()) {
-        qCCritical(qxCategory).noquote() << "parseFromJson" << "bad json data:" << error.errorString();
+        qCCritical(qxCategory).noquote() << "parseFromJson"
+                                         << "bad json data:" << error.errorString();
         return false;
     }
     const QJsonValue excludeMap = document.object().value(KEY_EXCLUDE_MAP);
     if (!excludeMap.isObject()) {
-        qCCritical(qxCategory).noquote() << "parseFromJson" << "excludeMap missing or not an object";
+        qCCritical(qxCategory).noquote() << "parseFromJson"
+                                         << "excludeMap missing or not an object";
         return false;
     }
     const QJsonValue offensive = excludeMap.toObject().value(KEY_OFFENSIVE);
     const QJsonValue common = excludeMap.toObject().value(KEY_COMMON);
     if (!offensive.isArray() || !common.isArray()) {
-        qCCritical(qxCategory).noquote() << "parseFromJson" << "OFFENSIVE or COMMON non-arrays or not defined";
+        qCCritical(qxCategory).noquote() << "parseFromJson"
+                                         << "OFFENSIVE or COMMON non-arrays or not defined";
         return false;
     }
     m_map.clear();
@@ -56,7 +60,8 @@ bool clsExcludedWordMap::parseFromJson(QByteArray data)
     };
     add(offensive.toArray(), CATEGORY_OFFENSIVE);
     add(common.toArray(), CATEGORY_COMMON);
-    qCDebug(qxCategory).noquote() << "parseFromJson" << "exclusion map parse completed, count:" << m_map.size();
+    qCDebug(qxCategory).noquote() << "parseFromJson"
+                                  << "exclusion map parse completed, count:" << m_map.size();
     return true;
 }
 

@@ -44,8 +44,7 @@ void clsPollingResults::saveAnswers(AnswerBody body, Answers answers, Answers an
     recordArrivals(m_answerBody.answerBuckets, m_secondBucketArrivalTimes);
 }
 
-void clsPollingResults::recordArrivals(const QMap<QString, QuestionAnswerBucket> &buckets,
-                                       QMap<QString, qint64> &times)
+void clsPollingResults::recordArrivals(const QMap<QString, QuestionAnswerBucket> &buckets, QMap<QString, qint64> &times)
 {
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
         if (!times.contains(it.key()))
@@ -70,8 +69,9 @@ int clsPollingResults::getTotalConfidenceRatingCount()
 
 int clsPollingResults::getTotalConfidenceRatingCountForConfidentOrVeryConfident()
 {
-    return static_cast<int>(m_confidenceRatings.value(clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_CONFIDENT, 0)
-                            + m_confidenceRatings.value(clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_VERY_CONFIDENT, 0));
+    return static_cast<int>(
+        m_confidenceRatings.value(clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_CONFIDENT, 0)
+        + m_confidenceRatings.value(clsVellSocketJsonParser::JSON_KEY_CONFIDENCE_RATING_VERY_CONFIDENT, 0));
 }
 
 qint64 clsPollingResults::getBucketArrivalTime(QString key) const
@@ -142,8 +142,7 @@ void clsPollingResults::markLocationsInArea(const clsVellTargetGradingArea *area
     }
 }
 
-void clsPollingResults::updateTargetGradeInfo(clsVellTargetGradingArea *area, clsQuestionResults *question,
-                                              bool noArea)
+void clsPollingResults::updateTargetGradeInfo(clsVellTargetGradingArea *area, clsQuestionResults *question, bool noArea)
 {
     if (!noArea) {
         if (!area) {
@@ -239,8 +238,8 @@ void clsPollingResults::syncGradeInfo(clsQuestionResults *question, QList<QStrin
                                       bool isOther, bool fourth, bool isInstructorAnswerDeleteUsingDeleteButton)
 {
     // Bar grading never carries the target-correct flag.
-    m_grade.sync(question, triggerAnswerList, isTriggerCorrectList, otherAnswer, isOtherCorrect, isOther, false,
-                 fourth, isInstructorAnswerDeleteUsingDeleteButton);
+    m_grade.sync(question, triggerAnswerList, isTriggerCorrectList, otherAnswer, isOtherCorrect, isOther, false, fourth,
+                 isInstructorAnswerDeleteUsingDeleteButton);
 }
 
 void clsPollingResults::updateBarData(clsVellBarData *bar, bool caseInsensitive)

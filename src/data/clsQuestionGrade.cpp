@@ -19,7 +19,7 @@ namespace {
 bool isBestCapableType(int type)
 {
     return type == clsQuestionTypes::POLL_QUESTION_NUMERIC || type == clsQuestionTypes::POLL_QUESTION_SA
-        || type == clsQuestionTypes::POLL_QUESTION_STEM;
+           || type == clsQuestionTypes::POLL_QUESTION_STEM;
 }
 
 // Code handed to the question record for an upload's status.
@@ -34,12 +34,12 @@ int statusCodeFor(int status, bool *known)
 
 clsQuestionGrade::clsQuestionGrade(AnswerBody *body, ConfidenceRatingSummaryBody *summary, clsPollingResults *store,
                                    QList<clsVellTargetGradingArea *> *areas)
-    : QObject(nullptr),
-      m_answerBodyPtr(body),
-      m_confidenceSummaryPtr(summary),
-      m_pollingStore(store),
-      m_targetAreasPtr(areas),
-      m_isQuiz(store ? store->m_isQuiz : false)
+    : QObject(nullptr)
+    , m_answerBodyPtr(body)
+    , m_confidenceSummaryPtr(summary)
+    , m_pollingStore(store)
+    , m_targetAreasPtr(areas)
+    , m_isQuiz(store ? store->m_isQuiz : false)
 {
     resetGradeElements();
 }
@@ -75,7 +75,8 @@ int clsQuestionGrade::startWaitingSyncsNow()
         }
     }
     if (started > 0)
-        qWarning() << "startWaitingSyncsNow" << "started" << started << "waiting grading uploads at once";
+        qWarning() << "startWaitingSyncsNow"
+                   << "started" << started << "waiting grading uploads at once";
     return started;
 }
 
@@ -101,7 +102,8 @@ void clsQuestionGrade::resetGradeElements()
 void clsQuestionGrade::updateFromQuestionData(clsQuestionResults *question)
 {
     if (!question) {
-        qCritical() << "updateFromQuestionData" << "unexpected null";
+        qCritical() << "updateFromQuestionData"
+                    << "unexpected null";
         return;
     }
     m_questionType = question->m_questionType;
@@ -110,7 +112,8 @@ void clsQuestionGrade::updateFromQuestionData(clsQuestionResults *question)
 void clsQuestionGrade::updateFromBarData(clsVellBarData *bar, int correctBars)
 {
     if (!bar) {
-        qCritical() << "updateFromBarData" << "unexpected null";
+        qCritical() << "updateFromBarData"
+                    << "unexpected null";
         return;
     }
     m_currentCorrectCount = correctBars;
@@ -190,7 +193,8 @@ void clsQuestionGrade::updateFromServerForQuizzingAfterReconnection(bool otherCo
 void clsQuestionGrade::updateToBarData(clsVellBarData *bar, bool caseInsensitive)
 {
     if (!bar) {
-        qCritical() << "updateToBarData" << "unexpected null";
+        qCritical() << "updateToBarData"
+                    << "unexpected null";
         return;
     }
 
@@ -205,8 +209,8 @@ void clsQuestionGrade::updateToBarData(clsVellBarData *bar, bool caseInsensitive
     const bool isShortAnswer = m_questionType == clsQuestionTypes::POLL_QUESTION_SA;
     const bool caseSensitive = featureFlag && !caseInsensitive && isShortAnswer;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    qDebug().noquote() << "m_correctAnswerData=" << m_correctAnswerData << ", isSaCaseSensitiveQuestion="
-                       << (caseSensitive ? "true" : "false");
+    qDebug().noquote() << "m_correctAnswerData=" << m_correctAnswerData
+                       << ", isSaCaseSensitiveQuestion=" << (caseSensitive ? "true" : "false");
 
     bool correct = m_correctAnswerData.contains(label, cs);
     if (!correct && bar->m_isQuiz)
@@ -221,7 +225,8 @@ void clsQuestionGrade::updateToBarData(clsVellBarData *bar, bool caseInsensitive
     if (correct) {
         if (featureFlag && isShortAnswer)
             qDebug() << "clsQuestionTypes::POLL_QUESTION_SA: isSaCaseSensitivityFeatureFlag="
-                     << "true" << ", isSaCaseNotSensitive=" << caseInsensitive;
+                     << "true"
+                     << ", isSaCaseNotSensitive=" << caseInsensitive;
         clsVellBarData::PREFERRED_t preferred = clsVellBarData::PREFERRED_NOT;
         if (m_bestCorrectAnswerResponse.contains(label, cs)) {
             preferred = clsVellBarData::PREFERRED_YES;
@@ -351,7 +356,8 @@ void clsQuestionGrade::sync(clsQuestionResults *question, QStringList triggerAns
                             bool targetCorrect, bool isRevert, bool isInstructorAnswerDeleteUsingDeleteButton)
 {
     if (!question) {
-        qCritical() << "sync" << "unexpected null";
+        qCritical() << "sync"
+                    << "unexpected null";
         return;
     }
     if (isOther) {
@@ -359,23 +365,25 @@ void clsQuestionGrade::sync(clsQuestionResults *question, QStringList triggerAns
         m_statusReceiverGuard = question;
     }
     if (isOther && isRevert) {
-        qDebug() << "sync" << "revert back to previous value without sending the api request for other(answer key)";
+        qDebug() << "sync"
+                 << "revert back to previous value without sending the api request for other(answer key)";
         return;
     }
-    qDebug().noquote() << "sync" << "start" << question->m_questionUuid;
+    qDebug().noquote() << "sync"
+                       << "start" << question->m_questionUuid;
 
     if (!m_syncTimer.isValid()) {
-        qDebug() << "sync" << "Started elapsed timer";
+        qDebug() << "sync"
+                 << "Started elapsed timer";
         m_syncTimer.start();
     }
 
     qint64 delay = -1;
     {
         QMutexLocker lock(&m_syncMutex);
-        auto *upload = new clsQuestionGradeSynchronizer(this, m_synchronizers.size(), question, triggerAnswerList,
-                                                        isTriggerCorrectList, otherAnswer, isOtherCorrect, isOther,
-                                                        targetCorrect, m_isQuiz,
-                                                        isInstructorAnswerDeleteUsingDeleteButton);
+        auto *upload = new clsQuestionGradeSynchronizer(
+            this, m_synchronizers.size(), question, triggerAnswerList, isTriggerCorrectList, otherAnswer,
+            isOtherCorrect, isOther, targetCorrect, m_isQuiz, isInstructorAnswerDeleteUsingDeleteButton);
         m_synchronizers.append(upload);
 
         const int count = m_synchronizers.size();
@@ -393,7 +401,8 @@ void clsQuestionGrade::sync(clsQuestionResults *question, QStringList triggerAns
     }
     // Armed outside the lock so a deferral can never re-enter it.
     if (delay >= 0) {
-        qDebug() << "sync" << "defer start by" << delay;
+        qDebug() << "sync"
+                 << "defer start by" << delay;
         armDeferral(delay);
     }
 }
@@ -419,24 +428,29 @@ void clsQuestionGrade::handleRetryNextSync()
     if (waiting > 0)
         armDeferral(m_syncFollowUpMs);
     else
-        qDebug() << "handleRetryNextSync" << "finished spate of deferrals";
+        qDebug() << "handleRetryNextSync"
+                 << "finished spate of deferrals";
 }
 
 void clsQuestionGrade::handleSyncStatus(int referenceIndex, clsQuestionGradeSynchronizer *syncObject)
 {
     int code = 5;
     if (!syncObject) {
-        qCritical() << "handleSyncStatus" << "unexpected null";
+        qCritical() << "handleSyncStatus"
+                    << "unexpected null";
     } else {
-        qDebug() << "handleSyncStatus" << "ref:" << referenceIndex << "status:" << syncObject->m_status
+        qDebug() << "handleSyncStatus"
+                 << "ref:" << referenceIndex << "status:" << syncObject->m_status
                  << "serial:" << syncObject->m_serialNumber;
         bool known = false;
         code = statusCodeFor(syncObject->m_status, &known);
         if (!known)
-            qWarning() << "handleSyncStatus" << "unexpected sync:" << syncObject->m_status;
+            qWarning() << "handleSyncStatus"
+                       << "unexpected sync:" << syncObject->m_status;
     }
     if (m_statusReceiver && m_statusReceiverGuard)
         m_statusReceiver->handleGradingApiReqConfirmed(code);
     else if (m_statusReceiver)
-        qWarning() << "handleSyncStatus" << "question gone, code not delivered:" << code;
+        qWarning() << "handleSyncStatus"
+                   << "question gone, code not delivered:" << code;
 }

@@ -127,15 +127,16 @@ QJsonObject clsQuestionGrade::summaryObject(const QStringList &bestResponse, boo
     if (m_isQuiz) {
         correctPoints = clsVellCourseSettings::g_lastQuizPointsPerQuestion;
     } else {
-        correctPoints = clsVellCourseSettings::g_lastPointsCorrectResponse + clsVellCourseSettings::g_lastPointsAnyResponse;
+        correctPoints =
+            clsVellCourseSettings::g_lastPointsCorrectResponse + clsVellCourseSettings::g_lastPointsAnyResponse;
         otherPoints = clsVellCourseSettings::g_lastPointsAnyResponse;
     }
     QJsonArray scoring;
     if (m_answerBodyPtr) {
         for (const QuestionAnswerBucket &bucket : m_answerBodyPtr->questionAnswerBuckets) {
             const bool correct = m_correctAnswerData.contains(bucket.bucketLabel, Qt::CaseInsensitive);
-            scoring.append(QJsonObject{{ANSWER_KEY, bucket.bucketLabel},
-                                       {ANSWER_SCORE, correct ? correctPoints : otherPoints}});
+            scoring.append(
+                QJsonObject{{ANSWER_KEY, bucket.bucketLabel}, {ANSWER_SCORE, correct ? correctPoints : otherPoints}});
         }
     }
     root.insert(ANSWER_SCORING, scoring);
@@ -184,9 +185,10 @@ QJsonDocument clsQuestionGrade::getGradingOnCreateResult(QString activityId, QSt
                    && (m_correctAnswerData.contains(triggerAnswer) || m_prevCorrectCount != 1)) {
             best = typeRule(triggerCorrect);
         }
-        qDebug() << "getGradingOnCreateResult" << "isSaCaseSensitivityFeatureFlag=" << isSaCaseSensitivityFeatureFlag()
-                 << ", isOther=" << isOther << ", m_currentCorrectCount=" << m_currentCorrectCount
-                 << ", m_prevCorrectCount=" << m_prevCorrectCount << ", isBest=" << best;
+        qDebug() << "getGradingOnCreateResult"
+                 << "isSaCaseSensitivityFeatureFlag=" << isSaCaseSensitivityFeatureFlag() << ", isOther=" << isOther
+                 << ", m_currentCorrectCount=" << m_currentCorrectCount << ", m_prevCorrectCount=" << m_prevCorrectCount
+                 << ", isBest=" << best;
         result.insert(clsQuestionV8::JSON_KEY_BEST, best);
     }
 
@@ -225,8 +227,9 @@ QJsonDocument clsQuestionGrade::getGradingOnUpdateResult(QString activityId, QSt
             best = false;
         else
             best = typeRule(triggerCorrect);
-        qDebug() << "getGradingOnUpdateResult" << "isSaCaseSensitivityFeatureFlag=" << isSaCaseSensitivityFeatureFlag()
-                 << ", isOther=" << isOther << ", isBest=" << best;
+        qDebug() << "getGradingOnUpdateResult"
+                 << "isSaCaseSensitivityFeatureFlag=" << isSaCaseSensitivityFeatureFlag() << ", isOther=" << isOther
+                 << ", isBest=" << best;
         result.insert(clsQuestionV8::JSON_KEY_BEST, best);
     }
 
@@ -261,8 +264,8 @@ QJsonDocument clsQuestionGrade::getGradingOnBatchUpdateResult(QString activityId
         else
             best = typeRule(correct);
         anyBest = anyBest || best;
-        qDebug().noquote() << "getGradingOnBatchUpdateResult" << "caseSensitive=" << caseSensitive
-                           << ", answer=" << answer << ", isBest=" << best;
+        qDebug().noquote() << "getGradingOnBatchUpdateResult"
+                           << "caseSensitive=" << caseSensitive << ", answer=" << answer << ", isBest=" << best;
         if (resultId.isEmpty())
             qWarning().noquote().nospace() << "answer has empty result id: " << answer;
         results.append(QJsonObject{{clsQuestionV8::JSON_KEY_RESULT_ID, resultId},
@@ -277,7 +280,8 @@ QJsonDocument clsQuestionGrade::getGradingOnBatchUpdateResult(QString activityId
             best = true;
         else if (m_questionType == clsQuestionTypes::POLL_QUESTION_SA)
             best = isOtherCorrect && !anyBest;
-        qDebug().noquote() << "getGradingOnBatchUpdateResult" << "other" << otherAnswer << ", isBest=" << best;
+        qDebug().noquote() << "getGradingOnBatchUpdateResult"
+                           << "other" << otherAnswer << ", isBest=" << best;
         results.append(QJsonObject{{clsQuestionV8::JSON_KEY_RESULT_ID, otherResultId},
                                    {clsQuestionV8::JSON_KEY_ANSWER, otherAnswer},
                                    {clsQuestionV8::JSON_KEY_CORRECT, isOtherCorrect},

@@ -28,8 +28,15 @@ struct SortEntry
     double number = 0.0;
 };
 
-enum class Order { LowerAscending, LowerDescending, CaseAwareAscending, CaseAwareDescending, NumericAscending,
-                   NumericDescending, Unsorted };
+enum class Order {
+    LowerAscending,
+    LowerDescending,
+    CaseAwareAscending,
+    CaseAwareDescending,
+    NumericAscending,
+    NumericDescending,
+    Unsorted
+};
 
 // The first differing code unit decides; letters equal but for case put
 // the upper-case unit first. A prefix comes before the longer string.
@@ -109,7 +116,7 @@ QString sortKeyFor(int sort, bool numeric, const KeySource &source)
         return QString::asprintf("%08ld", static_cast<long>(source.count)) + QString::asprintf(" %12lld", 0LL);
     case clsQuestionGrade::SORT_COUNT_ASCENDING:
         return QString::asprintf("%08ld", static_cast<long>(source.count))
-            + QString::asprintf(" %12lld", static_cast<long long>(source.arrival));
+               + QString::asprintf(" %12lld", static_cast<long long>(source.arrival));
     default:
         return QString();
     }
@@ -140,8 +147,8 @@ std::vector<SortEntry> buildAndSort(const QList<KeySource> &sources, int sort, b
 {
     std::vector<SortEntry> entries;
     entries.reserve(sources.size());
-    const bool knownSort = sort >= clsQuestionGrade::SORT_ARRIVAL_DESCENDING
-        && sort <= clsQuestionGrade::SORT_COUNT_ASCENDING;
+    const bool knownSort =
+        sort >= clsQuestionGrade::SORT_ARRIVAL_DESCENDING && sort <= clsQuestionGrade::SORT_COUNT_ASCENDING;
     for (const KeySource &source : sources) {
         if (!knownSort)
             qCritical() << caller << "unknown sort type" << sort;
@@ -204,8 +211,9 @@ void alignQuestionType(int *current, int requested)
 {
     if (*current == requested)
         return;
-    qCDebug(qxCategory).noquote() << "m_questionType != questionType"
-                                  << QStringLiteral(", m_questionType=%1, questionType=%2").arg(*current).arg(requested);
+    qCDebug(qxCategory).noquote()
+        << "m_questionType != questionType"
+        << QStringLiteral(", m_questionType=%1, questionType=%2").arg(*current).arg(requested);
     *current = requested;
 }
 
@@ -239,7 +247,8 @@ static std::vector<SortEntry> sortedAnswerEntries(clsQuestionGrade *grade, int s
         if (found != grade->m_labelMap.cend())
             ranks[found.value()] = RANK_CORRECT;
         else
-            qWarning().noquote() << "_rawSortList" << "no" << label << "in label-key map";
+            qWarning().noquote() << "_rawSortList"
+                                 << "no" << label << "in label-key map";
     }
     for (const QString &label : std::as_const(grade->m_bestCorrectAnswerResponse)) {
         const auto found = grade->m_labelMap.constFind(label);

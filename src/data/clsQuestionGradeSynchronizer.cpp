@@ -55,8 +55,8 @@ QString retryDetails()
 
 bool isLowerCasedType(int type)
 {
-    return type == clsQuestionTypes::POLL_QUESTION_MC || type == clsQuestionTypes::POLL_QUESTION_MA ||
-           type == clsQuestionTypes::POLL_QUESTION_GROUP_MC;
+    return type == clsQuestionTypes::POLL_QUESTION_MC || type == clsQuestionTypes::POLL_QUESTION_MA
+           || type == clsQuestionTypes::POLL_QUESTION_GROUP_MC;
 }
 
 QString placeholder(const char *name)
@@ -116,8 +116,8 @@ int clsQuestionGradeSynchronizer::transferTimeoutMs()
 
 bool clsQuestionGradeSynchronizer::isQuestionTypeSupportBestFlag(int questionType)
 {
-    return questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC ||
-           questionType == clsQuestionTypes::POLL_QUESTION_SA || questionType == clsQuestionTypes::POLL_QUESTION_STEM;
+    return questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC || questionType == clsQuestionTypes::POLL_QUESTION_SA
+           || questionType == clsQuestionTypes::POLL_QUESTION_STEM;
 }
 
 clsQuestionGradeSynchronizer::clsQuestionGradeSynchronizer(clsQuestionGrade *grade, int referenceIndex,
@@ -125,33 +125,33 @@ clsQuestionGradeSynchronizer::clsQuestionGradeSynchronizer(clsQuestionGrade *gra
                                                            QList<bool> isTriggerCorrectList, QString otherAnswer,
                                                            bool isOtherCorrect, bool isOther, bool targetCorrect,
                                                            bool isQuiz, bool isInstructorAnswerDeleteUsingDeleteButton)
-    : QObject(nullptr),
-      m_grade(grade),
-      m_questionResults(question),
-      m_referenceIndex(referenceIndex),
-      m_triggerAnswerList(std::move(triggerAnswerList)),
-      m_isTriggerCorrectList(std::move(isTriggerCorrectList)),
-      m_otherAnswer(std::move(otherAnswer)),
-      m_isOtherCorrect(isOtherCorrect),
-      m_isOther(isOther),
-      m_isTargetCorrect(targetCorrect),
-      m_isQuiz(isQuiz),
-      m_isInstructorAnswerDeleteUsingDeleteButton(isInstructorAnswerDeleteUsingDeleteButton),
-      m_serialNumber(g_nextSerialNumber++),
-      m_gradeGuard(grade),
-      m_questionGuard(question)
+    : QObject(nullptr)
+    , m_grade(grade)
+    , m_questionResults(question)
+    , m_referenceIndex(referenceIndex)
+    , m_triggerAnswerList(std::move(triggerAnswerList))
+    , m_isTriggerCorrectList(std::move(isTriggerCorrectList))
+    , m_otherAnswer(std::move(otherAnswer))
+    , m_isOtherCorrect(isOtherCorrect)
+    , m_isOther(isOther)
+    , m_isTargetCorrect(targetCorrect)
+    , m_isQuiz(isQuiz)
+    , m_isInstructorAnswerDeleteUsingDeleteButton(isInstructorAnswerDeleteUsingDeleteButton)
+    , m_serialNumber(g_nextSerialNumber++)
+    , m_gradeGuard(grade)
+    , m_questionGuard(question)
 {
     // The two lists are read together by index; a shorter flag list counts
     // the missing flags as incorrect rather than reading past its end.
     while (m_isTriggerCorrectList.size() < m_triggerAnswerList.size())
         m_isTriggerCorrectList.append(false);
 
-    connect(&m_networkManager, &QNetworkAccessManager::finished, this,
-            &clsQuestionGradeSynchronizer::handleCompletion);
+    connect(&m_networkManager, &QNetworkAccessManager::finished, this, &clsQuestionGradeSynchronizer::handleCompletion);
 
     createRetryDialog();
     if (!m_retryDialog)
-        qCWarning(qxCategory) << "clsQuestionGradeSynchronizer" << "no retry dialog";
+        qCWarning(qxCategory) << "clsQuestionGradeSynchronizer"
+                              << "no retry dialog";
 }
 
 void clsQuestionGradeSynchronizer::createRetryDialog()
@@ -181,7 +181,8 @@ clsQuestionGradeSynchronizer::~clsQuestionGradeSynchronizer()
 void clsQuestionGradeSynchronizer::start()
 {
     if (m_isStarted) {
-        qCWarning(qxCategory) << "start" << "already started, serial:" << m_serialNumber;
+        qCWarning(qxCategory) << "start"
+                              << "already started, serial:" << m_serialNumber;
         return;
     }
     m_isStarted = true;
@@ -205,8 +206,8 @@ void clsQuestionGradeSynchronizer::releaseWhenDone()
     stop();
     m_released = true;
     if (m_retryDialog && m_retryDialog->isVisible()) {
-        qCCritical(qxCategory) << "releaseWhenDone" << "grading change not saved, retry no longer offered, serial:"
-                               << m_serialNumber;
+        qCCritical(qxCategory) << "releaseWhenDone"
+                               << "grading change not saved, retry no longer offered, serial:" << m_serialNumber;
         m_retryDialog->hide();
     }
     deleteIfReleasedAndIdle();
@@ -241,8 +242,8 @@ void clsQuestionGradeSynchronizer::submit(bool quiz)
     }
     if (!m_gradeGuard) {
         // The bodies are the grade's; without it nothing can be built.
-        qCCritical(qxCategory) << "submitNetworkRequest" << "grade gone, grading change not sent, serial:"
-                               << m_serialNumber;
+        qCCritical(qxCategory) << "submitNetworkRequest"
+                               << "grade gone, grading change not sent, serial:" << m_serialNumber;
         return;
     }
     clsQuestionResults *const record = question();
@@ -253,8 +254,8 @@ void clsQuestionGradeSynchronizer::submit(bool quiz)
         caseSensitive = record->isCaseSensitiveShortAnswerPollQuestion();
         qCDebug(qxCategory) << "isCaseSensitiveShortAnswerPollQuestion=" << caseSensitive;
     } else {
-        caseSensitive = record->isCaseSensitiveShortAnswerPollQuestion() ||
-                        type == clsQuestionTypes::POLL_QUESTION_STEM;
+        caseSensitive =
+            record->isCaseSensitiveShortAnswerPollQuestion() || type == clsQuestionTypes::POLL_QUESTION_STEM;
         qCDebug(qxCategory) << "isCaseSensitiveQuestion=" << caseSensitive;
     }
 
@@ -303,7 +304,8 @@ void clsQuestionGradeSynchronizer::submit(bool quiz)
                                                                          m_isOther, m_isTargetCorrect);
             m_payload = body.toJson(QJsonDocument::Compact);
             if (isTarget && !quiz && isEmptyTargetBody(body.object())) {
-                qCDebug(qxCategory) << "submitNetworkRequest" << "no target area to save";
+                qCDebug(qxCategory) << "submitNetworkRequest"
+                                    << "no target area to save";
             } else {
                 sendRequest(Method::Post,
                             questionPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_RESULTS_POST, activityId, questionId), true);
@@ -369,16 +371,17 @@ void clsQuestionGradeSynchronizer::submit(bool quiz)
     }
 
     if (quiz) {
-        qCDebug(qxCategory) << "submitQuizNetworkRequest" << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload)
-                            << m_lastContentType;
-        qCDebug(qxCategory) << "submitQuizNetworkRequest" << "grade update:"
-                            << (m_lastReply && m_lastReply->isRunning());
+        qCDebug(qxCategory) << "submitQuizNetworkRequest"
+                            << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload) << m_lastContentType;
+        qCDebug(qxCategory) << "submitQuizNetworkRequest"
+                            << "grade update:" << (m_lastReply && m_lastReply->isRunning());
     } else {
-        qCDebug(qxCategory) << "submitNetworkRequest" << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload)
-                            << m_lastContentType;
+        qCDebug(qxCategory) << "submitNetworkRequest"
+                            << "m_payload=" << VCM::FilterOutSecurityInfo(m_payload) << m_lastContentType;
     }
     if (!sent)
-        qCDebug(qxCategory) << "submitNetworkRequest" << "nothing to send, serial:" << m_serialNumber;
+        qCDebug(qxCategory) << "submitNetworkRequest"
+                            << "nothing to send, serial:" << m_serialNumber;
 }
 
 void clsQuestionGradeSynchronizer::sendRequest(Method method, const QString &path, bool withBody)
@@ -391,16 +394,15 @@ void clsQuestionGradeSynchronizer::sendRequest(Method method, const QString &pat
 
     ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
     if (mainWindow && mainWindow->m_connectionManager) {
-        mainWindow->m_connectionManager->addVellHeadersTo(&request, false, true, verb,
-                                                          static_cast<unsigned long>(body.size()),
-                                                          VCM::MIME_APPLICATION_JSON,
-                                                          mainWindow->m_webLoginAccessToken, kActivityServiceType);
+        mainWindow->m_connectionManager->addVellHeadersTo(
+            &request, false, true, verb, static_cast<unsigned long>(body.size()), VCM::MIME_APPLICATION_JSON,
+            mainWindow->m_webLoginAccessToken, kActivityServiceType);
     } else {
-        qCWarning(qxCategory) << "submitNetworkRequest" << "no connection manager, request sent without cloud headers";
+        qCWarning(qxCategory) << "submitNetworkRequest"
+                              << "no connection manager, request sent without cloud headers";
     }
 
-    qCDebug(qxCategory).noquote() << verb + QStringLiteral(" gradeUpdateRequest->url()=")
-                                  << scrubbedUrl(url);
+    qCDebug(qxCategory).noquote() << verb + QStringLiteral(" gradeUpdateRequest->url()=") << scrubbedUrl(url);
     for (const QByteArray &name : request.rawHeaderList()) {
         if (VCM::isCredentialName(QString::fromLatin1(name)))
             continue;
@@ -424,15 +426,16 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
 
     if (networkReply->error() != QNetworkReply::NoError) {
         const char *errorName = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkReply->error());
-        qCCritical(qxCategory) << "handleCompletion" << " Error Code:" << (errorName ? errorName : "unknown")
+        qCCritical(qxCategory) << "handleCompletion"
+                               << " Error Code:" << (errorName ? errorName : "unknown")
                                << " Error String: " << VCM::FilterOutSecurityInfo(networkReply->errorString());
         qCDebug(qxCategory) << "payload was: " << VCM::FilterOutSecurityInfo(m_payload);
         m_status = SYNC_STATUS_FAILED;
         networkReply->close();
         if (m_released) {
             // Nobody is left to rebuild the change or to hear about it.
-            qCCritical(qxCategory) << "handleCompletion" << "grading change not saved after its grade closed, serial:"
-                                   << m_serialNumber;
+            qCCritical(qxCategory) << "handleCompletion"
+                                   << "grading change not saved after its grade closed, serial:" << m_serialNumber;
             deleteIfReleasedAndIdle();
             return;
         }
@@ -452,8 +455,8 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
         qCDebug(qxCategory) << "Clearing result id on other answer";
         m_questionResults->m_otherResultId = QString();
         IToolbarEventSink *classToolbar = ICloudMainWindow::registeredClassToolbar();
-        if (classToolbar && m_isInstructorAnswerDeleteUsingDeleteButton &&
-            m_questionResults->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
+        if (classToolbar && m_isInstructorAnswerDeleteUsingDeleteButton
+            && m_questionResults->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
             m_questionResults->clearResultIdAfterChangingSaCaseSensitivity();
             QTimer::singleShot(0, this, &clsQuestionGradeSynchronizer::handleUpdateVotesAfterAnswerDelete);
         }
@@ -461,7 +464,8 @@ void clsQuestionGradeSynchronizer::handleCompletion(QNetworkReply *networkReply)
 
     writeBackResultId(body);
 
-    qCDebug(qxCategory) << "handleCompletion" << "ok:" << VCM::FilterOutSecurityInfo(body);
+    qCDebug(qxCategory) << "handleCompletion"
+                        << "ok:" << VCM::FilterOutSecurityInfo(body);
     m_status = SYNC_STATUS_SUCCEEDED;
     emit on_syncStatus(m_referenceIndex, this);
     deleteIfReleasedAndIdle();
@@ -488,8 +492,7 @@ void clsQuestionGradeSynchronizer::writeBackResultId(const QByteArray &body)
     const QJsonValue answersValue = reply.value(QStringLiteral("answers"));
     if (answerValue.isString()) {
         answer = answerValue.toString();
-    } else if (answersValue.isArray() &&
-               m_questionResults->getQuestionType() == clsQuestionTypes::POLL_QUESTION_MA) {
+    } else if (answersValue.isArray() && m_questionResults->getQuestionType() == clsQuestionTypes::POLL_QUESTION_MA) {
         for (const QJsonValue &part : answersValue.toArray())
             answer += part.toString();
     } else {
@@ -507,7 +510,8 @@ void clsQuestionGradeSynchronizer::writeBackResultId(const QByteArray &body)
     }
     // A reply whose answer could not be read names no answer to map.
     if (answer.isEmpty()) {
-        qCWarning(qxCategory) << "handleCompletion" << "result id without an answer, not recorded:" << resultId;
+        qCWarning(qxCategory) << "handleCompletion"
+                              << "result id without an answer, not recorded:" << resultId;
         return;
     }
     if (!m_questionResults->isResultIdMapContain(answer)) {
@@ -525,7 +529,8 @@ void clsQuestionGradeSynchronizer::showRetryDialog()
         createRetryDialog();
     if (!m_retryDialog) {
         // Without a dialog the failure is reported as if cancelled, never lost.
-        qCCritical(qxCategory) << "showRetryDialog" << "no retry dialog, reporting the failure";
+        qCCritical(qxCategory) << "showRetryDialog"
+                               << "no retry dialog, reporting the failure";
         emit on_syncStatus(m_referenceIndex, this);
         return;
     }

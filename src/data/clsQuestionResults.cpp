@@ -123,7 +123,7 @@ bool clsQuestionResults::isCaseSensitiveShortAnswerPollQuestion() const
 {
     const IMainWindow *mainWindow = IMainWindow::g_singleton;
     return mainWindow && mainWindow->getSaCaseSensitivityFeatureFlag() && !m_isQuiz
-        && m_questionType == clsQuestionTypes::POLL_QUESTION_SA && m_shortAnswerCaseSensitivity == 1;
+           && m_questionType == clsQuestionTypes::POLL_QUESTION_SA && m_shortAnswerCaseSensitivity == 1;
 }
 
 bool clsQuestionResults::hasOtherAnswer() const
@@ -552,8 +552,8 @@ QList<QString> clsQuestionResults::getSortedAnswerKeysSecond(clsQuestionGrade::S
 {
     if (!m_pollingResults)
         return {};
-    return m_pollingResults->getSortedAnswerKeysSecond(order,
-                                                       static_cast<clsQuestionTypes::POLL_QUESTION_TYPE>(m_questionType));
+    return m_pollingResults->getSortedAnswerKeysSecond(
+        order, static_cast<clsQuestionTypes::POLL_QUESTION_TYPE>(m_questionType));
 }
 
 QString clsQuestionResults::getAnswerLabel(QString key) const
@@ -603,7 +603,8 @@ QString clsQuestionResults::toString() const
     text += QString::asprintf(" number:%d", m_questionIndex);
     text += QStringLiteral(" cap:") + m_caption;
     text += QStringLiteral(" anon:") + (m_isAnonymous ? QStringLiteral("T") : QStringLiteral("f"));
-    text += QStringLiteral(" deleted:") + (m_questionState == STATE_DELETED ? QStringLiteral("T") : QStringLiteral("f"));
+    text +=
+        QStringLiteral(" deleted:") + (m_questionState == STATE_DELETED ? QStringLiteral("T") : QStringLiteral("f"));
     text += QString::asprintf(" type:%d", m_questionType);
     text += QString::asprintf(" state:%d", m_questionState);
     text += QStringLiteral(" activityId:") + m_activityId;

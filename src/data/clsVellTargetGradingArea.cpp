@@ -20,10 +20,10 @@ namespace {
 
 // Drag mode of each handle rectangle, in hit-test order.
 constexpr int HANDLE_DRAG_MODE[clsVellTargetGradingArea::HANDLE_COUNT] = {
-    clsVellTargetGradingArea::DRAG_MOVE,        clsVellTargetGradingArea::DRAG_TOP,
-    clsVellTargetGradingArea::DRAG_TOP_RIGHT,   clsVellTargetGradingArea::DRAG_RIGHT,
+    clsVellTargetGradingArea::DRAG_MOVE,         clsVellTargetGradingArea::DRAG_TOP,
+    clsVellTargetGradingArea::DRAG_TOP_RIGHT,    clsVellTargetGradingArea::DRAG_RIGHT,
     clsVellTargetGradingArea::DRAG_BOTTOM_RIGHT, clsVellTargetGradingArea::DRAG_BOTTOM,
-    clsVellTargetGradingArea::DRAG_BOTTOM_LEFT, clsVellTargetGradingArea::DRAG_LEFT,
+    clsVellTargetGradingArea::DRAG_BOTTOM_LEFT,  clsVellTargetGradingArea::DRAG_LEFT,
     clsVellTargetGradingArea::DRAG_TOP_LEFT,
 };
 
@@ -50,22 +50,22 @@ Qt::CursorShape cursorForDragMode(int dragMode)
 bool carriesLeft(int m)
 {
     return m == clsVellTargetGradingArea::DRAG_LEFT || m == clsVellTargetGradingArea::DRAG_TOP_LEFT
-        || m == clsVellTargetGradingArea::DRAG_BOTTOM_LEFT;
+           || m == clsVellTargetGradingArea::DRAG_BOTTOM_LEFT;
 }
 bool carriesRight(int m)
 {
     return m == clsVellTargetGradingArea::DRAG_RIGHT || m == clsVellTargetGradingArea::DRAG_TOP_RIGHT
-        || m == clsVellTargetGradingArea::DRAG_BOTTOM_RIGHT;
+           || m == clsVellTargetGradingArea::DRAG_BOTTOM_RIGHT;
 }
 bool carriesTop(int m)
 {
     return m == clsVellTargetGradingArea::DRAG_TOP || m == clsVellTargetGradingArea::DRAG_TOP_LEFT
-        || m == clsVellTargetGradingArea::DRAG_TOP_RIGHT;
+           || m == clsVellTargetGradingArea::DRAG_TOP_RIGHT;
 }
 bool carriesBottom(int m)
 {
     return m == clsVellTargetGradingArea::DRAG_BOTTOM || m == clsVellTargetGradingArea::DRAG_BOTTOM_LEFT
-        || m == clsVellTargetGradingArea::DRAG_BOTTOM_RIGHT;
+           || m == clsVellTargetGradingArea::DRAG_BOTTOM_RIGHT;
 }
 
 QPen borderPen()
@@ -133,7 +133,7 @@ bool clsVellTargetGradingArea::apiContains(QPointF p) const
 {
     // Edges count as inside, so a click on the border is correct.
     return p.x() >= m_apiRect.left() && p.x() <= m_apiRect.left() + m_apiRect.width() && p.y() >= m_apiRect.top()
-        && p.y() <= m_apiRect.top() + m_apiRect.height();
+           && p.y() <= m_apiRect.top() + m_apiRect.height();
 }
 
 bool clsVellTargetGradingArea::contains(QPoint p) const

@@ -115,10 +115,10 @@ void clsVellTargetGradingPoint::applyRenderValues(bool force)
     if (!force && m_center.x() == 0.0 && m_center.y() == 0.0)
         return;
     // std::lround rounds half away from zero.
-    const int x = static_cast<int>(std::lround(m_center.x() * m_renderScale[0] - SIZE_RESPONSE_WIDTH / 2.0))
-        + m_renderOrigin.x();
+    const int x =
+        static_cast<int>(std::lround(m_center.x() * m_renderScale[0] - SIZE_RESPONSE_WIDTH / 2.0)) + m_renderOrigin.x();
     const int y = static_cast<int>(std::lround(m_center.y() * m_renderScale[1] - SIZE_RESPONSE_HEIGHT / 2.0))
-        + m_renderOrigin.y();
+                  + m_renderOrigin.y();
     move(x, y);
     show();
     update();

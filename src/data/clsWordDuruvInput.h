@@ -50,7 +50,7 @@ public:
 
     static QString _reasonCodeToText(EMPTY_REASON_t reason);
 
-    QMap<QString, qint64> m_wordCounts;   // lower-cased word -> count
+    QMap<QString, qint64> m_wordCounts;    // lower-cased word -> count
     QMap<QString, QString> m_displayForms; // lower-cased word -> form as first met
     EMPTY_REASON_t m_emptyReason = EMPTY_NO_RESULTS;
 };

@@ -37,11 +37,12 @@ const QString kCallbackObjectName = QStringLiteral("callback");
 
 // Characters a JSON string escapes, plus the two line separators that older
 // script engines treat as line breaks.
-const struct {
+const struct
+{
     ushort ch;
     const char *escaped;
 } kScriptEscapes[] = {
-    {'\\', "\\\\"}, {'"', "\\\""}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"},
+    {'\\', "\\\\"}, {'"', "\\\""}, {'\n', "\\n"},       {'\r', "\\r"},       {'\t', "\\t"},
     {'\b', "\\b"},  {'\f', "\\f"}, {0x2028, "\\u2028"}, {0x2029, "\\u2029"},
 };
 
@@ -88,8 +89,8 @@ ReadFeatureFlags::ReadFeatureFlags(QuorixVariables *variables, QWidget *parent)
     m_webChannel = new QWebChannel(this);
 
     qCDebug(qxCategory).noquote() << describe(ui->webEngineView->page()->profile());
-    const QString storageName = QStringLiteral("%1-%2").arg(m_variables ? m_variables->ApplicationName : QString(),
-                                                            objectName());
+    const QString storageName =
+        QStringLiteral("%1-%2").arg(m_variables ? m_variables->ApplicationName : QString(), objectName());
     m_webProfile = new QWebEngineProfile(storageName, this);
     m_webPage = new QWebEnginePage(m_webProfile, this);
     ui->webEngineView->setPage(m_webPage);
@@ -154,11 +155,11 @@ void ReadFeatureFlags::setUser(const RolloutUser &user)
 void ReadFeatureFlags::triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(IMainWindow *mainWindow)
 {
     m_mainWindow = mainWindow;
-    const QString script = QStringLiteral("rolloutReadMultipleAnswerFeatureFlagForStartCourse(%1, %2, %3, %4, %5);")
-                               .arg(scriptStringLiteral(m_rolloutUser.userId), scriptStringLiteral(m_rolloutUser.email),
-                                    scriptStringLiteral(m_rolloutUser.firstName),
-                                    scriptStringLiteral(m_rolloutUser.lastName),
-                                    scriptStringLiteral(m_rolloutUser.institutionId));
+    const QString script =
+        QStringLiteral("rolloutReadMultipleAnswerFeatureFlagForStartCourse(%1, %2, %3, %4, %5);")
+            .arg(scriptStringLiteral(m_rolloutUser.userId), scriptStringLiteral(m_rolloutUser.email),
+                 scriptStringLiteral(m_rolloutUser.firstName), scriptStringLiteral(m_rolloutUser.lastName),
+                 scriptStringLiteral(m_rolloutUser.institutionId));
     qCDebug(qxCategory).noquote() << "running script: " + script;
     runScript(script, QString());
     beginEvaluation(Evaluation::StartCourse);
@@ -257,8 +258,9 @@ void ReadFeatureFlags::handleEvaluationTimedOut(Evaluation evaluation, quint64 i
     if (it == pending.end())
         return; // answered in time
     pending.erase(it);
-    qCWarning(qxCategory).noquote()
-        << QStringLiteral("no feature flag answer within %1 ms, continuing with the stored flags").arg(m_answerTimeoutMs);
+    qCWarning(qxCategory).noquote() << QStringLiteral(
+                                           "no feature flag answer within %1 ms, continuing with the stored flags")
+                                           .arg(m_answerTimeoutMs);
     continueAfter(evaluation);
 }
 
@@ -281,9 +283,8 @@ void ReadFeatureFlags::callbackRolloutFeatureFlagForStartCourse(const QString &u
                                                                 const QString &firstName, const QString &lastName,
                                                                 const QString &institutionId)
 {
-    qCDebug(qxCategory).noquote()
-        << QStringLiteral("userId=%1, email=%2, firstName=%3, lastName=%4, institutionId=%5")
-               .arg(userId, email, firstName, lastName, institutionId);
+    qCDebug(qxCategory).noquote() << QStringLiteral("userId=%1, email=%2, firstName=%3, lastName=%4, institutionId=%5")
+                                         .arg(userId, email, firstName, lastName, institutionId);
 }
 
 void ReadFeatureFlags::callbackReadFeatureFlagLateAttendanceDone(const QString &flagKey, const QString &flagValue)

@@ -82,9 +82,8 @@ signals:
 public slots:
     // Called by the page over the web channel.
     void callbackRolloutFeatureFlagWhenInitRollout(const QString &flagKey, const QString &flagValue);
-    void callbackRolloutFeatureFlagForStartCourse(const QString &userId, const QString &email,
-                                                  const QString &firstName, const QString &lastName,
-                                                  const QString &institutionId);
+    void callbackRolloutFeatureFlagForStartCourse(const QString &userId, const QString &email, const QString &firstName,
+                                                  const QString &lastName, const QString &institutionId);
     void callbackReadFeatureFlagLateAttendanceDone(const QString &flagKey, const QString &flagValue);
     void callbackReadFeatureFlagLateAttendanceDoneForStartCourse(const QString &flagKey, const QString &flagValue);
     void callbackReadFeatureFlagRosterAccessDone(const QString &flagKey, const QString &flagValue);

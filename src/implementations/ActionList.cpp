@@ -40,18 +40,21 @@ const ActionRow kActionRows[] = {
     {ActionList::horizontalBars, QT_TRANSLATE_NOOP("ActionList", "&Horizontal bars"), "action horizontal bars"},
     {ActionList::selectNextAnswer, QT_TRANSLATE_NOOP("ActionList", "Select next &answer"), "select next answer"},
     {ActionList::showSettings, QT_TRANSLATE_NOOP("ActionList", "&Course Settings"), "showSettingsAction"},
-    {ActionList::minimizeApplication, QT_TRANSLATE_NOOP("ActionList", "&Minimize Toolbar"), "minimizeApplicationAction"},
+    {ActionList::minimizeApplication, QT_TRANSLATE_NOOP("ActionList", "&Minimize Toolbar"),
+     "minimizeApplicationAction"},
     {ActionList::newCourse, QT_TRANSLATE_NOOP("ActionList", "New Course"), "newCourse"},
     {ActionList::archivedCourses, QT_TRANSLATE_NOOP("ActionList", "Archived Courses"), "archivedCourses"},
     {ActionList::quitApplication, QT_TRANSLATE_NOOP("ActionList", "&Quit"), "quitApplicationAction"},
     {ActionList::closeMainWindow, QT_TRANSLATE_NOOP("ActionList", "&Close Window"), "closeMainWindowAction"},
     {ActionList::miniMaximizeMainWindow, QT_TRANSLATE_NOOP("ActionList", "&Minimize"), "miniMaximizeMainWindowAction"},
-    {ActionList::toggleStopwatchMode, QT_TRANSLATE_NOOP("ActionList", "Stop&watch mode"), "action toggle stopwatch mode"},
+    {ActionList::toggleStopwatchMode, QT_TRANSLATE_NOOP("ActionList", "Stop&watch mode"),
+     "action toggle stopwatch mode"},
     {ActionList::maximizeToolbar, QT_TRANSLATE_NOOP("ActionList", "M&aximize Toolbar"), "action maximize toolbar"},
     {ActionList::minimizeToolbar, QT_TRANSLATE_NOOP("ActionList", "M&inimize Toolbar"), "action minimize toolbar"},
     {ActionList::showCourseWidget, QT_TRANSLATE_NOOP("ActionList", "&Close Toolbar"), "showCourseWidget"},
     {ActionList::scanFrequency, QT_TRANSLATE_NOOP("ActionList", "Scan selected frequency"), "scanFrequencyAction"},
-    {ActionList::showCreateCourseWidget, QT_TRANSLATE_NOOP("ActionList", "Add a new course..."), "showCreateCourseWidget"},
+    {ActionList::showCreateCourseWidget, QT_TRANSLATE_NOOP("ActionList", "Add a new course..."),
+     "showCreateCourseWidget"},
     {ActionList::whatsNew, QT_TRANSLATE_NOOP("ActionList", "What's New"), "whatsNew"},
     {ActionList::checkForUpdate, QT_TRANSLATE_NOOP("ActionList", "Check for Updates..."), "checkForUpdate"},
     {ActionList::QuorixHelp, QT_TRANSLATE_NOOP("ActionList", "Quorix Help"), "QuorixHelp"},
@@ -67,21 +70,19 @@ const ActionRow kActionRows[] = {
      "ActiveSessionStatistics"},
     {ActionList::separator, QT_TRANSLATE_NOOP("ActionList", "Separator"), "Separator"},
 };
-static_assert(sizeof(kActionRows) / sizeof(kActionRows[0]) == ActionList::ACTION_COUNT,
-              "one row per action index");
+static_assert(sizeof(kActionRows) / sizeof(kActionRows[0]) == ActionList::ACTION_COUNT, "one row per action index");
 
 const int kAutoRepeat[] = {ActionList::increaseTimer, ActionList::decreaseTimer, ActionList::toggleStopwatchMode};
-const int kStartDisabled[] = {ActionList::toggleStopwatchMode, ActionList::maximizeToolbar,
-                              ActionList::minimizeToolbar, ActionList::runAllDemographics};
+const int kStartDisabled[] = {ActionList::toggleStopwatchMode, ActionList::maximizeToolbar, ActionList::minimizeToolbar,
+                              ActionList::runAllDemographics};
 
 // The toolbar menu in order; the separator index stands for a menu separator.
-const int kToolbarMenu[] = {ActionList::showSettings,     ActionList::separator,
-                            ActionList::loanClicker,      ActionList::anonymousPolling,
-                            ActionList::separator,        ActionList::rollCall,
-                            ActionList::separator,        ActionList::runAllDemographics,
-                            ActionList::selectDemographicsQuestion, ActionList::separator,
-                            ActionList::startStopPolling, ActionList::showHideChart,
-                            ActionList::minimizeApplication, ActionList::showCourseWidget};
+const int kToolbarMenu[] = {
+    ActionList::showSettings,        ActionList::separator,          ActionList::loanClicker,
+    ActionList::anonymousPolling,    ActionList::separator,          ActionList::rollCall,
+    ActionList::separator,           ActionList::runAllDemographics, ActionList::selectDemographicsQuestion,
+    ActionList::separator,           ActionList::startStopPolling,   ActionList::showHideChart,
+    ActionList::minimizeApplication, ActionList::showCourseWidget};
 
 const char *const kDefaultDemographics[] = {QT_TRANSLATE_NOOP("ActionList", "Age"),
                                             QT_TRANSLATE_NOOP("ActionList", "Children"),

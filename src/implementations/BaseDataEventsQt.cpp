@@ -2,6 +2,4 @@
 
 BaseDataEventsQt::BaseDataEventsQt() = default;
 
-void BaseDataEventsQt::inputReportReceived()
-{
-}
+void BaseDataEventsQt::inputReportReceived() {}

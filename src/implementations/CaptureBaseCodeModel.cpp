@@ -215,7 +215,7 @@ bool CaptureBaseCodeModel::checkForDeletion(const QString &first, const QString 
 QString CaptureBaseCodeModel::remoteIdFilePath(const QString &courseFolder)
 {
     return courseFolder + QLatin1Char('/') + QLatin1String(kCodeModelFolder) + QLatin1Char('/')
-        + QLatin1String(kCodeModelFile);
+           + QLatin1String(kCodeModelFile);
 }
 
 void CaptureBaseCodeModel::loadRegisteredStudents(const QString &courseFolder)

@@ -1,6 +1,9 @@
 #include "implementations/CardData.h"
 
-CardData::CardData() : QObject(nullptr) {}
+CardData::CardData()
+    : QObject(nullptr)
+{
+}
 
 CardData::CardData(const QString &name, const QString &surname, const QString &id, QObject *parent)
     : QObject(parent)

@@ -2,7 +2,10 @@
 
 #include "util/qxlog.h"
 
-ComboBoxNoFocus::ComboBoxNoFocus(QWidget *parent) : QComboBox(parent) {}
+ComboBoxNoFocus::ComboBoxNoFocus(QWidget *parent)
+    : QComboBox(parent)
+{
+}
 
 void ComboBoxNoFocus::contextMenuEvent(QContextMenuEvent *event)
 {

@@ -139,8 +139,7 @@ void Controller::addRemoteBase(QuorixInterface *base)
     connect(events, &BaseManagementQtSignals::baseOpeningSignal, this, &Controller::remoteBaseFound);
     connect(events, &BaseManagementQtSignals::baseIsOpenSignal, this, &Controller::remoteBaseConnected);
     connect(events, &BaseManagementQtSignals::baseDisconnectedSignal, this, &Controller::remoteBaseDisconnected);
-    connect(events, &BaseManagementQtSignals::frequenciesAreFreeSignal, this,
-            &Controller::remoteBaseFrequenciesFree);
+    connect(events, &BaseManagementQtSignals::frequenciesAreFreeSignal, this, &Controller::remoteBaseFrequenciesFree);
     connect(events, &BaseManagementQtSignals::frequenciesAreOccupiedSignal, this,
             &Controller::remoteBaseFrequenciesOccupied);
 }
@@ -320,13 +319,9 @@ void Controller::setLastBaseQuestionNumber(const int &number, const int &baseId)
     m_lastBaseQuestionNumbers.insert(baseId, number);
 }
 
-void Controller::startVoteSession(IScreenshot *)
-{
-}
+void Controller::startVoteSession(IScreenshot *) {}
 
-void Controller::forceStopPolling()
-{
-}
+void Controller::forceStopPolling() {}
 
 int Controller::getLastVoteSessionID() const
 {
@@ -340,13 +335,9 @@ void Controller::sendScreenshot(IScreenshot *)
         qCDebug(qxCategory) << "i=" << i;
 }
 
-void Controller::stopVoteSession()
-{
-}
+void Controller::stopVoteSession() {}
 
-void Controller::asyncFinish()
-{
-}
+void Controller::asyncFinish() {}
 
 // ---------------------------------------------------------------------------
 // Base life cycle
@@ -427,8 +418,7 @@ void Controller::handleInstructorCallback(int keyCode, QString keyName)
     if (!controller)
         return;
     QMetaObject::invokeMethod(
-        controller,
-        [controller, keyCode, keyName]() { controller->instructorRemoteTriggerAction(keyCode, keyName); },
+        controller, [controller, keyCode, keyName]() { controller->instructorRemoteTriggerAction(keyCode, keyName); },
         Qt::QueuedConnection);
 }
 
@@ -564,9 +554,9 @@ void Controller::pollStop()
     emit on_receivedStopPolling();
 }
 
-void Controller::quizStart(int quizType, const QString &courseId, const QString &meetingId,
-                           const QString &activityId, const QString &attendanceId, QMap<int, QString> quizQuestionMap,
-                           unsigned int questionType, unsigned int numberOfQuestions, const QString &sessionId)
+void Controller::quizStart(int quizType, const QString &courseId, const QString &meetingId, const QString &activityId,
+                           const QString &attendanceId, QMap<int, QString> quizQuestionMap, unsigned int questionType,
+                           unsigned int numberOfQuestions, const QString &sessionId)
 {
     // The gateway hands a quiz to the vote uploader of the running session.
     if (!m_sessionStarted) {
@@ -683,9 +673,7 @@ void Controller::pollingUpdateDisplay(int count, const QString &timeText, int qu
     switch (questionType) {
     case clsQuestionTypes::POLL_QUESTION_MC:
     case clsQuestionTypes::POLL_QUESTION_GROUP_MC: {
-        auto countOf = [&answers](const char *key) {
-            return static_cast<short>(answers.value(QLatin1String(key), 0));
-        };
+        auto countOf = [&answers](const char *key) { return static_cast<short>(answers.value(QLatin1String(key), 0)); };
         m_gateway->pollingUpdateDisplayMultipleChoice(shownCount, time.constData(), countOf("a"), countOf("b"),
                                                       countOf("c"), countOf("d"), countOf("e"));
         break;

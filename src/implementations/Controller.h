@@ -104,10 +104,10 @@ public:
     static void handleUploadCredentialsCallback(int status);
 
     // Sessions, polls and quizzes on the base.
-    void sessionStart(int sessionType, const QString &sessionId, const QString &sessionOther,
-                      const QString &frequency, const QString &serverUrl, const QString &remoteId,
-                      const QString &clientType, const QString &clientTag, const QString &remoteServiceUrl,
-                      const QString &accessToken, bool flag1, bool flag2);
+    void sessionStart(int sessionType, const QString &sessionId, const QString &sessionOther, const QString &frequency,
+                      const QString &serverUrl, const QString &remoteId, const QString &clientType,
+                      const QString &clientTag, const QString &remoteServiceUrl, const QString &accessToken, bool flag1,
+                      bool flag2);
     void sessionStop();
     // The bearer token the clicker uploader sends from now on.
     void updateAccessToken(const QString &accessToken);

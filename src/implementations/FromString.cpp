@@ -9,8 +9,8 @@ FromString::FromString(QObject *parent)
 
 bool FromString::isSpecial4DigitStringForDouble(const QString &text)
 {
-    static const std::array<QLatin1String, 4> kSpecialKeypadTexts = {
-        QLatin1String("555.3"), QLatin1String("555.8"), QLatin1String("666.3"), QLatin1String("666.8")};
+    static const std::array<QLatin1String, 4> kSpecialKeypadTexts = {QLatin1String("555.3"), QLatin1String("555.8"),
+                                                                     QLatin1String("666.3"), QLatin1String("666.8")};
     const QString trimmed = text.trimmed();
     for (const QLatin1String &special : kSpecialKeypadTexts) {
         if (trimmed == special)

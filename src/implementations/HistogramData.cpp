@@ -22,9 +22,9 @@
 namespace bacc = boost::accumulators;
 
 namespace {
-using HistogramAccumulator = bacc::accumulator_set<
-    double, bacc::stats<bacc::tag::min, bacc::tag::max, bacc::tag::count, bacc::tag::sum, bacc::tag::median,
-                        bacc::tag::variance>>;
+using HistogramAccumulator =
+    bacc::accumulator_set<double, bacc::stats<bacc::tag::min, bacc::tag::max, bacc::tag::count, bacc::tag::sum,
+                                              bacc::tag::median, bacc::tag::variance>>;
 
 const QString kHistogramRegisteredKey = QStringLiteral("Registered");
 const QString kHistogramRegisteredYes = QStringLiteral("1");
@@ -266,8 +266,7 @@ QString HistogramData::getHistogramDataJSON(unsigned int totalVotes)
         entries << QStringLiteral("mean: \"%1\"").arg(QString::number(m_mean, 'g', 3))
                 << QStringLiteral("median: %1").arg(QString::number(m_median, 'g', 3))
                 << QStringLiteral("stdev: \"%1\"").arg(QString::number(m_stdDev, 'g', 3))
-                << QStringLiteral("binNum: %1").arg(m_binNumber)
-                << QStringLiteral("numInHisto: %1").arg(m_shownCount)
+                << QStringLiteral("binNum: %1").arg(m_binNumber) << QStringLiteral("numInHisto: %1").arg(m_shownCount)
                 << QStringLiteral("totalVotesRegistered: %1").arg(m_visualizedCount)
                 << QStringLiteral("totalVotes: %1").arg(totalVotes)
                 << QStringLiteral("min: %1").arg(QString::number(m_min, 'g', QLocale::FloatingPointShortest))

@@ -16,8 +16,8 @@ public:
                       const char *remoteId, const char *clientType, const char *clientTag, bool flag1,
                       bool flag2) override
     {
-        API_sessionStart(sessionType, sessionId, sessionOther, freq, serverUrl, remoteServiceUrl, accessToken,
-                         remoteId, clientType, clientTag, flag1, flag2);
+        API_sessionStart(sessionType, sessionId, sessionOther, freq, serverUrl, remoteServiceUrl, accessToken, remoteId,
+                         clientType, clientTag, flag1, flag2);
     }
     void sessionStop() override { API_sessionStop(); }
     void setAccessToken(const char *accessToken) override { API_setAccessToken(accessToken); }

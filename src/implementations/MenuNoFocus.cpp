@@ -1,6 +1,9 @@
 #include "implementations/MenuNoFocus.h"
 
-MenuNoFocus::MenuNoFocus(QWidget *parent) : QMenu(parent) {}
+MenuNoFocus::MenuNoFocus(QWidget *parent)
+    : QMenu(parent)
+{
+}
 
 void MenuNoFocus::showEvent(QShowEvent *event)
 {

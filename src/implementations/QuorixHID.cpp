@@ -71,9 +71,7 @@ bool QuorixHID::stopCaptureBaseCode()
     return m_api->stopCaptureBaseCode();
 }
 
-void QuorixHID::closeSession(ErrResp &)
-{
-}
+void QuorixHID::closeSession(ErrResp &) {}
 
 void QuorixHID::printToScreenDevice(const QString &text, const int &line)
 {

@@ -18,8 +18,8 @@ class QuorixHID : public QuorixInterface
     Q_OBJECT
 public:
     // api and the two event faces are not owned; splash is kept, not used.
-    QuorixHID(IQuorixAPI *api, BaseManagementEventsQt *baseEvents, IBaseManagementEvents *events,
-              QSplashScreen *splash, QuorixInterface *parent = nullptr);
+    QuorixHID(IQuorixAPI *api, BaseManagementEventsQt *baseEvents, IBaseManagementEvents *events, QSplashScreen *splash,
+              QuorixInterface *parent = nullptr);
     // Bare form: an empty facade of its own and no manager. Its operations
     // report failure.
     explicit QuorixHID(QuorixInterface *parent = nullptr);
@@ -31,8 +31,7 @@ public:
     void reStart() override;
     std::string openSession(const QString &courseId, const QString &sessionName, const QUuid &uuid,
                             ErrResp &resp) override;
-    bool startVotes(IVoteSessionMutators *mutators, const BaseIdx &baseIdx,
-                    SessionsParameters *parameters) override;
+    bool startVotes(IVoteSessionMutators *mutators, const BaseIdx &baseIdx, SessionsParameters *parameters) override;
     bool sendScreenshot(IVoteSessionMutators *mutators, const BaseIdx &baseIdx,
                         SessionsParameters *parameters) override;
     bool stopVotes(IVoteSessionMutators *mutators, const BaseIdx &baseIdx, SessionsParameters *parameters) override;

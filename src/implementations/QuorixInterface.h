@@ -31,12 +31,10 @@ public:
     virtual void reStart() = 0;
     virtual std::string openSession(const QString &courseId, const QString &sessionName, const QUuid &uuid,
                                     ErrResp &resp) = 0;
-    virtual bool startVotes(IVoteSessionMutators *mutators, const BaseIdx &baseIdx,
-                            SessionsParameters *parameters) = 0;
+    virtual bool startVotes(IVoteSessionMutators *mutators, const BaseIdx &baseIdx, SessionsParameters *parameters) = 0;
     virtual bool sendScreenshot(IVoteSessionMutators *mutators, const BaseIdx &baseIdx,
                                 SessionsParameters *parameters) = 0;
-    virtual bool stopVotes(IVoteSessionMutators *mutators, const BaseIdx &baseIdx,
-                           SessionsParameters *parameters) = 0;
+    virtual bool stopVotes(IVoteSessionMutators *mutators, const BaseIdx &baseIdx, SessionsParameters *parameters) = 0;
     virtual bool startCaptureBaseCode(IVoteSessionMutators *mutators, const BaseIdx &baseIdx,
                                       SessionsParameters *parameters) = 0;
     virtual bool stopCaptureBaseCode() = 0;
@@ -45,8 +43,8 @@ public:
     virtual bool setInstructorId(std::string id) = 0;
     virtual bool setWelcomeMessage(std::string text) = 0;
     virtual bool changeFrequencies(unsigned char letter1, unsigned char letter2, std::string text) = 0;
-    virtual void soundFrequencies(unsigned int time, unsigned char letter1, unsigned char letter2,
-                                  bool firmwareEmpty, bool scan) = 0;
+    virtual void soundFrequencies(unsigned int time, unsigned char letter1, unsigned char letter2, bool firmwareEmpty,
+                                  bool scan) = 0;
     virtual void login() = 0;
     virtual void logout() = 0;
     virtual QString getBaseFirmwareVersion() = 0;

@@ -48,6 +48,6 @@ void SendKeysMacOSX::pressAndRealease(int keyCode)
     const bool pressed = poster->postKeyEvent(keyCode, true);
     const bool released = poster->postKeyEvent(keyCode, false);
     if (!pressed || !released)
-        qCWarning(qxCategory) << "Key press not posted, key posting is unavailable: key code" << keyCode
-                              << "press" << pressed << "release" << released;
+        qCWarning(qxCategory) << "Key press not posted, key posting is unavailable: key code" << keyCode << "press"
+                              << pressed << "release" << released;
 }

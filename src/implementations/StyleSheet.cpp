@@ -29,9 +29,7 @@ QString StyleSheet::loadStyleSheet(const QString &path, const char *logName)
     return sheet;
 }
 
-void StyleSheet::prepareMainStyle()
-{
-}
+void StyleSheet::prepareMainStyle() {}
 
 void StyleSheet::prepareNoConnectionStyle()
 {
@@ -41,20 +39,18 @@ void StyleSheet::prepareNoConnectionStyle()
 
 void StyleSheet::prepareAboutAppStyle()
 {
-    m_aboutAppStyleSheet =
-        loadStyleSheet(QStringLiteral(":/styles/aboutAppStyle.qss"), "m_aboutAppStyleSheet=");
+    m_aboutAppStyleSheet = loadStyleSheet(QStringLiteral(":/styles/aboutAppStyle.qss"), "m_aboutAppStyleSheet=");
 }
 
 void StyleSheet::prepareQuizzingSetupStyle()
 {
-    m_quizzingSetupStyleSheet = loadStyleSheet(QStringLiteral(":/styles/quizzingSetupStyle.qss"),
-                                               "m_quizzingSetupStyleSheet=");
-    m_quizzingV2SetupStyleSheet = loadStyleSheet(QStringLiteral(":/styles/quizzingV2SetupStyle.qss"),
-                                                 "m_quizzingV2SetupStyleSheet=");
+    m_quizzingSetupStyleSheet =
+        loadStyleSheet(QStringLiteral(":/styles/quizzingSetupStyle.qss"), "m_quizzingSetupStyleSheet=");
+    m_quizzingV2SetupStyleSheet =
+        loadStyleSheet(QStringLiteral(":/styles/quizzingV2SetupStyle.qss"), "m_quizzingV2SetupStyleSheet=");
 }
 
 void StyleSheet::prepareQuizConfigStyle()
 {
-    m_quizConfigStyleSheet =
-        loadStyleSheet(QStringLiteral(":/styles/quizConfigStyle.qss"), "m_quizConfigStyleSheet=");
+    m_quizConfigStyleSheet = loadStyleSheet(QStringLiteral(":/styles/quizConfigStyle.qss"), "m_quizConfigStyleSheet=");
 }

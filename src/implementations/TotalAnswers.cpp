@@ -19,7 +19,7 @@ const QString kTallyRegisteredKey = QStringLiteral("Registered");
 const QString kTallyRegisteredYes = QStringLiteral("1");
 const QString kTallyRegisteredNo = QStringLiteral("0");
 const QStringList kTallyDefaultChoices = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                     QStringLiteral("D"), QStringLiteral("E")};
+                                          QStringLiteral("D"), QStringLiteral("E")};
 // Showable numbers outside these bounds are written in E notation.
 constexpr double kTallyShowableSmallest = 1e-14;
 constexpr double kTallyShowableLargest = 1e14;
@@ -166,8 +166,7 @@ void TotalAnswers::addAnswer(IVoteElement *vote, int questionCount, int)
         VoteMap &records = mode == IVoteConstants::AN_QUIZ ? m_questionAnswerRecords[questionNumber] : m_answerRecords;
         // A rejected vote still takes the earlier answer back.
         if (RichQClickerAnswer *previous = records.take(clickerId)) {
-            const bool dropEmpty =
-                mode != IVoteConstants::MC && !m_correctAnswers.contains(previous->getUsedAnswer());
+            const bool dropEmpty = mode != IVoteConstants::MC && !m_correctAnswers.contains(previous->getUsedAnswer());
             // Take back what was counted, also when the registration changed.
             uncountAnswerUnlocked(previous->getUsedAnswer(),
                                   previous->doesPropertyMatch(kTallyRegisteredKey, kTallyRegisteredYes), dropEmpty,
@@ -243,8 +242,8 @@ void TotalAnswers::countAnswerUnlocked(const QString &clickerId, const QString &
     ++m_questionVoteCounts[questionNumber];
 }
 
-void TotalAnswers::uncountAnswerUnlocked(const QString &usedAnswer, bool registered, bool dropEmpty,
-                                         int questionNumber, int questionCount)
+void TotalAnswers::uncountAnswerUnlocked(const QString &usedAnswer, bool registered, bool dropEmpty, int questionNumber,
+                                         int questionCount)
 {
     const bool selfPaced = questionCount >= 1 && questionNumber >= 1;
     if (!selfPaced) {
@@ -358,8 +357,8 @@ QString TotalAnswers::showableNumericAnswer(double value, const QString &rawText
     } else {
         int k = 0;
         const double truncated = truncateToSignificantDigits(value, p, k);
-        if (std::fabs(truncated) < kTallyShowableSmallest || std::fabs(truncated) > kTallyShowableLargest ||
-            std::isnan(truncated)) {
+        if (std::fabs(truncated) < kTallyShowableSmallest || std::fabs(truncated) > kTallyShowableLargest
+            || std::isnan(truncated)) {
             result = QString::number(truncated, 'E', p - 1);
             qCDebug(qxCategory) << "processedAnswer =" << result;
             return result;

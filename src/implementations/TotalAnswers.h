@@ -87,8 +87,8 @@ private:
     QString usedAnswerFor(IVoteConstants::VoteMode mode, const QString &answerText, double value) const;
     // These expect m_lock held for writing. registered says whether the
     // remote's answer counts (or counted) among the registered ones.
-    void countAnswerUnlocked(const QString &clickerId, const QString &usedAnswer, bool registered,
-                             int questionNumber, int questionCount);
+    void countAnswerUnlocked(const QString &clickerId, const QString &usedAnswer, bool registered, int questionNumber,
+                             int questionCount);
     void uncountAnswerUnlocked(const QString &usedAnswer, bool registered, bool dropEmpty, int questionNumber,
                                int questionCount);
     QString mostVotedResponseUnlocked() const;

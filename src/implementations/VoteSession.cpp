@@ -25,8 +25,8 @@ constexpr int kVoteSessionHistogramBinsMax = 10;
 VoteSession::VoteSession(VoteSessionID id, IVoteConstants::VoteMode mode, bool anonymous, bool demographicsPolling,
                          unsigned int whichQuestion, IVoteEvents *events, QuorixSettings *settings,
                          IVoteSessionStack *stack, int sppQuestionCount, int sppQuizId)
-    : IVoteSession(id, mode, anonymous, demographicsPolling, whichQuestion, events, settings, stack,
-                   sppQuestionCount, sppQuizId)
+    : IVoteSession(id, mode, anonymous, demographicsPolling, whichQuestion, events, settings, stack, sppQuestionCount,
+                   sppQuizId)
     , m_totalAnswers(new TotalAnswers(this, settings))
 {
     if (mode == IVoteConstants::MC)

@@ -81,8 +81,8 @@ void VoteSessionStack::reInit()
 // ---------------------------------------------------------------------------
 // Sessions
 
-VoteSessionID VoteSessionStack::newVoteSession(IVoteConstants::VoteMode mode, bool anonymous,
-                                               bool demographicsPolling, unsigned int whichQuestion)
+VoteSessionID VoteSessionStack::newVoteSession(IVoteConstants::VoteMode mode, bool anonymous, bool demographicsPolling,
+                                               unsigned int whichQuestion)
 {
     m_sppMode = false;
     const VoteSessionID id = getLastVoteSessionID() + 1;
@@ -92,8 +92,8 @@ VoteSessionID VoteSessionStack::newVoteSession(IVoteConstants::VoteMode mode, bo
         m_questionToSession[static_cast<int>(whichQuestion)] = static_cast<int>(id);
     }
 
-    auto *session = new VoteSession(id, mode, anonymous, demographicsPolling, whichQuestion, m_voteEvents,
-                                    m_settings, this, 0, 0);
+    auto *session =
+        new VoteSession(id, mode, anonymous, demographicsPolling, whichQuestion, m_voteEvents, m_settings, this, 0, 0);
     m_sessions.insert(id, session);
 
     if (mode == IVoteConstants::MC) {
@@ -114,16 +114,16 @@ VoteSessionID VoteSessionStack::newVoteSession(IVoteConstants::VoteMode mode, bo
     return id;
 }
 
-VoteSessionID VoteSessionStack::newSppVoteSession(IVoteConstants::VoteMode mode, bool anonymous,
-                                                  int sppQuestionCount, int sppQuizId, SppProgress *progress)
+VoteSessionID VoteSessionStack::newSppVoteSession(IVoteConstants::VoteMode mode, bool anonymous, int sppQuestionCount,
+                                                  int sppQuizId, SppProgress *progress)
 {
     m_sppProgress = progress;
     m_sppMode = true;
     const VoteSessionID id = getLastVoteSessionID() + 1;
     m_sppQuestionCount = sppQuestionCount;
     m_sppQuizId = sppQuizId;
-    auto *session = new VoteSession(id, mode, anonymous, false, 0, m_voteEvents, m_settings, this,
-                                    sppQuestionCount, sppQuizId);
+    auto *session =
+        new VoteSession(id, mode, anonymous, false, 0, m_voteEvents, m_settings, this, sppQuestionCount, sppQuizId);
     m_sessions.insert(id, session);
     replaceCurrentSession(session);
     return id;
@@ -144,9 +144,7 @@ bool VoteSessionStack::isSppMode() const
     return m_sppMode;
 }
 
-void VoteSessionStack::newRollCallSession()
-{
-}
+void VoteSessionStack::newRollCallSession() {}
 
 void VoteSessionStack::finalizeRollCall()
 {
@@ -254,13 +252,9 @@ void VoteSessionStack::changePrecision(int precision, VoteSessionID id)
     }
 }
 
-void VoteSessionStack::exportCorrectAnswer(VoteSessionID, QString)
-{
-}
+void VoteSessionStack::exportCorrectAnswer(VoteSessionID, QString) {}
 
-void VoteSessionStack::unExportCorrectAnswer(VoteSessionID, QString)
-{
-}
+void VoteSessionStack::unExportCorrectAnswer(VoteSessionID, QString) {}
 
 bool VoteSessionStack::getResumeSession() const
 {
@@ -280,8 +274,8 @@ IVoteEvents *VoteSessionStack::getVoteEvents() const
 // ---------------------------------------------------------------------------
 // Counts
 
-void VoteSessionStack::countFinalisedVote(const QString &clickerId, const QString &answer,
-                                          const QString &usedAnswer, QMap<QString, unsigned int> &counts)
+void VoteSessionStack::countFinalisedVote(const QString &clickerId, const QString &answer, const QString &usedAnswer,
+                                          QMap<QString, unsigned int> &counts)
 {
     stackIncrementCount(m_clickerVoteCounts, clickerId);
     stackIncrementCount(m_usedAnswerCounts, usedAnswer);

@@ -36,8 +36,8 @@ public:
                                  unsigned int whichQuestion) override;
     VoteSessionID newVoteSession(IVoteConstants::VoteMode mode, bool anonymous, unsigned int precision,
                                  bool demographicsPolling, unsigned int whichQuestion) override;
-    VoteSessionID newSppVoteSession(IVoteConstants::VoteMode mode, bool anonymous, int sppQuestionCount,
-                                    int sppQuizId, SppProgress *progress) override;
+    VoteSessionID newSppVoteSession(IVoteConstants::VoteMode mode, bool anonymous, int sppQuestionCount, int sppQuizId,
+                                    SppProgress *progress) override;
     int getSppQuestionCount() const override;
     int getSppQuizId() const override;
     bool isSppMode() const override;
@@ -92,10 +92,10 @@ private:
     void countFinalisedVote(const QString &clickerId, const QString &answer, const QString &usedAnswer,
                             QMap<QString, unsigned int> &counts);
 
-    IVoteEvents *m_voteEvents;       // not owned
-    QuorixSettings *m_settings;      // not owned
+    IVoteEvents *m_voteEvents;                     // not owned
+    QuorixSettings *m_settings;                    // not owned
     VoteSessionStackProcess *m_callback = nullptr; // not owned
-    CaptureBaseCodeModel *m_captureBaseCodeModel; // not owned
+    CaptureBaseCodeModel *m_captureBaseCodeModel;  // not owned
     bool m_resumeSession = false;
     QUuid m_sessionUuid;
     int m_sppQuestionCount = 0;

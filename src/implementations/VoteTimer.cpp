@@ -63,13 +63,9 @@ bool VoteTimer::isTimerAutoStopped() const
     return m_timerMode == CountDown && m_status == Stopped;
 }
 
-void VoteTimer::add(unsigned int)
-{
-}
+void VoteTimer::add(unsigned int) {}
 
-void VoteTimer::sub(unsigned int)
-{
-}
+void VoteTimer::sub(unsigned int) {}
 
 double VoteTimer::elapsedSeconds() const
 {

@@ -14,9 +14,9 @@
 
 const QString IVoteSession::NoAnswer;
 
-IVoteSession::IVoteSession(VoteSessionID id, IVoteConstants::VoteMode mode, bool anonymous,
-                           bool demographicsPolling, unsigned int whichQuestion, IVoteEvents *events,
-                           QuorixSettings *settings, IVoteSessionStack *stack, int sppQuestionCount, int sppQuizId)
+IVoteSession::IVoteSession(VoteSessionID id, IVoteConstants::VoteMode mode, bool anonymous, bool demographicsPolling,
+                           unsigned int whichQuestion, IVoteEvents *events, QuorixSettings *settings,
+                           IVoteSessionStack *stack, int sppQuestionCount, int sppQuizId)
     : m_voteSessionId(id)
     , m_voteMode(mode)
     , m_sppQuestionCount(sppQuestionCount)

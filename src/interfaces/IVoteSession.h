@@ -40,8 +40,8 @@ public:
     static const QString NoAnswer;
 
     IVoteSession(VoteSessionID id, IVoteConstants::VoteMode mode, bool anonymous, bool demographicsPolling,
-                 unsigned int whichQuestion, IVoteEvents *events, QuorixSettings *settings,
-                 IVoteSessionStack *stack, int sppQuestionCount, int sppQuizId);
+                 unsigned int whichQuestion, IVoteEvents *events, QuorixSettings *settings, IVoteSessionStack *stack,
+                 int sppQuestionCount, int sppQuizId);
     ~IVoteSession() override;
 
     IVoteSession(const IVoteSession &) = delete;

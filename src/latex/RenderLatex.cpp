@@ -24,13 +24,10 @@ const QString kLatexCallbackObjectName = QStringLiteral("callback");
 // The finished page around KaTeX's markup, already wrapped in its division.
 QString buildLatexPage(const QString &cssUrl, const QString &wrappedMarkup)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html>\n")
-        + QStringLiteral("<head>\n<meta charset='utf-8'/>\n")
-        + QStringLiteral("<link rel='stylesheet' type='text/css' ")
-        + QStringLiteral("href='") + cssUrl + QStringLiteral("'>\n")
-        + QStringLiteral("</head>\n<body>\n")
-        + wrappedMarkup
-        + QStringLiteral("</body>\n</html>");
+    return QStringLiteral("<!DOCTYPE html>\n<html>\n") + QStringLiteral("<head>\n<meta charset='utf-8'/>\n")
+           + QStringLiteral("<link rel='stylesheet' type='text/css' ") + QStringLiteral("href='") + cssUrl
+           + QStringLiteral("'>\n") + QStringLiteral("</head>\n<body>\n") + wrappedMarkup
+           + QStringLiteral("</body>\n</html>");
 }
 
 } // namespace
@@ -95,15 +92,17 @@ QString RenderLatex::toHtml(QString latexString, bool isCallFromLoadFinished)
 {
     if (!isCallFromLoadFinished) {
         if (latexString == m_latexString) {
-            qDebug().noquote() << "toHtml"
-                               << QStringLiteral("same - m_latexString=%1, latexString=%2").arg(m_latexString, latexString);
+            qDebug().noquote()
+                << "toHtml"
+                << QStringLiteral("same - m_latexString=%1, latexString=%2").arg(m_latexString, latexString);
             latexOutputHtml() = QString();
             return latexOutputHtml();
         }
         m_latexString = latexString;
         if (!m_loadFinished) {
             // Rendered by handleLoadFinished once the page is there.
-            qDebug().noquote() << "toHtml" << "webview load is not finished";
+            qDebug().noquote() << "toHtml"
+                               << "webview load is not finished";
             latexOutputHtml() = QString();
             return latexOutputHtml();
         }
@@ -135,14 +134,30 @@ QString RenderLatex::escape(QString text)
     for (const QChar c : text) {
         const ushort u = c.unicode();
         switch (u) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\b': out += QLatin1String("\\b"); break;
-        case '\f': out += QLatin1String("\\f"); break;
-        case '\v': out += QLatin1String("\\v"); break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\b':
+            out += QLatin1String("\\b");
+            break;
+        case '\f':
+            out += QLatin1String("\\f");
+            break;
+        case '\v':
+            out += QLatin1String("\\v");
+            break;
         default:
             // The line and paragraph separators end a line in older script
             // engines, so they are written as escapes as well.
@@ -152,8 +167,10 @@ QString RenderLatex::escape(QString text)
                 out += c;
         }
     }
-    qDebug().noquote() << "escape" << "input=" << text;
-    qDebug().noquote() << "escape" << "output=" << out;
+    qDebug().noquote() << "escape"
+                       << "input=" << text;
+    qDebug().noquote() << "escape"
+                       << "output=" << out;
     return out;
 }
 
@@ -182,7 +199,8 @@ void RenderLatex::handleLoadFinished(bool ok)
 
 void RenderLatex::handleLatexInputTextChanged(const QString &text)
 {
-    qDebug().noquote() << "handleLatexInputTextChanged" << "input=" << text;
+    qDebug().noquote() << "handleLatexInputTextChanged"
+                       << "input=" << text;
     toHtml(text, false);
 }
 

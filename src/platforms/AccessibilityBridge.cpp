@@ -17,8 +17,7 @@ QuorixCycleKeyCallback s_backwardCallback = nullptr;
 // Alt and Meta not held; Shift and the keypad flag do not matter.
 bool isCycleKey(const QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers held =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held != Qt::ControlModifier)
         return false;
     switch (event->key()) {

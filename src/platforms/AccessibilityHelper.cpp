@@ -53,8 +53,8 @@ void AccessibilityHelper::setupAccessibility(QWidget *widget, const QString &nam
     }
     widget->setProperty("accessibleRole", QStringLiteral("button"));
     postTextChanges(widget, description);
-    qDebug() << "Accessibility setup for:" << name << "Description:" << description << "on platform:"
-             << QSysInfo::productType();
+    qDebug() << "Accessibility setup for:" << name << "Description:" << description
+             << "on platform:" << QSysInfo::productType();
 }
 
 void AccessibilityHelper::setAccessibleText(QWidget *widget, const QString &name, const QString &description)
@@ -113,8 +113,7 @@ void AccessibilityHelper::setFocusPolicy(QWidget *widget, Qt::FocusPolicy policy
         widget->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-void AccessibilityHelper::setupButtonAccessibility(QAbstractButton *button, const QString &text,
-                                                   const QString &state)
+void AccessibilityHelper::setupButtonAccessibility(QAbstractButton *button, const QString &text, const QString &state)
 {
     if (!button)
         return;

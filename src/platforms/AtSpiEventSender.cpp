@@ -56,9 +56,9 @@ QDBusConnection AtSpiEventSender::accessibilityBus()
     // Asked again each time until found: the bus may start after us.
     if (!m_sessionBus.isConnected())
         return QDBusConnection(m_ownConnectionName);
-    const QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-        QStringLiteral("GetAddress"));
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
     const QDBusMessage reply = m_sessionBus.call(ask, QDBus::Block, BUS_ADDRESS_TIMEOUT_MS);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1
         || reply.arguments().first().userType() != QMetaType::QString)

@@ -40,8 +40,7 @@ public:
 private:
     AtSpiEventSender();
     QDBusConnection accessibilityBus();
-    bool send(QWidget *source, const QString &interface, const QString &member, int detail1,
-              const QVariant &anyData);
+    bool send(QWidget *source, const QString &interface, const QString &member, int detail1, const QVariant &anyData);
 
     QDBusConnection m_sessionBus;
     QString m_ownConnectionName;

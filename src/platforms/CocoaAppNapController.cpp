@@ -7,8 +7,7 @@
 #include <QStringList>
 
 class CocoaAppNapControllerPrivate
-{
-};
+{};
 
 namespace {
 // A decimal int, 0 for an empty text, a non-number or one that does not fit.
@@ -20,7 +19,8 @@ int versionNumber(const QString &text)
 }
 } // namespace
 
-CocoaAppNapController::CocoaAppNapController() : d(std::make_unique<CocoaAppNapControllerPrivate>())
+CocoaAppNapController::CocoaAppNapController()
+    : d(std::make_unique<CocoaAppNapControllerPrivate>())
 {
     readOsVersion();
 }

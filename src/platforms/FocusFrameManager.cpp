@@ -46,12 +46,12 @@ FocusFrameManager::FocusFrameManager(QObject *parent)
     : QObject(parent)
 {
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        m_focusChangedConnection =
-            connect(app, &QApplication::focusChanged, this, &FocusFrameManager::onFocusChanged);
+        m_focusChangedConnection = connect(app, &QApplication::focusChanged, this, &FocusFrameManager::onFocusChanged);
         app->installEventFilter(this);
     }
     quorix_mac_install_cycle_key_monitor(&cycleForward, &cycleBackward);
-    qCDebug(qxCategory) << "FocusFrameManager initialized with QApplication::focusChanged signal and global event filter";
+    qCDebug(qxCategory)
+        << "FocusFrameManager initialized with QApplication::focusChanged signal and global event filter";
 }
 
 FocusFrameManager::~FocusFrameManager()
@@ -176,9 +176,9 @@ void FocusFrameManager::cycleToNextRegisteredWindow(bool reverse)
 
     QWidget *focusTarget = focusTargetForWindow(target);
     qCDebug(qxCategory) << "FocusFrameManager::cycleToNextRegisteredWindow:"
-                        << "reverse=" << reverse << "from="
-                        << (current ? current->objectName() : QStringLiteral("<none>")) << "to="
-                        << target->objectName() << "target=" << focusTarget->objectName();
+                        << "reverse=" << reverse
+                        << "from=" << (current ? current->objectName() : QStringLiteral("<none>"))
+                        << "to=" << target->objectName() << "target=" << focusTarget->objectName();
     AccessibilityHelper::activateFloatingPanel(focusTarget, previousFocus, Qt::ShortcutFocusReason);
 }
 
@@ -200,9 +200,8 @@ bool FocusFrameManager::shouldShowFocusFrame(QWidget *widget, Qt::FocusReason re
     const bool show = s_lastInteractionWasKeyboard && keyboardReason;
     qCDebug(qxCategory) << "FocusFrameManager::shouldShowFocusFrame - reason:" << reasonName(reason)
                         << "isKeyboardReason:" << keyboardReason
-                        << "s_lastInteractionWasKeyboard:" << s_lastInteractionWasKeyboard
-                        << "shouldShow:" << show << "widget:"
-                        << (widget ? widget->objectName() : QStringLiteral("null"));
+                        << "s_lastInteractionWasKeyboard:" << s_lastInteractionWasKeyboard << "shouldShow:" << show
+                        << "widget:" << (widget ? widget->objectName() : QStringLiteral("null"));
     return show;
 }
 

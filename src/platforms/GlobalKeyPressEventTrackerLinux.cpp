@@ -216,10 +216,10 @@ void GlobalKeyPressEventTrackerLinux::grabCombos()
                 for (const quint16 variant : variants)
                     xcb_ungrab_key(m_connection, keycode, m_root, quint16(COMBO_MODIFIERS | variant));
             }
-            qCWarning(qxCategory).noquote() << "Global key combination unavailable:"
-                                            << QStringLiteral("Ctrl+Shift+Alt+%1").arg(QLatin1String(keyTrackerRows[row].name))
-                                            << (keycodes.isEmpty() ? "no such key on the keyboard"
-                                                                   : "held by another program");
+            qCWarning(qxCategory).noquote()
+                << "Global key combination unavailable:"
+                << QStringLiteral("Ctrl+Shift+Alt+%1").arg(QLatin1String(keyTrackerRows[row].name))
+                << (keycodes.isEmpty() ? "no such key on the keyboard" : "held by another program");
             continue;
         }
         m_grabbed[row] = keycodes;
@@ -284,8 +284,8 @@ void GlobalKeyPressEventTrackerLinux::handleKeyPress(quint8 keycode, quint16 sta
     const quint16 ignored = quint16(LOCK_MASK | m_numLockMask);
     for (int row = 0; row < ComboCount; ++row) {
         if (m_grabbed[row].contains(keycode) && comboForKey(keyTrackerRows[row].keysym, state, ignored) == row) {
-            qCDebug(qxCategory).noquote() << "Global key combination pressed: Ctrl+Shift+Alt+"
-                                                 + QLatin1String(keyTrackerRows[row].name);
+            qCDebug(qxCategory).noquote()
+                << "Global key combination pressed: Ctrl+Shift+Alt+" + QLatin1String(keyTrackerRows[row].name);
             triggerCombo(row);
             return;
         }

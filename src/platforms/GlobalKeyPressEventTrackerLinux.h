@@ -40,8 +40,8 @@ public:
     static int comboForKey(quint32 keysym, quint16 state, quint16 ignoredModifiers = LOCK_MASK | MOD2_MASK);
     // The key codes whose first two symbols include keysym, from a keyboard
     // mapping of keysymsPerKeycode symbols per code starting at minKeycode.
-    static QList<quint8> keycodesForKeysym(const QList<quint32> &mapping, int keysymsPerKeycode,
-                                           quint8 minKeycode, quint32 keysym);
+    static QList<quint8> keycodesForKeysym(const QList<quint32> &mapping, int keysymsPerKeycode, quint8 minKeycode,
+                                           quint32 keysym);
 
     // displayName as in $DISPLAY; empty: no display.
     explicit GlobalKeyPressEventTrackerLinux(QByteArray displayName = qgetenv("DISPLAY"), QObject *parent = nullptr);

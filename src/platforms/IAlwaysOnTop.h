@@ -7,7 +7,10 @@ class QWidget;
 class IAlwaysOnTop
 {
 public:
-    explicit IAlwaysOnTop(QWidget *widget) : m_widget(widget) {}
+    explicit IAlwaysOnTop(QWidget *widget)
+        : m_widget(widget)
+    {
+    }
     virtual ~IAlwaysOnTop() = default;
 
     virtual void setMeAlwaysOnTopOnly(QWidget *widget) = 0;

@@ -27,7 +27,10 @@ public:
     using PermissionAnswer = std::function<void(PermissionStatus)>;
     using Factory = std::function<IBlePeripheral *(QObject *parent)>;
 
-    explicit IBlePeripheral(QObject *parent = nullptr) : QObject(parent) {}
+    explicit IBlePeripheral(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~IBlePeripheral() override = default;
 
     // The application's Bluetooth access permission, without prompting.
@@ -53,8 +56,7 @@ public:
     virtual QLowEnergyService::ServiceState serviceState() const = 0;
     virtual void startAdvertising(const QLowEnergyAdvertisingParameters &parameters,
                                   const QLowEnergyAdvertisingData &advertisingData,
-                                  const QLowEnergyAdvertisingData &scanResponseData)
-        = 0;
+                                  const QLowEnergyAdvertisingData &scanResponseData) = 0;
     virtual void stopAdvertising() = 0;
     // Let go of the controller (with its service) or the service alone: they
     // are deleted later and none of their signals arrives any more.

@@ -16,8 +16,7 @@ bool LinuxApplicationHider::hideApplication(const QString &executableName)
         window->showMinimized();
         ++minimised;
     }
-    qCDebug(qxCategory).noquote() << QStringLiteral("hideApplication %1: minimised %2 window(s)")
-                                         .arg(executableName)
-                                         .arg(minimised);
+    qCDebug(qxCategory).noquote()
+        << QStringLiteral("hideApplication %1: minimised %2 window(s)").arg(executableName).arg(minimised);
     return true;
 }

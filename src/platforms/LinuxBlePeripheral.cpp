@@ -6,7 +6,8 @@
 #include <QMetaObject>
 
 LinuxBlePeripheral::LinuxBlePeripheral(QObject *parent)
-    : IBlePeripheral(parent), m_localDevice(new QBluetoothLocalDevice(this))
+    : IBlePeripheral(parent)
+    , m_localDevice(new QBluetoothLocalDevice(this))
 {
     connect(m_localDevice, &QBluetoothLocalDevice::hostModeStateChanged, this, &IBlePeripheral::hostModeStateChanged);
 }

@@ -8,7 +8,10 @@
 #include <QDBusReply>
 #include <QSysInfo>
 
-LinuxProcessActivity::LinuxProcessActivity(const QDBusConnection &bus) : m_bus(bus) {}
+LinuxProcessActivity::LinuxProcessActivity(const QDBusConnection &bus)
+    : m_bus(bus)
+{
+}
 
 QString LinuxProcessActivity::operatingSystemVersionString() const
 {

@@ -18,14 +18,14 @@
 namespace {
 
 const char *const windowListAtomNames[] = {
-    "_NET_CLIENT_LIST_STACKING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK",
-    "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
+    "_NET_CLIENT_LIST_STACKING",   "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE",       "_NET_WM_STATE_ABOVE",
 };
 
 // Longest property read, in 32-bit units.
 constexpr uint32_t WINDOW_LIST_PROPERTY_LENGTH = 4096;
 
-template<typename Reply, typename Cookie, typename Fetch>
+template <typename Reply, typename Cookie, typename Fetch>
 X11Connection::Reply<Reply> windowListReply(xcb_connection_t *c, Cookie cookie, Fetch fetch)
 {
     xcb_generic_error_t *error = nullptr;
@@ -81,8 +81,8 @@ const xcb_visualtype_t *windowListVisual(const xcb_setup_t *setup, xcb_visualid_
 
 // A ZPixmap of 32 bits per pixel in 8-bit red, green and blue becomes an
 // image; other layouts give a null image and the reason.
-QImage windowListImage(const xcb_setup_t *setup, const xcb_get_image_reply_t *reply, xcb_visualid_t visualId,
-                       int width, int height, QString &why)
+QImage windowListImage(const xcb_setup_t *setup, const xcb_get_image_reply_t *reply, xcb_visualid_t visualId, int width,
+                       int height, QString &why)
 {
     int bitsPerPixel = 0;
     int scanlinePad = 0;
@@ -124,7 +124,10 @@ QImage windowListImage(const xcb_setup_t *setup, const xcb_get_image_reply_t *re
 
 } // namespace
 
-LinuxWindowListService::LinuxWindowListService(QByteArray displayName) : m_displayName(std::move(displayName)) {}
+LinuxWindowListService::LinuxWindowListService(QByteArray displayName)
+    : m_displayName(std::move(displayName))
+{
+}
 
 LinuxWindowListService::~LinuxWindowListService()
 {
@@ -166,8 +169,8 @@ bool LinuxWindowListService::connectDisplay()
     m_screenSize = QSize(screens.data->width_in_pixels, screens.data->height_in_pixels);
     xcb_intern_atom_cookie_t cookies[AtomCount];
     for (int i = 0; i < AtomCount; ++i)
-        cookies[i] = xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(windowListAtomNames[i])),
-                                     windowListAtomNames[i]);
+        cookies[i] =
+            xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(windowListAtomNames[i])), windowListAtomNames[i]);
     for (int i = 0; i < AtomCount; ++i) {
         const auto reply = windowListReply<xcb_intern_atom_reply_t>(m_connection, cookies[i], xcb_intern_atom_reply);
         m_atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -178,11 +181,11 @@ bool LinuxWindowListService::connectDisplay()
 
 bool LinuxWindowListService::stackedClients(QList<quint32> &ids)
 {
-    const auto reply = windowListReply<xcb_get_property_reply_t>(
-        m_connection,
-        xcb_get_property(m_connection, 0, m_root, m_atoms[ClientListStacking], XCB_ATOM_WINDOW, 0,
-                         WINDOW_LIST_PROPERTY_LENGTH),
-        xcb_get_property_reply);
+    const auto reply =
+        windowListReply<xcb_get_property_reply_t>(m_connection,
+                                                  xcb_get_property(m_connection, 0, m_root, m_atoms[ClientListStacking],
+                                                                   XCB_ATOM_WINDOW, 0, WINDOW_LIST_PROPERTY_LENGTH),
+                                                  xcb_get_property_reply);
     if (!reply || reply->type != XCB_ATOM_WINDOW)
         return false;
     ids = windowListValues32(reply.get());
@@ -192,8 +195,8 @@ bool LinuxWindowListService::stackedClients(QList<quint32> &ids)
 QList<quint32> LinuxWindowListService::shownRootChildren()
 {
     QList<quint32> shown;
-    const auto tree = windowListReply<xcb_query_tree_reply_t>(
-        m_connection, xcb_query_tree(m_connection, m_root), xcb_query_tree_reply);
+    const auto tree = windowListReply<xcb_query_tree_reply_t>(m_connection, xcb_query_tree(m_connection, m_root),
+                                                              xcb_query_tree_reply);
     if (!tree)
         return shown;
     const xcb_window_t *children = xcb_query_tree_children(tree.get());
@@ -232,25 +235,23 @@ QList<IWindowListService::Window> LinuxWindowListService::windowList(quint32 lis
     // All requests first, then the replies: one round trip for the list.
     QList<Pending> pending;
     for (const quint32 id : ids) {
-        pending.append({xcb_get_window_attributes(m_connection, id), xcb_get_geometry(m_connection, id),
-                        xcb_translate_coordinates(m_connection, id, m_root, 0, 0),
-                        xcb_get_property(m_connection, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0,
-                                         WINDOW_LIST_PROPERTY_LENGTH),
-                        xcb_get_property(m_connection, 0, id, m_atoms[WmWindowType], XCB_ATOM_ATOM, 0,
-                                         WINDOW_LIST_PROPERTY_LENGTH),
-                        xcb_get_property(m_connection, 0, id, m_atoms[WmState], XCB_ATOM_ATOM, 0,
-                                         WINDOW_LIST_PROPERTY_LENGTH)});
+        pending.append(
+            {xcb_get_window_attributes(m_connection, id), xcb_get_geometry(m_connection, id),
+             xcb_translate_coordinates(m_connection, id, m_root, 0, 0),
+             xcb_get_property(m_connection, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, WINDOW_LIST_PROPERTY_LENGTH),
+             xcb_get_property(m_connection, 0, id, m_atoms[WmWindowType], XCB_ATOM_ATOM, 0,
+                              WINDOW_LIST_PROPERTY_LENGTH),
+             xcb_get_property(m_connection, 0, id, m_atoms[WmState], XCB_ATOM_ATOM, 0, WINDOW_LIST_PROPERTY_LENGTH)});
     }
     for (int i = 0; i < ids.size(); ++i) {
         const Pending &p = pending.at(i);
         const auto attributes = windowListReply<xcb_get_window_attributes_reply_t>(m_connection, p.attributes,
                                                                                    xcb_get_window_attributes_reply);
-        const auto geometry = windowListReply<xcb_get_geometry_reply_t>(m_connection, p.geometry,
-                                                                        xcb_get_geometry_reply);
+        const auto geometry =
+            windowListReply<xcb_get_geometry_reply_t>(m_connection, p.geometry, xcb_get_geometry_reply);
         const auto position = windowListReply<xcb_translate_coordinates_reply_t>(m_connection, p.position,
                                                                                  xcb_translate_coordinates_reply);
-        const auto wmClass = windowListReply<xcb_get_property_reply_t>(m_connection, p.wmClass,
-                                                                       xcb_get_property_reply);
+        const auto wmClass = windowListReply<xcb_get_property_reply_t>(m_connection, p.wmClass, xcb_get_property_reply);
         const auto type = windowListReply<xcb_get_property_reply_t>(m_connection, p.type, xcb_get_property_reply);
         const auto state = windowListReply<xcb_get_property_reply_t>(m_connection, p.state, xcb_get_property_reply);
         if (!attributes || !geometry)
@@ -297,17 +298,17 @@ QImage LinuxWindowListService::windowImage(const QRectF &bounds, quint32 listOpt
     const auto positionCookie = xcb_translate_coordinates(m_connection, windowId, m_root, 0, 0);
     const auto attributes = windowListReply<xcb_get_window_attributes_reply_t>(m_connection, attributesCookie,
                                                                                xcb_get_window_attributes_reply);
-    const auto geometry = windowListReply<xcb_get_geometry_reply_t>(m_connection, geometryCookie,
-                                                                    xcb_get_geometry_reply);
+    const auto geometry =
+        windowListReply<xcb_get_geometry_reply_t>(m_connection, geometryCookie, xcb_get_geometry_reply);
     const auto position = windowListReply<xcb_translate_coordinates_reply_t>(m_connection, positionCookie,
                                                                              xcb_translate_coordinates_reply);
     if (!attributes || !geometry || !position || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return {};
     // The server gives only what lies on the screen: a window reaching past
     // its edge is pictured as far as it is shown.
-    const QRect shown = QRect(0, 0, geometry->width, geometry->height)
-                            .intersected(QRect(-position->dst_x, -position->dst_y, m_screenSize.width(),
-                                               m_screenSize.height()));
+    const QRect shown =
+        QRect(0, 0, geometry->width, geometry->height)
+            .intersected(QRect(-position->dst_x, -position->dst_y, m_screenSize.width(), m_screenSize.height()));
     if (shown.isEmpty())
         return {};
     const auto reply = windowListReply<xcb_get_image_reply_t>(

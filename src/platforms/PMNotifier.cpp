@@ -98,7 +98,8 @@ void PMNotifier::setWindowLevel(WId windowId, int level)
     if (QThread::currentThread() == thread())
         applyLevel(windowId, level);
     else
-        QMetaObject::invokeMethod(this, [this, windowId, level] { applyLevel(windowId, level); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, windowId, level] { applyLevel(windowId, level); }, Qt::QueuedConnection);
 }
 
 int PMNotifier::showLevel(WId windowId) const
@@ -172,7 +173,8 @@ void PMNotifier::setStyleMask(WId windowId, unsigned mask)
                                     | Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint;
     // With the customize hint Qt keeps exactly the buttons asked for
     // instead of adding its default ones.
-    flags &= ~(Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | buttons);
+    flags &=
+        ~(Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | buttons);
     flags |= type | Qt::CustomizeWindowHint;
     const unsigned buttonBits = mask & (STYLE_CLOSABLE | STYLE_MINIATURIZABLE);
     if (mask & STYLE_TITLED) {
@@ -328,8 +330,7 @@ void pmSendToWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_
     int i = 0;
     for (const quint32 value : data)
         message.data.data32[i++] = value;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
 }
 
@@ -419,7 +420,8 @@ void PMNotifier::handleFocusChanged(QWidget *old, QWidget *now)
     if (!old || globalAccessibility)
         return;
     QWidget *window = old->window();
-    if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) || !becomesKeyOnlyIfNeeded(window->internalWinId()))
+    if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
+        || !becomesKeyOnlyIfNeeded(window->internalWinId()))
         return;
     if (now && now->window() == window && pmTakesTypedInput(now))
         return;
@@ -458,8 +460,8 @@ void PMNotifier::joinAllDesktops(QWidget *window)
         }
         if (!atoms.contains(sticky))
             atoms.append(sticky);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32,
-                            uint32_t(atoms.size()), atoms.constData());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                            atoms.constData());
     }
     xcb_flush(connection);
 }

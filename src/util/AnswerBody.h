@@ -61,34 +61,49 @@ inline bool operator==(const UserAnswer &a, const UserAnswer &b)
 {
     return a.userId == b.userId && a.userAnswerCount == b.userAnswerCount && a.isClicker == b.isClicker;
 }
-inline bool operator!=(const UserAnswer &a, const UserAnswer &b) { return !(a == b); }
+inline bool operator!=(const UserAnswer &a, const UserAnswer &b)
+{
+    return !(a == b);
+}
 
 inline bool operator==(const QuestionAnswerBucket &a, const QuestionAnswerBucket &b)
 {
     return a.bucketLabel == b.bucketLabel && a.countValue == b.countValue;
 }
-inline bool operator!=(const QuestionAnswerBucket &a, const QuestionAnswerBucket &b) { return !(a == b); }
+inline bool operator!=(const QuestionAnswerBucket &a, const QuestionAnswerBucket &b)
+{
+    return !(a == b);
+}
 
 inline bool operator==(const TargetAnswerLocation &a, const TargetAnswerLocation &b)
 {
     return a.answerCorrect == b.answerCorrect && a.index == b.index && a.x == b.x && a.y == b.y;
 }
-inline bool operator!=(const TargetAnswerLocation &a, const TargetAnswerLocation &b) { return !(a == b); }
+inline bool operator!=(const TargetAnswerLocation &a, const TargetAnswerLocation &b)
+{
+    return !(a == b);
+}
 
 inline bool operator==(const TargetGradedAnswerData &a, const TargetGradedAnswerData &b)
 {
     return a.answerGraded == b.answerGraded && a.answerId == b.answerId && a.userId == b.userId
-        && a.answerLocations == b.answerLocations;
+           && a.answerLocations == b.answerLocations;
 }
-inline bool operator!=(const TargetGradedAnswerData &a, const TargetGradedAnswerData &b) { return !(a == b); }
+inline bool operator!=(const TargetGradedAnswerData &a, const TargetGradedAnswerData &b)
+{
+    return !(a == b);
+}
 
 inline bool operator==(const AnswerBody &a, const AnswerBody &b)
 {
     return a.questionId == b.questionId && a.userAnswers == b.userAnswers && a.count == b.count
-        && a.questionAnswerBuckets == b.questionAnswerBuckets && a.answerBuckets == b.answerBuckets
-        && a.targetGradedAnswers == b.targetGradedAnswers;
+           && a.questionAnswerBuckets == b.questionAnswerBuckets && a.answerBuckets == b.answerBuckets
+           && a.targetGradedAnswers == b.targetGradedAnswers;
 }
-inline bool operator!=(const AnswerBody &a, const AnswerBody &b) { return !(a == b); }
+inline bool operator!=(const AnswerBody &a, const AnswerBody &b)
+{
+    return !(a == b);
+}
 
 Q_DECLARE_METATYPE(AnswerBody)
 

@@ -94,7 +94,8 @@ public:
     virtual void handleCloseApplication() = 0;
     // The hidden developer settings' update-test values as last stored; the
     // defaults stand while that dialog does not exist.
-    struct UpdateTestValues {
+    struct UpdateTestValues
+    {
         bool testUpdates = false;
         bool isRequired = false;
         QString updateVersion;

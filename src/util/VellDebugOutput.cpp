@@ -30,7 +30,8 @@ int VellDebugOutput::g_preScreenCaptureDelayForScreenSelectionMS = 500;
 
 namespace {
 
-struct MsgTypeInfo {
+struct MsgTypeInfo
+{
     QtMsgType type;
     quint32 filterBit;
     const char *windowPrefix; // type prefix of a window line
@@ -212,8 +213,8 @@ void VellDebugOutput::_StderrHandler(bool withType, QtMsgType type, const QMessa
         if (const MsgTypeInfo *info = typeInfo(type))
             fputs(info->stderrPrefix, stderr);
     }
-    fprintf(stderr, "%s (%s:%u, %s)\n", msg.toLocal8Bit().constData(), orEmpty(context.file),
-            unsigned(context.line), orEmpty(context.function));
+    fprintf(stderr, "%s (%s:%u, %s)\n", msg.toLocal8Bit().constData(), orEmpty(context.file), unsigned(context.line),
+            orEmpty(context.function));
     if (type == QtFatalMsg) {
         fflush(stderr);
         abort();
@@ -303,9 +304,9 @@ void VellDebugOutput::DebugHandler(QtMsgType type, const QMessageLogContext &con
         std::lock_guard<std::mutex> lock(m_logFileMutex);
         if (m_logFile.isOpen()) {
             const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
-            m_logFile.write((stamp + QLatin1Char(' ') + QString::fromUtf8(category) + QLatin1Char('\t') + line
-                             + QLatin1Char('\n'))
-                                .toUtf8());
+            m_logFile.write(
+                (stamp + QLatin1Char(' ') + QString::fromUtf8(category) + QLatin1Char('\t') + line + QLatin1Char('\n'))
+                    .toUtf8());
             if (m_flushEveryLine.load() == 1) {
                 queueFlush = true;
             } else {
@@ -402,18 +403,54 @@ void VellDebugOutput::onDisplayCountdownElapsed()
     m_displayReady = true;
 }
 
-void VellDebugOutput::on_chkFDebug_toggled(bool checked) { _SetBit(FILTER_DEBUG, m_filter, checked); }
-void VellDebugOutput::on_chkFInfo_toggled(bool checked) { _SetBit(FILTER_INFO, m_filter, checked); }
-void VellDebugOutput::on_chkFWarn_toggled(bool checked) { _SetBit(FILTER_WARNING, m_filter, checked); }
-void VellDebugOutput::on_chkFError_toggled(bool checked) { _SetBit(FILTER_CRITICAL, m_filter, checked); }
-void VellDebugOutput::on_chkFFatal_toggled(bool checked) { _SetBit(FILTER_FATAL, m_filter, checked); }
-void VellDebugOutput::on_chkOType_toggled(bool checked) { _SetBit(OPT_TYPE, m_options, checked); }
-void VellDebugOutput::on_chkOFile_toggled(bool checked) { _SetBit(OPT_FILE, m_options, checked); }
-void VellDebugOutput::on_chkOLine_toggled(bool checked) { _SetBit(OPT_LINE, m_options, checked); }
-void VellDebugOutput::on_chkOFun_toggled(bool checked) { _SetBit(OPT_FUNCTION, m_options, checked); }
-void VellDebugOutput::on_chkOPersist_toggled(bool checked) { _SetBit(OPT_PERSIST, m_options, checked); }
-void VellDebugOutput::on_chkOStdout_toggled(bool checked) { _SetBit(OPT_STDOUT, m_options, checked); }
-void VellDebugOutput::on_chkOVisible_toggled(bool checked) { _SetBit(OPT_VISIBLE, m_options, checked); }
+void VellDebugOutput::on_chkFDebug_toggled(bool checked)
+{
+    _SetBit(FILTER_DEBUG, m_filter, checked);
+}
+void VellDebugOutput::on_chkFInfo_toggled(bool checked)
+{
+    _SetBit(FILTER_INFO, m_filter, checked);
+}
+void VellDebugOutput::on_chkFWarn_toggled(bool checked)
+{
+    _SetBit(FILTER_WARNING, m_filter, checked);
+}
+void VellDebugOutput::on_chkFError_toggled(bool checked)
+{
+    _SetBit(FILTER_CRITICAL, m_filter, checked);
+}
+void VellDebugOutput::on_chkFFatal_toggled(bool checked)
+{
+    _SetBit(FILTER_FATAL, m_filter, checked);
+}
+void VellDebugOutput::on_chkOType_toggled(bool checked)
+{
+    _SetBit(OPT_TYPE, m_options, checked);
+}
+void VellDebugOutput::on_chkOFile_toggled(bool checked)
+{
+    _SetBit(OPT_FILE, m_options, checked);
+}
+void VellDebugOutput::on_chkOLine_toggled(bool checked)
+{
+    _SetBit(OPT_LINE, m_options, checked);
+}
+void VellDebugOutput::on_chkOFun_toggled(bool checked)
+{
+    _SetBit(OPT_FUNCTION, m_options, checked);
+}
+void VellDebugOutput::on_chkOPersist_toggled(bool checked)
+{
+    _SetBit(OPT_PERSIST, m_options, checked);
+}
+void VellDebugOutput::on_chkOStdout_toggled(bool checked)
+{
+    _SetBit(OPT_STDOUT, m_options, checked);
+}
+void VellDebugOutput::on_chkOVisible_toggled(bool checked)
+{
+    _SetBit(OPT_VISIBLE, m_options, checked);
+}
 
 void VellDebugOutput::on_btnClose_clicked()
 {
@@ -440,14 +477,13 @@ void VellDebugOutput::on_txtOutput_anchorClicked(const QUrl &url)
 
 void VellDebugOutput::on_lblLogging_linkActivated(const QString &link)
 {
-    static const struct {
+    static const struct
+    {
         const char *link;
         void (VellDebugOutput::*action)();
     } kActions[] = {
-        {"logtofile", &VellDebugOutput::linkLogToFile},
-        {"flushfile", &VellDebugOutput::linkFlushFile},
-        {"closefile", &VellDebugOutput::linkCloseFile},
-        {"resumefile", &VellDebugOutput::linkResumeFile},
+        {"logtofile", &VellDebugOutput::linkLogToFile}, {"flushfile", &VellDebugOutput::linkFlushFile},
+        {"closefile", &VellDebugOutput::linkCloseFile}, {"resumefile", &VellDebugOutput::linkResumeFile},
         {"retry", &VellDebugOutput::linkRetry},
     };
     for (const auto &a : kActions) {
@@ -552,7 +588,7 @@ void VellDebugOutput::hideEvent(QHideEvent *event)
 QList<VellDebugOutput::CheckBit> VellDebugOutput::filterBoxes() const
 {
     return {
-        {m_ui->chkFDebug, FILTER_DEBUG},   {m_ui->chkFInfo, FILTER_INFO},   {m_ui->chkFWarn, FILTER_WARNING},
+        {m_ui->chkFDebug, FILTER_DEBUG},    {m_ui->chkFInfo, FILTER_INFO},   {m_ui->chkFWarn, FILTER_WARNING},
         {m_ui->chkFError, FILTER_CRITICAL}, {m_ui->chkFFatal, FILTER_FATAL},
     };
 }
@@ -560,8 +596,8 @@ QList<VellDebugOutput::CheckBit> VellDebugOutput::filterBoxes() const
 QList<VellDebugOutput::CheckBit> VellDebugOutput::optionBoxes() const
 {
     return {
-        {m_ui->chkOFile, OPT_FILE},       {m_ui->chkOLine, OPT_LINE},       {m_ui->chkOFun, OPT_FUNCTION},
-        {m_ui->chkOType, OPT_TYPE},       {m_ui->chkOStdout, OPT_STDOUT},   {m_ui->chkOPersist, OPT_PERSIST},
+        {m_ui->chkOFile, OPT_FILE},       {m_ui->chkOLine, OPT_LINE},     {m_ui->chkOFun, OPT_FUNCTION},
+        {m_ui->chkOType, OPT_TYPE},       {m_ui->chkOStdout, OPT_STDOUT}, {m_ui->chkOPersist, OPT_PERSIST},
         {m_ui->chkOVisible, OPT_VISIBLE},
     };
 }

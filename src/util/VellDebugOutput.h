@@ -79,8 +79,8 @@ public:
     // Seconds-scale timing and the file dialog are injectable so callers can
     // drive the window without waiting or a modal dialog.
     void setAutoFlushIntervalMs(qint64 ms) { m_autoFlushIntervalMs = ms; }
-    using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
-                                              const QString &filter)>;
+    using FileChooser =
+        std::function<QString(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)>;
     void setFileChooser(FileChooser chooser);
 
 signals:
@@ -113,7 +113,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    struct CheckBit {
+    struct CheckBit
+    {
         QCheckBox *box;
         quint32 bit;
     };

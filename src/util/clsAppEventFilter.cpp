@@ -61,7 +61,8 @@ void clsAppEventFilter::openRequested(const QUrl &url, const QString &file)
         ++m_fileCount;
         emit on_FileOpen(file);
     } else {
-        qCWarning(qxCategory) << "eventFilter" << "unknown, empty file and url";
+        qCWarning(qxCategory) << "eventFilter"
+                              << "unknown, empty file and url";
     }
 }
 
@@ -71,16 +72,19 @@ int clsAppEventFilter::resendNotifications()
     if (m_urlCount > 0) {
         total = m_urlCount;
         m_urlCount = 0;
-        qCDebug(qxCategory) << "resendNotifications" << "resend url" << urlForLog(m_lastUrl);
+        qCDebug(qxCategory) << "resendNotifications"
+                            << "resend url" << urlForLog(m_lastUrl);
         emit on_UrlOpen(m_lastUrl);
     }
     if (m_fileCount > 0) {
         const int files = m_fileCount;
         m_fileCount = 0;
-        qCDebug(qxCategory) << "resendNotifications" << "resend file" << m_lastFile;
+        qCDebug(qxCategory) << "resendNotifications"
+                            << "resend file" << m_lastFile;
         emit on_FileOpen(m_lastFile);
         total += files;
     }
-    qCDebug(qxCategory) << "resendNotifications" << "resend total:" << total;
+    qCDebug(qxCategory) << "resendNotifications"
+                        << "resend total:" << total;
     return total;
 }

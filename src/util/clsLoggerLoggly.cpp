@@ -48,8 +48,8 @@ QRecursiveMutex &singletonMutex()
 
 bool isUuidToken(const QString &token)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    static const QRegularExpression re(
+        QStringLiteral("\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     return re.match(token).hasMatch();
 }
 
@@ -221,7 +221,8 @@ void clsLoggerLoggly::_debugHandlerPrivate(QtMsgType type, const QMessageLogCont
     if (QThread::currentThread() == thread())
         post(body);
     else
-        QMetaObject::invokeMethod(this, [this, body] { post(body); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, body] { post(body); }, Qt::QueuedConnection);
 }
 
 void clsLoggerLoggly::post(const QByteArray &body)

@@ -20,7 +20,8 @@ public:
     // and a connection made last is served after those reads.
     void publishWhenFinished(QThread *thread)
     {
-        QObject::connect(thread, &QThread::finished, thread, [this] { publish(); }, Qt::DirectConnection);
+        QObject::connect(
+            thread, &QThread::finished, thread, [this] { publish(); }, Qt::DirectConnection);
     }
     // From the destructor: waits also for a thread still emitting finished()
     // (isRunning() is already false then), and takes its end.

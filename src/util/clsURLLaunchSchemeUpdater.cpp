@@ -7,6 +7,7 @@ bool clsURLLaunchSchemeUpdater::installLauncher(const QString &scheme, const QSt
 {
     Q_UNUSED(scheme);
     Q_UNUSED(protocolDescription);
-    qCDebug(qxCategory) << "installLauncher" << "no action for this OS, exe" << exePath;
+    qCDebug(qxCategory) << "installLauncher"
+                        << "no action for this OS, exe" << exePath;
     return false;
 }

@@ -29,13 +29,13 @@ const QString dlgDebugLogging::START_COMMAND_TEXT = QStringLiteral("Start Diagno
 const QString dlgDebugLogging::STOP_COMMAND_TEXT = QStringLiteral("Stop Diagnostic Logging");
 const QString dlgDebugLogging::SUPPORT_MAIL_ADDRESS = QStringLiteral("support@quorix.example");
 
-const QString dlgDebugLogging::M_QLABEL_HEADING_STYLESHEET_DL = QStringLiteral(
-    "QLabel { font-family: 'Montserrat Semibold'; font-weight: 600; font-size: 20px; color: #080808; "
-    "line-height: 30px; }");
-const QString dlgDebugLogging::M_QLABEL_DETAILS_STYLESHEET_DL = QStringLiteral(
-    "QLabel { font-family: 'Open Sans'; font-size: 14px; color: #080808; line-height: 20px; }");
-const QString dlgDebugLogging::M_QLABEL_GREY_STYLESHEET_DL = QStringLiteral(
-    "QLabel { font-family: 'Open Sans'; font-size: 12px; color: #666666; line-height: 18px; }");
+const QString dlgDebugLogging::M_QLABEL_HEADING_STYLESHEET_DL =
+    QStringLiteral("QLabel { font-family: 'Montserrat Semibold'; font-weight: 600; font-size: 20px; color: #080808; "
+                   "line-height: 30px; }");
+const QString dlgDebugLogging::M_QLABEL_DETAILS_STYLESHEET_DL =
+    QStringLiteral("QLabel { font-family: 'Open Sans'; font-size: 14px; color: #080808; line-height: 20px; }");
+const QString dlgDebugLogging::M_QLABEL_GREY_STYLESHEET_DL =
+    QStringLiteral("QLabel { font-family: 'Open Sans'; font-size: 12px; color: #666666; line-height: 18px; }");
 const QString dlgDebugLogging::M_QPUSHBUTTON_PRIMARY_STYLESHEET_DL = QStringLiteral(
     "QPushButton { font-family: 'Open Sans Semibold'; font-size: 14px; font-weight: 600; height: 35px; "
     "background: #2e66ba; text-align: center; cursor: pointer; transition: all 0.1s ease-out; line-height: 19px; "
@@ -44,13 +44,13 @@ const QString dlgDebugLogging::M_QPUSHBUTTON_PRIMARY_STYLESHEET_DL = QStringLite
     "QPushButton:hover { background: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; }"
     "QPushButton:focus { background: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; "
     "box-shadow: 0px 0px 5px #1565C0; }");
-const QString dlgDebugLogging::M_QPUSHBUTTON_SECONDARY_STYLESHEET_DL = QStringLiteral(
-    "QPushButton { font-family: 'Open Sans Semibold'; font-size: 14px; font-weight: 600; height: 35px; "
-    "background: #FFFFFF; text-align: center; line-height: 19px; color: #1565C0; border-radius: 6px; "
-    "border: 1px solid #1565C0; border-bottom: 2px solid #1565C0; margin-top: 20px; }"
-    "QPushButton:hover { color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; }"
-    "QPushButton:focus { color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; "
-    "box-shadow: 0px 0px 5px #1565C0, inset 0px -2px 0px #001A4B; }");
+const QString dlgDebugLogging::M_QPUSHBUTTON_SECONDARY_STYLESHEET_DL =
+    QStringLiteral("QPushButton { font-family: 'Open Sans Semibold'; font-size: 14px; font-weight: 600; height: 35px; "
+                   "background: #FFFFFF; text-align: center; line-height: 19px; color: #1565C0; border-radius: 6px; "
+                   "border: 1px solid #1565C0; border-bottom: 2px solid #1565C0; margin-top: 20px; }"
+                   "QPushButton:hover { color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; }"
+                   "QPushButton:focus { color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; "
+                   "box-shadow: 0px 0px 5px #1565C0, inset 0px -2px 0px #001A4B; }");
 
 namespace {
 const QLatin1String kDiagnosticLogPrefix("/Quorix_DiagnosticLog_");
@@ -99,8 +99,8 @@ dlgDebugLogging::dlgDebugLogging(QuorixVariables *appVariables, QWidget *parent)
 
 void dlgDebugLogging::buildLabels()
 {
-    m_startedHeading = makeDebugLogLabel(tr("<b><big>Logging has Started!</big></b>"), M_QLABEL_HEADING_STYLESHEET_DL,
-                                         this);
+    m_startedHeading =
+        makeDebugLogLabel(tr("<b><big>Logging has Started!</big></b>"), M_QLABEL_HEADING_STYLESHEET_DL, this);
     m_startedDetails = makeDebugLogLabel(
         tr("We'll log diagnostics while you use Quorix Duruv. A file will be<br>created in your Downloads folder "
            "with the log. Please send the file<br>to %1 after experiencing any issues.")
@@ -110,8 +110,8 @@ void dlgDebugLogging::buildLabels()
                                          "stop<br>logging, Select \"%1\" in the app Help Menu</small>")
                                           .arg(STOP_COMMAND_TEXT),
                                       M_QLABEL_GREY_STYLESHEET_DL, this);
-    m_stoppedHeading = makeDebugLogLabel(tr("<b><big>Logging has Stopped.</big></b>"), M_QLABEL_HEADING_STYLESHEET_DL,
-                                         this);
+    m_stoppedHeading =
+        makeDebugLogLabel(tr("<b><big>Logging has Stopped.</big></b>"), M_QLABEL_HEADING_STYLESHEET_DL, this);
     m_stoppedDetails = makeDebugLogLabel(
         tr("A file has been created in your Downloads folder with your<br>diagnostic log. Please send the file to "
            "%1 to help<br>troubleshoot any issues")
@@ -156,7 +156,7 @@ QString dlgDebugLogging::commandTextForMode(int mode)
 QString dlgDebugLogging::diagnosticLogPath(const QDate &day)
 {
     return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + kDiagnosticLogPrefix
-        + day.toString(kDiagnosticLogDateFormat) + kDiagnosticLogSuffix;
+           + day.toString(kDiagnosticLogDateFormat) + kDiagnosticLogSuffix;
 }
 
 void dlgDebugLogging::setLoggingMode(int mode)

@@ -142,9 +142,8 @@ std::vector<DeferredMessage> drainDeferredLocked()
 // the lock would never return, so the line is kept for the lock's release.
 void deferMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    t_deferred.push_back(DeferredMessage{type, QByteArray(context.file), context.line,
-                                         QByteArray(context.function), QByteArray(context.category),
-                                         msg, lineToWrite(type, context, msg)});
+    t_deferred.push_back(DeferredMessage{type, QByteArray(context.file), context.line, QByteArray(context.function),
+                                         QByteArray(context.category), msg, lineToWrite(type, context, msg)});
     if (type == QtFatalMsg) {
         // Nothing runs after this one: write what is kept while the lock is still ours.
         drainDeferredLocked();
@@ -175,9 +174,9 @@ void prepareImageCapture(const QString &workingFolder)
     if (!QFileInfo(capturePath).isDir())
         folder.mkdir(QX_IMAGECAPTUREFOLDER_NAME);
     if (QFileInfo(capturePath).isDir()) {
-        qCDebug(qxCategory).noquote()
-            << QStringLiteral("Image Capture Folder exists and image captured will be stored in ")
-                   + QX_IMAGECAPTUREFOLDER_NAME;
+        qCDebug(qxCategory).noquote() << QStringLiteral(
+                                             "Image Capture Folder exists and image captured will be stored in ")
+                                             + QX_IMAGECAPTUREFOLDER_NAME;
         bImageCaptureFilePresent = true;
     } else {
         qCDebug(qxCategory) << "Image Capture Folder creation failed!!!";
@@ -186,14 +185,13 @@ void prepareImageCapture(const QString &workingFolder)
 
 } // namespace
 
-QString qxFormatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &msg,
-                        const QDateTime &when, quintptr threadId)
+QString qxFormatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &msg, const QDateTime &when,
+                        quintptr threadId)
 {
     // One pass over the format: "%" sequences in the message or the file name stay as they are.
     return QString(formatFor(type))
-        .arg(when.toString(kTimestampFormat), msg, QString::fromUtf8(context.file),
-             QString::number(context.line), QString::fromUtf8(context.function),
-             QString::number(threadId, 16));
+        .arg(when.toString(kTimestampFormat), msg, QString::fromUtf8(context.file), QString::number(context.line),
+             QString::fromUtf8(context.function), QString::number(threadId, 16));
 }
 
 QxLogFileLocker::QxLogFileLocker()
@@ -263,8 +261,8 @@ void qxLogFileStartupCheck(const QString &workingFolder)
 
     bLogFileOn = true;
     qInstallMessageHandler(myMessageOutputHandler);
-    qCDebug(qxCategory).noquote()
-        << QDateTime::currentDateTime().toString() + QStringLiteral(" started a debug message logging...");
+    qCDebug(qxCategory).noquote() << QDateTime::currentDateTime().toString()
+                                         + QStringLiteral(" started a debug message logging...");
 
     prepareImageCapture(workingFolder);
 }

@@ -20,8 +20,8 @@ void qxLogFileStartupCheck(const QString &workingFolder);
 
 // One log line without its line feed, e.g.
 // "Debug: 01/02/2026 15:04:05.006 hello (main:12, f()) 1a2b".
-QString qxFormatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &msg,
-                        const QDateTime &when, quintptr threadId);
+QString qxFormatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &msg, const QDateTime &when,
+                        quintptr threadId);
 
 // Holds qxLogFileMutex for the calling thread. Every change of a log file goes
 // through it: a message logged on this thread while it is held (for instance a

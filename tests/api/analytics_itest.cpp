@@ -179,8 +179,8 @@ TEST_F(AnalyticsSenders, MeetingEventPostsTheExactBodyWithTheBearerTokenAndIsHan
         SCOPED_TRACE(c.body);
         cloud.clearRequests();
         LogCapture log(LogCapture::Typed);
-        ASSERT_TRUE(sendMeetingEvent(new SendEventAmplitudeThread(0, c.meeting, c.course, c.actor, QString(), 0,
-                                                                  QString())));
+        ASSERT_TRUE(
+            sendMeetingEvent(new SendEventAmplitudeThread(0, c.meeting, c.course, c.actor, QString(), 0, QString())));
 
         const auto seen = meetingEvents();
         ASSERT_EQ(seen.size(), 1u);
@@ -201,8 +201,8 @@ TEST_F(AnalyticsSenders, MeetingEventPostsTheExactBodyWithTheBearerTokenAndIsHan
         ASSERT_EQ(worker.size(), 1);
         const QString gui = QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
         EXPECT_NE(worker[0], gui);
-        EXPECT_EQ(handler.count(worker[0]), 2) << "run and the completion handler, both on the worker: "
-                                               << handler.join(' ').toStdString();
+        EXPECT_EQ(handler.count(worker[0]), 2)
+            << "run and the completion handler, both on the worker: " << handler.join(' ').toStdString();
         EXPECT_TRUE(log.has("debug  replyData's jsonDoc= QJsonDocument({\"accepted\":true})"));
         EXPECT_TRUE(log.has("debug m_threadEventLoop->exec() returned=0"));
         expectNoCredentialIn(log);
@@ -221,8 +221,8 @@ TEST_F(AnalyticsSenders, MeetingEventSenderEndsAndIsDeletedWhateverTheServerDoes
     const Case cases[] = {
         {"empty body", TestCloudFault::emptyBody(), QNetworkReply::NoError, "QJsonDocument()"},
         {"not JSON", TestCloudFault::malformedBody("<html>"), QNetworkReply::NoError, "QJsonDocument()"},
-        {"server error", TestCloudFault::withStatus(500, R"({"status":500})"),
-         QNetworkReply::InternalServerError, "QJsonDocument({\"status\":500})"},
+        {"server error", TestCloudFault::withStatus(500, R"({"status":500})"), QNetworkReply::InternalServerError,
+         "QJsonDocument({\"status\":500})"},
         {"connection dropped", TestCloudFault::dropConnection(), QNetworkReply::RemoteHostClosedError,
          "QJsonDocument()"},
         {"stalled body", TestCloudFault::stalledBody(), QNetworkReply::OperationCanceledError, nullptr},
@@ -339,9 +339,11 @@ TEST_F(AnalyticsSenders, BeaconWarnsOnlyAboutAnErrorObjectInTheReply)
         QStringList warnings;
     };
     const Case cases[] = {
-        {"error object", TestCloudReply::json(400, R"({"error":{"code":"E42","description":"bad record"}})"),
+        {"error object",
+         TestCloudReply::json(400, R"({"error":{"code":"E42","description":"bad record"}})"),
          {"warning handleEventLogCompleted error: E42 bad record"}},
-        {"numeric code", TestCloudReply::json(200, R"({"error":{"code":17,"description":"later"}})"),
+        {"numeric code",
+         TestCloudReply::json(200, R"({"error":{"code":17,"description":"later"}})"),
          {"warning handleEventLogCompleted error: 17 later"}},
         {"error text", TestCloudReply::json(400, R"({"error":"bad record"})"), {}},
         {"success", TestCloudReply::json(200, R"({"status":"logged"})"), {}},

@@ -81,11 +81,11 @@ protected:
         };
         QObject::connect(object, &C::on_receivedUserProfile, document("receivedUserProfile"));
         QObject::connect(object, &C::on_failedToReceiveUserProfile, text("failedToReceiveUserProfile"));
-        QObject::connect(object, &C::on_receivedSettingsPriorClass,
-                         [this](const clsVellCourseSettings &) { emitted << QStringLiteral("receivedSettingsPriorClass"); });
-        QObject::connect(object, &C::on_receivedSettings, [this](const clsVellCourseSettings &) {
-            emitted << QStringLiteral("receivedSettings");
+        QObject::connect(object, &C::on_receivedSettingsPriorClass, [this](const clsVellCourseSettings &) {
+            emitted << QStringLiteral("receivedSettingsPriorClass");
         });
+        QObject::connect(object, &C::on_receivedSettings,
+                         [this](const clsVellCourseSettings &) { emitted << QStringLiteral("receivedSettings"); });
         QObject::connect(object, &C::on_failedToReceiveSettings, text("failedToReceiveSettings"));
         QObject::connect(object, &C::on_receivedClassSessionStatus, document("receivedClassSessionStatus"));
         QObject::connect(object, &C::on_failedToReceiveClassStatus, text("failedToReceiveClassStatus"));
@@ -158,8 +158,8 @@ TEST_F(ClassInfoRequests, RequestsCarryTheirUrlAndHeadersAndKeepCredentialsOutOf
         // The course of the last request, not the argument.
         {"groups count", [&](clsVellClassInfo &o) { o.handleRequestGroupsCount(QStringLiteral("other")); },
          TestCloudCourse::GROUPS_COUNT_GET, "/v1/courses/" + course + "/groups/count", true, true},
-        {"key and cluster", [&](clsVellClassInfo &o) { o.handleRequestPusherCluster(); }, CLUSTER_GET,
-         CLUSTER_GET, true, true},
+        {"key and cluster", [&](clsVellClassInfo &o) { o.handleRequestPusherCluster(); }, CLUSTER_GET, CLUSTER_GET,
+         true, true},
         {"excluded words", [&](clsVellClassInfo &o) { o.handleRequestExcludeList(QStringLiteral("act/1 2")); },
          TestCloudCourse::EXCLUDE_WORDS_GET, "/pelvar/v2/shortanswer/word/exclude/act%2F1%202", false, false},
     };
@@ -198,7 +198,7 @@ struct ReplyCase
     std::optional<TestCloudFault> fault;
     std::optional<TestCloudReply> reply;
     QStringList expected;
-    bool lastIsPrefix = false;         // the last entry ends in the network layer's own text
+    bool lastIsPrefix = false;          // the last entry ends in the network layer's own text
     const char *criticalLine = nullptr; // logged instead of the failure text
 };
 
@@ -308,8 +308,8 @@ TEST_F(ClassInfoRequests, ProfileReplyTakesANonEmptyUserIdAndIsAnnouncedWhole)
         emitted.clear();
         ASSERT_TRUE(info->handleRequestUserProfile(QStringLiteral("c-1"), QStringLiteral("given")));
         ASSERT_TRUE(waitForEmitted(1));
-        EXPECT_EQ(emitted, QStringList{QStringLiteral("receivedUserProfile|")
-                                       + compact(QJsonDocument::fromJson(c.body))});
+        EXPECT_EQ(emitted,
+                  QStringList{QStringLiteral("receivedUserProfile|") + compact(QJsonDocument::fromJson(c.body))});
         EXPECT_EQ(info->userId(), c.expectedUserId);
         EXPECT_EQ(info->courseId(), QStringLiteral("c-1"));
     }
@@ -490,7 +490,8 @@ TEST_F(ClassInfoRequests, ExcludedWordsAreAskedOncePerActivityAndEveryReplyCount
     ASSERT_EQ(seenAtEmission.size(), 2u);
     const std::pair<int, int> a{1, 0};
     const std::pair<int, int> b{0, 1};
-    EXPECT_TRUE((seenAtEmission[0] == a && seenAtEmission[1] == b) || (seenAtEmission[0] == b && seenAtEmission[1] == a));
+    EXPECT_TRUE((seenAtEmission[0] == a && seenAtEmission[1] == b)
+                || (seenAtEmission[0] == b && seenAtEmission[1] == a));
     EXPECT_EQ(std::make_pair(info->excludedWordMap()->getValue(QStringLiteral("darn")),
                              info->excludedWordMap()->getValue(QStringLiteral("heck"))),
               seenAtEmission[1]);
@@ -567,7 +568,10 @@ TEST_F(ClassInfoRequests, WithoutTheRestCoreNothingIsSentAndTheIdsAreKept)
             EXPECT_FALSE(*result);
         }
         EXPECT_TRUE(log.anyContains(QStringLiteral("No connection manager")));
-        EXPECT_TRUE(log.lines().filter(QStringLiteral("No connection manager")).first().startsWith(QStringLiteral("critical ")));
+        EXPECT_TRUE(log.lines()
+                        .filter(QStringLiteral("No connection manager"))
+                        .first()
+                        .startsWith(QStringLiteral("critical ")));
         EXPECT_EQ(info->courseId(), c.courseId);
         EXPECT_EQ(info->userId(), c.userId);
         EXPECT_EQ(emitted, c.emitted);
@@ -622,12 +626,11 @@ TEST_F(ClassInfoRequests, OneTimerGuardsTheLaterTimedRequestAndLateRepliesStillC
         EXPECT_EQ(afterRequests.first(), c.timedOut) << s(emitted.join(" / "));
         // The late replies were handled after the time-out.
         for (const char *request : c.order) {
-            const QString success = std::string(request) == "status"
-                ? QStringLiteral("receivedClassSessionStatus|[]")
-                : QStringLiteral("receivedUserProfile|");
-            EXPECT_EQ(afterRequests.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(success)))
-                          .size(),
-                      1)
+            const QString success = std::string(request) == "status" ? QStringLiteral("receivedClassSessionStatus|[]")
+                                                                     : QStringLiteral("receivedUserProfile|");
+            EXPECT_EQ(
+                afterRequests.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(success))).size(),
+                1)
                 << s(success);
         }
     }

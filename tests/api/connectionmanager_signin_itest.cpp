@@ -103,7 +103,9 @@ protected:
         VCM::BRANCH_SELECTION = 0;
         VCM::g_authproxyUrl.clear();
         VCM::AUTH_APIKEY = QString::fromLatin1(TestCloudAuth::DEFAULT_API_KEY);
-        m_mainWindow.annotate = [this] { return m_rig && m_rig->eventNames().contains("profile") ? "after" : "before"; };
+        m_mainWindow.annotate = [this] {
+            return m_rig && m_rig->eventNames().contains("profile") ? "after" : "before";
+        };
         IMainWindow::g_singleton = &m_mainWindow;
     }
 
@@ -148,7 +150,8 @@ TEST_F(ConnectionManagerCloud, LoginTokenRunsTheWholeExchangeAcceptedByTheCloud)
     LogCapture log;
     rig.manager->setPostAuthAsyncRequest(createAutologinTokenUrl(), QStringLiteral("POST"));
     rig.manager->onLoginTokenChanged(q(rig.ada.loginToken));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.events.size() >= 4; }, kWaitMs)) << rig.events.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.events.size() >= 4; }, kWaitMs))
+        << rig.events.join('\n').toStdString();
 
     const std::vector<std::string> webTokens = rig.cloud.auth().autologinTokens();
     ASSERT_EQ(webTokens.size(), 1u);
@@ -163,10 +166,10 @@ TEST_F(ConnectionManagerCloud, LoginTokenRunsTheWholeExchangeAcceptedByTheCloud)
 
     const std::vector<TestCloudRequest> seen = rig.cloud.requests();
     ASSERT_EQ(seen.size(), 4u);
-    const std::vector<std::string> routes = {
-        std::string("GET ") + TestCloudSignIn::AUTOLOGIN_TOKEN_GET, std::string("POST ") + TestCloudSignIn::AUTOLOGIN_POST,
-        std::string("GET ") + TestCloudSignIn::PROFILE_GET,
-        std::string("POST ") + TestCloudSignIn::CREATE_AUTOLOGIN_TOKEN_POST};
+    const std::vector<std::string> routes = {std::string("GET ") + TestCloudSignIn::AUTOLOGIN_TOKEN_GET,
+                                             std::string("POST ") + TestCloudSignIn::AUTOLOGIN_POST,
+                                             std::string("GET ") + TestCloudSignIn::PROFILE_GET,
+                                             std::string("POST ") + TestCloudSignIn::CREATE_AUTOLOGIN_TOKEN_POST};
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(routes[i]);
         EXPECT_EQ(seen[i].route, routes[i]);
@@ -261,10 +264,10 @@ struct SignInReplyCase
     From from;
     std::optional<TestCloudReply> reply; // replaces the route's own answer
     std::optional<TestCloudFault> fault;
-    bool tls = false;         // the cloud's TLS port, whose CA the application does not trust
+    bool tls = false; // the cloud's TLS port, whose CA the application does not trust
     bool shortTimeout = false;
     bool resetInFlight = false;
-    int replies = 1;          // replies the REST core takes in the case
+    int replies = 1; // replies the REST core takes in the case
     int state = 0;
     QList<int> stack;
     QStringList events;
@@ -519,7 +522,8 @@ TEST_F(ConnectionManagerCloud, NewLoginTokensRestartTheExchangeOnlyWhenTheyDiffe
     };
     auto arrived = [&](const std::string &token) {
         return rig.cloud
-            .waitForRequest([&](const TestCloudRequest &r) { return r.params.count("token") && r.params.at("token") == token; })
+            .waitForRequest(
+                [&](const TestCloudRequest &r) { return r.params.count("token") && r.params.at("token") == token; })
             .has_value();
     };
 
@@ -559,7 +563,8 @@ TEST_F(ConnectionManagerCloud, SignedInMachineSendsThePostAuthenticationRequestO
     rig.manager->onLoginTokenChanged(QStringLiteral("latest"));
     EXPECT_EQ(rig.manager->state(), VCM::STATE_AUTHENTICATED);
     EXPECT_TRUE(rig.manager->stateStack().isEmpty());
-    EXPECT_EQ(rig.cloud.requests(std::string("POST"), std::string(TestCloudSignIn::CREATE_AUTOLOGIN_TOKEN_POST)).size(), 1u);
+    EXPECT_EQ(rig.cloud.requests(std::string("POST"), std::string(TestCloudSignIn::CREATE_AUTOLOGIN_TOKEN_POST)).size(),
+              1u);
 }
 
 TEST_F(ConnectionManagerCloud, AsynchronousRequestsGoOutSignedWithTheirVerbAndAnEmptyObject)

@@ -110,8 +110,7 @@ TEST_F(StrayReplyCloud, DuplicateAutoLoginReplyIsNotReadAsTheProfile)
 
     // Running 6 again asks for the profile anew, and its reply is the one announced.
     m_manager->onLoginTokenChanged(q(m_ada.loginToken));
-    ASSERT_TRUE(waitUntil([&] { return m_manager->state() == VCM::STATE_AUTHENTICATED; }))
-        << eventsText();
+    ASSERT_TRUE(waitUntil([&] { return m_manager->state() == VCM::STATE_AUTHENTICATED; })) << eventsText();
     EXPECT_EQ(eventsText(), "gotUserId | gotSecretKey | " + adaProfileEvent());
 }
 

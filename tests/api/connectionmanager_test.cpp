@@ -30,10 +30,10 @@ const QByteArray kDate = "Tue, 05 Mar 2024 14:03:09 GMT";
 // Computed apart from this code base (openssl dgst -sha1 -mac HMAC) over the
 // strings to sign named in each case, keyed with kSecretKey's bytes.
 const QByteArray kUserIdBase64 = "G04oui+hEdKIPwAW08ykJw==";
-const QByteArray kSigGetJson2 = "tgF4Hf44gHs9YR0oW84ngRMb0tA=";       // GET,,application/json,2,<date>
-const QByteArray kSigDeleteJson0 = "Os7rjp0xUQr35v6aeA6we5Yqcj0=";    // DELETE,,application/json,,<date>
+const QByteArray kSigGetJson2 = "tgF4Hf44gHs9YR0oW84ngRMb0tA=";         // GET,,application/json,2,<date>
+const QByteArray kSigDeleteJson0 = "Os7rjp0xUQr35v6aeA6we5Yqcj0=";      // DELETE,,application/json,,<date>
 const QByteArray kSigPostClassStart57 = "DSUPY5EO9dKVQkgsZfI6p6ZPC1w="; // POST,,<vnd class start>,57,<date>
-const QByteArray kSigPutJson2 = "/F4JY3wQE7a0HpCghhP3QajUKcg=";       // PUT,,application/json,2,<date>
+const QByteArray kSigPutJson2 = "/F4JY3wQE7a0HpCghhP3QajUKcg=";         // PUT,,application/json,2,<date>
 const QByteArray kSigGetJson2NextSecond = "4ExWnLo1gbKjqwl70w+b/NTPVhk=";
 
 QByteArray signedValue(const QByteArray &signature)
@@ -85,10 +85,7 @@ protected:
 
     // Signed in from saved credentials; the profile request it sends fails
     // locally and the machine waits in 6.
-    void signIn()
-    {
-        ASSERT_EQ(m_manager->advanceToAuthState(kUserId, kSecretKey), VCM::STATE_ATTEMPT_USER_PROFILE);
-    }
+    void signIn() { ASSERT_EQ(m_manager->advanceToAuthState(kUserId, kSecretKey), VCM::STATE_ATTEMPT_USER_PROFILE); }
 
     QByteArray tag() const { return VCM::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER.toUtf8(); }
     QByteArray apiKeyAuth() const { return "ApiKey " + kApiKey.toUtf8(); }

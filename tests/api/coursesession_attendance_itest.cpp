@@ -46,8 +46,8 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 using namespace std::chrono_literals;
 
-constexpr int kShortTransferMs = 300;               // stands in for the 30 s transfer time-out
-constexpr int kStallTransferMs = 1000;              // the same, where the cloud must first read the request
+constexpr int kShortTransferMs = 300;  // stands in for the 30 s transfer time-out
+constexpr int kStallTransferMs = 1000; // the same, where the cloud must first read the request
 
 // The meeting routes serve it; most tests here script it.
 const char *const ATTENDANCES_GET = testcloud::TestCloudMeeting::ATTENDANCES_GET;
@@ -104,19 +104,21 @@ struct AttendanceIdCase
 
 TEST_F(CourseSessionAttendance, AttendanceIdReplyDecidesTheIdAndTheRosterRequest)
 {
-    const std::string one = "[{\"attendanceId\":\"" + s(ATTENDANCE_ID) + "\",\"meetingId\":\"" + s(MEETING_ID)
-        + "\",\"ended\":null}]";
+    const std::string one =
+        "[{\"attendanceId\":\"" + s(ATTENDANCE_ID) + "\",\"meetingId\":\"" + s(MEETING_ID) + "\",\"ended\":null}]";
     const std::vector<AttendanceIdCase> cases{
         {"one open attendance", TestCloudReply::json(200, one), {}, ATTENDANCE_ID, true},
         {"one without an id", TestCloudReply::json(200, "[{\"meetingId\":\"m\"}]"), {}, QString(), true},
         {"none open", TestCloudReply::json(200, "[]"), {}, QStringLiteral("old"), false},
-        {"two open", TestCloudReply::json(200, "[{\"attendanceId\":\"a\"},{\"attendanceId\":\"b\"}]"), {},
-         QStringLiteral("old"), false},
+        {"two open",
+         TestCloudReply::json(200, "[{\"attendanceId\":\"a\"},{\"attendanceId\":\"b\"}]"),
+         {},
+         QStringLiteral("old"),
+         false},
         {"not an array", TestCloudReply::json(200, "{\"attendanceId\":\"a\"}"), {}, QStringLiteral("old"), false},
         {"empty body", TestCloudReply::json(200, ""), {}, QStringLiteral("old"), false},
         {"error status with a list", TestCloudReply::json(500, one), {}, QStringLiteral("old"), false},
-        {"stalled reply", TestCloudReply::json(200, one), TestCloudFault::stalledBody(), QStringLiteral("old"),
-         false},
+        {"stalled reply", TestCloudReply::json(200, one), TestCloudFault::stalledBody(), QStringLiteral("old"), false},
     };
     for (const AttendanceIdCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,8 +141,8 @@ TEST_F(CourseSessionAttendance, AttendanceIdReplyDecidesTheIdAndTheRosterRequest
         EXPECT_TRUE(seen->body.empty());
         expectBearerHeaders(*seen);
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("attendacesReplyJsonDoc=")); },
-                                    kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("attendacesReplyJsonDoc=")); }, kWaitMs));
         EXPECT_EQ(session->attendanceId(), c.expectedId);
         // Outside a started class the roster request stops at its stage check.
         EXPECT_EQ(log.anyContains(QStringLiteral(
@@ -163,8 +165,7 @@ TEST_F(CourseSessionAttendance, AttendanceIdNetworkErrorsAreLoggedByName)
     session->setTransferTimeout(kShortTransferMs);
     LogCapture log(LogCapture::Typed);
     session->handleRequestAttendanceId();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("attendacesReplyJsonDoc=")); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("attendacesReplyJsonDoc=")); }, kWaitMs));
     EXPECT_TRUE(log.has("critical handleRequestAttendanceIdError OperationCanceledError"));
     EXPECT_TRUE(session->attendanceId().isEmpty());
 }
@@ -327,8 +328,8 @@ TEST_F(CourseSessionAttendance, SwitchSendsTheMergePatchAndReportsSuccess)
 
             const auto after = attendance.attendance(s(ATTENDANCE_ID));
             ASSERT_TRUE(after);
-            const bool patched = std::string(kind.key) == "requireLocation" ? after->requireLocation
-                                                                            : after->requireBluetooth;
+            const bool patched =
+                std::string(kind.key) == "requireLocation" ? after->requireLocation : after->requireBluetooth;
             EXPECT_EQ(patched, value);
 
             ASSERT_EQ(complete.count(), 1);
@@ -359,8 +360,7 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
         // record it, or record it during a later row.
         {"stalled reply", ATTENDANCE_ID, TestCloudFault::stalledBody(), "/v1/attendances/" + s(ATTENDANCE_ID),
          "OperationCanceledError", kStallTransferMs},
-        {"unknown attendance", QStringLiteral("not-open"), {}, "/v1/attendances/not-open",
-         "ContentNotFoundError"},
+        {"unknown attendance", QStringLiteral("not-open"), {}, "/v1/attendances/not-open", "ContentNotFoundError"},
         // Still sent when no attendance is known; nothing serves that path.
         {"no attendance id", QString(), {}, "/v1/attendances/", "ContentNotFoundError"},
         // The id stays one path segment.
@@ -391,8 +391,7 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
             kind.set(session, true);
 
             ASSERT_TRUE(complete.wait(kWaitMs));
-            const auto seen = rig.cloud.waitForRequest(
-                [&](const TestCloudRequest &r) { return r.method == "PATCH"; });
+            const auto seen = rig.cloud.waitForRequest([&](const TestCloudRequest &r) { return r.method == "PATCH"; });
             ASSERT_TRUE(seen);
             EXPECT_EQ(seen->path, f.expectedPath);
             EXPECT_TRUE(log.has((std::string("warning ") + kind.errorSlot + " " + f.errorName).c_str()))
@@ -404,9 +403,9 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
             EXPECT_EQ(complete.at(0).at(0).toBool(), false);
             EXPECT_EQ(other.count(), 0);
             // The error dialog takes the toolbar's place ...
-            const char *dialogClass =
-                kind.okSlot == std::string("handleShowToolbarAfterLocationErrorClosed") ? "LocationErrorDialog"
-                                                                                        : "BleAttendanceErrorDialog";
+            const char *dialogClass = kind.okSlot == std::string("handleShowToolbarAfterLocationErrorClosed")
+                                          ? "LocationErrorDialog"
+                                          : "BleAttendanceErrorDialog";
             QPointer<clsQmlErrorDialog> dialog;
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->inherits(dialogClass) && w->isVisible())
@@ -453,10 +452,10 @@ TEST_F(CourseSessionAttendance, ErrorDialogGoesOnOkAfterTheSessionWent)
 TEST_F(CourseSessionAttendance, ParticipantsGoToTheToolbarOnlyAsANonEmptyList)
 {
     const std::vector<TestCloudAttendance::Participant> two{{"p-1", "u-1", "Ada", "Byron"},
-                                                             {"p-2", "u-2", "Alan", "Turing"}};
+                                                            {"p-2", "u-2", "Alan", "Turing"}};
     attendance.setParticipants(s(MEETING_ID), two);
-    const QJsonDocument twoDoc = QJsonDocument::fromJson(QByteArray::fromStdString(
-        TestCloudAttendance::participantsDocument(two)));
+    const QJsonDocument twoDoc =
+        QJsonDocument::fromJson(QByteArray::fromStdString(TestCloudAttendance::participantsDocument(two)));
 
     struct Case
     {
@@ -500,8 +499,8 @@ TEST_F(CourseSessionAttendance, ParticipantsGoToTheToolbarOnlyAsANonEmptyList)
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->path, "/v1/meetings/" + s(MEETING_ID) + "/participants");
         expectBearerHeaders(*seen);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("participantsReplyJsonDoc=")); },
-                                    kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("participantsReplyJsonDoc=")); }, kWaitMs));
         EXPECT_TRUE(log.has(c.logLine)) << log.lines().join(QLatin1Char('\n')).toStdString();
 
         const auto calls = rig.toolbar->callsTo(QStringLiteral("updateParticipantCount"));

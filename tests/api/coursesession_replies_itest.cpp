@@ -40,7 +40,6 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 using testcloud::TestCloudSessionSocket;
 
-
 const char *const kStartMeeting = "/v1/courses/:courseid/start-meeting";
 const char *const kEndMeeting = "/v1/meetings/:meetingid/end-meeting";
 const char *const kRoster = "/pelvar/v3/course/attendance/info/*";
@@ -125,8 +124,8 @@ TEST_F(CourseSessionReplies, EndClassSendsEndMeetingForTheRightMeeting)
          "meet%2F1%20a%3Fx", QStringLiteral("meet/1 a?x"), "true"},
         {"toolbar end ignores a resume id", false, false, QStringLiteral("other"), QStringLiteral("own-1"), "own-1",
          QStringLiteral("own-1"), "false"},
-        {"resume decision ends the offered meeting", false, true, QStringLiteral("resume-7"),
-         QStringLiteral("own-2"), "resume-7", QStringLiteral("resume-7"), "false"},
+        {"resume decision ends the offered meeting", false, true, QStringLiteral("resume-7"), QStringLiteral("own-2"),
+         "resume-7", QStringLiteral("resume-7"), "false"},
     };
     rig.cloud.setReply("POST", kEndMeeting, TestCloudReply::json(200, R"({"classSessionId":"cs"})"));
 
@@ -206,7 +205,8 @@ TEST_F(CourseSessionReplies, EndClassReplyIsLoggedAndResumeDecisionGoesOn)
 
         session->handleEndClassUnifiedSession(false, c.fromResume, QStringLiteral("offered"));
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return log.has(c.logLine); }, kWaitMs)) << log.lines().join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.has(c.logLine); }, kWaitMs))
+            << log.lines().join('\n').toStdString();
         EXPECT_EQ(countLinesContaining(log, QStringLiteral("end class failed"))
                       + countLinesContaining(log, QStringLiteral("ended class with sectionId")),
                   1);
@@ -327,7 +327,6 @@ TEST_F(CourseSessionReplies, AttendanceRosterReachesToolbarOnlyForTheOpenAttenda
     }
 }
 
-
 // ---- The other manager's replies
 
 TEST_F(CourseSessionReplies, OtherRepliesAreReadOrLeftToTheirOwnSlots)
@@ -394,13 +393,14 @@ TEST_F(CourseSessionReplies, OtherRepliesAreReadOrLeftToTheirOwnSlots)
         if (c.criticalLine) {
             EXPECT_TRUE(log.has(c.criticalLine)) << log.lines().join('\n').toStdString();
         }
-        EXPECT_EQ(log.anyContains(QStringLiteral("requestReply.url()=")), !c.leftUnread && c.name != std::string("network error"));
+        EXPECT_EQ(log.anyContains(QStringLiteral("requestReply.url()=")),
+                  !c.leftUnread && c.name != std::string("network error"));
         EXPECT_FALSE(log.anyContains(QStringLiteral("S3CR3T-KEY")));
-        for (const char *name : {"getMeetingPresentGroupsCountUrl=present-groups-count",
-                                 "getMeetingServiceAttendancesUrl=attendances?ended=null",
-                                 "patchMeetingServiceAttendancesUrl=/v1/attendances/",
-                                 "getActivitiesOneQuestionConfidenceUrl=confidence?questionId=",
-                                 "getVotesUrl=view?questionId="})
+        for (const char *name :
+             {"getMeetingPresentGroupsCountUrl=present-groups-count",
+              "getMeetingServiceAttendancesUrl=attendances?ended=null",
+              "patchMeetingServiceAttendancesUrl=/v1/attendances/",
+              "getActivitiesOneQuestionConfidenceUrl=confidence?questionId=", "getVotesUrl=view?questionId="})
             EXPECT_TRUE(log.has((std::string("debug ") + name).c_str())) << name;
     }
     EXPECT_EQ(questions.size(), 0);

@@ -43,8 +43,9 @@ struct SessionSignals
         , disconnectError(session, &clsVellCourseSession::on_socketDisconnectError)
         , classStarted(session, &clsVellCourseSession::on_classSessionStarted)
     {
-        QObject::connect(session, &clsVellCourseSession::on_sessionStartStop, &context,
-                         [this, session](int value) { statesAtStartStop.append({value, session->sessionState()}); });
+        QObject::connect(session, &clsVellCourseSession::on_sessionStartStop, &context, [this, session](int value) {
+            statesAtStartStop.append({value, session->sessionState()});
+        });
     }
 
     QList<int> startStopValues() const
@@ -129,8 +130,7 @@ private:
 // Opening
 
 class CourseSessionSocketOpen : public CourseSessionSocketTest, public ::testing::WithParamInterface<bool>
-{
-};
+{};
 
 TEST_P(CourseSessionSocketOpen, SignedHandshakeConnectsAndStartsTheSession)
 {
@@ -401,8 +401,8 @@ TEST_F(CourseSessionSocketTest, DelayedPongIsReportedOnlyAboveTheThreshold)
         ASSERT_EQ(pongs.count(), 1);
         const quint64 roundTrip = pongs.at(0).at(0).toULongLong();
         EXPECT_GE(roundTrip, quint64(delayMs));
-        const QString report = QStringLiteral("critical handleSocketPingResponse socket ping response exceeds 800 : %1")
-                                   .arg(roundTrip);
+        const QString report =
+            QStringLiteral("critical handleSocketPingResponse socket ping response exceeds 800 : %1").arg(roundTrip);
         EXPECT_EQ(log.lines().contains(report), roundTrip > 800) << roundTrip;
         EXPECT_EQ(session->sessionState(), 1);
         EXPECT_EQ(spies->startStopValues(), QList<int>{1});
@@ -421,8 +421,9 @@ TEST_F(CourseSessionSocketTest, PongThresholdIsExclusive)
         const qint64 pongs = session->pongCount();
         session->handleSocketPingResponse(roundTrip, QByteArrayLiteral("#1"));
         EXPECT_EQ(session->pongCount(), pongs + 1);
-        EXPECT_EQ(log.anyContains(QStringLiteral("critical handleSocketPingResponse socket ping response exceeds 800 :")),
-                  reported);
+        EXPECT_EQ(
+            log.anyContains(QStringLiteral("critical handleSocketPingResponse socket ping response exceeds 800 :")),
+            reported);
     }
     EXPECT_EQ(session->sessionState(), 0);
 }
@@ -525,7 +526,8 @@ TEST_F(CourseSessionSocketTest, SoundBinaryMessagesReachTheToolbarUnchanged)
     std::unique_ptr<SessionSignals> spies;
     clsVellCourseSession *session = connectedSession(spies);
 
-    const std::string body = R"({"userId":"u-1","firstName":"Ada"})" "\n";
+    const std::string body = R"({"userId":"u-1","firstName":"Ada"})"
+                             "\n";
     const std::string sound = TestCloudSessionSocket::message({"classSessionJoin"}, body);
     const std::string goodLeaderPart = sound.substr(0, sound.find("\n\n"));
     auto replaced = [](std::string text, const std::string &from, const std::string &to) {
@@ -546,8 +548,10 @@ TEST_F(CourseSessionSocketTest, SoundBinaryMessagesReachTheToolbarUnchanged)
         {"two resources", TestCloudSessionSocket::message({"sessionJoin", "other"}, body), true},
         {"digest of other bytes", replaced(sound, md5, badMd5), false},
         {"upper-case digest", replaced(sound, md5, QString::fromStdString(md5).toUpper().toStdString()), false},
-        {"length one short", replaced(sound, "\"Content-Length\":" + std::to_string(body.size()),
-                                      "\"Content-Length\":" + std::to_string(body.size() - 1)), false},
+        {"length one short",
+         replaced(sound, "\"Content-Length\":" + std::to_string(body.size()),
+                  "\"Content-Length\":" + std::to_string(body.size() - 1)),
+         false},
         {"no blank line", replaced(sound, "\n\n", "\n"), false},
         {"leader not JSON", "content-type: text/json" + sound.substr(goodLeaderPart.size()), false},
         {"no resource", TestCloudSessionSocket::message({}, body), false},
@@ -588,8 +592,8 @@ TEST_F(CourseSessionSocketTest, LoggedFramesAreScrubbed)
     connectedSession(spies);
     const std::string secret = "Zq8Ksecretsignature0123456789";
     const std::string frame = TestCloudSessionSocket::message(
-        {"sessionQuestion"}, R"({"token":")" + secret + R"(","imageUrl":"https://img.example/q.png?Signature=)" + secret
-                                 + R"("})");
+        {"sessionQuestion"},
+        R"({"token":")" + secret + R"(","imageUrl":"https://img.example/q.png?Signature=)" + secret + R"("})");
     LogCapture log;
     ASSERT_EQ(sessionSocket.pushBinary(frame), 1u);
     ASSERT_TRUE(rig.toolbar->waitForCalls(QStringLiteral("addWebSocketBinaryMessageIntoQueue"), 1, kWaitMs));
@@ -623,8 +627,8 @@ TEST_F(CourseSessionSocketTest, ReopeningOpensTheSameSocketAgainWithoutANewMeeti
     EXPECT_EQ(handshakes().size(), 2u);
     // The same thread object, kept with its connections.
     EXPECT_EQ(session->pollingThread(), pollingThread.data());
-    EXPECT_TRUE(reopenLog.has(
-        "warning handleContinueStartSession reconnect, keeping polling thread object and connections"));
+    EXPECT_TRUE(
+        reopenLog.has("warning handleContinueStartSession reconnect, keeping polling thread object and connections"));
     EXPECT_EQ(session->sessionState(), 1);
     EXPECT_EQ(session->initStage(), int(clsVellCourseSession::INIT_COMPLETED));
     EXPECT_EQ(session->meetingId(), QStringLiteral("meeting-9"));

@@ -78,9 +78,8 @@ struct SignalLog
         QObject::connect(session, &clsVellCourseSession::on_respondentCountReset, session, [this, at](int type) {
             events << at(QStringLiteral("on_respondentCountReset(%1)").arg(type));
         });
-        QObject::connect(session, &clsVellCourseSession::on_gotClassSessionId, session, [this, at](QString id) {
-            events << at(QStringLiteral("on_gotClassSessionId(%1)").arg(id));
-        });
+        QObject::connect(session, &clsVellCourseSession::on_gotClassSessionId, session,
+                         [this, at](QString id) { events << at(QStringLiteral("on_gotClassSessionId(%1)").arg(id)); });
         QObject::connect(session, &clsVellCourseSession::on_pollQuestionConfirm, session, [this, at](bool ok) {
             events << at(QStringLiteral("on_pollQuestionConfirm(%1)").arg(ok ? "true" : "false"));
         });
@@ -96,13 +95,12 @@ struct SignalLog
                              events << at(QStringLiteral("on_activityAllQuestionsReceivedForResumedClass"));
                              questions.append({id, type, activity, classSessionId, items, quizType});
                          });
-        QObject::connect(session, &clsVellCourseSession::on_activityAllQuestionsConfidencesReceivedForResumedClass,
-                         session,
-                         [this, at](QString id, int type, QJsonObject activity, QString classSessionId,
-                                    QJsonArray items) {
-                             events << at(QStringLiteral("on_activityAllQuestionsConfidencesReceivedForResumedClass"));
-                             confidences.append({id, type, activity, classSessionId, items, -1});
-                         });
+        QObject::connect(
+            session, &clsVellCourseSession::on_activityAllQuestionsConfidencesReceivedForResumedClass, session,
+            [this, at](QString id, int type, QJsonObject activity, QString classSessionId, QJsonArray items) {
+                events << at(QStringLiteral("on_activityAllQuestionsConfidencesReceivedForResumedClass"));
+                confidences.append({id, type, activity, classSessionId, items, -1});
+            });
     }
 };
 
@@ -222,7 +220,7 @@ TEST_F(CourseSessionStart, NewClassStartsMeetingThenOpensTheSocket)
     const auto start = rig.cloud.waitForRequest("POST", TestCloudMeeting::START_MEETING_POST, kWait);
     ASSERT_TRUE(start);
     EXPECT_EQ(start->target, path(TestCloudMeeting::START_MEETING_POST)); // the course id in the path only
-    expectHeaders(*start, false); // no body, no Content-Type, not signed
+    expectHeaders(*start, false);                                         // no body, no Content-Type, not signed
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.events.size() >= 2; }, kWaitMs));
     EXPECT_EQ(log.events, (QStringList{QStringLiteral("on_respondentCountReset(0)@0"),
@@ -262,8 +260,12 @@ TEST(CourseSessionQuizType, ExactWordsOnly)
         const char *text;
         int quizType;
         bool warned;
-    } cases[] = {{"PRE_CREATED", 1, false}, {"QUICK_START", 0, false}, {"quick_start", 0, true},
-                 {"pre_created", 0, true},  {"", 0, true},              {"POLL", 0, true}};
+    } cases[] = {{"PRE_CREATED", 1, false},
+                 {"QUICK_START", 0, false},
+                 {"quick_start", 0, true},
+                 {"pre_created", 0, true},
+                 {"", 0, true},
+                 {"POLL", 0, true}};
     for (const auto &c : cases) {
         LogCapture warnings(LogCapture::Warnings);
         EXPECT_EQ(clsVellCourseSession::convertQuizTypeFromStringToInt(QString::fromLatin1(c.text)), c.quizType)
@@ -290,8 +292,7 @@ void PrintTo(const ResumeCase &c, std::ostream *os)
 }
 
 class CourseSessionResume : public CourseSessionStart, public ::testing::WithParamInterface<ResumeCase>
-{
-};
+{};
 
 TEST_P(CourseSessionResume, ReloadsTheRunningClassThenOpensTheSocket)
 {
@@ -388,8 +389,8 @@ TEST_P(CourseSessionResume, ReloadsTheRunningClassThenOpensTheSocket)
     }
 
     // The desktop timer and the reactions come back in every case.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return rig.mainWindow.count(QStringLiteral("handleResumeDesktopTimer")) == 1; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.mainWindow.count(QStringLiteral("handleResumeDesktopTimer")) == 1; },
+                                kWaitMs));
     EXPECT_TRUE(rig.toolbar->waitForCalls(QStringLiteral("handleResumeReactions"), 1, kWaitMs));
     // Active groups refresh the toolbar's count once.
     EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("updatePresentGroupsCount")),
@@ -417,7 +418,7 @@ TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
         const char *name;
         const char *route;
         TestCloudReply reply;
-        bool reachesConfidences;  // stages 4 to 6 are asked for
+        bool reachesConfidences; // stages 4 to 6 are asked for
         int confidenceSignals;
     };
     const std::vector<Case> cases = {
@@ -440,8 +441,7 @@ TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
         const std::string activityId = meetings.setRunningActivity(s(rig.courseId), poll);
         rig.cloud.queueReply("GET", c.route, c.reply);
 
-        std::unique_ptr<clsVellCourseSession> session(
-            newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId)));
+        std::unique_ptr<clsVellCourseSession> session(newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId)));
         session->handleStartCourseSession();
         const auto handshake = waitForSocketHandshake();
         ASSERT_TRUE(handshake) << "the socket was not opened";
@@ -494,19 +494,19 @@ TEST_F(CourseSessionStart, RepeatedStageRequestDropsThePendingReply)
     const auto handshake = waitForSocketHandshake();
     // Well past the moment the first, delayed reply has been answered.
     QTest::qWait(2000);
-    const std::string sections = "GET " + path(TestCloudMeeting::CLASS_SECTIONS_GET) + "?expandChild=activities&active=1";
+    const std::string sections =
+        "GET " + path(TestCloudMeeting::CLASS_SECTIONS_GET) + "?expandChild=activities&active=1";
     ASSERT_TRUE(handshake) << "the socket was not opened";
-    EXPECT_EQ(requestsUpTo(handshake->sequence),
-              (std::vector<std::string>{"GET " + path(TestCloudMeeting::ATTENDANCES_GET, meetingId) + "?ended=null",
-                                        sections, sections,
-                                        "GET " + path(TestCloudMeeting::ACTIVITIES_GET) + "?active=1&sort=-started",
-                                        "GET " + path(TestCloudMeeting::QUESTIONS_VIEW_GET, activityId),
-                                        "GET " + path(TestCloudMeeting::CONFIDENCES_GET, activityId),
-                                        "GET " + joinPath()}));
+    EXPECT_EQ(
+        requestsUpTo(handshake->sequence),
+        (std::vector<std::string>{"GET " + path(TestCloudMeeting::ATTENDANCES_GET, meetingId) + "?ended=null", sections,
+                                  sections, "GET " + path(TestCloudMeeting::ACTIVITIES_GET) + "?active=1&sort=-started",
+                                  "GET " + path(TestCloudMeeting::QUESTIONS_VIEW_GET, activityId),
+                                  "GET " + path(TestCloudMeeting::CONFIDENCES_GET, activityId), "GET " + joinPath()}));
     // Nothing of the chain after the socket (what the socket itself sends is its own).
     EXPECT_EQ(rig.cloud.requests("GET", TestCloudMeeting::CLASS_SECTIONS_GET).size(), 2u);
-    for (const char *route : {TestCloudMeeting::ACTIVITIES_GET, TestCloudMeeting::QUESTIONS_VIEW_GET,
-                              TestCloudMeeting::CONFIDENCES_GET})
+    for (const char *route :
+         {TestCloudMeeting::ACTIVITIES_GET, TestCloudMeeting::QUESTIONS_VIEW_GET, TestCloudMeeting::CONFIDENCES_GET})
         EXPECT_EQ(rig.cloud.requests("GET", route).size(), 1u) << route;
     EXPECT_EQ(log.events.count(QStringLiteral("on_activityAllQuestionsConfidencesReceivedForResumedClass@6")), 1);
     EXPECT_EQ(rig.mainWindow.count(QStringLiteral("handleResumeDesktopTimer")), 1);
@@ -527,8 +527,7 @@ void PrintTo(const FailureCase &c, std::ostream *os)
 }
 
 class CourseSessionStartFailure : public CourseSessionStart, public ::testing::WithParamInterface<FailureCase>
-{
-};
+{};
 
 TEST_P(CourseSessionStartFailure, ShowsTheFatalErrorAndGoesNoFurther)
 {
@@ -584,8 +583,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CourseSessionStartFailure,
                          [](const auto &info) { return std::string(info.param.name); });
 
 class CourseSessionStartTimeout : public CourseSessionStart, public ::testing::WithParamInterface<bool>
-{
-};
+{};
 
 TEST_P(CourseSessionStartTimeout, LateReplyAfterTheFatalTimeoutDoesNothing)
 {
@@ -598,8 +596,8 @@ TEST_P(CourseSessionStartTimeout, LateReplyAfterTheFatalTimeoutDoesNothing)
     rig.cloud.queueFault(method, route, TestCloudFault::delayed(std::chrono::milliseconds(1500)));
 
     LogCapture capture(LogCapture::Typed);
-    clsVellCourseSession *session = newSession(
-        resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+    clsVellCourseSession *session =
+        newSession(resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
     session->setNetworkRequestTimeout(100);
     session->handleStartCourseSession();
 
@@ -611,7 +609,7 @@ TEST_P(CourseSessionStartTimeout, LateReplyAfterTheFatalTimeoutDoesNothing)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return capture.anyContains(QStringLiteral("late reply after the start timed out")) || log.events.size() > 1
-                || allRequests().size() > 1;
+                   || allRequests().size() > 1;
         },
         kWaitMs));
     QTest::qWait(kSettleMs);
@@ -644,8 +642,7 @@ void PrintTo(const AwaitedCase &c, std::ostream *os)
 }
 
 class CourseSessionStartRefused : public CourseSessionStart, public ::testing::WithParamInterface<AwaitedCase>
-{
-};
+{};
 
 TEST_P(CourseSessionStartRefused, SendsNothingWhileAReplyIsAwaited)
 {
@@ -675,21 +672,19 @@ TEST_P(CourseSessionStartRefused, SendsNothingWhileAReplyIsAwaited)
     EXPECT_TRUE(capture.anyContains(QStringLiteral("waiting for reply, stage: %1").arg(c.stage)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CourseSessionStartRefused,
-    ::testing::Values(AwaitedCase{"Stage1", 1, "POST", TestCloudMeeting::START_MEETING_POST},
-                      AwaitedCase{"Stage2", 2, "GET", TestCloudMeeting::ATTENDANCES_GET},
-                      AwaitedCase{"Stage3", 3, "GET", TestCloudMeeting::CLASS_SECTIONS_GET},
-                      AwaitedCase{"Stage4", 4, "GET", TestCloudMeeting::ACTIVITIES_GET},
-                      AwaitedCase{"Stage5", 5, "GET", TestCloudMeeting::QUESTIONS_VIEW_GET},
-                      AwaitedCase{"Stage6", 6, "GET", TestCloudMeeting::CONFIDENCES_GET}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CourseSessionStartRefused,
+                         ::testing::Values(AwaitedCase{"Stage1", 1, "POST", TestCloudMeeting::START_MEETING_POST},
+                                           AwaitedCase{"Stage2", 2, "GET", TestCloudMeeting::ATTENDANCES_GET},
+                                           AwaitedCase{"Stage3", 3, "GET", TestCloudMeeting::CLASS_SECTIONS_GET},
+                                           AwaitedCase{"Stage4", 4, "GET", TestCloudMeeting::ACTIVITIES_GET},
+                                           AwaitedCase{"Stage5", 5, "GET", TestCloudMeeting::QUESTIONS_VIEW_GET},
+                                           AwaitedCase{"Stage6", 6, "GET", TestCloudMeeting::CONFIDENCES_GET}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- A new start once the class ran (stage 9) or was ended (stage 10)
 
 class CourseSessionRestart : public CourseSessionStart, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 TEST_P(CourseSessionRestart, StartsANewMeeting)
 {
@@ -699,8 +694,7 @@ TEST_P(CourseSessionRestart, StartsANewMeeting)
     ASSERT_TRUE(waitForSocketHandshake()) << "the socket was not opened";
     const QString first = session->meetingId();
     ASSERT_FALSE(first.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return session->initStage() == clsVellCourseSession::INIT_COMPLETED; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->initStage() == clsVellCourseSession::INIT_COMPLETED; }, kWaitMs))
         << "the socket did not connect";
 
     if (stage == clsVellCourseSession::INIT_COMPLETED) {
@@ -730,7 +724,9 @@ TEST_P(CourseSessionRestart, StartsANewMeeting)
 INSTANTIATE_TEST_SUITE_P(Stages, CourseSessionRestart,
                          ::testing::Values(int(clsVellCourseSession::INIT_COMPLETED),
                                            int(clsVellCourseSession::INIT_END_CLASS)),
-                         [](const auto &info) { return info.param == 9 ? std::string("AfterSocketConnected")
-                                                                       : std::string("AfterClassEnded"); });
+                         [](const auto &info) {
+                             return info.param == 9 ? std::string("AfterSocketConnected")
+                                                    : std::string("AfterClassEnded");
+                         });
 
 } // namespace

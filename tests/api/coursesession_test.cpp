@@ -56,8 +56,8 @@ TEST_F(CourseSessionObject, StopOfASessionThatNeverStartedOnlyResetsTheToolbarCo
     QSignalSpy startStop(session.get(), &clsVellCourseSession::on_sessionStartStop);
     toolbar.clearCalls();
     EXPECT_FALSE(session->_StopSession());
-    EXPECT_EQ(toolbar.callNames(),
-              (QStringList{QStringLiteral("resetAnswerEventCount"), QStringLiteral("clearParticipantJoinedEventCount")}));
+    EXPECT_EQ(toolbar.callNames(), (QStringList{QStringLiteral("resetAnswerEventCount"),
+                                                QStringLiteral("clearParticipantJoinedEventCount")}));
     EXPECT_EQ(startStop.count(), 0);
 }
 

@@ -63,9 +63,10 @@ const std::map<std::string, std::function<QVariant(const Settings &)>> &fields()
         {"attendanceEnabled", [](const Settings &s) { return QVariant(s.getCourseAttendanceEnabled()); }},
         {"requireLocation", [](const Settings &s) { return QVariant(s.getCourseAttendanceRequireLocation()); }},
         {"ble", [](const Settings &s) { return QVariant(s.getCourseBLEAttendanceEnabled()); }},
-        {"geo", [](const Settings &s) {
-             return QVariant(QString::fromUtf8(
-                 QJsonDocument(s.getCourseAttendanceGeolocation()).toJson(QJsonDocument::Compact)));
+        {"geo",
+         [](const Settings &s) {
+             return QVariant(
+                 QString::fromUtf8(QJsonDocument(s.getCourseAttendanceGeolocation()).toJson(QJsonDocument::Compact)));
          }},
     };
     return table;
@@ -118,13 +119,18 @@ const Row kRows[] = {
     {"event course",
      R"({"courseDetails":{"courseType":"EVENT"}})",
      {{"modules", QStringList()}, {"event", true}, {"attendanceOnly", false}}},
-    {"full course", R"({"courseDetails":{"courseType":"FULL_COURSE"}})", {{"modules", QStringList()}, {"event", false}}},
-    {"case sensitivity as a string", R"({"pollSettings":{"enableShortAnswerCaseSensitivity":"true"}})",
+    {"full course",
+     R"({"courseDetails":{"courseType":"FULL_COURSE"}})",
+     {{"modules", QStringList()}, {"event", false}}},
+    {"case sensitivity as a string",
+     R"({"pollSettings":{"enableShortAnswerCaseSensitivity":"true"}})",
      {{"caseSensitive", false}}},
-    {"case sensitivity as a boolean", R"({"pollSettings":{"enableShortAnswerCaseSensitivity":true}})",
+    {"case sensitivity as a boolean",
+     R"({"pollSettings":{"enableShortAnswerCaseSensitivity":true}})",
      {{"caseSensitive", true}}},
     {"thumbnail and capture missing", R"({"pollSettings":{}})", {{"thumbnail", false}, {"askCapture", false}}},
-    {"capture ask", R"({"pollSettings":{"captureSetting":"ASK","showThumbnailOnQuestionStart":true}})",
+    {"capture ask",
+     R"({"pollSettings":{"captureSetting":"ASK","showThumbnailOnQuestionStart":true}})",
      {{"thumbnail", true}, {"askCapture", true}}},
     {"poll points reach the last values",
      R"({"pollSettings":{"answerPoints":1.5,"correctAnswerPoints":3,"shareResultsOption":"NEVER"}})",
@@ -146,8 +152,7 @@ const Row kRows[] = {
 };
 
 class CourseSettingsReader : public ::testing::TestWithParam<Row>
-{
-};
+{};
 
 TEST_P(CourseSettingsReader, ReadsTheRow)
 {

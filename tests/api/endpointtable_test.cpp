@@ -14,8 +14,8 @@ using VCM = clsVellConnectionManager;
 // Taken before main runs: nothing may fill these during static initialisation
 // (all five are constant-initialised empty strings, so reading them here is safe).
 const QString g_clientTagAtStart = VCM::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER;
-const QString g_keysAtStart = VCM::AUTH_APIKEY + VCM::WORDCLOUD_APIKEY + VCM::UPDATE_APIKEY
-    + VCM::STDZN_DESKTOP_CLIENT_ID;
+const QString g_keysAtStart =
+    VCM::AUTH_APIKEY + VCM::WORDCLOUD_APIKEY + VCM::UPDATE_APIKEY + VCM::STDZN_DESKTOP_CLIENT_ID;
 
 struct TableRow
 {
@@ -301,10 +301,11 @@ TEST_F(DeploymentKeys, ComeFromTheDeploymentSettingsOnly)
          "^[0-9A-F]{29} $"},
         {clsDeploymentSettings::KEY_WORDCLOUD_APIKEY, &VCM::WORDCLOUD_APIKEY,
          QStringLiteral("wordcloudTestKey0123456789abcdef"), "^[A-Za-z0-9]{32}$"},
-        {clsDeploymentSettings::KEY_UPDATE_APIKEY, &VCM::UPDATE_APIKEY, QStringLiteral("updateTestKey0123456789abcdefABC"),
-         "^[A-Za-z0-9]{32}$"},
+        {clsDeploymentSettings::KEY_UPDATE_APIKEY, &VCM::UPDATE_APIKEY,
+         QStringLiteral("updateTestKey0123456789abcdefABC"), "^[A-Za-z0-9]{32}$"},
         {clsDeploymentSettings::KEY_DESKTOP_CLIENT_ID, &VCM::STDZN_DESKTOP_CLIENT_ID,
-         QStringLiteral("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"), "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"},
+         QStringLiteral("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"),
+         "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"},
     };
     QHash<QString, QString> settings;
     for (const auto &k : keys)

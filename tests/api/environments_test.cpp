@@ -23,8 +23,8 @@ const int g_envIndexAtStart = VCM::BRANCH_SELECTION;
 const int g_envWindowIndexAtStart = IMainWindow::BRANCH_SELECTION;
 const bool g_envOlderHostsAtStart = VCM::g_usePreAccountRevampUrls;
 const QString g_envConfiguredAtStart = VCM::g_apiUrl + VCM::g_gatewayUrl + VCM::g_authproxyUrl
-    + VCM::g_activityServiceUrl + VCM::g_wordcloudUrl + VCM::g_eventLogUrl + VCM::g_eventAmplitudeUrl
-    + VCM::g_courseServiceUrl + VCM::g_remoteServiceUrl;
+                                       + VCM::g_activityServiceUrl + VCM::g_wordcloudUrl + VCM::g_eventLogUrl
+                                       + VCM::g_eventAmplitudeUrl + VCM::g_courseServiceUrl + VCM::g_remoteServiceUrl;
 
 // The statics as at process start.
 class Environments : public ::testing::Test
@@ -76,7 +76,8 @@ QString wss(const QString &https)
     return s.replace(QLatin1String("https:"), QLatin1String("wss:"));
 }
 
-struct AuthorityOperation {
+struct AuthorityOperation
+{
     const char *what;
     std::function<QString(int)> call;
     Family family;
@@ -102,8 +103,7 @@ std::vector<AuthorityOperation> authorityOperations()
          FAMILY(STDZN_API_SCHEME_AUTHORITY_PREFIX), false, &VCM::g_apiUrl},
         {"StdznVellAPIAuthorityPrefix gateway", [](int i) { return VCM::StdznVellAPIAuthorityPrefix(i, false, true); },
          FAMILY(STDZN_APIGATEWAY_SCHEME_AUTHORITY_PREFIX), false, &VCM::g_gatewayUrl},
-        {"StdznVellAPIRealAuthorityPrefix",
-         [](int i) { return VCM::StdznVellAPIRealAuthorityPrefix(i, false, false); },
+        {"StdznVellAPIRealAuthorityPrefix", [](int i) { return VCM::StdznVellAPIRealAuthorityPrefix(i, false, false); },
          FAMILY(STDZN_API_SCHEME_AUTHORITY_PREFIX), false, &VCM::g_authproxyUrl},
         {"ActivityServiceAPIAuthorityPrefix",
          [](int i) { return VCM::ActivityServiceAPIAuthorityPrefix(i, false, true); },
@@ -154,14 +154,15 @@ TEST(EnvironmentDefaults, ProcessStartsInProductionWithNothingConfigured)
 
 TEST_F(Environments, IndexAndFlagPickTheFamilyMember)
 {
-    const struct {
+    const struct
+    {
         int index;
         bool older;
         Member member;
     } rows[] = {
-        {1, false, Qa},   {1, true, QaDeprecated},   {2, false, Dev},  {2, true, DevDeprecated},
-        {3, false, Beta}, {3, true, BetaDeprecated}, {4, false, Prod}, {4, true, Prod},
-        {7, false, Dev},  {7, true, DevDeprecated},  {-1, false, Dev}, {-1, true, DevDeprecated},
+        {1, false, Qa},   {1, true, QaDeprecated},        {2, false, Dev},       {2, true, DevDeprecated},
+        {3, false, Beta}, {3, true, BetaDeprecated},      {4, false, Prod},      {4, true, Prod},
+        {7, false, Dev},  {7, true, DevDeprecated},       {-1, false, Dev},      {-1, true, DevDeprecated},
         {5, false, Dev},  {INT_MIN, true, DevDeprecated}, {INT_MAX, false, Dev},
     };
     for (const auto &op : authorityOperations()) {
@@ -222,7 +223,8 @@ TEST_F(Environments, HostSettingsKeepTheirShape)
 
 TEST_F(Environments, WebSocketTransformationIsCaseSensitive)
 {
-    const struct {
+    const struct
+    {
         const char *in;
         bool webSocket;
         const char *out;
@@ -245,7 +247,8 @@ TEST_F(Environments, UrlOperationsJoinAuthorityAndPath)
 {
     enum Setup { Hosted, LocalWithProxy, LocalWithoutProxy, LocalEmpty };
     using Op = std::function<QUrl()>;
-    const struct {
+    const struct
+    {
         const char *what;
         Setup setup;
         int index;
@@ -312,8 +315,8 @@ TEST_F(Environments, UrlOperationsJoinAuthorityAndPath)
         {"local web socket of an http API is ws", LocalWithProxy, 0,
          [] { return VCM::VellAPIWSSUrl(QStringLiteral("/pelvar/v1/j")); },
          QStringLiteral("ws://127.0.0.1:1001/pelvar/v1/j")},
-        {"local standardized web socket", LocalWithProxy, 0,
-         [] { return VCM::StdznAPIWSSUrl(QStringLiteral("/s")); }, QStringLiteral("ws://127.0.0.1:1001/s")},
+        {"local standardized web socket", LocalWithProxy, 0, [] { return VCM::StdznAPIWSSUrl(QStringLiteral("/s")); },
+         QStringLiteral("ws://127.0.0.1:1001/s")},
         {"local with nothing configured: the path alone", LocalEmpty, 0,
          [] { return VCM::VellAPIUrl(QStringLiteral("/pelvar/v4/profile"), false, false); },
          QStringLiteral("/pelvar/v4/profile")},
@@ -380,8 +383,8 @@ TEST_F(Environments, LocalModeFilePointsEveryServiceAtLoopback)
     for (bool webSocket : {false, true}) {
         const QString scheme = webSocket ? ws : http;
         for (bool flag : {false, true}) {
-            for (const QString &p : {path0, QStringLiteral("/authproxy/login"),
-                                     QStringLiteral("/authproxy/pusher/channel/connect")}) {
+            for (const QString &p :
+                 {path0, QStringLiteral("/authproxy/login"), QStringLiteral("/authproxy/pusher/channel/connect")}) {
                 loopback(VCM::VellAPIUrl(p, webSocket, flag), scheme, "VellAPIUrl");
                 loopback(VCM::StdznVellAPIUrl(p, webSocket, flag), scheme, "StdznVellAPIUrl");
             }

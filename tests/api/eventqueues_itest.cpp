@@ -256,9 +256,12 @@ TEST_F(EventQueues, FourProducersReachGuiThreadOnceAndInProducerOrder)
     EXPECT_EQ(answerDocs.size(), kTotal);
     EXPECT_EQ(binaryDocs.size(), kTotal);
     EXPECT_EQ(roster.docs.size(), kTotal);
-    checkOrder("answers", [&](int k) { return answerDocs.at(k); }, answerDocs.size());
-    checkOrder("binary", [&](int k) { return binaryDocs.at(k); }, binaryDocs.size());
-    checkOrder("attendance", [&](int k) { return roster.docs.at(k).object(); }, roster.docs.size());
+    checkOrder(
+        "answers", [&](int k) { return answerDocs.at(k); }, answerDocs.size());
+    checkOrder(
+        "binary", [&](int k) { return binaryDocs.at(k); }, binaryDocs.size());
+    checkOrder(
+        "attendance", [&](int k) { return roster.docs.at(k).object(); }, roster.docs.size());
     EXPECT_EQ(toolbar.offGuiThread, 0);
     EXPECT_EQ(roster.offGuiThread, 0);
     EXPECT_EQ(toolbar.participantCount, kTotal);

@@ -17,17 +17,14 @@ struct PackedCase
 };
 
 const PackedCase kPackedCases[] = {
-    {"no fragment: own path and query move behind the hash",
-     "https://web.quorix.example/courses/list?a=1&b=2", "/courses/list", "a=1&b=2",
-     "https://web.quorix.example/#/courses/list?a=1&b=2"},
-    {"inner path and query",
-     "https://web.quorix.example/#/course/5/start?res=1920x1080&ver=8.1", "/course/5/start",
+    {"no fragment: own path and query move behind the hash", "https://web.quorix.example/courses/list?a=1&b=2",
+     "/courses/list", "a=1&b=2", "https://web.quorix.example/#/courses/list?a=1&b=2"},
+    {"inner path and query", "https://web.quorix.example/#/course/5/start?res=1920x1080&ver=8.1", "/course/5/start",
      "res=1920x1080&ver=8.1", "https://web.quorix.example/#/course/5/start?res=1920x1080&ver=8.1"},
-    {"own items come before the inner ones",
-     "https://web.quorix.example/?own=1#/course/5?x=2&y=3", "/course/5", "own=1&x=2&y=3",
-     "https://web.quorix.example/#/course/5?own=1&x=2&y=3"},
-    {"a second question mark stays in the value",
-     "https://web.quorix.example/#/a?x=1?kept=2", "/a", "x=1?kept%3D2", "https://web.quorix.example/#/a?x=1?kept%3D2"},
+    {"own items come before the inner ones", "https://web.quorix.example/?own=1#/course/5?x=2&y=3", "/course/5",
+     "own=1&x=2&y=3", "https://web.quorix.example/#/course/5?own=1&x=2&y=3"},
+    {"a second question mark stays in the value", "https://web.quorix.example/#/a?x=1?kept=2", "/a", "x=1?kept%3D2",
+     "https://web.quorix.example/#/a?x=1?kept%3D2"},
     {"no items: no question mark", "https://web.quorix.example/#/home", "/home", "",
      "https://web.quorix.example/#/home"},
     {"user, port and local host kept", "http://teacher@127.0.0.1:8443/#/p?q=1", "/p", "q=1",
@@ -39,8 +36,7 @@ const PackedCase kPackedCases[] = {
 };
 
 class FragmentPackedRoundTrip : public ::testing::TestWithParam<PackedCase>
-{
-};
+{};
 
 } // namespace
 
@@ -105,8 +101,8 @@ TEST(FragmentPackedUrl, AssignmentReplacesEverythingAndReturnsTheSource)
 
 TEST(FragmentPackedUrl, NormalUrlsFragmentIsNotCarriedOver)
 {
-    const QUrl packed = clsFragmentPackedUrl::normalToFragmentPacked(
-        QUrl(QStringLiteral("https://web.quorix.example/inner?k=v#old")));
+    const QUrl packed =
+        clsFragmentPackedUrl::normalToFragmentPacked(QUrl(QStringLiteral("https://web.quorix.example/inner?k=v#old")));
     EXPECT_EQ(packed.toString(), QStringLiteral("https://web.quorix.example/#/inner?k=v"));
 }
 

@@ -70,13 +70,11 @@ const TextCase kTextCases[] = {
      "{\"a\":{\"b\":[{\"secretKey\":\"\"},{\"c\":\"d\"}]}}"},
     {"JSON escaped inside a JSON string", "{\"body\":\"{\\\"token\\\":\\\"abc\\\",\\\"n\\\":1}\"}",
      "{\"body\":\"{\\\"token\\\":\\\"\\\",\\\"n\\\":1}\"}"},
-    {"JSON escaped twice",
-     "{\"o\":\"{\\\"i\\\":\\\"{\\\\\\\"password\\\\\\\":\\\\\\\"pw\\\\\\\"}\\\"}\"}",
+    {"JSON escaped twice", "{\"o\":\"{\\\"i\\\":\\\"{\\\\\\\"password\\\\\\\":\\\\\\\"pw\\\\\\\"}\\\"}\"}",
      "{\"o\":\"{\\\"i\\\":\\\"{\\\\\\\"password\\\\\\\":\\\\\\\"\\\\\\\"}\\\"}\"}"},
     {"escaped object value", "{\"body\":\"{\\\"credential\\\":{\\\"k\\\":\\\"v\\\"},\\\"n\\\":1}\"}",
      "{\"body\":\"{\\\"credential\\\":\\\"\\\",\\\"n\\\":1}\"}"},
-    {"signed URL inside escaped JSON keeps the escaping",
-     "{\"m\":\"{\\\"u\\\":\\\"https://s/x?Signature=abc\\\"}\"}",
+    {"signed URL inside escaped JSON keeps the escaping", "{\"m\":\"{\\\"u\\\":\\\"https://s/x?Signature=abc\\\"}\"}",
      "{\"m\":\"{\\\"u\\\":\\\"https://s/x?Signature=\\\"}\"}"},
     // Mangled text: what one step removes brings a match together.
     {"a replaced value's end opens the next name", "{\"token\":1token\":2}", "{\"token\":\"\"token\":\"\"}"},
@@ -86,8 +84,7 @@ const TextCase kTextCases[] = {
 };
 
 class TextForm : public ::testing::TestWithParam<TextCase>
-{
-};
+{};
 
 } // namespace
 
@@ -99,8 +96,7 @@ TEST_P(TextForm, ScrubsCredentials)
     EXPECT_EQ(once.toStdString(), c.expected) << c.name;
     EXPECT_EQ(VCM::FilterOutSecurityInfo(once).toStdString(), once.toStdString())
         << "scrubbing twice changes nothing: " << c.name;
-    EXPECT_EQ(VCM::FilterOutSecurityInfo(input.toUtf8()).toStdString(), once.toStdString())
-        << "byte form: " << c.name;
+    EXPECT_EQ(VCM::FilterOutSecurityInfo(input.toUtf8()).toStdString(), once.toStdString()) << "byte form: " << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextForm, ::testing::ValuesIn(kTextCases),
@@ -138,8 +134,8 @@ TEST(LogScrubber, CredentialNames)
     for (const QString &name :
          {VCM::SECURITY_INFO_TOKEN, VCM::SECURITY_INFO_AUTOLOGINTOKEN, VCM::SECURITY_INFO_AMZ_SECURITY_TOKEN,
           VCM::SECURITY_INFO_AWSACCESSKEYID, QStringLiteral("X-Amz-Signature"), QStringLiteral("X-Amz-Credential"),
-          QStringLiteral("seckey"), QStringLiteral("SECRET"), QStringLiteral("apikey"),
-          QStringLiteral("newPassword"), QStringLiteral("authorization"), QStringLiteral("accessKeyIdV2")})
+          QStringLiteral("seckey"), QStringLiteral("SECRET"), QStringLiteral("apikey"), QStringLiteral("newPassword"),
+          QStringLiteral("authorization"), QStringLiteral("accessKeyIdV2")})
         EXPECT_TRUE(VCM::isCredentialName(name)) << qPrintable(name);
     for (const QString &name : {QStringLiteral("userId"), QStringLiteral("tokn"), QStringLiteral("Authorizations"),
                                 QStringLiteral("X-Amz-Expires"), QStringLiteral("key"), QStringLiteral("")})
@@ -175,7 +171,8 @@ const JsonCase kJsonCases[] = {
     {"credential members removed at every depth, whatever the case",
      R"({"data":{"questions":[{"id":"q","token":"t","a":{"seckey":"s","b":[{"Authorization":"x","c":1}]}}]}})",
      R"({"data":{"questions":[{"a":{"b":[{"c":1}]},"id":"q"}]}})"},
-    {"credential member holding an object", R"({"credentials":{"k":"v"},"user":{"profile":{"token":"t","name":"Ann"}}})",
+    {"credential member holding an object",
+     R"({"credentials":{"k":"v"},"user":{"profile":{"token":"t","name":"Ann"}}})",
      R"({"user":{"profile":{"name":"Ann"}}})"},
     {"array document", R"([{"token":"x"},{"k":"v"},"plain"])", R"([{},{"k":"v"},"plain"])"},
     // String values carrying credentials, at any depth and in arrays.
@@ -191,8 +188,7 @@ const JsonCase kJsonCases[] = {
 };
 
 class JsonForm : public ::testing::TestWithParam<JsonCase>
-{
-};
+{};
 
 QJsonDocument parse(const char *json)
 {

@@ -42,8 +42,7 @@ std::string describeItems(const PackedItems &items)
 }
 
 class PackedUrlRoundTrip : public ::testing::TestWithParam<PackedItemsCase>
-{
-};
+{};
 
 } // namespace
 
@@ -68,16 +67,15 @@ TEST_P(PackedUrlRoundTrip, ItemsComeBackUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PackedUrlRoundTrip,
-    ::testing::Values(
-        PackedItemsCase{"plain", {{"res", "1920x1080"}, {"ver", "8.1"}}},
-        PackedItemsCase{"question mark", {{"next", "/course/5?tab=grades"}, {"after", "kept"}}},
-        PackedItemsCase{"question marks only and at the ends", {{"q", "?"}, {"r", "??a?"}, {"s", "b?"}}},
-        PackedItemsCase{"ampersand", {{"title", "Q&A"}, {"x", "1"}}},
-        PackedItemsCase{"equals sign", {{"filter", "a=b=c"}, {"y", "="}}},
-        PackedItemsCase{"hash", {{"anchor", "#top"}, {"tag", "a#b"}}},
-        PackedItemsCase{"percent", {{"score", "50%"}, {"raw", "%41%2"}, {"pct", "%25"}}},
-        PackedItemsCase{"everything at once", {{"mix", "a?b&c=d#e%f+g h"}, {"last", "?&=#%"}}},
-        PackedItemsCase{"empty value beside a question mark", {{"empty", ""}, {"q", "x?y"}}}),
+    ::testing::Values(PackedItemsCase{"plain", {{"res", "1920x1080"}, {"ver", "8.1"}}},
+                      PackedItemsCase{"question mark", {{"next", "/course/5?tab=grades"}, {"after", "kept"}}},
+                      PackedItemsCase{"question marks only and at the ends", {{"q", "?"}, {"r", "??a?"}, {"s", "b?"}}},
+                      PackedItemsCase{"ampersand", {{"title", "Q&A"}, {"x", "1"}}},
+                      PackedItemsCase{"equals sign", {{"filter", "a=b=c"}, {"y", "="}}},
+                      PackedItemsCase{"hash", {{"anchor", "#top"}, {"tag", "a#b"}}},
+                      PackedItemsCase{"percent", {{"score", "50%"}, {"raw", "%41%2"}, {"pct", "%25"}}},
+                      PackedItemsCase{"everything at once", {{"mix", "a?b&c=d#e%f+g h"}, {"last", "?&=#%"}}},
+                      PackedItemsCase{"empty value beside a question mark", {{"empty", ""}, {"q", "x?y"}}}),
     [](const ::testing::TestParamInfo<PackedItemsCase> &info) { return "case" + std::to_string(info.index); });
 
 TEST(PackedUrlFromThePage, QuestionMarksInTheInnerQueryAreKept)

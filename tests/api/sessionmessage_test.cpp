@@ -83,7 +83,8 @@ TEST(SessionMessageParse, TrailingBodyBytesAreCountedAndHashed)
     LogCapture log(LogCapture::Warnings);
     clsVellSocketJsonParser uncounted;
     EXPECT_FALSE(uncounted.parse(frame(leaderFor(kBody), body)));
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Content-length mismatch: %1 %2").arg(body.size()).arg(kBody.size())});
+    EXPECT_EQ(log.lines(),
+              QStringList{QStringLiteral("Content-length mismatch: %1 %2").arg(body.size()).arg(kBody.size())});
 }
 
 TEST(SessionMessageParse, BodyThatIsNotJsonPassesChecksButFails)
@@ -113,8 +114,7 @@ struct RejectCase
 };
 
 class SessionMessageReject : public ::testing::TestWithParam<RejectCase>
-{
-};
+{};
 
 TEST_P(SessionMessageReject, LogsOneWarningAndFails)
 {
@@ -132,13 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, SessionMessageReject,
     ::testing::Values(
         RejectCase{"SeparatorAtStart", "\n\n" + kBody, "Bad separator index: 0 in: \n\n" + QString::fromUtf8(kBody)},
-        RejectCase{"NoSeparator", "{\"a\":1}\n" + kBody, "Bad separator index: -1 in: {\"a\":1}\n" + QString::fromUtf8(kBody)},
+        RejectCase{"NoSeparator", "{\"a\":1}\n" + kBody,
+                   "Bad separator index: -1 in: {\"a\":1}\n" + QString::fromUtf8(kBody)},
         RejectCase{"EmptyFrame", QByteArray(), "Bad separator index: -1 in: "},
         RejectCase{"LeaderNotJson", "not json\n\n" + kBody, "Failed to parse leader from: not json"},
         RejectCase{"LeaderEmptyObject", "{}\n\n" + kBody, "Failed to parse leader from: {}"},
         RejectCase{"LeaderEmptyArray", "[]\n\n" + kBody, "Failed to parse leader from: []"},
         RejectCase{"LeaderArray", "[1]\n\n" + kBody, "No content-type or not text/json: "},
-        RejectCase{"ContentTypeCase", frameWith("content-type", "Text/JSON"), "No content-type or not text/json: Text/JSON"},
+        RejectCase{"ContentTypeCase", frameWith("content-type", "Text/JSON"),
+                   "No content-type or not text/json: Text/JSON"},
         RejectCase{"ContentTypeParameters", frameWith("content-type", "text/json; charset=utf-8"),
                    "No content-type or not text/json: text/json; charset=utf-8"},
         RejectCase{"ContentTypeNotText", frameWith("content-type", 1), "No content-type or not text/json: "},
@@ -150,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return frame(l, kBody);
                    }(),
                    "No content-type or not text/json: "},
-        RejectCase{"NoLength", frameWithout("Content-Length"), "Failed to get Content-Length, Content-MD5 and resource"},
+        RejectCase{"NoLength", frameWithout("Content-Length"),
+                   "Failed to get Content-Length, Content-MD5 and resource"},
         RejectCase{"NoDigest", frameWithout("Content-MD5"), "Failed to get Content-Length, Content-MD5 and resource"},
         RejectCase{"NoResource", frameWithout("resource"), "Failed to get Content-Length, Content-MD5 and resource"},
         RejectCase{"ResourceNotArray", frameWith("resource", "sessionJoin"),

@@ -142,9 +142,9 @@ TEST_F(UpdateCheck, ReplyFieldsReachTheRecordAndTheCaller)
     // empties its field; a check-type list without a text first keeps its value.
     caption = QStringLiteral("caller caption");
     description = QStringLiteral("caller description");
-    update.queueReply(TestCloudReply::json(
-        200, R"({"details":{"version":"8.3.0","supportState":"NOT_SUPPORTED","title":"Required",)"
-             R"("released":17,"updateCheckTypes":[1,"MANUAL"]}})"));
+    update.queueReply(
+        TestCloudReply::json(200, R"({"details":{"version":"8.3.0","supportState":"NOT_SUPPORTED","title":"Required",)"
+                                  R"("released":17,"updateCheckTypes":[1,"MANUAL"]}})"));
     EXPECT_EQ(check(), 1);
     EXPECT_EQ(info.version, QStringLiteral("8.3.0"));
     EXPECT_EQ(info.releasedDate, QString());
@@ -308,7 +308,8 @@ TEST_F(UpdateCheck, RunningVersionWithFewerThanThreePartsSendsNothing)
         EXPECT_EQ(check(), -2);
     }
     EXPECT_TRUE(checks().empty());
-    EXPECT_TRUE(log.anyContains(QStringLiteral("critical ERROR: cannot request update info, 3 version parts required")));
+    EXPECT_TRUE(
+        log.anyContains(QStringLiteral("critical ERROR: cannot request update info, 3 version parts required")));
 }
 
 TEST_F(UpdateCheck, RequestOnTheWire)
@@ -347,9 +348,11 @@ TEST_F(UpdateCheck, SignedInManualCheckCarriesTheUserId)
     EXPECT_EQ(checks().at(0).body, "{\n"
                                    "    \"operatingSystem\": \"MAC_OS\",\n"
                                    "    \"updateCheckType\": \"MANUAL\",\n"
-                                   "    \"userId\": \"" + account.userId + "\",\n"
-                                   "    \"userVersion\": \"8.1.0\"\n"
-                                   "}\n");
+                                   "    \"userId\": \""
+                                       + account.userId
+                                       + "\",\n"
+                                         "    \"userVersion\": \"8.1.0\"\n"
+                                         "}\n");
     EXPECT_FALSE(checks().at(0).hasHeader("Authorization"));
     for (const std::string &secret : cloud.auth().issuedSecrets())
         EXPECT_FALSE(log.anyContains(QString::fromStdString(secret)));

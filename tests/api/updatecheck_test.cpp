@@ -19,9 +19,9 @@ TEST(VersionCompare, OrdersVersionsByTheirParts)
         {"8.1.0", "8.2.0"},
         {"8.1.0", "8.1.1"},
         {"8.0.9", "8.1.0"},
-        {"8.9.0", "8.10.0"},       // minor past one digit
+        {"8.9.0", "8.10.0"}, // minor past one digit
         {"8.10.0", "9.0.0"},
-        {"8.1.999", "8.1.1000"},   // patch past three digits
+        {"8.1.999", "8.1.1000"}, // patch past three digits
         {"8.1.1000", "8.2.0"},
         {"8.99.99", "9.0.0"},
         {"0.0.0", "0.0.1"},
@@ -50,23 +50,16 @@ struct Same
 TEST(VersionCompare, MalformedPartsCountAsZero)
 {
     const Same cases[] = {
-        {"8.1a.0", "8.0.0"},
-        {"8..0", "8.0.0"},
-        {"8.1.", "8.1.0"},
-        {"x.1.2", "0.1.2"},
-        {"8.+1.0", "8.0.0"},
-        {"8.-1.0", "8.0.0"},
-        {"8. 1.0", "8.0.0"},
-        {"8.1.0.7", "8.1.0"},
-        {"8.1.0.x", "8.1.0"},
-        {"08.01.00", "8.1.0"},
+        {"8.1a.0", "8.0.0"}, {"8..0", "8.0.0"},   {"8.1.", "8.1.0"},    {"x.1.2", "0.1.2"},   {"8.+1.0", "8.0.0"},
+        {"8.-1.0", "8.0.0"}, {"8. 1.0", "8.0.0"}, {"8.1.0.7", "8.1.0"}, {"8.1.0.x", "8.1.0"}, {"08.01.00", "8.1.0"},
     };
     for (const Same &c : cases) {
         SCOPED_TRACE(std::string(c.version) + " == " + c.sameAs);
         EXPECT_EQ(VCM::computeVersionCompare(QString::fromLatin1(c.version)),
                   VCM::computeVersionCompare(QString::fromLatin1(c.sameAs)));
     }
-    EXPECT_NE(VCM::computeVersionCompare(QStringLiteral("8.1.1000")), VCM::computeVersionCompare(QStringLiteral("8.2.0")));
+    EXPECT_NE(VCM::computeVersionCompare(QStringLiteral("8.1.1000")),
+              VCM::computeVersionCompare(QStringLiteral("8.2.0")));
 }
 
 TEST(VersionCompare, TooFewPartsOrEmptyGiveZero)

@@ -18,9 +18,10 @@ constexpr int kLoadWaitMs = 60000; // a generous ceiling for a loaded machine, n
 
 TEST(WebEngineRequestInterceptor, DescribesRequestsWithTheUrlScrubbed)
 {
-    EXPECT_EQ(clsWebEngineRequestInterceptor::describeRequest(
-                  1, "GET", QUrl(QStringLiteral("https://ann:pw@web.quorix.example/launch?token=T0K&course=7"))),
-              QStringLiteral("info navtype: 1 method: GET url: https://ann:@web.quorix.example/launch?token=&course=7"));
+    EXPECT_EQ(
+        clsWebEngineRequestInterceptor::describeRequest(
+            1, "GET", QUrl(QStringLiteral("https://ann:pw@web.quorix.example/launch?token=T0K&course=7"))),
+        QStringLiteral("info navtype: 1 method: GET url: https://ann:@web.quorix.example/launch?token=&course=7"));
 }
 
 TEST(WebEngineRequestInterceptor, LogsEachRequestOfItsProfileAndChangesNothing)

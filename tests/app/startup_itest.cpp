@@ -218,7 +218,8 @@ TEST_F(StagedApp, TheMainWindowIsBuiltConnectedAndStartedBeforeTheInstanceCheck)
 
     // The working folder is the one that holds the bundle: the override is
     // read from there and loaded at once, the configuration is looked for there.
-    EXPECT_TRUE(text.contains(QStringLiteral("url-add.txt: \"") + overrideUrl + QLatin1Char('"'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("url-add.txt: \"") + overrideUrl + QLatin1Char('"')))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("non-default url:")));
     EXPECT_TRUE(text.contains(QStringLiteral("Immediately starting web engine:")));
     EXPECT_FALSE(text.contains(QStringLiteral("second line ignored")));

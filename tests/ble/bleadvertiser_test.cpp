@@ -53,7 +53,7 @@ TEST_F(BleAdvertiserTest, MirrorsTheBackendThroughStartRestartAndStop)
         EXPECT_FALSE(log.anyContains(QStringLiteral("stopAdvertising")));
     }
     ASSERT_TRUE(advertiser->startAdvertising(meetingUuid("{11111111-2222-4333-8444-555555555555}")));
-    EXPECT_EQ(events, QStringList {QStringLiteral("state 1")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("state 1")});
     EXPECT_FALSE(advertiser->isAdvertising());
     backendRadio()->reportControllerState(QLowEnergyController::AdvertisingState);
     EXPECT_TRUE(advertiser->isAdvertising());
@@ -65,9 +65,9 @@ TEST_F(BleAdvertiserTest, MirrorsTheBackendThroughStartRestartAndStop)
     // Another meeting while advertising: Stopping, Stopped, Starting, in order.
     events.clear();
     ASSERT_TRUE(advertiser->startAdvertising(meetingUuid("{99999999-2222-4333-8444-555555555555}")));
-    EXPECT_EQ(events, (QStringList {QStringLiteral("state 3"), QStringLiteral("state 0"), QStringLiteral("state 1")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("state 3"), QStringLiteral("state 0"), QStringLiteral("state 1")}));
     EXPECT_EQ(backendRadio()->advertisements.last().advertisingData.services(),
-              QList<QBluetoothUuid> {meetingUuid("{99999999-2222-4333-8444-555555555555}")});
+              QList<QBluetoothUuid>{meetingUuid("{99999999-2222-4333-8444-555555555555}")});
 
     events.clear();
     {
@@ -75,7 +75,7 @@ TEST_F(BleAdvertiserTest, MirrorsTheBackendThroughStartRestartAndStop)
         advertiser->stopAdvertising();
         EXPECT_TRUE(log.has("[BleAdvertiser] stopAdvertising; UUID was {99999999-2222-4333-8444-555555555555}"));
     }
-    EXPECT_EQ(events, (QStringList {QStringLiteral("state 3"), QStringLiteral("state 0")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("state 3"), QStringLiteral("state 0")}));
     // One back-end serves every start.
     EXPECT_EQ(advertiser->findChildren<MacBleAdvertiser *>().size(), 1);
 }
@@ -99,14 +99,13 @@ TEST_F(BleAdvertiserTest, BackendErrorArrivesAfterAbortedAndStoppedAndTheSameMee
     const QString message = QStringLiteral(
         "Error occurred trying to start advertising\n\nThe system could not start Bluetooth advertising. The payload "
         "may be too large, BLE may be busy, or peripheral mode may be unsupported.");
-    EXPECT_EQ(events,
-              (QStringList {QStringLiteral("state 1"), QStringLiteral("state 4"), QStringLiteral("state 0"),
-                            QStringLiteral("error ") + message}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("state 1"), QStringLiteral("state 4"), QStringLiteral("state 0"),
+                                   QStringLiteral("error ") + message}));
     EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("[BleAdvertiser] error from macOS backend: ") + message));
 
     events.clear();
     ASSERT_TRUE(advertiser->startAdvertising(meetingUuid("{11111111-2222-4333-8444-555555555555}")));
-    EXPECT_EQ(events, QStringList {QStringLiteral("state 1")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("state 1")});
     EXPECT_EQ(radio->calls.count(QStringLiteral("startAdvertising")), 2);
 }
 
@@ -117,8 +116,8 @@ TEST_F(BleAdvertiserTest, DestroyedWhileAdvertisingStopsTheRadio)
     platform.world->calls.clear();
     advertiser.reset();
     EXPECT_EQ(platform.world->calls,
-              (QStringList {QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
-                            QStringLiteral("releaseService")}));
+              (QStringList{QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
+                           QStringLiteral("releaseService")}));
 }
 
 // The asynchronous check per platform state: blocked verdicts come without a
@@ -132,8 +131,7 @@ struct AsyncVerdictCase
 };
 
 class BleAdvertiserAsyncVerdict : public BleAdvertiserTest, public ::testing::WithParamInterface<AsyncVerdictCase>
-{
-};
+{};
 
 TEST_P(BleAdvertiserAsyncVerdict, DeliveredLaterWithoutProbing)
 {
@@ -152,13 +150,13 @@ TEST_P(BleAdvertiserAsyncVerdict, DeliveredLaterWithoutProbing)
 INSTANTIATE_TEST_SUITE_P(
     Blocked, BleAdvertiserAsyncVerdict,
     ::testing::Values(
-        AsyncVerdictCase {"BluetoothOff",
-                          [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; },
-                          BleAdvertiser::BluetoothOff, "Bluetooth isn't enabled on your device."},
-        AsyncVerdictCase {"NoAdapter", [](RecordingBlePeripheral::World &w) { w.adapterValid = false; },
-                          BleAdvertiser::AdapterUnavailable, "Bluetooth isn't available on this device."},
-        AsyncVerdictCase {"Denied", [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Denied; },
-                          BleAdvertiser::PermissionDenied, "Quorix Duruv can't access Bluetooth."}),
+        AsyncVerdictCase{"BluetoothOff",
+                         [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; },
+                         BleAdvertiser::BluetoothOff, "Bluetooth isn't enabled on your device."},
+        AsyncVerdictCase{"NoAdapter", [](RecordingBlePeripheral::World &w) { w.adapterValid = false; },
+                         BleAdvertiser::AdapterUnavailable, "Bluetooth isn't available on this device."},
+        AsyncVerdictCase{"Denied", [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Denied; },
+                         BleAdvertiser::PermissionDenied, "Quorix Duruv can't access Bluetooth."}),
     [](const ::testing::TestParamInfo<AsyncVerdictCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BleAdvertiserTest, AvailableIsConfirmedByAProbe)
@@ -215,8 +213,7 @@ struct PendingCase
 };
 
 class BleAdvertiserGoneWhilePending : public BleAdvertiserTest, public ::testing::WithParamInterface<PendingCase>
-{
-};
+{};
 
 TEST_P(BleAdvertiserGoneWhilePending, NoCallback)
 {
@@ -235,9 +232,9 @@ TEST_P(BleAdvertiserGoneWhilePending, NoCallback)
 INSTANTIATE_TEST_SUITE_P(
     Pending, BleAdvertiserGoneWhilePending,
     ::testing::Values(
-        PendingCase {"Prompt", [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Undetermined; }},
-        PendingCase {"QueuedVerdict", [](RecordingBlePeripheral::World &w) { w.adapterValid = false; }},
-        PendingCase {"Probe", [](RecordingBlePeripheral::World &) {}}),
+        PendingCase{"Prompt", [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Undetermined; }},
+        PendingCase{"QueuedVerdict", [](RecordingBlePeripheral::World &w) { w.adapterValid = false; }},
+        PendingCase{"Probe", [](RecordingBlePeripheral::World &) {}}),
     [](const ::testing::TestParamInfo<PendingCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,9 +34,9 @@ TEST(LinuxBlePeripheral, ReportsTheAdapterAsQtBluetoothSeesIt)
 
     if (device.isValid()) {
         const BleAdvertiser::Availability verdict = MacBleAdvertiser::probeAvailability();
-        EXPECT_EQ(verdict.status,
-                  device.hostMode() == QBluetoothLocalDevice::HostPoweredOff ? BleAdvertiser::BluetoothOff
-                                                                             : BleAdvertiser::Available);
+        EXPECT_EQ(verdict.status, device.hostMode() == QBluetoothLocalDevice::HostPoweredOff
+                                      ? BleAdvertiser::BluetoothOff
+                                      : BleAdvertiser::Available);
         return;
     }
 
@@ -80,7 +80,7 @@ TEST(LinuxBlePeripheral, AttendanceWithoutAnAdapterIsReportedUnavailable)
     ASSERT_TRUE(advertiser.startAdvertising(kLinuxTestMeeting));
     ASSERT_TRUE(waitUntil([&] { return events.size() == 4; }));
     EXPECT_EQ(events.mid(0, 3),
-              (QStringList {QStringLiteral("state 1"), QStringLiteral("state 4"), QStringLiteral("state 0")}));
+              (QStringList{QStringLiteral("state 1"), QStringLiteral("state 4"), QStringLiteral("state 0")}));
     EXPECT_TRUE(events[3].endsWith(
         MacBleAdvertiser::advertisingErrorDescription(QLowEnergyController::InvalidBluetoothAdapterError)))
         << events[3].toStdString();

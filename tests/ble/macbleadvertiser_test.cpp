@@ -75,10 +75,9 @@ protected:
 TEST_F(MacBleAdvertiserTest, AdvertisesTheMeetingUuidWithItsGattServiceAndGoesOnAir)
 {
     ASSERT_TRUE(advertiser->startAdvertising(uuid(kMeetingText)));
-    EXPECT_EQ(events, QStringList {QStringLiteral("state 1")});
-    EXPECT_EQ(radio()->calls,
-              (QStringList {QStringLiteral("createController"), QStringLiteral("addService"),
-                            QStringLiteral("startAdvertising")}));
+    EXPECT_EQ(events, QStringList{QStringLiteral("state 1")});
+    EXPECT_EQ(radio()->calls, (QStringList{QStringLiteral("createController"), QStringLiteral("addService"),
+                                           QStringLiteral("startAdvertising")}));
 
     // The meeting's 128 bits, untransformed, in the service and in the advertisement.
     const QByteArray meetingBits = QByteArray::fromHex("5f1d0c3e8a2b4c6d9e7f0123456789ab");
@@ -115,12 +114,11 @@ TEST_F(MacBleAdvertiserTest, AdvertisesTheMeetingUuidWithItsGattServiceAndGoesOn
 
     radio()->reportControllerState(QLowEnergyController::AdvertisingState);
     advertiser->stopAdvertising();
-    EXPECT_EQ(events,
-              (QStringList {QStringLiteral("state 1"), QStringLiteral("state 2"), QStringLiteral("state 3"),
-                            QStringLiteral("state 0")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("state 1"), QStringLiteral("state 2"), QStringLiteral("state 3"),
+                                   QStringLiteral("state 0")}));
     EXPECT_EQ(radio()->calls.mid(3),
-              (QStringList {QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
-                            QStringLiteral("releaseService")}));
+              (QStringList{QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
+                           QStringLiteral("releaseService")}));
     // Stopped: a second stop does nothing.
     advertiser->stopAdvertising();
     EXPECT_EQ(events.size(), 4);
@@ -139,36 +137,35 @@ TEST_F(MacBleAdvertiserTest, RestartRules)
     // Another meeting: straight to Starting on a new controller and service.
     events.clear();
     EXPECT_TRUE(advertiser->startAdvertising(uuid(kOtherMeetingText)));
-    EXPECT_EQ(events, QStringList {QStringLiteral("state 1")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("state 1")});
     EXPECT_EQ(radio()->calls.mid(callsOnAir),
-              (QStringList {QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
-                            QStringLiteral("releaseService"), QStringLiteral("createController"),
-                            QStringLiteral("addService"), QStringLiteral("startAdvertising")}));
+              (QStringList{QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
+                           QStringLiteral("releaseService"), QStringLiteral("createController"),
+                           QStringLiteral("addService"), QStringLiteral("startAdvertising")}));
     EXPECT_EQ(radio()->services.last().uuid(), uuid(kOtherMeetingText));
     EXPECT_EQ(radio()->advertisements.last().advertisingData.services(),
-              QList<QBluetoothUuid> {uuid(kOtherMeetingText)});
+              QList<QBluetoothUuid>{uuid(kOtherMeetingText)});
 
     // The radio drops out: Stopped, no error, the controller and service stay.
     radio()->reportControllerState(QLowEnergyController::AdvertisingState);
     events.clear();
     radio()->calls.clear();
     radio()->reportControllerState(QLowEnergyController::UnconnectedState);
-    EXPECT_EQ(events, QStringList {QStringLiteral("state 0")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("state 0")});
     EXPECT_TRUE(radio()->calls.isEmpty());
 
     // The same meeting again advertises at once on the kept controller.
     EXPECT_TRUE(advertiser->startAdvertising(uuid(kOtherMeetingText)));
-    EXPECT_EQ(radio()->calls, QStringList {QStringLiteral("startAdvertising")});
+    EXPECT_EQ(radio()->calls, QStringList{QStringLiteral("startAdvertising")});
 
     // After another drop-out a different meeting gets its own service.
     radio()->reportControllerState(QLowEnergyController::AdvertisingState);
     radio()->reportControllerState(QLowEnergyController::UnconnectedState);
     radio()->calls.clear();
     EXPECT_TRUE(advertiser->startAdvertising(uuid(kMeetingText)));
-    EXPECT_EQ(radio()->calls,
-              (QStringList {QStringLiteral("releaseController"), QStringLiteral("releaseService"),
-                            QStringLiteral("createController"), QStringLiteral("addService"),
-                            QStringLiteral("startAdvertising")}));
+    EXPECT_EQ(radio()->calls, (QStringList{QStringLiteral("releaseController"), QStringLiteral("releaseService"),
+                                           QStringLiteral("createController"), QStringLiteral("addService"),
+                                           QStringLiteral("startAdvertising")}));
     EXPECT_EQ(radio()->services.last().uuid(), uuid(kMeetingText));
 }
 
@@ -176,15 +173,14 @@ TEST_F(MacBleAdvertiserTest, NullUuidIsRefusedAndAbortsARunningAdvertisement)
 {
     const QString nullText = QStringLiteral("Cannot start BLE advertising: service UUID is null.");
     EXPECT_FALSE(advertiser->startAdvertising(QBluetoothUuid()));
-    EXPECT_EQ(events, QStringList {QStringLiteral("error ") + nullText});
+    EXPECT_EQ(events, QStringList{QStringLiteral("error ") + nullText});
     EXPECT_TRUE(radio()->calls.isEmpty());
 
     events.clear();
     startOnAir(kMeetingText);
     EXPECT_FALSE(advertiser->startAdvertising(QBluetoothUuid()));
-    EXPECT_EQ(
-        events.mid(2),
-        (QStringList {QStringLiteral("state 4"), QStringLiteral("state 0"), QStringLiteral("error ") + nullText}));
+    EXPECT_EQ(events.mid(2),
+              (QStringList{QStringLiteral("state 4"), QStringLiteral("state 0"), QStringLiteral("error ") + nullText}));
     EXPECT_FALSE(radio()->hasController());
 }
 
@@ -197,8 +193,7 @@ struct StartFailureCase
 };
 
 class MacBleAdvertiserStartFailure : public MacBleAdvertiserTest, public ::testing::WithParamInterface<StartFailureCase>
-{
-};
+{};
 
 TEST_P(MacBleAdvertiserStartFailure, ReportsOnceAndTearsDown)
 {
@@ -217,16 +212,16 @@ TEST_P(MacBleAdvertiserStartFailure, ReportsOnceAndTearsDown)
 INSTANTIATE_TEST_SUITE_P(
     Situations, MacBleAdvertiserStartFailure,
     ::testing::Values(
-        StartFailureCase {"PermissionDenied",
-                          [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Denied; },
-                          kTextPermissionDenied},
-        StartFailureCase {"PoweredOff",
-                          [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; },
-                          kTextBluetoothOff},
-        StartFailureCase {"NoController", [](RecordingBlePeripheral::World &w) { w.controllerAvailable = false; },
-                          kTextNoController},
-        StartFailureCase {"NoService", [](RecordingBlePeripheral::World &w) { w.serviceAvailable = false; },
-                          kTextAddServiceNull}),
+        StartFailureCase{"PermissionDenied",
+                         [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Denied; },
+                         kTextPermissionDenied},
+        StartFailureCase{"PoweredOff",
+                         [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; },
+                         kTextBluetoothOff},
+        StartFailureCase{"NoController", [](RecordingBlePeripheral::World &w) { w.controllerAvailable = false; },
+                         kTextNoController},
+        StartFailureCase{"NoService", [](RecordingBlePeripheral::World &w) { w.serviceAvailable = false; },
+                         kTextAddServiceNull}),
     [](const ::testing::TestParamInfo<StartFailureCase> &info) { return std::string(info.param.name); });
 
 TEST_F(MacBleAdvertiserTest, InvalidAdapterIsLeftToTheController)
@@ -235,7 +230,7 @@ TEST_F(MacBleAdvertiserTest, InvalidAdapterIsLeftToTheController)
     platform.world->hostMode = QBluetoothLocalDevice::HostPoweredOff;
     EXPECT_TRUE(advertiser->startAdvertising(uuid(kMeetingText)));
     EXPECT_TRUE(radio()->calls.contains(QStringLiteral("createController")));
-    EXPECT_EQ(events, QStringList {QStringLiteral("state 1")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("state 1")});
 }
 
 TEST_F(MacBleAdvertiserTest, WatchdogsBoundServiceRegistrationAndAdvertisingConfirmation)
@@ -256,10 +251,9 @@ TEST_F(MacBleAdvertiserTest, WatchdogsBoundServiceRegistrationAndAdvertisingConf
     radio()->reportServiceState(QLowEnergyService::LocalService);
     EXPECT_EQ(radio()->calls.last(), QStringLiteral("startAdvertising"));
     ASSERT_TRUE(waitUntil([&] { return events.size() == 4; }));
-    EXPECT_EQ(events,
-              failed(QStringLiteral("Bluetooth advertising was not confirmed by macOS within 30 ms. BLE "
-                                    "attendance may not be on the air; the next class meeting will retry "
-                                    "automatically.")));
+    EXPECT_EQ(events, failed(QStringLiteral("Bluetooth advertising was not confirmed by macOS within 30 ms. BLE "
+                                            "attendance may not be on the air; the next class meeting will retry "
+                                            "automatically.")));
 
     // Confirmed in time: the watchdog stays quiet.
     events.clear();
@@ -267,7 +261,7 @@ TEST_F(MacBleAdvertiserTest, WatchdogsBoundServiceRegistrationAndAdvertisingConf
     radio()->reportServiceState(QLowEnergyService::LocalService);
     radio()->reportControllerState(QLowEnergyController::AdvertisingState);
     QTest::qWait(100);
-    EXPECT_EQ(events, (QStringList {QStringLiteral("state 1"), QStringLiteral("state 2")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("state 1"), QStringLiteral("state 2")}));
 }
 
 TEST_F(MacBleAdvertiserTest, ServiceErrorAndBluetoothSwitchedOff)
@@ -275,9 +269,8 @@ TEST_F(MacBleAdvertiserTest, ServiceErrorAndBluetoothSwitchedOff)
     platform.world->addedServiceState = QLowEnergyService::InvalidService;
     ASSERT_TRUE(advertiser->startAdvertising(uuid(kMeetingText)));
     radio()->reportServiceError(QLowEnergyService::DescriptorWriteError);
-    EXPECT_EQ(events,
-              failed(QStringLiteral("Could not register the Bluetooth LE GATT service (error 3). BLE "
-                                    "attendance broadcasting cannot start until the service is registered.")));
+    EXPECT_EQ(events, failed(QStringLiteral("Could not register the Bluetooth LE GATT service (error 3). BLE "
+                                            "attendance broadcasting cannot start until the service is registered.")));
 
     // Switched off while starting, while advertising, and while stopped.
     events.clear();
@@ -307,8 +300,7 @@ struct ControllerErrorCase
 
 class MacBleAdvertiserControllerError : public MacBleAdvertiserTest,
                                         public ::testing::WithParamInterface<ControllerErrorCase>
-{
-};
+{};
 
 TEST_P(MacBleAdvertiserControllerError, ComposesTheMessage)
 {
@@ -326,39 +318,38 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, MacBleAdvertiserControllerError,
     ::testing::Values(
         // No controller text: the description alone, or the code without one.
-        ControllerErrorCase {QString(), QLowEnergyController::AdvertisingError, kAdvertisingDescription},
-        ControllerErrorCase {QStringLiteral("  \n"), QLowEnergyController::NoError,
-                             QStringLiteral("Bluetooth failed (error code 0).")},
+        ControllerErrorCase{QString(), QLowEnergyController::AdvertisingError, kAdvertisingDescription},
+        ControllerErrorCase{QStringLiteral("  \n"), QLowEnergyController::NoError,
+                            QStringLiteral("Bluetooth failed (error code 0).")},
         // The enum holds values up to 15: an unknown code past them would be
         // undefined before it reached the advertiser.
-        ControllerErrorCase {QString(), QLowEnergyController::Error(15), QStringLiteral("Bluetooth error code: 15.")},
+        ControllerErrorCase{QString(), QLowEnergyController::Error(15), QStringLiteral("Bluetooth error code: 15.")},
         // A system text holding the description's first 40 characters stands alone.
-        ControllerErrorCase {QStringLiteral("Failed: The system could not start Bluetooth advertising. Sorry"),
-                             QLowEnergyController::AdvertisingError,
-                             QStringLiteral("Failed: The system could not start Bluetooth advertising. Sorry")},
+        ControllerErrorCase{QStringLiteral("Failed: The system could not start Bluetooth advertising. Sorry"),
+                            QLowEnergyController::AdvertisingError,
+                            QStringLiteral("Failed: The system could not start Bluetooth advertising. Sorry")},
         // Otherwise the description follows a blank line.
-        ControllerErrorCase {
-            QStringLiteral(" Cannot find local adapter "), QLowEnergyController::InvalidBluetoothAdapterError,
-            QStringLiteral("Cannot find local adapter\n\nNo Bluetooth adapter was found or the adapter "
-                           "cannot be used. Turn Bluetooth on or use hardware with BLE support.")},
-        ControllerErrorCase {QStringLiteral("The system could not start Bluetooth"),
-                             QLowEnergyController::AdvertisingError,
-                             QStringLiteral("The system could not start Bluetooth\n\n") + kAdvertisingDescription},
-        ControllerErrorCase {QStringLiteral("denied"), QLowEnergyController::Error(10),
-                             QStringLiteral("denied\n\nRSSI read failed (unexpected for broadcaster).")}));
+        ControllerErrorCase{QStringLiteral(" Cannot find local adapter "),
+                            QLowEnergyController::InvalidBluetoothAdapterError,
+                            QStringLiteral("Cannot find local adapter\n\nNo Bluetooth adapter was found or the adapter "
+                                           "cannot be used. Turn Bluetooth on or use hardware with BLE support.")},
+        ControllerErrorCase{QStringLiteral("The system could not start Bluetooth"),
+                            QLowEnergyController::AdvertisingError,
+                            QStringLiteral("The system could not start Bluetooth\n\n") + kAdvertisingDescription},
+        ControllerErrorCase{QStringLiteral("denied"), QLowEnergyController::Error(10),
+                            QStringLiteral("denied\n\nRSSI read failed (unexpected for broadcaster).")}));
 
 TEST_F(MacBleAdvertiserTest, PermissionPromptHoldsTheStart)
 {
     platform.world->permission = IBlePeripheral::Undetermined;
     ASSERT_TRUE(advertiser->startAdvertising(uuid(kMeetingText)));
-    EXPECT_EQ(events, QStringList {QStringLiteral("state 1")});
-    EXPECT_EQ(radio()->calls, QStringList {QStringLiteral("requestPermission")});
+    EXPECT_EQ(events, QStringList{QStringLiteral("state 1")});
+    EXPECT_EQ(radio()->calls, QStringList{QStringLiteral("requestPermission")});
 
     // Granted: the start goes on.
     platform.answerPermission(IBlePeripheral::Granted);
-    EXPECT_EQ(radio()->calls.mid(1),
-              (QStringList {QStringLiteral("createController"), QStringLiteral("addService"),
-                            QStringLiteral("startAdvertising")}));
+    EXPECT_EQ(radio()->calls.mid(1), (QStringList{QStringLiteral("createController"), QStringLiteral("addService"),
+                                                  QStringLiteral("startAdvertising")}));
     advertiser->stopAdvertising();
 
     // Stopped while the prompt is open: a later Granted starts nothing.
@@ -367,14 +358,14 @@ TEST_F(MacBleAdvertiserTest, PermissionPromptHoldsTheStart)
     radio()->calls.clear();
     ASSERT_TRUE(advertiser->startAdvertising(uuid(kMeetingText)));
     advertiser->stopAdvertising();
-    EXPECT_EQ(events, (QStringList {QStringLiteral("state 1"), QStringLiteral("state 3"), QStringLiteral("state 0")}));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("state 1"), QStringLiteral("state 3"), QStringLiteral("state 0")}));
     {
         LogCapture log;
         platform.answerPermission(IBlePeripheral::Granted);
         EXPECT_TRUE(log.anyContains(
             QStringLiteral("[MacBleAdvertiser] permission callback: m_currentUuid is null; nothing to start")));
     }
-    EXPECT_EQ(radio()->calls, QStringList {QStringLiteral("requestPermission")});
+    EXPECT_EQ(radio()->calls, QStringList{QStringLiteral("requestPermission")});
     EXPECT_EQ(events.size(), 3);
 
     // Refused: reported even when stopped meanwhile.
@@ -393,8 +384,8 @@ TEST_F(MacBleAdvertiserTest, DestroyedWhileAdvertisingStopsTheRadioSilently)
     advertiser.reset();
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(platform.world->calls,
-              (QStringList {QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
-                            QStringLiteral("releaseService")}));
+              (QStringList{QStringLiteral("stopAdvertising"), QStringLiteral("releaseController"),
+                           QStringLiteral("releaseService")}));
 }
 
 // The synchronous verdict per permission and adapter state.
@@ -410,8 +401,7 @@ struct ProbeAvailabilityCase
 };
 
 class MacBleAdvertiserProbeAvailability : public ::testing::TestWithParam<ProbeAvailabilityCase>
-{
-};
+{};
 
 TEST_P(MacBleAdvertiserProbeAvailability, Verdict)
 {
@@ -429,31 +419,31 @@ TEST_P(MacBleAdvertiserProbeAvailability, Verdict)
 INSTANTIATE_TEST_SUITE_P(
     Table, MacBleAdvertiserProbeAvailability,
     ::testing::Values(
-        ProbeAvailabilityCase {IBlePeripheral::Undetermined, true, QBluetoothLocalDevice::HostPoweredOff,
-                               BleAdvertiser::Available, "", "",
-                               "MacBleAdvertiser::probeAvailability: permission = Undetermined; returning Available "
-                               "without consulting hostMode (which would lie with HostPoweredOff). The async gate "
-                               "wrapper fires the system prompt before invoking this probe, so the gate path will not "
-                               "see this verdict in production; reaching it indicates a direct sync probe call."},
-        ProbeAvailabilityCase {IBlePeripheral::Denied, true, QBluetoothLocalDevice::HostConnectable,
-                               BleAdvertiser::PermissionDenied, "Quorix Duruv can't access Bluetooth.",
-                               "Quorix Duruv doesn't have permission to use Bluetooth on this device.",
-                               "MacBleAdvertiser::probeAvailability: QBluetoothPermission status = Denied. User must "
-                               "enable Quorix Duruv under System Settings -> Privacy & Security -> Bluetooth."},
-        ProbeAvailabilityCase {IBlePeripheral::Granted, false, QBluetoothLocalDevice::HostPoweredOff,
-                               BleAdvertiser::AdapterUnavailable, "Bluetooth isn't available on this device.",
-                               "This device doesn't have a Bluetooth adapter available.",
-                               "MacBleAdvertiser::probeAvailability: QBluetoothLocalDevice::isValid() returned false; "
-                               "no usable Bluetooth adapter on this machine."},
-        ProbeAvailabilityCase {IBlePeripheral::Granted, true, QBluetoothLocalDevice::HostPoweredOff,
-                               BleAdvertiser::BluetoothOff, "Bluetooth isn't enabled on your device.",
-                               "Make sure your device's Bluetooth is turned on so students can check in.",
-                               "MacBleAdvertiser::probeAvailability: QBluetoothLocalDevice::hostMode = HostPoweredOff. "
-                               "Radio must be turned on via the menu-bar Bluetooth icon or System Settings -> "
-                               "Bluetooth."},
-        ProbeAvailabilityCase {IBlePeripheral::Granted, true, QBluetoothLocalDevice::HostDiscoverable,
-                               BleAdvertiser::Available, "", "",
-                               "MacBleAdvertiser::probeAvailability: hostMode = 2, permission probe = ok; no blockers "
-                               "detected."}));
+        ProbeAvailabilityCase{IBlePeripheral::Undetermined, true, QBluetoothLocalDevice::HostPoweredOff,
+                              BleAdvertiser::Available, "", "",
+                              "MacBleAdvertiser::probeAvailability: permission = Undetermined; returning Available "
+                              "without consulting hostMode (which would lie with HostPoweredOff). The async gate "
+                              "wrapper fires the system prompt before invoking this probe, so the gate path will not "
+                              "see this verdict in production; reaching it indicates a direct sync probe call."},
+        ProbeAvailabilityCase{IBlePeripheral::Denied, true, QBluetoothLocalDevice::HostConnectable,
+                              BleAdvertiser::PermissionDenied, "Quorix Duruv can't access Bluetooth.",
+                              "Quorix Duruv doesn't have permission to use Bluetooth on this device.",
+                              "MacBleAdvertiser::probeAvailability: QBluetoothPermission status = Denied. User must "
+                              "enable Quorix Duruv under System Settings -> Privacy & Security -> Bluetooth."},
+        ProbeAvailabilityCase{IBlePeripheral::Granted, false, QBluetoothLocalDevice::HostPoweredOff,
+                              BleAdvertiser::AdapterUnavailable, "Bluetooth isn't available on this device.",
+                              "This device doesn't have a Bluetooth adapter available.",
+                              "MacBleAdvertiser::probeAvailability: QBluetoothLocalDevice::isValid() returned false; "
+                              "no usable Bluetooth adapter on this machine."},
+        ProbeAvailabilityCase{IBlePeripheral::Granted, true, QBluetoothLocalDevice::HostPoweredOff,
+                              BleAdvertiser::BluetoothOff, "Bluetooth isn't enabled on your device.",
+                              "Make sure your device's Bluetooth is turned on so students can check in.",
+                              "MacBleAdvertiser::probeAvailability: QBluetoothLocalDevice::hostMode = HostPoweredOff. "
+                              "Radio must be turned on via the menu-bar Bluetooth icon or System Settings -> "
+                              "Bluetooth."},
+        ProbeAvailabilityCase{IBlePeripheral::Granted, true, QBluetoothLocalDevice::HostDiscoverable,
+                              BleAdvertiser::Available, "", "",
+                              "MacBleAdvertiser::probeAvailability: hostMode = 2, permission probe = ok; no blockers "
+                              "detected."}));
 
 } // namespace

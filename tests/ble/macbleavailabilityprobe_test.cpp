@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kUnknownPrefix
-    = QStringLiteral("MacBleAvailabilityProbe -> Unknown (treated as Available so the gate doesn't block): ");
+const QString kUnknownPrefix =
+    QStringLiteral("MacBleAvailabilityProbe -> Unknown (treated as Available so the gate doesn't block): ");
 const QString kDeniedPrefix = QStringLiteral("MacBleAvailabilityProbe -> Denied: ");
 
 // Runs one probe under a context object and collects its verdicts.
@@ -94,8 +94,7 @@ struct ProbeScenario
 
 class MacBleAvailabilityProbeScenario : public MacBleAvailabilityProbeTest,
                                         public ::testing::WithParamInterface<ProbeScenario>
-{
-};
+{};
 
 TEST_P(MacBleAvailabilityProbeScenario, Verdict)
 {
@@ -132,115 +131,113 @@ auto controllerError(QLowEnergyController::Error error)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, MacBleAvailabilityProbeScenario,
     ::testing::Values(
-        ProbeScenario {"StaysAdvertising",
-                       {},
-                       onAir,
-                       BleAdvertiser::Available,
-                       QStringLiteral("MacBleAvailabilityProbe -> Available: QLowEnergyController stayed in "
-                                      "AdvertisingState for the full 10 ms linger window; live authorization verdict "
-                                      "is Granted and the radio is broadcast-capable.")},
-        ProbeScenario {"LeavesAdvertising",
-                       {},
-                       [](RecordingBlePeripheral::Platform &, RecordingBlePeripheral *radio) {
-                           radio->reportControllerState(QLowEnergyController::AdvertisingState);
-                           radio->reportControllerState(QLowEnergyController::UnconnectedState);
-                       },
-                       BleAdvertiser::Available,
-                       kUnknownPrefix
-                           + QStringLiteral("QLowEnergyController left AdvertisingState during the 10 ms "
-                                            "linger window without an accompanying errorOccurred; treating "
-                                            "as inconclusive.")},
-        ProbeScenario {"PoweredOffAtStart",
-                       [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; },
-                       {},
-                       BleAdvertiser::BluetoothOff,
-                       QStringLiteral("MacBleAvailabilityProbe -> BluetoothOff: QBluetoothLocalDevice::hostMode() "
-                                      "returned HostPoweredOff after permission resolved Granted.")},
-        ProbeScenario {"SwitchedOffDuringProbe",
-                       {},
-                       [](RecordingBlePeripheral::Platform &platform, RecordingBlePeripheral *) {
-                           platform.setHostMode(QBluetoothLocalDevice::HostPoweredOff);
-                       },
-                       BleAdvertiser::BluetoothOff,
-                       QStringLiteral("MacBleAvailabilityProbe -> BluetoothOff: QBluetoothLocalDevice::"
-                                      "hostModeStateChanged delivered HostPoweredOff during the probe.")},
-        ProbeScenario {"NoController",
-                       [](RecordingBlePeripheral::World &w) { w.controllerAvailable = false; },
-                       {},
-                       BleAdvertiser::Available,
-                       kUnknownPrefix + QStringLiteral("QLowEnergyController::createPeripheral() returned null.")},
-        ProbeScenario {
-            "NoService",
-            [](RecordingBlePeripheral::World &w) { w.serviceAvailable = false; },
-            {},
-            BleAdvertiser::Available,
-            kUnknownPrefix
-                + QStringLiteral("QLowEnergyController::addService() returned null for probe stub service.")},
-        ProbeScenario {
-            "ServiceError",
-            [](RecordingBlePeripheral::World &w) { w.addedServiceState = QLowEnergyService::InvalidService; },
-            [](RecordingBlePeripheral::Platform &, RecordingBlePeripheral *radio) {
-                radio->reportServiceError(QLowEnergyService::OperationError);
-            },
-            BleAdvertiser::Available,
-            kUnknownPrefix
-                + QStringLiteral("QLowEnergyService::errorOccurred(1) during probe stub GATT "
-                                 "registration; treating as inconclusive.")},
-        ProbeScenario {"InvalidAdapter",
-                       {},
-                       controllerError(QLowEnergyController::InvalidBluetoothAdapterError),
-                       BleAdvertiser::AdapterUnavailable,
-                       QStringLiteral("MacBleAvailabilityProbe -> AdapterUnavailable: "
-                                      "QLowEnergyController::InvalidBluetoothAdapterError during probe.")},
-        ProbeScenario {"AdvertisingError",
-                       {},
-                       controllerError(QLowEnergyController::AdvertisingError),
-                       BleAdvertiser::Available,
-                       kUnknownPrefix
-                           + QStringLiteral("QLowEnergyController::AdvertisingError during probe (ambiguous "
-                                            "-- not classifying as PeripheralRoleUnsupported because every "
-                                            "BLE-capable Mac supports peripheral role); treating as "
-                                            "inconclusive.")},
-        ProbeScenario {"AuthorizationError",
-                       {},
-                       controllerError(QLowEnergyController::AuthorizationError),
-                       BleAdvertiser::PermissionDenied,
-                       kDeniedPrefix
-                           + QStringLiteral("QLowEnergyController::AuthorizationError -- the system rejected "
-                                            "the advertisement attempt as unauthorised.")},
-        ProbeScenario {"MissingPermissionsError",
-                       {},
-                       controllerError(QLowEnergyController::MissingPermissionsError),
-                       BleAdvertiser::PermissionDenied,
-                       kDeniedPrefix
-                           + QStringLiteral("QLowEnergyController::MissingPermissionsError -- TCC verdict is "
-                                            "denied (live, not from the cached permission status).")},
-        ProbeScenario {
+        ProbeScenario{"StaysAdvertising",
+                      {},
+                      onAir,
+                      BleAdvertiser::Available,
+                      QStringLiteral("MacBleAvailabilityProbe -> Available: QLowEnergyController stayed in "
+                                     "AdvertisingState for the full 10 ms linger window; live authorization verdict "
+                                     "is Granted and the radio is broadcast-capable.")},
+        ProbeScenario{"LeavesAdvertising",
+                      {},
+                      [](RecordingBlePeripheral::Platform &, RecordingBlePeripheral *radio) {
+                          radio->reportControllerState(QLowEnergyController::AdvertisingState);
+                          radio->reportControllerState(QLowEnergyController::UnconnectedState);
+                      },
+                      BleAdvertiser::Available,
+                      kUnknownPrefix
+                          + QStringLiteral("QLowEnergyController left AdvertisingState during the 10 ms "
+                                           "linger window without an accompanying errorOccurred; treating "
+                                           "as inconclusive.")},
+        ProbeScenario{"PoweredOffAtStart",
+                      [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; },
+                      {},
+                      BleAdvertiser::BluetoothOff,
+                      QStringLiteral("MacBleAvailabilityProbe -> BluetoothOff: QBluetoothLocalDevice::hostMode() "
+                                     "returned HostPoweredOff after permission resolved Granted.")},
+        ProbeScenario{"SwitchedOffDuringProbe",
+                      {},
+                      [](RecordingBlePeripheral::Platform &platform, RecordingBlePeripheral *) {
+                          platform.setHostMode(QBluetoothLocalDevice::HostPoweredOff);
+                      },
+                      BleAdvertiser::BluetoothOff,
+                      QStringLiteral("MacBleAvailabilityProbe -> BluetoothOff: QBluetoothLocalDevice::"
+                                     "hostModeStateChanged delivered HostPoweredOff during the probe.")},
+        ProbeScenario{"NoController",
+                      [](RecordingBlePeripheral::World &w) { w.controllerAvailable = false; },
+                      {},
+                      BleAdvertiser::Available,
+                      kUnknownPrefix + QStringLiteral("QLowEnergyController::createPeripheral() returned null.")},
+        ProbeScenario{"NoService",
+                      [](RecordingBlePeripheral::World &w) { w.serviceAvailable = false; },
+                      {},
+                      BleAdvertiser::Available,
+                      kUnknownPrefix
+                          + QStringLiteral("QLowEnergyController::addService() returned null for probe stub service.")},
+        ProbeScenario{"ServiceError",
+                      [](RecordingBlePeripheral::World &w) { w.addedServiceState = QLowEnergyService::InvalidService; },
+                      [](RecordingBlePeripheral::Platform &, RecordingBlePeripheral *radio) {
+                          radio->reportServiceError(QLowEnergyService::OperationError);
+                      },
+                      BleAdvertiser::Available,
+                      kUnknownPrefix
+                          + QStringLiteral("QLowEnergyService::errorOccurred(1) during probe stub GATT "
+                                           "registration; treating as inconclusive.")},
+        ProbeScenario{"InvalidAdapter",
+                      {},
+                      controllerError(QLowEnergyController::InvalidBluetoothAdapterError),
+                      BleAdvertiser::AdapterUnavailable,
+                      QStringLiteral("MacBleAvailabilityProbe -> AdapterUnavailable: "
+                                     "QLowEnergyController::InvalidBluetoothAdapterError during probe.")},
+        ProbeScenario{"AdvertisingError",
+                      {},
+                      controllerError(QLowEnergyController::AdvertisingError),
+                      BleAdvertiser::Available,
+                      kUnknownPrefix
+                          + QStringLiteral("QLowEnergyController::AdvertisingError during probe (ambiguous "
+                                           "-- not classifying as PeripheralRoleUnsupported because every "
+                                           "BLE-capable Mac supports peripheral role); treating as "
+                                           "inconclusive.")},
+        ProbeScenario{"AuthorizationError",
+                      {},
+                      controllerError(QLowEnergyController::AuthorizationError),
+                      BleAdvertiser::PermissionDenied,
+                      kDeniedPrefix
+                          + QStringLiteral("QLowEnergyController::AuthorizationError -- the system rejected "
+                                           "the advertisement attempt as unauthorised.")},
+        ProbeScenario{"MissingPermissionsError",
+                      {},
+                      controllerError(QLowEnergyController::MissingPermissionsError),
+                      BleAdvertiser::PermissionDenied,
+                      kDeniedPrefix
+                          + QStringLiteral("QLowEnergyController::MissingPermissionsError -- TCC verdict is "
+                                           "denied (live, not from the cached permission status).")},
+        ProbeScenario{
             "ConnectionError",
             {},
             controllerError(QLowEnergyController::ConnectionError),
             BleAdvertiser::Available,
             kUnknownPrefix
                 + QStringLiteral("QLowEnergyController error code 5 during probe; treating as inconclusive.")},
-        ProbeScenario {"Silence",
-                       {},
-                       {},
-                       BleAdvertiser::Available,
-                       kUnknownPrefix
-                           + QStringLiteral("Probe radio watchdog (40 ms) expired before a definitive state "
-                                            "or error callback arrived. Treating as inconclusive so the "
-                                            "class start is not blocked on a wedged Bluetooth stack."),
-                       40},
-        ProbeScenario {"WatchdogDuringLinger",
-                       {},
-                       onAir,
-                       BleAdvertiser::Available,
-                       kUnknownPrefix
-                           + QStringLiteral("Probe radio watchdog (40 ms) expired before a definitive state "
-                                            "or error callback arrived. Treating as inconclusive so the "
-                                            "class start is not blocked on a wedged Bluetooth stack."),
-                       40,
-                       kWaitMs}),
+        ProbeScenario{"Silence",
+                      {},
+                      {},
+                      BleAdvertiser::Available,
+                      kUnknownPrefix
+                          + QStringLiteral("Probe radio watchdog (40 ms) expired before a definitive state "
+                                           "or error callback arrived. Treating as inconclusive so the "
+                                           "class start is not blocked on a wedged Bluetooth stack."),
+                      40},
+        ProbeScenario{"WatchdogDuringLinger",
+                      {},
+                      onAir,
+                      BleAdvertiser::Available,
+                      kUnknownPrefix
+                          + QStringLiteral("Probe radio watchdog (40 ms) expired before a definitive state "
+                                           "or error callback arrived. Treating as inconclusive so the "
+                                           "class start is not blocked on a wedged Bluetooth stack."),
+                      40,
+                      kWaitMs}),
     [](const ::testing::TestParamInfo<ProbeScenario> &info) { return std::string(info.param.name); });
 
 TEST_F(MacBleAvailabilityProbeTest, UndeterminedPermissionPromptsBeforeAnyRadioWork)
@@ -251,7 +248,7 @@ TEST_F(MacBleAvailabilityProbeTest, UndeterminedPermissionPromptsBeforeAnyRadioW
     // No watchdog runs while the prompt is open.
     QTest::qWait(100);
     EXPECT_TRUE(verdicts.isEmpty());
-    EXPECT_EQ(radio()->calls, QStringList {QStringLiteral("requestPermission")});
+    EXPECT_EQ(radio()->calls, QStringList{QStringLiteral("requestPermission")});
     platform.answerPermission(IBlePeripheral::Denied);
     ASSERT_EQ(verdicts.size(), 1);
     EXPECT_EQ(verdicts.first().status, BleAdvertiser::PermissionDenied);
@@ -265,7 +262,7 @@ TEST_F(MacBleAvailabilityProbeTest, EachProbeAdvertisesItsOwnStubWithoutAName)
     runProbe();
     ASSERT_TRUE(waitUntil([&] {
         return platform.made.size() == 2 && platform.made[0] && platform.made[1]
-            && !platform.made[0]->advertisements.isEmpty() && !platform.made[1]->advertisements.isEmpty();
+               && !platform.made[0]->advertisements.isEmpty() && !platform.made[1]->advertisements.isEmpty();
     }));
     QList<QBluetoothUuid> advertised;
     for (const QPointer<RecordingBlePeripheral> &peripheral : platform.made) {

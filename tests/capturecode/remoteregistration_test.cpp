@@ -402,9 +402,9 @@ TEST_F(RemoteRegistrationTest, CapturedVoteIsForwardedAndClearedByRegistration)
     LogCapture log;
     model.unregister(QStringLiteral("0A000001"));
     EXPECT_TRUE(log.anyContains(QStringLiteral("removed 0 items")));
-    EXPECT_EQ(events.calls, (QStringList{"capture LOGIN 0A000001", "capture AB 0A000002",
-                                         "register " + codes.at(QStringLiteral("a")) + " 0A000001",
-                                         "unregister 0A000001"}));
+    EXPECT_EQ(events.calls,
+              (QStringList{"capture LOGIN 0A000001", "capture AB 0A000002",
+                           "register " + codes.at(QStringLiteral("a")) + " 0A000001", "unregister 0A000001"}));
 }
 
 TEST_F(RemoteRegistrationTest, ClearDataEmptiesTheModel)
@@ -428,8 +428,8 @@ struct DeletionGestureCase
 TEST_F(RemoteRegistrationTest, DeletionGestureNeedsAdjacentDs)
 {
     const DeletionGestureCase cases[] = {
-        {"ABD", "DA", true}, {"ABD", "AD", false}, {"", "D", false}, {"D", "", false},
-        {"D", "D", true},    {"ABd", "dA", false},
+        {"ABD", "DA", true}, {"ABD", "AD", false}, {"", "D", false},
+        {"D", "", false},    {"D", "D", true},     {"ABd", "dA", false},
     };
     for (const DeletionGestureCase &c : cases)
         EXPECT_EQ(model.checkForDeletion(QString::fromLatin1(c.first), QString::fromLatin1(c.second)), c.deletes)

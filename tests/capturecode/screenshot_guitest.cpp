@@ -38,8 +38,8 @@ bool screenshotShowsColour(const QPixmap &picture, const QColor &colour)
     if (picture.isNull())
         return false;
     const QImage image = picture.toImage();
-    return image.pixelColor(image.width() / 2, image.height() / 2) == colour
-           && image.pixelColor(0, 0) == colour && image.pixelColor(image.width() - 1, image.height() - 1) == colour;
+    return image.pixelColor(image.width() / 2, image.height() / 2) == colour && image.pixelColor(0, 0) == colour
+           && image.pixelColor(image.width() - 1, image.height() - 1) == colour;
 }
 
 TEST(ScreenshotGuiTest, GrabsTheWholeScreenOfTheWindow)
@@ -96,9 +96,9 @@ TEST(ScreenshotGuiTest, OnStartSavesTheStoredQuestionOnItsOwnThread)
 
 TEST(ScreenshotGuiTest, WindowOnTheSecondOfTwoScreens)
 {
-    const ChildTestRun run = runChildTestsOnScreens("DISABLED_ScreenshotTwoScreensChild.*",
-                                                    {{"Left", QRect(0, 0, 800, 600)},
-                                                     {"Right", QRect(800, 100, 1024, 768)}});
+    const ChildTestRun run =
+        runChildTestsOnScreens("DISABLED_ScreenshotTwoScreensChild.*",
+                               {{"Left", QRect(0, 0, 800, 600)}, {"Right", QRect(800, 100, 1024, 768)}});
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
 }
 
@@ -115,7 +115,8 @@ TEST(DISABLED_ScreenshotTwoScreensChild, GrabsTheSecondScreenAtItsOrigin)
     ASSERT_TRUE(waitUntil([&] {
         service.takeScreenshot(cover.get(), picture);
         return screenshotShowsColour(picture, QColor(30, 160, 60));
-    })) << "screen of the window: " << qPrintable(cover->screen()->name());
+    })) << "screen of the window: "
+        << qPrintable(cover->screen()->name());
     EXPECT_EQ(picture.size(), QSize(1024, 768));
     EXPECT_EQ(cover->screen(), screens.at(1));
 

@@ -26,9 +26,8 @@ TEST(ScreenshotItest, GrabsTheScreenOfAnXDisplay)
     const auto window = display.createWindow({300, 200, 120, 90}, 0xd02010, "Editor");
     display.map(window);
     display.sync();
-    const ChildTestRun run =
-        runChildTests("DISABLED_ScreenshotX11Child.*", {QStringLiteral("-platform"), QStringLiteral("xcb")},
-                      display.name());
+    const ChildTestRun run = runChildTests("DISABLED_ScreenshotX11Child.*",
+                                           {QStringLiteral("-platform"), QStringLiteral("xcb")}, display.name());
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
 }
 

@@ -37,9 +37,9 @@ TEST(ScreenshotFileName, FollowsTheShotType)
         {IScreenshot::DemographicsShot, 0, 1, "%1", "/f/Images/P_C0_D1_ID%1.jpg"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(Screenshot::screenshotFileName("/f", "P", c.shot, c.number, c.demographics,
-                                                 screenshotQuestionWithId(c.id)),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            Screenshot::screenshotFileName("/f", "P", c.shot, c.number, c.demographics, screenshotQuestionWithId(c.id)),
+            QString::fromUtf8(c.expected))
             << "shot " << c.shot;
     }
 }

@@ -271,8 +271,8 @@ TEST_F(SelectCaptureTest, NextAndPreviousCycleThroughTheItems)
     {
         bool next;
         const char *after;
-    } steps[] = {{false, "Viewer"}, {true, ""}, {true, "Editor"}, {true, "Viewer"}, {true, ""}, {false, "Viewer"},
-                 {false, "Editor"}};
+    } steps[] = {{false, "Viewer"}, {true, ""},        {true, "Editor"}, {true, "Viewer"},
+                 {true, ""},        {false, "Viewer"}, {false, "Editor"}};
     ASSERT_EQ(selectCaptureCheckedText(*chooser), screen);
     for (const auto &step : steps) {
         step.next ? chooser->handleNextKeyClicked() : chooser->handlePreviousKeyClicked();
@@ -393,11 +393,11 @@ TEST_F(SelectCaptureTest, NoteFollowsTheCourseSettingAndTheCheckBoxTheToolbar)
 
 TEST(SelectCaptureScreensGuiTest, FourScreensWithASmallToolbarScreen)
 {
-    const ChildTestRun run = runChildTestsOnScreens("DISABLED_SelectCaptureFourScreensChild.*",
-                                                    {{"Main", QRect(0, 0, 1280, 800)},
-                                                     {"", QRect(1280, 0, 600, 480)},
-                                                     {"Third", QRect(1880, 0, 1024, 768)},
-                                                     {"Fourth", QRect(2904, 0, 1024, 768)}});
+    const ChildTestRun run =
+        runChildTestsOnScreens("DISABLED_SelectCaptureFourScreensChild.*", {{"Main", QRect(0, 0, 1280, 800)},
+                                                                            {"", QRect(1280, 0, 600, 480)},
+                                                                            {"Third", QRect(1880, 0, 1024, 768)},
+                                                                            {"Fourth", QRect(2904, 0, 1024, 768)}});
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
 }
 

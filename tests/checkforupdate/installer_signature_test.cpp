@@ -92,8 +92,8 @@ TEST(InstallerCodeSignature, AcceptsOnlyTheExactContentSignedByTheRunningTeam)
          false, "link points out of the bundle: Contents/outside.txt"},
         {"signed manifest naming a path outside",
          [](const QString &newBundle, const QString &, const BundleSigner &signer) {
-             const QByteArray manifest
-                 = QByteArray(64, 'a') + "  ../outside.txt\n" + BundleSigner::manifestOf(newBundle);
+             const QByteArray manifest =
+                 QByteArray(64, 'a') + "  ../outside.txt\n" + BundleSigner::manifestOf(newBundle);
              BundleSigner::writeFile(newBundle + "/Contents/_CodeSignature/CodeResources", manifest);
              BundleSigner::writeFile(newBundle + "/Contents/_CodeSignature/CodeResources.sig",
                                      signer.signData(manifest));

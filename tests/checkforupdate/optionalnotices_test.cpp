@@ -11,7 +11,8 @@ TEST(OptionalUpdateSwitches, NeverSilenceANoticeOnThisSystem)
     LogCapture capture;
     EXPECT_FALSE(clsUpdateNotifications::getOptionalUpdateSetting());
     EXPECT_FALSE(msiOptionalUpdateNotification::isToDisableShowOptionalUpdate("/opt/quorix/quorix-duruv"));
-    EXPECT_TRUE(capture.has("getOptionalUpdateSetting no action for this OS")) << capture.lines().join('\n').toStdString();
+    EXPECT_TRUE(capture.has("getOptionalUpdateSetting no action for this OS"))
+        << capture.lines().join('\n').toStdString();
     EXPECT_TRUE(capture.has("isToDisableShowOptionalUpdate no action for this OS, exe /opt/quorix/quorix-duruv"))
         << capture.lines().join('\n').toStdString();
 }

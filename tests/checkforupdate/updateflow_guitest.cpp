@@ -156,8 +156,8 @@ protected:
         update.setRelease(release);
         QString caption;
         QString description;
-        mainWindow.m_updateState
-            = connection->handleRequestUpdateInfo(&variables, &settings, false, false, {}, caption, description);
+        mainWindow.m_updateState =
+            connection->handleRequestUpdateInfo(&variables, &settings, false, false, {}, caption, description);
         ASSERT_EQ(mainWindow.m_updateState, 4);
 
         window = std::make_unique<UpdaterGUI>(&mainWindow, &splash, updater.get(), downloader.get(), &variables,

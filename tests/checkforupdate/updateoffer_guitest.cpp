@@ -123,7 +123,8 @@ protected:
     // The release notes address the next offer carries; empty: a page of the cloud.
     std::string notesUrl;
 
-    template <typename T> T *child(const char *name) const
+    template <typename T>
+    T *child(const char *name) const
     {
         T *found = window->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
@@ -267,8 +268,15 @@ TEST_F(UpdateOfferWindow, FillsTheOfferByResultCode)
 
     // Any other code leaves the window as the last offer filled it.
     mainWindow.m_updateState = 0;
-    update.setRelease({"8.2.0", "2026-11-02", "SUPPORTED", "Other title", "Other text", "data:text/html,x",
-                       kOfferGoodPackageUrl, kOfferWebPage, {"LAUNCH"}});
+    update.setRelease({"8.2.0",
+                       "2026-11-02",
+                       "SUPPORTED",
+                       "Other title",
+                       "Other text",
+                       "data:text/html,x",
+                       kOfferGoodPackageUrl,
+                       kOfferWebPage,
+                       {"LAUNCH"}});
     QString caption;
     QString description;
     connection->handleRequestUpdateInfo(&variables, &settings, false, false, {}, caption, description);
@@ -374,7 +382,8 @@ TEST_F(UpdateOfferWindow, LeavingTheOfferRunsTheHeldBackStartUpOnlyOnce)
         {true, true, false},
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(QStringLiteral("afterStartup=%1 initDone=%2").arg(row.afterStartup).arg(row.initDone).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("afterStartup=%1 initDone=%2").arg(row.afterStartup).arg(row.initDone).toStdString());
         mainWindow.inClassInitDone = row.initDone;
         controller.openConnectionsCalls = 0;
         controller.flagsAtOpen = {true, true};

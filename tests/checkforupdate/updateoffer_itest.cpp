@@ -140,7 +140,8 @@ TEST_F(UpdateDownload, SignedPackageAddressKeepsItsSignatureOutOfTheLog)
     trustTestCa();
     LogCapture log;
 
-    downloader->setTarget(QString::fromStdString(cloud.tlsBaseUrl() + kDownloadPath) + QStringLiteral("?token=pkg-s3cr3t"));
+    downloader->setTarget(QString::fromStdString(cloud.tlsBaseUrl() + kDownloadPath)
+                          + QStringLiteral("?token=pkg-s3cr3t"));
     downloader->startDownloadUpdate();
     ASSERT_TRUE(waitUntil([this] { return updater->runs > 0; }));
 
@@ -217,7 +218,8 @@ TEST_F(UpdateDownload, TrustedTlsDownloadSucceedsAndNeverFollowsARedirectToHttp)
     ASSERT_TRUE(QFile::remove(packagePath()));
     updater->runs = 0;
     cloud.setReply("GET", "/plain/package", kDownloadPackageReply);
-    cloud.setReply("GET", kDownloadPath, TestCloudReply{302, "", "", {{"Location", cloud.baseUrl() + "/plain/package"}}});
+    cloud.setReply("GET", kDownloadPath,
+                   TestCloudReply{302, "", "", {{"Location", cloud.baseUrl() + "/plain/package"}}});
     LogCapture log;
     expectFailedDownload(cloud.tlsBaseUrl(), log, "InsecureRedirectError");
     EXPECT_TRUE(cloud.requests("GET", "/plain/package").empty());

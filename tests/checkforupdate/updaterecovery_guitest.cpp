@@ -153,8 +153,7 @@ TEST_F(UpdateRecoveryDownload, FailedDownloadGivesTheChoicesBackAndInstallTriesA
         updater->cleanups = 0;
         LogCapture log;
         const auto failedTimes = [&] {
-            return row.folderGone ? int(log.lines().filter(QStringLiteral("cannot create")).size())
-                                  : updater->cleanups;
+            return row.folderGone ? int(log.lines().filter(QStringLiteral("cannot create")).size()) : updater->cleanups;
         };
 
         install->click();

@@ -391,10 +391,7 @@ const FailDialogCase kFailDialogs[] = {
 class UpdateFailDialogs : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "openUrl");
-    }
+    void SetUp() override { QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "openUrl"); }
     void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
 
     // Runs the dialog modally; `act` runs once the modal loop has started.
@@ -469,8 +466,8 @@ TEST_F(UpdateFailDialogs, EachButtonAndEscapeEndTheRunWithItsResult)
             const bool accepts = !escape && c.buttons[i].role == QDialogButtonBox::AcceptRole;
             EXPECT_EQ(result, accepts ? 1 : 0);
             const bool downloads = !escape && std::string(what) == "Download Manually";
-            EXPECT_EQ(browser.opened, downloads ? QList<QUrl>{QUrl(QStringLiteral("http://www.quorix.example"))}
-                                                : QList<QUrl>{});
+            EXPECT_EQ(browser.opened,
+                      downloads ? QList<QUrl>{QUrl(QStringLiteral("http://www.quorix.example"))} : QList<QUrl>{});
         }
     }
 }

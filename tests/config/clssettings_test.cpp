@@ -23,7 +23,8 @@ namespace {
 
 constexpr QFileDevice::Permissions OwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions GroupAndOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 const QString InvalidCipher = QStringLiteral("Invalid version or not a cyphertext.");
 
@@ -38,7 +39,6 @@ QString userStoreFileName()
                      QCoreApplication::applicationName())
         .fileName();
 }
-
 
 // Each test starts with a known key text and without the keys it writes, and
 // leaves the process-wide key text as it found it.
@@ -58,7 +58,10 @@ protected:
         clearGroup();
         clsSettings::ENCRYPT_DECRYPT_KEY = m_savedKeyText;
     }
-    static QString key(const char *name) { return QStringLiteral("%1/%2").arg(QLatin1String(Group), QLatin1String(name)); }
+    static QString key(const char *name)
+    {
+        return QStringLiteral("%1/%2").arg(QLatin1String(Group), QLatin1String(name));
+    }
 
 private:
     void clearGroup()
@@ -74,7 +77,8 @@ private:
 
 TEST(ClsSettingsKeys, UserIdIsPlacedIntoTheTemplate)
 {
-    const struct {
+    const struct
+    {
         QString keyTemplate;
         QString expected;
     } cases[] = {
@@ -91,7 +95,8 @@ TEST(ClsSettingsKeys, UserIdIsPlacedIntoTheTemplate)
         {QStringLiteral("A/:USERID:"), QStringLiteral("A/:USERID:")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(clsSettings::userKey(c.keyTemplate, QStringLiteral("12345")), c.expected) << c.keyTemplate.toStdString();
+        EXPECT_EQ(clsSettings::userKey(c.keyTemplate, QStringLiteral("12345")), c.expected)
+            << c.keyTemplate.toStdString();
 }
 
 TEST_F(ClsSettingsTest, EncryptedValueIsStoredAsCipherTextAndReadBack)
@@ -157,7 +162,8 @@ TEST_F(ClsSettingsTest, DirectValuesKeepTheirTypeAcrossStores)
 
 TEST_F(ClsSettingsTest, KeyTextDerivesA32BitKeyOrZero)
 {
-    const struct {
+    const struct
+    {
         QString keyText;
         unsigned long long expectedKey;
     } cases[] = {
@@ -189,7 +195,8 @@ TEST_F(ClsSettingsTest, ValueWrittenUnderAnotherKeyTextReadsEmptyAndStays)
         // The 16-bit checksum lets a wrong key pass about once in 65,536
         // random first bytes: write again until key 99 rejects the text.
         SimpleCrypt wrongKey(99ULL);
-        for (int attempt = 0; attempt < 8 && (stored.isEmpty() || !wrongKey.decryptToString(stored).isEmpty()); ++attempt) {
+        for (int attempt = 0; attempt < 8 && (stored.isEmpty() || !wrongKey.decryptToString(stored).isEmpty());
+             ++attempt) {
             settings.setValue(key("token"), QStringLiteral("token-value"), true);
             stored = settings.getValue(key("token"));
         }
@@ -329,7 +336,10 @@ TEST(SettingsKeyFile, UnusablePlaceGivesNullText)
 class AppSettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_store = std::make_unique<AppSettings>(m_ids.OrganizationIdentifier, m_ids.ApplicationFolderName); }
+    void SetUp() override
+    {
+        m_store = std::make_unique<AppSettings>(m_ids.OrganizationIdentifier, m_ids.ApplicationFolderName);
+    }
     void TearDown() override
     {
         m_store->remove(AppSettings::AppNapKeyName);
@@ -343,7 +353,8 @@ TEST_F(AppSettingsTest, IsNapAppOnReadsTheStoredBoolean)
 {
     m_store->remove(AppSettings::AppNapKeyName);
     EXPECT_FALSE(m_store->isNapAppOn());
-    const struct {
+    const struct
+    {
         QVariant stored;
         bool expected;
     } cases[] = {{true, true}, {false, false}, {QStringLiteral("true"), true}, {QStringLiteral("false"), false}};

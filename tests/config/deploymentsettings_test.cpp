@@ -28,7 +28,7 @@ TEST(DeploymentSettings, EachKeyAcceptsOnlyItsForm)
 {
     const FormCase cases[] = {
         {DS::KEY_AUTH_APIKEY, kApiKey, true},
-        {DS::KEY_AUTH_APIKEY, kApiKey.trimmed(), false},           // the blank belongs to the key
+        {DS::KEY_AUTH_APIKEY, kApiKey.trimmed(), false}, // the blank belongs to the key
         {DS::KEY_AUTH_APIKEY, kApiKey.toLower(), false},
         {DS::KEY_AUTH_APIKEY, QStringLiteral("0") + kApiKey, false},
         {DS::KEY_WORDCLOUD_APIKEY, kAlnum32, true},

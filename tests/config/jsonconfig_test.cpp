@@ -28,9 +28,10 @@ enum UrlSlot { Web, Api, Gateway, Remote, Course, Authproxy, Activity, Wordcloud
 QString &urlStatic(UrlSlot s)
 {
     QString *const statics[SlotCount] = {
-        &IMainWindow::g_webUrl,      &Env::g_apiUrl,          &Env::g_gatewayUrl,   &Env::g_remoteServiceUrl,
-        &Env::g_courseServiceUrl,    &Env::g_authproxyUrl,    &Env::g_activityServiceUrl,
-        &Env::g_wordcloudUrl,        &Env::g_eventLogUrl,     &Env::g_eventAmplitudeUrl,
+        &IMainWindow::g_webUrl,     &Env::g_apiUrl,           &Env::g_gatewayUrl,
+        &Env::g_remoteServiceUrl,   &Env::g_courseServiceUrl, &Env::g_authproxyUrl,
+        &Env::g_activityServiceUrl, &Env::g_wordcloudUrl,     &Env::g_eventLogUrl,
+        &Env::g_eventAmplitudeUrl,
     };
     return *statics[s];
 }
@@ -60,8 +61,8 @@ const char kFourUrls[] = R"("targetApiUrl": "http://h:1/api", "targetGatewayUrl"
     "targetRemoteServiceUrl": "http://h:1/remote", "targetCourseServiceUrl": "http://h:1/course")";
 
 const std::vector<std::pair<UrlSlot, const char *>> kFourUrlsWritten = {
-    {Api, "http://h:1/api"}, {Gateway, "http://h:1/gw"}, {Remote, "http://h:1/remote"},
-    {Course, "http://h:1/course"}, {Authproxy, ""},
+    {Api, "http://h:1/api"}, {Gateway, "http://h:1/gw"}, {Remote, "http://h:1/remote"}, {Course, "http://h:1/course"},
+    {Authproxy, ""},
 };
 
 } // namespace
@@ -69,7 +70,8 @@ const std::vector<std::pair<UrlSlot, const char *>> kFourUrlsWritten = {
 TEST(JsonConfig, FileContentDecidesSelectionsUrlsAndFlag)
 {
     enum Source { NoFile, Directory, File };
-    struct Row {
+    struct Row
+    {
         const char *what;
         Source source;
         QByteArray content;
@@ -183,8 +185,8 @@ TEST(JsonConfig, FileContentDecidesSelectionsUrlsAndFlag)
             EXPECT_EQ(urlStatic(UrlSlot(s)), expected) << "URL slot " << s;
         }
         if (r.logged) {
-            EXPECT_TRUE(log.contains(r.logType, QString::fromUtf8(r.logged)))
-                << r.logged << "\n" << log.lines().join('\n').toStdString();
+            EXPECT_TRUE(log.contains(r.logType, QString::fromUtf8(r.logged))) << r.logged << "\n"
+                                                                              << log.lines().join('\n').toStdString();
         }
         EXPECT_EQ(log.contains(QtInfoMsg, QStringLiteral("Applied settings from \"%1\"").arg(path)), r.ok);
     }
@@ -208,21 +210,21 @@ TEST(JsonConfig, ErrorTextIsClearedByTheNextSuccess)
 
 TEST(JsonConfig, EnvironmentNamesIgnoreLetterCase)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         int value;
         bool warned;
     } rows[] = {
-        {"localhost", 0, false}, {"LOCALHOST", 0, false}, {"qa", 1, false},    {"Qa", 1, false},
-        {"dev", 2, false},       {"beta", 3, false},      {"BeTa", 3, false},  {"prod", 4, false},
-        {"PROD", 4, false},      {"production", 2, true}, {" qa", 2, true},    {"", 2, true},
+        {"localhost", 0, false}, {"LOCALHOST", 0, false}, {"qa", 1, false},   {"Qa", 1, false},
+        {"dev", 2, false},       {"beta", 3, false},      {"BeTa", 3, false}, {"prod", 4, false},
+        {"PROD", 4, false},      {"production", 2, true}, {" qa", 2, true},   {"", 2, true},
         {"4", 2, true},
     };
     for (const auto &r : rows) {
         LogCapture log;
         EXPECT_EQ(Reader::ProductReleaseStringToBranchval(QString::fromUtf8(r.name)), r.value) << r.name;
-        EXPECT_EQ(log.contains(QtWarningMsg, QStringLiteral("Unrecognized product release type")), r.warned)
-            << r.name;
+        EXPECT_EQ(log.contains(QtWarningMsg, QStringLiteral("Unrecognized product release type")), r.warned) << r.name;
     }
 }
 
@@ -258,10 +260,14 @@ TEST(JsonConfig, LoggedUrlsCarryNoUserInformation)
         EXPECT_FALSE(all.contains(QLatin1String("admin"))) << all.toStdString();
         // The URLs themselves are still logged, host and path.
         const char *const logged[] = {
-            "apiUrl: http://127.0.0.1:9/api",         "gatewayUrl: 127.0.0.1:9/gw",
-            "remoteServiceUrl: http://127.0.0.1:9/remote", "courseServiceUrl: http://127.0.0.1:9/course",
-            "authproxyUrl: http://[::1]:9/proxy",      "activityServiceUrl: ws://127.0.0.1:9/act",
-            "wordcloudUrl: //127.0.0.1:9/wc",          "eventLogUrl: http://127.0.0.1:9/a@b",
+            "apiUrl: http://127.0.0.1:9/api",
+            "gatewayUrl: 127.0.0.1:9/gw",
+            "remoteServiceUrl: http://127.0.0.1:9/remote",
+            "courseServiceUrl: http://127.0.0.1:9/course",
+            "authproxyUrl: http://[::1]:9/proxy",
+            "activityServiceUrl: ws://127.0.0.1:9/act",
+            "wordcloudUrl: //127.0.0.1:9/wc",
+            "eventLogUrl: http://127.0.0.1:9/a@b",
             "eventAmplitudeUrl: http://127.0.0.1:9/amp?x=1",
         };
         for (const char *l : logged)
@@ -293,7 +299,8 @@ TEST(JsonConfig, LocalModeSetsLiveChannelAndTrustedCa)
     const QString liveKeys = QStringLiteral(R"("targetLiveChannelDomain": "pusher.localhost",
         "targetLiveChannelPort": "8443", "targetLiveChannelTls": "true",
         "targetLiveChannelConnectAddress": "127.0.0.1", "targetTrustedCaFile": "%1")");
-    struct Row {
+    struct Row
+    {
         const char *what;
         QString content;
         QString domain;
@@ -305,10 +312,12 @@ TEST(JsonConfig, LocalModeSetsLiveChannelAndTrustedCa)
         const char *logged;
     };
     const Row rows[] = {
-        {"local mode takes every key", QStringLiteral(R"({"targetApiServer": "localhost", %1})").arg(liveKeys.arg(caFile)),
+        {"local mode takes every key",
+         QStringLiteral(R"({"targetApiServer": "localhost", %1})").arg(liveKeys.arg(caFile)),
          QStringLiteral("pusher.localhost"), 8443, true, QStringLiteral("127.0.0.1"), true, QtDebugMsg,
          "trusted CA file"},
-        {"a hosted environment takes none", QStringLiteral(R"({"targetApiServer": "qa", %1})").arg(liveKeys.arg(caFile)),
+        {"a hosted environment takes none",
+         QStringLiteral(R"({"targetApiServer": "qa", %1})").arg(liveKeys.arg(caFile)),
          QStringLiteral("deployed.example"), 443, true, QString(), false, QtWarningMsg,
          "\"targetTrustedCaFile\" ignored: local mode only"},
         {"local web application with hosted REST takes none",
@@ -331,7 +340,8 @@ TEST(JsonConfig, LocalModeSetsLiveChannelAndTrustedCa)
          QStringLiteral("deployed.example"), 443, true, QString(), false, QtCriticalMsg,
          "holds no readable certificate"},
         {"a missing CA file is not trusted",
-         QStringLiteral(R"({"targetApiServer": "localhost", "targetTrustedCaFile": "%1"})").arg(dir.filePath("absent.pem")),
+         QStringLiteral(R"({"targetApiServer": "localhost", "targetTrustedCaFile": "%1"})")
+             .arg(dir.filePath("absent.pem")),
          QStringLiteral("deployed.example"), 443, true, QString(), false, QtCriticalMsg,
          "holds no readable certificate"},
     };
@@ -362,8 +372,8 @@ TEST(JsonConfig, LocalModeSetsLiveChannelAndTrustedCa)
         // Added beside the system's roots, never instead of them.
         EXPECT_EQ(trusted.size(), original.caCertificates().size() + (r.caTrusted ? 1 : 0));
         if (r.logged) {
-            EXPECT_TRUE(log.contains(r.logType, QString::fromUtf8(r.logged)))
-                << r.logged << "\n" << log.lines().join('\n').toStdString();
+            EXPECT_TRUE(log.contains(r.logType, QString::fromUtf8(r.logged))) << r.logged << "\n"
+                                                                              << log.lines().join('\n').toStdString();
         }
     }
     QSslConfiguration::setDefaultConfiguration(original);

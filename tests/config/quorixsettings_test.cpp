@@ -172,7 +172,8 @@ TEST_F(QuorixSettingsTest, NewStoreHoldsItsDefaultsAndNoCourse)
     EXPECT_TRUE(s.getPreventAppNap());
     EXPECT_TRUE(s.getCourseName().isEmpty());
     EXPECT_TRUE(s.getCurrentCoursePath().isEmpty());
-    EXPECT_TRUE(QRegularExpression("^L\\d{10}$").match(s.getSessionName()).hasMatch()) << qPrintable(s.getSessionName());
+    EXPECT_TRUE(QRegularExpression("^L\\d{10}$").match(s.getSessionName()).hasMatch())
+        << qPrintable(s.getSessionName());
     EXPECT_EQ(s.getDefaultGridNumber(), 0u);
     EXPECT_EQ(s.getScanFrequenciesTimeOut(), 3u);
     EXPECT_EQ(s.getBaseFirmwareVersion(), 0u);
@@ -225,8 +226,9 @@ TEST_F(QuorixSettingsTest, NewStoreGettersReadTheDefaultsAndTheDumpIsWritten)
     // The dump of the construction, in order. Linking runs after it, so the
     // private values it puts there are not listed yet.
     const QStringList dumpLines = {
-        "****** Settings dump ******************", "#### PUBLIC ####", "SESSIONNAME: " + s.getSessionName(),
-        "#### PRIVATE ####", "***************************************",
+        "****** Settings dump ******************", "#### PUBLIC ####",
+        "SESSIONNAME: " + s.getSessionName(),      "#### PRIVATE ####",
+        "***************************************",
     };
     const QString log = messages.lines().join(QLatin1Char('\n'));
     qsizetype from = 0;
@@ -396,9 +398,17 @@ TEST_F(QuorixSettingsTest, EverySavedSettingReadsBackIntoAFreshStore)
     // Every getter of a file setting must have left its default, or reading
     // it back would prove nothing.
     const QStringList notInTheFile = {
-        "getLMSType", "getNetworkCheckDuringPolling", "getSelfPacedProgressAlertShow", "getBaseFirmwareVersion",
-        "getMcPollingOnly", "getMobileTab", "getCheckFreqInUse", "getCourseName", "getCurrentCoursePath",
-        "getDefaultGridNumber", "getScanFrequenciesTimeOut",
+        "getLMSType",
+        "getNetworkCheckDuringPolling",
+        "getSelfPacedProgressAlertShow",
+        "getBaseFirmwareVersion",
+        "getMcPollingOnly",
+        "getMobileTab",
+        "getCheckFreqInUse",
+        "getCourseName",
+        "getCurrentCoursePath",
+        "getDefaultGridNumber",
+        "getScanFrequenciesTimeOut",
     };
     const auto defaults = snapshot(QuorixSettings(&variables, nullptr));
     const auto before = snapshot(written);
@@ -572,15 +582,11 @@ TEST_F(QuorixSettingsTest, FileImportEdgeCases)
         {"NumSig 7 gives 8",
          {R"("NumSig","0")", R"("NumSig","7")"},
          [](QuorixSettings &s) { EXPECT_EQ(s.getNumericPrecision(), 8u); }},
-        {"NumSig 0 gives 1",
-         {R"("NumSig","0")"},
-         [](QuorixSettings &s) { EXPECT_EQ(s.getNumericPrecision(), 1u); }},
+        {"NumSig 0 gives 1", {R"("NumSig","0")"}, [](QuorixSettings &s) { EXPECT_EQ(s.getNumericPrecision(), 1u); }},
         {"NumBins 2 gives 5",
          {R"("NumBins","7")", R"("NumBins","2")"},
          [](QuorixSettings &s) { EXPECT_EQ(s.getNumBins(), 5u); }},
-        {"NumBins 7 gives 10",
-         {R"("NumBins","7")"},
-         [](QuorixSettings &s) { EXPECT_EQ(s.getNumBins(), 10u); }},
+        {"NumBins 7 gives 10", {R"("NumBins","7")"}, [](QuorixSettings &s) { EXPECT_EQ(s.getNumBins(), 10u); }},
         {"path ending in / gives an empty course name and still finds the file",
          {R"("GraphLeft","33")"},
          [](QuorixSettings &s) {
@@ -624,9 +630,9 @@ TEST_F(QuorixSettingsTest, FileImportEdgeCases)
          }},
         {"keyword settings read their lower-cased text",
          {R"("SessionPoints","MAX")", R"("ResultsMC","monochrome")", R"("basemc","numandperc")",
-          R"("CLASSREGISTRATIONDetails","ID")", R"("CLASSREGISTRATIONStudents","Drop")",
-          R"("CommandBarSize","small")", R"("ResultsNum","Distributed")", R"("BaseMultiple","1")",
-          R"("basenum","perc")", R"("BaseAlpha1","4")", R"("PerformanceMaxPoints","2.5")"},
+          R"("CLASSREGISTRATIONDetails","ID")", R"("CLASSREGISTRATIONStudents","Drop")", R"("CommandBarSize","small")",
+          R"("ResultsNum","Distributed")", R"("BaseMultiple","1")", R"("basenum","perc")", R"("BaseAlpha1","4")",
+          R"("PerformanceMaxPoints","2.5")"},
          [](QuorixSettings &s) {
              EXPECT_TRUE(s.getSessionPoints());
              EXPECT_FALSE(s.getChartColor());
@@ -741,7 +747,8 @@ TEST_F(QuorixSettingsTest, FailedSaveLeavesThePreviousFileWhole)
 
     // A file-size limit below the settings text makes the write fail part-way, as a full disk would.
     s.setToolBarTop(43);
-    struct rlimit old {};
+    struct rlimit old
+    {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -753,7 +760,8 @@ TEST_F(QuorixSettingsTest, FailedSaveLeavesThePreviousFileWhole)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(result);
-    EXPECT_TRUE(messages.anyContains("course settings not fully written:")) << qPrintable(messages.lines().join(QLatin1Char('\n')));
+    EXPECT_TRUE(messages.anyContains("course settings not fully written:"))
+        << qPrintable(messages.lines().join(QLatin1Char('\n')));
     EXPECT_EQ(course.readConfig(), saved);
     EXPECT_EQ(QDir(course.path() + "/SessionData").entryList(QDir::Files), QStringList{"config.csv"});
 }
@@ -784,7 +792,8 @@ TEST_F(QuorixSettingsTest, UnreadableFileReportsFalseWithoutSignal)
 TEST_F(QuorixSettingsTest, ValidationRules)
 {
     using S = QuorixSettings;
-    const struct {
+    const struct
+    {
         int key;
         const char *text;
         bool accepted;
@@ -807,7 +816,8 @@ TEST_F(QuorixSettingsTest, ValidationRules)
         {40, "anything", false},
         {S::KeyTimer, "01:15", true},
         {S::KeyTimer, "1:15", false},
-        {S::KeyTimer, "100:00", true}, {S::KeyTimer, "5:00", false},
+        {S::KeyTimer, "100:00", true},
+        {S::KeyTimer, "5:00", false},
         {S::KeyTimerMode, "Up", true},
         {S::KeyTimerMode, "up", false},
         {S::KeyInstructorRemote, "abcDEF12", true},
@@ -838,8 +848,11 @@ TEST_F(QuorixSettingsTest, ValidationRules)
         {S::KeyLanguage, "english", false},
         {S::KeyCommandBarSize, "small", true},
         {S::KeyGraphTop, "-5", true},
-        {S::KeyGraphTop, "--5", false}, {S::KeyCommandBarLeft, "-1920", true}, {S::KeyGraphWidth, "-5", false},
-        {S::KeyResultsNumSort, "SortByPopular", true}, {S::KeyResultsNumSort, "sortbypopular", false},
+        {S::KeyGraphTop, "--5", false},
+        {S::KeyCommandBarLeft, "-1920", true},
+        {S::KeyGraphWidth, "-5", false},
+        {S::KeyResultsNumSort, "SortByPopular", true},
+        {S::KeyResultsNumSort, "sortbypopular", false},
     };
     QuorixSettings s(&variables, nullptr);
     for (const auto &c : cases)
@@ -848,12 +861,13 @@ TEST_F(QuorixSettingsTest, ValidationRules)
 
 TEST_F(QuorixSettingsTest, TimerTextForms)
 {
-    const struct {
+    const struct
+    {
         unsigned int seconds;
         const char *timer;
         const char *mode;
     } forms[] = {
-        {0, "", "Up"},       {9, "00:09", "Down"},    {75, "01:15", "Down"},    {599, "09:59", "Down"},
+        {0, "", "Up"},          {9, "00:09", "Down"},    {75, "01:15", "Down"},    {599, "09:59", "Down"},
         {600, "10:00", "Down"}, {3599, "59:59", "Down"}, {6000, "100:00", "Down"},
     };
     QuorixSettings s(&variables, nullptr);
@@ -864,11 +878,18 @@ TEST_F(QuorixSettingsTest, TimerTextForms)
         EXPECT_EQ(textOf(s, "TimerMode"), f.mode) << f.seconds;
     }
 
-    const struct {
+    const struct
+    {
         const char *text;
         unsigned int seconds;
     } parsed[] = {
-        {"01:15", 75}, {"99:99", 6039}, {"00:00", 0}, {"5", 300}, {"ab:cd", 0}, {"-5:00", 0}, {"99999999:99", 0xFFFFFFFFu},
+        {"01:15", 75},
+        {"99:99", 6039},
+        {"00:00", 0},
+        {"5", 300},
+        {"ab:cd", 0},
+        {"-5:00", 0},
+        {"99999999:99", 0xFFFFFFFFu},
     };
     for (const auto &p : parsed) {
         s.setTimerTime(QString(p.text));

@@ -28,7 +28,8 @@ TEST(QuorixVariables, DerivedTextsFollowTheirParts)
 TEST(QuorixVariables, FixedTextsOfThisBuild)
 {
     const QuorixVariables v;
-    const struct {
+    const struct
+    {
         const char *name;
         QString actual;
         QString expected;

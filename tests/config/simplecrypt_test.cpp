@@ -58,8 +58,8 @@ Bytes lengthPrefixedDeflate(const Bytes &plain)
     out[1] = char(n >> 16);
     out[2] = char(n >> 8);
     out[3] = char(n);
-    compress2(reinterpret_cast<Bytef *>(&out[4]), &size,
-              reinterpret_cast<const Bytef *>(plain.data()), uLong(plain.size()), 9);
+    compress2(reinterpret_cast<Bytef *>(&out[4]), &size, reinterpret_cast<const Bytef *>(plain.data()),
+              uLong(plain.size()), 9);
     out.resize(4 + size);
     return out;
 }
@@ -69,11 +69,12 @@ std::optional<Bytes> inflateLengthPrefixed(const Bytes &data)
     if (data.size() < 4)
         return std::nullopt;
     const uint32_t n = (uint32_t(uint8_t(data[0])) << 24) | (uint32_t(uint8_t(data[1])) << 16)
-        | (uint32_t(uint8_t(data[2])) << 8) | uint32_t(uint8_t(data[3]));
+                       | (uint32_t(uint8_t(data[2])) << 8) | uint32_t(uint8_t(data[3]));
     Bytes out(n, '\0');
     uLongf size = n;
-    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
-                   reinterpret_cast<const Bytef *>(data.data() + 4), uLong(data.size() - 4)) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.data() + 4),
+                   uLong(data.size() - 4))
+        != Z_OK)
         return std::nullopt;
     out.resize(size);
     return out;
@@ -114,7 +115,8 @@ Bytes encrypt(uint64_t key, const Bytes &plain, bool compress, Integrity integri
     return Bytes{char(3), char(flags)} + block;
 }
 
-struct Opened {
+struct Opened
+{
     uint8_t flags = 0;
     uint8_t randomByte = 0;
     Bytes plain;
@@ -185,9 +187,14 @@ Bytes unbase64(const std::string &text)
 
 } // namespace ref
 
-QByteArray qb(const ref::Bytes &b) { return QByteArray(b.data(), qsizetype(b.size())); }
-ref::Bytes rb(const QByteArray &b) { return ref::Bytes(b.constData(), size_t(b.size())); }
-
+QByteArray qb(const ref::Bytes &b)
+{
+    return QByteArray(b.data(), qsizetype(b.size()));
+}
+ref::Bytes rb(const QByteArray &b)
+{
+    return ref::Bytes(b.constData(), size_t(b.size()));
+}
 
 const std::string LongRepetitive = [] {
     std::string s;
@@ -196,7 +203,8 @@ const std::string LongRepetitive = [] {
     return s;
 }();
 
-struct ModeCase {
+struct ModeCase
+{
     const char *name;
     std::string plain;
     SimpleCrypt::CompressionMode compression;
@@ -207,7 +215,10 @@ struct ModeCase {
 const ModeCase ModeCases[] = {
     {"short_default", "hello", SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionChecksum, 0x02},
     {"empty_default", "", SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionChecksum, 0x02},
-    {"utf8_default", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93", SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionChecksum, 0x02},
+    {"utf8_default",
+     "Gr\xc3\xbc\xc3\x9f"
+     "e \xe2\x9c\x93",
+     SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionChecksum, 0x02},
     // Compresses to exactly its own length: not shorter, so it stays plain.
     {"equal_size_default", "abababababababab", SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionChecksum, 0x02},
     {"long_default", LongRepetitive, SimpleCrypt::CompressionAuto, SimpleCrypt::ProtectionChecksum, 0x03},
@@ -226,9 +237,12 @@ const uint64_t Keys[] = {0ULL, 0x0123456789ABCDEFULL, 0xFFFFFFFFFFFFFFFFULL, 429
 ref::Integrity refIntegrity(SimpleCrypt::IntegrityProtectionMode m)
 {
     switch (m) {
-    case SimpleCrypt::ProtectionChecksum: return ref::Checksum;
-    case SimpleCrypt::ProtectionHash: return ref::Hash;
-    case SimpleCrypt::ProtectionNone: break;
+    case SimpleCrypt::ProtectionChecksum:
+        return ref::Checksum;
+    case SimpleCrypt::ProtectionHash:
+        return ref::Hash;
+    case SimpleCrypt::ProtectionNone:
+        break;
     }
     return ref::None;
 }
@@ -260,8 +274,8 @@ TEST(SimpleCrypt, EncryptsByteExactlyAsTheFormat)
             const auto opened = ref::decrypt(key, rb(cipher));
             ASSERT_TRUE(opened.has_value());
             EXPECT_EQ(opened->plain, c.plain);
-            const ref::Bytes again = ref::encrypt(key, c.plain, c.expectedFlags & 0x01,
-                                                  refIntegrity(c.integrity), opened->randomByte);
+            const ref::Bytes again =
+                ref::encrypt(key, c.plain, c.expectedFlags & 0x01, refIntegrity(c.integrity), opened->randomByte);
             EXPECT_EQ(rb(cipher), again);
         }
     }
@@ -274,8 +288,8 @@ TEST(SimpleCrypt, DecryptsWhatTheIndependentSideWrites)
         for (uint64_t key : Keys) {
             for (uint8_t r : randomBytes) {
                 SCOPED_TRACE(testing::Message() << c.name << " key=" << std::hex << key << " r=" << int(r));
-                const ref::Bytes cipher = ref::encrypt(key, c.plain, c.expectedFlags & 0x01,
-                                                       refIntegrity(c.integrity), r);
+                const ref::Bytes cipher =
+                    ref::encrypt(key, c.plain, c.expectedFlags & 0x01, refIntegrity(c.integrity), r);
                 SimpleCrypt crypt(static_cast<unsigned long long>(key));
                 EXPECT_EQ(rb(crypt.decryptToByteArray(qb(cipher))), c.plain);
                 EXPECT_EQ(crypt.lastError(), SimpleCrypt::ErrorNoError);
@@ -294,7 +308,8 @@ TEST(SimpleCryptReference, EmptyValueWithoutIntegrityIsTheThreeByteForm)
 TEST(SimpleCrypt, ChecksumFlagIsTestedBeforeTheHashFlag)
 {
     const uint64_t key = 0x0F0E0D0C0B0A0908ULL;
-    const struct {
+    const struct
+    {
         const char *name;
         ref::Integrity written;
         bool compress;
@@ -357,7 +372,8 @@ TEST(SimpleCrypt, TextFormIsBase64OfTheByteFormBothWays)
 
 TEST(SimpleCrypt, WrongKeyFailsTheIntegrityCheck)
 {
-    struct Case {
+    struct Case
+    {
         uint64_t encryptKey;
         uint64_t decryptKey;
         ref::Integrity integrity;
@@ -384,7 +400,8 @@ TEST(SimpleCrypt, WrongKeyFailsTheIntegrityCheck)
 TEST(SimpleCrypt, DecryptFailuresSetTheErrorAndWarning)
 {
     const QByteArray notVersion3 = QByteArray("\x07\x02\x00\x00\x00", 5);
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray input;
         bool keySet;
@@ -403,8 +420,11 @@ TEST(SimpleCrypt, DecryptFailuresSetTheErrorAndWarning)
         {"plain_text", QByteArray("hello"), true, SimpleCrypt::ErrorUnknownVersion, {badVersion}},
         {"checksum_cut_short", QByteArray("\x03\x02\x11\x22", 4), true, SimpleCrypt::ErrorIntegrityFailed, {}},
         {"hash_cut_short", QByteArray("\x03\x04\x11\x22\x33\x44\x55", 7), true, SimpleCrypt::ErrorIntegrityFailed, {}},
-        {"compressed_garbage", QByteArray("\x03\x01\x00\x00\x00\x00\x05\xff\xff", 9), true,
-         SimpleCrypt::ErrorIntegrityFailed, {}},
+        {"compressed_garbage",
+         QByteArray("\x03\x01\x00\x00\x00\x00\x05\xff\xff", 9),
+         true,
+         SimpleCrypt::ErrorIntegrityFailed,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,7 +44,8 @@ struct Rows : BarChartGrading::Rows
                                         .arg(affected.join(','))
                                         .arg(total)
                                         .arg(correct)
-                                        .arg(t.isEmpty() ? QStringLiteral("-") : t.join(','), other, otherCorrect ? "+" : "-", flags);
+                                        .arg(t.isEmpty() ? QStringLiteral("-") : t.join(','), other,
+                                             otherCorrect ? "+" : "-", flags);
                          });
         QObject::connect(&grading, &BarChartGrading::gradeAnnounced, [this, name](Bar *b, bool correct, int n) {
             log << QStringLiteral("announce %1%2 %3").arg(name(b), correct ? "+" : "-").arg(n);
@@ -290,9 +291,14 @@ TEST(BarGradingClicks, ClicksToGradesAndChanges)
 TEST(BarGradingClicks, InstructorAnswerEqualToAStudentAnswerCountsOnce)
 {
     // Case sensitivity off: paris typed beside the correct Paris is one correct answer.
-    const Case same{"case-insensitive", kSA, Layout::Horizontal, [](Rows &r) { r.add("Paris", 3), r.add({}, 0, true); },
-                    [](Rows &r) { click(r, "Paris"); }, [](Rows &r) { r.type(r.rows[1], "paris"); },
-                    {"announce paris+ 1", "change paris | 2/1 | - | paris+ | O"}, "11"};
+    const Case same{"case-insensitive",
+                    kSA,
+                    Layout::Horizontal,
+                    [](Rows &r) { r.add("Paris", 3), r.add({}, 0, true); },
+                    [](Rows &r) { click(r, "Paris"); },
+                    [](Rows &r) { r.type(r.rows[1], "paris"); },
+                    {"announce paris+ 1", "change paris | 2/1 | - | paris+ | O"},
+                    "11"};
     run(same);
     Case apart = same;
     apart.name = "case-sensitive";
@@ -302,9 +308,14 @@ TEST(BarGradingClicks, InstructorAnswerEqualToAStudentAnswerCountsOnce)
 
 TEST(BarGradingClicks, SingleCorrectShortAnswerIsSentAgainUnderTheCaseSensitivityFlag)
 {
-    const Case off{"flag off", kSA, Layout::Horizontal, poll,
-                   [](Rows &r) { click(r, "Paris"), click(r, "London"); }, [](Rows &r) { click(r, "London"); },
-                   {"announce London- 1", "change London,Rome, | 3/1 | London- | - | "}, "1222"};
+    const Case off{"flag off",
+                   kSA,
+                   Layout::Horizontal,
+                   poll,
+                   [](Rows &r) { click(r, "Paris"), click(r, "London"); },
+                   [](Rows &r) { click(r, "London"); },
+                   {"announce London- 1", "change London,Rome, | 3/1 | London- | - | "},
+                   "1222"};
     run(off);
     Case on = off;
     on.name = "flag on";
@@ -442,7 +453,7 @@ TEST(BarGradingKeys, PollKeyChangeThenTheCloudsAnswer)
         r.grading.addNewAnswerKeyForPoll("London", "Paris");
         EXPECT_EQ(r.pending, other);
         EXPECT_EQ(text(r.log), text((QStringList{"change ,Paris,London,Rome | 3/0 | - | Paris- | O",
-                                      "change London,Paris,Rome | 4/1 | - | London+ | O"})));
+                                                 "change London,Paris,Rome | 4/1 | - | London+ | O"})));
         r.log.clear();
 
         EXPECT_EQ(r.grading.settleAfterSave(other, c.status), c.settled);
@@ -503,8 +514,7 @@ TEST(BarGradingKeys, NothingToActOn)
         {"a student row is no poll key row", Layout::Horizontal,
          [](Rows &r) { EXPECT_FALSE(BarChartGrading::isPollKeyRecord(r.rows[0])); }, "it is not other"},
         {"a quiz's key row is no poll key row", Layout::Horizontal,
-         [](Rows &r) { EXPECT_FALSE(BarChartGrading::isPollKeyRecord(r.add("K", 0, true, true))); },
-         "it is not poll"},
+         [](Rows &r) { EXPECT_FALSE(BarChartGrading::isPollKeyRecord(r.add("K", 0, true, true))); }, "it is not poll"},
     };
     for (const NoOp &c : cases) {
         SCOPED_TRACE(c.name);

@@ -251,9 +251,9 @@ TEST(QuestionResults, MapTracesAreWrittenWhileDebugIsOn)
     record->saveAnswers(AnswerBody(), Answers(), Answers(), ids({{"Paris", "r1"}}));
     const QStringList lines = log.lines();
     ASSERT_GE(lines.size(), 8);
-    EXPECT_EQ(lines.at(0), QStringLiteral(
-                               "void clsQuestionResults::saveAnswers(AnswerBody, Answers, Answers, StringToStringMap) "
-                               " before update."));
+    EXPECT_EQ(lines.at(0),
+              QStringLiteral("void clsQuestionResults::saveAnswers(AnswerBody, Answers, Answers, StringToStringMap) "
+                             " before update."));
     EXPECT_EQ(lines.at(1), QStringLiteral("m_resultIdMap :  QMap()"));
     EXPECT_EQ(lines.at(3), QStringLiteral("m_otherResultId :  \"o1\""));
     EXPECT_TRUE(lines.at(4).endsWith(QStringLiteral(" After update.")));
@@ -271,10 +271,10 @@ TEST(QuestionResults, GradingIsAllowedByQuizFlagStateAndAnonymity)
         bool gradable;
     };
     const std::vector<Case> cases{
-        {true, 0, false, true},  {true, 1, false, true},   {true, 2, false, false}, {true, 3, false, false},
-        {true, 4, false, true},  {true, 9, false, true},   {true, -1, false, false}, {false, 0, false, false},
-        {false, 1, false, false}, {false, 2, false, false}, {false, 3, false, false}, {false, 4, false, true},
-        {false, 5, false, true}, {false, -1, false, false}, {false, 4, true, false},  {true, 1, true, false},
+        {true, 0, false, true},   {true, 1, false, true},    {true, 2, false, false},  {true, 3, false, false},
+        {true, 4, false, true},   {true, 9, false, true},    {true, -1, false, false}, {false, 0, false, false},
+        {false, 1, false, false}, {false, 2, false, false},  {false, 3, false, false}, {false, 4, false, true},
+        {false, 5, false, true},  {false, -1, false, false}, {false, 4, true, false},  {true, 1, true, false},
     };
     for (const Case &c : cases) {
         auto record = makeRecord(Types::POLL_QUESTION_MC, c.quiz);

@@ -31,7 +31,7 @@ public:
         for (int i = 0; i < 3; ++i) {
             const QByteArray svg = QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>"
                                               "<rect width='24' height='24' fill='")
-                + colours[i] + "'/></svg>";
+                                   + colours[i] + "'/></svg>";
             renderers[i] = std::make_unique<QSvgRenderer>(svg);
         }
         resize(500, 500);
@@ -241,8 +241,8 @@ TEST_F(TargetAreaTest, ApiRectangleIsStoredOnlyWhilePendingAndContainsItsEdges)
         QPointF p;
         bool inside;
     };
-    const std::vector<Case> cases{{{0.5, 0.2}, true},    {{0.25, 0.125}, true}, {{0.75, 0.375}, true},
-                                  {{0.75, 0.2}, true},   {{0.2499, 0.2}, false}, {{0.5, 0.3751}, false},
+    const std::vector<Case> cases{{{0.5, 0.2}, true},   {{0.25, 0.125}, true},  {{0.75, 0.375}, true},
+                                  {{0.75, 0.2}, true},  {{0.2499, 0.2}, false}, {{0.5, 0.3751}, false},
                                   {{0.76, 0.13}, false}};
     for (const Case &c : cases)
         EXPECT_EQ(area.apiContains(c.p), c.inside) << c.p.x() << "," << c.p.y();
@@ -265,11 +265,8 @@ TEST_F(TargetAreaTest, JsonFormsListTheFourCornersWithIndexZero)
     // Plain double sums, not rounded.
     clsVellTargetGradingArea odd(&grader, QRect(0, 0, 20, 20));
     odd.setAPIRect(QRectF(0.1, 0.2, 0.2, 0.1));
-    const QJsonArray array = odd.getJson()
-                                 .value(QStringLiteral("geometry"))
-                                 .toObject()
-                                 .value(QStringLiteral("coordinates"))
-                                 .toArray();
+    const QJsonArray array =
+        odd.getJson().value(QStringLiteral("geometry")).toObject().value(QStringLiteral("coordinates")).toArray();
     ASSERT_EQ(array.size(), 4);
     EXPECT_EQ(array.at(2).toObject().value(QStringLiteral("x")).toDouble(), 0.1 + 0.2);
     EXPECT_EQ(array.at(2).toObject().value(QStringLiteral("y")).toDouble(), 0.2 + 0.1);

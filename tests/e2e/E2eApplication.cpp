@@ -137,8 +137,8 @@ bool E2eApplication::stage(const QString &builtExecutable, const QString &config
     };
     for (const auto &f : files) {
         QFile file(m_folder + QLatin1Char('/') + f.name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.text.toUtf8()) != f.text.toUtf8().size()
-            || !file.setPermissions(f.permissions)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(f.text.toUtf8()) != f.text.toUtf8().size() || !file.setPermissions(f.permissions)) {
             m_error = QStringLiteral("cannot write ") + file.fileName();
             return false;
         }

@@ -44,9 +44,9 @@ const QString kEndClassTitle = QStringLiteral("^Confirm End Class$");
 // top-left corner. The polling row is the same in both toolbars; the results
 // window opens inside the toolbar's window.
 namespace pollrow {
-const QPoint kBack(61, 30);       // back to the main row
-const QPoint kStartStop(110, 30); // start, and stop while a poll runs
-const QPoint kResults(375, 30);   // the results window
+const QPoint kBack(61, 30);                  // back to the main row
+const QPoint kStartStop(110, 30);            // start, and stop while a poll runs
+const QPoint kResults(375, 30);              // the results window
 const QRect kResponseCount(258, 25, 90, 26); // above the toolbar's lower edge
 const QRect kChart(90, 190, 400, 168);
 const char kChoices[] = "ABCDE";
@@ -182,12 +182,15 @@ protected:
         // in the cloud's record: only a later one is this copy's.
         const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
         const std::size_t listsBefore = answered("GET", TestCloudWebApp::COURSES_GET);
-        ASSERT_TRUE(typeIntoPage(*window, [&] {
-            display.keys({QStringLiteral("ctrl+a")});
-            display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
-            display.keys({QStringLiteral("Return")});
-        }, "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; },
-                                 kPasswordField));
+        ASSERT_TRUE(typeIntoPage(
+            *window,
+            [&] {
+                display.keys({QStringLiteral("ctrl+a")});
+                display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
+                display.keys({QStringLiteral("Return")});
+            },
+            "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; },
+            kPasswordField));
         ASSERT_TRUE(waitForWindow(kCoursesTitle));
         ASSERT_TRUE(waitFor("the course list read from the cloud",
                             [&] { return answered("GET", TestCloudWebApp::COURSES_GET) > listsBefore; }));
@@ -210,9 +213,9 @@ protected:
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Courses")));
         const QString started = QStringLiteral("Starting course ") + QLatin1String(courseId);
-        ASSERT_TRUE(typeIntoPage(*window, [] {}, "the course pick",
-                                 [&] { return app->logSinceStart().contains(started); },
-                                 kFirstCourse + QPoint(0, kCourseStep * place)));
+        ASSERT_TRUE(typeIntoPage(
+            *window, [] {}, "the course pick", [&] { return app->logSinceStart().contains(started); },
+            kFirstCourse + QPoint(0, kCourseStep * place)));
     }
 
     // Signs in, picks the course at `place` and waits for its start in the
@@ -441,8 +444,8 @@ protected:
             const auto frame = display.geometry(toolbar);
             if (screen.isNull() || !frame)
                 return false;
-            count = e2eBestTextMatch(screen.copy(quizrow::kSubmittedCount.translated(frame->topLeft())),
-                                     e2eNumbers(20), kCountFamily, kCountWeight, 14, 40);
+            count = e2eBestTextMatch(screen.copy(quizrow::kSubmittedCount.translated(frame->topLeft())), e2eNumbers(20),
+                                     kCountFamily, kCountWeight, 14, 40);
             return count.text == QString::number(expected);
         });
         EXPECT_TRUE(shown) << "the count reads " << count.text.toStdString();
@@ -452,19 +455,15 @@ protected:
     bool stopPoll(const QString &toolbar, const std::string &questionId)
     {
         step("stop the poll");
-        return clickIn(toolbar, pollrow::kStartStop)
-               && waitFor("the question ended in the cloud", [&] {
-                      const auto question = services->activities.question(questionId);
-                      return question && question->ended;
-                  });
+        return clickIn(toolbar, pollrow::kStartStop) && waitFor("the question ended in the cloud", [&] {
+                   const auto question = services->activities.question(questionId);
+                   return question && question->ended;
+               });
     }
 
     // Signs in and starts the demo class: its toolbar, on top with the live
     // channel subscribed; empty on failure.
-    QString startClass(const std::string &shot)
-    {
-        return startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, shot);
-    }
+    QString startClass(const std::string &shot) { return startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, shot); }
 
     // From the polling row: back to the main row, the toolbar's exit, and
     // the confirmation's end button; true once the cloud took the end.

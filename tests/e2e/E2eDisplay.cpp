@@ -80,7 +80,8 @@ bool E2eDisplay::waitForWindowManager()
     // on the root window once it manages the screen.
     QDeadlineTimer deadline(kServerStartMs);
     while (!deadline.hasExpired()) {
-        const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        const auto out =
+            run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
         if (out && out->contains(QStringLiteral("window id #")))
             return true;
         if (m_windowManager.state() == QProcess::NotRunning)
@@ -154,21 +155,22 @@ std::optional<QString> E2eDisplay::run(const QString &program, const QStringList
 QStringList E2eDisplay::visibleWindows(const QString &titlePattern) const
 {
     // Finding nothing is a failure status for xdotool.
-    const auto out = run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern});
+    const auto out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--name"), titlePattern});
     return out ? out->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
 }
 
 std::optional<QRect> E2eDisplay::geometry(const QString &windowId) const
 {
-    const auto out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
+    const auto out =
+        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
     if (!out)
         return std::nullopt;
     const QMap<QString, int> values = e2eNumberedLines(*out, QLatin1Char('='));
     if (!values.contains(QStringLiteral("WIDTH")))
         return std::nullopt;
-    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")), values.value(QStringLiteral("WIDTH")),
-                 values.value(QStringLiteral("HEIGHT")));
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 std::optional<QRect> E2eDisplay::clientGeometry(const QString &windowId) const
@@ -257,13 +259,15 @@ bool E2eDisplay::moveMouse(QPoint at) const
 {
     // Not --sync: it waits for a motion, and a pointer already there never moves.
     // The server takes this program's events before the next program's.
-    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})
         .has_value();
 }
 
 bool E2eDisplay::click(QPoint at, int button) const
 {
-    return moveMouse(at) && run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}).has_value();
+    return moveMouse(at)
+           && run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)}).has_value();
 }
 
 bool E2eDisplay::drag(QPoint from, QPoint to, int button) const
@@ -283,24 +287,28 @@ bool E2eDisplay::drag(QPoint from, QPoint to, int button) const
 
 bool E2eDisplay::keys(const QStringList &names) const
 {
-    return run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names)
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + names)
         .has_value();
 }
 
 bool E2eDisplay::type(const QString &text) const
 {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})
         .has_value();
 }
 
 bool E2eDisplay::activate(const QString &windowId) const
 {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId}).has_value();
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId})
+        .has_value();
 }
 
 bool E2eDisplay::focus(const QString &windowId) const
 {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}).has_value();
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId})
+        .has_value();
 }
 
 QString E2eDisplay::focusedWindow() const
@@ -310,6 +318,7 @@ QString E2eDisplay::focusedWindow() const
 
 QImage E2eDisplay::screenshot() const
 {
-    const auto png = runBytes(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    const auto png = runBytes(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     return png ? QImage::fromData(*png, "PNG") : QImage();
 }

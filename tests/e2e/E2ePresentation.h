@@ -108,8 +108,8 @@ public:
 private:
     xcb_keysym_t keysym(xcb_keycode_t keycode)
     {
-        xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(
-            m_connection, xcb_get_keyboard_mapping(m_connection, keycode, 1), nullptr);
+        xcb_get_keyboard_mapping_reply_t *reply =
+            xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, keycode, 1), nullptr);
         xcb_keysym_t sym = 0;
         if (reply && xcb_get_keyboard_mapping_keysyms_length(reply) > 0)
             sym = xcb_get_keyboard_mapping_keysyms(reply)[0];

@@ -33,7 +33,8 @@ QString qs(const std::string &text)
 void E2eSession::SetUp()
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_folder = QStringLiteral(QX_E2E_OUTPUT_DIR "/%1.%2").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
+    m_folder = QStringLiteral(QX_E2E_OUTPUT_DIR "/%1.%2")
+                   .arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
     QDir(m_folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(m_folder)) << m_folder.toStdString();
     std::printf("e2e: evidence in %s\n", qPrintable(m_folder));
@@ -132,10 +133,10 @@ void E2eSession::keepEvidence()
     const QByteArray evidence = qgetenv("QX_TEST_EVIDENCE_DIR");
     if (evidence.isEmpty() || !app)
         return;
-    const QString target = QFile::decodeName(evidence) + QStringLiteral("/logs-e2e-")
-                           + QFileInfo(m_folder).fileName();
+    const QString target = QFile::decodeName(evidence) + QStringLiteral("/logs-e2e-") + QFileInfo(m_folder).fileName();
     QDir().mkpath(target);
-    for (const QString &name : QDir(m_folder).entryList({QStringLiteral("*.log"), QStringLiteral("*.txt")}, QDir::Files))
+    for (const QString &name :
+         QDir(m_folder).entryList({QStringLiteral("*.log"), QStringLiteral("*.txt")}, QDir::Files))
         QFile::copy(m_folder + QLatin1Char('/') + name, target + QLatin1Char('/') + name);
 }
 
@@ -173,37 +174,43 @@ bool E2eSession::waitFor(const std::string &what, const std::function<bool()> &c
 
 bool E2eSession::waitForLog(const QString &text, int timeoutMs)
 {
-    return waitFor("\"" + text.toStdString() + "\" in the application's log",
-                   [&] { return app->logSinceStart().contains(text); }, timeoutMs);
+    return waitFor(
+        "\"" + text.toStdString() + "\" in the application's log", [&] { return app->logSinceStart().contains(text); },
+        timeoutMs);
 }
 
 bool E2eSession::waitForLogAfter(const QString &after, const QString &text, int timeoutMs)
 {
-    return waitFor("\"" + text.toStdString() + "\" after \"" + after.toStdString() + "\" in the application's log", [&] {
-        const QString log = app->logSinceStart();
-        const qsizetype mark = log.lastIndexOf(after);
-        return mark >= 0 && log.indexOf(text, mark) > mark;
-    }, timeoutMs);
+    return waitFor(
+        "\"" + text.toStdString() + "\" after \"" + after.toStdString() + "\" in the application's log",
+        [&] {
+            const QString log = app->logSinceStart();
+            const qsizetype mark = log.lastIndexOf(after);
+            return mark >= 0 && log.indexOf(text, mark) > mark;
+        },
+        timeoutMs);
 }
 
 std::optional<QString> E2eSession::waitForWindow(const QString &titlePattern, int timeoutMs)
 {
     QString id;
-    if (!waitFor("a window titled " + titlePattern.toStdString(),
-                 [&] {
-                     const QStringList ids = display.visibleWindows(titlePattern);
-                     id = ids.isEmpty() ? QString() : ids.last();
-                     return !id.isEmpty();
-                 },
-                 timeoutMs))
+    if (!waitFor(
+            "a window titled " + titlePattern.toStdString(),
+            [&] {
+                const QStringList ids = display.visibleWindows(titlePattern);
+                id = ids.isEmpty() ? QString() : ids.last();
+                return !id.isEmpty();
+            },
+            timeoutMs))
         return std::nullopt;
     return id;
 }
 
 bool E2eSession::waitForNoWindow(const QString &titlePattern, int timeoutMs)
 {
-    return waitFor("no window titled " + titlePattern.toStdString(),
-                   [&] { return display.visibleWindows(titlePattern).isEmpty(); }, timeoutMs);
+    return waitFor(
+        "no window titled " + titlePattern.toStdString(),
+        [&] { return display.visibleWindows(titlePattern).isEmpty(); }, timeoutMs);
 }
 
 bool E2eSession::clickIn(const QString &windowId, QPoint offset, int button)
@@ -262,7 +269,8 @@ bool E2eSession::scrollDownUntil(const QString &windowId, QPoint offset, const s
     return false;
 }
 
-std::vector<testcloud::TestCloudRequest> E2eSession::requestsTo(const std::string &method, const std::string &pattern) const
+std::vector<testcloud::TestCloudRequest> E2eSession::requestsTo(const std::string &method,
+                                                                const std::string &pattern) const
 {
     return cloud.requests(method, pattern);
 }
@@ -272,15 +280,18 @@ E2eSession::waitForRequest(const std::string &method, const std::string &pattern
                            const std::function<bool(const testcloud::TestCloudRequest &)> &accept, int timeoutMs)
 {
     std::optional<testcloud::TestCloudRequest> found;
-    waitFor(method + " " + pattern, [&] {
-        for (const testcloud::TestCloudRequest &request : requestsTo(method, pattern)) {
-            if (!accept || accept(request)) {
-                found = request;
-                return true;
+    waitFor(
+        method + " " + pattern,
+        [&] {
+            for (const testcloud::TestCloudRequest &request : requestsTo(method, pattern)) {
+                if (!accept || accept(request)) {
+                    found = request;
+                    return true;
+                }
             }
-        }
-        return false;
-    }, timeoutMs);
+            return false;
+        },
+        timeoutMs);
     return found;
 }
 

@@ -83,7 +83,8 @@ protected:
     // The first request the route took that satisfies `accept`, waiting for it.
     std::optional<testcloud::TestCloudRequest>
     waitForRequest(const std::string &method, const std::string &pattern,
-                   const std::function<bool(const testcloud::TestCloudRequest &)> &accept = {}, int timeoutMs = WAIT_MS);
+                   const std::function<bool(const testcloud::TestCloudRequest &)> &accept = {},
+                   int timeoutMs = WAIT_MS);
 
     // ---- The base station
     // The simulated base plugged in again (after base->unplug()), found

@@ -158,7 +158,8 @@ inline bool demoStudentsListed(const E2eDisplay &display, const QString &toolbar
     if (!frame)
         return false;
     const QStringList names = demoStudentCells();
-    return allNamesShown(namesShown(display.screenshot(), kNameColumn.translated(frame->topLeft()), names), names, seen);
+    return allNamesShown(namesShown(display.screenshot(), kNameColumn.translated(frame->topLeft()), names), names,
+                         seen);
 }
 
 } // namespace e2eside

@@ -65,7 +65,9 @@ double mismatch(const QImage &a, const QImage &b)
 {
     const int w = std::max(a.width(), b.width());
     const int h = std::max(a.height(), b.height());
-    const auto at = [](const QImage &m, int x, int y) { return x < m.width() && y < m.height() && qGray(m.pixel(x, y)) > 127; };
+    const auto at = [](const QImage &m, int x, int y) {
+        return x < m.width() && y < m.height() && qGray(m.pixel(x, y)) > 127;
+    };
     int differ = 0, ink = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -98,8 +100,8 @@ E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidate
     return e2eBestTextMatch(region, candidates, font, minPixelSize, maxPixelSize);
 }
 
-E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QFont &base,
-                              int minPixelSize, int maxPixelSize)
+E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QFont &base, int minPixelSize,
+                              int maxPixelSize)
 {
     E2eTextMatch best;
     const QImage seen = inkMask(region);

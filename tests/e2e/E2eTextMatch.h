@@ -12,18 +12,18 @@
 
 struct E2eTextMatch
 {
-    QString text;           // the best candidate; empty when the region holds no ink
-    double mismatch = 1.0;  // share of ink pixels the best candidate gets wrong (0: identical)
-    int pixelSize = 0;      // the size it matched at
+    QString text;          // the best candidate; empty when the region holds no ink
+    double mismatch = 1.0; // share of ink pixels the best candidate gets wrong (0: identical)
+    int pixelSize = 0;     // the size it matched at
 };
 
-E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QString &family,
-                              int weight, int minPixelSize, int maxPixelSize);
+E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QString &family, int weight,
+                              int minPixelSize, int maxPixelSize);
 
 // The same with a font of the caller's (its family, weight, letter spacing;
 // its size is what the range varies).
-E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QFont &font,
-                              int minPixelSize, int maxPixelSize);
+E2eTextMatch e2eBestTextMatch(const QImage &region, const QStringList &candidates, const QFont &font, int minPixelSize,
+                              int maxPixelSize);
 
 // The candidates "0" to "last".
 QStringList e2eNumbers(int last);

@@ -25,7 +25,7 @@ using testcloud::TestCloudAttendance;
 using testcloud::TestCloudCourse;
 
 namespace attendancerow {
-const QPoint kAttendees(198, 25);  // the main row's attendees button
+const QPoint kAttendees(198, 25);   // the main row's attendees button
 const QPoint kRequirement(369, 30); // the location or Bluetooth toggle
 // The two counts, above the toolbar's lower edge.
 const QRect kPresent(89, 25, 75, 26);
@@ -75,8 +75,7 @@ TEST_F(E2e, AttendanceCheckIns)
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
     const auto rowShows = [&](int present, int absent) {
-        step("the attendance row shows " + std::to_string(present) + " present, " + std::to_string(absent)
-             + " absent");
+        step("the attendance row shows " + std::to_string(present) + " present, " + std::to_string(absent) + " absent");
         E2eTextMatch shownPresent, shownAbsent;
         const bool shown = waitFor("the attendance counts", [&] {
             shownPresent = attendanceCount(display, toolbar, attendancerow::kPresent);
@@ -95,8 +94,8 @@ TEST_F(E2e, AttendanceCheckIns)
     step("three students check in from their phones");
     const std::string checkIns = services->attendance.checkIn(attendanceId, {"s-21", "s-22", "s-23"});
     ASSERT_FALSE(checkIns.empty());
-    ASSERT_EQ(services->sessionSocket.pushBinary(testcloud::TestCloudSessionSocket::message(
-                  {TestCloudAttendance::CHECK_IN_RESOURCE}, checkIns)),
+    ASSERT_EQ(services->sessionSocket.pushBinary(
+                  testcloud::TestCloudSessionSocket::message({TestCloudAttendance::CHECK_IN_RESOURCE}, checkIns)),
               1u);
     rowShows(3, 12);
     screenshot("03-checked-in");
@@ -125,8 +124,7 @@ TEST_F(E2e, AttendanceRequirementToggles)
     ASSERT_TRUE(patch);
     EXPECT_EQ(patch->params.at("attendanceid"), attendanceId);
     const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(patch->body)).object();
-    EXPECT_EQ(body, QJsonObject({{TestCloudAttendance::KEY_REQUIRE_LOCATION, false}}))
-        << patch->body;
+    EXPECT_EQ(body, QJsonObject({{TestCloudAttendance::KEY_REQUIRE_LOCATION, false}})) << patch->body;
     EXPECT_EQ(patch->replyStatus, 200);
     EXPECT_FALSE(services->attendance.attendance(attendanceId)->requireLocation);
     EXPECT_TRUE(waitForLog(QStringLiteral("handleGeolocationSuspendRequestComplete Location Off")));
@@ -147,8 +145,9 @@ TEST_F(E2e, AttendanceRequirementToggles)
     ASSERT_TRUE(courses);
     const QString started = QStringLiteral("Starting course ") + QLatin1String(TestCloudWebApp::DEMO_COURSE_ID);
     const qsizetype startsSoFar = app->logSinceStart().count(started);
-    ASSERT_TRUE(typeIntoPage(*courses, [] {}, "the second course pick",
-                             [&] { return app->logSinceStart().count(started) > startsSoFar; }, kFirstCourse));
+    ASSERT_TRUE(typeIntoPage(
+        *courses, [] {}, "the second course pick", [&] { return app->logSinceStart().count(started) > startsSoFar; },
+        kFirstCourse));
     const auto refused = waitForWindow(kBleUnavailableTitle);
     ASSERT_TRUE(refused) << "no Bluetooth dialog at the class start";
     EXPECT_TRUE(waitForLog(QStringLiteral("[v1BLE] Bluetooth unavailable at class-start;")));

@@ -82,12 +82,13 @@ TEST_F(E2e, ATokenRefusedMidPollLosesNoVote)
         << "the toolbar was not told of the refusal";
     screenshot("02-token-refused");
     EXPECT_EQ(clickerAnswers(*services, questionId), 2u) << "a vote went through with the refused token";
-    ASSERT_TRUE(waitFor("20 s of refusal", [&] { return refusal.elapsed() >= kRefusalMs; }, kRefusalMs + WAIT_MS));
+    ASSERT_TRUE(waitFor(
+        "20 s of refusal", [&] { return refusal.elapsed() >= kRefusalMs; }, kRefusalMs + WAIT_MS));
 
     step("the page is handed a new token");
     services->webApp.replaceAccessToken(cloud, oldToken);
-    ASSERT_TRUE(waitFor("the four held votes recorded", [&] { return clickerAnswers(*services, questionId) == 6; },
-                        LONG_WAIT_MS));
+    ASSERT_TRUE(waitFor(
+        "the four held votes recorded", [&] { return clickerAnswers(*services, questionId) == 6; }, LONG_WAIT_MS));
     EXPECT_TRUE(waitForLog(QStringLiteral("the cloud takes the clicker votes again")));
     expectEachRecordedOnce(*services, questionId, 6);
     const auto lastBatch = services->clicker.remoteBatches().back();
@@ -137,9 +138,11 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     signIn();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(waitFor("the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 4; }, LONG_WAIT_MS));
+    ASSERT_TRUE(waitFor(
+        "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 4; }, LONG_WAIT_MS));
     expectEachRecordedOnce(*services, questionId, 4);
-    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(
+        waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
     screenshot("04-signed-in-again");
 }
 
@@ -176,11 +179,13 @@ TEST_F(E2e, VotesHeldThroughAKillAreRecordedWhenTheClassIsResumed)
     ASSERT_TRUE(clickIn(*prompt, kResumeButton));
     const QString resumed = toolbarOnTop("02-resumed");
     ASSERT_FALSE(resumed.isEmpty());
-    ASSERT_TRUE(waitFor("the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
+    ASSERT_TRUE(waitFor(
+        "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
     expectEachRecordedOnce(*services, questionId, 3);
     waitForCount(resumed, 4);
     screenshot("03-resumed-count-4");
-    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(
+        waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
     ASSERT_TRUE(stopPoll(resumed, questionId));
 }
 

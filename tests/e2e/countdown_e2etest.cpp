@@ -28,12 +28,11 @@ const int kCountdownSeconds = 8;
 // the spin buttons (whose ink would spoil the match).
 const QRect kCountdownTime(152, 26, 96, 28);
 
-
 // The demo course's settings in the cloud: its polls count down.
 std::string countdownCourse()
 {
-    return testcloud::TestCloudCourse::withPollTimer(testcloud::TestCloudCourse::demoCourseInformation(),
-                                                     "COUNT_DOWN", kCountdownSeconds);
+    return testcloud::TestCloudCourse::withPollTimer(testcloud::TestCloudCourse::demoCourseInformation(), "COUNT_DOWN",
+                                                     kCountdownSeconds);
 }
 
 // The time the toolbar shows, in seconds; -1 when unreadable.
@@ -139,9 +138,8 @@ TEST_F(E2e, AQuickStartQuizCountsDown)
 
     step("the toolbar counts the quiz down");
     QList<int> seconds;
-    waitFor("the quiz's time at 0", [&] {
-        return readTime(display, toolbar, seconds) || (seconds.size() > 1 && seconds.last() == 0);
-    });
+    waitFor("the quiz's time at 0",
+            [&] { return readTime(display, toolbar, seconds) || (seconds.size() > 1 && seconds.last() == 0); });
     screenshot("03-quiz-at-0");
     std::printf("e2e: the toolbar showed %s\n", describeSeconds(seconds).c_str());
     EXPECT_TRUE(countdownFell(seconds)) << "the toolbar showed " << describeSeconds(seconds);
@@ -149,7 +147,8 @@ TEST_F(E2e, AQuickStartQuizCountsDown)
 
     step("end the quiz");
     ASSERT_TRUE(endQuiz(toolbar));
-    ASSERT_TRUE(waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(activityId)->ended; }));
+    ASSERT_TRUE(
+        waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(activityId)->ended; }));
 
     ASSERT_TRUE(endCourse(toolbar, classbar::kExit, kEndClassTitle, kEndClassButton, {}));
     EXPECT_TRUE(waitForWindow(kCoursesTitle));

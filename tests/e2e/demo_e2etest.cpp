@@ -100,7 +100,8 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     ASSERT_TRUE(clickIn(toolbar, kAttendeesButton));
     ASSERT_TRUE(waitForRow(toolbar, false));
     ASSERT_TRUE(clickIn(toolbar, kRosterButton));
-    const bool listed = waitFor("the students' names on the roster", [&] { return demoStudentsListed(display, toolbar, seen); });
+    const bool listed =
+        waitFor("the students' names on the roster", [&] { return demoStudentsListed(display, toolbar, seen); });
     screenshot("02-roster");
     EXPECT_TRUE(listed) << "read: " << seen;
     ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
@@ -151,9 +152,10 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     screenshot("05-quizzes");
     ASSERT_TRUE(selection);
     const QStringList quizzes = demoQuizNames();
-    EXPECT_TRUE(waitFor("both quizzes' names on screen", [&] {
-        return namesInWindow(*selection, quizselection::kQuizNames, quizzes, quizNameFont(), 10, 17);
-    })) << "read: " << seen;
+    EXPECT_TRUE(
+        waitFor("both quizzes' names on screen",
+                [&] { return namesInWindow(*selection, quizselection::kQuizNames, quizzes, quizNameFont(), 10, 17); }))
+        << "read: " << seen;
     ASSERT_TRUE(clickInWindow(display, *selection, quizselection::kCancel));
     ASSERT_TRUE(waitForNoWindow(kSelectQuizTitle));
 
@@ -164,9 +166,8 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     ASSERT_TRUE(stopPoll(toolbar, shortAnswer));
     ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
     screenshot("06-short-answer-results");
-    EXPECT_TRUE(clickUntil(toolbar, kWordCloudButton, "the word cloud", [&] {
-        return !services->wordCloud.received().empty();
-    }));
+    EXPECT_TRUE(clickUntil(toolbar, kWordCloudButton, "the word cloud",
+                           [&] { return !services->wordCloud.received().empty(); }));
     EXPECT_TRUE(waitFor("the drawn cloud on screen", [&] {
         const auto frame = display.geometry(toolbar);
         return frame && wordCloudInk(display.screenshot(), kResultsChart.translated(frame->topLeft())) > 400;
@@ -193,17 +194,20 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     ASSERT_TRUE(join);
     const QString joinCode = QStringLiteral("EVENT7"); // the demo event's
     E2eTextMatch code;
-    EXPECT_TRUE(waitFor("the join code on its page", [&] {
-        const auto frame = display.geometry(*join);
-        if (!frame)
-            return false;
-        for (const QRect &row : textRows(display.screenshot(), kJoinCode.translated(frame->topLeft()))) {
-            code = e2eBestTextMatch(display.screenshot().copy(row), {joinCode}, pageFont(true), 40, 70);
-            if (code.mismatch < 0.4)
-                return true;
-        }
-        return false;
-    })) << "mismatch " << code.mismatch;
+    EXPECT_TRUE(
+        waitFor("the join code on its page",
+                [&] {
+                    const auto frame = display.geometry(*join);
+                    if (!frame)
+                        return false;
+                    for (const QRect &row : textRows(display.screenshot(), kJoinCode.translated(frame->topLeft()))) {
+                        code = e2eBestTextMatch(display.screenshot().copy(row), {joinCode}, pageFont(true), 40, 70);
+                        if (code.mismatch < 0.4)
+                            return true;
+                    }
+                    return false;
+                }))
+        << "mismatch " << code.mismatch;
     screenshot("10-join-code");
     ASSERT_TRUE(e2eCloseThroughWindowManager(display.name(), *join));
     ASSERT_TRUE(waitForNoWindow(kJoinTitle));

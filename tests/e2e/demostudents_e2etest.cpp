@@ -42,7 +42,8 @@ TEST_F(E2e, DemoStudentsSubmitTheQuizTheyAnswered)
     students.reset();
     step("end the quiz and the class");
     ASSERT_TRUE(endQuiz(toolbar));
-    ASSERT_TRUE(waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(activityId)->ended; }));
+    ASSERT_TRUE(
+        waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(activityId)->ended; }));
     EXPECT_TRUE(endClass(toolbar));
 }
 

@@ -54,7 +54,8 @@ TEST_F(E2e, TheToolbarTakesTheKeyboardOnlyForItsTextFields)
     ASSERT_FALSE(activityId.empty());
     const std::string questionId = services->activities.questionIds(activityId).front();
     ASSERT_TRUE(clickIn(toolbar, kQuizResults));
-    ASSERT_TRUE(waitFor("the quiz results below the toolbar", [&] { return display.geometry(toolbar)->height() > 300; }));
+    ASSERT_TRUE(
+        waitFor("the quiz results below the toolbar", [&] { return display.geometry(toolbar)->height() > 300; }));
     ASSERT_TRUE(clickIn(toolbar, kViewAnswersAndResults));
     screenshot("02-results");
 
@@ -85,9 +86,10 @@ TEST_F(E2e, TheToolbarTakesTheKeyboardOnlyForItsTextFields)
     ASSERT_TRUE(display.type(QString::fromLatin1(kFeedback)));
     screenshot("05-typed");
     ASSERT_TRUE(clickIn(toolbar, kSaveFeedback));
-    EXPECT_TRUE(waitFor("the feedback in the cloud", [&] {
-        return services->questionEdits.feedbackOf(questionId) == std::optional<std::string>(kFeedback);
-    })) << "the cloud holds " << services->questionEdits.feedbackOf(questionId).value_or("nothing");
+    EXPECT_TRUE(waitFor(
+        "the feedback in the cloud",
+        [&] { return services->questionEdits.feedbackOf(questionId) == std::optional<std::string>(kFeedback); }))
+        << "the cloud holds " << services->questionEdits.feedbackOf(questionId).value_or("nothing");
     EXPECT_FALSE(slides.wasPressed(kLetterE)) << "the typing reached the slides too";
     slides.forgetKeys();
     screenshot("06-saved");

@@ -81,7 +81,9 @@ bool settingsMenuShown(const E2eDisplay &display, const QString &toolbar)
 
 TEST_F(E2e, TheQuestionMenuClosesOnEscapeAndOnAClickBesideItThatGradesNothing)
 {
-    const auto gradesSent = [&] { return requestsTo("PATCH", testcloud::TestCloudResults::UPDATE_RESULT_PATCH).size(); };
+    const auto gradesSent = [&] {
+        return requestsTo("PATCH", testcloud::TestCloudResults::UPDATE_RESULT_PATCH).size();
+    };
     const auto openQuestionMenu = [&](const QString &toolbar) -> std::optional<QString> {
         if (!clickIn(toolbar, kQuestionMenuButton))
             return std::nullopt;
@@ -173,8 +175,8 @@ TEST_F(E2e, ThePollSettingsButtonOpensItsMenuOrIsDrawnDisabledInEveryPoll)
             EXPECT_FALSE(opened) << "the button is drawn disabled, and its click opened the menu";
         if (opened) {
             display.keys({QStringLiteral("Escape")});
-            EXPECT_TRUE(waitFor("the settings menu closed by Escape",
-                                [&] { return !settingsMenuShown(display, toolbar); }));
+            EXPECT_TRUE(
+                waitFor("the settings menu closed by Escape", [&] { return !settingsMenuShown(display, toolbar); }));
         }
     };
 

@@ -116,18 +116,18 @@ TEST_F(E2e, AQuiz)
     step("the quiz results open covered and show the first question's answers");
     const int closedWidth = display.geometry(toolbar)->width();
     ASSERT_TRUE(clickIn(toolbar, kQuizResults));
-    ASSERT_TRUE(waitFor("the quiz results below the toolbar",
-                        [&] { return display.geometry(toolbar)->height() > 300; }));
+    ASSERT_TRUE(
+        waitFor("the quiz results below the toolbar", [&] { return display.geometry(toolbar)->height() > 300; }));
     screenshot("05-results-covered");
-    ASSERT_TRUE(clickUntil(toolbar, kViewAnswersAndResults, "the first question's chart", [&] {
-        return barsMatch(chartBars(display.screenshot(), toolbar), kTallies[0]);
-    }));
+    ASSERT_TRUE(clickUntil(toolbar, kViewAnswersAndResults, "the first question's chart",
+                           [&] { return barsMatch(chartBars(display.screenshot(), toolbar), kTallies[0]); }));
     EXPECT_GT(display.geometry(toolbar)->width(), closedWidth) << "the toolbar widens to its results";
     screenshot("06-results-question-1");
 
     step("end the quiz");
     ASSERT_TRUE(endQuiz(toolbar, "07-end-quiz"));
-    ASSERT_TRUE(waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(activityId)->ended; }));
+    ASSERT_TRUE(
+        waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(activityId)->ended; }));
     EXPECT_TRUE(waitForNoWindow(quizrow::kEndQuizTitle));
     EXPECT_EQ(services->activities.quizSubmissions(activityId).size(), kPhoneAnswers.size());
     // The questions close with the quiz; the chart then takes grades.

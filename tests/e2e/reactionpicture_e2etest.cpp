@@ -66,9 +66,9 @@ TEST_F(E2e, AReactionThatComesBeforeItsPictureShowsThePictureOnceItHasCome)
     }));
     screenshot("02-bubble-before-its-picture");
     const auto pictures = requestsTo("GET", TestCloudReactions::EMOJI_IMAGE_GET);
-    ASSERT_LT(std::count_if(pictures.begin(), pictures.end(),
-                            [](const TestCloudRequest &r) { return r.replyStatus == 200; }),
-              long(TestCloudReactions::servedEmojis().size()))
+    ASSERT_LT(
+        std::count_if(pictures.begin(), pictures.end(), [](const TestCloudRequest &r) { return r.replyStatus == 200; }),
+        long(TestCloudReactions::servedEmojis().size()))
         << "every picture had come before the bubble showed";
     EXPECT_LT(picture, kPicturePixels) << "the picture was drawn before it had come";
 
@@ -76,9 +76,8 @@ TEST_F(E2e, AReactionThatComesBeforeItsPictureShowsThePictureOnceItHasCome)
     ASSERT_TRUE(waitFor("every picture fetched", [&] {
         return answered("GET", TestCloudReactions::EMOJI_IMAGE_GET) == TestCloudReactions::servedEmojis().size();
     }));
-    EXPECT_TRUE(waitFor("the reaction's picture in its bubble", [&] {
-        return pixelsOf(display.screenshot(), kReactionsCorner, emoji.rgb) > kPicturePixels;
-    }));
+    EXPECT_TRUE(waitFor("the reaction's picture in its bubble",
+                        [&] { return pixelsOf(display.screenshot(), kReactionsCorner, emoji.rgb) > kPicturePixels; }));
     screenshot("03-bubble-with-its-picture");
 }
 

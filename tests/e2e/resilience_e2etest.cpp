@@ -41,9 +41,8 @@ TEST_F(E2e, CloudOutage)
     EXPECT_TRUE(waitForLog(QStringLiteral("showing \"Socket disconnected\"")))
         << "the toolbar did not show the connection's loss";
     screenshot("02-outage");
-    EXPECT_TRUE(waitFor("the outage's end, the application trying meanwhile", [&] {
-        return outage.elapsed() >= kOutageMs && cloud.refusedConnections() > refusedBefore;
-    }));
+    EXPECT_TRUE(waitFor("the outage's end, the application trying meanwhile",
+                        [&] { return outage.elapsed() >= kOutageMs && cloud.refusedConnections() > refusedBefore; }));
     EXPECT_TRUE(services->pusher.subscribedChannels().empty());
     cloud.setAway(false);
 

@@ -42,7 +42,8 @@ TEST_F(E2e, TheOpenResultsFollowEachNewPollInTheClassAndInTheEvent)
             const std::string questionId = waitForQuestionAfter(before);
             ASSERT_FALSE(questionId.empty());
             const auto &[choice, count] = *later[i].begin();
-            ASSERT_TRUE(answerPoll(questionId, std::vector<std::string>(std::size_t(count), std::string(1, choice)), {}));
+            ASSERT_TRUE(
+                answerPoll(questionId, std::vector<std::string>(std::size_t(count), std::string(1, choice)), {}));
             EXPECT_TRUE(waitForBars(toolbar, later[i], "question " + number + "'s bars"));
             screenshot(where + "-" + number);
             ASSERT_TRUE(stopPoll(toolbar, questionId));

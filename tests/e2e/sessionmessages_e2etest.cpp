@@ -27,9 +27,7 @@ TEST_F(E2e, SessionMessagesFromTheWebApp)
 {
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
-    const auto fromWebApp = [&](const std::string &frame) {
-        return services->sessionSocket.pushBinary(frame) == 1;
-    };
+    const auto fromWebApp = [&](const std::string &frame) { return services->sessionSocket.pushBinary(frame) == 1; };
 
     step("the web app starts a multiple-choice poll");
     const std::size_t questionsBefore = services->activities.questionIds().size();

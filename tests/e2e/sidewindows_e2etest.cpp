@@ -111,11 +111,9 @@ TEST_F(E2e, AnEventPickedRightAfterAClass)
 
     step("the event starts and its toolbar is on top");
     ASSERT_TRUE(waitForLog(QStringLiteral("Starting course ") + QLatin1String(TestCloudWebApp::DEMO_EVENT_ID)));
-    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST,
-                               [&](const TestCloudRequest &r) {
-                                   return r.params.count("courseid")
-                                          && r.params.at("courseid") == TestCloudWebApp::DEMO_EVENT_ID;
-                               }));
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudMeeting::START_MEETING_POST, [&](const TestCloudRequest &r) {
+        return r.params.count("courseid") && r.params.at("courseid") == TestCloudWebApp::DEMO_EVENT_ID;
+    }));
     EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), startsBefore + 1);
     // The pick changes the page's address twice (the class's course goes,
     // the event comes); a load of the page in between loses the click
@@ -137,26 +135,31 @@ TEST_F(E2e, TheTimerFromTheToolsMenu)
     screenshot("03-timer-set-up");
     // The cloud hears that the desktop timer was shown, for the class it runs in.
     const std::string meetingId = services->meetings.meetings().back().meetingId;
-    EXPECT_TRUE(waitForRequest("POST", testcloud::TestCloudAnalytics::MEETING_EVENTS_POST,
-                               [&](const TestCloudRequest &r) {
-                                   const QJsonObject event = QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
-                                   return event.value(QStringLiteral("eventType")).toString() == QStringLiteral("DESKTOP_TIMER_SHOWN")
-                                          && event.value(QStringLiteral("meetingId")).toString().toStdString() == meetingId;
-                               }));
+    EXPECT_TRUE(
+        waitForRequest("POST", testcloud::TestCloudAnalytics::MEETING_EVENTS_POST, [&](const TestCloudRequest &r) {
+            const QJsonObject event = QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object();
+            return event.value(QStringLiteral("eventType")).toString() == QStringLiteral("DESKTOP_TIMER_SHOWN")
+                   && event.value(QStringLiteral("meetingId")).toString().toStdString() == meetingId;
+        }));
 
     step("start the two minutes it offers");
     ASSERT_TRUE(clickIn(*timer, kTimerStart));
     E2eTextMatch first;
-    ASSERT_TRUE(waitFor("the countdown on screen", [&] {
-        first = timerDigits(display, *timer);
-        return first.mismatch < 0.5 && secondsOf(first.text) > 0 && secondsOf(first.text) < 120;
-    })) << "the digits read " << first.text.toStdString() << " (mismatch " << first.mismatch << ")";
+    ASSERT_TRUE(waitFor("the countdown on screen",
+                        [&] {
+                            first = timerDigits(display, *timer);
+                            return first.mismatch < 0.5 && secondsOf(first.text) > 0 && secondsOf(first.text) < 120;
+                        }))
+        << "the digits read " << first.text.toStdString() << " (mismatch " << first.mismatch << ")";
     screenshot("04-counting");
     E2eTextMatch later;
-    ASSERT_TRUE(waitFor("the count going down", [&] {
-        later = timerDigits(display, *timer);
-        return later.mismatch < 0.5 && secondsOf(later.text) > 0 && secondsOf(later.text) < secondsOf(first.text) - 1;
-    })) << "first " << first.text.toStdString() << ", then " << later.text.toStdString();
+    ASSERT_TRUE(waitFor("the count going down",
+                        [&] {
+                            later = timerDigits(display, *timer);
+                            return later.mismatch < 0.5 && secondsOf(later.text) > 0
+                                   && secondsOf(later.text) < secondsOf(first.text) - 1;
+                        }))
+        << "first " << first.text.toStdString() << ", then " << later.text.toStdString();
     screenshot("05-counted-down");
 
     EXPECT_EQ(timerButtonLabel(display, *timer).toStdString(), "End");
@@ -180,9 +183,8 @@ TEST_F(E2e, AReactionFromTheClassShowsItsPicture)
     ASSERT_TRUE(pickToolsRow(display, toolbar, kReactionsRow, WAIT_MS)) << "no tools menu";
     ASSERT_TRUE(waitFor("reactions on in the cloud", [&] { return services->reactions.isActive(meetingId); }));
     const std::size_t pictures = TestCloudReactions::servedEmojis().size();
-    ASSERT_TRUE(waitFor("every emoji's picture fetched", [&] {
-        return answered("GET", TestCloudReactions::EMOJI_IMAGE_GET) == pictures;
-    }));
+    ASSERT_TRUE(waitFor("every emoji's picture fetched",
+                        [&] { return answered("GET", TestCloudReactions::EMOJI_IMAGE_GET) == pictures; }));
     const std::string channel = "private-reactions-" + meetingId;
     ASSERT_TRUE(services->pusher.waitForSubscription(channel, std::chrono::milliseconds(WAIT_MS)));
 
@@ -197,9 +199,8 @@ TEST_F(E2e, AReactionFromTheClassShowsItsPicture)
     step("its picture shows in the reactions window");
     // The reactions window sits in the screen's lower right corner.
     const QRect corner(E2eDisplay::WIDTH - 300, E2eDisplay::HEIGHT - 400, 300, 400);
-    ASSERT_TRUE(waitFor("the reaction's picture on screen", [&] {
-        return pixelsOf(display.screenshot(), corner, sent.rgb) > 100;
-    }));
+    ASSERT_TRUE(waitFor("the reaction's picture on screen",
+                        [&] { return pixelsOf(display.screenshot(), corner, sent.rgb) > 100; }));
     const QImage shown = screenshot("03-reaction");
     for (const auto &other : TestCloudReactions::servedEmojis()) {
         if (other.code == sent.code)
@@ -211,9 +212,9 @@ TEST_F(E2e, AReactionFromTheClassShowsItsPicture)
 TEST_F(E2e, TheStudentListFromTheToolbarNamesTheStudentsWhoJoined)
 {
     // A course that takes no attendance lists who joined instead of a roster.
-    QJsonObject course = QJsonDocument::fromJson(
-                             QByteArray::fromStdString(testcloud::TestCloudCourse::demoCourseInformation()))
-                             .object();
+    QJsonObject course =
+        QJsonDocument::fromJson(QByteArray::fromStdString(testcloud::TestCloudCourse::demoCourseInformation()))
+            .object();
     QJsonObject attendance = course.value(QStringLiteral("attendanceSettings")).toObject();
     attendance.insert(QStringLiteral("enableAttendance"), false);
     course.insert(QStringLiteral("attendanceSettings"), attendance);
@@ -226,8 +227,9 @@ TEST_F(E2e, TheStudentListFromTheToolbarNamesTheStudentsWhoJoined)
     ASSERT_TRUE(waitFor("the session socket", [&] { return services->sessionSocket.connectedClients() > 0; }));
     QJsonArray joined;
     for (const auto &student : TestCloudAttendance::demoStudents())
-        joined.append(QJsonObject{{QStringLiteral("userId"), QString::fromStdString(student.userId)},
-                                  {QStringLiteral("name"), QString::fromStdString(student.firstName + " " + student.lastName)}});
+        joined.append(
+            QJsonObject{{QStringLiteral("userId"), QString::fromStdString(student.userId)},
+                        {QStringLiteral("name"), QString::fromStdString(student.firstName + " " + student.lastName)}});
     ASSERT_EQ(services->sessionSocket.pushBinary(testcloud::TestCloudSessionSocket::message(
                   {"sessionJoin"}, QJsonDocument(joined).toJson(QJsonDocument::Compact).toStdString())),
               1u);
@@ -245,7 +247,8 @@ TEST_F(E2e, TheStudentListFromTheToolbarNamesTheStudentsWhoJoined)
 
     step("it names every student who joined");
     std::string seen;
-    const bool listed = waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
+    const bool listed =
+        waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
     screenshot("03-student-list");
     EXPECT_TRUE(listed) << "read: " << seen;
 }
@@ -283,7 +286,8 @@ TEST_F(E2e, TheRosterFromTheToolbarNamesTheCoursesStudents)
 
     step("it names every student of the course");
     std::string seen;
-    const bool listed = waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
+    const bool listed =
+        waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
     screenshot("03-roster");
     EXPECT_TRUE(listed) << "read: " << seen;
 }

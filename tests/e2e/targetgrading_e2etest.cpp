@@ -28,10 +28,10 @@ namespace {
 
 // From the event toolbar's top-left corner.
 namespace targetrow {
-const QPoint kTypeCombo(212, 30);   // the polling row's question-type combo
-const QPoint kTargetItem(175, 125); // "Target", fourth in its list
-const QPoint kTargetView(290, 274); // the results window's target view
-const QPoint kTypeList(140, 125);   // inside the open list, beside the item's text
+const QPoint kTypeCombo(212, 30);     // the polling row's question-type combo
+const QPoint kTargetItem(175, 125);   // "Target", fourth in its list
+const QPoint kTargetView(290, 274);   // the results window's target view
+const QPoint kTypeList(140, 125);     // inside the open list, beside the item's text
 const QRect kImage(0, 150, 487, 260); // where the view and the grader show the image
 const QRect kSave(444, 17, 30, 28);   // the target row's Save, right of its text
 } // namespace targetrow
@@ -130,8 +130,8 @@ QRectF regionRect(const QJsonObject &region)
             return {};
         p.emplace_back(c.value(QStringLiteral("x")).toDouble(), c.value(QStringLiteral("y")).toDouble());
     }
-    const bool rectangle = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y()
-                           && p[3].x() == p[0].x() && p[0].x() < p[2].x() && p[0].y() < p[2].y();
+    const bool rectangle = p[0].y() == p[1].y() && p[1].x() == p[2].x() && p[2].y() == p[3].y() && p[3].x() == p[0].x()
+                           && p[0].x() < p[2].x() && p[0].y() < p[2].y();
     return rectangle ? QRectF(p[0], p[2]) : QRectF();
 }
 
@@ -243,13 +243,15 @@ TEST_F(E2e, ATargetQuestionGradedInTheEventToolbarAndSaved)
     EXPECT_TRUE(waitFor("the target row gone", [&] { return !saveShown(50); }));
     // The two clicks on the region are shown correct, the other incorrect.
     std::vector<QPoint> correct, incorrect;
-    EXPECT_TRUE(waitFor("the clicks shown graded", [&] {
-        const QImage screen = display.screenshot();
-        correct = markerCentres(screen, imageOnScreen(), isCorrectMarker);
-        incorrect = markerCentres(screen, imageOnScreen(), isIncorrectMarker);
-        return correct.size() == 2 && incorrect.size() == 1
-               && markerCentres(screen, imageOnScreen(), isUngradedMarker).empty();
-    })) << correct.size() << " correct, " << incorrect.size() << " incorrect";
+    EXPECT_TRUE(waitFor("the clicks shown graded",
+                        [&] {
+                            const QImage screen = display.screenshot();
+                            correct = markerCentres(screen, imageOnScreen(), isCorrectMarker);
+                            incorrect = markerCentres(screen, imageOnScreen(), isIncorrectMarker);
+                            return correct.size() == 2 && incorrect.size() == 1
+                                   && markerCentres(screen, imageOnScreen(), isUngradedMarker).empty();
+                        }))
+        << correct.size() << " correct, " << incorrect.size() << " incorrect";
     if (correct.size() == 2 && incorrect.size() == 1) {
         EXPECT_LT(correct.back().x(), incorrect.front().x()) << "the far click is the one shown incorrect";
     }
@@ -269,7 +271,8 @@ TEST_F(E2e, ATargetQuestionGradedInTheEventToolbarAndSaved)
     const QRectF region = regionRect(body.value(QStringLiteral("region")).toObject());
     ASSERT_FALSE(region.isNull()) << created.body;
     for (const auto &click : kClicksOnTheRegion)
-        EXPECT_TRUE(region.contains(click.first, click.second)) << click.first << "," << click.second << " " << created.body;
+        EXPECT_TRUE(region.contains(click.first, click.second))
+            << click.first << "," << click.second << " " << created.body;
     EXPECT_FALSE(region.contains(kClickElsewhere.first, kClickElsewhere.second)) << created.body;
     const auto results = services->results.resultIds();
     ASSERT_FALSE(results.empty());

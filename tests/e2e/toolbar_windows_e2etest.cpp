@@ -41,8 +41,7 @@ TEST_F(E2e, TheGroupsAndQuizWindowsTakeTheirOwnClicksAndKeysAndGiveTheToolbarBac
 
     std::string seen;
     const auto windowShows = [&](const QString &window, const QRect &region, const QStringList &wanted,
-                                 const QStringList &candidates, const QFont &font, int minPixelSize,
-                                 int maxPixelSize) {
+                                 const QStringList &candidates, const QFont &font, int minPixelSize, int maxPixelSize) {
         return windowShowsTexts(display, window, region, wanted, candidates, font, minPixelSize, maxPixelSize, seen);
     };
     // The window closed from inside, and the toolbar shown again.
@@ -82,8 +81,7 @@ TEST_F(E2e, TheGroupsAndQuizWindowsTakeTheirOwnClicksAndKeysAndGiveTheToolbarBac
         ASSERT_TRUE(clickInWindow(display, *groups, groupspage::kAddGroup));
         const bool added = waitFor("the new group on the page", [&] {
             return windowShows(*groups, groupspage::kAddedGroupName, {kNewGroup},
-                               members + QStringList{QStringLiteral("Group 1"), kNewGroup},
-                               pageFont(true), 13, 22);
+                               members + QStringList{QStringLiteral("Group 1"), kNewGroup}, pageFont(true), 13, 22);
         });
         screenshot(where + "-groups-added");
         EXPECT_TRUE(added) << "read: " << seen;
@@ -112,19 +110,22 @@ TEST_F(E2e, TheGroupsAndQuizWindowsTakeTheirOwnClicksAndKeysAndGiveTheToolbarBac
         ASSERT_TRUE(clickIn(toolbar, quizrow::kQuizzing));
         const auto selection = waitForWindow(kSelectQuizTitle);
         ASSERT_TRUE(selection);
-        ASSERT_TRUE(waitFor("the quizzes listed", [&] {
-            return windowShows(*selection, quizselection::kQuizNames, quizzes, quizzes, quizNameFont(), 10, 17);
-        })) << "read: " << seen;
+        ASSERT_TRUE(waitFor("the quizzes listed",
+                            [&] {
+                                return windowShows(*selection, quizselection::kQuizNames, quizzes, quizzes,
+                                                   quizNameFont(), 10, 17);
+                            }))
+            << "read: " << seen;
         const auto choiceInk = [&] {
             const auto area = display.clientGeometry(*selection);
             return area ? pixelsOf(display.screenshot(), quizselection::kFirstQuizChoice.translated(area->topLeft()),
-                                    quizselection::kChosenBlue)
-                         : 0;
+                                   quizselection::kChosenBlue)
+                        : 0;
         };
         EXPECT_LT(choiceInk(), quizselection::kChosenInk) << "the first quiz is chosen before its click";
         ASSERT_TRUE(clickInWindow(display, *selection, quizselection::kFirstQuizChoice.center()));
-        const bool chosen = waitFor("the first quiz's choice drawn chosen",
-                                    [&] { return choiceInk() >= quizselection::kChosenInk; });
+        const bool chosen =
+            waitFor("the first quiz's choice drawn chosen", [&] { return choiceInk() >= quizselection::kChosenInk; });
         screenshot(where + "-quiz-chosen");
         EXPECT_TRUE(chosen) << "ink " << choiceInk();
         ASSERT_TRUE(clickInWindow(display, *selection, quizselection::kCancel));

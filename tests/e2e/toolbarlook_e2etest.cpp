@@ -70,7 +70,8 @@ TEST_F(E2e, TheToolbarDrawsOnlyItsShapeAfterEveryRowChange)
         }
         // The strip's own right end: the last columns of the window hold its
         // border or the desktop, never an earlier row.
-        const QRgb strip = e2eCommonColour(screen, QRect(o + QPoint(60, kBandTop), QSize(frame->width() - 60, kBandHeight)));
+        const QRgb strip =
+            e2eCommonColour(screen, QRect(o + QPoint(60, kBandTop), QSize(frame->width() - 60, kBandHeight)));
         const QVector<E2eInkRun> runs =
             e2eInkRuns(screen, QRect(o + QPoint(0, kBandTop), QSize(frame->width(), kBandHeight)), strip, 0);
         ASSERT_GE(runs.size(), 2) << shot << ": " << e2eDescribe(runs).toStdString();

@@ -95,8 +95,7 @@ TEST_F(E2e, EveryMainRowButtonOfEitherToolbarLiesInsideItsWindow)
         const QVector<E2eInkRun> icons = e2eInkRuns(screen, band, e2eCommonColour(screen, band), kIconGap);
         ASSERT_GE(icons.size(), 3) << "the row shows " << e2eDescribe(icons).toStdString();
         EXPECT_LE(icons.last().right, frame->right() - kEdgeMargin)
-            << "the last icon runs to the window's edge " << frame->right() << ": "
-            << e2eDescribe(icons).toStdString();
+            << "the last icon runs to the window's edge " << frame->right() << ": " << e2eDescribe(icons).toStdString();
     };
     // The polling row and back: the main row shows again, and no window
     // opens beside it.

@@ -122,10 +122,7 @@ protected:
         ReadFeatureFlags::applyDeploymentSettings();
     }
 
-    QString serviceUrl() const
-    {
-        return QString::fromStdString(m_cloud.baseUrl() + TestCloudFlags::SERVICE_PATH);
-    }
+    QString serviceUrl() const { return QString::fromStdString(m_cloud.baseUrl() + TestCloudFlags::SERVICE_PATH); }
 
     std::vector<testcloud::TestCloudRequest> flagRequests() const
     {
@@ -198,7 +195,8 @@ TEST_F(FeatureFlagsTest, AnswersFollowTheFlagRule)
 {
     using Slot = void (ReadFeatureFlags::*)(const QString &, const QString &);
     using Flag = bool ReadFeatureFlags::*;
-    const struct {
+    const struct
+    {
         Slot slot;
         Flag flag;
         const char *key;
@@ -212,17 +210,17 @@ TEST_F(FeatureFlagsTest, AnswersFollowTheFlagRule)
         {&ReadFeatureFlags::callbackReadFeatureFlagRosterAccessDoneForStartCourse,
          &ReadFeatureFlags::m_rosterAccessFeatureFlag, "v1RosterAccess"},
         {&ReadFeatureFlags::callbackReadFeatureFlagBLEDone, &ReadFeatureFlags::m_bleFeatureFlag, "v1BLE"},
-        {&ReadFeatureFlags::callbackReadFeatureFlagBLEDoneForStartCourse, &ReadFeatureFlags::m_bleFeatureFlag,
-         "v1BLE"},
+        {&ReadFeatureFlags::callbackReadFeatureFlagBLEDoneForStartCourse, &ReadFeatureFlags::m_bleFeatureFlag, "v1BLE"},
     };
-    const struct {
+    const struct
+    {
         bool before;
         bool sameKey; // false: the key in another letter case
         const char *value;
         bool after;
     } cases[] = {
-        {false, true, "true", true},  {true, true, "false", false}, {true, true, "True", false},
-        {true, true, "TRUE", false},  {true, true, "1", false},     {true, true, "", false},
+        {false, true, "true", true},   {true, true, "false", false}, {true, true, "True", false},
+        {true, true, "TRUE", false},   {true, true, "1", false},     {true, true, "", false},
         {false, false, "true", false}, {true, false, "false", true},
     };
 
@@ -394,11 +392,12 @@ TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
     m_reader->triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse(&m_main);
     ASSERT_TRUE(waitFor([&] { return m_main.count(QStringLiteral("startCourse")) == 1; }));
 
-    EXPECT_EQ(answersIn(log), (QStringList{
-                                 QStringLiteral("callbackReadFeatureFlagLateAttendanceDoneForStartCourse(v1LateAttendance, true)"),
-                                 QStringLiteral("callbackReadFeatureFlagRosterAccessDoneForStartCourse(v1RosterAccess, true)"),
-                                 QStringLiteral("callbackReadFeatureFlagBLEDoneForStartCourse(v1BLE, true)"),
-                             }));
+    EXPECT_EQ(answersIn(log),
+              (QStringList{
+                  QStringLiteral("callbackReadFeatureFlagLateAttendanceDoneForStartCourse(v1LateAttendance, true)"),
+                  QStringLiteral("callbackReadFeatureFlagRosterAccessDoneForStartCourse(v1RosterAccess, true)"),
+                  QStringLiteral("callbackReadFeatureFlagBLEDoneForStartCourse(v1BLE, true)"),
+              }));
     EXPECT_EQ(m_main.calls, (QStringList{QStringLiteral("preUpdateInitContinue late=0 roster=0 ble=0"),
                                          QStringLiteral("startCourse(1) late=1 roster=1 ble=1")}));
     // The attribute values reached the service unchanged, under the
@@ -428,7 +427,8 @@ TEST_F(FeatureFlagsTest, WithoutTheServiceTheTimeOutsContinueWithTheDefaults)
     const QString unknownKey = QStringLiteral("0a1b2c3d-0000-4000-8000-0000000000ff");
 
     enum class Service { None, Refused, Cloud };
-    const struct {
+    const struct
+    {
         const char *name;
         Service service;
         QString key;
@@ -452,8 +452,9 @@ TEST_F(FeatureFlagsTest, WithoutTheServiceTheTimeOutsContinueWithTheDefaults)
         constexpr int kTimeout = 1000;
         makeReader(kTimeout);
         m_main.rolloutKey = c.key;
-        useFlagService(c.service == Service::None ? QString()
-                                                  : c.service == Service::Refused ? refusedUrl : serviceUrl());
+        useFlagService(c.service == Service::None      ? QString()
+                       : c.service == Service::Refused ? refusedUrl
+                                                       : serviceUrl());
         QSignalSpy done(m_reader.get(), &ReadFeatureFlags::on_initRolloutDone);
         QSignalSpy loaded(m_reader.get(), &ReadFeatureFlags::loadDone);
         m_reader->init(&m_main);
@@ -513,9 +514,8 @@ TEST_F(FeatureFlagsTest, OverridePanelOpensOnEveryShowAndOverridesWin)
     makeReader();
     ASSERT_NO_FATAL_FAILURE(startWithService());
     QWebEnginePage *page = m_reader->webPage();
-    const QString listed = QStringLiteral(
-        "Array.from(document.querySelectorAll('#flagsdk-overrides tr[data-flag]'))"
-        ".map(function (r) { return r.getAttribute('data-flag'); }).join(',')");
+    const QString listed = QStringLiteral("Array.from(document.querySelectorAll('#flagsdk-overrides tr[data-flag]'))"
+                                          ".map(function (r) { return r.getAttribute('data-flag'); }).join(',')");
     const QString expected = QStringLiteral(
         "quorix_duruv_desktop.v1LateAttendance,quorix_duruv_desktop.v1RosterAccess,quorix_duruv_desktop.v1BLE");
 

@@ -40,8 +40,7 @@ TEST_F(ActionListTest, EveryIndexHasOneActionWithItsSetUp)
     std::set<QAction *> distinct(table.actionList.cbegin(), table.actionList.cend());
     EXPECT_EQ(distinct.size(), 42u);
 
-    EXPECT_EQ(indexesWhere(table, [](const QAction *a) { return !a->isEnabled(); }),
-              (std::set<int>{24, 25, 26, 38}));
+    EXPECT_EQ(indexesWhere(table, [](const QAction *a) { return !a->isEnabled(); }), (std::set<int>{24, 25, 26, 38}));
     EXPECT_EQ(indexesWhere(table, [](const QAction *a) { return a->isCheckable(); }), (std::set<int>{3}));
     EXPECT_EQ(indexesWhere(table, [](const QAction *a) { return a->autoRepeat(); }), (std::set<int>{13, 14, 24}));
     // Quit has the platform's standard shortcut, which a platform may lack.
@@ -94,9 +93,8 @@ TEST_F(ActionListTest, ToolbarSizeActionsAreOneExclusiveGroup)
     QActionGroup *group = table.actionGroups.value(ActionList::TOOLBAR_SIZE_GROUP);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
-    EXPECT_EQ(group->actions(),
-              (QList<QAction *>{table.actionList[ActionList::maximizeToolbar],
-                                table.actionList[ActionList::minimizeToolbar]}));
+    EXPECT_EQ(group->actions(), (QList<QAction *>{table.actionList[ActionList::maximizeToolbar],
+                                                  table.actionList[ActionList::minimizeToolbar]}));
     ASSERT_NE(table.demographicsGroup, nullptr);
     EXPECT_TRUE(table.demographicsGroup->actions().isEmpty());
 }

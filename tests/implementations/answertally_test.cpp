@@ -76,7 +76,7 @@ protected:
     void vote(const char *clickerId, const char *answer, int questionNumber = 0, int questionCount = 0)
     {
         auto element = std::make_unique<VoteElement>(boost::posix_time::ptime(), clickerId, answer, m_mode, 0, false,
-                                                      false, questionNumber ? 1 : -1, questionNumber);
+                                                     false, questionNumber ? 1 : -1, questionNumber);
         tally->addAnswer(element.get(), questionCount, 0);
         votes.push_back(std::move(element));
     }
@@ -108,8 +108,8 @@ TEST(ClickerAnswerRecord, KeypadTextConvertsToNumber)
         bool ok;
     };
     const Case cases[] = {
-        {"2^10", 1024, true}, {"2^^3", 8, true},  {"2^3^2", 8, true}, {"^3", 0, false},   {"2^", 0, false},
-        {"1.5E3", 1500, true}, {"-4", -4, true},  {"", 0, false},     {"-", 0, false},    {" 7 ", 7, true},
+        {"2^10", 1024, true},   {"2^^3", 8, true}, {"2^3^2", 8, true}, {"^3", 0, false}, {"2^", 0, false},
+        {"1.5E3", 1500, true},  {"-4", -4, true},  {"", 0, false},     {"-", 0, false},  {" 7 ", 7, true},
         {"1e2^2", 10000, true}, {"x^2", 0, false}, {"abc", 0, false},
     };
     for (const Case &c : cases) {
@@ -231,8 +231,7 @@ TEST_F(AnswerTallyTest, MultipleChoiceRemoteChangingItsVote)
     // Each vote makes a fresh record.
     EXPECT_EQ(tally->getPrevUsedAnswer("R1"), QString());
     EXPECT_EQ(tally->getUsedAnswer("nobody"), QString());
-    EXPECT_EQ(session->callbacks,
-              QStringList({"complete R1", "complete R1", "complete R1", "complete R2"}));
+    EXPECT_EQ(session->callbacks, QStringList({"complete R1", "complete R1", "complete R1", "complete R2"}));
 
     VoteMap records;
     tally->getVisualizedDataSource(records);

@@ -37,10 +37,7 @@ public:
     bool startVotes(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return false; }
     bool sendScreenshot(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return false; }
     bool stopVotes(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return false; }
-    bool startCaptureBaseCode(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override
-    {
-        return false;
-    }
+    bool startCaptureBaseCode(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return false; }
     bool stopCaptureBaseCode() override { return false; }
     void closeSession(ErrResp &) override {}
     void printToScreenDevice(const QString &, const int &) override {}

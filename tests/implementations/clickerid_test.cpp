@@ -17,8 +17,8 @@ struct ClickerIdTextCase
 TEST(ClickerIdText, NormalizeKeepsEightDigitsWithLeadingZeros)
 {
     const ClickerIdTextCase cases[] = {
-        {"#1B2C3D", "001B2C3D"},   {"123456789", "123456789"}, {"", "00000000"},
-        {"0A1B2C3D", "0A1B2C3D"},  {"#0A#1B", "00000A1B"},     {"ab", "000000ab"},
+        {"#1B2C3D", "001B2C3D"},  {"123456789", "123456789"}, {"", "00000000"},
+        {"0A1B2C3D", "0A1B2C3D"}, {"#0A#1B", "00000A1B"},     {"ab", "000000ab"},
     };
     for (const ClickerIdTextCase &c : cases)
         EXPECT_EQ(quorixRemoteIDValidator::normalizeClicker(QString::fromLatin1(c.input)), QLatin1String(c.expected))
@@ -46,24 +46,20 @@ struct ClickerCheckSumCase
 TEST(ClickerIdText, CheckSumIsTheXorOfTheThreeIdentifierBytes)
 {
     const ClickerCheckSumCase cases[] = {
-        {"0A0B0C0D", true, false},   // 0A ^ 0B ^ 0C = 0D
-        {"0A0B0C0E", false, false},  // wrong check byte
-        {"0A0B0C0d", true, false},   // either case
-        {"0a0b0c0d", true, false},
-        {"00000000", true, false},
-        {"FF00FF00", true, false},
-        {"FF00FF01", false, false},
-        {"#0A0B0C0D", true, false},  // non-digits are skipped
-        {"A0B0C0D", true, false},    // odd leading digit forms a byte of its own
-        {"0A0B0C", false, true},     // 3 bytes
-        {"0A0B0C0D0E", false, true}, // 5 bytes
+        {"0A0B0C0D", true, false},  // 0A ^ 0B ^ 0C = 0D
+        {"0A0B0C0E", false, false}, // wrong check byte
+        {"0A0B0C0d", true, false},  // either case
+        {"0a0b0c0d", true, false},   {"00000000", true, false},  {"FF00FF00", true, false},
+        {"FF00FF01", false, false},  {"#0A0B0C0D", true, false}, // non-digits are skipped
+        {"A0B0C0D", true, false},                                // odd leading digit forms a byte of its own
+        {"0A0B0C", false, true},                                 // 3 bytes
+        {"0A0B0C0D0E", false, true},                             // 5 bytes
         {"", false, true},
     };
     for (const ClickerCheckSumCase &c : cases) {
         LogCapture log;
         EXPECT_EQ(quorixRemoteIDValidator::checkSum(QString::fromLatin1(c.text)), c.valid) << c.text;
-        EXPECT_EQ(log.anyContains(QStringLiteral("data size is not correct and unexpected")), c.sizeMessage)
-            << c.text;
+        EXPECT_EQ(log.anyContains(QStringLiteral("data size is not correct and unexpected")), c.sizeMessage) << c.text;
     }
 }
 
@@ -78,10 +74,8 @@ TEST(QuorixIdValidatorState, CompleteIdentifierIsAcceptableOnlyWithItsCheckByte)
     // All pointers null, as the meta-type system creates one.
     QuorixIdValidator validator;
     const IdValidatorStateCase cases[] = {
-        {"", QValidator::Intermediate},
-        {"0A0B", QValidator::Intermediate},
-        {"0A0B0C0D", QValidator::Acceptable},
-        {"0a0b0c0d", QValidator::Acceptable},
+        {"", QValidator::Intermediate},         {"0A0B", QValidator::Intermediate},
+        {"0A0B0C0D", QValidator::Acceptable},   {"0a0b0c0d", QValidator::Acceptable},
         {"0A0B0C0E", QValidator::Intermediate}, // eight digits, wrong check byte
         {"0A0B0C0D0", QValidator::Invalid},     // ninth digit
         {"0A0G", QValidator::Invalid},          // letter outside A-F

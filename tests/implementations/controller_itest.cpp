@@ -45,8 +45,8 @@ std::string trimmedLine(const std::string &line)
 // -1 when none did.
 int firstMeaning(const std::vector<std::string> &meanings, const std::string &prefix)
 {
-    const auto it = std::find_if(meanings.begin(), meanings.end(),
-                                 [&](const std::string &m) { return m.rfind(prefix, 0) == 0; });
+    const auto it =
+        std::find_if(meanings.begin(), meanings.end(), [&](const std::string &m) { return m.rfind(prefix, 0) == 0; });
     return it == meanings.end() ? -1 : static_cast<int>(it - meanings.begin());
 }
 

@@ -52,10 +52,7 @@ public:
     bool startVotes(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
     bool sendScreenshot(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
     bool stopVotes(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
-    bool startCaptureBaseCode(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override
-    {
-        return true;
-    }
+    bool startCaptureBaseCode(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
     bool stopCaptureBaseCode() override { return true; }
     void closeSession(ErrResp &resp) override
     {
@@ -74,10 +71,10 @@ public:
         note(QStringLiteral("change %1%2 %3").arg(QChar(l1)).arg(QChar(l2)).arg(QString::fromStdString(text)));
         return true;
     }
-    void soundFrequencies(unsigned int time, unsigned char l1, unsigned char l2, bool firmwareEmpty,
-                          bool scan) override
+    void soundFrequencies(unsigned int time, unsigned char l1, unsigned char l2, bool firmwareEmpty, bool scan) override
     {
-        note(QStringLiteral("sound %1 %2%3 %4 %5").arg(time).arg(QChar(l1)).arg(QChar(l2)).arg(firmwareEmpty).arg(scan));
+        note(
+            QStringLiteral("sound %1 %2%3 %4 %5").arg(time).arg(QChar(l1)).arg(QChar(l2)).arg(firmwareEmpty).arg(scan));
     }
     void login() override { note("login"); }
     void logout() override { note("logout"); }
@@ -127,8 +124,8 @@ public:
     MOCK_METHOD(bool, isGatewayConnected, (), (override));
     MOCK_METHOD(bool, isUSBBaseUsedByAnotherApplication, (), (override));
     MOCK_METHOD(void, sessionStart,
-                (int, const char *, const char *, const char *, const char *, const char *, const char *,
-                 const char *, const char *, const char *, bool, bool),
+                (int, const char *, const char *, const char *, const char *, const char *, const char *, const char *,
+                 const char *, const char *, bool, bool),
                 (override));
     MOCK_METHOD(void, sessionStop, (), (override));
     MOCK_METHOD(void, setAccessToken, (const char *), (override));
@@ -136,8 +133,8 @@ public:
     MOCK_METHOD(void, replayHeldVotes, (const char *, const char *, const char *, const char *), (override));
     MOCK_METHOD(int, heldVoteCount, (), (override));
     MOCK_METHOD(void, pollStart,
-                (const char *, const char *, const char *, const char *, const char *, unsigned short,
-                 const char *, bool),
+                (const char *, const char *, const char *, const char *, const char *, unsigned short, const char *,
+                 bool),
                 (override));
     MOCK_METHOD(void, pollStop, (), (override));
     MOCK_METHOD(void, quizStart,
@@ -229,7 +226,8 @@ TEST_F(ControllerTest, ErrorAndClickerMessageCallbacksLogAtTheirLevels)
          "critical Physical remote gateway log=quorix_event_data_error_pkt_poll_result_duplicate"},
         {"QUORIX_EVENT_DATA_ERROR_PKT_POLL_RESULT_MALFORMED: AQI=",
          "critical Physical remote gateway log=QUORIX_EVENT_DATA_ERROR_PKT_POLL_RESULT_MALFORMED: AQI="},
-        {"API_sessionStart : Invalid Parameter", "critical Physical remote gateway log=API_sessionStart : Invalid Parameter"},
+        {"API_sessionStart : Invalid Parameter",
+         "critical Physical remote gateway log=API_sessionStart : Invalid Parameter"},
     };
     for (const Case &c : cases) {
         LogCapture log(LogCapture::Typed);
@@ -273,7 +271,8 @@ TEST_F(ControllerTest, FrequencyResultsFromAnotherThreadBecomeSignalsOnTheContro
         EXPECT_TRUE(signalLog.names.isEmpty()) << "handed over, not run on the caller's thread";
         ASSERT_TRUE(waitUntil([&]() { return signalLog.names.endsWith("remoteBaseFrequenciesFreeSignal"); }));
         QStringList expected = c.signalNames;
-        expected << "oneBaseFrequenciesFree" << "remoteBaseFrequenciesFreeSignal";
+        expected << "oneBaseFrequenciesFree"
+                 << "remoteBaseFrequenciesFreeSignal";
         EXPECT_EQ(signalLog.names, expected) << c.code;
     }
     for (QThread *thread : emittingThreads)
@@ -433,8 +432,8 @@ TEST_F(ControllerTest, ScanTimeAndFirmwareFlagFollowTheRealBases)
     controller.updateFrequencySettings('B', 'C');
     controller.scanFrequencies(false);
     controller.scanFrequencies('D', 'A', true);
-    EXPECT_EQ(baseLog, (QStringList{"0:sound 3 BC 0 0", "1:sound 3 BC 0 0", "2:sound 3 BC 0 0",
-                                    "0:sound 3 DA 0 1", "1:sound 3 DA 0 1", "2:sound 3 DA 0 1"}));
+    EXPECT_EQ(baseLog, (QStringList{"0:sound 3 BC 0 0", "1:sound 3 BC 0 0", "2:sound 3 BC 0 0", "0:sound 3 DA 0 1",
+                                    "1:sound 3 DA 0 1", "2:sound 3 DA 0 1"}));
 
     // A base that reports no firmware text raises the flag.
     RecordingBase blank(&baseLog, QuorixInterface::REAL_BASE_TYPE, "");
@@ -606,17 +605,22 @@ TEST_F(ControllerTest, GlobalKeyCombinationsReachTheirActionsAndSignals)
     using T = IGlobalKeyPressEventTracker;
     const Case cases[] = {
         {&T::handleKeyCombinationForYKey, {ActionList::startStopPolling}, {}, "Trigger action for start/stop"},
-        {&T::handleKeyCombinationForBKey, {ActionList::showHideChart}, {"on_toggledResultsChart"},
-         "key=66, keyName=B"},
+        {&T::handleKeyCombinationForBKey, {ActionList::showHideChart}, {"on_toggledResultsChart"}, "key=66, keyName=B"},
         {&T::handleKeyCombinationForCKey, {ActionList::next}, {}, "key=67, keyName=C"},
         {&T::handleKeyCombinationForDKey, {ActionList::prev}, {}, "key=68, keyName=D"},
         {&T::handleKeyCombinationForEKey, {ActionList::selectNextAnswer}, {}, "key=69, keyName=E"},
-        {&T::handleKeyCombinationForKKey, {}, {"on_selectedPreviousQuestionOnResultsChart"},
+        {&T::handleKeyCombinationForKKey,
+         {},
+         {"on_selectedPreviousQuestionOnResultsChart"},
          "selectPreviousQuestionOnResultsChart()"},
-        {&T::handleKeyCombinationForLKey, {}, {"on_selectedNextQuestionOnResultsChart"},
+        {&T::handleKeyCombinationForLKey,
+         {},
+         {"on_selectedNextQuestionOnResultsChart"},
          "selectNextQuestionOnResultsChart()"},
         {&T::handleKeyCombinationForNKey, {}, {"on_selectedNextQuestionType"}, "selectNextQuestionType()"},
-        {&T::handleKeyCombinationForOpenSquareBraceKey, {}, {"on_toggleToolbarExpandedState"},
+        {&T::handleKeyCombinationForOpenSquareBraceKey,
+         {},
+         {"on_toggleToolbarExpandedState"},
          "toggleToolbarExpandedState()"},
     };
     for (const Case &c : cases) {
@@ -698,8 +702,8 @@ TEST_F(ControllerTest, OlderRemoteSignalsTriggerTheirActionsWhenEnabled)
     emit mainWindow.scanNeededSignal();
     emit events.instructorRemoteCommandStartStopSelectSignal();
     emit events.instructorRemoteCommandShowResultsSignal();
-    EXPECT_EQ(triggered, (QList<int>{ActionList::scanFrequency, ActionList::startStopPolling,
-                                     ActionList::showHideChart}));
+    EXPECT_EQ(triggered,
+              (QList<int>{ActionList::scanFrequency, ActionList::startStopPolling, ActionList::showHideChart}));
     action(ActionList::showHideChart)->setEnabled(false);
     triggered.clear();
     LogCapture log;
@@ -856,8 +860,8 @@ TEST_F(ControllerGatewayTest, QuizzesNeedASessionAndCapTheQuestionCount)
     const std::pair<unsigned int, unsigned short> counts[] = {{150, 99}, {99, 99}, {98, 98}, {0, 0}};
     for (auto [given, passed] : counts) {
         InSequence order;
-        EXPECT_CALL(gateway, quizStart(2, StrEq("course"), StrEq("meeting"), StrEq("activity"), StrEq("attendance"),
-                                       1, passed, StrEq("sess-q"), Pointee(questions), true));
+        EXPECT_CALL(gateway, quizStart(2, StrEq("course"), StrEq("meeting"), StrEq("activity"), StrEq("attendance"), 1,
+                                       passed, StrEq("sess-q"), Pointee(questions), true));
         EXPECT_CALL(gateway, quizzingUpdateDisplay(2, 0, nullptr));
         controller.quizStart(2, "course", "meeting", "activity", "attendance", questions, 1, given, "sess-q");
         ::testing::Mock::VerifyAndClearExpectations(&gateway);

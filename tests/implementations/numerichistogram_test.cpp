@@ -77,11 +77,12 @@ TEST_F(NumericHistogramTest, TwoAnswersSpanTheRangeAndTheTopEdgeBelongsToTheLast
     RichQClickerAnswer *low = add("A1", 0);
     RichQClickerAnswer *high = add("B2", 10);
     auto h = histogram();
-    EXPECT_EQ(h->getHistogramDataJSON(7),
-              QStringLiteral("{mean: \"5\",median: 0,stdev: \"7.07\",binNum: 5,numInHisto: 2,totalVotesRegistered: 2,"
-                             "totalVotes: 7,min: 0,max: 10,showStat: 0,binTicks: [\"0\",\"2\",\"4\",\"6\",\"8\",\"10\"],"
-                             "histoValues: [1,0,0,0,1],chartData: [{key:\"0\", value:1},{key:\"2\", value:0},"
-                             "{key:\"4\", value:0},{key:\"6\", value:0},{key:\"8\", value:1}]}"));
+    EXPECT_EQ(
+        h->getHistogramDataJSON(7),
+        QStringLiteral("{mean: \"5\",median: 0,stdev: \"7.07\",binNum: 5,numInHisto: 2,totalVotesRegistered: 2,"
+                       "totalVotes: 7,min: 0,max: 10,showStat: 0,binTicks: [\"0\",\"2\",\"4\",\"6\",\"8\",\"10\"],"
+                       "histoValues: [1,0,0,0,1],chartData: [{key:\"0\", value:1},{key:\"2\", value:0},"
+                       "{key:\"4\", value:0},{key:\"6\", value:0},{key:\"8\", value:1}]}"));
     EXPECT_EQ(low->getHistogramIndex(), 0);
     EXPECT_EQ(high->getHistogramIndex(), 4);
     EXPECT_TRUE(high->isInHistogram());

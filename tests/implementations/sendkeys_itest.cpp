@@ -73,8 +73,8 @@ public:
 private:
     quint32 keysymOf(quint8 keycode)
     {
-        auto *reply = xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, keycode, 1),
-                                                     nullptr);
+        auto *reply =
+            xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, keycode, 1), nullptr);
         quint32 keysym = 0;
         if (reply && xcb_get_keyboard_mapping_keysyms_length(reply) > 0)
             keysym = xcb_get_keyboard_mapping_keysyms(reply)[0];

@@ -84,8 +84,11 @@ TEST(VoteConstantsQtTest, NamesEveryModeAndNothingElse)
         const char *human;
     };
     const Row rows[] = {
-        {'f', "MC", "Multiple\nChoice"}, {'g', "NU", "Numeric"},       {'h', "AN", "Short\nAnswer"},
-        {'j', "AN_QUIZ", "Self-Paced\nPolling"}, {'k', "LA", "Long\nAnswer"},
+        {'f', "MC", "Multiple\nChoice"},
+        {'g', "NU", "Numeric"},
+        {'h', "AN", "Short\nAnswer"},
+        {'j', "AN_QUIZ", "Self-Paced\nPolling"},
+        {'k', "LA", "Long\nAnswer"},
         {105, "", ""}, // there is no mode 'i'
         {0, "", ""},
     };
@@ -97,9 +100,9 @@ TEST(VoteConstantsQtTest, NamesEveryModeAndNothingElse)
     }
     EXPECT_EQ(IVoteConstants::AN_QUIZ, 106);
     const QMap<IVoteConstants::VoteMode, QString> initials = names.getVoteModeInitialsList();
-    EXPECT_EQ(initials.keys(), (QList<IVoteConstants::VoteMode>{IVoteConstants::MC, IVoteConstants::NU,
-                                                                 IVoteConstants::AN, IVoteConstants::AN_QUIZ,
-                                                                 IVoteConstants::LA}));
+    EXPECT_EQ(initials.keys(),
+              (QList<IVoteConstants::VoteMode>{IVoteConstants::MC, IVoteConstants::NU, IVoteConstants::AN,
+                                               IVoteConstants::AN_QUIZ, IVoteConstants::LA}));
     EXPECT_EQ(names.getVoteModeHumanReadableList().keys(), initials.keys());
 }
 

@@ -286,7 +286,9 @@ TEST_F(VoteSessionTest, KeepsBaseStationIdentifiersPerBase)
     EXPECT_EQ(s->getBaseSessionID(0), std::string());
     EXPECT_TRUE(s->getQBaseSessionID(0).isNull());
     EXPECT_TRUE(log.has("IVoteSession::getQBaseSessionID no such baseIdx 0"));
-    s->setBaseSessionID("s\xc3\xa9" "ance-1", 0);
+    s->setBaseSessionID("s\xc3\xa9"
+                        "ance-1",
+                        0);
     EXPECT_EQ(s->getQBaseSessionID(0), QStringLiteral("s\u00e9ance-1"));
     s->setQBaseSessionID(QStringLiteral("other"), 0);
     EXPECT_EQ(s->getBaseSessionID(0), "other");
@@ -302,7 +304,7 @@ TEST_F(VoteSessionTest, MultipleChoiceSessionCountsOnlyLettersAToE)
         bool taken;
     };
     const Row rows[] = {
-        {"b", false, false, true},  {"E", false, false, true},   {"A", true, false, true},
+        {"b", false, false, true},  {"E", false, false, true},    {"A", true, false, true},
         {"F", false, false, false}, {"LOGIN", true, true, false}, {"AB", false, false, false},
         {"", false, false, false},  {"A", true, true, false}, // a letter's name from a non-letter key
     };
@@ -310,9 +312,9 @@ TEST_F(VoteSessionTest, MultipleChoiceSessionCountsOnlyLettersAToE)
         SCOPED_TRACE(row.answer);
         auto s = started(IVoteConstants::MC);
         int deleted = 0;
-        s->addVote(new CountedVote(&deleted, *std::unique_ptr<VoteElement>(makeVote(
-                                                 "0A000001", row.answer, IVoteConstants::MC, row.remoteVk,
-                                                 row.remoteVkNotAlpha))));
+        s->addVote(
+            new CountedVote(&deleted, *std::unique_ptr<VoteElement>(makeVote("0A000001", row.answer, IVoteConstants::MC,
+                                                                             row.remoteVk, row.remoteVkNotAlpha))));
         EXPECT_EQ(s->allVotes().size(), 1);
         EXPECT_EQ(s->ptrTotalAnswers()->getTotalNumberOfVotes(), row.taken ? 1 : 0);
         EXPECT_EQ(s->votesByClicker().contains("0A000001"), row.taken);
@@ -390,14 +392,14 @@ TEST_F(VoteSessionTest, SelfPacedVotesMustBelongToTheSessionsQuiz)
         bool taken;
     };
     const Row rows[] = {
-        {"yes", false, 77, 2, true}, {"yes", false, 77, 0, false}, {"yes", false, -1, 2, false},
-        {"yes", false, 78, 2, false}, {"  ", false, 77, 2, false}, {"A", true, 77, 2, false},
+        {"yes", false, 77, 2, true},  {"yes", false, 77, 0, false}, {"yes", false, -1, 2, false},
+        {"yes", false, 78, 2, false}, {"  ", false, 77, 2, false},  {"A", true, 77, 2, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(QStringLiteral("quiz %1 question %2").arg(row.quizId).arg(row.question).toStdString());
         auto s = started(IVoteConstants::AN_QUIZ, 3, 77);
-        s->addVote(makeVote("0C000001", row.answer, IVoteConstants::AN_QUIZ, row.remoteVk, false, row.quizId,
-                            row.question));
+        s->addVote(
+            makeVote("0C000001", row.answer, IVoteConstants::AN_QUIZ, row.remoteVk, false, row.quizId, row.question));
         EXPECT_EQ(order, row.taken ? QStringList{"answer 0C000001 1 2"} : QStringList{});
         EXPECT_EQ(s->sppVotesByQuestion().value(2).contains("0C000001"), row.taken);
         EXPECT_TRUE(s->votesByClicker().isEmpty());

@@ -54,10 +54,10 @@ protected:
         QDir().mkpath(course + QStringLiteral("/SessionData"));
         settings.setCurrentCoursePath(course);
         // Every session event, in order.
-        QObject::connect(&events, &VoteEventsQt::voteAnswerReceivedSignal, &events,
-                         [this](const QString &id, bool spp, int q) {
-                             eventLog << QStringLiteral("answer %1 %2 %3").arg(id, QLatin1String(spp ? "true" : "false")).arg(q);
-                         });
+        QObject::connect(
+            &events, &VoteEventsQt::voteAnswerReceivedSignal, &events, [this](const QString &id, bool spp, int q) {
+                eventLog << QStringLiteral("answer %1 %2 %3").arg(id, QLatin1String(spp ? "true" : "false")).arg(q);
+            });
         QObject::connect(&events, &VoteEventsQt::voteStartedSignal, &events, [this] { eventLog << "started"; });
         QObject::connect(&events, &VoteEventsQt::voteStoppingSignal, &events, [this] { eventLog << "stopping"; });
         QObject::connect(&events, &VoteEventsQt::voteStoppedSignal, &events, [this] { eventLog << "stopped"; });
@@ -243,7 +243,7 @@ TEST_F(VoteSessionStackTest, UpdateCleanVoteResponseMovesCountsToTheRecountedAns
 {
     struct Case
     {
-        unsigned int before;          // votes counted under the long form
+        unsigned int before; // votes counted under the long form
         Counts usedAfter;
     };
     const Case cases[] = {
@@ -360,9 +360,8 @@ TEST_F(VoteSessionStackTest, WaitUnusageReturnsOnlyOnceEveryUserHasLetGo)
         returned = true;
     });
     waiter->start();
-    ASSERT_TRUE(waitUntil([&] {
-        return log.anyContains(QStringLiteral("waiting condition in VoteSessionStack until usage release"));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return log.anyContains(QStringLiteral("waiting condition in VoteSessionStack until usage release")); }));
     stack.unregisterUsage();
     EXPECT_FALSE(returned.load()); // one user is left
     current()->unregisterUsage();

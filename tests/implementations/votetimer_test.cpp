@@ -81,7 +81,8 @@ TEST(VoteTimerTest, StartWhileStartedAndStopWhileNotStartedOnlyLog)
     LogCapture log(LogCapture::Typed);
 
     timer.stop();
-    EXPECT_TRUE(log.has("warning Trying to stop VoteTimer while status is not Started")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.has("warning Trying to stop VoteTimer while status is not Started"))
+        << log.lines().join('\n').toStdString();
 
     timer.start();
     timer.start();

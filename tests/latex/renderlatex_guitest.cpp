@@ -20,10 +20,10 @@ namespace {
 // The first page load starts the web engine, which is slow on a loaded machine.
 constexpr int kPageWaitMs = 120000;
 
-const QString kPageHead = QStringLiteral(
-    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset='utf-8'/>\n"
-    "<link rel='stylesheet' type='text/css' href='qrc:/latex/katex/katex.min.css'>\n"
-    "</head>\n<body>\n<div class='latex'>\n");
+const QString kPageHead =
+    QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset='utf-8'/>\n"
+                   "<link rel='stylesheet' type='text/css' href='qrc:/latex/katex/katex.min.css'>\n"
+                   "</head>\n<body>\n<div class='latex'>\n");
 const QString kPageTail = QStringLiteral("</div>\n</body>\n</html>");
 
 struct RecordingBar : ILatexPageReceiver
@@ -35,7 +35,8 @@ struct RecordingBar : ILatexPageReceiver
 // KaTeX keeps the source of each formula, HTML-escaped, beside its markup.
 QString texAnnotation(const QString &tex)
 {
-    return QStringLiteral("<annotation encoding=\"application/x-tex\">") + tex.toHtmlEscaped() + QStringLiteral("</annotation>");
+    return QStringLiteral("<annotation encoding=\"application/x-tex\">") + tex.toHtmlEscaped()
+           + QStringLiteral("</annotation>");
 }
 
 int countLines(const LogCapture &log, const QString &prefix)
@@ -76,7 +77,8 @@ protected:
 
 TEST(RenderLatexEscape, WritesTheBodyOfADoubleQuotedLiteral)
 {
-    const struct {
+    const struct
+    {
         QString in;
         QString out;
     } cases[] = {
@@ -127,7 +129,8 @@ TEST_F(RenderLatexTest, RequestBeforeLoadIsRenderedOnceThePageHasLoaded)
     EXPECT_TRUE(page.contains(QStringLiteral("class=\"katex\"")));
     EXPECT_TRUE(page.contains(texAnnotation(QStringLiteral("x^2"))));
     EXPECT_EQ(RenderLatex::latexOutputHtml(), page);
-    EXPECT_EQ(page, kPageHead + RenderLatex::latexOutputString().mid(QStringLiteral("<div class='latex'>\n").size()) + QStringLiteral("</body>\n</html>"));
+    EXPECT_EQ(page, kPageHead + RenderLatex::latexOutputString().mid(QStringLiteral("<div class='latex'>\n").size())
+                        + QStringLiteral("</body>\n</html>"));
 }
 
 TEST_F(RenderLatexTest, TextsReachKatexUnchanged)

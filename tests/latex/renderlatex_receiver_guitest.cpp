@@ -39,8 +39,8 @@ TEST(RenderLatexReceiver, AResultAfterTheBarIsGoneReachesNoBar)
     auto *newcomer = new (storage) LatexReceiverBar;
 
     // The result is still built (it is the renderer's own output), then dropped.
-    ASSERT_TRUE(waitUntil([] { return RenderLatex::latexOutputHtml().contains(QStringLiteral("a^2")); },
-                          kLatexReceiverWaitMs));
+    ASSERT_TRUE(
+        waitUntil([] { return RenderLatex::latexOutputHtml().contains(QStringLiteral("a^2")); }, kLatexReceiverWaitMs));
     EXPECT_TRUE(newcomer->pages.isEmpty()) << "the result reached the address of the destroyed bar";
 
     // A bar that outlives its renderer is simply let go.

@@ -17,9 +17,18 @@ namespace {
 int g_forward = 0;
 int g_backward = 0;
 int g_otherForward = 0;
-void countForward() { ++g_forward; }
-void countBackward() { ++g_backward; }
-void countOtherForward() { ++g_otherForward; }
+void countForward()
+{
+    ++g_forward;
+}
+void countBackward()
+{
+    ++g_backward;
+}
+void countOtherForward()
+{
+    ++g_otherForward;
+}
 
 class CycleKeyMonitorTest : public ::testing::Test
 {

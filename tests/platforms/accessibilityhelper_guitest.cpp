@@ -211,11 +211,11 @@ TEST_F(AccessibilityHelperTest, SetupReplacesTheNameEvenWithAnEmptyOneAndLogsIt)
 
     const QString platform = QSysInfo::productType();
     EXPECT_EQ(log.lines(),
-              QStringList({QStringLiteral("Accessibility setup for: \"\" Description: \"\" on platform: \"%1\"")
-                               .arg(platform),
-                           QStringLiteral("Accessibility setup for: \"Timer\" Description: \"Starts the timer\" on "
-                                          "platform: \"%1\"")
-                               .arg(platform)}));
+              QStringList(
+                  {QStringLiteral("Accessibility setup for: \"\" Description: \"\" on platform: \"%1\"").arg(platform),
+                   QStringLiteral("Accessibility setup for: \"Timer\" Description: \"Starts the timer\" on "
+                                  "platform: \"%1\"")
+                       .arg(platform)}));
     EXPECT_EQ(widget.accessibleName(), QStringLiteral("Timer"));
     EXPECT_EQ(widget.accessibleDescription(), QStringLiteral("Starts the timer"));
     EXPECT_EQ(widget.property("accessibleHelp").toString(), QStringLiteral("Starts the timer"));

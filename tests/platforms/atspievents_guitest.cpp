@@ -206,8 +206,9 @@ TEST(AtSpiNoBusTest, WithoutAnAccessibilityBusNothingIsSentAndNothingFails)
     ASSERT_TRUE(session.start()) << session.error().toStdString();
     AtSpiEventSender &sender = AtSpiEventSender::instance();
     QWidget window;
-    for (const QDBusConnection &bus : {QDBusConnection(QStringLiteral("qxtest-atspi-none")),
-                                       QDBusConnection::connectToBus(session.address(), QStringLiteral("qxtest-atspi-bare"))}) {
+    for (const QDBusConnection &bus :
+         {QDBusConnection(QStringLiteral("qxtest-atspi-none")),
+          QDBusConnection::connectToBus(session.address(), QStringLiteral("qxtest-atspi-bare"))}) {
         sender.setSessionBus(bus);
         EXPECT_FALSE(sender.sendAnnouncement(&window, QStringLiteral("Poll started")));
         EXPECT_FALSE(sender.sendWindowActivate(&window));

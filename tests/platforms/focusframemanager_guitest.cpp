@@ -134,9 +134,9 @@ TEST_F(FocusFrameManagerTest, FocusReasonIsKeptOverDeactivationAndDroppedOtherwi
 TEST_F(FocusFrameManagerTest, ShouldShowFocusFrameOnlyForKeyboardReasonsAfterKeyboard)
 {
     const std::map<Qt::FocusReason, bool> showAfterKeyboard = {
-        {Qt::MouseFocusReason, false},   {Qt::TabFocusReason, true},     {Qt::BacktabFocusReason, true},
-        {Qt::ActiveWindowFocusReason, true}, {Qt::PopupFocusReason, true}, {Qt::ShortcutFocusReason, true},
-        {Qt::MenuBarFocusReason, false}, {Qt::OtherFocusReason, false},
+        {Qt::MouseFocusReason, false},       {Qt::TabFocusReason, true},    {Qt::BacktabFocusReason, true},
+        {Qt::ActiveWindowFocusReason, true}, {Qt::PopupFocusReason, true},  {Qt::ShortcutFocusReason, true},
+        {Qt::MenuBarFocusReason, false},     {Qt::OtherFocusReason, false},
     };
     QWidget widget;
     widget.setObjectName(QStringLiteral("w"));

@@ -27,7 +27,6 @@ constexpr quint32 KEYTEST_ALT_L = 0xffe9;
 constexpr quint32 KEYTEST_CAPS_LOCK = 0xffe5;
 constexpr int KEYTEST_WAIT_MS = 20000;
 
-
 // A second client of the display that presses keys as if typed.
 class KeyTestTypist
 {
@@ -86,7 +85,10 @@ public:
     }
 
 private:
-    void fake(uint8_t type, quint8 keycode) { X11KeyEventPoster::sendFakeKeyEvent(m_connection, keycode, type == XCB_KEY_PRESS); }
+    void fake(uint8_t type, quint8 keycode)
+    {
+        X11KeyEventPoster::sendFakeKeyEvent(m_connection, keycode, type == XCB_KEY_PRESS);
+    }
 
     xcb_connection_t *m_connection;
 };
@@ -154,9 +156,9 @@ TEST_F(GlobalKeyTrackerItest, CombinationHeldByAnotherProgramIsReportedUnavailab
     xcb_connection_t *other = typist->connection();
     const quint8 n = typist->keycode('n');
     ASSERT_NE(n, 0);
-    xcb_generic_error_t *error = xcb_request_check(
-        other, xcb_grab_key_checked(other, 1, display.root(), Tracker::COMBO_MODIFIERS, n, XCB_GRAB_MODE_ASYNC,
-                                    XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t *error =
+        xcb_request_check(other, xcb_grab_key_checked(other, 1, display.root(), Tracker::COMBO_MODIFIERS, n,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     ASSERT_EQ(error, nullptr);
 
     LogCapture log(LogCapture::Warnings);

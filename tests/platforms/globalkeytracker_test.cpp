@@ -71,7 +71,8 @@ TEST(GlobalKeyTracker, WithoutDisplaySwitchIsKeptButNothingIsGrabbed)
     EXPECT_TRUE(tracker.keyboardShortcutsEnabled());
     for (int r = 0; r < Tracker::ComboCount; ++r)
         EXPECT_FALSE(tracker.isComboGrabbed(Tracker::Combo(r))) << r;
-    EXPECT_TRUE(log.has("Global key combinations are unavailable: no X display")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.has("Global key combinations are unavailable: no X display"))
+        << log.lines().join('\n').toStdString();
     tracker.enableKeyboardShotcuts(false);
     EXPECT_FALSE(tracker.keyboardShortcutsEnabled());
 }

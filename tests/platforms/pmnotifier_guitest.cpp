@@ -232,8 +232,8 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
     };
     QQuickWidget *quick = quickView("buttons.qml", "import QtQuick\nRectangle { width: 50; height: 20 }\n");
     // The text input sits in an item of no size of its own, as in a layout.
-    QQuickWidget *quickTyped = quickView(
-        "field.qml", "import QtQuick\nItem { Item { TextInput { x: 10; y: 10; width: 50; height: 20 } } }\n");
+    QQuickWidget *quickTyped =
+        quickView("field.qml", "import QtQuick\nItem { Item { TextInput { x: 10; y: 10; width: 50; height: 20 } } }\n");
 
     const struct
     {

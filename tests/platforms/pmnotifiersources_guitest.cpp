@@ -110,9 +110,9 @@ TEST(PMNotifierDesktopTest, OnlyASwitchToAnotherDesktopIsASpaceChange)
         return QTest::qWaitFor([&] { return changes.count() >= heard; }, kPmSourcesWaitMs);
     };
     ASSERT_TRUE(switchTo(1, 1));
-    write({1});                  // written again, same desktop
-    write({});                   // emptied, as by a window manager going away
-    write({1});                  // back, on the same desktop
+    write({1}); // written again, same desktop
+    write({});  // emptied, as by a window manager going away
+    write({1}); // back, on the same desktop
     ASSERT_TRUE(switchTo(3, 2));
     ASSERT_TRUE(switchTo(4, 3));
     display.sync();
@@ -164,6 +164,6 @@ TEST(PMNotifierLevelTest, ALevelSetOffTheGuiThreadReachesTheWindow)
     thread->start();
     ASSERT_TRUE(thread->wait(kPmSourcesWaitMs));
     EXPECT_EQ(notifier->showLevel(id), PMNotifier::POPUP_BASE_LEVEL);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); },
-                                kPmSourcesWaitMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }, kPmSourcesWaitMs));
 }

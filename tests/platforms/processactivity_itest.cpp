@@ -157,8 +157,7 @@ TEST_F(ScreenSaverBus, OnlyIdleDisplaySleepCanBeHeld)
 {
     publishFake(QStringLiteral("/org/freedesktop/ScreenSaver"));
     LinuxProcessActivity activity(m_client);
-    EXPECT_EQ(activity.beginActivity(IProcessActivity::LATENCY_CRITICAL, QStringLiteral("Good reason")),
-              std::nullopt);
+    EXPECT_EQ(activity.beginActivity(IProcessActivity::LATENCY_CRITICAL, QStringLiteral("Good reason")), std::nullopt);
     EXPECT_TRUE(m_fake->calls().isEmpty());
 }
 
@@ -194,8 +193,8 @@ TEST_F(ScreenSaverBus, AHungScreenSaverTimesOutAndNothingIsHeld)
 
 TEST(LinuxProcessActivity, WithoutABusNothingIsHeld)
 {
-    const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/qx-bus"),
-                                                               QStringLiteral("qxtest-nobus"));
+    const QDBusConnection none =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/qx-bus"), QStringLiteral("qxtest-nobus"));
     ASSERT_FALSE(none.isConnected());
     LinuxProcessActivity activity(none);
     EXPECT_EQ(activity.beginActivity(kAppNapOptions, QStringLiteral("Good reason")), std::nullopt);
@@ -207,7 +206,8 @@ TEST(LinuxProcessActivity, VersionStringReadsAsTheDistributionRelease)
 {
     LinuxProcessActivity activity(QDBusConnection(QStringLiteral("qxtest-unused")));
     const QString version = activity.operatingSystemVersionString();
-    EXPECT_TRUE(version.endsWith(QStringLiteral(" (") + QSysInfo::kernelVersion() + QLatin1Char(')'))) << version.toStdString();
+    EXPECT_TRUE(version.endsWith(QStringLiteral(" (") + QSysInfo::kernelVersion() + QLatin1Char(')')))
+        << version.toStdString();
 
     IProcessActivity::setInstance(&activity);
     const CocoaAppNapController controller;

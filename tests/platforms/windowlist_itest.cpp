@@ -41,8 +41,8 @@ protected:
     static void expectFilled(const QImage &image, QSize size, quint32 rgb)
     {
         ASSERT_EQ(image.size(), size);
-        for (const QPoint p : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1),
-                               QPoint(size.width() / 2, size.height() / 2)})
+        for (const QPoint p :
+             {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(size.width() / 2, size.height() / 2)})
             EXPECT_EQ(QColor(image.pixel(p)), QColor(QRgb(0xff000000u | rgb))) << p.x() << "," << p.y();
     }
 
@@ -79,9 +79,8 @@ TEST_F(WindowListItest, WithoutWindowManagerListsShownRootWindowsFrontToBack)
 
     ids.clear();
     EXPECT_EQ(describe(service.windowList(IWindowListService::ListAllWindows), &ids),
-              QStringList({"Alpha/0", "Dock/" + dockLevel,
-                           "Desk/" + QString::number(IWindowListService::DESKTOP_LEVEL), "Float/" + floatLevel,
-                           "/0", "Small/0", "Beta/0"}));
+              QStringList({"Alpha/0", "Dock/" + dockLevel, "Desk/" + QString::number(IWindowListService::DESKTOP_LEVEL),
+                           "Float/" + floatLevel, "/0", "Small/0", "Beta/0"}));
     EXPECT_EQ(ids.at(2), desk);
 
     const auto list = service.windowList(IWindowListService::ListExcludeDesktopElements);

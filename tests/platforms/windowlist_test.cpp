@@ -32,8 +32,8 @@ TEST(CaptureWindowListControllerTest, KeepsShareableNormalWindowsAsNumberedEntri
     const QVariantList entries = controller.getWindowList();
     ASSERT_EQ(entries.size(), 2);
     const QVariantMap first = entries.at(0).toMap();
-    EXPECT_EQ(first.keys(), QStringList({"applicationName", "windowID", "windowLevel", "windowOrder", "windowOrigin",
-                                         "windowSize"}));
+    EXPECT_EQ(first.keys(),
+              QStringList({"applicationName", "windowID", "windowLevel", "windowOrder", "windowOrigin", "windowSize"}));
     EXPECT_EQ(first.value("applicationName").toString(), "Editor");
     EXPECT_EQ(first.value("windowOrigin").toString(), "12/-4");
     EXPECT_EQ(first.value("windowSize").toString(), "640*480");

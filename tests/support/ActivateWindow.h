@@ -12,7 +12,7 @@ inline ::testing::AssertionResult activate(QWidget *window)
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
-        return ::testing::AssertionFailure() << "window \"" << qPrintable(window->objectName())
-                                             << "\" did not become active";
+        return ::testing::AssertionFailure()
+               << "window \"" << qPrintable(window->objectName()) << "\" did not become active";
     return ::testing::AssertionSuccess();
 }

@@ -77,8 +77,8 @@ QByteArray BundleSigner::manifestOf(const QString &bundlePath)
         if (info.isSymLink()) {
             char target[4096];
             const ssize_t size = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-            hash
-                = QCryptographicHash::hash(QByteArray(target, int(qMax<ssize_t>(size, 0))), QCryptographicHash::Sha256);
+            hash =
+                QCryptographicHash::hash(QByteArray(target, int(qMax<ssize_t>(size, 0))), QCryptographicHash::Sha256);
         } else {
             hash = QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
         }

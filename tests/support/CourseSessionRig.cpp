@@ -78,8 +78,8 @@ bool CourseSessionCloudRig::start(IToolbarEventSink *toolbar, bool tls)
 
     const QString base = serviceBaseUrl();
     VCM::BRANCH_SELECTION = 0;
-    VCM::g_apiUrl = VCM::g_gatewayUrl = VCM::g_activityServiceUrl = VCM::g_courseServiceUrl =
-        VCM::g_remoteServiceUrl = base;
+    VCM::g_apiUrl = VCM::g_gatewayUrl = VCM::g_activityServiceUrl = VCM::g_courseServiceUrl = VCM::g_remoteServiceUrl =
+        base;
     VCM::g_authproxyUrl.clear();
 
     core = std::make_unique<VCM>(&variables);

@@ -58,7 +58,7 @@ public:
     QuorixVariables variables;
     std::unique_ptr<clsVellConnectionManager> core;
     FakeMainWindow mainWindow;
-    QString userId;    // the signed-in instructor, as the cloud issued it
+    QString userId; // the signed-in instructor, as the cloud issued it
     QString bearerToken;
     QString courseId = QStringLiteral("c0ffee00-0000-4000-8000-00000000c001");
 

@@ -66,8 +66,5 @@ public:
     std::function<QString()> annotate;
 
 private:
-    void record(const QString &call)
-    {
-        calls << (annotate ? call + QLatin1Char(' ') + annotate() : call);
-    }
+    void record(const QString &call) { calls << (annotate ? call + QLatin1Char(' ') + annotate() : call); }
 };

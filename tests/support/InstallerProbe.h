@@ -21,7 +21,8 @@
 
 // Records "step" / "rollback" names in call order. A name in failing answers
 // false without running the real operation; every other name runs it.
-template <class Base> class InstallerProbeT : public Base
+template <class Base>
+class InstallerProbeT : public Base
 {
 public:
     using Base::Base;

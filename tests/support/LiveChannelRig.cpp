@@ -87,8 +87,8 @@ bool LiveChannelRig::waitForChannels(std::size_t connection)
     const int n = int(connection);
     return waitUntil([&] {
         return pusher.connectionsTaken() >= connection && isSubscribed(courseChannel()) && isSubscribed(userChannel())
-            && bar.callCount(QStringLiteral("setNetworkErrorDuringPolling")) >= n
-            && bar.callCount(QStringLiteral("clearPusherError")) >= n;
+               && bar.callCount(QStringLiteral("setNetworkErrorDuringPolling")) >= n
+               && bar.callCount(QStringLiteral("clearPusherError")) >= n;
     });
 }
 

@@ -36,7 +36,8 @@ public:
     class Platform
     {
     public:
-        Platform() : world(std::make_shared<World>())
+        Platform()
+            : world(std::make_shared<World>())
         {
             IBlePeripheral::setFactory([this](QObject *parent) {
                 auto *peripheral = new RecordingBlePeripheral(world, parent);
@@ -98,8 +99,10 @@ public:
     };
 
     RecordingBlePeripheral(std::shared_ptr<World> world, QObject *parent)
-        : IBlePeripheral(parent), m_world(std::move(world))
-    {}
+        : IBlePeripheral(parent)
+        , m_world(std::move(world))
+    {
+    }
 
     PermissionStatus checkPermission() const override { return m_world->permission; }
     void requestPermission(QObject *context, PermissionAnswer answer) override

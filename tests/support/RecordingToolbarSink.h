@@ -60,7 +60,8 @@ public:
     int callCount(const QString &name) const
     {
         QMutexLocker lock(&m_mutex);
-        return int(std::count_if(m_calls.cbegin(), m_calls.cend(), [&](const Call &call) { return call.name == name; }));
+        return int(
+            std::count_if(m_calls.cbegin(), m_calls.cend(), [&](const Call &call) { return call.name == name; }));
     }
     void clearCalls()
     {
@@ -107,10 +108,7 @@ public:
         record("addParticipantJoinedEventIntoQueue", {a0, a1});
     }
     void addAttendanceEventIntoQueue(QJsonDocument a0) override { record("addAttendanceEventIntoQueue", {a0}); }
-    void addPusherEventIntoQueue(QString a0, QJsonDocument a1) override
-    {
-        record("addPusherEventIntoQueue", {a0, a1});
-    }
+    void addPusherEventIntoQueue(QString a0, QJsonDocument a1) override { record("addPusherEventIntoQueue", {a0, a1}); }
     void processConfidenceEvent(QJsonDocument a0, bool a1) override { record("processConfidenceEvent", {a0, a1}); }
     void processSubmitQuizEvent(QJsonDocument a0, bool a1) override { record("processSubmitQuizEvent", {a0, a1}); }
     void processGroupsStateUpdatedEvent(QJsonDocument a0, bool a1) override
@@ -232,5 +230,4 @@ private:
 // its sessions and retry dialogs to a toolbar that is one, and its queue
 // listeners post to it.
 class RecordingToolbarWidget : public QWidget, public RecordingToolbarSink
-{
-};
+{};

@@ -14,8 +14,7 @@
 
 inline std::unique_ptr<clsQuestionResults> shortAnswerRecord(const std::vector<std::pair<QString, int>> &buckets,
                                                              int type = clsQuestionTypes::POLL_QUESTION_SA,
-                                                             const QString &questionId = QString(),
-                                                             int answerCount = 1)
+                                                             const QString &questionId = QString(), int answerCount = 1)
 {
     auto question = std::make_unique<clsQuestionResults>(clsUPixmap(), answerCount, false, QStringLiteral("q"));
     question->m_questionType = type;

@@ -33,8 +33,8 @@ bool StandInLogind::prepareForSleep(bool start)
 
 QDBusMessage StandInLogind::prepareForSleepSignal(bool start)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kLogindPath), QString::fromLatin1(kLogindManager),
-                                                     QStringLiteral("PrepareForSleep"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QString::fromLatin1(kLogindPath), QString::fromLatin1(kLogindManager), QStringLiteral("PrepareForSleep"));
     signal << start;
     return signal;
 }

@@ -18,7 +18,8 @@ public:
     // Takes the stop signals away from this thread and every thread it
     // starts later, so that only waitForStop sees them: made before the
     // program starts any thread.
-    explicit ToolProgram(const char *name) : m_name(name)
+    explicit ToolProgram(const char *name)
+        : m_name(name)
     {
         sigemptyset(&m_stopSignals);
         sigaddset(&m_stopSignals, SIGINT);

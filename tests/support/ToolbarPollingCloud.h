@@ -44,8 +44,8 @@ public:
             QPixmap picture(64, 48);
             picture.fill(m_picture);
             queue.enQueue(clsUPixmap(picture, id));
-            clsQuestionResults *record = this->addRecord(QString(), this->m_currentQuestionNumber,
-                                                         this->m_pollConfidence, id);
+            clsQuestionResults *record =
+                this->addRecord(QString(), this->m_currentQuestionNumber, this->m_pollConfidence, id);
             record->m_questionType = this->m_pollQuestionType;
             this->handleContinuePollingByType();
         });

@@ -99,13 +99,20 @@ void expectToolbarLabelRows(const Probe &t)
         QWidget *widget;
         QRect rect;
     } widgets[] = {
-        {t.m_groupsQuestionLabels.value(0), {157, 12, 17, 11}}, {t.m_pollHeaderLabel, {157, 8, 80, 20}},
-        {t.m_pollCountdownWidget, {157, 20, 95, 32}},           {t.m_groupsQuestionLabels.value(1), {262, 12, 17, 11}},
-        {t.m_responsesLabel, {262, 8, 60, 20}},                 {t.m_respondentCountLabel, {262, 20, 85, 32}},
-        {t.m_attendanceLabels.value(0), {93, 8, 70, 20}},       {t.m_attendeesCountLabel, {93, 20, 70, 32}},
-        {t.m_attendanceLabels.value(2), {183, 8, 64, 20}},      {t.m_absentCountLabel, {183, 20, 64, 32}},
-        {t.m_quizzingLabels.value(0), {157, 8, 80, 20}},        {t.m_quizCountdownWidget, {157, 20, 95, 32}},
-        {t.m_quizzingLabels.value(1), {251, 8, 64, 20}},        {t.m_submittedCountLabel, {251, 20, 64, 32}},
+        {t.m_groupsQuestionLabels.value(0), {157, 12, 17, 11}},
+        {t.m_pollHeaderLabel, {157, 8, 80, 20}},
+        {t.m_pollCountdownWidget, {157, 20, 95, 32}},
+        {t.m_groupsQuestionLabels.value(1), {262, 12, 17, 11}},
+        {t.m_responsesLabel, {262, 8, 60, 20}},
+        {t.m_respondentCountLabel, {262, 20, 85, 32}},
+        {t.m_attendanceLabels.value(0), {93, 8, 70, 20}},
+        {t.m_attendeesCountLabel, {93, 20, 70, 32}},
+        {t.m_attendanceLabels.value(2), {183, 8, 64, 20}},
+        {t.m_absentCountLabel, {183, 20, 64, 32}},
+        {t.m_quizzingLabels.value(0), {157, 8, 80, 20}},
+        {t.m_quizCountdownWidget, {157, 20, 95, 32}},
+        {t.m_quizzingLabels.value(1), {251, 8, 64, 20}},
+        {t.m_submittedCountLabel, {251, 20, 64, 32}},
     };
     for (const auto &e : widgets) {
         ASSERT_NE(e.widget, nullptr);
@@ -210,8 +217,8 @@ void expectToolbarDragBand(int width)
         Probe toolbar;
         toolbar.setGeometry(300, 200, width, 60);
         const QPoint local(150, c.y);
-        QMouseEvent press = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local,
-                                              Qt::LeftButton, Qt::LeftButton);
+        QMouseEvent press = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
+                                              Qt::LeftButton);
         toolbar.mousePressEvent(&press);
         EXPECT_EQ(toolbar.m_mouseCaptured, c.drag);
         QMouseEvent move = toolbarMouseEvent(QEvent::MouseMove, local, QPoint(300, 200) + local + QPoint(40, 30),
@@ -230,8 +237,8 @@ void expectToolbarClickAt(Probe &toolbar, QPoint local, QPoint releaseOffset, in
     const QPoint global = toolbar.pos() + local;
     QMouseEvent press = toolbarMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton);
     toolbar.mousePressEvent(&press);
-    QMouseEvent release = toolbarMouseEvent(QEvent::MouseButtonRelease, local, global + releaseOffset, Qt::LeftButton,
-                                            Qt::NoButton);
+    QMouseEvent release =
+        toolbarMouseEvent(QEvent::MouseButtonRelease, local, global + releaseOffset, Qt::LeftButton, Qt::NoButton);
     toolbar.mouseReleaseEvent(&release);
     if (expectedButton < 0) {
         EXPECT_EQ(clicked.count(), 0);

@@ -37,7 +37,11 @@
 class ToolbarAccessibilityGuard
 {
 public:
-    explicit ToolbarAccessibilityGuard(bool on) : m_previous(globalAccessibility) { globalAccessibility = on; }
+    explicit ToolbarAccessibilityGuard(bool on)
+        : m_previous(globalAccessibility)
+    {
+        globalAccessibility = on;
+    }
     ~ToolbarAccessibilityGuard() { globalAccessibility = m_previous; }
     ToolbarAccessibilityGuard(const ToolbarAccessibilityGuard &) = delete;
     ToolbarAccessibilityGuard &operator=(const ToolbarAccessibilityGuard &) = delete;
@@ -129,7 +133,10 @@ template <class Toolbar>
 class ToolbarRecordsProbe : public Toolbar
 {
 public:
-    ToolbarRecordsProbe() : Toolbar(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    ToolbarRecordsProbe()
+        : Toolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+    }
     ~ToolbarRecordsProbe() override
     {
         QList<clsQuestionResults *> all = this->m_questions + this->m_quizQuestions + this->m_resumedClassQuestions;
@@ -147,8 +154,8 @@ class ToolbarPollingProbe : public ToolbarRecordsProbe<Toolbar>
 {
 public:
     static inline const QStringList kActionKeys = {
-        QStringLiteral("POLLACT.stop"),     QStringLiteral("POLLACT.results"),  QStringLiteral("POLLING.start"),
-        QStringLiteral("POLLING.results"),  QStringLiteral("QUIZZING.results"), QStringLiteral("QUIZOPEN.results"),
+        QStringLiteral("POLLACT.stop"),      QStringLiteral("POLLACT.results"),  QStringLiteral("POLLING.start"),
+        QStringLiteral("POLLING.results"),   QStringLiteral("QUIZZING.results"), QStringLiteral("QUIZOPEN.results"),
         QStringLiteral("QUIZENDED.results"), QStringLiteral("QUIZOPEN.stop"),
     };
     static constexpr int kTickMs = 20;
@@ -191,7 +198,8 @@ public:
 
     void selectMenu(const QString &key, bool on)
     {
-        m_menu->selectItem(key, on ? MainToolbarBase::SETTINGS_MENU_VALUE_ON : MainToolbarBase::SETTINGS_MENU_VALUE_OFF);
+        m_menu->selectItem(key,
+                           on ? MainToolbarBase::SETTINGS_MENU_VALUE_ON : MainToolbarBase::SETTINGS_MENU_VALUE_OFF);
     }
 
     // A poll record as the capture step makes it, with the cloud's id.
@@ -220,8 +228,7 @@ public:
         return nextCaptureId;
     }
     void setCountdownMode(bool on, int seconds) override { countdownModes << qMakePair(on, seconds); }
-    void handleRespondentCountChanged(int count, int type, AnswerBody, QMap<QString, int>,
-                                      QMap<QString, int>) override
+    void handleRespondentCountChanged(int count, int type, AnswerBody, QMap<QString, int>, QMap<QString, int>) override
     {
         respondentCounts << qMakePair(count, type);
     }

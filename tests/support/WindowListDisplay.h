@@ -39,9 +39,9 @@ public:
                 continue;
             m_server = std::make_unique<QProcess>();
             m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                     QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            m_server->start(QStringLiteral("Xvfb"),
+                            {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!m_server->waitForStarted(30000))
                 return false;
             // Ready once its socket is there; a server that ends lost the
@@ -111,8 +111,8 @@ public:
     }
     void setValues(xcb_window_t id, const char *property, xcb_atom_t type, const QList<uint32_t> &values)
     {
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom(property), type, 32,
-                            uint32_t(values.size()), values.constData());
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom(property), type, 32, uint32_t(values.size()),
+                            values.constData());
     }
 
     xcb_atom_t atom(const char *name)

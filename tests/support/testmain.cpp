@@ -46,7 +46,8 @@ namespace {
 
 void setPrivateHome(const QString &root)
 {
-    const struct {
+    const struct
+    {
         const char *var;
         const char *sub;
     } folders[] = {
@@ -72,7 +73,8 @@ void keepLogFiles(const QString &root)
     const QByteArray evidence = qgetenv("QX_TEST_EVIDENCE_DIR");
     if (evidence.isEmpty())
         return;
-    const QString target = QFile::decodeName(evidence) + QStringLiteral("/logs-%1").arg(QCoreApplication::applicationPid());
+    const QString target =
+        QFile::decodeName(evidence) + QStringLiteral("/logs-%1").arg(QCoreApplication::applicationPid());
     QDirIterator it(root, {QStringLiteral("*.log"), QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
     int n = 0;

@@ -107,10 +107,9 @@ void addClientHeaders(QNetworkRequest &request, const Rig &rig, const QByteArray
         request.setRawHeader("Accept", contentType.toUtf8());
         request.setRawHeader("Content-Type", contentType.toUtf8());
     }
-    request.setRawHeader("Authorization",
-                         bearer ? "Bearer " + rig.bearerToken.toUtf8()
-                                : signedAuthorization(QString::fromLatin1(verb), contentType, body.size(), date,
-                                                      rig.userId, rig.secretKey));
+    request.setRawHeader("Authorization", bearer ? "Bearer " + rig.bearerToken.toUtf8()
+                                                 : signedAuthorization(QString::fromLatin1(verb), contentType,
+                                                                       body.size(), date, rig.userId, rig.secretKey));
 }
 
 QByteArray jpeg(const QColor &colour = QColor(200, 40, 90))
@@ -250,9 +249,9 @@ protected:
 
     QJsonObject viewOfQuestion(const std::string &activityId, const std::string &questionId)
     {
-        const HttpResult r = get(url(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
-                                     {{":courseid:", rig.courseId}, {":activityid:", q(activityId)},
-                                      {":questionid:", q(questionId)}}));
+        const HttpResult r =
+            get(url(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_ONE_QUESTION_VIEW_GET,
+                    {{":courseid:", rig.courseId}, {":activityid:", q(activityId)}, {":questionid:", q(questionId)}}));
         EXPECT_EQ(r.status, 200) << r.body.toStdString();
         const QJsonArray questions = objectOf(r).value("questions").toArray();
         EXPECT_EQ(questions.size(), 1);
@@ -284,32 +283,43 @@ TEST_F(ActivityService, RefusesWrongCredentialsAndHeaders)
         int status;
     };
     const std::vector<Case> cases{
-        {"standardized creation without a token (signed form)",
-         [&] { return send("POST", stdznCreate, poll, false); }, 401},
-        {"bearer token the cloud never issued", [&] {
+        {"standardized creation without a token (signed form)", [&] { return send("POST", stdznCreate, poll, false); },
+         401},
+        {"bearer token the cloud never issued",
+         [&] {
              return send("POST", stdznCreate, poll, true, QStringLiteral("application/json"),
                          [](QNetworkRequest &r) { r.setRawHeader("Authorization", "Bearer not-issued"); });
-         }, 401},
-        {"no Authorization", [&] {
+         },
+         401},
+        {"no Authorization",
+         [&] {
              return send("POST", stdznCreate, poll, true, QStringLiteral("application/json"),
                          [](QNetworkRequest &r) { r.setRawHeader("Authorization", QByteArray()); });
-         }, 401},
-        {"no client tag", [&] {
+         },
+         401},
+        {"no client tag",
+         [&] {
              return send("POST", stdznCreate, poll, true, QStringLiteral("application/json"),
                          [](QNetworkRequest &r) { r.setRawHeader("Client-Tag", QByteArray()); });
-         }, 400},
-        {"no Date", [&] {
+         },
+         400},
+        {"no Date",
+         [&] {
              return send("POST", stdznCreate, poll, true, QStringLiteral("application/json"),
                          [](QNetworkRequest &r) { r.setRawHeader("Date", QByteArray()); });
-         }, 400},
-        {"another content type", [&] {
+         },
+         400},
+        {"another content type",
+         [&] {
              return send("POST", stdznCreate, poll, true, QStringLiteral("application/json"),
                          [](QNetworkRequest &r) { r.setRawHeader("Content-Type", "text/plain"); });
-         }, 415},
+         },
+         415},
         {"older end of a question with a bearer token", [&] { return send("PATCH", endQuestion, ended, true); }, 401},
         {"older creation with a bearer token",
          [&] { return send("POST", url(VCM::ACTIVITIES_V2_POST), compact(pollBody(false)), true); }, 401},
-        {"signature of another secret", [&] {
+        {"signature of another secret",
+         [&] {
              const auto otherSecret = [&](QNetworkRequest &r) {
                  const QString date = QString::fromLatin1(r.rawHeader("Date"));
                  r.setRawHeader("Authorization",
@@ -317,12 +327,15 @@ TEST_F(ActivityService, RefusesWrongCredentialsAndHeaders)
                                                     QStringLiteral("00000000-0000-4000-8000-000000000000")));
              };
              return send("PATCH", endQuestion, ended, false, QStringLiteral("application/json"), otherSecret);
-         }, 401},
-        {"view in the signed form without a token", [&] {
+         },
+         401},
+        {"view in the signed form without a token",
+         [&] {
              QNetworkRequest r(view);
              addClientHeaders(r, rig, "GET", QByteArray(), QString(), false);
              return testcloudtest::send(nam, r, "GET");
-         }, 401},
+         },
+         401},
     };
     for (const Case &c : cases) {
         const HttpResult r = c.send();
@@ -402,15 +415,14 @@ TEST_F(ActivityService, ImageUploadTakesOnlyABinaryJpegOfAKnownQuestion)
                     });
     };
 
-    EXPECT_EQ(upload(q(questionId), image, false).status, 400);                      // no transfer encoding
-    EXPECT_EQ(upload(q(questionId), png(), true).status, 400);                        // not a JPEG
+    EXPECT_EQ(upload(q(questionId), image, false).status, 400); // no transfer encoding
+    EXPECT_EQ(upload(q(questionId), png(), true).status, 400);  // not a JPEG
     EXPECT_EQ(upload(QStringLiteral("no-such-question"), image, true).status, 404);
     const HttpResult bearer = send("PUT",
                                    url(VCM::ATTACHMENT_API_STORE_QUESTION_ATTACHMENT_PUT,
                                        {{":questionid:", q(questionId)}, {":attachmentid:", QStringLiteral("img-7")}}),
-                                   image, true, QStringLiteral("image/jpeg"), [](QNetworkRequest &r) {
-                                       r.setRawHeader("Content-Transfer-Encoding", "binary");
-                                   });
+                                   image, true, QStringLiteral("image/jpeg"),
+                                   [](QNetworkRequest &r) { r.setRawHeader("Content-Transfer-Encoding", "binary"); });
     EXPECT_EQ(bearer.status, 401); // the upload is signed without a token
     EXPECT_EQ(activities.imageUploads(), 0);
 
@@ -506,10 +518,10 @@ TEST_F(ActivityService, PollStateRunsFromCreationThroughAnswersToTheEnd)
     EXPECT_EQ(activities.question(single)->endRequests, 2);
 
     // Ending the activity ends its other question too; no question joins an ended activity.
-    EXPECT_EQ(send("POST", url(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, {{":activityid:", q(activityId)}}), "{}",
-                   true)
-                  .status,
-              200);
+    EXPECT_EQ(
+        send("POST", url(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, {{":activityid:", q(activityId)}}), "{}", true)
+            .status,
+        200);
     EXPECT_TRUE(activities.activity(activityId)->ended);
     EXPECT_TRUE(activities.question(multiple)->ended);
     const HttpResult late = send("POST", activityUrl(VCM::ACTIVITIES_V2_STDZN_QUESTION_START_POST, activityId),
@@ -545,8 +557,8 @@ TEST_F(ActivityService, OlderFormsCreateWrapAndEndWithTheirOwnBodies)
     EXPECT_EQ(send("POST", create, compact(group), false).status, 401);
     EXPECT_EQ(send("POST", create, compact(group), true).status, 200);
 
-    const QUrl endQuestion = url(VCM::ACTIVITIES_V2_QUESTION_END_PATCH,
-                                 {{":activityid:", q(activityId)}, {":questionid:", q(questionId)}});
+    const QUrl endQuestion =
+        url(VCM::ACTIVITIES_V2_QUESTION_END_PATCH, {{":activityid:", q(activityId)}, {":questionid:", q(questionId)}});
     EXPECT_EQ(send("PATCH", endQuestion, "{}", false).status, 400); // the older body carries "ended"
     const QString ended = nowUtc();
     EXPECT_EQ(send("PATCH", endQuestion, compact(QJsonObject{{"ended", ended}}), false).status, 200);
@@ -661,8 +673,7 @@ TEST_F(ActivityService, QuickStartQuizIsCreatedThenStartedInOneBatch)
     EXPECT_EQ(empty.body, QByteArray("[]"));
 
     // Stopping the quiz is ending the activity.
-    EXPECT_EQ(send("POST", activityUrl(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, activityId), "{}", true)
-                  .status,
+    EXPECT_EQ(send("POST", activityUrl(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, activityId), "{}", true).status,
               200);
     EXPECT_TRUE(activities.activity(activityId)->ended);
 }

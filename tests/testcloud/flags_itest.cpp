@@ -20,8 +20,8 @@ const char kKeyBare[] = "0a1b2c3d-0000-4000-8000-00000000000c";
 // The flag page's request, written here from the wire format alone.
 QByteArray evaluation(const char *key, const char *properties = "{}")
 {
-    return QByteArrayLiteral("{\"key\":\"") + key + "\",\"namespaces\":[\"quorix_duruv_desktop\"],\"properties\":"
-        + properties + "}";
+    return QByteArrayLiteral("{\"key\":\"") + key
+           + "\",\"namespaces\":[\"quorix_duruv_desktop\"],\"properties\":" + properties + "}";
 }
 
 TEST(TestCloudFlagService, AnswersEachKnownKeyWithItsFlagsAndRefusesTheRest)
@@ -69,7 +69,8 @@ TEST(TestCloudFlagService, AnswersEachKnownKeyWithItsFlagsAndRefusesTheRest)
         EXPECT_EQ(result.headers.value("access-control-allow-origin"), "*");
         if (c.status == 200) {
             EXPECT_EQ(result.headers.value("content-type"), "application/json");
-            EXPECT_EQ(QJsonDocument::fromJson(result.body), QJsonDocument::fromJson(c.answer)) << result.body.constData();
+            EXPECT_EQ(QJsonDocument::fromJson(result.body), QJsonDocument::fromJson(c.answer))
+                << result.body.constData();
         }
     }
 

@@ -156,10 +156,11 @@ TEST_F(LogCollection, InputChecksTokenContentTypeAndRecord)
     const QByteArray other = "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
     const auto record = [&](const QByteArray &tokenInRecord, const QByteArray &subdomainInRecord) {
         return "{\"token\":\"" + tokenInRecord + "\",\"subdomain\":\"" + subdomainInRecord
-            + "\",\"json\":true,\"message\":\"m\"}";
+               + "\",\"json\":true,\"message\":\"m\"}";
     };
     const QByteArray sub = subdomain().toUtf8();
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray pathToken;
         QByteArray contentType;

@@ -136,10 +136,11 @@ protected:
                               const QString &appId = QStringLiteral("4242"))
     {
         const QString path = QStringLiteral("/apps/%1/events").arg(appId);
-        const QString query = QStringLiteral("auth_key=%1&auth_timestamp=%2&auth_version=1.0&body_md5=%3")
-                                  .arg(key())
-                                  .arg(timestamp)
-                                  .arg(QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex()));
+        const QString query =
+            QStringLiteral("auth_key=%1&auth_timestamp=%2&auth_version=1.0&body_md5=%3")
+                .arg(key())
+                .arg(timestamp)
+                .arg(QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex()));
         const QString signature = hmacHex(signingSecret, ("POST\n" + path + "\n" + query).toUtf8());
         return path + "?" + query + "&auth_signature=" + signature;
     }
@@ -163,7 +164,8 @@ TEST_F(PusherServer, ConnectionIsEstablishedWithSocketIdAndActivityTimeout)
                     .hasMatch());
     EXPECT_EQ(data.value(QStringLiteral("activity_timeout")).toInt(), 120);
     ASSERT_TRUE(pusher.waitForConnections(1));
-    EXPECT_EQ(pusher.socketIds(), std::vector<std::string>{data.value(QStringLiteral("socket_id")).toString().toStdString()});
+    EXPECT_EQ(pusher.socketIds(),
+              std::vector<std::string>{data.value(QStringLiteral("socket_id")).toString().toStdString()});
 }
 
 TEST_F(PusherServer, UnknownKeyOrProtocolIsRefusedWithErrorAndCloseCode)
@@ -224,7 +226,8 @@ TEST_F(PusherServer, PrivateChannelsNeedTheSignatureOfTheirSocketId)
         }
     }
     EXPECT_EQ(pusher.subscribedChannels(), (std::vector<std::string>{"private-c1", "public-c6"}));
-    EXPECT_EQ(pusher.authFor(socketId.toStdString(), "private-c1"), authOf(socketId, "private-c1", secret()).toStdString());
+    EXPECT_EQ(pusher.authFor(socketId.toStdString(), "private-c1"),
+              authOf(socketId, "private-c1", secret()).toStdString());
 
     // Events reach the subscribers of their channel only, data as a JSON string.
     EXPECT_EQ(pusher.trigger("private-c2", "answer", "{}"), 0u);
@@ -266,7 +269,8 @@ TEST_F(PusherServer, StudentAnnouncementsReachEverySubscribedChannel)
         for (const QString &channel : channels) {
             const QJsonObject event = client->waitFor(c.event);
             EXPECT_EQ(event.value(QStringLiteral("channel")).toString(), channel);
-            EXPECT_EQ(QJsonDocument::fromJson(event.value(QStringLiteral("data")).toString().toUtf8()).object(), c.data);
+            EXPECT_EQ(QJsonDocument::fromJson(event.value(QStringLiteral("data")).toString().toUtf8()).object(),
+                      c.data);
         }
     }
 }
@@ -388,7 +392,8 @@ TEST_F(PusherServer, TriggerApiChecksTheSignatureThenDeliversToEachChannel)
     auto client = connect();
     const QString socketId = client->socketId();
     for (const QString &channel : {QStringLiteral("private-a"), QStringLiteral("private-b")}) {
-        client->subscribe(channel, QString::fromStdString(pusher.authFor(socketId.toStdString(), channel.toStdString())));
+        client->subscribe(channel,
+                          QString::fromStdString(pusher.authFor(socketId.toStdString(), channel.toStdString())));
         ASSERT_TRUE(pusher.waitForSubscription(channel.toStdString()));
     }
     const QByteArray body = R"({"name":"question","channels":["private-a","private-b"],"data":"{\"n\":1}"})";
@@ -404,7 +409,8 @@ TEST_F(PusherServer, TriggerApiChecksTheSignatureThenDeliversToEachChannel)
     } refusals[] = {
         {"wrong secret", signedTriggerPath(body, "not-the-secret", now), body, 401},
         {"stale timestamp", signedTriggerPath(body, secret(), now - 3600), body, 401},
-        {"body changed after signing", signedTriggerPath(body, secret(), now), R"({"name":"x","channel":"private-a","data":"{}"})", 401},
+        {"body changed after signing", signedTriggerPath(body, secret(), now),
+         R"({"name":"x","channel":"private-a","data":"{}"})", 401},
         {"unsigned", QStringLiteral("/apps/4242/events"), body, 401},
         {"unknown app", signedTriggerPath(body, secret(), now, QStringLiteral("99")), body, 404},
     };

@@ -25,17 +25,13 @@ protected:
         cloud.addRoute("GET", "/probe/:id", [](const testcloud::TestCloudRequest &r) {
             return TestCloudReply::json(200, "{\"id\":\"" + r.params.at("id") + "\",\"ok\":true}");
         });
-        cloud.addRoute("POST", "/probe/:id", [](const testcloud::TestCloudRequest &r) {
-            return TestCloudReply::json(200, r.body);
-        });
+        cloud.addRoute("POST", "/probe/:id",
+                       [](const testcloud::TestCloudRequest &r) { return TestCloudReply::json(200, r.body); });
         ASSERT_TRUE(cloud.start()) << cloud.lastError();
         noProxy(nam);
     }
 
-    QUrl url(const QString &pathAndQuery) const
-    {
-        return QUrl(QString::fromStdString(cloud.baseUrl()) + pathAndQuery);
-    }
+    QUrl url(const QString &pathAndQuery) const { return QUrl(QString::fromStdString(cloud.baseUrl()) + pathAndQuery); }
 
     HttpResult get(const QString &path, int transferTimeoutMs = 0)
     {
@@ -138,7 +134,7 @@ TEST_F(TestCloudEngine, EachFaultKindIsSeenByAQtClient)
         TestCloudFault fault;
         int clientTimeoutMs;
         bool expectError;
-        int expectStatus; // 0: no status line arrived
+        int expectStatus;   // 0: no status line arrived
         int recordedStatus; // what the cloud decided to answer; 0 for a drop
         std::function<void(const HttpResult &)> checkBody;
     } cases[] = {
@@ -146,12 +142,10 @@ TEST_F(TestCloudEngine, EachFaultKindIsSeenByAQtClient)
          [](const HttpResult &r) { EXPECT_TRUE(r.body.contains("injected fault")); }},
         {"status with body", TestCloudFault::withStatus(409, "{\"code\":\"busy\"}"), 0, true, 409, 409,
          [](const HttpResult &r) { EXPECT_EQ(r.body, "{\"code\":\"busy\"}"); }},
-        {"delay past the client's time-out", TestCloudFault::delayed(std::chrono::minutes(10)), CLIENT_TIMEOUT_MS,
-         true, 0, 200, [](const HttpResult &r) { EXPECT_TRUE(r.body.isEmpty()); }},
+        {"delay past the client's time-out", TestCloudFault::delayed(std::chrono::minutes(10)), CLIENT_TIMEOUT_MS, true,
+         0, 200, [](const HttpResult &r) { EXPECT_TRUE(r.body.isEmpty()); }},
         {"stalled body", TestCloudFault::stalledBody(), CLIENT_TIMEOUT_MS, true, 200, 200,
-         [](const HttpResult &r) {
-             EXPECT_LT(r.body.size(), r.headers.value("content-length").toInt());
-         }},
+         [](const HttpResult &r) { EXPECT_LT(r.body.size(), r.headers.value("content-length").toInt()); }},
         {"dropped connection", TestCloudFault::dropConnection(), 0, true, 0, 0,
          [](const HttpResult &r) { EXPECT_TRUE(r.body.isEmpty()); }},
         {"malformed body", TestCloudFault::malformedBody(), 0, false, 200, 200,
@@ -333,7 +327,7 @@ TEST_F(TestCloudEngine, StopEndsStalledAndDelayedExchangesAndCanStartAgain)
         const QByteArray body = reply->readAll();
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         return reply->error() != QNetworkReply::NoError
-            || (announced.isValid() && body.size() < announced.toLongLong());
+               || (announced.isValid() && body.size() < announced.toLongLong());
     };
     EXPECT_TRUE(endedIncomplete(stalled));
     EXPECT_TRUE(endedIncomplete(delayed));

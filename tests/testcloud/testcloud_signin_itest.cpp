@@ -47,16 +47,13 @@ protected:
         r.setRawHeader("Date", date.toUtf8());
         r.setRawHeader("Content-Length", "2");
         r.setRawHeader("Content-Type", "application/json");
-        r.setRawHeader("Authorization", signedAuthorization(method, QStringLiteral("application/json"), 2, date,
-                                                            userId, secretKey));
+        r.setRawHeader("Authorization",
+                       signedAuthorization(method, QStringLiteral("application/json"), 2, date, userId, secretKey));
         r.setRawHeader("Client-Tag", CLIENT_TAG);
         return r;
     }
 
-    static QJsonObject object(const HttpResult &r)
-    {
-        return QJsonDocument::fromJson(r.body).object();
-    }
+    static QJsonObject object(const HttpResult &r) { return QJsonDocument::fromJson(r.body).object(); }
 
     TestCloud cloud;
     QNetworkAccessManager nam;
@@ -68,9 +65,11 @@ TEST_F(TestCloudSignInExchange, LoginTokenBecomesUserIdSecretKeyProfileAndAutolo
     const QString userId = QString::fromStdString(ada.userId);
 
     // The login token, API key only.
-    const HttpResult token = send(
-        nam, apiKeyRequest(QStringLiteral("/vell/lti/v1/account/autologintoken/%1").arg(QString::fromStdString(ada.loginToken))),
-        "GET");
+    const HttpResult token =
+        send(nam,
+             apiKeyRequest(
+                 QStringLiteral("/vell/lti/v1/account/autologintoken/%1").arg(QString::fromStdString(ada.loginToken))),
+             "GET");
     ASSERT_EQ(token.status, 200) << token.body.constData();
     const QJsonObject tokenReply = object(token);
     EXPECT_EQ(tokenReply.value("userId").toString(), userId);
@@ -93,9 +92,9 @@ TEST_F(TestCloudSignInExchange, LoginTokenBecomesUserIdSecretKeyProfileAndAutolo
     EXPECT_EQ(object(profile).value("userid").toString(), userId);
 
     // The post-authentication request for the web application's token.
-    const HttpResult web = send(
-        nam, signedRequest(QStringLiteral("/pelvar/v1/account/autologintoken"), "POST", userId, secretKey), "POST",
-        "{}");
+    const HttpResult web =
+        send(nam, signedRequest(QStringLiteral("/pelvar/v1/account/autologintoken"), "POST", userId, secretKey), "POST",
+             "{}");
     ASSERT_EQ(web.status, 200) << web.body.constData();
     const std::string webToken = object(web).value("token").toString().toStdString();
     EXPECT_EQ(cloud.auth().autologinTokens(), std::vector<std::string>{webToken});
@@ -111,12 +110,12 @@ TEST_F(TestCloudSignInExchange, AWrongSignatureIsRefusedWith401)
     const QString userId = QString::fromStdString(ada.userId);
     const QString path = QStringLiteral("/pelvar/v4/profile");
 
-    const HttpResult good = send(nam, signedRequest(path, "GET", userId, QString::fromStdString(ada.secretKey)),
-                                 "GET", "{}");
+    const HttpResult good =
+        send(nam, signedRequest(path, "GET", userId, QString::fromStdString(ada.secretKey)), "GET", "{}");
     EXPECT_EQ(good.status, 200);
 
-    const HttpResult wrongKey = send(
-        nam, signedRequest(path, "GET", userId, QString::fromStdString(TestCloudAuth::newUuid())), "GET", "{}");
+    const HttpResult wrongKey =
+        send(nam, signedRequest(path, "GET", userId, QString::fromStdString(TestCloudAuth::newUuid())), "GET", "{}");
     EXPECT_EQ(wrongKey.status, 401);
     EXPECT_EQ(wrongKey.error, QNetworkReply::AuthenticationRequiredError);
 
@@ -127,7 +126,8 @@ TEST_F(TestCloudSignInExchange, AWrongSignatureIsRefusedWith401)
 
 TEST_F(TestCloudSignInExchange, UnknownLoginTokenOrMissingApiKeyIsRefused)
 {
-    const QString known = QStringLiteral("/vell/lti/v1/account/autologintoken/%1").arg(QString::fromStdString(ada.loginToken));
+    const QString known =
+        QStringLiteral("/vell/lti/v1/account/autologintoken/%1").arg(QString::fromStdString(ada.loginToken));
     EXPECT_EQ(send(nam, apiKeyRequest(QStringLiteral("/vell/lti/v1/account/autologintoken/0badc0de")), "GET").status,
               401);
 
@@ -147,7 +147,8 @@ TEST_F(TestCloudSignInExchange, UnknownLoginTokenOrMissingApiKeyIsRefused)
 TEST_F(TestCloudSignInExchange, TheApiKeyIsTheConfiguredOne)
 {
     ASSERT_TRUE(cloud.auth().setApiKey("0123456789ABCDEF0123456789ABC "));
-    const QString path = QStringLiteral("/vell/lti/v1/account/autologintoken/%1").arg(QString::fromStdString(ada.loginToken));
+    const QString path =
+        QStringLiteral("/vell/lti/v1/account/autologintoken/%1").arg(QString::fromStdString(ada.loginToken));
     EXPECT_EQ(send(nam, apiKeyRequest(path), "GET").status, 401);
 
     QNetworkRequest configured = apiKeyRequest(path);

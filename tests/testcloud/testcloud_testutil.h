@@ -31,7 +31,7 @@ inline QByteArray uuidBytes(const QString &uuid)
 inline QString httpDate(const QDateTime &when)
 {
     return QLocale(QLocale::English).toString(when.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"))
-        + QStringLiteral(" GMT");
+           + QStringLiteral(" GMT");
 }
 
 // "PLVR " base64(user id bytes) ":" base64(HMAC-SHA1 over
@@ -40,7 +40,7 @@ inline QByteArray signedAuthorization(const QString &method, const QString &cont
                                       const QString &date, const QString &userId, const QString &secretKey)
 {
     const QString toSign = method + QStringLiteral(",,") + contentType + QLatin1Char(',')
-        + (length ? QString::number(length) : QString()) + QLatin1Char(',') + date;
+                           + (length ? QString::number(length) : QString()) + QLatin1Char(',') + date;
     const QByteArray mac =
         QMessageAuthenticationCode::hash(toSign.toUtf8(), uuidBytes(secretKey), QCryptographicHash::Sha1);
     return QByteArrayLiteral("PLVR ") + uuidBytes(userId).toBase64() + ':' + mac.toBase64();

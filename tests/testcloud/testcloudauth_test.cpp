@@ -98,7 +98,10 @@ TEST_F(SignedRequest, AnyDeviationFromWhatWasSignedIsRefused)
         {"another method signed",
          [&] { setHeader("Authorization", sign("POST", "application/json", 2, date, account.secretKey)); }},
         {"another content type signed",
-         [&] { setHeader("Authorization", sign("GET", "application/vnd.vell.activity-v1+json", 2, date, account.secretKey)); }},
+         [&] {
+             setHeader("Authorization",
+                       sign("GET", "application/vnd.vell.activity-v1+json", 2, date, account.secretKey));
+         }},
         {"another length signed",
          [&] { setHeader("Authorization", sign("GET", "application/json", 0, date, account.secretKey)); }},
         {"another date sent than signed", [&] { setHeader("Date", s(otherDate)); }},
@@ -186,7 +189,8 @@ TEST_F(SignedRequest, ClientTagAndContentTypeAreChecked)
         {"empty client tag (tag not built yet)", [&] { setHeader("Client-Tag", ""); }, 400},
         {"version template left in", [&] { setHeader("Client-Tag", "QUORIX/INSTRUCTOR-DESKTOP/5.0.0/MAC_OS/"); }, 400},
         {"another product", [&] { setHeader("Client-Tag", "OTHER/INSTRUCTOR-DESKTOP/8.1.0.17/MAC_OS/23.4.0"); }, 400},
-        {"linux kernel version", [&] { setHeader("Client-Tag", "QUORIX/INSTRUCTOR-DESKTOP/8.1.0.17/MAC_OS/6.1.0-18-amd64"); }, 200},
+        {"linux kernel version",
+         [&] { setHeader("Client-Tag", "QUORIX/INSTRUCTOR-DESKTOP/8.1.0.17/MAC_OS/6.1.0-18-amd64"); }, 200},
         {"text content type",
          [&] {
              setHeader("Content-Type", "text/plain");

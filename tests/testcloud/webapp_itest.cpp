@@ -147,16 +147,16 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicks
     ASSERT_GE(list, 0);
     EXPECT_EQ(WebAppAddress(web.addresses[list]).route, "/courses");
     EXPECT_FALSE(WebAppAddress(web.addresses[list]).has("qt.app.action.login.token"));
-    ASSERT_TRUE(webAppWaitUntil([&] {
-        return web.run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
-    }));
-    EXPECT_EQ(web.run(QStringLiteral("Array.from(document.querySelectorAll('[data-course-id]'))"
-                                     ".map(function (b) { return b.getAttribute('data-course-id') + '|' + b.textContent; })"
-                                     ".join(',')"))
-                  .toString(),
-              QStringLiteral("%1|%2,%3|%4")
-                  .arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID), QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME),
-                       QLatin1String(TestCloudWebApp::DEMO_EVENT_ID), QLatin1String(TestCloudWebApp::DEMO_EVENT_NAME)));
+    ASSERT_TRUE(webAppWaitUntil(
+        [&] { return web.run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0; }));
+    EXPECT_EQ(
+        web.run(QStringLiteral("Array.from(document.querySelectorAll('[data-course-id]'))"
+                               ".map(function (b) { return b.getAttribute('data-course-id') + '|' + b.textContent; })"
+                               ".join(',')"))
+            .toString(),
+        QStringLiteral("%1|%2,%3|%4")
+            .arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID), QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME),
+                 QLatin1String(TestCloudWebApp::DEMO_EVENT_ID), QLatin1String(TestCloudWebApp::DEMO_EVENT_NAME)));
 
     // The desktop's own script reads a bearer token of this instructor.
     const QString accessToken = web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString();
@@ -167,7 +167,7 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicks
     // A pick names the course in the address, on the course list.
     const auto picked = [](const WebAppAddress &a) {
         return a.item("qt.app.session.courseid") == QLatin1String(TestCloudWebApp::DEMO_COURSE_ID)
-            && a.item("qt.ui.title") == QLatin1String(TestCloudWebApp::TITLE_COURSES);
+               && a.item("qt.ui.title") == QLatin1String(TestCloudWebApp::TITLE_COURSES);
     };
     const auto clickCourse = QStringLiteral("document.querySelector('[data-course-id]').click(); 1");
     const int before = int(web.addresses.size());
@@ -177,8 +177,8 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicks
 
     // Picking it again must change the address once more, or the desktop would not hear it.
     web.run(clickCourse);
-    const int cleared = web.waitForAddress([](const WebAppAddress &a) { return !a.has("qt.app.session.courseid"); },
-                                           first + 1);
+    const int cleared =
+        web.waitForAddress([](const WebAppAddress &a) { return !a.has("qt.app.session.courseid"); }, first + 1);
     ASSERT_GE(cleared, 0);
     EXPECT_GE(web.waitForAddress(picked, cleared + 1), 0);
 }
@@ -214,10 +214,9 @@ TEST_F(WebAppStandIn, TheLaunchRouteSignsInWithTheTokensTheDesktopHolds)
     create.setRawHeader("Accept", "application/json");
     create.setRawHeader("Date", date.toUtf8());
     create.setRawHeader("Content-Type", "application/json");
-    create.setRawHeader("Authorization",
-                        signedAuthorization(QStringLiteral("POST"), QStringLiteral("application/json"), 2, date,
-                                            QString::fromStdString(instructor.userId),
-                                            QString::fromStdString(instructor.secretKey)));
+    create.setRawHeader("Authorization", signedAuthorization(QStringLiteral("POST"), QStringLiteral("application/json"),
+                                                             2, date, QString::fromStdString(instructor.userId),
+                                                             QString::fromStdString(instructor.secretKey)));
     create.setRawHeader("Client-Tag", CLIENT_TAG);
     const HttpResult created = send(nam, create, "POST", "{}");
     ASSERT_EQ(created.status, 200) << created.body.constData();
@@ -309,22 +308,26 @@ TEST_F(WebAppStandIn, ThePickNoteGoesWhenTheCourseListIsShownAgainAfterTheClass)
     web.page.setVisible(true);
     web.page.load(QUrl(base + QStringLiteral("/#/qtlaunch/") + QString::fromStdString(instructor.loginToken)));
     ASSERT_GE(web.waitForTitle(TestCloudWebApp::TITLE_COURSES), 0);
-    ASSERT_TRUE(webAppWaitUntil([&] {
-        return web.run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
-    }));
-    const auto note = [&] { return web.run(QStringLiteral("document.getElementById('course-picked').textContent")).toString(); };
+    ASSERT_TRUE(webAppWaitUntil(
+        [&] { return web.run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0; }));
+    const auto note = [&] {
+        return web.run(QStringLiteral("document.getElementById('course-picked').textContent")).toString();
+    };
 
     const int before = int(web.addresses.size());
     web.run(QStringLiteral("document.querySelector('[data-course-id]').click(); 1"));
-    const int picked = web.waitForAddress([](const WebAppAddress &a) { return a.has("qt.app.session.courseid"); }, before);
+    const int picked =
+        web.waitForAddress([](const WebAppAddress &a) { return a.has("qt.app.session.courseid"); }, before);
     ASSERT_GE(picked, 0);
     EXPECT_TRUE(webAppWaitUntil([&] {
-        return note() == QStringLiteral("Starting %1 in Quorix Duruv").arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME));
+        return note()
+               == QStringLiteral("Starting %1 in Quorix Duruv").arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME));
     })) << note().toStdString();
 
     // The desktop hides its window while the class runs, and shows it once the class has ended.
     web.page.setVisible(false);
-    ASSERT_TRUE(webAppWaitUntil([&] { return web.run(QStringLiteral("document.visibilityState")).toString() == "hidden"; }));
+    ASSERT_TRUE(
+        webAppWaitUntil([&] { return web.run(QStringLiteral("document.visibilityState")).toString() == "hidden"; }));
     EXPECT_FALSE(note().isEmpty()) << "the note went while the class ran";
     web.page.setVisible(true);
     EXPECT_TRUE(webAppWaitUntil([&] { return note().isEmpty(); })) << note().toStdString();
@@ -345,7 +348,8 @@ TEST_F(WebAppStandIn, TheGroupsAndJoinPagesShowTheirContentAndCloseOnTheirButton
         const char *button; // pressed to close
         const char *action; // what the address then says
     } pages[] = {
-        {"?state=startGroup&courseId=course-1", "Group 1Nadia BrennanTomas Varga", "groups-ready", "readyToPollGroupModal"},
+        {"?state=startGroup&courseId=course-1", "Group 1Nadia BrennanTomas Varga", "groups-ready",
+         "readyToPollGroupModal"},
         {"?state=startGroup&courseId=course-1", "Group 1Nadia BrennanTomas Varga", "groups-close", "closeGroupModal"},
         {"?state=eventQrCode&courseId=e-1&joinCode=EVENT7&eventName=Demo%20event", "EVENT7", "join-close",
          "closeGroupModal"},
@@ -354,16 +358,19 @@ TEST_F(WebAppStandIn, TheGroupsAndJoinPagesShowTheirContentAndCloseOnTheirButton
         SCOPED_TRACE(page.button);
         WebAppPageUnderTest web;
         web.page.load(QUrl(launch + QLatin1String(page.items)));
-        const QString where = QLatin1String(page.button).startsWith(QLatin1String("join")) ? QStringLiteral("join-code")
-                                                                                          : QStringLiteral("group-list");
+        const QString where = QLatin1String(page.button).startsWith(QLatin1String("join"))
+                                  ? QStringLiteral("join-code")
+                                  : QStringLiteral("group-list");
         EXPECT_TRUE(webAppWaitUntil([&] {
             return web.run(QStringLiteral("document.getElementById('%1').textContent").arg(where)).toString()
                    == QLatin1String(page.shown);
         })) << web.run(QStringLiteral("document.getElementById('%1').textContent").arg(where)).toString().toStdString();
         const int before = int(web.addresses.size());
         web.run(QStringLiteral("document.getElementById('%1').click(); 1").arg(QLatin1String(page.button)));
-        EXPECT_GE(web.waitForAddress([&](const WebAppAddress &a) { return a.item("qt.app.group.action") == QLatin1String(page.action); },
-                                     before),
-                  0);
+        EXPECT_GE(
+            web.waitForAddress(
+                [&](const WebAppAddress &a) { return a.item("qt.app.group.action") == QLatin1String(page.action); },
+                before),
+            0);
     }
 }

@@ -60,7 +60,11 @@ bool takeOption(const std::string &arg, const std::string &value, Options &optio
 class BaseSimDemoVoters
 {
 public:
-    BaseSimDemoVoters(basesim::BaseSim &sim, int count) : m_sim(sim), m_count(count) {}
+    BaseSimDemoVoters(basesim::BaseSim &sim, int count)
+        : m_sim(sim)
+        , m_count(count)
+    {
+    }
 
     void tick(std::chrono::steady_clock::time_point now)
     {

@@ -9,15 +9,15 @@
 // Dialogs across the application set these texts verbatim; blanks included.
 TEST(FontStyles, SheetTextsAreExact)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         const QString &sheet;
         const char *expected;
     } rows[] = {
         {"DLG_STYLESHEET", clsFontStyles::DLG_STYLESHEET,
          "QDialog { background:#ffffff; border:1px solid #666699; border-radius: 6px; } QLabel { font-family: 'Open Sans'; color: 'black';} QPushButton { background-color: white; color: blue; border: none; } QPushButton:default { background-color: blue; color: white; border-width: 2px solid #111122; border-radius: 6px; } "},
-        {"QLABEL_GREY_STYLESHEET", clsFontStyles::QLABEL_GREY_STYLESHEET,
-         "QLabel { color: #6d6d6d; }"},
+        {"QLABEL_GREY_STYLESHEET", clsFontStyles::QLABEL_GREY_STYLESHEET, "QLabel { color: #6d6d6d; }"},
         {"QLABEL_HEADING_STYLESHEET", clsFontStyles::QLABEL_HEADING_STYLESHEET,
          " QLabel { font-family: 'Open Sans Semibold'; font-weight: 600; font-size: 16px; color: #080808; line-height: 22px;}"},
         {"QLABEL_CLASS_HEADING_STYLESHEET", clsFontStyles::QLABEL_CLASS_HEADING_STYLESHEET,
@@ -34,14 +34,14 @@ TEST(FontStyles, SheetTextsAreExact)
          "QPushButton { font-family: 'Open Sans'; font-size: 14px; text-align: center; color: #1565C0; line-height: 19px;}QPushButton:hover, QPushButton:focus { color: #001A4B;}"},
         {"QPUSHBUTTON_TERTIARY_STYLESHEET_V2", clsFontStyles::QPUSHBUTTON_TERTIARY_STYLESHEET_V2,
          "QPushButton { font-family: 'Open Sans'; font-size: 14px; text-align: center; color: #1565C0; line-height: 19px;}QPushButton:hover, QPushButton:focus { background-color: white; color: #001A4B;}"},
-        {"QPUSHBUTTON_TERTIARY_TEXT_LEFT_ALIGNED_STYLESHEET", clsFontStyles::QPUSHBUTTON_TERTIARY_TEXT_LEFT_ALIGNED_STYLESHEET,
+        {"QPUSHBUTTON_TERTIARY_TEXT_LEFT_ALIGNED_STYLESHEET",
+         clsFontStyles::QPUSHBUTTON_TERTIARY_TEXT_LEFT_ALIGNED_STYLESHEET,
          "QPushButton { font-family: 'Open Sans'; font-size: 14px; text-align: left; color: #1565C0; line-height: 19px;}QPushButton:hover, QPushButton:focus { color: #001A4B;}"},
         {"QLABEL_BOLD_STYLESHEET", clsFontStyles::QLABEL_BOLD_STYLESHEET,
          "QLabel { font-family: 'Open Sans'; font-weight: bold; }"},
         {"QLABEL_SEMI_BOLD_STYLESHEET", clsFontStyles::QLABEL_SEMI_BOLD_STYLESHEET,
          "QLabel { font-family: 'Open Sans'; font-weight: 600; }"},
-        {"MED_COUNTER_STYLE", clsFontStyles::MED_COUNTER_STYLE,
-         "font-family:\"Open Sans\";font-size:24pt;"},
+        {"MED_COUNTER_STYLE", clsFontStyles::MED_COUNTER_STYLE, "font-family:\"Open Sans\";font-size:24pt;"},
     };
     for (const auto &r : rows)
         EXPECT_EQ(r.sheet.toStdString(), std::string(r.expected)) << r.name;
@@ -54,7 +54,8 @@ TEST(FontStyles, DerivedSheetsAndLabelFonts)
               clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET
                   + QStringLiteral("QPushButton:disabled { background-color: #E8E8E8; color: #666666; border:none; }"));
 
-    const struct {
+    const struct
+    {
         void (*apply)(QLabel *);
         int points;
     } rows[] = {

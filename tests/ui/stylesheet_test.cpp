@@ -12,7 +12,6 @@
 
 namespace {
 
-
 } // namespace
 
 TEST(StyleSheetProvider, LoadsTheFiveResourceSheetsAndLeavesTheRestEmpty)
@@ -23,8 +22,8 @@ TEST(StyleSheetProvider, LoadsTheFiveResourceSheetsAndLeavesTheRestEmpty)
     {
         const char *name;
         QString sheet;
-        const char *owns;       // a selector only this sheet has
-        const char *notHere;    // one that belongs to another sheet
+        const char *owns;    // a selector only this sheet has
+        const char *notHere; // one that belongs to another sheet
     } loaded[] = {
         {"noConnection", style->getNoConnectionStyleSheet(), "#tryAgainPushButton", "#copyright"},
         {"aboutApp", style->getAboutAppStyleSheet(), "#copyright", "#couldntLabel"},
@@ -43,10 +42,8 @@ TEST(StyleSheetProvider, LoadsTheFiveResourceSheetsAndLeavesTheRestEmpty)
         const char *name;
         QString sheet;
     } empty[] = {
-        {"normal", style->getNormalStyleSheet()},
-        {"small", style->getSmallStyleSheet()},
-        {"sppNormal", style->getSppNormalStyleSheet()},
-        {"sppSmall", style->getSppSmallStyleSheet()},
+        {"normal", style->getNormalStyleSheet()},       {"small", style->getSmallStyleSheet()},
+        {"sppNormal", style->getSppNormalStyleSheet()}, {"sppSmall", style->getSppSmallStyleSheet()},
         {"main", style->getMainStyleSheet()},
     };
     for (const auto &e : empty)
@@ -72,7 +69,8 @@ TEST(StyleSheetProvider, LoaderResolvesTheStylePathPlaceholder)
         QByteArray content; // UTF-8 on disk
         QString expected;
     } rows[] = {
-        {"placeholder", "QLabel { image: url(<stylePath>tick.png); } QFrame { border-image: url(<stylePath>edge.svg); }",
+        {"placeholder",
+         "QLabel { image: url(<stylePath>tick.png); } QFrame { border-image: url(<stylePath>edge.svg); }",
          QStringLiteral("QLabel { image: url(:/styles/tick.png); } QFrame { border-image: url(:/styles/edge.svg); }")},
         {"no placeholder", "#version { color: #000000; }", QStringLiteral("#version { color: #000000; }")},
         {"utf-8", "/* caf\xC3\xA9 */ QLabel { }", QStringLiteral("/* caf\u00E9 */ QLabel { }")},

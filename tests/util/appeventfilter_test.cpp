@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Records the filter's signals in order as "url:<url>", "file:<file>", ...
 struct SignalLog
 {
@@ -102,8 +101,8 @@ TEST(AppEventFilter, OpenEventsAreSignalledAtOnceAndNotSwallowed)
     QFileOpenEvent fileEvent(QStringLiteral("/tmp/deck.pptx"));
     QCoreApplication::sendEvent(&target, &fileEvent);
 
-    EXPECT_EQ(log.entries, (QStringList{QStringLiteral("url:") + launch.toString(),
-                                        QStringLiteral("url:file:///tmp/deck.pptx")}));
+    EXPECT_EQ(log.entries,
+              (QStringList{QStringLiteral("url:") + launch.toString(), QStringLiteral("url:file:///tmp/deck.pptx")}));
     EXPECT_EQ(target.received.count(QEvent::FileOpen), 2);
     EXPECT_EQ(filter.resendNotifications(), 2);
 }

@@ -60,7 +60,7 @@ protected:
     QString todaysLog() const
     {
         return m_downloads + QStringLiteral("/Quorix_DiagnosticLog_")
-            + QDate::currentDate().toString(QStringLiteral("MM-dd-yy")) + QStringLiteral(".log");
+               + QDate::currentDate().toString(QStringLiteral("MM-dd-yy")) + QStringLiteral(".log");
     }
 
     QuorixVariables m_variables;
@@ -97,9 +97,9 @@ TEST_F(DiagnosticLogDialog, NewFileGetsTheHeaderOnceAndRestartsAppendToIt)
     ASSERT_GT(headerEnd, 0);
     const int tail = messages.indexOf(QStringLiteral("while on"));
     ASSERT_GT(tail, headerEnd);
-    EXPECT_EQ(messages.mid(tail), QStringList({QStringLiteral("while on"), kLoggingStopped,
-                                               QStringLiteral("isDebugLogFileCreated= true"), kLoggingStarted,
-                                               kLoggingStopped}));
+    EXPECT_EQ(messages.mid(tail),
+              QStringList({QStringLiteral("while on"), kLoggingStopped, QStringLiteral("isDebugLogFileCreated= true"),
+                           kLoggingStarted, kLoggingStopped}));
 }
 
 TEST_F(DiagnosticLogDialog, HeaderDescribesFoldersScreensBuildSystemAndNetworkInOrder)
@@ -146,8 +146,7 @@ TEST_F(DiagnosticLogDialog, HeaderDescribesFoldersScreensBuildSystemAndNetworkIn
     EXPECT_EQ(messages.value(build), QStringLiteral("Application Build : Quorix Duruv.Linux, Version 8.1.0.17"));
     EXPECT_EQ(messages.value(build + 1), separator);
     EXPECT_EQ(messages.value(build + 2), QStringLiteral("System Informations---------------------------"));
-    EXPECT_EQ(messages.value(build + 3),
-              QStringLiteral("CPU Architecture :  ") + QSysInfo::currentCpuArchitecture());
+    EXPECT_EQ(messages.value(build + 3), QStringLiteral("CPU Architecture :  ") + QSysInfo::currentCpuArchitecture());
     EXPECT_EQ(messages.value(build + 7), QStringLiteral("Machine ID :  ") + QSysInfo::machineHostName());
     EXPECT_EQ(messages.value(build + 8), separator);
     EXPECT_EQ(messages.value(build + 9), QStringLiteral("Connected Network Informations---------------------------"));

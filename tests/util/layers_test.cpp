@@ -73,8 +73,9 @@ QStringList layerViolations(const QString &srcRoot)
     QList<SourceFile> files;
     // Class name -> the lowest layer whose headers define it.
     QHash<QString, int> definedIn;
-    static const QRegularExpression definition(QStringLiteral(R"(^(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{]*)?\{)"),
-                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression definition(
+        QStringLiteral(R"(^(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{]*)?\{)"),
+        QRegularExpression::MultilineOption);
     QDirIterator it(srcRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {

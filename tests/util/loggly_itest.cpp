@@ -49,7 +49,8 @@ void writeCollectionSettings(const QString &host, const QString &token, const QS
     {
         const char *key;
         const QString &value;
-    } entries[] = {{"logCollection/host", host}, {"logCollection/token", token}, {"logCollection/subdomain", subdomain}};
+    } entries[] = {
+        {"logCollection/host", host}, {"logCollection/token", token}, {"logCollection/subdomain", subdomain}};
     for (const auto &e : entries) {
         if (!e.value.isNull())
             settings.setValue(QLatin1String(e.key), e.value);
@@ -118,7 +119,10 @@ protected:
     }
     int shippedCount() const { return int(shipped().size()); }
 
-    bool waitForRequests(int n) { return QTest::qWaitFor([&] { return shippedCount() >= n; }, kShipWaitMs); }
+    bool waitForRequests(int n)
+    {
+        return QTest::qWaitFor([&] { return shippedCount() >= n; }, kShipWaitMs);
+    }
 
     bool waitForReplies(int n, const QString &copyName = QStringLiteral("copy.txt"))
     {
@@ -158,14 +162,13 @@ TEST_F(LogShipping, RecordShapeAndHeadersOnTheWire)
         EXPECT_EQ(request.body.find('\n'), std::string::npos) << "compact form";
 
         const QJsonObject record = bodyOf(request);
-        const QStringList keys{"context", "file", "function", "json", "line", "message",
-                               "severity", "subdomain", "tags", "time", "token"};
+        const QStringList keys{"context",  "file",      "function", "json", "line", "message",
+                               "severity", "subdomain", "tags",     "time", "token"};
         EXPECT_EQ(record.keys(), keys);
         EXPECT_EQ(record.value("token").toString(), kToken);
         EXPECT_EQ(record.value("subdomain").toString(), kSubdomain);
         EXPECT_EQ(record.value("json"), QJsonValue(true));
-        EXPECT_EQ(record.value("tags").toArray(),
-                  QJsonArray({"tier_dev", "product_duruv", "qt-MAC_OS", "user-7"}));
+        EXPECT_EQ(record.value("tags").toArray(), QJsonArray({"tier_dev", "product_duruv", "qt-MAC_OS", "user-7"}));
         EXPECT_TRUE(record.value("time").isString());
         EXPECT_TRUE(record.value("line").isDouble());
         EXPECT_TRUE(record.value("severity").isDouble());
@@ -209,7 +212,8 @@ TEST_F(LogShipping, LocalCopyIsNamedAfterTheWorkingFolderAndTime)
     const clsLoggerLoggly shipper;
     const QString name = shipper.localCopyFileName();
     EXPECT_TRUE(name.startsWith(IMainWindow::getWorkingFolderPath() + QStringLiteral("/loggly-"))) << qPrintable(name);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/loggly-\\d{4}-\\d\\d-\\d\\d_\\d{4}\\.txt\\z")).match(name).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("/loggly-\\d{4}-\\d\\d-\\d\\d_\\d{4}\\.txt\\z")).match(name).hasMatch())
         << qPrintable(name);
     EXPECT_FALSE(QFile::exists(name)) << "the system never opens the local copy";
 }

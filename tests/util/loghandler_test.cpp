@@ -36,7 +36,8 @@ QDateTime nowToTheMillisecond()
 
 TEST(LogLineFormat, FillsEveryPlaceholderInOnePass)
 {
-    const struct {
+    const struct
+    {
         QtMsgType type;
         const char *file;
         int line;
@@ -67,7 +68,8 @@ TEST(LogLineFormat, FillsEveryPlaceholderInOnePass)
 TEST_F(LogHandlerFixture, WritesOneLinePerMessageAndDropsNoise)
 {
     switchFileLogOn();
-    const struct {
+    const struct
+    {
         QtMsgType type;
         const char *file;
         int line;
@@ -307,7 +309,8 @@ TEST_F(LogFileStartupCheck, WithoutMarkerFileLoggingStaysOffAndHandlerIsInstalle
 TEST_F(LogFileStartupCheck, MarkerFileSwitchesLoggingOnAndPreparesImageCapture)
 {
     enum Folder { NoFolder, FolderExists, FileInTheWay };
-    const struct {
+    const struct
+    {
         const char *name;
         bool captureMarker;
         Folder folder;
@@ -345,7 +348,8 @@ TEST_F(LogFileStartupCheck, MarkerFileSwitchesLoggingOnAndPreparesImageCapture)
 
         EXPECT_TRUE(bLogFileOn);
         EXPECT_EQ(bImageCaptureFilePresent, r.imageCapture);
-        EXPECT_EQ(QFileInfo(dir.filePath(QX_IMAGECAPTUREFOLDER_NAME)).isDir(), r.folder != FileInTheWay && r.captureMarker);
+        EXPECT_EQ(QFileInfo(dir.filePath(QX_IMAGECAPTUREFOLDER_NAME)).isDir(),
+                  r.folder != FileInTheWay && r.captureMarker);
 
         const QStringList lines = readLines(qxLogFileName);
         ASSERT_GE(lines.size(), 2);
@@ -360,9 +364,9 @@ TEST_F(LogFileStartupCheck, MarkerFileSwitchesLoggingOnAndPreparesImageCapture)
         QStringList rest;
         for (int i = 2; i < lines.size(); ++i)
             rest << logLinePattern().match(lines.at(i)).captured(3);
-        const QStringList expectedRest = r.captureLine
-            ? QStringList({QStringLiteral("Image Capture File Exists"), QString::fromUtf8(r.captureLine)})
-            : QStringList();
+        const QStringList expectedRest =
+            r.captureLine ? QStringList({QStringLiteral("Image Capture File Exists"), QString::fromUtf8(r.captureLine)})
+                          : QStringList();
         EXPECT_EQ(rest, expectedRest);
 
         // The next row starts from a fresh file object and switches.
@@ -376,7 +380,8 @@ TEST_F(LogFileStartupCheck, MarkerFileSwitchesLoggingOnAndPreparesImageCapture)
 
 TEST_F(LogFileStartupCheck, LogFileIsEmptiedAtOneGibibyte)
 {
-    const struct {
+    const struct
+    {
         qint64 size;
         bool emptied;
     } rows[] = {

@@ -22,9 +22,9 @@ namespace qxtest {
 // function and thread id.
 inline const QRegularExpression &logLinePattern()
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^(Debug|Info|Warning|Critical|Fatal): (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}) "
-        "(.*) \\(([^()]*):(\\d+), (.*)\\) ([0-9a-f]+)$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(Debug|Info|Warning|Critical|Fatal): (\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}) "
+                       "(.*) \\(([^()]*):(\\d+), (.*)\\) ([0-9a-f]+)$"));
     return re;
 }
 

@@ -14,7 +14,6 @@ using NES = clsNetworkErrorEvent;
 
 namespace {
 
-
 class NetworkErrorManagerTest : public ::testing::Test
 {
 protected:
@@ -97,7 +96,8 @@ TEST_F(NetworkErrorManagerTest, AssertNormalRecordsOnlyALeaveFromError)
 
 TEST_F(NetworkErrorManagerTest, HistoryIndexing)
 {
-    const struct {
+    const struct
+    {
         NES::NETWORK_ERROR_STATE_t state;
         const char *text;
     } recorded[] = {
@@ -114,7 +114,8 @@ TEST_F(NetworkErrorManagerTest, HistoryIndexing)
     for (const auto &r : recorded)
         m.recordEvent(r.state, QString::fromLatin1(r.text));
 
-    const struct {
+    const struct
+    {
         int index;
         NES::NETWORK_ERROR_STATE_t state;
         const char *description;
@@ -166,9 +167,8 @@ TEST_F(NetworkErrorManagerTest, DelayedRetryFiresOnceLater)
 TEST_F(NetworkErrorManagerTest, SignalsConnectBySignatureAndQueue)
 {
     SignatureReceiver receiver;
-    ASSERT_TRUE(QObject::connect(&m, SIGNAL(on_suggestRetry(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t)),
-                                 &receiver, SLOT(onRetry(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t)),
-                                 Qt::QueuedConnection));
+    ASSERT_TRUE(QObject::connect(&m, SIGNAL(on_suggestRetry(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t)), &receiver,
+                                 SLOT(onRetry(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t)), Qt::QueuedConnection));
     m.recordEvent(NES::NEM_STATE_SOCKET_DISCONNECTED, QStringLiteral("Socket disconnected"));
     m.handleRetryRequest();
     EXPECT_TRUE(receiver.states.isEmpty());

@@ -6,7 +6,8 @@
 
 TEST(Orientation, NamesEveryOrientation)
 {
-    const struct {
+    const struct
+    {
         Qt::ScreenOrientation o;
         const char *name;
     } rows[] = {

@@ -38,7 +38,6 @@ namespace {
 
 const char kCategory[] = "qxCategory";
 
-
 QString readFile(const QString &path)
 {
     QFile f(path);
@@ -180,7 +179,8 @@ TEST_F(DebugWindowTest, PaneTurnsReadyOnTheFirstLineWhileShown)
 
 TEST_F(DebugWindowTest, LevelFilterDecidesWhatIsShownPrintedAndWritten)
 {
-    const struct {
+    const struct
+    {
         quint32 filter;
         const char *shown; // one letter per passing type: d i w c
     } rows[] = {
@@ -191,7 +191,8 @@ TEST_F(DebugWindowTest, LevelFilterDecidesWhatIsShownPrintedAndWritten)
         {0, ""},
         {31, "diwc"},
     };
-    const struct {
+    const struct
+    {
         QtMsgType type;
         char letter;
     } types[] = {{QtDebugMsg, 'd'}, {QtInfoMsg, 'i'}, {QtWarningMsg, 'w'}, {QtCriticalMsg, 'c'}};
@@ -256,7 +257,8 @@ TEST_F(DebugWindowTest, EmptyMessagesAndUnknownTypesAreIgnored)
 
 TEST_F(DebugWindowTest, OptionBitsShapeTheLine)
 {
-    const struct {
+    const struct
+    {
         const char *boxes; // check boxes to switch on, comma separated
         QtMsgType type;
         const char *file;
@@ -306,8 +308,7 @@ TEST_F(DebugWindowTest, LogFileLinesCarryTimeAndCategory)
     ASSERT_TRUE(w->handleFlushLog());
     const QStringList lines = readFile(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0),
-              QStringLiteral("--- Resuming logging on startup from settings opt 0 filt 254 ---"));
+    EXPECT_EQ(lines.at(0), QStringLiteral("--- Resuming logging on startup from settings opt 0 filt 254 ---"));
     const QRegularExpression re(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} qxCategory\tWarning: disk low\\(:42\\)$"));
     EXPECT_TRUE(re.match(lines.at(1)).hasMatch()) << lines.at(1).toStdString();
@@ -354,7 +355,9 @@ TEST_F(DebugWindowTest, FlushCommands)
         send(w, QtDebugMsg, QString::fromLatin1(o));
     drain(w);
     QStringList expected = startLines;
-    expected << "pending one" << "each line" << "held back";
+    expected << "pending one"
+             << "each line"
+             << "held back";
     for (const char *o : ordinary)
         expected << QString::fromLatin1(o);
     EXPECT_EQ(pane(w), expected);
@@ -423,10 +426,11 @@ TEST_F(DebugWindowTest, StoredLogFileThatCannotOpenIsReported)
     setStored(VDO::SETTINGS_LOGFILE, log);
     VDO *w = makeShowing();
     const QString failed = QStringLiteral("Failed to append to ") + log;
-    EXPECT_EQ(child<QLabel>(w, "lblLogging")->text(),
-              QStringLiteral("<a href=\"logtofile\">Start logging</a> to file or <a href=\"resumefile\">resume "
-                             "logging</a> to %1 <a href=\"retry\" title=\"Retry failed network connection\">retry</a> %2")
-                  .arg(log, failed));
+    EXPECT_EQ(
+        child<QLabel>(w, "lblLogging")->text(),
+        QStringLiteral("<a href=\"logtofile\">Start logging</a> to file or <a href=\"resumefile\">resume "
+                       "logging</a> to %1 <a href=\"retry\" title=\"Retry failed network connection\">retry</a> %2")
+            .arg(log, failed));
     send(w, QtInfoMsg, QStringLiteral("x"));
     drain(w);
     EXPECT_EQ(pane(w), (QStringList{failed, "x"}));
@@ -446,13 +450,13 @@ TEST_F(DebugWindowTest, LogFileLinks)
         return answer;
     });
     const QString escaped = log.toHtmlEscaped();
-    const QString retry =
-        QStringLiteral(" <a href=\"retry\" title=\"Retry failed network connection\">retry</a> ");
+    const QString retry = QStringLiteral(" <a href=\"retry\" title=\"Retry failed network connection\">retry</a> ");
     const QString openText =
         QStringLiteral("<a href=\"flushfile\">Flush</a> or <a href=\"closefile\">close</a> logging on %1 ").arg(escaped)
         + retry;
     const QString closedText =
-        QStringLiteral("<a href=\"logtofile\">Start logging</a> to file or <a href=\"resumefile\">resume logging</a> to %1")
+        QStringLiteral(
+            "<a href=\"logtofile\">Start logging</a> to file or <a href=\"resumefile\">resume logging</a> to %1")
             .arg(escaped)
         + retry;
 
@@ -569,13 +573,14 @@ TEST_F(DebugWindowTest, PaneLinksOfTheSessionSchemeArePassedOn)
 
 TEST_F(DebugWindowTest, EachCheckBoxOwnsOneBit)
 {
-    const struct {
+    const struct
+    {
         const char *box;
         bool isFilter;
         quint32 bit;
     } rows[] = {
-        {"chkFDebug", true, 1},  {"chkFInfo", true, 2},    {"chkFWarn", true, 4},     {"chkFError", true, 8},
-        {"chkFFatal", true, 16}, {"chkOFile", false, 1},   {"chkOLine", false, 2},    {"chkOFun", false, 4},
+        {"chkFDebug", true, 1},  {"chkFInfo", true, 2},     {"chkFWarn", true, 4},      {"chkFError", true, 8},
+        {"chkFFatal", true, 16}, {"chkOFile", false, 1},    {"chkOLine", false, 2},     {"chkOFun", false, 4},
         {"chkOType", false, 8},  {"chkOStdout", false, 16}, {"chkOPersist", false, 32}, {"chkOVisible", false, 64},
     };
     VDO *w = make();
@@ -595,7 +600,8 @@ TEST_F(DebugWindowTest, EachCheckBoxOwnsOneBit)
 
 TEST_F(DebugWindowTest, CloseButtonStoresOptionsAndTuning)
 {
-    const struct {
+    const struct
+    {
         const char *delay;
         int expected;
     } rows[] = {{"250", 250}, {"abc", 0}, {"", 0}, {"99999999999", 0}, {"0", 0}};
@@ -638,7 +644,8 @@ TEST_F(DebugWindowTest, CloseButtonStoresOptionsAndTuning)
 
 TEST_F(DebugWindowTest, PersistBitDecidesStartUp)
 {
-    const struct {
+    const struct
+    {
         QVariant stored;
         bool persisted;
     } rows[] = {{QVariant(), false}, {32u, true}, {64u, false}, {96u, true}, {31u, false}};
@@ -690,7 +697,8 @@ TEST_F(DebugWindowTest, GlobalInstanceLifecycle)
 
 TEST_F(DebugWindowTest, WithoutInstanceMessagesGoToStandardError)
 {
-    const struct {
+    const struct
+    {
         QtMsgType type;
         const char *expected;
     } rows[] = {

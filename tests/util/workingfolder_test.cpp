@@ -8,7 +8,8 @@
 
 TEST(WorkingFolder, CutsThreeLevelsOffTheApplicationFolder)
 {
-    const struct {
+    const struct
+    {
         const char *appDir;
         const char *working;
     } rows[] = {

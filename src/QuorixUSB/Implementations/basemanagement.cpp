@@ -64,9 +64,7 @@ void BaseManagement::baseNotPluggedIn()
     baseOpen.store(false);
 }
 
-void BaseManagement::basePluggedIn()
-{
-}
+void BaseManagement::basePluggedIn() {}
 
 void BaseManagement::baseOpening()
 {
@@ -117,8 +115,8 @@ void BaseManagement::instructorRemoteCommandReceived(ClickerID remoteId, VoteAns
         qCDebug(qxCategory) << "Not first time instructor remote has arrived: Delta is"
                             << baseManagementDurationText(delta);
         qCDebug(qxCategory) << "Allowed delta is" << baseManagementDurationText(allowed);
-        qCDebug(qxCategory) << "last answer" << QString::fromStdString(lastAnswer) << ", current answer:"
-                            << QString::fromStdString(answer);
+        qCDebug(qxCategory) << "last answer" << QString::fromStdString(lastAnswer)
+                            << ", current answer:" << QString::fromStdString(answer);
         if (delta.total_microseconds() < kDoublePressWindowMicroseconds && answer == lastAnswer) {
             qCDebug(qxCategory) << "Double click remote";
             return;

@@ -15,9 +15,8 @@ BaseRawDataElement::BaseRawDataElement(const unsigned char *rawData, unsigned in
     setRawData(rawData, length, eventData, webSocketBinaryMessage, webSocketEvent);
 }
 
-void BaseRawDataElement::setRawData(const unsigned char *rawData, unsigned int length,
-                                    const QuorixEventData *eventData, const QByteArray &webSocketBinaryMessage,
-                                    const QJsonDocument &webSocketEvent)
+void BaseRawDataElement::setRawData(const unsigned char *rawData, unsigned int length, const QuorixEventData *eventData,
+                                    const QByteArray &webSocketBinaryMessage, const QJsonDocument &webSocketEvent)
 {
     std::lock_guard<std::mutex> lock(m_elementMutex);
     m_rawData.assign(rawData ? rawData : nullptr, rawData ? rawData + length : nullptr);

@@ -16,8 +16,7 @@ ConnectBase::ConnectBase(IProtocol *protocol, IBaseManagement *manager)
 {
 }
 
-ConnectBase::ConnectBase(ISleeper *sleeper, IProtocol *protocol, IBaseManagement *manager,
-                         IInputReportsParser *parser)
+ConnectBase::ConnectBase(ISleeper *sleeper, IProtocol *protocol, IBaseManagement *manager, IInputReportsParser *parser)
     : m_sleeper(sleeper)
     , m_manager(manager)
     , m_protocol(protocol)

@@ -38,9 +38,9 @@ private:
     bool stopRequested() const { return m_stopRequested.load(); }
 
     std::unique_ptr<ISleeper> m_ownSleeper;
-    ISleeper *m_sleeper = nullptr;                // not owned unless m_ownSleeper
-    IBaseManagement *m_manager = nullptr;         // not owned
-    IProtocol *m_protocol = nullptr;              // not owned
-    IInputReportsParser *m_parser = nullptr;      // not owned
+    ISleeper *m_sleeper = nullptr;           // not owned unless m_ownSleeper
+    IBaseManagement *m_manager = nullptr;    // not owned
+    IProtocol *m_protocol = nullptr;         // not owned
+    IInputReportsParser *m_parser = nullptr; // not owned
     std::atomic<bool> m_stopRequested{false};
 };

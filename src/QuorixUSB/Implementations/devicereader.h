@@ -24,8 +24,8 @@ public:
     void setReadTimeOutMs(int ms) { m_readTimeOutMs.store(ms); }
 
 private:
-    IProtocol *m_protocol;        // not owned
-    IBaseManagement *m_manager;   // not owned
+    IProtocol *m_protocol;      // not owned
+    IBaseManagement *m_manager; // not owned
     std::atomic<bool> m_stopRequested{false};
     std::atomic<int> m_readTimeOutMs{kReadTimeOutMs};
 };

@@ -236,8 +236,8 @@ bool HIDHIDAPI::quorixBaseStartVotes(IVoteConstants::VoteMode voteMode, int a, i
     if (!m_station)
         return false;
     if (voteMode == IVoteConstants::AN_QUIZ) {
-        const bool ok = storeStatus(
-            quorix_state_enter_quizzing(m_station, kHidQuizzingType, static_cast<uint32_t>(b), static_cast<int32_t>(a)));
+        const bool ok = storeStatus(quorix_state_enter_quizzing(m_station, kHidQuizzingType, static_cast<uint32_t>(b),
+                                                                static_cast<int32_t>(a)));
         hidLogReturned("quorix_state_enter_quizzing()", ok);
         return ok;
     }
@@ -264,8 +264,9 @@ bool HIDHIDAPI::quorixBaseSetFrequencies(unsigned char letter1, unsigned char le
 {
     if (!m_station)
         return false;
-    QuorixConfigParam entry = quorix_config_param_set(
-        QuorixConfigParamConsts[QUORIX_CONFIG_ROOMCODE], std::string{static_cast<char>(letter1), static_cast<char>(letter2)});
+    QuorixConfigParam entry =
+        quorix_config_param_set(QuorixConfigParamConsts[QUORIX_CONFIG_ROOMCODE],
+                                std::string{static_cast<char>(letter1), static_cast<char>(letter2)});
     quorixBaseExitLogin();
     // Only the write decides: leaving login alone does not set a room code.
     const bool ok = storeStatus(quorix_config_set(m_station, &entry, 1));
@@ -287,7 +288,8 @@ bool HIDHIDAPI::quorixBaseSoundFrequencies(unsigned char letter1, unsigned char 
         if (ok)
             return true;
     }
-    qCWarning(qxCategory).noquote() << QString("Error (err=%1)").arg(QString::fromUtf8(quorix_error_get_message(status.err)));
+    qCWarning(qxCategory).noquote()
+        << QString("Error (err=%1)").arg(QString::fromUtf8(quorix_error_get_message(status.err)));
     return false;
 }
 

@@ -20,12 +20,14 @@ class HIDHIDAPI : public IHID
 {
 public:
     // One queued station event.
-    struct HID_NODE_STRUCT {
+    struct HID_NODE_STRUCT
+    {
         HID_NODE_STRUCT *next;
         QuorixEventData event;
     };
     // Station events in arrival order.
-    struct HID_QUEUE {
+    struct HID_QUEUE
+    {
         std::mutex mutex;
         std::condition_variable condition;
         HID_NODE_STRUCT *head = nullptr;

@@ -50,8 +50,8 @@ struct ParserKeyNameRow
 
 // Key names beyond the letters; the student table stops after LOGIN.
 const ParserKeyNameRow kParserInstructorKeyNames[] = {
-    {0, "UNKNOWN"},          {128, "LOGIN"}, {129, "ARROW_LEFT"}, {130, "ARROW_RIGHT"},
-    {131, "ARROW_UP"},       {132, "ARROW_DOWN"}, {133, "PREV"}, {134, "NEXT"},
+    {0, "UNKNOWN"},    {128, "LOGIN"},      {129, "ARROW_LEFT"}, {130, "ARROW_RIGHT"},
+    {131, "ARROW_UP"}, {132, "ARROW_DOWN"}, {133, "PREV"},       {134, "NEXT"},
 };
 const ParserKeyNameRow kParserStudentKeyNames[] = {
     {0, "UNKNOWN"},
@@ -83,14 +83,14 @@ const char kParserNumericAlphabet[] = " 0123456789E-^";
 // Plain alphanumeric table: index 0-47; '\0' entries append a zero character.
 const char kParserAlphaPlain[48] = {
     '\0', ' ', ' ', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M',
-    'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', ' ', '+', '-',
+    'N',  'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', ' ', '+', '-',
     '\0', 'E', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '=', '_', '^', '\0',
 };
 // Dotted table: entry (byte - 0x80), index 0-44.
 const char kParserAlphaDotted[45] = {
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
-    'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '\0', '+', '-', '=', '_', '^',
-    '\0', 'E', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '\0',
+    'A', 'B', 'C',  'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',  'M', 'N', 'O',
+    'P', 'Q', 'R',  'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '\0', '+', '-', '=',
+    '_', '^', '\0', 'E', '0', '1', '2', '3', '4', '5', '6', '7',  '8', '9', '\0',
 };
 
 void parserAppendNumericNibble(VoteAnswer &answer, unsigned int nibble)
@@ -107,18 +107,27 @@ int parserDecimalPointPosition(unsigned int last)
 {
     if (last < 0x10) {
         switch (last) {
-        case 0x07: return 4;
-        case 0x0B: return 5;
-        case 0x0D: return 6;
-        case 0x0E: return 7;
-        default: return -1;
+        case 0x07:
+            return 4;
+        case 0x0B:
+            return 5;
+        case 0x0D:
+            return 6;
+        case 0x0E:
+            return 7;
+        default:
+            return -1;
         }
     }
     switch (last >> 4) {
-    case 1: return 3;
-    case 2: return 2;
-    case 4: return 1;
-    default: return -1;
+    case 1:
+        return 3;
+    case 2:
+        return 2;
+    case 4:
+        return 1;
+    default:
+        return -1;
     }
 }
 
@@ -315,8 +324,8 @@ void InputReportsParser::prepareTimerForFinishedStatus()
     if (!m_eventLoop)
         return;
     m_finishedStatusTimer.reset();
-    m_finishedStatusTimer = std::make_unique<boost::asio::deadline_timer>(
-        m_eventLoop->getClickIoService(), m_finishedStatusDelay);
+    m_finishedStatusTimer =
+        std::make_unique<boost::asio::deadline_timer>(m_eventLoop->getClickIoService(), m_finishedStatusDelay);
     m_finishedStatusTimer->async_wait(
         [this](const boost::system::error_code &error) { fireTimedFinishedStatus(error); });
 }
@@ -418,12 +427,19 @@ VoteAnswer InputReportsParser::convertAlphaNumericAnswer(const RawDataReport *re
 IVoteConstants::VoteMode InputReportsParser::convertVoteTypeToVoteMode(unsigned char code)
 {
     switch (code) {
-    case 0x87: return IVoteConstants::NU;
-    case 0x88: return IVoteConstants::AN;
-    case 0x89: return static_cast<IVoteConstants::VoteMode>('i');
-    case 0x8A: return IVoteConstants::AN_QUIZ;
-    case 0x8B: return IVoteConstants::AN;
-    case 0x8C: return IVoteConstants::AN_QUIZ;
-    default: return IVoteConstants::MC;
+    case 0x87:
+        return IVoteConstants::NU;
+    case 0x88:
+        return IVoteConstants::AN;
+    case 0x89:
+        return static_cast<IVoteConstants::VoteMode>('i');
+    case 0x8A:
+        return IVoteConstants::AN_QUIZ;
+    case 0x8B:
+        return IVoteConstants::AN;
+    case 0x8C:
+        return IVoteConstants::AN_QUIZ;
+    default:
+        return IVoteConstants::MC;
     }
 }

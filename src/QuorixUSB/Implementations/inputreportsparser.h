@@ -63,11 +63,11 @@ public:
 private:
     bool isStopRequested() const { return m_stopRequested.load(); }
 
-    IEventLoop *m_eventLoop;             // not owned
-    IRawData *m_rawData;                 // not owned
-    IBaseDataEvents *m_dataEvents;       // not owned
-    IBaseManagement *m_baseManagement;   // not owned
-    ISettingsAPI *m_settings;            // not owned
+    IEventLoop *m_eventLoop;           // not owned
+    IRawData *m_rawData;               // not owned
+    IBaseDataEvents *m_dataEvents;     // not owned
+    IBaseManagement *m_baseManagement; // not owned
+    ISettingsAPI *m_settings;          // not owned
     bool m_firstReport = true;
     bool m_firstVoteReport = true;
     boost::posix_time::time_duration m_finishedStatusDelay =

@@ -28,7 +28,7 @@ void protocolLogUnknownException()
 }
 
 // Runs a gateway step; an exception from it is logged and gives false.
-template<typename Step>
+template <typename Step>
 bool protocolGuarded(Step step)
 {
     try {

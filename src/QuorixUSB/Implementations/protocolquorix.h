@@ -54,8 +54,8 @@ public:
     bool setEnabledCapabilities();
 
 private:
-    ISleeper *m_sleeper = nullptr;                                 // not owned
+    ISleeper *m_sleeper = nullptr;                                                  // not owned
     [[maybe_unused]] ISpecificationCollection *m_specificationCollection = nullptr; // not owned
-    [[maybe_unused]] ISettingsAPI *m_settings = nullptr; // not owned
+    [[maybe_unused]] ISettingsAPI *m_settings = nullptr;                            // not owned
     std::mutex m_mutex;
 };

@@ -53,12 +53,12 @@ QuorixAPI::QuorixAPI(IBaseManagementEvents *receiver, ISettingsAPI *settings)
     m_rawData = std::make_unique<IRawData>();
     m_eventLoop = std::make_unique<EventLoop>();
     m_baseDataEvents = std::make_unique<BaseDataEvents>();
-    m_reader = std::make_unique<DeviceReader>(m_protocol.get(), m_baseDataEvents.get(), m_manager.get(),
-                                              m_rawData.get());
+    m_reader =
+        std::make_unique<DeviceReader>(m_protocol.get(), m_baseDataEvents.get(), m_manager.get(), m_rawData.get());
     m_parser = std::make_unique<InputReportsParser>(m_eventLoop.get(), m_rawData.get(), m_baseDataEvents.get(),
                                                     m_manager.get(), m_settings);
-    m_connectLoop = std::make_unique<ConnectBase>(m_connectSleeper.get(), m_protocol.get(), m_manager.get(),
-                                                  m_parser.get());
+    m_connectLoop =
+        std::make_unique<ConnectBase>(m_connectSleeper.get(), m_protocol.get(), m_manager.get(), m_parser.get());
 }
 
 QuorixAPI::QuorixAPI(ProtocolQuorix *, ConnectBase *, DeviceReader *reader, InputReportsParser *parser)

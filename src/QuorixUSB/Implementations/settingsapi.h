@@ -13,7 +13,7 @@ public:
     static constexpr char kDefaultFrequencyLetter = 'A';
     static constexpr uint32_t kDefaultScanTime = 3;
     static constexpr uint32_t kDefaultDoubleClickTime = 250;
-    static const char *const kDefaultScreenLine1; // "QuorixBox System"
+    static const char *const kDefaultScreenLine1;   // "QuorixBox System"
     static const char *const kDefaultRemoteWelcome; // "WELCOME"
 
     SettingsAPI();

@@ -10,7 +10,8 @@ class SleeperBoost : public ISleeper
 {
 public:
     // One named pause: a value in a unit as sleep() takes them.
-    struct Pause {
+    struct Pause
+    {
         uint64_t value;
         char unit;
     };

@@ -7,7 +7,8 @@
 namespace {
 
 // The commands of the first-generation base, in the order they are added.
-struct CommandTableRow {
+struct CommandTableRow
+{
     CommandType type;
     CommandValue value;
     const char *description;

@@ -25,8 +25,8 @@ public:
 
     // Only for a table entry whose members are assigned at once.
     IUSBSpecifications() = default;
-    IUSBSpecifications(CommandType commandType, CommandValue commandValue, const std::string &description,
-                       IHID *hid, WriterBaseLoop *writerBaseLoop);
+    IUSBSpecifications(CommandType commandType, CommandValue commandValue, const std::string &description, IHID *hid,
+                       WriterBaseLoop *writerBaseLoop);
     virtual ~IUSBSpecifications() = default;
     IUSBSpecifications(const IUSBSpecifications &) = default;
     IUSBSpecifications &operator=(const IUSBSpecifications &) = default;

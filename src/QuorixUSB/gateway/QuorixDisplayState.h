@@ -18,8 +18,8 @@ extern char g_topCountText[4];
 extern int32_t g_displayMode;
 extern char g_displayModeText[4];
 
-extern const char* const QUORIX_IDLE_LINE1;
-extern const char* const QUORIX_IDLE_LINE2;
+extern const char *const QUORIX_IDLE_LINE1;
+extern const char *const QUORIX_IDLE_LINE2;
 
 // API_init: both lines and the count state.
 void quorixDisplayReset();
@@ -32,7 +32,7 @@ void quorixDisplayPollStopped(uint16_t questionType);
 // Line 1 once a quiz stops.
 void quorixDisplayQuizStopped();
 // The display-mode label of a positive mode: "PCT", "NUM" or three blanks.
-const char* getModeStr(int mode);
+const char *getModeStr(int mode);
 
 // Provided by the gateway: whether the open station is quizzing. Call with
 // the operation lock held.

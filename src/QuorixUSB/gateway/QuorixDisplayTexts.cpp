@@ -22,8 +22,8 @@ char g_topCountText[4] = {0};
 int32_t g_displayMode = 2;
 char g_displayModeText[4] = "NUM";
 
-const char* const QUORIX_IDLE_LINE1 = "QuorixBox System";
-const char* const QUORIX_IDLE_LINE2 = "    USB Base    ";
+const char *const QUORIX_IDLE_LINE1 = "QuorixBox System";
+const char *const QUORIX_IDLE_LINE2 = "    USB Base    ";
 
 namespace {
 
@@ -32,7 +32,7 @@ const char kQuorixBlankLine[] = "                ";
 const char kQuorixFinalTime[] = "--:--";
 
 // printf into a display line; the line is cut at 16 characters.
-void quorixFormatLine(char* line, const char* format, ...)
+void quorixFormatLine(char *line, const char *format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -52,7 +52,7 @@ void quorixStoreRespondentCount(int count)
 }
 
 // Count of 100 or more shown as "+99"; below that printed with the format.
-void quorixFormatCount(char* out, size_t size, const char* format, short count)
+void quorixFormatCount(char *out, size_t size, const char *format, short count)
 {
     if (count >= 100)
         snprintf(out, size, "+99");
@@ -60,19 +60,19 @@ void quorixFormatCount(char* out, size_t size, const char* format, short count)
         snprintf(out, size, format, std::max(static_cast<int>(count), -99)); // a count is never below zero
 }
 
-void quorixStoreTopAnswer(const char* answer, short votes)
+void quorixStoreTopAnswer(const char *answer, short votes)
 {
     strncpy(g_topAnswerText, answer, sizeof g_topAnswerText - 1);
     g_topAnswerText[sizeof g_topAnswerText - 1] = '\0';
     quorixFormatCount(g_topCountText, sizeof g_topCountText, "%d", votes);
 }
 
-void quorixCountAndTimeLine1(const char* time)
+void quorixCountAndTimeLine1(const char *time)
 {
     quorixFormatLine(g_displayLine1, "%-6.6s     %.5s", g_countText, time);
 }
 
-bool quorixReportNullText(const char* text, const char* report)
+bool quorixReportNullText(const char *text, const char *report)
 {
     if (text)
         return false;
@@ -82,7 +82,7 @@ bool quorixReportNullText(const char* text, const char* report)
 
 } // namespace
 
-const char* getModeStr(int mode)
+const char *getModeStr(int mode)
 {
     switch (mode) {
     case 1:
@@ -140,7 +140,7 @@ void API_setDisplayMode(int mode)
     strcpy(g_displayModeText, getModeStr(mode));
 }
 
-void API_pollingUpdateDisplayMultipleChoice(int count, const char* time, short a, short b, short c, short d, short e)
+void API_pollingUpdateDisplayMultipleChoice(int count, const char *time, short a, short b, short c, short d, short e)
 {
     const auto lock = quorixGatewayOperationLock();
     if (quorixReportNullText(time, "API_pollingUpdateDisplayMultipleChoice : Invalid Parameter"))
@@ -163,7 +163,7 @@ namespace {
 
 // Short answer and numeric: the most frequent answer and its count. A short
 // answer too long for the count is shown whole instead.
-void quorixTopAnswerUpdate(const char* report, int count, const char* time, const char* answer, short votes,
+void quorixTopAnswerUpdate(const char *report, int count, const char *time, const char *answer, short votes,
                            bool wholeWhenLong)
 {
     const auto lock = quorixGatewayOperationLock();
@@ -184,17 +184,17 @@ void quorixTopAnswerUpdate(const char* report, int count, const char* time, cons
 
 } // namespace
 
-void API_pollingUpdateDisplayShortAnswer(int count, const char* time, const char* answer, short votes)
+void API_pollingUpdateDisplayShortAnswer(int count, const char *time, const char *answer, short votes)
 {
     quorixTopAnswerUpdate("API_pollingUpdateDisplayShortAnswer : Invalid Parameter", count, time, answer, votes, true);
 }
 
-void API_pollingUpdateDisplayNumeric(int count, const char* time, const char* answer, short votes)
+void API_pollingUpdateDisplayNumeric(int count, const char *time, const char *answer, short votes)
 {
     quorixTopAnswerUpdate("API_pollingUpdateDisplayNumeric : Invalid Parameter", count, time, answer, votes, false);
 }
 
-void API_pollingUpdateDisplayTarget(int count, const char* time)
+void API_pollingUpdateDisplayTarget(int count, const char *time)
 {
     const auto lock = quorixGatewayOperationLock();
     if (quorixReportNullText(time, "API_pollingUpdateDisplayTarget : Invalid Parameter"))
@@ -205,7 +205,7 @@ void API_pollingUpdateDisplayTarget(int count, const char* time)
     quorixSendLines();
 }
 
-void API_pollingUpdateDisplayStem(int count, const char* time)
+void API_pollingUpdateDisplayStem(int count, const char *time)
 {
     const auto lock = quorixGatewayOperationLock();
     if (quorixReportNullText(time, "API_pollingUpdateDisplayStem : Invalid Parameter"))
@@ -216,7 +216,7 @@ void API_pollingUpdateDisplayStem(int count, const char* time)
     quorixSendLines();
 }
 
-void API_quizzingUpdateDisplay(int quizType, int count, const char* time)
+void API_quizzingUpdateDisplay(int quizType, int count, const char *time)
 {
     const auto lock = quorixGatewayOperationLock();
     if (quizType == 1) {

@@ -45,8 +45,8 @@ constexpr int QUORIX_CLEANUP_LOCK_WAIT_MS = 2000;
 // Takes the lock within the wait, trying every millisecond. Plain locks
 // polled rather than timed ones: the thread sanitizer cannot follow the
 // timed lock calls and would report every later unlock.
-template<typename Mutex>
-std::unique_lock<Mutex> quorixLockWithin(Mutex& mutex, std::chrono::milliseconds wait)
+template <typename Mutex>
+std::unique_lock<Mutex> quorixLockWithin(Mutex &mutex, std::chrono::milliseconds wait)
 {
     std::unique_lock<Mutex> lock(mutex, std::try_to_lock);
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -57,11 +57,11 @@ std::unique_lock<Mutex> quorixLockWithin(Mutex& mutex, std::chrono::milliseconds
     return lock;
 }
 
-VoteHandler* g_voteHandler = nullptr;
-QuorixStationInfo* g_stationList = nullptr;
+VoteHandler *g_voteHandler = nullptr;
+QuorixStationInfo *g_stationList = nullptr;
 QuorixStationDescriptor g_stationDescriptor{};
 bool g_stationFound = false;
-QuorixStationHandle_* g_station = nullptr;
+QuorixStationHandle_ *g_station = nullptr;
 bool g_stationOpen = false;
 QuorixFirmwareRevision g_firmwareRevision{};
 bool g_sessionActive = false;
@@ -83,12 +83,12 @@ QuorixGatewaySessionTexts g_sessionTexts;
 
 using QuorixOperationLock = std::lock_guard<std::recursive_mutex>;
 
-const char* quorixTextOrEmpty(const char* text)
+const char *quorixTextOrEmpty(const char *text)
 {
     return text ? text : "";
 }
 
-bool quorixReportInvalid(const void* argument, const char* report)
+bool quorixReportInvalid(const void *argument, const char *report)
 {
     if (argument)
         return false;
@@ -97,7 +97,7 @@ bool quorixReportInvalid(const void* argument, const char* report)
 }
 
 // Status line of a failed station call; nothing for a success.
-bool logStatus(const char* step, const quorix_status& status)
+bool logStatus(const char *step, const quorix_status &status)
 {
     if (status.code == 1)
         return true;
@@ -110,7 +110,7 @@ bool logStatus(const char* step, const quorix_status& status)
     return false;
 }
 
-void quorixCopyTruncated(char* buffer, size_t size, const std::string& text)
+void quorixCopyTruncated(char *buffer, size_t size, const std::string &text)
 {
     if (size == 0)
         return;
@@ -120,7 +120,7 @@ void quorixCopyTruncated(char* buffer, size_t size, const std::string& text)
 }
 
 // Display and welcome values are cut to 16 characters.
-std::string quorixDisplayValue(const char* text)
+std::string quorixDisplayValue(const char *text)
 {
     return std::string(text).substr(0, QUORIX_DISPLAY_LINE_LEN);
 }
@@ -158,7 +158,7 @@ bool quorixEnumerate()
     return true;
 }
 
-void quorixSendFirmwareLine(const quorix_status& status)
+void quorixSendFirmwareLine(const quorix_status &status)
 {
     char text[128];
     if (status.code != 1)
@@ -179,7 +179,7 @@ bool openStation()
 {
     if (g_stationOpen)
         return true;
-    QuorixStationHandle_* handle = nullptr;
+    QuorixStationHandle_ *handle = nullptr;
     const quorix_status status = quorix_station_open(stationCallback, g_voteHandler, &handle, g_stationDescriptor);
     if (!logStatus("openStation", status))
         return false;
@@ -204,14 +204,14 @@ void closeStation()
 
 // "%02x%02x%02x%02x" of the text, first pair in the lowest byte; anything
 // else gives four zero bytes.
-quorix_remote_id quorixParseInstructorId(const std::string& text)
+quorix_remote_id quorixParseInstructorId(const std::string &text)
 {
     quorix_remote_id id{};
     if (text.size() != 8)
         return id;
     quorix_remote_id parsed{};
     for (int i = 0; i < 4; ++i) {
-        char* end = nullptr;
+        char *end = nullptr;
         const std::string pair = text.substr(static_cast<size_t>(i) * 2, 2);
         if (!isxdigit(static_cast<unsigned char>(pair[0])) || !isxdigit(static_cast<unsigned char>(pair[1])))
             return id;
@@ -281,7 +281,7 @@ void disableQuizzing()
     quorixWakeUploader();
 }
 
-void quorixWriteRoomCode(const char* step)
+void quorixWriteRoomCode(const char *step)
 {
     if (!g_stationOpen)
         return;
@@ -335,7 +335,7 @@ QuorixPollMode quorixPollModeFor(unsigned short questionType)
 
 } // namespace
 
-void logMessage(const char* text)
+void logMessage(const char *text)
 {
     if (const API_ErrorCallback callback = g_error_callback.load())
         callback(text);
@@ -375,25 +375,25 @@ void API_registerUploaderServices(API_UploaderServices services)
     g_uploaderServices = std::move(services);
 }
 
-void API_setAccessToken(const char* accessToken)
+void API_setAccessToken(const char *accessToken)
 {
     g_accessToken->publish(QByteArray(quorixTextOrEmpty(accessToken)));
 }
 
-void API_setHeldVotesFolder(const char* folder)
+void API_setHeldVotesFolder(const char *folder)
 {
     g_heldVotesFolder = quorixTextOrEmpty(folder);
 }
 
-void API_replayHeldVotes(const char* serverURL, const char* remoteServiceUrl, const char* clientType,
-                         const char* clientTag)
+void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, const char *clientType,
+                         const char *clientTag)
 {
     const QString folder = QString::fromStdString(g_heldVotesFolder);
     if (!VoteHandlerJournal::anyWaiting(folder))
         return;
     // An uploader of its own that takes up every session's file, sends it
     // and goes, as one draining after a session does.
-    auto* replay = new VoteHandler(2, "", "", quorixTextOrEmpty(serverURL), quorixTextOrEmpty(remoteServiceUrl),
+    auto *replay = new VoteHandler(2, "", "", quorixTextOrEmpty(serverURL), quorixTextOrEmpty(remoteServiceUrl),
                                    g_accessToken->read().constData(), g_clickerMessageCallback.load(),
                                    quorixTextOrEmpty(clientType), quorixTextOrEmpty(clientTag), true, true);
     replay->followAccessToken(g_accessToken);
@@ -443,7 +443,8 @@ void API_cleanup()
         return;
     std::unique_lock<std::mutex> lock = quorixLockWithin(g_gatewayMutex, wait);
     if (!lock.owns_lock()) {
-        qCWarning(qxCategory) << "API_cleanup" << "gateway busy, nothing done";
+        qCWarning(qxCategory) << "API_cleanup"
+                              << "gateway busy, nothing done";
         return;
     }
     disableVoting();
@@ -466,7 +467,8 @@ bool API_isGatewayConnected()
     if (g_stationFound && g_stationOpen) {
         if (quorix_station_is_connected(g_station))
             return true;
-        qCDebug(qxCategory) << "API_isGatewayConnected" << "base lost, closing the station";
+        qCDebug(qxCategory) << "API_isGatewayConnected"
+                            << "base lost, closing the station";
         closeStation();
         return false;
     }
@@ -490,9 +492,9 @@ bool API_isUSBBaseUsedByAnotherApplication()
 
 // ---- Session ----------------------------------------------------------------
 
-void API_sessionStart(int sessiontype, const char* sessionID, const char* sessionOther, const char* freq,
-                      const char* serverURL, const char* remoteServiceUrl, const char* accessToken,
-                      const char* remoteID, const char* clientType, const char* clientTag, bool flag1, bool flag2)
+void API_sessionStart(int sessiontype, const char *sessionID, const char *sessionOther, const char *freq,
+                      const char *serverURL, const char *remoteServiceUrl, const char *accessToken,
+                      const char *remoteID, const char *clientType, const char *clientTag, bool flag1, bool flag2)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (!sessionID || !sessionOther || !freq || !serverURL) {
@@ -526,10 +528,10 @@ void API_sessionStart(int sessiontype, const char* sessionID, const char* sessio
     {
         std::lock_guard<std::mutex> gateway(g_gatewayMutex);
         quorixShutdownUploader();
-        g_voteHandler = new VoteHandler(sessiontype, sessionID, sessionOther, serverURL,
-                                        g_sessionTexts.remoteServiceUrl.c_str(), g_sessionTexts.accessToken.c_str(),
-                                        g_clickerMessageCallback.load(), g_sessionTexts.clientType.c_str(),
-                                        g_sessionTexts.clientTag.c_str(), flag1, flag2);
+        g_voteHandler =
+            new VoteHandler(sessiontype, sessionID, sessionOther, serverURL, g_sessionTexts.remoteServiceUrl.c_str(),
+                            g_sessionTexts.accessToken.c_str(), g_clickerMessageCallback.load(),
+                            g_sessionTexts.clientType.c_str(), g_sessionTexts.clientTag.c_str(), flag1, flag2);
         g_accessToken->publish(QByteArray(g_sessionTexts.accessToken.c_str()));
         g_voteHandler->followAccessToken(g_accessToken);
         g_voteHandler->useServices(g_uploaderServices);
@@ -564,9 +566,8 @@ void API_sessionStop()
 
 // ---- Polls and quizzes --------------------------------------------------------
 
-void API_pollStart(const char* courseId, const char* meetingId, const char* activityId, const char* attendanceId,
-                   const char* questionId, unsigned short questionType, const char* sessionId,
-                   bool useRemoteEventsApi)
+void API_pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
+                   const char *questionId, unsigned short questionType, const char *sessionId, bool useRemoteEventsApi)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (quorixReportInvalid(questionId, "API_pollStart : Invalid Parameter"))
@@ -601,9 +602,9 @@ void API_pollStop()
     quorixDisplayPollStopped(g_questionType.load());
 }
 
-void API_quizStart(int quizType, const char* courseId, const char* meetingId, const char* activityId,
-                   const char* attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
-                   const char* sessionId, QMap<int, QString>* quizQuestionMap, bool useRemoteEventsApi)
+void API_quizStart(int quizType, const char *courseId, const char *meetingId, const char *activityId,
+                   const char *attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
+                   const char *sessionId, QMap<int, QString> *quizQuestionMap, bool useRemoteEventsApi)
 {
     Q_UNUSED(questionType)
     QuorixOperationLock lock(g_gatewayOperationMutex);
@@ -646,7 +647,7 @@ void API_quizStop()
 
 // ---- Room code --------------------------------------------------------------
 
-void API_setFrequency(const char* freq)
+void API_setFrequency(const char *freq)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (quorixReportInvalid(freq, "API_setFrequency : Invalid Parameter"))
@@ -661,7 +662,7 @@ void API_setFrequency(const char* freq)
     quorixWriteRoomCode("API_setFrequency");
 }
 
-void API_getFrequency(char* buffer, size_t size)
+void API_getFrequency(char *buffer, size_t size)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (quorixReportInvalid(buffer, "API_getFrequency : Invalid Parameter"))
@@ -675,7 +676,7 @@ void API_getFrequency(char* buffer, size_t size)
         quorixCopyTruncated(buffer, size, "??");
 }
 
-void API_checkFrequency(const char* freq)
+void API_checkFrequency(const char *freq)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (quorixReportInvalid(freq, "API_checkFrequency : Invalid Parameter"))
@@ -701,7 +702,7 @@ void API_checkFrequency(const char* freq)
 
 // ---- Display and texts --------------------------------------------------------
 
-void API_setDisplay(const char* line1, const char* line2)
+void API_setDisplay(const char *line1, const char *line2)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (!line1 || !line2) {
@@ -720,7 +721,7 @@ void API_setDisplay(const char* line1, const char* line2)
         logStatus("API_setDisplay", quorix_config_set(g_station, entries, count));
 }
 
-void API_getDisplay(char* buffer, size_t size)
+void API_getDisplay(char *buffer, size_t size)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (quorixReportInvalid(buffer, "API_getDisplay : Invalid Parameter"))
@@ -733,7 +734,7 @@ void API_getDisplay(char* buffer, size_t size)
     quorixCopyTruncated(buffer, size, std::string(entries[0].value) + "\n" + entries[1].value);
 }
 
-void API_setWelcomeMessage(const char* text)
+void API_setWelcomeMessage(const char *text)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (quorixReportInvalid(text, "API_setWelcomeMessage : Invalid Parameter"))
@@ -744,7 +745,7 @@ void API_setWelcomeMessage(const char* text)
     logStatus("API_setWelcomeMessage", quorix_config_set(g_station, &entry, 1));
 }
 
-void API_getFirmwareVersion(char* buffer, size_t size)
+void API_getFirmwareVersion(char *buffer, size_t size)
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);
     if (quorixReportInvalid(buffer, "API_getFirmwareVersion : Invalid Parameter"))

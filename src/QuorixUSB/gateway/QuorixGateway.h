@@ -11,10 +11,10 @@
 
 #include <cstddef>
 
-typedef void (*API_ErrorCallback)(const char* text);
+typedef void (*API_ErrorCallback)(const char *text);
 typedef void (*API_InstructorCallback)(int keyCode, QString keyName);
 typedef void (*API_FrequencyCallback)(int code);
-typedef void (*API_ClickerMessageCallback)(const char* text);
+typedef void (*API_ClickerMessageCallback)(const char *text);
 // Called on an uploader's thread after each round whose credentials the cloud
 // refused (the HTTP status, 401 or 403), and with 0 once it takes a batch
 // again after that.
@@ -45,51 +45,49 @@ bool API_isGatewayConnected();
 bool API_isUSBBaseUsedByAnotherApplication();
 
 // Session.
-void API_sessionStart(int sessiontype, const char* sessionID, const char* sessionOther, const char* freq,
-                      const char* serverURL, const char* remoteServiceUrl, const char* accessToken,
-                      const char* remoteID, const char* clientType, const char* clientTag, bool flag1, bool flag2);
+void API_sessionStart(int sessiontype, const char *sessionID, const char *sessionOther, const char *freq,
+                      const char *serverURL, const char *remoteServiceUrl, const char *accessToken,
+                      const char *remoteID, const char *clientType, const char *clientTag, bool flag1, bool flag2);
 void API_sessionStop();
 // The instructor's bearer token from now on: every uploader, a draining one
 // too, sends it with its next attempt. The session start's token is published
 // the same way.
-void API_setAccessToken(const char* accessToken);
+void API_setAccessToken(const char *accessToken);
 // Where uploaders keep the votes the cloud cannot take, so that a quit or a
 // crash does not lose them; empty keeps them in memory only.
-void API_setHeldVotesFolder(const char* folder);
+void API_setHeldVotesFolder(const char *folder);
 // Sends what earlier runs or sessions left in that folder for these
 // addresses, with the published token; nothing when nothing waits.
-void API_replayHeldVotes(const char* serverURL, const char* remoteServiceUrl, const char* clientType,
-                         const char* clientTag);
+void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, const char *clientType,
+                         const char *clientTag);
 // Clicker votes the uploaders hold, not yet delivered.
 int API_heldVoteCount();
 
 // Polls and quizzes.
-void API_pollStart(const char* courseId, const char* meetingId, const char* activityId, const char* attendanceId,
-                   const char* questionId, unsigned short questionType, const char* sessionId,
-                   bool useRemoteEventsApi);
+void API_pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
+                   const char *questionId, unsigned short questionType, const char *sessionId, bool useRemoteEventsApi);
 void API_pollStop();
-void API_quizStart(int quizType, const char* courseId, const char* meetingId, const char* activityId,
-                   const char* attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
-                   const char* sessionId, QMap<int, QString>* quizQuestionMap, bool useRemoteEventsApi);
+void API_quizStart(int quizType, const char *courseId, const char *meetingId, const char *activityId,
+                   const char *attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
+                   const char *sessionId, QMap<int, QString> *quizQuestionMap, bool useRemoteEventsApi);
 void API_quizStop();
 
 // Room code.
-void API_setFrequency(const char* freq);
-void API_getFrequency(char* buffer, size_t size);
-void API_checkFrequency(const char* freq);
+void API_setFrequency(const char *freq);
+void API_getFrequency(char *buffer, size_t size);
+void API_checkFrequency(const char *freq);
 
 // Display and texts.
-void API_setDisplay(const char* line1, const char* line2);
-void API_getDisplay(char* buffer, size_t size);
-void API_setWelcomeMessage(const char* text);
+void API_setDisplay(const char *line1, const char *line2);
+void API_getDisplay(char *buffer, size_t size);
+void API_setWelcomeMessage(const char *text);
 void API_setDisplayMode(int mode);
-void API_getFirmwareVersion(char* buffer, size_t size);
+void API_getFirmwareVersion(char *buffer, size_t size);
 
 // Count and status lines of the base display.
-void API_pollingUpdateDisplayMultipleChoice(int count, const char* time, short a, short b, short c, short d,
-                                            short e);
-void API_pollingUpdateDisplayShortAnswer(int count, const char* time, const char* answer, short votes);
-void API_pollingUpdateDisplayNumeric(int count, const char* time, const char* answer, short votes);
-void API_pollingUpdateDisplayTarget(int count, const char* time);
-void API_pollingUpdateDisplayStem(int count, const char* time);
-void API_quizzingUpdateDisplay(int quizType, int count, const char* time);
+void API_pollingUpdateDisplayMultipleChoice(int count, const char *time, short a, short b, short c, short d, short e);
+void API_pollingUpdateDisplayShortAnswer(int count, const char *time, const char *answer, short votes);
+void API_pollingUpdateDisplayNumeric(int count, const char *time, const char *answer, short votes);
+void API_pollingUpdateDisplayTarget(int count, const char *time);
+void API_pollingUpdateDisplayStem(int count, const char *time);
+void API_quizzingUpdateDisplay(int quizType, int count, const char *time);

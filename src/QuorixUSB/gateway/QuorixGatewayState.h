@@ -19,4 +19,4 @@ extern std::atomic<uint16_t> g_questionType;
 extern std::atomic<bool> g_modeActive;
 
 // Registered with quorix_station_open; the user data is the session's uploader or null.
-void stationCallback(void* user, QuorixStationHandle_* handle, const QuorixEventData* event);
+void stationCallback(void *user, QuorixStationHandle_ *handle, const QuorixEventData *event);

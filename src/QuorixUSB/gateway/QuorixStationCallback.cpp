@@ -16,7 +16,7 @@ struct QuorixInstructorKey
 {
     int32_t virtKey;
     int keyCode; // macOS virtual key code; the receiver acts on the name
-    const char* keyName;
+    const char *keyName;
 };
 
 const QuorixInstructorKey kQuorixInstructorKeys[] = {
@@ -33,7 +33,7 @@ const QuorixInstructorKey kQuorixInstructorKeys[] = {
     {134, 116, "PRESENTATION_NEXT"},
 };
 
-const char* const kQuorixErrorPrefixes[] = {
+const char *const kQuorixErrorPrefixes[] = {
     "",
     "QUORIX_EVENT_DATA_ERROR_PKT_CMD_UNKNOWN: ",
     "QUORIX_EVENT_DATA_ERROR_PKT_POLL_RESULT_DUPLICATE(do nothing (drop the packet)): ",
@@ -43,7 +43,7 @@ const char* const kQuorixErrorPrefixes[] = {
     "QUORIX_EVENT_DATA_ERROR_PKT_FRAMING_MALFORMED: ",
 };
 
-QByteArray quorixErrorEventText(const QuorixEventData& event)
+QByteArray quorixErrorEventText(const QuorixEventData &event)
 {
     const int32_t type = event.data.error.error_type;
     QByteArray text;
@@ -53,16 +53,17 @@ QByteArray quorixErrorEventText(const QuorixEventData& event)
         text = "QUORIX_EVENT_DATA_ERROR_UNKNOWN: '" + QByteArray::number(type) + "': ";
     // A length beyond the record is the base's fault; never read past it.
     const uint32_t length = std::min<uint32_t>(event.data.error.error_data_len, QUORIX_EVENT_ERROR_DATA_BYTES);
-    text += QByteArray(reinterpret_cast<const char*>(event.data.error.error_data), static_cast<int>(length)).toBase64();
+    text +=
+        QByteArray(reinterpret_cast<const char *>(event.data.error.error_data), static_cast<int>(length)).toBase64();
     return text;
 }
 
-void quorixRouteInstructorKey(const QuorixEventData& event)
+void quorixRouteInstructorKey(const QuorixEventData &event)
 {
     const API_InstructorCallback callback = g_instructorCallback.load();
     if (!callback)
         return;
-    for (const QuorixInstructorKey& key : kQuorixInstructorKeys) {
+    for (const QuorixInstructorKey &key : kQuorixInstructorKeys) {
         if (key.virtKey == event.data.instructor_virt_key.virt_key) {
             callback(key.keyCode, QString::fromLatin1(key.keyName));
             return;
@@ -76,16 +77,16 @@ void quorixSendFrequencyCode(int code)
         callback(code);
 }
 
-void quorixQueueStudentEvent(void* user, const QuorixEventData& event)
+void quorixQueueStudentEvent(void *user, const QuorixEventData &event)
 {
     if (!user)
         return; // station opened without a session, e.g. for a frequency check
-    static_cast<VoteHandler*>(user)->queueStationEvent(event, g_questionType.load());
+    static_cast<VoteHandler *>(user)->queueStationEvent(event, g_questionType.load());
 }
 
 } // namespace
 
-void stationCallback(void* user, QuorixStationHandle_* /*handle*/, const QuorixEventData* event)
+void stationCallback(void *user, QuorixStationHandle_ * /*handle*/, const QuorixEventData *event)
 {
     if (!event)
         return;
@@ -94,8 +95,7 @@ void stationCallback(void* user, QuorixStationHandle_* /*handle*/, const QuorixE
         quorixSendFrequencyCode(API_FREQUENCY_NO_STATION);
         break;
     case QUORIX_EVENT_TYPE_FREQ_CHECK_RESULT:
-        quorixSendFrequencyCode(event->data.freq_check_result.freq_is_clear ? API_FREQUENCY_CLEAR
-                                                                             : API_FREQUENCY_BUSY);
+        quorixSendFrequencyCode(event->data.freq_check_result.freq_is_clear ? API_FREQUENCY_CLEAR : API_FREQUENCY_BUSY);
         break;
     case QUORIX_EVENT_TYPE_ERROR:
         if (const API_ErrorCallback callback = g_error_callback.load())

@@ -14,8 +14,8 @@ API_UploaderServices quorixApplicationUploaderServices(clsVellConnectionManager 
     services.signRequest = [signer](QNetworkRequest &request, const QByteArray &body) {
         if (signer)
             signer->addCommonHeadersToNewApiService(&request, true, false, QStringLiteral("POST"),
-                                                     static_cast<unsigned long>(body.size()),
-                                                     request.header(QNetworkRequest::ContentTypeHeader).toString());
+                                                    static_cast<unsigned long>(body.size()),
+                                                    request.header(QNetworkRequest::ContentTypeHeader).toString());
     };
     services.takeAnswers = [](const QJsonObject &answers, const QString &meetingId) {
         const QJsonDocument document(answers);

@@ -500,10 +500,11 @@ void VoteHandler::dropRefusedEvent(VoteHandlerEventList &pending, const ClickerU
     pending.pop_front();
     const QJsonObject event =
         toRemoteEventJson(refused.event, QString::fromUtf8(context.questionId), context.quizQuestionMap);
-    const QString text = QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: %2")
-                             .arg(m_httpStatus)
-                             .arg(Scrubber::FilterOutSecurityInfo(
-                                 QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact))));
+    const QString text =
+        QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: %2")
+            .arg(m_httpStatus)
+            .arg(Scrubber::FilterOutSecurityInfo(
+                QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact))));
     qCWarning(qxCategory).noquote() << text;
     logMessage(text.toUtf8().constData());
 }
@@ -550,10 +551,10 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEv
         return UploadOutcome::CredentialsRefused;
     }
     if (lastFailureIsRefusal()) {
-        qCWarning(qxCategory).noquote()
-            << QStringLiteral("VoteHandler: the cloud refused a batch of %1 clicker votes (HTTP %2)")
-                   .arg(count)
-                   .arg(m_httpStatus);
+        qCWarning(qxCategory).noquote() << QStringLiteral(
+                                               "VoteHandler: the cloud refused a batch of %1 clicker votes (HTTP %2)")
+                                               .arg(count)
+                                               .arg(m_httpStatus);
         return UploadOutcome::Refused;
     }
     return UploadOutcome::Failed;
@@ -573,13 +574,12 @@ bool VoteHandler::lastFailureIsRefusal() const
 }
 
 QString VoteHandler::SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
-                                     const QJsonObject &jsonBody, int &status, quint16 questionType,
-                                     bool remoteEvents)
+                                     const QJsonObject &jsonBody, int &status, quint16 questionType, bool remoteEvents)
 {
-    const QString logText = QStringLiteral("- GATEWAY %1:%2%3 SendJsonMessage - %4, questionTypeId=%5")
-                                .arg(host, QString::number(port), path,
-                                     Scrubber::FilterOutSecurityInfo(voteHandlerWithoutAuthToken(textBody)),
-                                     QString::number(questionType));
+    const QString logText =
+        QStringLiteral("- GATEWAY %1:%2%3 SendJsonMessage - %4, questionTypeId=%5")
+            .arg(host, QString::number(port), path,
+                 Scrubber::FilterOutSecurityInfo(voteHandlerWithoutAuthToken(textBody)), QString::number(questionType));
     const QByteArray textBytes = textBody.toUtf8();
     QNetworkRequest textRequest(m_uploadUrl);
     textRequest.setHeader(QNetworkRequest::ContentLengthHeader, textBytes.size());
@@ -597,8 +597,8 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         qCDebug(qxCategory).noquote() << "requestJsonDoc="
                                       << Scrubber::FilterOutSecurityInfo(jsonDocument).toJson(QJsonDocument::Compact);
         for (const QByteArray &name : jsonRequest.rawHeaderList()) {
-            if (name.compare(authorization, Qt::CaseInsensitive) == 0 || Scrubber::isCredentialName(
-                    QString::fromLatin1(name)))
+            if (name.compare(authorization, Qt::CaseInsensitive) == 0
+                || Scrubber::isCredentialName(QString::fromLatin1(name)))
                 continue;
             qCDebug(qxCategory).noquote() << name << jsonRequest.rawHeader(name);
         }
@@ -642,10 +642,10 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
         request.setRawHeader(clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1(),
                              QByteArrayLiteral("Bearer ") + token);
         reply = m_replyJson = m_manager->sendCustomRequest(request, QByteArrayLiteral("POST"), jsonBytes);
-        qCDebug(qxCategory).noquote() << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
-                                      << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())
-                                      << Scrubber::FilterOutSecurityInfo(QJsonDocument::fromJson(jsonBytes))
-                                             .toJson(QJsonDocument::Compact);
+        qCDebug(qxCategory).noquote()
+            << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
+            << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())
+            << Scrubber::FilterOutSecurityInfo(QJsonDocument::fromJson(jsonBytes)).toJson(QJsonDocument::Compact);
     } else {
         reply = m_replyText = m_manager->post(textRequest, textBytes);
     }
@@ -692,10 +692,10 @@ void VoteHandler::requestFinished(QNetworkReply *reply)
         m_errorText = reply->errorString();
         m_response = QString::fromUtf8(reply->readAll());
         m_waitLoop->quit();
-        qCCritical(qxCategory).noquote()
-            << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3")
-                   .arg(QString::number(m_errorCode), Scrubber::FilterOutSecurityInfo(m_errorText),
-                        Scrubber::FilterOutSecurityInfo(m_response));
+        qCCritical(qxCategory).noquote() << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3")
+                                                .arg(QString::number(m_errorCode),
+                                                     Scrubber::FilterOutSecurityInfo(m_errorText),
+                                                     Scrubber::FilterOutSecurityInfo(m_response));
         return;
     }
     m_error = false;

@@ -126,9 +126,9 @@ public:
     bool stopRequested() const { return m_stopRequests.load() != 0; }
 
     // The context of the running poll or quiz.
-    void setQuestionInfo(const char *courseId, const char *meetingId, const char *activityId,
-                         const char *attendanceId, const char *questionId, const QMap<int, QString> &quizQuestionMap,
-                         const char *sessionId, bool useRemoteEventsApi);
+    void setQuestionInfo(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
+                         const char *questionId, const QMap<int, QString> &quizQuestionMap, const char *sessionId,
+                         bool useRemoteEventsApi);
     // Session type and id, under the session lock.
     void setSessionType(int sessionType);
     void setSessionTypeAndId(int sessionType, const char *sessionId);
@@ -280,7 +280,7 @@ private:
     bool m_error = false;
     int m_errorCode = 0;
     QString m_errorText;
-    int m_httpStatus = 0; // of the last reply, 0 when none came
+    int m_httpStatus = 0;                 // of the last reply, 0 when none came
     quint64 m_sentTokenGeneration = 0;    // of the token the last attempt sent
     quint64 m_refusedTokenGeneration = 0; // of the token last refused
     bool m_credentialsRefused = false;    // since the last delivery

@@ -56,10 +56,9 @@ bool journalIdLive(const QString &id)
 QFileInfoList journalWaitingFiles(const QString &folder)
 {
     QFileInfoList waiting;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({kJournalHeldPrefix + QLatin1Char('*') + kJournalSuffix,
-                                    kJournalClaimedPrefix + QLatin1Char('*') + kJournalSuffix},
-                                   QDir::Files, QDir::Time | QDir::Reversed);
+    const QFileInfoList files = QDir(folder).entryInfoList({kJournalHeldPrefix + QLatin1Char('*') + kJournalSuffix,
+                                                            kJournalClaimedPrefix + QLatin1Char('*') + kJournalSuffix},
+                                                           QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo &file : files) {
         if (!journalIdLive(journalFileOwner(file.fileName())))
             waiting << file;
@@ -96,8 +95,8 @@ bool journalAllStrings(const QJsonObject &object, std::initializer_list<const ch
 
 bool journalReadContext(const QJsonObject &object, ClickerUploadBody::Context &context)
 {
-    if (!journalAllStrings(object, {"sessionId", "sessionOther", "courseId", "meetingId", "activityId",
-                                    "attendanceId", "questionId"})
+    if (!journalAllStrings(
+            object, {"sessionId", "sessionOther", "courseId", "meetingId", "activityId", "attendanceId", "questionId"})
         || !object.value("sessionType").isDouble() || !object.value("questionType").isDouble()
         || !object.value("quizQuestionMap").isObject())
         return false;
@@ -130,8 +129,8 @@ bool journalReadEvent(const QJsonObject &object, VoteHandlerQueueNode &node)
     const int questionType = object.value("questionType").toInt(-1);
     if (!object.value("event").isString() || questionType < 0 || questionType > 0xFFFF)
         return false;
-    const QByteArray raw = QByteArray::fromBase64(object.value("event").toString().toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray raw =
+        QByteArray::fromBase64(object.value("event").toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (raw.size() != qsizetype(sizeof(QuorixEventData)))
         return false;
     std::memcpy(&node.event, raw.constData(), sizeof(QuorixEventData));
@@ -184,14 +183,14 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
         const QByteArray bytes = encode(m_addresses, held);
         if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode)
             || file.write(bytes) != bytes.size() || !file.flush()) {
-            qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes were not written:"
-                                            << file.errorString();
+            qCWarning(qxCategory).noquote()
+                << "VoteHandler: the held clicker votes were not written:" << file.errorString();
             file.cancelWriting();
             return;
         }
         if (!file.commit()) {
-            qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes were not written:"
-                                            << file.errorString();
+            qCWarning(qxCategory).noquote()
+                << "VoteHandler: the held clicker votes were not written:" << file.errorString();
             return;
         }
         m_written = true;
@@ -219,16 +218,16 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         Addresses addresses;
         std::list<VoteHandlerHeldEvents> held;
         if (!decode(bytes, addresses, held)) {
-            qCWarning(qxCategory).noquote() << "VoteHandler: a held clicker votes' file could not be read; removed:"
-                                            << file.fileName();
+            qCWarning(qxCategory).noquote()
+                << "VoteHandler: a held clicker votes' file could not be read; removed:" << file.fileName();
             QFile::remove(claim);
             continue;
         }
-        const bool ours = addresses == m_addresses
-                          && (sessionId.isEmpty()
-                              || std::all_of(held.begin(), held.end(), [&](const VoteHandlerHeldEvents &batch) {
-                                     return batch.context.sessionId == sessionId;
-                                 }));
+        const bool ours =
+            addresses == m_addresses
+            && (sessionId.isEmpty() || std::all_of(held.begin(), held.end(), [&](const VoteHandlerHeldEvents &batch) {
+                    return batch.context.sessionId == sessionId;
+                }));
         if (!ours) {
             // Left for an uploader it belongs to, under a name anyone may claim.
             QFile::rename(claim, m_folder + QLatin1Char('/') + kJournalHeldPrefix
@@ -253,8 +252,8 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
         QJsonArray events;
         for (const VoteHandlerQueueNode &node : batch.events) {
             const QByteArray raw(reinterpret_cast<const char *>(&node.event), qsizetype(sizeof(QuorixEventData)));
-            events.append(QJsonObject{{"questionType", int(node.questionType)},
-                                      {"event", QString::fromLatin1(raw.toBase64())}});
+            events.append(
+                QJsonObject{{"questionType", int(node.questionType)}, {"event", QString::fromLatin1(raw.toBase64())}});
         }
         batches.append(QJsonObject{
             {"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}, {"events", events}});

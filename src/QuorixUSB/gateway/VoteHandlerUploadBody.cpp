@@ -245,7 +245,8 @@ ClickerUploadBody VoteHandler::takeUploadBodies(VoteHandlerEventList &pending, i
     return uploadBodies(batch, context);
 }
 
-ClickerUploadBody VoteHandler::uploadBodies(const VoteHandlerEventList &batch, const ClickerUploadBody::Context &context)
+ClickerUploadBody VoteHandler::uploadBodies(const VoteHandlerEventList &batch,
+                                            const ClickerUploadBody::Context &context)
 {
     const QString questionId = QString::fromUtf8(context.questionId);
     QStringList fragments;

@@ -54,8 +54,8 @@ bool quorix24ghz_hid_is_connected(QuorixTransport *hid)
     return ghz24TransportIs(hid, QUORIX_TRANSPORT_24GHZ_HID) && quorix_transport_is_connected(hid);
 }
 
-int quorix24ghz_hid_send_msg(QuorixTransport *hid, const uint8_t *request, size_t len, uint32_t waitMs,
-                             uint8_t *reply, size_t *replyLen, size_t replyCap)
+int quorix24ghz_hid_send_msg(QuorixTransport *hid, const uint8_t *request, size_t len, uint32_t waitMs, uint8_t *reply,
+                             size_t *replyLen, size_t replyCap)
 {
     if (!ghz24TransportIs(hid, QUORIX_TRANSPORT_24GHZ_HID))
         return QUORIX_CMD_WRONG_KIND;
@@ -105,7 +105,8 @@ int quorix24ghz_serial_send_msg(QuorixTransport *serial, const uint8_t *request,
 // Command object
 // ---------------------------------------------------------------------------
 
-struct quorix24ghz_api {
+struct quorix24ghz_api
+{
     int32_t kind = QUORIX_STATION_KIND_24GHZ_SERIAL;
     QuorixTransport *transport = nullptr;
     quorix_event_forwarder forwarder = nullptr;
@@ -140,8 +141,8 @@ constexpr char kGhz24AnswerPad = 'X';
 
 uint32_t ghz24PackId(const uint8_t id[4])
 {
-    return static_cast<uint32_t>(id[0]) | static_cast<uint32_t>(id[1]) << 8 | static_cast<uint32_t>(id[2]) << 16 |
-        static_cast<uint32_t>(id[3]) << 24;
+    return static_cast<uint32_t>(id[0]) | static_cast<uint32_t>(id[1]) << 8 | static_cast<uint32_t>(id[2]) << 16
+           | static_cast<uint32_t>(id[3]) << 24;
 }
 
 bool ghz24CheckByteValid(const uint8_t id[4])
@@ -165,8 +166,8 @@ int ghz24Send(quorix24ghz_api *api, const uint8_t *request, size_t len, uint8_t 
 {
     if (!api)
         return QUORIX_CMD_NOT_OPEN;
-    return quorix_transport_send_msg(api->transport, request, len, quorix_transport_command_wait_ms(), reply,
-                                     replyLen, QUORIX_REPLY_BUFFER_BYTES);
+    return quorix_transport_send_msg(api->transport, request, len, quorix_transport_command_wait_ms(), reply, replyLen,
+                                     QUORIX_REPLY_BUFFER_BYTES);
 }
 
 // A command whose reply must be the acknowledgement AA 01 cmd.
@@ -248,8 +249,8 @@ void ghz24DecodeVote(quorix24ghz_api *api, const uint8_t *unit)
 
     const uint32_t remoteId = ghz24PackId(id);
     const bool fromInstructor = api->instructorSet && api->instructorId == remoteId;
-    QuorixEventData event = ghz24NewEvent(fromInstructor ? QUORIX_EVENT_TYPE_INSTRUCTOR_VIRT_KEY
-                                                         : QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY);
+    QuorixEventData event =
+        ghz24NewEvent(fromInstructor ? QUORIX_EVENT_TYPE_INSTRUCTOR_VIRT_KEY : QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY);
     if (fromInstructor) {
         event.data.instructor_virt_key.remote_id = remoteId;
         event.data.instructor_virt_key.virt_key = ghz24VirtKey(key);
@@ -348,9 +349,9 @@ QuorixStationInfo *quorix24ghz_api_enumerate()
     QuorixStationInfo *tail = nullptr;
 
     ISerialPortDiscovery *discovery = ISerialPortDiscovery::instance();
-    const std::vector<std::string> ports = discovery
-        ? discovery->serialPorts(QUORIX24GHZ_USB_VENDOR_ID, QUORIX24GHZ_SERIAL_USB_PRODUCT_ID)
-        : std::vector<std::string>();
+    const std::vector<std::string> ports =
+        discovery ? discovery->serialPorts(QUORIX24GHZ_USB_VENDOR_ID, QUORIX24GHZ_SERIAL_USB_PRODUCT_ID)
+                  : std::vector<std::string>();
     for (const std::string &port : ports) {
         QuorixStationInfo *node = quorix_station_info_new(QUORIX_STATION_KIND_24GHZ_SERIAL);
         if (!node)
@@ -402,8 +403,8 @@ int quorix24ghz_api_open_serial(quorix24ghz_api *api, const wchar_t *path, quori
     if (quorix24ghz_api_is_connected(api))
         return QUORIX_CMD_OPEN_FAILED;
     ghz24ResetSession(api, forwarder, handle);
-    if (!quorix24ghz_serial_open(api->transport, path, quorix24ghz_api_callback, api, quorix24ghz_api_callback2,
-                                 api, forwarder, handle)) {
+    if (!quorix24ghz_serial_open(api->transport, path, quorix24ghz_api_callback, api, quorix24ghz_api_callback2, api,
+                                 forwarder, handle)) {
         qCDebug(qxCategory) << "quorix_24ghz.cpp" << __func__ << "serial port cannot be opened";
         return QUORIX_CMD_OPEN_FAILED;
     }
@@ -447,8 +448,8 @@ bool quorix24ghz_api_is_connected(quorix24ghz_api *api)
 
 int quorix24ghz_api_base_state_set(quorix24ghz_api *api, uint8_t state)
 {
-    if (state != QUORIX24GHZ_BASE_STATE_IDLE && state != QUORIX24GHZ_BASE_STATE_LOGIN &&
-        state != QUORIX24GHZ_BASE_STATE_VOTING)
+    if (state != QUORIX24GHZ_BASE_STATE_IDLE && state != QUORIX24GHZ_BASE_STATE_LOGIN
+        && state != QUORIX24GHZ_BASE_STATE_VOTING)
         return QUORIX_CMD_INVALID_VALUE;
     const uint8_t request[] = {QUORIX24GHZ_CMD_BASE_STATE_SET, 0x01, state};
     return ghz24SendAcked(api, request, sizeof request);
@@ -500,8 +501,8 @@ int quorix24ghz_api_instructor_id_clear(quorix24ghz_api *api)
     if (!api)
         return QUORIX_CMD_NOT_OPEN;
     api->instructorSet = false;
-    const uint8_t request[] = {QUORIX24GHZ_CMD_INSTRUCTOR_ID_SET, 0x03, kGhz24NoInstructorByte,
-                               kGhz24NoInstructorByte, kGhz24NoInstructorByte};
+    const uint8_t request[] = {QUORIX24GHZ_CMD_INSTRUCTOR_ID_SET, 0x03, kGhz24NoInstructorByte, kGhz24NoInstructorByte,
+                               kGhz24NoInstructorByte};
     return ghz24SendAcked(api, request, sizeof request);
 }
 
@@ -641,12 +642,10 @@ void quorix24ghz_api_callback(void *user, const uint8_t *unit, size_t len)
         return;
     if (unit && len == kGhz24VoteUnitLen && unit[0] == QUORIX24GHZ_FRM_VOTE && unit[1] == 0x05) {
         ghz24DecodeVote(api, unit);
-    } else if (unit && len == kGhz24ActivityUnitLen && unit[0] == QUORIX24GHZ_FRM_LISTEN_ACTIVITY &&
-               unit[1] == 0x03) {
+    } else if (unit && len == kGhz24ActivityUnitLen && unit[0] == QUORIX24GHZ_FRM_LISTEN_ACTIVITY && unit[1] == 0x03) {
         if (api->listening)
             api->activity = true;
-    } else if (unit && len == kGhz24ListenDoneUnitLen && unit[0] == QUORIX24GHZ_FRM_LISTEN_DONE &&
-               unit[1] == 0x01) {
+    } else if (unit && len == kGhz24ListenDoneUnitLen && unit[0] == QUORIX24GHZ_FRM_LISTEN_DONE && unit[1] == 0x01) {
         ghz24DecodeListenDone(api);
     } else {
         ghz24DecodeUnknown(api, unit, len);

@@ -64,11 +64,11 @@ constexpr uint8_t QUORIX24GHZ_FRAME_START = 0x02;
 constexpr uint8_t QUORIX24GHZ_FRAME_END = 0x0A;
 constexpr uint8_t QUORIX24GHZ_ACK = 0xAA;
 constexpr uint8_t QUORIX24GHZ_NAK = 0xBB;
-constexpr size_t QUORIX24GHZ_UNIT_MAX = 64;          // serial frame unit, bytes
-constexpr size_t QUORIX24GHZ_HID_REQUEST_MAX = 62;   // HID request unit, bytes
-constexpr size_t QUORIX24GHZ_HID_PAYLOAD_MAX = 60;   // L of an HID input frame
-constexpr size_t QUORIX24GHZ_HID_REPORT_SIZE = 64;   // input report
-constexpr size_t QUORIX24GHZ_HID_OUTPUT_SIZE = 65;   // output report with id 0
+constexpr size_t QUORIX24GHZ_UNIT_MAX = 64;        // serial frame unit, bytes
+constexpr size_t QUORIX24GHZ_HID_REQUEST_MAX = 62; // HID request unit, bytes
+constexpr size_t QUORIX24GHZ_HID_PAYLOAD_MAX = 60; // L of an HID input frame
+constexpr size_t QUORIX24GHZ_HID_REPORT_SIZE = 64; // input report
+constexpr size_t QUORIX24GHZ_HID_OUTPUT_SIZE = 65; // output report with id 0
 constexpr size_t QUORIX24GHZ_SERIAL_READ_CHUNK = 500;
 
 // Command bytes.
@@ -122,8 +122,8 @@ void quorix24ghz_hid_close(QuorixTransport *hid);
 void quorix24ghz_hid_destroy(QuorixTransport *hid);
 bool quorix24ghz_hid_is_connected(QuorixTransport *hid);
 // Request unit of 2..62 bytes; a command result (QUORIX_CMD_*).
-int quorix24ghz_hid_send_msg(QuorixTransport *hid, const uint8_t *request, size_t len, uint32_t waitMs,
-                             uint8_t *reply, size_t *replyLen, size_t replyCap);
+int quorix24ghz_hid_send_msg(QuorixTransport *hid, const uint8_t *request, size_t len, uint32_t waitMs, uint8_t *reply,
+                             size_t *replyLen, size_t replyCap);
 
 // ---- Serial transport -------------------------------------------------------
 

@@ -94,7 +94,8 @@ void fillConfigValue(QuorixConfigParam *entry, const char *text, size_t length)
     entry->value_state = QUORIX_CONFIG_VALUE_STATE_SET;
 }
 
-struct ConfigEntries {
+struct ConfigEntries
+{
     int roomcode;
     int fixroom;
     int welcome;
@@ -104,11 +105,10 @@ struct ConfigEntries {
 
 ConfigEntries locateConfigEntries(const QuorixConfigParam *entries, int count)
 {
-    return ConfigEntries{findConfigEntry(entries, count, QUORIX_CONFIG_ROOMCODE),
-                         findConfigEntry(entries, count, QUORIX_CONFIG_FIXROOM),
-                         findConfigEntry(entries, count, QUORIX_CONFIG_WELCOME),
-                         findConfigEntry(entries, count, QUORIX_CONFIG_LINE1),
-                         findConfigEntry(entries, count, QUORIX_CONFIG_LINE2)};
+    return ConfigEntries{
+        findConfigEntry(entries, count, QUORIX_CONFIG_ROOMCODE), findConfigEntry(entries, count, QUORIX_CONFIG_FIXROOM),
+        findConfigEntry(entries, count, QUORIX_CONFIG_WELCOME), findConfigEntry(entries, count, QUORIX_CONFIG_LINE1),
+        findConfigEntry(entries, count, QUORIX_CONFIG_LINE2)};
 }
 
 // Validation for config_set: the first invalid entry's index, or -1.
@@ -521,9 +521,8 @@ quorix_status quorix_state_exit_login(QuorixStationHandle_ *handle)
     if (handle->state != QUORIX_STATE_LOGIN)
         return quorix_status_error(QUORIX_ERR_STATE_CONFLICT);
 
-    const int result = isGen1(handle)
-        ? quorix2_api_poll_stop(handle->gen1)
-        : quorix24ghz_api_base_state_set(handle->ghz24, QUORIX24GHZ_BASE_STATE_IDLE);
+    const int result = isGen1(handle) ? quorix2_api_poll_stop(handle->gen1)
+                                      : quorix24ghz_api_base_state_set(handle->ghz24, QUORIX24GHZ_BASE_STATE_IDLE);
     if (result != QUORIX_CMD_OK)
         return quorix_status_from_cmd(result);
     clearInstructor(handle);
@@ -572,7 +571,7 @@ quorix_status quorix_state_exit_voting(QuorixStationHandle_ *handle, const char 
         result = sendCorrectAnswers24(handle, answers, answerCount, remoteIds, remoteIdCount);
         if (result == QUORIX_CMD_OK) {
             const uint8_t baseState = handle->previousState == QUORIX_STATE_LOGIN ? QUORIX24GHZ_BASE_STATE_LOGIN
-                                                                                 : QUORIX24GHZ_BASE_STATE_IDLE;
+                                                                                  : QUORIX24GHZ_BASE_STATE_IDLE;
             result = quorix24ghz_api_base_state_set(handle->ghz24, baseState);
         }
     }

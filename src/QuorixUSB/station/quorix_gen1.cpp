@@ -43,7 +43,8 @@ uint8_t quorix2Xor(const uint8_t *bytes, size_t len)
 
 // ---- HID transport ----------------------------------------------------------
 
-struct quorix2_hid {
+struct quorix2_hid
+{
     QuorixTransport *transport = nullptr;
 };
 
@@ -97,7 +98,8 @@ int quorix2_hid_send_msg(quorix2_hid *hid, const uint8_t *request, size_t len, u
 
 // ---- Command object ---------------------------------------------------------
 
-struct quorix2_api {
+struct quorix2_api
+{
     quorix2_hid *hid = nullptr;
     quorix_event_forwarder forwarder = nullptr;
     QuorixStationHandle_ *handle = nullptr;
@@ -220,8 +222,7 @@ void quorix2_api_destroy(quorix2_api *api)
     delete api;
 }
 
-int quorix2_api_open(quorix2_api *api, const char *path, quorix_event_forwarder forwarder,
-                     QuorixStationHandle_ *handle)
+int quorix2_api_open(quorix2_api *api, const char *path, quorix_event_forwarder forwarder, QuorixStationHandle_ *handle)
 {
     // An open transport keeps its reader running: its state stays untouched.
     if (!api || quorix2_hid_is_connected(api->hid))
@@ -230,8 +231,8 @@ int quorix2_api_open(quorix2_api *api, const char *path, quorix_event_forwarder 
     api->forwarder = forwarder;
     api->handle = handle;
     quorix2ResetSequence(api);
-    if (!quorix2_hid_open(api->hid, (path && *path) ? path : nullptr, quorix2_api_callback, api,
-                          quorix2_api_callback2, api))
+    if (!quorix2_hid_open(api->hid, (path && *path) ? path : nullptr, quorix2_api_callback, api, quorix2_api_callback2,
+                          api))
         return QUORIX_CMD_OPEN_FAILED;
     quorix2SleepMs(QUORIX2_OPEN_SETTLE_MS);
 
@@ -458,29 +459,37 @@ constexpr char kQuorix2NumericChars[] = " 0123456789E-^";
 size_t quorix2PointPosition(uint8_t b)
 {
     switch (b) {
-    case 0x07: return 4;
-    case 0x0B: return 5;
-    case 0x0D: return 6;
-    case 0x0E: return 7;
-    default: break;
+    case 0x07:
+        return 4;
+    case 0x0B:
+        return 5;
+    case 0x0D:
+        return 6;
+    case 0x0E:
+        return 7;
+    default:
+        break;
     }
     switch (b & 0xF0) {
-    case 0x10: return 3;
-    case 0x20: return 2;
-    case 0x40: return 1;
-    default: return 0;
+    case 0x10:
+        return 3;
+    case 0x20:
+        return 2;
+    case 0x40:
+        return 1;
+    default:
+        return 0;
     }
 }
 
 // Alphanumeric character tables, 48 entries each; '\0' ends the text.
-constexpr char kQuorix2AlnumA[48] = {
-    '\0', ' ', ' ', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M',
-    'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', ' ', '+', '-',
-    '\0', 'E', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '=', '_', '^', '\0'};
-constexpr char kQuorix2AlnumB[48] = {
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
-    'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '\0', '+', '-', '=', '_', '^',
-    '\0', 'E', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '\0', '\0', '\0', '\0'};
+constexpr char kQuorix2AlnumA[48] = {'\0', ' ', ' ', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M',
+                                     'N',  'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', ' ', '+', '-',
+                                     '\0', 'E', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '=', '_', '^', '\0'};
+constexpr char kQuorix2AlnumB[48] = {'A', 'B', 'C',  'D', 'E', 'F', 'G', 'H', 'I',  'J',  'K',  'L',
+                                     'M', 'N', 'O',  'P', 'Q', 'R', 'S', 'T', 'U',  'V',  'W',  'X',
+                                     'Y', 'Z', '\0', '+', '-', '=', '_', '^', '\0', 'E',  '0',  '1',
+                                     '2', '3', '4',  '5', '6', '7', '8', '9', '\0', '\0', '\0', '\0'};
 // Codes beyond the tables carry no character the remotes send.
 constexpr char kQuorix2AlnumUndefined = '?';
 
@@ -549,11 +558,12 @@ uint64_t quorix2_event_global_count()
 
 namespace {
 
-struct Quorix2RecordShape {
-    uint8_t size;       // bytes of the whole record
-    uint8_t payload;    // answer bytes after the id
-    bool numeric;       // numeric (else alphanumeric or a key)
-    bool quiz;          // question number and quiz id follow the answer
+struct Quorix2RecordShape
+{
+    uint8_t size;    // bytes of the whole record
+    uint8_t payload; // answer bytes after the id
+    bool numeric;    // numeric (else alphanumeric or a key)
+    bool quiz;       // question number and quiz id follow the answer
 };
 
 // Record types 0x81..0x8C; size 0 for none.
@@ -562,18 +572,26 @@ Quorix2RecordShape quorix2RecordShape(uint8_t type)
     if (type >= 0x81 && type <= 0x86)
         return {5, 0, false, false};
     switch (type) {
-    case 0x87: return {10, 5, true, false};
-    case 0x88: return {13, 8, false, false};
-    case 0x89: return {12, 5, true, true};
-    case 0x8A: return {15, 8, false, true};
-    case 0x8B: return {21, 16, false, false};
-    case 0x8C: return {23, 16, false, true};
-    default: return {0, 0, false, false};
+    case 0x87:
+        return {10, 5, true, false};
+    case 0x88:
+        return {13, 8, false, false};
+    case 0x89:
+        return {12, 5, true, true};
+    case 0x8A:
+        return {15, 8, false, true};
+    case 0x8B:
+        return {21, 16, false, false};
+    case 0x8C:
+        return {23, 16, false, true};
+    default:
+        return {0, 0, false, false};
     }
 }
 
 // The instructor remote's key texts for the arrows and the presentation keys.
-struct Quorix2KeyText {
+struct Quorix2KeyText
+{
     const char *text;
     int32_t key;
 };
@@ -606,7 +624,10 @@ int32_t quorix2InstructorKey(const char *text)
 class Quorix2Decoder
 {
 public:
-    explicit Quorix2Decoder(quorix2_api *api) : m_api(api) {}
+    explicit Quorix2Decoder(quorix2_api *api)
+        : m_api(api)
+    {
+    }
 
     void report(const uint8_t *data, size_t len)
     {
@@ -728,8 +749,8 @@ private:
         if (k > QUORIX2_REPORT_SIZE - 4) {
             const uint64_t dropped = ++m_api->badLengthReports;
             if (quorix_drop_log_due(dropped - 1, dropped))
-                qCWarning(qxCategory) << "vote report dropped, record length" << k << "does not fit the report:"
-                                      << dropped << "dropped so far";
+                qCWarning(qxCategory) << "vote report dropped, record length" << k
+                                      << "does not fit the report:" << dropped << "dropped so far";
             return;
         }
         const size_t end = 4 + k;

@@ -120,7 +120,8 @@ void quorix_hid_set_provider(QuorixHidDeviceProvider *provider)
 // Input-report queue
 // ---------------------------------------------------------------------------
 
-struct QuorixHidInputQueue::Private {
+struct QuorixHidInputQueue::Private
+{
     std::unique_ptr<QuorixHidDevice> device;
     mutable std::mutex mutex;
     std::condition_variable arrived;

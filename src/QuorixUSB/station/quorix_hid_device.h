@@ -76,8 +76,7 @@ class QuorixHidInputQueue
 {
 public:
     // Takes the device; starts the pump thread at once.
-    explicit QuorixHidInputQueue(std::unique_ptr<QuorixHidDevice> device,
-                                 int depth = QUORIX_HID_INPUT_QUEUE_DEPTH);
+    explicit QuorixHidInputQueue(std::unique_ptr<QuorixHidDevice> device, int depth = QUORIX_HID_INPUT_QUEUE_DEPTH);
     // Stops the pump and closes the device.
     ~QuorixHidInputQueue();
     QuorixHidInputQueue(const QuorixHidInputQueue &) = delete;

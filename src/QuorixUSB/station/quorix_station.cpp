@@ -25,7 +25,7 @@
 // ---------------------------------------------------------------------------
 
 const char *const QuorixConfigParamConsts[QUORIX_CONFIG_PARAM_COUNT] = {"line1", "line2", "welcome", "roomcode",
-                                                                          "fixroom"};
+                                                                        "fixroom"};
 const char *const QuorixStateParamConsts[QUORIX_STATE_PARAM_COUNT] = {"remoteid", "mutliallow", "correctans"};
 
 namespace {
@@ -63,7 +63,8 @@ constexpr uint32_t kQuorixCmdResultErrors[] = {
 };
 constexpr int kQuorixCmdResultCount = sizeof kQuorixCmdResultErrors / sizeof kQuorixCmdResultErrors[0];
 
-struct QuorixKindInfo {
+struct QuorixKindInfo
+{
     const char *lockPrefix;
 };
 const QuorixKindInfo kQuorixKinds[] = {

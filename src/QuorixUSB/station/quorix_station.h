@@ -25,13 +25,14 @@ constexpr uint16_t QUORIX_24GHZ_SERIAL_PRODUCT_ID = 0x0800;
 constexpr uint16_t QUORIX_24GHZ_HID_PRODUCT_ID = 0x0805;
 
 constexpr size_t QUORIX_DESCRIPTOR_PATH_BYTES = 1024;
-constexpr size_t QUORIX_HID_PATH_MAX_CHARS = 511;   // kinds 0 and 2, 8-bit characters
+constexpr size_t QUORIX_HID_PATH_MAX_CHARS = 511;    // kinds 0 and 2, 8-bit characters
 constexpr size_t QUORIX_SERIAL_PATH_MAX_CHARS = 255; // kind 1, 32-bit wide characters
 
 // What quorix_station_open receives, by value. Kinds 0 and 2 use `path` (an
 // 8-bit HID path); kind 1 uses `wpath` (the serial port's device path as
 // 32-bit wide characters). Both views share the same 1024 bytes.
-struct QuorixStationDescriptor {
+struct QuorixStationDescriptor
+{
     uint16_t reserved; // always 1
     int32_t kind;
     union {
@@ -41,13 +42,15 @@ struct QuorixStationDescriptor {
 };
 static_assert(sizeof(wchar_t) == 4, "serial paths are 32-bit wide characters");
 
-struct QuorixStationKindRecord {
+struct QuorixStationKindRecord
+{
     uint16_t reserved; // always 1
     int32_t kind;
 };
 
 // One node of the enumeration list, allocated by the driver.
-struct QuorixStationInfo {
+struct QuorixStationInfo
+{
     QuorixStationInfo *next;
     QuorixStationKindRecord kind;
     QuorixStationDescriptor descriptor;
@@ -56,13 +59,15 @@ struct QuorixStationInfo {
 // One open base (opaque to callers).
 struct QuorixStationHandle_;
 
-struct QuorixFirmwareRevision {
+struct QuorixFirmwareRevision
+{
     int32_t generation;  // 0 first generation, 1 2.4 GHz
     uint8_t revision[4]; // gen1: usb major, usb minor, baseband major, baseband minor;
                          // the 2.4 GHz base: major, minor, 0, 0
 };
 
-struct quorix_status {
+struct quorix_status
+{
     uint32_t code;  // 1 success, 0 failure
     uint32_t err;   // station error code, 0 on success
     uint64_t extra; // configuration calls: index of the offending entry
@@ -121,7 +126,8 @@ typedef void (*quorix_event_forwarder)(QuorixStationHandle_ *handle, const Quori
 // Remote ids: three id bytes and a check byte equal to their XOR. Written as
 // 8 upper-case hex digits, first byte first.
 // ---------------------------------------------------------------------------
-struct quorix_remote_id {
+struct quorix_remote_id
+{
     uint8_t bytes[4];
 };
 
@@ -136,7 +142,8 @@ constexpr size_t QUORIX_CONFIG_VALUE_CHARS = 32;
 constexpr int32_t QUORIX_CONFIG_VALUE_STATE_SET = 7;
 constexpr int32_t QUORIX_CONFIG_VALUE_STATE_NONE = 0;
 
-struct QuorixConfigParam {
+struct QuorixConfigParam
+{
     char name[QUORIX_CONFIG_NAME_CHARS];
     char value[QUORIX_CONFIG_VALUE_CHARS];
     int32_t value_state; // 7 when the entry carries a value
@@ -229,7 +236,8 @@ const char *quorix_error_get_message(uint32_t code);
 int64_t quorix_time_ms_get();
 
 // The exported table of entry points, in this order.
-struct QuorixEntryTable {
+struct QuorixEntryTable
+{
     QuorixStationInfo *(*enumerate)();
     void (*enumerate_free)(QuorixStationInfo *);
     quorix_status (*open)(quorix_station_callback, void *, QuorixStationHandle_ **, QuorixStationDescriptor);

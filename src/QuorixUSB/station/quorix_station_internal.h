@@ -16,7 +16,8 @@ constexpr size_t QUORIX_WELCOME_CHARS = 8;
 constexpr size_t QUORIX_LOCK_NAME_BYTES = 100;
 constexpr size_t QUORIX_LOCK_PATH_BYTES = 4096; // a runtime folder path, then the name
 
-struct QuorixStationHandle_ {
+struct QuorixStationHandle_
+{
     int lockFd = -1; // -1 once closing has begun
     char lockPath[QUORIX_LOCK_PATH_BYTES] = {};
     std::recursive_mutex lock;

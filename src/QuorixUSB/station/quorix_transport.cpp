@@ -68,12 +68,30 @@ std::atomic<uint32_t> g_quorixGen1PacingMs{QUORIX_GEN1_PACING_MS};
 std::atomic<uint32_t> g_quorixFrameTimeoutMs{QUORIX_SERIAL_FRAME_TIMEOUT_MS};
 } // namespace
 
-uint32_t quorix_transport_command_wait_ms() { return g_quorixCommandWaitMs; }
-void quorix_transport_set_command_wait_ms(uint32_t ms) { g_quorixCommandWaitMs = ms; }
-uint32_t quorix_transport_gen1_pacing_ms() { return g_quorixGen1PacingMs; }
-void quorix_transport_set_gen1_pacing_ms(uint32_t ms) { g_quorixGen1PacingMs = ms; }
-uint32_t quorix_transport_frame_timeout_ms() { return g_quorixFrameTimeoutMs; }
-void quorix_transport_set_frame_timeout_ms(uint32_t ms) { g_quorixFrameTimeoutMs = ms; }
+uint32_t quorix_transport_command_wait_ms()
+{
+    return g_quorixCommandWaitMs;
+}
+void quorix_transport_set_command_wait_ms(uint32_t ms)
+{
+    g_quorixCommandWaitMs = ms;
+}
+uint32_t quorix_transport_gen1_pacing_ms()
+{
+    return g_quorixGen1PacingMs;
+}
+void quorix_transport_set_gen1_pacing_ms(uint32_t ms)
+{
+    g_quorixGen1PacingMs = ms;
+}
+uint32_t quorix_transport_frame_timeout_ms()
+{
+    return g_quorixFrameTimeoutMs;
+}
+void quorix_transport_set_frame_timeout_ms(uint32_t ms)
+{
+    g_quorixFrameTimeoutMs = ms;
+}
 
 // ---------------------------------------------------------------------------
 // Transport object
@@ -91,7 +109,8 @@ constexpr size_t kSerialFrameUnitMax = 64;
 constexpr size_t kSerialReadChunk = 500;
 constexpr size_t kSerialPathMaxBytes = 512;
 
-struct TransportFamilyLimits {
+struct TransportFamilyLimits
+{
     size_t minRequest;
     size_t maxRequest;
 };
@@ -104,7 +123,8 @@ constexpr TransportFamilyLimits kTransportLimits[] = {
 
 } // namespace
 
-struct QuorixTransport {
+struct QuorixTransport
+{
     QuorixTransportFamily family = QUORIX_TRANSPORT_GEN1_HID;
 
     std::atomic<bool> open{false};
@@ -495,12 +515,11 @@ bool quorix_transport_open_hid(QuorixTransport *transport, const char *path,
         return false;
     storeCallbacks(transport, dataCallback, dataUser, lostCallback, lostUser, forwarder, handle);
 
-    const uint16_t productId = transport->family == QUORIX_TRANSPORT_GEN1_HID ? QUORIX_GEN1_HID_PRODUCT_ID
-                                                                              : QUORIX_24GHZ_HID_PRODUCT_ID;
+    const uint16_t productId =
+        transport->family == QUORIX_TRANSPORT_GEN1_HID ? QUORIX_GEN1_HID_PRODUCT_ID : QUORIX_24GHZ_HID_PRODUCT_ID;
     QuorixHidDeviceProvider *provider = quorix_hid_provider();
-    std::unique_ptr<QuorixHidDevice> device = (path && *path)
-        ? provider->open(path)
-        : provider->openFirst(QUORIX_USB_VENDOR_ID, productId);
+    std::unique_ptr<QuorixHidDevice> device =
+        (path && *path) ? provider->open(path) : provider->openFirst(QUORIX_USB_VENDOR_ID, productId);
     if (!device) {
         qCDebug(qxCategory) << "HID device cannot be opened";
         return false;
@@ -592,8 +611,7 @@ QuorixHidInputQueue *quorix_transport_hid_queue(QuorixTransport *transport)
 // ---------------------------------------------------------------------------
 
 quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const uint8_t *request, size_t requestLength,
-                                            uint32_t waitMs, uint8_t *reply, size_t *replyLength,
-                                            size_t replyCapacity)
+                                            uint32_t waitMs, uint8_t *reply, size_t *replyLength, size_t replyCapacity)
 {
     // State and length.
     if (!transport || !transport->open)
@@ -625,8 +643,8 @@ quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const ui
 
     // Write.
     const bool written = transport->family == QUORIX_TRANSPORT_24GHZ_SERIAL
-        ? writeSerialRequest(transport, request, requestLength)
-        : writeHidRequest(transport, request, requestLength);
+                             ? writeSerialRequest(transport, request, requestLength)
+                             : writeHidRequest(transport, request, requestLength);
     if (!written) {
         clearSlot(transport);
         return QUORIX_CMD_IO;

@@ -16,7 +16,8 @@
 // ---------------------------------------------------------------------------
 // Event objects: a manual-reset event (waiting does not clear the flag).
 // ---------------------------------------------------------------------------
-struct quorix_event_t {
+struct quorix_event_t
+{
     std::mutex mutex;
     std::condition_variable condition;
     bool flag = false;
@@ -36,9 +37,9 @@ void quorix_event_reset(quorix_event_t *event);
 // Timing. Process-wide values so tests shorten them; the defaults are the
 // product's.
 // ---------------------------------------------------------------------------
-constexpr uint32_t QUORIX_COMMAND_WAIT_MS = 5000;      // every awaited command
-constexpr uint32_t QUORIX_READ_TIMEOUT_MS = 100;       // one reader-thread wait
-constexpr uint32_t QUORIX_GEN1_PACING_MS = 40;         // after every gen1 command
+constexpr uint32_t QUORIX_COMMAND_WAIT_MS = 5000; // every awaited command
+constexpr uint32_t QUORIX_READ_TIMEOUT_MS = 100;  // one reader-thread wait
+constexpr uint32_t QUORIX_GEN1_PACING_MS = 40;    // after every gen1 command
 constexpr uint32_t QUORIX_SERIAL_FRAME_TIMEOUT_MS = 2000;
 
 uint32_t quorix_transport_command_wait_ms();
@@ -124,8 +125,7 @@ bool quorix_transport_is_connected(QuorixTransport *transport);
 // (another command outstanding), QUORIX_CMD_TIMEOUT, or QUORIX_CMD_OK with the
 // reply stored. Replies are not judged here (ACK/NAK is the caller's).
 quorix_cmd_result quorix_transport_send_msg(QuorixTransport *transport, const uint8_t *request, size_t requestLength,
-                                            uint32_t waitMs, uint8_t *reply, size_t *replyLength,
-                                            size_t replyCapacity);
+                                            uint32_t waitMs, uint8_t *reply, size_t *replyLength, size_t replyCapacity);
 
 // The input-report queue of an open HID transport (null otherwise), for
 // hid_SetNumInputBuffers / hid_GetNumInputBuffers.

@@ -35,15 +35,14 @@ void AnswerEventsParser::addWebSocketEventIntoQueue(QJsonDocument doc, bool isPu
     // Live-channel answers are counted at once on the caller's thread.
     const QString questionId = doc.object().value(QStringLiteral("questionId")).toString();
     if (!m_toolbar) {
-        qCCritical(qxCategory) << "incrementAnswerEventCount" << "unexpected null";
+        qCCritical(qxCategory) << "incrementAnswerEventCount"
+                               << "unexpected null";
         return;
     }
     m_toolbar->incrementAnswerEventCount(questionId);
 }
 
-void AnswerEventsParser::initializeParser()
-{
-}
+void AnswerEventsParser::initializeParser() {}
 
 void AnswerEventsParser::setMainToolbarWindow(IToolbarEventSink *toolbar)
 {
@@ -79,6 +78,7 @@ void AnswerEventsParser::listenLoop()
                 for (const QJsonDocument &doc : docs)
                     toolbar->processAnswerEvent(doc);
             }))
-            qCCritical(qxCategory) << "processAnswerEvent" << "unexpected null";
+            qCCritical(qxCategory) << "processAnswerEvent"
+                                   << "unexpected null";
     }
 }

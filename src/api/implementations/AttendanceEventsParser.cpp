@@ -22,9 +22,7 @@ void AttendanceEventsParser::addAttendanceEventIntoQueue(QJsonDocument doc)
     m_queue.append(QByteArray(), doc);
 }
 
-void AttendanceEventsParser::initializeParser()
-{
-}
+void AttendanceEventsParser::initializeParser() {}
 
 void AttendanceEventsParser::setRosterWindow(IRosterWindow *rosterWindow)
 {
@@ -41,14 +39,14 @@ void AttendanceEventsParser::listenLoop()
 {
     while (std::unique_ptr<IRawDataElement> element = m_queue.takeFront()) {
         const QJsonDocument doc = element->getWebSocketEvent();
-        qCDebug(qxCategory).noquote()
-            << "attendanceEvent="
-            << QString::fromUtf8(clsVellConnectionManager::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+        qCDebug(qxCategory).noquote() << "attendanceEvent="
+                                      << QString::fromUtf8(clsVellConnectionManager::FilterOutSecurityInfo(doc).toJson(
+                                             QJsonDocument::Compact));
         IRosterWindow *rosterWindow = m_rosterWindow;
-        if (!InboundEventQueue::postToReceiver(m_rosterContext, [rosterWindow, doc] {
-                rosterWindow->processAttendanceSessionCheckedIn(doc);
-            })) {
-            qCCritical(qxCategory) << "processAttendanceSessionCheckedIn" << "unexpected null";
+        if (!InboundEventQueue::postToReceiver(
+                m_rosterContext, [rosterWindow, doc] { rosterWindow->processAttendanceSessionCheckedIn(doc); })) {
+            qCCritical(qxCategory) << "processAttendanceSessionCheckedIn"
+                                   << "unexpected null";
         }
     }
 }

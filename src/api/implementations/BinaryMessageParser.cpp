@@ -20,16 +20,20 @@ void BinaryMessageParser::listenWait()
 
 void BinaryMessageParser::addWebSocketBinaryMessageIntoQueue(QByteArray binaryMessage)
 {
-    qCDebug(qxCategory) << "addWebSocketBinaryMessageIntoQueue" << " start";
+    qCDebug(qxCategory) << "addWebSocketBinaryMessageIntoQueue"
+                        << " start";
     m_queue.append(binaryMessage, QJsonDocument());
-    qCDebug(qxCategory) << "addWebSocketBinaryMessageIntoQueue" << " end";
+    qCDebug(qxCategory) << "addWebSocketBinaryMessageIntoQueue"
+                        << " end";
 }
 
 void BinaryMessageParser::addPusherEventIntoQueue(QString eventName, QJsonDocument doc)
 {
-    qCDebug(qxCategory) << "addPusherEventIntoQueue" << " start";
+    qCDebug(qxCategory) << "addPusherEventIntoQueue"
+                        << " start";
     m_queue.append(QByteArray(), makePusherWrapper(eventName, doc));
-    qCDebug(qxCategory) << "addPusherEventIntoQueue" << " end";
+    qCDebug(qxCategory) << "addPusherEventIntoQueue"
+                        << " end";
 }
 
 QJsonDocument BinaryMessageParser::makePusherWrapper(const QString &eventName, const QJsonDocument &doc)
@@ -39,9 +43,7 @@ QJsonDocument BinaryMessageParser::makePusherWrapper(const QString &eventName, c
     return QJsonDocument(wrapper);
 }
 
-void BinaryMessageParser::initializeParser()
-{
-}
+void BinaryMessageParser::initializeParser() {}
 
 void BinaryMessageParser::setMainToolbarWindow(IToolbarEventSink *toolbar)
 {
@@ -65,11 +67,13 @@ void BinaryMessageParser::listenLoop()
         const QByteArray binaryMessage = element->getWebSocketBinaryMessage();
         const QJsonDocument event = element->getWebSocketEvent();
         // Frames may carry tokens; only the scrubbed form is logged.
-        qCDebug(qxCategory).noquote() << "bianryMessage=" << clsVellConnectionManager::FilterOutSecurityInfo(binaryMessage);
+        qCDebug(qxCategory).noquote() << "bianryMessage="
+                                      << clsVellConnectionManager::FilterOutSecurityInfo(binaryMessage);
         IToolbarEventSink *toolbar = m_toolbar;
         if (m_dispatchOnListenerThread) {
             if (!toolbar) {
-                qCCritical(qxCategory) << "processWebSocketBinaryMessage" << "unexpected null";
+                qCCritical(qxCategory) << "processWebSocketBinaryMessage"
+                                       << "unexpected null";
                 continue;
             }
             if (!binaryMessage.isEmpty())
@@ -78,17 +82,17 @@ void BinaryMessageParser::listenLoop()
                 toolbar->processWebSocketJsonDocument(event);
             continue;
         }
-        if (!binaryMessage.isEmpty()
-            && !InboundEventQueue::postToReceiver(m_toolbarContext, [toolbar, binaryMessage] {
-                   toolbar->processWebSocketBinaryMessage(binaryMessage);
-               })) {
-            qCCritical(qxCategory) << "processWebSocketBinaryMessage" << "unexpected null";
+        if (!binaryMessage.isEmpty() && !InboundEventQueue::postToReceiver(m_toolbarContext, [toolbar, binaryMessage] {
+                toolbar->processWebSocketBinaryMessage(binaryMessage);
+            })) {
+            qCCritical(qxCategory) << "processWebSocketBinaryMessage"
+                                   << "unexpected null";
         }
-        if (!event.isNull()
-            && !InboundEventQueue::postToReceiver(m_toolbarContext, [toolbar, event] {
-                   toolbar->processWebSocketJsonDocument(event);
-               })) {
-            qCCritical(qxCategory) << "processWebSocketJsonDocument" << "unexpected null";
+        if (!event.isNull() && !InboundEventQueue::postToReceiver(m_toolbarContext, [toolbar, event] {
+                toolbar->processWebSocketJsonDocument(event);
+            })) {
+            qCCritical(qxCategory) << "processWebSocketJsonDocument"
+                                   << "unexpected null";
         }
     }
 }

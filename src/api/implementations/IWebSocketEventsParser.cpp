@@ -1,13 +1,7 @@
 #include "api/implementations/IWebSocketEventsParser.h"
 
-void IWebSocketEventsParser::addWebSocketBinaryMessageIntoQueue(QByteArray)
-{
-}
+void IWebSocketEventsParser::addWebSocketBinaryMessageIntoQueue(QByteArray) {}
 
-void IWebSocketEventsParser::addWebSocketEventIntoQueue(QJsonDocument, bool, bool)
-{
-}
+void IWebSocketEventsParser::addWebSocketEventIntoQueue(QJsonDocument, bool, bool) {}
 
-void IWebSocketEventsParser::addPusherEventIntoQueue(QString, QJsonDocument)
-{
-}
+void IWebSocketEventsParser::addPusherEventIntoQueue(QString, QJsonDocument) {}

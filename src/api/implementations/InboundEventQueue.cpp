@@ -47,7 +47,8 @@ InboundEventQueue::InboundEventQueue(IEventLoop *eventLoop, IRawData *rawData, I
 void InboundEventQueue::append(const QByteArray &webSocketBinaryMessage, const QJsonDocument &webSocketEvent)
 {
     if (!m_rawData || !m_dataEvents) {
-        qCCritical(qxCategory) << "append" << "unexpected null";
+        qCCritical(qxCategory) << "append"
+                               << "unexpected null";
         return;
     }
     const QuorixEventData eventData{};
@@ -68,7 +69,8 @@ void InboundEventQueue::append(const QByteArray &webSocketBinaryMessage, const Q
 void InboundEventQueue::listenWait(const std::function<void()> &drain)
 {
     if (!m_rawData || !m_dataEvents) {
-        qCCritical(qxCategory) << "listenWait" << "unexpected null";
+        qCCritical(qxCategory) << "listenWait"
+                               << "unexpected null";
         return;
     }
     for (;;) {
@@ -81,7 +83,8 @@ void InboundEventQueue::listenWait(const std::function<void()> &drain)
         std::unique_lock<std::mutex> lock(m_dataEvents->dataEventsMutex);
         if (m_stopRequested)
             return;
-        qCDebug(qxCategory) << "listenWait" << "listenWait waiting";
+        qCDebug(qxCategory) << "listenWait"
+                            << "listenWait waiting";
         m_dataEvents->dataEventsCondition.wait(lock, [this] { return m_stopRequested || length() > 0; });
         qCDebug(qxCategory) << "listenWait running";
     }

@@ -28,15 +28,14 @@ void ParticipantJoinedEventsParser::addWebSocketEventIntoQueue(QJsonDocument doc
     const QString participantId = event.value(QStringLiteral("participantId")).toString();
     const QString enrollmentId = event.value(QStringLiteral("enrollmentId")).toString();
     if (!m_toolbar) {
-        qCCritical(qxCategory) << "incrementParticipantJoinedEventCount" << "unexpected null";
+        qCCritical(qxCategory) << "incrementParticipantJoinedEventCount"
+                               << "unexpected null";
         return;
     }
     m_toolbar->incrementParticipantJoinedEventCount(participantId, enrollmentId);
 }
 
-void ParticipantJoinedEventsParser::initializeParser()
-{
-}
+void ParticipantJoinedEventsParser::initializeParser() {}
 
 void ParticipantJoinedEventsParser::setMainToolbarWindow(IToolbarEventSink *toolbar)
 {

@@ -53,44 +53,55 @@ constexpr size_t QUORIX_EVENT_ERROR_DATA_BYTES = 128;
 constexpr size_t QUORIX_EVENT_STRING_CHARS = 128;
 
 // One event; built on the reader thread, valid only during the callback.
-struct QuorixEventData {
+struct QuorixEventData
+{
     int32_t event_type;
     int64_t timestamp;         // quorix_time_ms_get() when built
     uint64_t eventGlobalCount; // running number of first-generation events; 0 for 2.4 GHz
     union {
-        struct {
+        struct
+        {
         } null_message;
-        struct {
+        struct
+        {
         } base_station_disconnected;
-        struct {
+        struct
+        {
             uint8_t current_seqnum;
             uint8_t previous_seqnum;
         } packet_loss_detected;
-        struct {
+        struct
+        {
             uint8_t current_seqnum;
             uint8_t previous_seqnum;
         } vote_loss_detected;
-        struct {
+        struct
+        {
             uint8_t freq_is_clear; // 1 nothing heard, 0 activity heard
         } freq_check_result;
-        struct {
+        struct
+        {
             int32_t error_type;
             uint8_t error_data[QUORIX_EVENT_ERROR_DATA_BYTES];
             uint32_t error_data_len;
         } error;
-        struct {
+        struct
+        {
             uint32_t remote_id;
             int32_t virt_key;
         } instructor_virt_key;
-        struct {
+        struct
+        {
             uint32_t remote_id;
             char vote_string[QUORIX_EVENT_STRING_CHARS];
         } student_vote_string;
-        struct {
+        struct
+        {
             uint32_t remote_id;
             int32_t virt_key;
         } student_virt_key;
-        struct {
+        struct
+        {
             uint32_t remote_id;
             uint32_t quiz_id;
             uint32_t quiz_question_num;

@@ -1,8 +1,7 @@
 #include "api/implementations/RawDataElement.h"
 
-RawDataElement::RawDataElement(const unsigned char *rawData, unsigned int length,
-                               const QuorixEventData *eventData, const QByteArray &webSocketBinaryMessage,
-                               const QJsonDocument &webSocketEvent)
+RawDataElement::RawDataElement(const unsigned char *rawData, unsigned int length, const QuorixEventData *eventData,
+                               const QByteArray &webSocketBinaryMessage, const QJsonDocument &webSocketEvent)
     : m_rawData(rawData ? std::vector<unsigned char>(rawData, rawData + length) : std::vector<unsigned char>())
     , m_eventData(eventData ? *eventData : QuorixEventData())
     , m_webSocketBinaryMessage(webSocketBinaryMessage)

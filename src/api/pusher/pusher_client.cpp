@@ -177,8 +177,8 @@ client<Stream>::client(boost::asio::io_context &ios, const std::string &app_key,
     namespace ssl = boost::asio::ssl;
     if constexpr (USES_TLS) {
         m_tls_context.emplace(ssl::context::tls_client);
-        m_tls_context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
-                                   ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+        m_tls_context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3
+                                   | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
         m_tls_context->set_verify_mode(ssl::verify_peer);
         boost::system::error_code ec;
         m_tls_context->set_default_verify_paths(ec);
@@ -278,14 +278,13 @@ std::vector<boost::asio::ip::tcp::endpoint> client<Stream>::resolve_endpoints()
     run_step(
         "resolve",
         [&](auto done) {
-            m_resolver.async_resolve(m_host, std::to_string(m_port),
-                                     tcp::resolver::numeric_service | tcp::resolver::address_configured,
-                                     [found, done](const boost::system::error_code &ec,
-                                                   const tcp::resolver::results_type &results) mutable {
-                                         for (const auto &entry : results)
-                                             found->push_back(entry.endpoint());
-                                         done(ec);
-                                     });
+            m_resolver.async_resolve(
+                m_host, std::to_string(m_port), tcp::resolver::numeric_service | tcp::resolver::address_configured,
+                [found, done](const boost::system::error_code &ec, const tcp::resolver::results_type &results) mutable {
+                    for (const auto &entry : results)
+                        found->push_back(entry.endpoint());
+                    done(ec);
+                });
         },
         [this] { m_resolver.cancel(); });
     return *found;
@@ -395,8 +394,8 @@ void client<Stream>::disconnect()
         throw boost::system::system_error(boost::asio::error::timed_out, "disconnect");
     // A peer that answered our close frame and then dropped TCP without a
     // TLS close_notify has still closed the connection properly.
-    if (ec == boost::asio::ssl::error::stream_truncated &&
-        m_stream->reason().code != boost::beast::websocket::close_code::none)
+    if (ec == boost::asio::ssl::error::stream_truncated
+        && m_stream->reason().code != boost::beast::websocket::close_code::none)
         ec = {};
     if (ec)
         throw boost::system::system_error(ec, "disconnect");

@@ -22,9 +22,8 @@ struct event
 typedef std::function<void(const event &)> handler;
 
 // Signals without internal locking: the client lives on one thread.
-typedef boost::signals2::signal_type<void(const event &),
-                                     boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type
-    event_signal;
+typedef boost::signals2::signal_type<
+    void(const event &), boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type event_signal;
 
 // Reads one frame (a JSON object; a leading UTF-8 BOM is skipped) into e,
 // with e.time = now. False when the frame is not an object whose "event" and,

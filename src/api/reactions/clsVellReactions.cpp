@@ -266,7 +266,7 @@ void clsVellReactions::handleStatusReactionsRequestFinished()
     const QByteArray body = handled->bytesAvailable() > 0 ? handled->readAll() : QByteArray();
     const bool isReactionsActive = parseReactionsStatus(body);
     qCDebug(qxCategory).noquote() << "jsonResponse=" + VCM::FilterOutSecurityInfo(body)
-            + ", isReactionsActive=" + (isReactionsActive ? "true" : "false");
+                                         + ", isReactionsActive=" + (isReactionsActive ? "true" : "false");
     emit on_reactionsStatusRequestComplete(isReactionsActive);
     if (!self)
         return;
@@ -319,15 +319,14 @@ void clsVellReactions::sendCall(const char *operation, const QString &path, cons
 
     if (const clsVellConnectionManager *manager = connectionManager())
         manager->addVellHeadersTo(request.get(), method == kPost, true, QString::fromLatin1(method),
-                                  static_cast<unsigned long>(body.size()), VCM::MIME_APPLICATION_JSON,
-                                  accessToken(), kInstructorServiceType);
+                                  static_cast<unsigned long>(body.size()), VCM::MIME_APPLICATION_JSON, accessToken(),
+                                  kInstructorServiceType);
     else
         qCCritical(qxCategory) << operation << "no connection manager: the cloud will refuse the call";
 
     const QString loggedBody = VCM::FilterOutSecurityInfo(body);
     qCDebug(qxCategory).noquote() << operation << "body:" << loggedBody;
-    qCDebug(qxCategory).noquote() << operation << "url:" << scrubbedUrl(request->url())
-                                  << "body:" << loggedBody;
+    qCDebug(qxCategory).noquote() << operation << "url:" << scrubbedUrl(request->url()) << "body:" << loggedBody;
 
     reply = m_networkAccessManager->sendCustomRequest(*request, method, body);
     connect(reply.data(), &QNetworkReply::finished, this, finished);

@@ -65,8 +65,8 @@ void Screenshot::takeScreenshotOnStartFromStoredData(QWidget *window)
 
     // Pixmaps belong to the GUI thread: the thread gets an image of its own.
     const QImage image = m_storedPicture.toImage();
-    std::thread(&Screenshot::saveScreenshotImage, m_storedFolder, m_storedPrefix, image, QuestionShot,
-                m_storedNumber, 0, DemographicsQuestion())
+    std::thread(&Screenshot::saveScreenshotImage, m_storedFolder, m_storedPrefix, image, QuestionShot, m_storedNumber,
+                0, DemographicsQuestion())
         .detach();
 }
 

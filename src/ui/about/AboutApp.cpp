@@ -68,9 +68,11 @@ AboutApp::AboutApp(IDesignStyle *designStyle, QuorixVariables *appVariables, QWi
 
 AboutApp::~AboutApp()
 {
-    qCDebug(qxCategory) << "~AboutApp" << "begin";
+    qCDebug(qxCategory) << "~AboutApp"
+                        << "begin";
     ui.reset();
-    qCDebug(qxCategory) << "~AboutApp" << "ended";
+    qCDebug(qxCategory) << "~AboutApp"
+                        << "ended";
 }
 
 void AboutApp::setupForm()
@@ -98,8 +100,8 @@ void AboutApp::setupForm()
 
 void AboutApp::applyBackground()
 {
-    const QPixmap background = QPixmap(kAboutBackgroundResource)
-                                   .scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPixmap background =
+        QPixmap(kAboutBackgroundResource).scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QPalette pal = palette();
     pal.setBrush(QPalette::All, QPalette::Window, QBrush(background));
     setPalette(pal);
@@ -121,15 +123,16 @@ void AboutApp::fillTexts()
     ui->version->setStyleSheet(kAboutBlackLabelStyle);
 
     if (m_appVariables) {
-        qCDebug(qxCategory).noquote() << QStringLiteral("%1.%2, Version %3.%4")
-                                             .arg(displayName, m_appVariables->PlatformName, version, build);
+        qCDebug(qxCategory).noquote()
+            << QStringLiteral("%1.%2, Version %3.%4").arg(displayName, m_appVariables->PlatformName, version, build);
         qCDebug(qxCategory).noquote() << m_appVariables->ApplicationMarketURL;
         qCDebug(qxCategory).noquote() << m_appVariables->ApplicationDomainURL;
     }
 
     ui->copyright->setText(COPYRIGHT.arg(year));
 
-    const struct {
+    const struct
+    {
         QLabel *label;
         const QString &url;
         const QString &text;
@@ -147,7 +150,8 @@ void AboutApp::fillTexts()
 
 void AboutApp::closeEvent(QCloseEvent *event)
 {
-    qCDebug(qxCategory) << "closeEvent" << "begin";
+    qCDebug(qxCategory) << "closeEvent"
+                        << "begin";
     hide();
     if (globalApplicationQuit) {
         event->accept();
@@ -156,5 +160,6 @@ void AboutApp::closeEvent(QCloseEvent *event)
         // Kept alive for the next about command.
         event->ignore();
     }
-    qCDebug(qxCategory) << "closeEvent" << "ended";
+    qCDebug(qxCategory) << "closeEvent"
+                        << "ended";
 }

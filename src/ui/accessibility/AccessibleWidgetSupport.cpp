@@ -10,8 +10,8 @@ QString describeWidget(const QWidget *widget)
 {
     if (!widget)
         return QString();
-    for (const QString &text : {widget->accessibleDescription(), widget->whatsThis(), widget->statusTip(),
-                                widget->toolTip()}) {
+    for (const QString &text :
+         {widget->accessibleDescription(), widget->whatsThis(), widget->statusTip(), widget->toolTip()}) {
         if (!text.isEmpty())
             return text;
     }

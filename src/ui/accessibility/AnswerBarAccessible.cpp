@@ -25,7 +25,8 @@ bool answerBarChartGrades(const Bar *bar)
 AnswerBarAccessible::AnswerBarAccessible(QWidget *widget)
     : ChildlessWidgetAccessible(widget, QAccessible::Graphic)
 {
-    qCDebug(qxCategory) << "AnswerBarAccessible created for widget:" << AccessibleWidgetSupport::objectNameForLog(widget);
+    qCDebug(qxCategory) << "AnswerBarAccessible created for widget:"
+                        << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *AnswerBarAccessible::factory(const QString &className, QObject *object)
@@ -38,7 +39,8 @@ QAccessibleInterface *AnswerBarAccessible::factory(const QString &className, QOb
         return nullptr;
     }
     auto *widget = static_cast<QWidget *>(object);
-    qCDebug(qxCategory) << "Created custom accessible interface for" << className << ", widget:" << widget->objectName();
+    qCDebug(qxCategory) << "Created custom accessible interface for" << className
+                        << ", widget:" << widget->objectName();
     return new AnswerBarAccessible(widget);
 }
 

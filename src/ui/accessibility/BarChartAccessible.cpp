@@ -10,7 +10,8 @@
 BarChartAccessible::BarChartAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::Chart, QString())
 {
-    qCDebug(qxCategory) << "BarChartAccessible created for widget:" << AccessibleWidgetSupport::objectNameForLog(widget);
+    qCDebug(qxCategory) << "BarChartAccessible created for widget:"
+                        << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *BarChartAccessible::factory(const QString &className, QObject *object)
@@ -47,17 +48,34 @@ QString BarChartAccessible::getChartTypeDescription() const
         return QString();
     QString words;
     switch (static_cast<int>(barChart->displayType())) {
-    case 0: words = QStringLiteral("Vertical bar chart"); break;
-    case 1: words = QStringLiteral("Horizontal bar chart"); break;
-    case 2: words = QStringLiteral("Horizontal bar chart without labels"); break;
-    default: words = QStringLiteral("Bar chart"); break;
+    case 0:
+        words = QStringLiteral("Vertical bar chart");
+        break;
+    case 1:
+        words = QStringLiteral("Horizontal bar chart");
+        break;
+    case 2:
+        words = QStringLiteral("Horizontal bar chart without labels");
+        break;
+    default:
+        words = QStringLiteral("Bar chart");
+        break;
     }
     switch (static_cast<int>(barChart->responseType())) {
-    case 0: words += QStringLiteral(" showing ungraded responses"); break;
-    case 1: words += QStringLiteral(" showing graded responses"); break;
-    case 2: words += QStringLiteral(" showing anonymous responses"); break;
-    case 3: words += QStringLiteral(" showing confidence ratings"); break;
-    default: break;
+    case 0:
+        words += QStringLiteral(" showing ungraded responses");
+        break;
+    case 1:
+        words += QStringLiteral(" showing graded responses");
+        break;
+    case 2:
+        words += QStringLiteral(" showing anonymous responses");
+        break;
+    case 3:
+        words += QStringLiteral(" showing confidence ratings");
+        break;
+    default:
+        break;
     }
     return words;
 }

@@ -10,7 +10,8 @@
 ComboBoxAccessible::ComboBoxAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::ComboBox, QString())
 {
-    qCDebug(qxCategory) << "ComboBoxAccessible created for widget:" << AccessibleWidgetSupport::objectNameForLog(widget);
+    qCDebug(qxCategory) << "ComboBoxAccessible created for widget:"
+                        << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *ComboBoxAccessible::factory(const QString &className, QObject *object)

@@ -23,9 +23,12 @@ QString DataTableCellAccessible::text(QAccessible::Text t) const
     if (!cell)
         return QString();
     switch (t) {
-    case QAccessible::Name: return cell->accessibleName();
-    case QAccessible::Description: return cell->accessibleDescription();
-    default: return QString();
+    case QAccessible::Name:
+        return cell->accessibleName();
+    case QAccessible::Description:
+        return cell->accessibleDescription();
+    default:
+        return QString();
     }
 }
 

@@ -12,7 +12,8 @@
 SvgButtonAccessible::SvgButtonAccessible(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::Button, QString())
 {
-    qCDebug(qxCategory) << "SvgButtonAccessible created for widget:" << AccessibleWidgetSupport::objectNameForLog(widget);
+    qCDebug(qxCategory) << "SvgButtonAccessible created for widget:"
+                        << AccessibleWidgetSupport::objectNameForLog(widget);
 }
 
 QAccessibleInterface *SvgButtonAccessible::factory(const QString &className, QObject *object)

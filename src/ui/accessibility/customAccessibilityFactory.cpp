@@ -14,9 +14,8 @@
 QAccessibleInterface *customAccessibilityFactory(const QString &className, QObject *object)
 {
     static constexpr QAccessible::InterfaceFactory chain[] = {
-        &SvgButtonAccessible::factory,     &ComboBoxAccessible::factory,
-        &CustomListAccessible::factory,    &CustomSettingsListAccessible::factory,
-        &AnswerBarAccessible::factory,     &DataTableCellAccessible::factory,
+        &SvgButtonAccessible::factory,          &ComboBoxAccessible::factory,  &CustomListAccessible::factory,
+        &CustomSettingsListAccessible::factory, &AnswerBarAccessible::factory, &DataTableCellAccessible::factory,
         &BarChartAccessible::factory,
     };
     for (QAccessible::InterfaceFactory factory : chain) {

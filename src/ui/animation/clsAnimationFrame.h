@@ -24,8 +24,7 @@ public:
     bool render(int index, QSvgRenderer *base, clsAnimationData *data, clsAnimationRender *render, QRect baseRect);
     // The same over baseImage, the base already drawn (clsAnimationRender::
     // baseImage with this frame's size and the same baseRect).
-    bool render(int index, const QImage &baseImage, clsAnimationData *data, clsAnimationRender *render,
-                QRect baseRect);
+    bool render(int index, const QImage &baseImage, clsAnimationData *data, clsAnimationRender *render, QRect baseRect);
     // What that render draws, as an image of its own: any thread may call
     // it while nothing else uses data and render. A null image when the
     // render fails or the base is null.

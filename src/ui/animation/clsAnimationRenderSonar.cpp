@@ -44,8 +44,8 @@ bool clsAnimationRenderSonar::renderFrame(int frameIndex, QSvgRenderer *base, cl
     for (int ring = 0; ring < rings; ++ring) {
         quint8 alpha = 0;
         float radius = 0.0f;
-        if (!sonar->getFrameAlpha(frameIndex, ring, alpha) || !sonar->getFrameData(frameIndex, ring, radius) ||
-            alpha == 0)
+        if (!sonar->getFrameAlpha(frameIndex, ring, alpha) || !sonar->getFrameData(frameIndex, ring, radius)
+            || alpha == 0)
             continue;
         QColor colour = m_penColor;
         colour.setAlpha(alpha);

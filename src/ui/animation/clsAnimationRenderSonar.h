@@ -17,8 +17,8 @@ public:
     clsAnimationRenderSonar(QColor penColor, double penWidth);
     ~clsAnimationRenderSonar() override;
 
-    bool renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data, QPaintDevice &device,
-                     QRect imageRect, QRect baseRect) override;
+    bool renderFrame(int frameIndex, QSvgRenderer *base, clsAnimationData *data, QPaintDevice &device, QRect imageRect,
+                     QRect baseRect) override;
 
     // The pen's colour and width, and the centre when one is set.
     QByteArray renderKey() const override;

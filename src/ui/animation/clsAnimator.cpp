@@ -58,8 +58,8 @@ clsAnimator::clsAnimator(QObject *parent, float framesPerSecond, float durationS
     if (m_durationSeconds > 0.0f && m_framesPerSecond > 0.0f)
         m_framesPerCycle = static_cast<int>(std::trunc(m_durationSeconds * m_framesPerSecond));
     m_frameCount = m_framesPerCycle * m_cycles;
-    m_valid = m_framesPerSecond > 0.0f && m_durationSeconds > 0.0f && m_framesPerCycle > 0 && !m_basePath.isEmpty() &&
-              m_baseRenderer->isValid();
+    m_valid = m_framesPerSecond > 0.0f && m_durationSeconds > 0.0f && m_framesPerCycle > 0 && !m_basePath.isEmpty()
+              && m_baseRenderer->isValid();
 }
 
 clsAnimator::~clsAnimator()
@@ -151,8 +151,8 @@ int clsAnimator::renderFrames(clsAnimationData *data, clsAnimationRender *render
     return successes;
 }
 
-void clsAnimator::drawFrames(const QList<clsAnimationFrame *> &frames, const QList<int> &indexes,
-                             const QImage &base, clsAnimationData *data, clsAnimationRender *render)
+void clsAnimator::drawFrames(const QList<clsAnimationFrame *> &frames, const QList<int> &indexes, const QImage &base,
+                             clsAnimationData *data, clsAnimationRender *render)
 {
     // Worker threads paint images of their own over the base, a share each,
     // while this thread paints its share; the frames take the images once
@@ -185,11 +185,10 @@ QByteArray clsAnimator::sharedFramesKey(const clsAnimationRender *render) const
     const QByteArray renderKey = render ? render->renderKey() : QByteArray();
     if (renderKey.isEmpty())
         return renderKey;
-    const QRect baseRect =
-        clsAnimationRender::effectiveBaseRect(m_baseRenderRect, QRect(QPoint(0, 0), m_frameSize));
+    const QRect baseRect = clsAnimationRender::effectiveBaseRect(m_baseRenderRect, QRect(QPoint(0, 0), m_frameSize));
     QByteArray key = m_basePath.toUtf8() + '|';
-    for (int value : {m_frameSize.width(), m_frameSize.height(), baseRect.x(), baseRect.y(), baseRect.width(),
-                      baseRect.height()})
+    for (int value :
+         {m_frameSize.width(), m_frameSize.height(), baseRect.x(), baseRect.y(), baseRect.width(), baseRect.height()})
         key += QByteArray::number(value) + ',';
     return key + '|' + renderKey + '|';
 }

@@ -156,9 +156,8 @@ void ClsDataTable::sortByColumn(int column, Qt::SortOrder order)
     QList<int> indices(m_rows.size());
     std::iota(indices.begin(), indices.end(), 0);
     // Descending is the exact reverse of ascending, equal keys included.
-    std::stable_sort(indices.begin(), indices.end(), [this, column](int a, int b) {
-        return sortsBefore(a, b, column);
-    });
+    std::stable_sort(indices.begin(), indices.end(),
+                     [this, column](int a, int b) { return sortsBefore(a, b, column); });
     if (order == Qt::DescendingOrder)
         std::reverse(indices.begin(), indices.end());
     m_rowOrder = indices;

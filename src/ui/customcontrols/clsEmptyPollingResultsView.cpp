@@ -7,8 +7,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-const QString clsEmptyPollingResultsView::TEXT_NO_POLL_LABEL =
-    QObject::tr("You haven't run any poll questions yet.");
+const QString clsEmptyPollingResultsView::TEXT_NO_POLL_LABEL = QObject::tr("You haven't run any poll questions yet.");
 const QString clsEmptyPollingResultsView::TEXT_CAN_POLL_LABEL =
     QObject::tr("You can start a question now by clicking the start \n button in the Polling toolbar.");
 
@@ -34,8 +33,7 @@ clsEmptyPollingResultsView::clsEmptyPollingResultsView(QWidget *parent)
 
     m_labelCanPoll = new QLabel(TEXT_CAN_POLL_LABEL, this);
     m_labelCanPoll->setAlignment(Qt::AlignCenter);
-    m_labelCanPoll->setStyleSheet(
-        QStringLiteral("QLabel { font-size: 16px;font-family: Open Sans;color: #4A4A4A; }"));
+    m_labelCanPoll->setStyleSheet(QStringLiteral("QLabel { font-size: 16px;font-family: Open Sans;color: #4A4A4A; }"));
 
     m_labelImage = new QLabel(this);
     m_labelImage->setPixmap(QPixmap(QString::fromLatin1(IMAGE_PATH)));

@@ -111,7 +111,8 @@ void clsErrorMask::handleHide()
 {
     m_pulseTimer.stop();
     m_noticeBox->hide();
-    qDebug() << "handleHide" << "stopped at" << m_frame;
+    qDebug() << "handleHide"
+             << "stopped at" << m_frame;
     hide();
 }
 

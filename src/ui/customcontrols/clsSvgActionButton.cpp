@@ -179,7 +179,8 @@ void clsSvgActionButton::setActive(bool on)
     if (m_active == on && isEnabled() == on)
         return;
     if (on && !isEnabled()) {
-        qWarning().noquote() << "setActive" << "setting disabled active:" << m_prefix;
+        qWarning().noquote() << "setActive"
+                             << "setting disabled active:" << m_prefix;
         setEnabled(true);
     }
     m_active = on;
@@ -232,8 +233,8 @@ void clsSvgActionButton::setCustomTooltip(QString text)
 
 bool clsSvgActionButton::isPollStartStopButton() const
 {
-    return (m_groupPrefix == QLatin1String("POLLACT") && m_prefix == QLatin1String("stop")) ||
-           (m_groupPrefix == QLatin1String("POLLING") && m_prefix == QLatin1String("start"));
+    return (m_groupPrefix == QLatin1String("POLLACT") && m_prefix == QLatin1String("stop"))
+           || (m_groupPrefix == QLatin1String("POLLING") && m_prefix == QLatin1String("start"));
 }
 
 void clsSvgActionButton::restoreOverrideCursorIfSet()
@@ -260,7 +261,8 @@ QSvgRenderer *clsSvgActionButton::getStateRender()
         case TRISTATE_NORMAL:
             return m_normalRenderer.data();
         default:
-            qCritical().noquote() << "getStateRender" << "unexpected value" << static_cast<int>(m_tristate);
+            qCritical().noquote() << "getStateRender"
+                                  << "unexpected value" << static_cast<int>(m_tristate);
             return nullptr;
         }
     }
@@ -271,11 +273,13 @@ QSvgRenderer *clsSvgActionButton::getStateRender()
         case DUPLEXSTATE_DISABLED:
             return m_disabledRenderer.data();
         default:
-            qCritical().noquote() << "getStateRender" << "unexpected value" << static_cast<int>(m_duplexstate);
+            qCritical().noquote() << "getStateRender"
+                                  << "unexpected value" << static_cast<int>(m_duplexstate);
             return nullptr;
         }
     }
-    qCritical().noquote() << "getStateRender" << "not a tristate! and not a duplexstate";
+    qCritical().noquote() << "getStateRender"
+                          << "not a tristate! and not a duplexstate";
     return nullptr;
 }
 
@@ -411,8 +415,7 @@ bool clsSvgActionButton::handleKillTooltip()
         return false;
     clsTopmostCustomTooltipWindow *window = m_tooltipWindow;
     m_tooltipWindow = nullptr;
-    disconnect(window, &clsTopmostCustomTooltipWindow::on_selfDestruct, this,
-               &clsSvgActionButton::handleSelfDestruct);
+    disconnect(window, &clsTopmostCustomTooltipWindow::on_selfDestruct, this, &clsSvgActionButton::handleSelfDestruct);
     window->onTooltipDismissed();
     return true;
 }
@@ -477,8 +480,8 @@ void clsSvgActionButton::keyPressEvent(QKeyEvent *e)
 
 void clsSvgActionButton::focusInEvent(QFocusEvent *e)
 {
-    qDebug().noquote() << "clsSvgActionButton::focusInEvent" << "reason:" << e->reason()
-                       << "groupPrefix:" << m_groupPrefix << "prefix:" << m_prefix;
+    qDebug().noquote() << "clsSvgActionButton::focusInEvent"
+                       << "reason:" << e->reason() << "groupPrefix:" << m_groupPrefix << "prefix:" << m_prefix;
     if (e->reason() != Qt::ActiveWindowFocusReason) {
         const Qt::FocusReason reason = e->reason();
         m_keyboardFocus =
@@ -492,8 +495,8 @@ void clsSvgActionButton::focusInEvent(QFocusEvent *e)
 
 void clsSvgActionButton::focusOutEvent(QFocusEvent *e)
 {
-    qDebug().noquote() << "clsSvgActionButton::focusOutEvent" << "reason:" << e->reason()
-                       << "groupPrefix:" << m_groupPrefix << "prefix:" << m_prefix;
+    qDebug().noquote() << "clsSvgActionButton::focusOutEvent"
+                       << "reason:" << e->reason() << "groupPrefix:" << m_groupPrefix << "prefix:" << m_prefix;
     if (e->reason() != Qt::ActiveWindowFocusReason)
         m_keyboardFocus = false;
     QAbstractButton::focusOutEvent(e);

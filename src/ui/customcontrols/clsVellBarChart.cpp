@@ -82,8 +82,8 @@ clsVellBarChart::clsVellBarChart(QWidget *parent, bool boldHeaderLine, bool isQu
     std::fill(std::begin(sizes), std::end(sizes), kChartHeaderFontFallback);
     if (IMainToolbarWindow *toolbar = clsMainToolbarWindowStatics::g_singleton) {
         toolbar->getDisplayScalingFactorAndUpdateFontSize(sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], sizes[5],
-                                                          sizes[6], sizes[7], sizes[8], sizes[9], sizes[10],
-                                                          sizes[11], sizes[12]);
+                                                          sizes[6], sizes[7], sizes[8], sizes[9], sizes[10], sizes[11],
+                                                          sizes[12]);
     }
     m_headerFont = QFont(QStringLiteral("Open Sans"), sizes[2] > 0 ? sizes[2] : kChartHeaderFontFallback, 600);
 
@@ -100,8 +100,7 @@ clsVellBarChart::~clsVellBarChart()
 
 void clsVellBarChart::buildButtons()
 {
-    std::array<clsSvgActionButton **, 3> targets{&m_sortByValueButton, &m_sortByVotesButton,
-                                                  &m_resultsOverviewButton};
+    std::array<clsSvgActionButton **, 3> targets{&m_sortByValueButton, &m_sortByVotesButton, &m_resultsOverviewButton};
     clsVellTheme *theme = m_themeManager ? m_themeManager->getCurrent() : nullptr;
     auto resource = [theme](const QString &key) {
         return theme ? theme->getResource(key) : clsVellBarChartBarSupport::themeResource(key);
@@ -113,7 +112,8 @@ void clsVellBarChart::buildButtons()
         button->setObjectName(QString::fromLatin1(look.objectName));
         button->setAccessibleName(QString::fromLatin1(look.accessibleName));
         const QString stem = QString::fromLatin1(look.imageStem);
-        button->setTristateSource(clsSvgActionButton::TRISTATE_NORMAL, resource(QStringLiteral("images/enabled/") + stem));
+        button->setTristateSource(clsSvgActionButton::TRISTATE_NORMAL,
+                                  resource(QStringLiteral("images/enabled/") + stem));
         button->setTristateSource(clsSvgActionButton::TRISTATE_ACTIVE,
                                   resource(QStringLiteral("images/activated/") + stem));
         button->setTristateSource(clsSvgActionButton::TRISTATE_DISABLED,
@@ -155,7 +155,8 @@ bool clsVellBarChart::setChartType(DISPLAY_t type)
 {
     if (type == m_displayType)
         return false;
-    qCDebug(qxCategory) << "setChartType" << "change from" << m_displayType << "to" << type;
+    qCDebug(qxCategory) << "setChartType"
+                        << "change from" << m_displayType << "to" << type;
     resetBars();
     m_displayType = type;
     const bool horizontal = type == VellChartKinds::DISPLAY_HORIZONTAL;
@@ -194,10 +195,17 @@ void clsVellBarChart::hideToMakeCorrectHeader()
 void clsVellBarChart::runLayout(QSize size)
 {
     switch (m_displayType) {
-    case VellChartKinds::DISPLAY_VERTICAL: recalcSizesVertical(size); break;
-    case VellChartKinds::DISPLAY_HORIZONTAL: recalcSizesHorizontal(size, false); break;
-    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL: recalcSizesHorizontalNoTopLabel(size, false); break;
-    default: break;
+    case VellChartKinds::DISPLAY_VERTICAL:
+        recalcSizesVertical(size);
+        break;
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        recalcSizesHorizontal(size, false);
+        break;
+    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
+        recalcSizesHorizontalNoTopLabel(size, false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -216,7 +224,10 @@ void clsVellBarChart::paintEvent(QPaintEvent *e)
         recalcSizesHorizontalNoTopLabel(size(), false);
         paintHorizontalNoTopLabel(e);
         break;
-    default: qCDebug(qxCategory) << "paintEvent" << "should not get here"; return;
+    default:
+        qCDebug(qxCategory) << "paintEvent"
+                            << "should not get here";
+        return;
     }
     QWidget::paintEvent(e);
 }
@@ -266,10 +277,12 @@ bool clsVellBarChart::replaceBarRecord(clsVellBarData *barData)
             placed = true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (!placed)
-        qCCritical(qxCategory) << "addBar" << "no bar at index" << index << "for label" << label;
+        qCCritical(qxCategory) << "addBar"
+                               << "no bar at index" << index << "for label" << label;
     bindRecord(barData);
     return true;
 }
@@ -277,19 +290,28 @@ bool clsVellBarChart::replaceBarRecord(clsVellBarData *barData)
 bool clsVellBarChart::addBar(clsVellBarData *barData)
 {
     if (!barData) {
-        qCCritical(qxCategory) << "addBar" << "null data";
+        qCCritical(qxCategory) << "addBar"
+                               << "null data";
         return false;
     }
-    qCDebug(qxCategory) << "addBar" << "adding bar with label: " << barData->getLabel();
+    qCDebug(qxCategory) << "addBar"
+                        << "adding bar with label: " << barData->getLabel();
     barData->setParent(this);
     if (replaceBarRecord(barData))
         return false;
     switch (m_displayType) {
-    case VellChartKinds::DISPLAY_VERTICAL: addVerticalBar(barData); break;
-    case VellChartKinds::DISPLAY_HORIZONTAL: addHorizontalBar(barData); break;
-    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL: addHorizontalBarNoTopLabel(barData); break;
+    case VellChartKinds::DISPLAY_VERTICAL:
+        addVerticalBar(barData);
+        break;
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        addHorizontalBar(barData);
+        break;
+    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
+        addHorizontalBarNoTopLabel(barData);
+        break;
     default:
-        qCCritical(qxCategory) << "addBar" << "unexpected display" << m_displayType;
+        qCCritical(qxCategory) << "addBar"
+                               << "unexpected display" << m_displayType;
         return false;
     }
     return true;
@@ -350,7 +372,8 @@ void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
         m_barIndexMap[label] = k;
         m_barDataMap[label] = barData;
     } else {
-        qCWarning(qxCategory) << "addBar" << "other - no label";
+        qCWarning(qxCategory) << "addBar"
+                              << "other - no label";
     }
     setupBarTabOrder();
     recalcSizesHorizontal(size(), false);
@@ -380,7 +403,8 @@ void clsVellBarChart::addHorizontalBarNoTopLabel(clsVellBarData *barData)
         m_barIndexMap[label] = k;
         m_barDataMap[label] = barData;
     } else {
-        qCWarning(qxCategory) << "addBar" << "other - no label";
+        qCWarning(qxCategory) << "addBar"
+                              << "other - no label";
     }
     setupBarTabOrder();
     recalcSizesHorizontalNoTopLabel(size(), false);
@@ -408,10 +432,19 @@ void chartReleaseBars(QObject *chart, QList<Bar *> &bars)
 void clsVellBarChart::resetBars()
 {
     switch (m_displayType) {
-    case VellChartKinds::DISPLAY_VERTICAL: chartReleaseBars(this, m_verticalBars); break;
-    case VellChartKinds::DISPLAY_HORIZONTAL: chartReleaseBars(this, m_horizontalBars); break;
-    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL: chartReleaseBars(this, m_horizontalBarsNoTopLabel); break;
-    default: qCCritical(qxCategory) << "resetBars" << "unexpected display" << m_displayType; break;
+    case VellChartKinds::DISPLAY_VERTICAL:
+        chartReleaseBars(this, m_verticalBars);
+        break;
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        chartReleaseBars(this, m_horizontalBars);
+        break;
+    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
+        chartReleaseBars(this, m_horizontalBarsNoTopLabel);
+        break;
+    default:
+        qCCritical(qxCategory) << "resetBars"
+                               << "unexpected display" << m_displayType;
+        break;
     }
     m_barDataMap.clear();
     m_barIndexMap.clear();
@@ -432,7 +465,8 @@ void clsVellBarChart::setBarValue(QString label, int value)
 {
     clsVellBarData *data = m_barDataMap.value(label, nullptr);
     if (!data) {
-        qCCritical(qxCategory) << "setBarValue" << "invalid label" << label << "discarding" << value;
+        qCCritical(qxCategory) << "setBarValue"
+                               << "invalid label" << label << "discarding" << value;
         return;
     }
     data->setCount(value);
@@ -441,10 +475,16 @@ void clsVellBarChart::setBarValue(QString label, int value)
 int clsVellBarChart::sumBarCounts()
 {
     switch (m_displayType) {
-    case VellChartKinds::DISPLAY_VERTICAL: return chartSumCounts(m_verticalBars);
-    case VellChartKinds::DISPLAY_HORIZONTAL: return chartSumCounts(m_horizontalBars);
-    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL: return chartSumCounts(m_horizontalBarsNoTopLabel);
-    default: qCCritical(qxCategory) << "sumBarCounts" << "unexpected type" << m_displayType; return 0;
+    case VellChartKinds::DISPLAY_VERTICAL:
+        return chartSumCounts(m_verticalBars);
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        return chartSumCounts(m_horizontalBars);
+    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
+        return chartSumCounts(m_horizontalBarsNoTopLabel);
+    default:
+        qCCritical(qxCategory) << "sumBarCounts"
+                               << "unexpected type" << m_displayType;
+        return 0;
     }
 }
 
@@ -468,7 +508,8 @@ void clsVellBarChart::setResponseType(RESPONSE_t type)
 {
     if (type == m_responseType)
         return;
-    qCDebug(qxCategory) << "setResponseType" << "new response" << type << "was" << m_responseType;
+    qCDebug(qxCategory) << "setResponseType"
+                        << "new response" << type << "was" << m_responseType;
     m_responseType = type;
     switch (m_displayType) {
     case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
@@ -489,7 +530,8 @@ void clsVellBarChart::setResponseType(RESPONSE_t type)
                 bar->setResponseType(type);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     adjustSortControlPositions();
     update();
@@ -528,10 +570,14 @@ int clsVellBarChart::getBarCount(bool includeUndefinedOther) const
 int clsVellBarChart::getTotalBarCount() const
 {
     switch (m_displayType) {
-    case VellChartKinds::DISPLAY_VERTICAL: return static_cast<int>(m_verticalBars.size());
-    case VellChartKinds::DISPLAY_HORIZONTAL: return static_cast<int>(m_horizontalBars.size());
-    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL: return static_cast<int>(m_horizontalBarsNoTopLabel.size());
-    default: return 0;
+    case VellChartKinds::DISPLAY_VERTICAL:
+        return static_cast<int>(m_verticalBars.size());
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        return static_cast<int>(m_horizontalBars.size());
+    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
+        return static_cast<int>(m_horizontalBarsNoTopLabel.size());
+    default:
+        return 0;
     }
 }
 
@@ -546,7 +592,8 @@ bool clsVellBarChart::hasOther() const
 clsVellBarData *clsVellBarChart::getBarData(int index) const
 {
     if (index < 0 || index >= m_barCount) {
-        qCCritical(qxCategory) << "getBarData" << "out of range:" << index;
+        qCCritical(qxCategory) << "getBarData"
+                               << "out of range:" << index;
         return nullptr;
     }
     switch (m_displayType) {
@@ -554,13 +601,14 @@ clsVellBarData *clsVellBarChart::getBarData(int index) const
         return index < m_horizontalBars.size() && m_horizontalBars[index] ? m_horizontalBars[index]->data() : nullptr;
     case VellChartKinds::DISPLAY_VERTICAL:
         return index < m_verticalBars.size() && m_verticalBars[index] ? m_verticalBars[index]->data() : nullptr;
-    default: qCCritical(qxCategory) << "getBarData" << "unknown display type" << m_displayType; return nullptr;
+    default:
+        qCCritical(qxCategory) << "getBarData"
+                               << "unknown display type" << m_displayType;
+        return nullptr;
     }
 }
 
-void clsVellBarChart::handleSetBarBrush(QColor)
-{
-}
+void clsVellBarChart::handleSetBarBrush(QColor) {}
 
 // ---- Label look-ups and removal
 
@@ -571,7 +619,8 @@ bool clsVellBarChart::hasBar(const QString &label) const
 
 bool clsVellBarChart::hasBarAnyCase(const QString &label) const
 {
-    qCDebug(qxCategory) << "hasBarAnyCase" << "barLabel: " << label;
+    qCDebug(qxCategory) << "hasBarAnyCase"
+                        << "barLabel: " << label;
     const QStringList keys = m_barDataMap.keys();
     for (const QString &key : keys) {
         qCDebug(qxCategory) << "key : " << key;
@@ -585,7 +634,8 @@ clsVellBarData *clsVellBarChart::getBarData(const QString &label) const
 {
     const auto it = m_barDataMap.constFind(label);
     if (it == m_barDataMap.cend()) {
-        qCCritical(qxCategory) << "getBarData" << "not found:" << label;
+        qCCritical(qxCategory) << "getBarData"
+                               << "not found:" << label;
         return nullptr;
     }
     return it.value();
@@ -598,7 +648,8 @@ clsVellBarData *clsVellBarChart::getBarDataAnyCase(const QString &label) const
         if (QString::compare(key, label, Qt::CaseInsensitive) == 0)
             return m_barDataMap.value(key);
     }
-    qCCritical(qxCategory) << "getBarDataAnyCase" << "not found:" << label;
+    qCCritical(qxCategory) << "getBarDataAnyCase"
+                           << "not found:" << label;
     return nullptr;
 }
 
@@ -683,4 +734,3 @@ void clsVellBarChart::clearHorizontalBars()
     m_barDataMap.clear();
     m_barCount = 0;
 }
-

@@ -81,9 +81,15 @@ QString clsVellBarChartBarSupport::accessibleName(const clsVellBarData *data, bo
         return QString();
     QString grade;
     switch (data->m_selection) {
-    case clsVellBarData::SELECTION_UNGRADED: grade = QStringLiteral("not graded"); break;
-    case clsVellBarData::SELECTION_CORRECT: grade = QStringLiteral("correct"); break;
-    default: grade = QStringLiteral("incorrect"); break;
+    case clsVellBarData::SELECTION_UNGRADED:
+        grade = QStringLiteral("not graded");
+        break;
+    case clsVellBarData::SELECTION_CORRECT:
+        grade = QStringLiteral("correct");
+        break;
+    default:
+        grade = QStringLiteral("incorrect");
+        break;
     }
     const QString responses = data->m_count == 1 ? QStringLiteral("response") : QStringLiteral("responses");
     const int percent = percentOf(data);
@@ -93,7 +99,8 @@ QString clsVellBarChartBarSupport::accessibleName(const clsVellBarData *data, bo
             .arg(data->getLabel(), QString::number(data->m_count), responses, QString::number(percent),
                  QStringLiteral("percent"), grade);
     }
-    return QStringLiteral("Answer %1, %2 %3, %4").arg(data->getLabel(), QString::number(data->m_count), responses, grade);
+    return QStringLiteral("Answer %1, %2 %3, %4")
+        .arg(data->getLabel(), QString::number(data->m_count), responses, grade);
 }
 
 QString clsVellBarChartBarSupport::focusReasonName(Qt::FocusReason reason)
@@ -114,7 +121,8 @@ bool clsVellBarChartBarSupport::reportFocusToScreenReader(QWidget *widget)
 clsVellBarData::GRADESELECTION_t clsVellBarChartBarSupport::selectionOf(const clsVellBarData *data)
 {
     if (!data) {
-        qCCritical(qxCategory) << "getDataSelection" << "null data";
+        qCCritical(qxCategory) << "getDataSelection"
+                               << "null data";
         return clsVellBarData::SELECTION_UNGRADED;
     }
     return data->m_selection;
@@ -140,7 +148,8 @@ bool clsVellBarChartBarSupport::handleHoverEvent(QWidget *bar, QEvent *e, bool &
         return true;
     case QEvent::HoverMove:
         if (!hovered) {
-            qCWarning(qxCategory) << "event" << "missed hoverEnter";
+            qCWarning(qxCategory) << "event"
+                                  << "missed hoverEnter";
             enter();
         }
         return false;

@@ -17,8 +17,8 @@
 void clsVellBarChart::setCaseSensitive(bool caseSensitive)
 {
     m_isShortAnswerCaseSensitive = caseSensitive;
-    qCDebug(qxCategory) << "setCaseSensitive" << "after update. m_isShortAnswerCaseSensitive: "
-                        << m_isShortAnswerCaseSensitive;
+    qCDebug(qxCategory) << "setCaseSensitive"
+                        << "after update. m_isShortAnswerCaseSensitive: " << m_isShortAnswerCaseSensitive;
 }
 
 void clsVellBarChart::connectGrading()
@@ -44,10 +44,14 @@ void clsVellBarChart::connectGrading()
 BarChartGrading::Layout clsVellBarChart::gradingLayout() const
 {
     switch (m_displayType) {
-    case VellChartKinds::DISPLAY_VERTICAL: return BarChartGrading::Layout::Vertical;
-    case VellChartKinds::DISPLAY_HORIZONTAL: return BarChartGrading::Layout::Horizontal;
-    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL: return BarChartGrading::Layout::HorizontalNoTopLabel;
-    default: return BarChartGrading::Layout::Unknown;
+    case VellChartKinds::DISPLAY_VERTICAL:
+        return BarChartGrading::Layout::Vertical;
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        return BarChartGrading::Layout::Horizontal;
+    case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
+        return BarChartGrading::Layout::HorizontalNoTopLabel;
+    default:
+        return BarChartGrading::Layout::Unknown;
     }
 }
 
@@ -92,8 +96,7 @@ int clsVellBarChart::gradedBarCount() const
 }
 
 // Another record under the answer; the edited key row itself may sit in the map too.
-bool clsVellBarChart::hasLabelBesides(const clsVellBarData *record, const QString &label,
-                                      Qt::CaseSensitivity cs) const
+bool clsVellBarChart::hasLabelBesides(const clsVellBarData *record, const QString &label, Qt::CaseSensitivity cs) const
 {
     for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
         if (it.value() != record && QString::compare(it.key(), label, cs) == 0)
@@ -144,7 +147,8 @@ void clsVellBarChart::announceGradingChange(QWidget *widget, bool isCorrect, int
     const QString &text = isCorrect          ? TEXT_ANNOUNCE_MARKED_CORRECT
                           : correctCount > 0 ? TEXT_ANNOUNCE_MARKED_INCORRECT
                                              : TEXT_ANNOUNCE_MARKED_UNGRADED;
-    qCDebug(qxCategory) << "announceGradingChange" << "Announcing:" << text;
+    qCDebug(qxCategory) << "announceGradingChange"
+                        << "Announcing:" << text;
     AccessibilityHelper::announceToScreenReader(text);
 }
 
@@ -166,7 +170,8 @@ void clsVellBarChart::handleHBarClickFromUser(clsVellBarChartHorizontalBar *hori
 void clsVellBarChart::handleHBarClick(clsVellBarChartHorizontalBar *horizontalBar, bool isFromUser)
 {
     if (!horizontalBar) {
-        qCDebug(qxCategory) << "handleHBarClick" << "Unexpected NULL horizontalBar";
+        qCDebug(qxCategory) << "handleHBarClick"
+                            << "Unexpected NULL horizontalBar";
         return;
     }
     if (m_grading.clickRow(horizontalBar->data(), isFromUser))
@@ -196,10 +201,12 @@ void clsVellBarChart::handlePreferredChanged(clsVellBarData *barData)
 void clsVellBarChart::handleEditTextChanged(clsVellBarData *barData)
 {
     if (!barData) {
-        qCCritical(qxCategory) << "handleEditTextChanged" << "unexpected null";
+        qCCritical(qxCategory) << "handleEditTextChanged"
+                               << "unexpected null";
         return;
     }
-    qCDebug(qxCategory) << "handleEditTextChanged" << "recalculating sizes for" << barData->getLabel();
+    qCDebug(qxCategory) << "handleEditTextChanged"
+                        << "recalculating sizes for" << barData->getLabel();
     recalcSizesHorizontal(size(), false);
     emit on_editTextChanged(barData);
     updateBarDataMap(barData);
@@ -207,7 +214,8 @@ void clsVellBarChart::handleEditTextChanged(clsVellBarData *barData)
         return;
     clsVellBarChartHorizontalBar *bar = findOtherBar(barData);
     if (!bar) {
-        qCCritical(qxCategory) << "handleEditTextChanged" << "failed to find" << barData->getLabel();
+        qCCritical(qxCategory) << "handleEditTextChanged"
+                               << "failed to find" << barData->getLabel();
         return;
     }
     if (!barData->isCorrect())
@@ -284,7 +292,8 @@ void clsVellBarChart::handleHBarClickForPollAnswerKeyBeforeSendingApiReq(clsVell
                                                                          bool, bool isIgnoreApiError, bool isDelete)
 {
     if (!horizontalBar) {
-        qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq" << "Unexpected NULL horizontalBar";
+        qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyBeforeSendingApiReq"
+                            << "Unexpected NULL horizontalBar";
         return;
     }
     m_answerKeyHorizontalBar = isIgnoreApiError ? nullptr : horizontalBar;
@@ -299,7 +308,8 @@ void clsVellBarChart::handleDeleteHBarForPollAnswerKey()
 {
     if (!m_deletedAnswerKeyHorizontalBar)
         return;
-    qCDebug(qxCategory) << "handleDeleteHBarForPollAnswerKey" << "sending the deleted key again";
+    qCDebug(qxCategory) << "handleDeleteHBarForPollAnswerKey"
+                        << "sending the deleted key again";
     handleHBarClickForPollAnswerKeyBeforeSendingApiReq(m_deletedAnswerKeyHorizontalBar, false, false, false);
 }
 
@@ -307,7 +317,8 @@ void clsVellBarChart::handleHBarClickForPollAnswerKeyAfterApiReqConfirmed(int st
 {
     clsVellBarChartHorizontalBar *pending = m_answerKeyHorizontalBar;
     if (!pending) {
-        qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyAfterApiReqConfirmed" << "NULL m_answerKeyHorizontalBar";
+        qCDebug(qxCategory) << "handleHBarClickForPollAnswerKeyAfterApiReqConfirmed"
+                            << "NULL m_answerKeyHorizontalBar";
         return;
     }
     if (!BarChartGrading::isPollKeyRecord(pending->data()))

@@ -37,23 +37,23 @@ const QString clsVellBarChartHorizontalBar::TEXT_OTHER = QStringLiteral("Other")
 const QString clsVellBarChartHorizontalBar::LATEX_STRING_TOBE_REPLACED = QStringLiteral("latexstring");
 const QString clsVellBarChartHorizontalBar::ADD_IMAGE_PATH =
     QStringLiteral(":/resources/themes/common/images/enabled/quiz-answer-add.svg");
-const QString clsVellBarChartHorizontalBar::LATEX_HTML_TEMPLATE = QStringLiteral(
-    "<!DOCTYPE html>\n"
-    "<html lang=\"en\">\n"
-    "<head>\n"
-    "<title>Latex Render</title>\n"
-    "<link rel=\"stylesheet\" href=\"qrc:/latex/katex/katex.min.css\">\n"
-    "<script src=\"qrc:/latex/katex/katex.min.js\"></script>\n"
-    "<!-- <script src=\"qrc:/latex/katex/contrib/auto-render.min.js\"></script> -->\n"
-    "<style>\n"
-    "/* .katex { font-size: 1.1em; } */\n"
-    "</style>\n"
-    "</head>\n"
-    "<body>\n"
-    "<span id=\"mykatex1\">...</span>\n"
-    "<script>katex.render(\"latexstring\", document.getElementById(\"mykatex1\"));</script>\n"
-    "</body>\n"
-    "</html>\n");
+const QString clsVellBarChartHorizontalBar::LATEX_HTML_TEMPLATE =
+    QStringLiteral("<!DOCTYPE html>\n"
+                   "<html lang=\"en\">\n"
+                   "<head>\n"
+                   "<title>Latex Render</title>\n"
+                   "<link rel=\"stylesheet\" href=\"qrc:/latex/katex/katex.min.css\">\n"
+                   "<script src=\"qrc:/latex/katex/katex.min.js\"></script>\n"
+                   "<!-- <script src=\"qrc:/latex/katex/contrib/auto-render.min.js\"></script> -->\n"
+                   "<style>\n"
+                   "/* .katex { font-size: 1.1em; } */\n"
+                   "</style>\n"
+                   "</head>\n"
+                   "<body>\n"
+                   "<span id=\"mykatex1\">...</span>\n"
+                   "<script>katex.render(\"latexstring\", document.getElementById(\"mykatex1\"));</script>\n"
+                   "</body>\n"
+                   "</html>\n");
 
 namespace {
 
@@ -80,16 +80,24 @@ QString hbarFillKey(int responseType, clsVellBarData::GRADESELECTION_t selection
     case HBarHost::RESPONSE_UNGRADED:
     case HBarHost::RESPONSE_GRADED:
         switch (selection) {
-        case clsVellBarData::SELECTION_UNGRADED: return QStringLiteral("barchart/ungraded");
-        case clsVellBarData::SELECTION_CORRECT: return QStringLiteral("barchart/graded/correct");
-        case clsVellBarData::SELECTION_INCORRECT: return QStringLiteral("barchart/graded/incorrect");
-        case clsVellBarData::SELECTION_NEUTRAL: return QStringLiteral("barchart/anon");
-        case clsVellBarData::SELECTION_PARTIALLY_CORRECT: return QStringLiteral("barchart/graded/partially/correct");
+        case clsVellBarData::SELECTION_UNGRADED:
+            return QStringLiteral("barchart/ungraded");
+        case clsVellBarData::SELECTION_CORRECT:
+            return QStringLiteral("barchart/graded/correct");
+        case clsVellBarData::SELECTION_INCORRECT:
+            return QStringLiteral("barchart/graded/incorrect");
+        case clsVellBarData::SELECTION_NEUTRAL:
+            return QStringLiteral("barchart/anon");
+        case clsVellBarData::SELECTION_PARTIALLY_CORRECT:
+            return QStringLiteral("barchart/graded/partially/correct");
         }
         return QString();
-    case HBarHost::RESPONSE_ANONYMOUS: return QStringLiteral("barchart/anon");
-    case HBarHost::RESPONSE_CONFIDENCE: return QStringLiteral("barchart/confidence/rating");
-    default: return QString();
+    case HBarHost::RESPONSE_ANONYMOUS:
+        return QStringLiteral("barchart/anon");
+    case HBarHost::RESPONSE_CONFIDENCE:
+        return QStringLiteral("barchart/confidence/rating");
+    default:
+        return QString();
     }
 }
 
@@ -203,9 +211,9 @@ void clsVellBarChartHorizontalBar::setUpStars()
     m_starFilledButton = makeAccessibleButton(
         clsVellBarChartBarSupport::themeResource(QStringLiteral("images/star-filled")),
         tr("Preferred answer, selected"), tr("This answer is marked as the preferred correct answer"));
-    m_starEmptyButton =
-        makeAccessibleButton(clsVellBarChartBarSupport::themeResource(QStringLiteral("images/star-empty")),
-                             tr("Preferred answer, not selected"), tr("Click to mark this as the preferred correct answer"));
+    m_starEmptyButton = makeAccessibleButton(
+        clsVellBarChartBarSupport::themeResource(QStringLiteral("images/star-empty")),
+        tr("Preferred answer, not selected"), tr("Click to mark this as the preferred correct answer"));
     connect(m_starFilledButton, &QAbstractButton::clicked, this, [this] {
         qCDebug(qxCategory) << "Best badge (filled star) clicked";
         emit on_toggleBest(this);
@@ -262,9 +270,9 @@ void clsVellBarChartHorizontalBar::setUpAnswerKeyControls()
         return;
     }
     m_addButton = makeAccessibleButton(ADD_IMAGE_PATH, QStringLiteral("Add Correct Answer"), QString());
-    m_editButton =
-        makeAccessibleButton(clsVellBarChartBarSupport::themeResource(QStringLiteral("images/enabled/poll-answer-edit")),
-                             QStringLiteral("Edit Correct Answer"), QString());
+    m_editButton = makeAccessibleButton(
+        clsVellBarChartBarSupport::themeResource(QStringLiteral("images/enabled/poll-answer-edit")),
+        QStringLiteral("Edit Correct Answer"), QString());
     m_deleteButton = makeAccessibleButton(
         clsVellBarChartBarSupport::themeResource(QStringLiteral("images/enabled/poll-answer-delete")),
         QStringLiteral("Delete Correct Answer"), QString());
@@ -338,8 +346,8 @@ void clsVellBarChartHorizontalBar::calculateLayout(QSize size)
     const int w = size.width();
     m_barWidth = w - (MARGIN_LEFT + HBarHost::MARGIN_HRIGHT);
     const int gradeIndent = (m_data && m_data->m_selection != clsVellBarData::SELECTION_UNGRADED)
-        ? -(MARGIN_POST_CORRECT + HBarHost::SIZE_BEST_BADGE_WIDTH)
-        : 0;
+                                ? -(MARGIN_POST_CORRECT + HBarHost::SIZE_BEST_BADGE_WIDTH)
+                                : 0;
     m_percentX = m_barWidth + m_marginLeft - HBarHost::SIZE_COUNTPCT_BOX_WIDTH + gradeIndent;
     m_countX = m_percentX - (HBarHost::MARGIN_POST_COUNT + HBarHost::SIZE_COUNT_BOX_WIDTH);
     m_bestBadgeRect.moveTo(w - (HBarHost::MARGIN_HRIGHT + HBarHost::SIZE_BEST_BADGE_WIDTH),
@@ -416,9 +424,9 @@ void clsVellBarChartHorizontalBar::paintEvent(QPaintEvent *e)
         topOffset = HBarHost::MARGIN_HTOP;
         if (m_data->getLabel().isEmpty()) {
             m_addButtonShown = true;
-            const QRect add(m_marginLeft + textIndent, (height() - HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_HEIGHT) / 2,
-                            HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_WIDTH,
-                            HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_HEIGHT);
+            const QRect add(
+                m_marginLeft + textIndent, (height() - HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_HEIGHT) / 2,
+                HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_WIDTH, HBarHost::SIZE_ADD_CORRECT_ANSWER_ON_OTHER_HEIGHT);
             if (m_accessibilityForm) {
                 m_addButton->setRect(add);
                 m_addButton->setGeometry(add);
@@ -463,8 +471,9 @@ int clsVellBarChartHorizontalBar::paintLabel(QPainter &painter, int indent, int 
     painter.setFont(m_labelFont);
     painter.setPen(Qt::black);
     const QString label = m_data->getLabel();
-    const int textWidth = width() - 2 * indent - HBarHost::MARGIN_HRIGHT - MARGIN_LEFT - HBarHost::SIZE_COUNTPCT_BOX_WIDTH
-        - HBarHost::SIZE_COUNT_BOX_WIDTH - HBarHost::MARGIN_POST_COUNT;
+    const int textWidth = width() - 2 * indent - HBarHost::MARGIN_HRIGHT - MARGIN_LEFT
+                          - HBarHost::SIZE_COUNTPCT_BOX_WIDTH - HBarHost::SIZE_COUNT_BOX_WIDTH
+                          - HBarHost::MARGIN_POST_COUNT;
     const int textHeight =
         height() - (HBarHost::MARGIN_HTOP + HBarHost::SIZE_BAR_HEIGHT + HBarHost::MARGIN_SUB_HORIZONTAL_BAR);
     const int y = HBarHost::MARGIN_HTOP + topOffset;
@@ -482,7 +491,7 @@ int clsVellBarChartHorizontalBar::paintLabel(QPainter &painter, int indent, int 
         const QRect icon(m_marginLeft + textIndent, topOffset + HBarHost::MARGIN_HTOP_ACCORDION_BADGE,
                          HBarHost::SIZE_ACCORDION_WIDTH, HBarHost::SIZE_ACCORDION_HEIGHT);
         const QSharedPointer<QSvgRenderer> &renderer = !m_data->m_accordionClosed ? m_collapseRenderer
-            : m_data->m_count <= 0                                                ? m_expandDisabledRenderer
+                                                       : m_data->m_count <= 0     ? m_expandDisabledRenderer
                                                                                   : m_expandEnabledRenderer;
         renderer->render(&painter, QRectF(icon));
         textIndent += HBarHost::SIZE_ACCORDION_WIDTH + MARGIN_POST_ACCORDION;
@@ -521,9 +530,10 @@ void clsVellBarChartHorizontalBar::paintCountAndPercent(QPainter &painter, int i
     painter.setFont(m_countFont);
     painter.setPen(Qt::black);
     const int x = m_percentX + HBarHost::SIZE_COUNTPCT_BOX_WIDTH - percentMeasured.width() - HBarHost::MARGIN_POST_COUNT
-        - HBarHost::SIZE_COUNT_BOX_WIDTH;
+                  - HBarHost::SIZE_COUNT_BOX_WIDTH;
     const int countWidth =
-        painter.boundingRect(QRect(x, HBarHost::MARGIN_HTOP, HBarHost::SIZE_COUNT_BOX_WIDTH, boxHeight), align, countText)
+        painter
+            .boundingRect(QRect(x, HBarHost::MARGIN_HTOP, HBarHost::SIZE_COUNT_BOX_WIDTH, boxHeight), align, countText)
             .width();
     painter.drawText(QRect(x - std::max(0, countWidth - HBarHost::SIZE_COUNT_BOX_WIDTH), HBarHost::MARGIN_HTOP,
                            std::max(HBarHost::SIZE_COUNT_BOX_WIDTH, countWidth), boxHeight),
@@ -606,7 +616,7 @@ void clsVellBarChartHorizontalBar::paintTrack(QPainter &painter, int indent, int
 bool clsVellBarChartHorizontalBar::event(QEvent *e)
 {
     if (clsVellBarChartBarSupport::handleHoverEvent(this, e, m_hovered, m_hoverVisible,
-                                                   [this] { emit on_hovering(this); }))
+                                                    [this] { emit on_hovering(this); }))
         return true;
     switch (e->type()) {
     case QEvent::MouseButtonRelease: {
@@ -615,7 +625,8 @@ bool clsVellBarChartHorizontalBar::event(QEvent *e)
         const QPoint pos = static_cast<QMouseEvent *>(e)->position().toPoint();
         if (!m_accessibilityForm && m_data && m_data->getPreferred() != clsVellBarData::PREFERRED_NA
             && m_bestBadgeRect.contains(pos)) {
-            qCDebug(qxCategory) << "event" << "best" << m_data->getLabel();
+            qCDebug(qxCategory) << "event"
+                                << "best" << m_data->getLabel();
             emit on_toggleBest(this);
             break;
         }
@@ -748,7 +759,8 @@ void clsVellBarChartHorizontalBar::handleBestClicked()
     if (!m_data || !m_data->isCorrect())
         return;
     if (m_data->getPreferred() == clsVellBarData::PREFERRED_YES) {
-        qCWarning(qxCategory) << "handleBestClicked" << "cannot make this item un-preferred";
+        qCWarning(qxCategory) << "handleBestClicked"
+                              << "cannot make this item un-preferred";
         return;
     }
     m_data->setPreferred(clsVellBarData::PREFERRED_YES);
@@ -772,7 +784,8 @@ void clsVellBarChartHorizontalBar::handleInPlaceCompleted()
         emit on_editTextChanged(m_data);
         update();
     } else {
-        qCCritical(qxCategory) << "handleInPlaceCompleted" << "unexpected null";
+        qCCritical(qxCategory) << "handleInPlaceCompleted"
+                               << "unexpected null";
     }
     m_inPlaceEdit.hide();
 }
@@ -792,14 +805,15 @@ int clsVellBarChartHorizontalBar::paintLatexLabel(int x, int y, int textWidth, i
         m_lastLatexLabel = m_data->getLabel();
         const QString html = latexPageFor(m_lastLatexLabel);
         m_webEngineView->resize(640, 500);
-        qCDebug(qxCategory).noquote() << "paintEvent" << "calling m_webEngineView->setHtml(html) at" << hbarNow();
+        qCDebug(qxCategory).noquote() << "paintEvent"
+                                      << "calling m_webEngineView->setHtml(html) at" << hbarNow();
         m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
         if (!m_webEngineView->isVisible())
             m_webEngineView->show();
     }
     if (isNewPixmapCaptured() && !m_pixmap.isNull()) {
-        qCDebug(qxCategory).noquote() << "paintEvent" << "calling m_latexAnswerLable->setPixmap(m_pixmap) at"
-                                      << hbarNow();
+        qCDebug(qxCategory).noquote() << "paintEvent"
+                                      << "calling m_latexAnswerLable->setPixmap(m_pixmap) at" << hbarNow();
         const QSizeF size = m_pixmap.deviceIndependentSize();
         m_latexAnswerLable->setFixedSize(static_cast<int>(std::lround(size.width())),
                                          static_cast<int>(std::lround(size.height())));
@@ -819,22 +833,35 @@ int clsVellBarChartHorizontalBar::paintLatexLabel(int x, int y, int textWidth, i
 
 QString clsVellBarChartHorizontalBar::escape(QString text)
 {
-    qCDebug(qxCategory).noquote() << "escape" << "input=" << text;
+    qCDebug(qxCategory).noquote() << "escape"
+                                  << "input=" << text;
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
         // Every "<" is written as an escape, so that neither "</script" nor
         // "<!--" in an answer can change how the page's script element ends.
-        case '<': out += QLatin1String("\\u003C"); break;
-        default: out += c;
+        case '<':
+            out += QLatin1String("\\u003C");
+            break;
+        default:
+            out += c;
         }
     }
-    qCDebug(qxCategory).noquote() << "escape" << "output=" << out;
+    qCDebug(qxCategory).noquote() << "escape"
+                                  << "output=" << out;
     return out;
 }
 
@@ -842,7 +869,8 @@ void clsVellBarChartHorizontalBar::renderHtml(QString html)
 {
     if (html.isEmpty() || !m_webEngineView)
         return;
-    qCDebug(qxCategory).noquote() << "renderHtml" << "m_webEngineView->setHtml(html)" << hbarNow();
+    qCDebug(qxCategory).noquote() << "renderHtml"
+                                  << "m_webEngineView->setHtml(html)" << hbarNow();
     m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
     if (!m_webEngineView->isVisible())
         m_webEngineView->show();
@@ -853,7 +881,8 @@ void clsVellBarChartHorizontalBar::handleUpdateWebView()
     if (m_lastLatexLabel.isEmpty() || !m_webEngineView)
         return;
     const QString html = latexPageFor(m_lastLatexLabel);
-    qCDebug(qxCategory).noquote() << "handleUpdateWebView" << "calling m_webEngineView->setHtml(html) at" << hbarNow();
+    qCDebug(qxCategory).noquote() << "handleUpdateWebView"
+                                  << "calling m_webEngineView->setHtml(html) at" << hbarNow();
     m_webEngineView->setHtml(html, kHBarLatexBaseUrl);
 }
 
@@ -878,7 +907,8 @@ void clsVellBarChartHorizontalBar::handleWebEngineViewLoadFinished(bool ok)
     bool readable = false;
     const QString channelScript = hbarReadResource(kHBarWebChannelScript, &readable);
     if (!readable) {
-        qCWarning(qxCategory) << "handleWebEngineViewLoadFinished" << "cannot read" << kHBarWebChannelScript;
+        qCWarning(qxCategory) << "handleWebEngineViewLoadFinished"
+                              << "cannot read" << kHBarWebChannelScript;
         return;
     }
     QWebEnginePage *page = m_webEngineView->page();
@@ -896,7 +926,8 @@ void clsVellBarChartHorizontalBar::renderingDone()
     bool readable = false;
     const QString sizeScript = hbarReadResource(kHBarLatexSizeScript, &readable);
     if (!readable || !m_webEngineView) {
-        qCWarning(qxCategory) << "renderingDone" << "cannot read" << kHBarLatexSizeScript;
+        qCWarning(qxCategory) << "renderingDone"
+                              << "cannot read" << kHBarLatexSizeScript;
         return;
     }
     QPointer<clsVellBarChartHorizontalBar> self(this);
@@ -916,7 +947,8 @@ void clsVellBarChartHorizontalBar::findLatexRenderSizeJavaScriptCallback(const Q
     const int height = size.size() == 2 ? size.at(1).toInt(&heightOk) : 0;
     if (!widthOk || !heightOk) {
         // The script always answers two numbers; anything else leaves the picture as it is.
-        qCWarning(qxCategory) << "findLatexRenderSizeJavaScriptCallback" << "unexpected result" << result;
+        qCWarning(qxCategory) << "findLatexRenderSizeJavaScriptCallback"
+                              << "unexpected result" << result;
         return;
     }
     m_latexElementWidth = width;
@@ -946,9 +978,8 @@ void clsVellBarChartHorizontalBar::handleGenerateWebEngineViewImage()
 void clsVellBarChartHorizontalBar::handleWebEngineViewRenderProcessTerminated(
     QWebEnginePage::RenderProcessTerminationStatus terminationStatus, int exitCode)
 {
-    const char *status = QMetaEnum::fromType<QWebEnginePage::RenderProcessTerminationStatus>().valueToKey(
-        terminationStatus);
+    const char *status =
+        QMetaEnum::fromType<QWebEnginePage::RenderProcessTerminationStatus>().valueToKey(terminationStatus);
     qCWarning(qxCategory).noquote() << "handleWebEngineViewRenderProcessTerminated" << hbarNow()
-                                    << "terminationStatus=" << (status ? status : "unknown")
-                                    << "exitCode=" << exitCode;
+                                    << "terminationStatus=" << (status ? status : "unknown") << "exitCode=" << exitCode;
 }

@@ -142,8 +142,7 @@ private:
     void setUpInPlaceEdit();
     void setUpLatexPictureArea();
     void setUpAnswerKeyControls();
-    clsSvgActionButton *makeAccessibleButton(const QString &imagePath, const QString &name,
-                                             const QString &description);
+    clsSvgActionButton *makeAccessibleButton(const QString &imagePath, const QString &name, const QString &description);
     bool isPollOther() const;
     bool isOffViewport() const;
     void askChartToScroll(const char *logText);

@@ -29,12 +29,18 @@ QString noTopLabelFillKey(int responseType, int grade)
     if (responseType > NoTopLabelHost::RESPONSE_ANONYMOUS)
         return QString();
     switch (grade) {
-    case clsVellBarData::SELECTION_UNGRADED: return QStringLiteral("barchart/notoplabel/ungraded");
-    case clsVellBarData::SELECTION_CORRECT: return QStringLiteral("barchart/graded/correct");
-    case clsVellBarData::SELECTION_INCORRECT: return QStringLiteral("barchart/graded/incorrect");
-    case clsVellBarData::SELECTION_NEUTRAL: return QStringLiteral("barchart/anon");
-    case clsVellBarData::SELECTION_PARTIALLY_CORRECT: return QStringLiteral("barchart/graded/partially/correct");
-    default: return QString();
+    case clsVellBarData::SELECTION_UNGRADED:
+        return QStringLiteral("barchart/notoplabel/ungraded");
+    case clsVellBarData::SELECTION_CORRECT:
+        return QStringLiteral("barchart/graded/correct");
+    case clsVellBarData::SELECTION_INCORRECT:
+        return QStringLiteral("barchart/graded/incorrect");
+    case clsVellBarData::SELECTION_NEUTRAL:
+        return QStringLiteral("barchart/anon");
+    case clsVellBarData::SELECTION_PARTIALLY_CORRECT:
+        return QStringLiteral("barchart/graded/partially/correct");
+    default:
+        return QString();
     }
 }
 
@@ -96,7 +102,8 @@ int clsVellBarChartHorizontalBarNoTopLabel::requiredHeight(int) const
 clsVellBarData::GRADESELECTION_t clsVellBarChartHorizontalBarNoTopLabel::getDataSelection() const
 {
     if (!m_barData) {
-        qCCritical(qxCategory) << "getDataSelection" << "null data";
+        qCCritical(qxCategory) << "getDataSelection"
+                               << "null data";
         return clsVellBarData::SELECTION_UNGRADED;
     }
     return m_barData->m_selection;
@@ -153,10 +160,9 @@ void clsVellBarChartHorizontalBarNoTopLabel::paintEvent(QPaintEvent *e)
     if (m_barData) {
         const int indent = trackIndent();
         if (m_barData->m_selection == clsVellBarData::SELECTION_CORRECT && m_showCorrectBadge) {
-            m_correctCheckRenderer->render(&painter, QRectF(NoTopLabelHost::MARGIN_HLEFT,
-                                                            NoTopLabelHost::MARGIN_HTOP_CORRECT_BADGE,
-                                                            NoTopLabelHost::SIZE_BEST_BADGE_WIDTH,
-                                                            NoTopLabelHost::SIZE_BEST_BADGE_HEIGHT));
+            m_correctCheckRenderer->render(
+                &painter, QRectF(NoTopLabelHost::MARGIN_HLEFT, NoTopLabelHost::MARGIN_HTOP_CORRECT_BADGE,
+                                 NoTopLabelHost::SIZE_BEST_BADGE_WIDTH, NoTopLabelHost::SIZE_BEST_BADGE_HEIGHT));
         }
         const int fill = filledWidth();
         const QColor trackBrush =
@@ -165,8 +171,8 @@ void clsVellBarChartHorizontalBarNoTopLabel::paintEvent(QPaintEvent *e)
         painter.setBrush(trackBrush);
         if (!m_barData->isOther()) {
             const int radius = NoTopLabelHost::BAR_CORNER_RADIUS;
-            painter.drawRoundedRect(m_barX + indent, kNoTopLabelTrackTop, m_width - 2 * indent,
-                                    kNoTopLabelTrackHeight, radius, radius);
+            painter.drawRoundedRect(m_barX + indent, kNoTopLabelTrackTop, m_width - 2 * indent, kNoTopLabelTrackHeight,
+                                    radius, radius);
             const QString key = noTopLabelFillKey(m_responseType, m_barData->m_selection);
             if (!key.isEmpty())
                 painter.setBrush(clsVellBarChartBarSupport::themeColor(key));
@@ -197,13 +203,15 @@ bool clsVellBarChartHorizontalBarNoTopLabel::handleRelease(QEvent *e)
     }
     const QPoint at = static_cast<QMouseEvent *>(e)->position().toPoint();
     if (m_barData->getPreferred() != clsVellBarData::PREFERRED_NA && m_bestBadgeRect.contains(at)) {
-        qCDebug(qxCategory) << "event" << "best" << m_barData->getLabel();
+        qCDebug(qxCategory) << "event"
+                            << "best" << m_barData->getLabel();
         emit on_toggleBest(this);
         return false;
     }
     if (m_barData->isOther()) {
         if (m_editOtherRect.contains(at)) {
-            qCDebug(qxCategory) << "event" << "edit other" << m_barData->getLabel();
+            qCDebug(qxCategory) << "event"
+                                << "edit other" << m_barData->getLabel();
             m_inPlaceEdit.setPlainText(m_barData->getLabel());
             m_inPlaceEdit.setGeometry(m_editorRect);
             m_inPlaceEdit.show();
@@ -223,7 +231,9 @@ bool clsVellBarChartHorizontalBarNoTopLabel::handleRelease(QEvent *e)
 bool clsVellBarChartHorizontalBarNoTopLabel::event(QEvent *e)
 {
     switch (e->type()) {
-    case QEvent::HoverEnter: enterHover(); return true;
+    case QEvent::HoverEnter:
+        enterHover();
+        return true;
     case QEvent::HoverLeave:
         m_hovered = false;
         if (m_hoverVisible)
@@ -231,7 +241,8 @@ bool clsVellBarChartHorizontalBarNoTopLabel::event(QEvent *e)
         return true;
     case QEvent::HoverMove:
         if (!m_hovered) {
-            qCWarning(qxCategory) << "event" << "missed hoverEnter";
+            qCWarning(qxCategory) << "event"
+                                  << "missed hoverEnter";
             enterHover();
         }
         break;
@@ -241,9 +252,11 @@ bool clsVellBarChartHorizontalBarNoTopLabel::event(QEvent *e)
         break;
     case QEvent::MouseButtonDblClick:
         if (m_hoverVisible && m_barData && m_barData->isOther())
-            qCDebug(qxCategory) << "event" << "other dbl click";
+            qCDebug(qxCategory) << "event"
+                                << "other dbl click";
         break;
-    default: break;
+    default:
+        break;
     }
     return QWidget::event(e);
 }
@@ -254,7 +267,8 @@ void clsVellBarChartHorizontalBarNoTopLabel::handleBestClicked()
     if (!m_barData || !m_barData->isCorrect())
         return;
     if (m_barData->getPreferred() == clsVellBarData::PREFERRED_YES) {
-        qCWarning(qxCategory) << "handleBestClicked" << "cannot make this item un-preferred";
+        qCWarning(qxCategory) << "handleBestClicked"
+                              << "cannot make this item un-preferred";
         return;
     }
     m_barData->setPreferred(clsVellBarData::PREFERRED_YES);
@@ -271,7 +285,8 @@ void clsVellBarChartHorizontalBarNoTopLabel::handleInPlaceCompleted()
         emit on_editTextChanged(m_barData);
         update();
     } else {
-        qCCritical(qxCategory) << "handleInPlaceCompleted" << "unexpected null";
+        qCCritical(qxCategory) << "handleInPlaceCompleted"
+                               << "unexpected null";
     }
     m_inPlaceEdit.hide();
 }

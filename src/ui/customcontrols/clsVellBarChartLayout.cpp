@@ -18,8 +18,8 @@
 namespace {
 
 // Vertical plot: the grid starts right of the percent labels, the bars 10 px further.
-constexpr int kChartGridLeft = clsVellBarChart::MARGIN_LEFT + clsVellBarChart::SIZE_PCT_LABEL_WIDTH
-    + clsVellBarChart::MARGIN_POST_PCT_LABEL;
+constexpr int kChartGridLeft =
+    clsVellBarChart::MARGIN_LEFT + clsVellBarChart::SIZE_PCT_LABEL_WIDTH + clsVellBarChart::MARGIN_POST_PCT_LABEL;
 constexpr int kChartBarsLeft = kChartGridLeft + clsVellBarChart::MARGIN_POST_PCT_LINE;
 constexpr int kChartVerticalReservedHeight = 120;
 constexpr int kChartVerticalCellTop = 9;
@@ -130,8 +130,8 @@ void clsVellBarChart::paintVertical(QPaintEvent *)
 bool clsVellBarChart::isQuizInfoShown() const
 {
     return m_isQuizChart
-        && (m_questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC
-            || m_questionType == clsQuestionTypes::POLL_QUESTION_SA);
+           && (m_questionType == clsQuestionTypes::POLL_QUESTION_NUMERIC
+               || m_questionType == clsQuestionTypes::POLL_QUESTION_SA);
 }
 
 // Top of the first row under the bands and the header.
@@ -187,7 +187,8 @@ void clsVellBarChart::recalcSizesHorizontal(QSize size, bool)
     const int sbw = m_scrollBar.width();
     const int graded = m_responseType == RESPONSE_GRADED ? 1 : 0;
     const bool quizInfo = isQuizInfoShown();
-    m_barWidth = std::max(kChartMinRowLength, W - sbw - (MARGIN_HLEFT + MARGIN_HRIGHT) - kChartGradedRowShortening * graded);
+    m_barWidth =
+        std::max(kChartMinRowLength, W - sbw - (MARGIN_HLEFT + MARGIN_HRIGHT) - kChartGradedRowShortening * graded);
     m_barHeight = SIZE_BAR_HEIGHT;
     if (m_scrollBarEnabled)
         placeScrollBar(W, H, (m_showToMakeCorrectHeader ? 22 : quizInfo ? 66 : 0) + 15);
@@ -195,8 +196,12 @@ void clsVellBarChart::recalcSizesHorizontal(QSize size, bool)
         return;
 
     bool leftOff = false;
-    const ChartRowPass pass{W - sbw, rowsTop(quizInfo), H - kChartRowsBottomReserve, m_barWidth - kChartRowTextInset,
-                            kChartMinRowHeight, m_firstBarShown};
+    const ChartRowPass pass{W - sbw,
+                            rowsTop(quizInfo),
+                            H - kChartRowsBottomReserve,
+                            m_barWidth - kChartRowTextInset,
+                            kChartMinRowHeight,
+                            m_firstBarShown};
     const int y = chartPlaceRows(m_horizontalBars, pass, m_lastBarShown, leftOff);
     showScrollBar(m_scrollBarEnabled && (leftOff || y > H));
 }
@@ -220,8 +225,12 @@ void clsVellBarChart::recalcSizesHorizontalNoTopLabel(QSize size, bool)
         return;
 
     bool leftOff = false;
-    const ChartRowPass pass{W - sbw, rowsTop(false), H, m_barWidth - kChartRowTextInset,
-                            clsVellBarChartHorizontalBarNoTopLabel::ROW_HEIGHT, m_firstBarShown};
+    const ChartRowPass pass{W - sbw,
+                            rowsTop(false),
+                            H,
+                            m_barWidth - kChartRowTextInset,
+                            clsVellBarChartHorizontalBarNoTopLabel::ROW_HEIGHT,
+                            m_firstBarShown};
     const int y = chartPlaceRows(m_horizontalBarsNoTopLabel, pass, m_lastBarShown, leftOff);
     showScrollBar(m_scrollBarEnabled && (leftOff || y > H));
 }
@@ -251,9 +260,9 @@ void clsVellBarChart::paintHorizontal(QPaintEvent *)
         painter.drawLine(0, 0, W, 0);
         painter.drawLine(0, kChartMarkCorrectBand, W, kChartMarkCorrectBand);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(graded ? 57 : 20, MARGIN_HBAR_HEADER_TOP, m_markCorrectTextWidth,
-                               SIZE_HBAR_HEADER_TEXT_HEIGHT),
-                         Qt::AlignLeft | Qt::AlignTop, TEXT_HEADER_TO_MARK_CORRECT);
+        painter.drawText(
+            QRect(graded ? 57 : 20, MARGIN_HBAR_HEADER_TOP, m_markCorrectTextWidth, SIZE_HBAR_HEADER_TEXT_HEIGHT),
+            Qt::AlignLeft | Qt::AlignTop, TEXT_HEADER_TO_MARK_CORRECT);
         top = kChartMarkCorrectBand;
     } else if (m_displayType == VellChartKinds::DISPLAY_HORIZONTAL && isQuizInfoShown()) {
         painter.setFont(m_quizInfoFont);
@@ -314,4 +323,3 @@ void clsVellBarChart::adjustSortControlPositions()
                                          SIZE_SORT_BTN_HEIGHT);
     }
 }
-

@@ -24,12 +24,18 @@ struct ChartSortStates
 };
 
 constexpr std::array<ChartSortStates, 7> kChartSortStates{{
-    {clsQuestionGrade::SORT_ARRIVAL_DESCENDING, clsSvgActionButton::TRISTATE_NORMAL, clsSvgActionButton::TRISTATE_NORMAL},
-    {clsQuestionGrade::SORT_ARRIVAL_ASCENDING, clsSvgActionButton::TRISTATE_NORMAL, clsSvgActionButton::TRISTATE_NORMAL},
-    {clsQuestionGrade::SORT_GRADE_THEN_ARRIVAL, clsSvgActionButton::TRISTATE_NORMAL, clsSvgActionButton::TRISTATE_NORMAL},
-    {clsQuestionGrade::SORT_RESPONSE_ASCENDING, clsSvgActionButton::TRISTATE_ACTIVE, clsSvgActionButton::TRISTATE_NORMAL},
-    {clsQuestionGrade::SORT_RESPONSE_DESCENDING, clsSvgActionButton::TRISTATE_DISABLED, clsSvgActionButton::TRISTATE_NORMAL},
-    {clsQuestionGrade::SORT_COUNT_DESCENDING, clsSvgActionButton::TRISTATE_NORMAL, clsSvgActionButton::TRISTATE_DISABLED},
+    {clsQuestionGrade::SORT_ARRIVAL_DESCENDING, clsSvgActionButton::TRISTATE_NORMAL,
+     clsSvgActionButton::TRISTATE_NORMAL},
+    {clsQuestionGrade::SORT_ARRIVAL_ASCENDING, clsSvgActionButton::TRISTATE_NORMAL,
+     clsSvgActionButton::TRISTATE_NORMAL},
+    {clsQuestionGrade::SORT_GRADE_THEN_ARRIVAL, clsSvgActionButton::TRISTATE_NORMAL,
+     clsSvgActionButton::TRISTATE_NORMAL},
+    {clsQuestionGrade::SORT_RESPONSE_ASCENDING, clsSvgActionButton::TRISTATE_ACTIVE,
+     clsSvgActionButton::TRISTATE_NORMAL},
+    {clsQuestionGrade::SORT_RESPONSE_DESCENDING, clsSvgActionButton::TRISTATE_DISABLED,
+     clsSvgActionButton::TRISTATE_NORMAL},
+    {clsQuestionGrade::SORT_COUNT_DESCENDING, clsSvgActionButton::TRISTATE_NORMAL,
+     clsSvgActionButton::TRISTATE_DISABLED},
     {clsQuestionGrade::SORT_COUNT_ASCENDING, clsSvgActionButton::TRISTATE_NORMAL, clsSvgActionButton::TRISTATE_ACTIVE},
 }};
 
@@ -67,8 +73,8 @@ void clsVellBarChart::handleScrollValueChanged(int scrollValue)
     qCDebug(qxCategory) << "handleScrollValueChanged" << scrollValue;
     if (m_displayType != VellChartKinds::DISPLAY_HORIZONTAL)
         return;
-    qCDebug(qxCategory) << "handleScrollValueChanged" << "recalc size:" << size() << "framesize:"
-                        << frameGeometry().size();
+    qCDebug(qxCategory) << "handleScrollValueChanged"
+                        << "recalc size:" << size() << "framesize:" << frameGeometry().size();
     recalcSizesHorizontal(size(), false);
 }
 
@@ -105,10 +111,17 @@ void clsVellBarChart::scrollToBar(clsVellBarChartHorizontalBar *bar)
 void clsVellBarChart::cycleSortButtons(clsSvgActionButton *clicked, clsSvgActionButton *other)
 {
     switch (clicked->tristate()) {
-    case clsSvgActionButton::TRISTATE_NORMAL: clicked->setTristate(clsSvgActionButton::TRISTATE_DISABLED); break;
-    case clsSvgActionButton::TRISTATE_DISABLED: clicked->setTristate(clsSvgActionButton::TRISTATE_ACTIVE); break;
-    case clsSvgActionButton::TRISTATE_ACTIVE: clicked->setTristate(clsSvgActionButton::TRISTATE_NORMAL); break;
-    default: break;
+    case clsSvgActionButton::TRISTATE_NORMAL:
+        clicked->setTristate(clsSvgActionButton::TRISTATE_DISABLED);
+        break;
+    case clsSvgActionButton::TRISTATE_DISABLED:
+        clicked->setTristate(clsSvgActionButton::TRISTATE_ACTIVE);
+        break;
+    case clsSvgActionButton::TRISTATE_ACTIVE:
+        clicked->setTristate(clsSvgActionButton::TRISTATE_NORMAL);
+        break;
+    default:
+        break;
     }
     other->setTristate(clsSvgActionButton::TRISTATE_NORMAL);
     const clsQuestionGrade::SORT_t order = rebuildSortValue();
@@ -166,9 +179,12 @@ void clsVellBarChart::deconstructSortValue()
 QString clsVellBarChart::sortStateDescription(clsSvgActionButton::TRISTATE_t state)
 {
     switch (state) {
-    case clsSvgActionButton::TRISTATE_ACTIVE: return QStringLiteral("sorted ascending");
-    case clsSvgActionButton::TRISTATE_DISABLED: return QStringLiteral("sorted descending");
-    default: return QStringLiteral("unsorted");
+    case clsSvgActionButton::TRISTATE_ACTIVE:
+        return QStringLiteral("sorted ascending");
+    case clsSvgActionButton::TRISTATE_DISABLED:
+        return QStringLiteral("sorted descending");
+    default:
+        return QStringLiteral("unsorted");
     }
 }
 
@@ -196,12 +212,18 @@ void clsVellBarChart::handleResultsOverviewClicked(bool checked)
 void clsVellBarChart::setupBarTabOrder()
 {
     switch (m_displayType) {
-    case VellChartKinds::DISPLAY_VERTICAL: chartChainTabOrder(m_sortByVotesButton, m_verticalBars); break;
-    case VellChartKinds::DISPLAY_HORIZONTAL: chartChainTabOrder(m_sortByVotesButton, m_horizontalBars); break;
+    case VellChartKinds::DISPLAY_VERTICAL:
+        chartChainTabOrder(m_sortByVotesButton, m_verticalBars);
+        break;
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        chartChainTabOrder(m_sortByVotesButton, m_horizontalBars);
+        break;
     case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
         chartChainTabOrder(m_sortByVotesButton, m_horizontalBarsNoTopLabel);
         break;
-    default: qCDebug(qxCategory) << "setupBarTabOrder: unsupported display type" << m_displayType; break;
+    default:
+        qCDebug(qxCategory) << "setupBarTabOrder: unsupported display type" << m_displayType;
+        break;
     }
 }
 
@@ -217,7 +239,8 @@ void clsVellBarChart::handleHilightNextResponseOnResultsChart()
     } else if (m_displayType == VellChartKinds::DISPLAY_VERTICAL && index < m_verticalBars.size()) {
         m_verticalBars[index]->setHoverState(true);
     } else {
-        qCCritical(qxCategory) << "handleHilightNextResponseOnResultsChart" << "unexpected display" << m_displayType;
+        qCCritical(qxCategory) << "handleHilightNextResponseOnResultsChart"
+                               << "unexpected display" << m_displayType;
     }
 }
 
@@ -233,8 +256,8 @@ void clsVellBarChart::handleHilightPreviousResponseOnResultsChart()
     } else if (m_displayType == VellChartKinds::DISPLAY_VERTICAL && index < m_verticalBars.size()) {
         m_verticalBars[index]->setHoverState(true);
     } else {
-        qCCritical(qxCategory) << "handleHilightPreviousResponseOnResultsChart" << "unexpected display"
-                               << m_displayType;
+        qCCritical(qxCategory) << "handleHilightPreviousResponseOnResultsChart"
+                               << "unexpected display" << m_displayType;
     }
 }
 
@@ -273,7 +296,7 @@ void clsVellBarChart::handleSelectNextCorrectAnswer()
                                    .arg(m_selectedBarIndex);
         bar->emitOnClick();
     } else {
-        qCCritical(qxCategory) << "handleSelectNextCorrectAnswer" << "unexpected display" << m_displayType;
+        qCCritical(qxCategory) << "handleSelectNextCorrectAnswer"
+                               << "unexpected display" << m_displayType;
     }
 }
-

@@ -21,9 +21,12 @@ QString verticalBarFillKey(int responseType, clsVellBarData::GRADESELECTION_t se
     if (responseType == VBarHost::RESPONSE_ANONYMOUS)
         return QStringLiteral("barchart/anon");
     switch (selection) {
-    case clsVellBarData::SELECTION_CORRECT: return QStringLiteral("barchart/graded/correct");
-    case clsVellBarData::SELECTION_INCORRECT: return QStringLiteral("barchart/graded/incorrect");
-    default: return QStringLiteral("barchart/ungraded");
+    case clsVellBarData::SELECTION_CORRECT:
+        return QStringLiteral("barchart/graded/correct");
+    case clsVellBarData::SELECTION_INCORRECT:
+        return QStringLiteral("barchart/graded/incorrect");
+    default:
+        return QStringLiteral("barchart/ungraded");
     }
 }
 
@@ -91,8 +94,8 @@ void clsVellBarChartVerticalBar::calculateLayout(QSize size)
 {
     m_plotTop = VBarHost::SIZE_BAR_LEGEND_HEIGHT + VBarHost::MARGIN_SUB_BAR_LEGEND;
     m_barMaxHeight = size.height()
-        - (VBarHost::MARGIN_SUB_BARS + VBarHost::SIZE_BAR_SUBLEGEND_HEIGHT + m_plotTop + VBarHost::MARGIN_SUB_SUBLEGEND
-           + VBarHost::SIZE_ANSWER_BADGE_HEIGHT);
+                     - (VBarHost::MARGIN_SUB_BARS + VBarHost::SIZE_BAR_SUBLEGEND_HEIGHT + m_plotTop
+                        + VBarHost::MARGIN_SUB_SUBLEGEND + VBarHost::SIZE_ANSWER_BADGE_HEIGHT);
     m_barBaseY = m_barMaxHeight + m_plotTop;
     m_legendTop = m_barBaseY + VBarHost::MARGIN_SUB_BARS;
     m_columnWidth = size.width() - VBarHost::MARGIN_INTER_BAR;
@@ -107,7 +110,7 @@ void clsVellBarChartVerticalBar::resizeEvent(QResizeEvent *e)
 bool clsVellBarChartVerticalBar::event(QEvent *e)
 {
     if (clsVellBarChartBarSupport::handleHoverEvent(this, e, m_hovered, m_hoverVisible,
-                                                   [this] { emit on_hovering(this); }))
+                                                    [this] { emit on_hovering(this); }))
         return true;
     if (e->type() == QEvent::MouseButtonRelease && m_hoverVisible)
         emit on_click(this);
@@ -208,9 +211,9 @@ void clsVellBarChartVerticalBar::paintEvent(QPaintEvent *e)
     }
 
     if (m_data->m_selection == clsVellBarData::SELECTION_CORRECT && m_responseType != VBarHost::RESPONSE_ANONYMOUS) {
-        m_checkRenderer->render(&painter,
-                                QRectF(cx - VBarHost::SIZE_ANSWER_BADGE_WIDTH / 2,
-                                       m_legendTop + VBarHost::SIZE_BAR_SUBLEGEND_HEIGHT + VBarHost::MARGIN_SUB_SUBLEGEND,
-                                       VBarHost::SIZE_ANSWER_BADGE_WIDTH, VBarHost::SIZE_ANSWER_BADGE_HEIGHT));
+        m_checkRenderer->render(
+            &painter, QRectF(cx - VBarHost::SIZE_ANSWER_BADGE_WIDTH / 2,
+                             m_legendTop + VBarHost::SIZE_BAR_SUBLEGEND_HEIGHT + VBarHost::MARGIN_SUB_SUBLEGEND,
+                             VBarHost::SIZE_ANSWER_BADGE_WIDTH, VBarHost::SIZE_ANSWER_BADGE_HEIGHT));
     }
 }

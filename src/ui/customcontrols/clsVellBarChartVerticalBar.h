@@ -62,7 +62,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-
     clsVellBarData *m_data = nullptr; // not owned
     bool m_hovered = false;
     bool m_hoverVisible = true;

@@ -48,8 +48,7 @@ bool chartViewShows(const QWidget *widget)
 
 // ---- Construction
 
-clsVellChartView::clsVellChartView(QWidget *parent, clsVellQuizFeedbackBase *feedback,
-                                   clsVellQuizAnswerKey *answerKey)
+clsVellChartView::clsVellChartView(QWidget *parent, clsVellQuizFeedbackBase *feedback, clsVellQuizAnswerKey *answerKey)
     : QWidget(parent)
     , m_quizFeedback(feedback)
     , m_quizAnswerKey(answerKey)
@@ -76,9 +75,9 @@ clsVellChartView::clsVellChartView(QWidget *parent, clsVellQuizFeedbackBase *fee
     addToLayout(m_barChart);
     m_emptyView = new clsVellEmptyResponsesView(this);
     addToLayout(m_emptyView);
-    for (clsVellBarChart *chart : {m_maCorrectHeaderChart, m_maPartiallyCorrectHeaderChart,
-                                   m_maPartiallyCorrectResponsesChart, m_maIncorrectHeaderChart,
-                                   m_maIncorrectResponsesChart, m_maResponsesChart})
+    for (clsVellBarChart *chart :
+         {m_maCorrectHeaderChart, m_maPartiallyCorrectHeaderChart, m_maPartiallyCorrectResponsesChart,
+          m_maIncorrectHeaderChart, m_maIncorrectResponsesChart, m_maResponsesChart})
         addToLayout(chart);
     for (clsVellBarChart *header : {m_maCorrectHeaderChart, m_maPartiallyCorrectHeaderChart, m_maIncorrectHeaderChart})
         header->setMaximumHeight(MA_HEADER_CHART_MAX_HEIGHT);
@@ -119,8 +118,8 @@ clsVellChartView::~clsVellChartView()
     // until that returns; none of them reaches the view any more.
     for (QObject *owned : std::initializer_list<QObject *>{
              m_barChart, m_maCorrectHeaderChart, m_maPartiallyCorrectHeaderChart, m_maPartiallyCorrectResponsesChart,
-             m_maIncorrectHeaderChart, m_maIncorrectResponsesChart, m_maResponsesChart, m_confidenceChart,
-             m_wordDuruv, m_emptyView}) {
+             m_maIncorrectHeaderChart, m_maIncorrectResponsesChart, m_maResponsesChart, m_confidenceChart, m_wordDuruv,
+             m_emptyView}) {
         if (!owned)
             continue;
         QObject::disconnect(owned, nullptr, this, nullptr);
@@ -212,8 +211,7 @@ void clsVellChartView::connectMainChart()
             &clsVellChartView::handleEditCorrectAnswerButtonClickedOnPollResults);
     connect(m_barChart, &clsVellBarChart::on_deleteCorrectAnswerButtonClickedOnPollResults, this,
             &clsVellChartView::handleDeleteCorrectAnswerButtonClickedOnPollResults);
-    connect(m_maResponsesChart, &clsVellBarChart::on_sortOrderChanged, this,
-            &clsVellChartView::handleSortOrderChanged);
+    connect(m_maResponsesChart, &clsVellBarChart::on_sortOrderChanged, this, &clsVellChartView::handleSortOrderChanged);
     connect(m_maPartiallyCorrectResponsesChart, &clsVellBarChart::on_sortOrderChanged, this,
             &clsVellChartView::handleSortOrderChangedOnMAPartiallyCorrectResponseChart);
     connect(m_maIncorrectResponsesChart, &clsVellBarChart::on_sortOrderChanged, this,
@@ -250,7 +248,8 @@ void clsVellChartView::populateMAVerticalBars()
 
 void clsVellChartView::populateConfidenceBars()
 {
-    populateBars("populateConfidenceBars", m_confidenceChart, m_confidenceLabels, clsQuestionTypes::POLL_QUESTION_UNKNOWN);
+    populateBars("populateConfidenceBars", m_confidenceChart, m_confidenceLabels,
+                 clsQuestionTypes::POLL_QUESTION_UNKNOWN);
 }
 
 int clsVellChartView::getInstance() const
@@ -259,7 +258,8 @@ int clsVellChartView::getInstance() const
         if (const auto *host = dynamic_cast<const IChartViewHost *>(w))
             return host->getInstance();
     }
-    qCCritical(qxCategory) << "getInstance" << "unexpected null";
+    qCCritical(qxCategory) << "getInstance"
+                           << "unexpected null";
     return 0;
 }
 
@@ -279,7 +279,8 @@ void clsVellChartView::paintEvent(QPaintEvent *e)
 void clsVellChartView::handleQuestionData(clsQuestionResults *questionData, int triggerInstance, bool bForceUpdate)
 {
     if (!questionData) {
-        qCCritical(qxCategory) << "handleQuestionData" << "unexpected null";
+        qCCritical(qxCategory) << "handleQuestionData"
+                               << "unexpected null";
         return;
     }
     m_ignoreWordDuruvUpdates = true;
@@ -287,7 +288,8 @@ void clsVellChartView::handleQuestionData(clsQuestionResults *questionData, int 
     m_question = questionData;
     m_isAnonymous = questionData->m_isAnonymous;
     if (!m_barChart) {
-        qCCritical(qxCategory) << "handleQuestionData" << "unexpected null";
+        qCCritical(qxCategory) << "handleQuestionData"
+                               << "unexpected null";
         return;
     }
     const bool gradingEnabled = applyQuestionGrading();
@@ -297,8 +299,8 @@ void clsVellChartView::handleQuestionData(clsQuestionResults *questionData, int 
     reapplyGrades(changed, bForceUpdate);
 
     const int total = m_question->m_questionType == clsQuestionTypes::POLL_QUESTION_TARGET
-        ? m_question->getResponseCount()
-        : m_barChart->getBarCount(false);
+                          ? m_question->getResponseCount()
+                          : m_barChart->getBarCount(false);
     emit on_gradingChanged(total, m_question->getCorrectAnswerCount());
 }
 
@@ -371,8 +373,8 @@ clsVellChartView::MA_RESPONSE_t clsVellChartView::chooseChartForType(int trigger
         chooseChartForStem(triggerInstance);
         break;
     default:
-        qCCritical(qxCategory) << "handleQuestionData" << "unhandled question type" << type << "id:"
-                               << m_question->m_questionUuid;
+        qCCritical(qxCategory) << "handleQuestionData"
+                               << "unhandled question type" << type << "id:" << m_question->m_questionUuid;
         break;
     }
     return MA_RESPONSE_ALL;
@@ -386,7 +388,8 @@ void clsVellChartView::chooseChartForMultipleChoice(int triggerInstance)
     if (isQuizView()) {
         doSwitch = chooseQuizViewChart(pref, false, chart);
     } else if (pref != PREF_BAR_CHART) {
-        qCWarning(qxCategory) << "handleQuestionData" << "should not get here";
+        qCWarning(qxCategory) << "handleQuestionData"
+                              << "should not get here";
     }
     if (doSwitch)
         handleSwitchChart(chart, triggerInstance);
@@ -413,8 +416,7 @@ void clsVellChartView::chooseChartForShortAnswer(int triggerInstance)
         else if (pref == PREF_WORD_CLOUD)
             handleSwitchChart(VellChartKinds::CHART_WORD_CLOUD, triggerInstance);
         emit on_wordDuruvEnabled(true, true, false);
-        emit on_wordDuruvDisplayed(chartViewShows(m_wordDuruv)
-                                   || m_chartDisplayed == VellChartKinds::CHART_WORD_CLOUD);
+        emit on_wordDuruvDisplayed(chartViewShows(m_wordDuruv) || m_chartDisplayed == VellChartKinds::CHART_WORD_CLOUD);
     }
     if (m_question->m_isQuiz) {
         emitAnswerKeySignals();
@@ -426,8 +428,7 @@ void clsVellChartView::chooseChartForShortAnswer(int triggerInstance)
     m_barChart->resetBars();
 }
 
-clsVellChartView::MA_RESPONSE_t clsVellChartView::chooseChartForMultipleAnswer(int triggerInstance,
-                                                                               bool gradingEnabled)
+clsVellChartView::MA_RESPONSE_t clsVellChartView::chooseChartForMultipleAnswer(int triggerInstance, bool gradingEnabled)
 {
     MA_RESPONSE_t request = MA_RESPONSE_ALL;
     const bool graded = m_question->hasGrading();
@@ -531,7 +532,8 @@ void clsVellChartView::applyResponseType(int triggerInstance)
 void clsVellChartView::reapplyGrades(bool changed, bool bForceUpdate)
 {
     const int barCount = m_barChart->getBarCount(true);
-    qCDebug(qxCategory) << "handleQuestionData" << "changed:" << (changed ? "true" : "false") << barCount;
+    qCDebug(qxCategory) << "handleQuestionData"
+                        << "changed:" << (changed ? "true" : "false") << barCount;
     const bool pushedGrades =
         m_question->m_questionType == clsQuestionTypes::POLL_QUESTION_MC && m_question->m_isGradeUpdatedFromPusherEvent;
     if (!changed && !pushedGrades && !bForceUpdate)
@@ -558,8 +560,8 @@ void clsVellChartView::hideAllExcept(const QList<QWidget *> &keep)
 {
     if (!keep.contains(m_maResponsesChart))
         hideMAResponsesCharts();
-    const QList<QWidget *> all{m_barChart,       m_emptyView,    m_confidenceChart, m_wordDuruv,
-                               m_targetViewer,   m_quizFeedback, m_quizAnswerKey};
+    const QList<QWidget *> all{m_barChart,     m_emptyView,    m_confidenceChart, m_wordDuruv,
+                               m_targetViewer, m_quizFeedback, m_quizAnswerKey};
     for (QWidget *widget : all) {
         if (widget && !keep.contains(widget))
             widget->hide();
@@ -594,7 +596,8 @@ void clsVellChartView::handleSwitchChart(clsVellChartView::CHART_t chartType, in
         setChartDisplayed(chartType);
         hideAllExcept({m_targetViewer});
         if (chartViewShows(m_targetViewer)) {
-            qCDebug(qxCategory) << "handleSwitchChart" << "ignoring, target visible";
+            qCDebug(qxCategory) << "handleSwitchChart"
+                                << "ignoring, target visible";
             done = false;
         } else {
             showChart(m_targetViewer, MARGIN_TARGET_WINDOW);
@@ -630,8 +633,8 @@ bool clsVellChartView::shouldShowEmptyView() const
     const int type = m_question->m_questionType;
     const bool noBuckets = !answerBody || answerBody->questionAnswerBuckets.isEmpty();
     const bool show = m_question->m_isQuiz
-        && (type == clsQuestionTypes::POLL_QUESTION_NUMERIC || type == clsQuestionTypes::POLL_QUESTION_SA)
-        && !m_question->hasOtherAnswer() && noBuckets;
+                      && (type == clsQuestionTypes::POLL_QUESTION_NUMERIC || type == clsQuestionTypes::POLL_QUESTION_SA)
+                      && !m_question->hasOtherAnswer() && noBuckets;
     qCDebug(qxCategory) << "answerBody == Q_NULLPTR: " << (answerBody == nullptr);
     if (answerBody)
         qCDebug(qxCategory) << "answerBody->questionAnswerBuckets.isEmpty(): "
@@ -654,7 +657,8 @@ bool clsVellChartView::switchToBarChart(int ownInstance, int triggerInstance)
         return false;
     }
     if (chartViewShows(m_barChart)) {
-        qCDebug(qxCategory) << "handleSwitchChart" << "ignoring, chart visible";
+        qCDebug(qxCategory) << "handleSwitchChart"
+                            << "ignoring, chart visible";
         return false;
     }
     showChart(m_barChart, MARGIN_NONE);
@@ -671,7 +675,8 @@ bool clsVellChartView::switchToMAResponses(int ownInstance, int triggerInstance)
     // The multiple-answer charts stay as they are until showMAResponsesCharts.
     hideAllExcept({m_maResponsesChart});
     if (chartViewShows(m_maResponsesChart) && triggerInstance == ownInstance) {
-        qCDebug(qxCategory) << "handleSwitchChart" << "ignoring, chart visible.";
+        qCDebug(qxCategory) << "handleSwitchChart"
+                            << "ignoring, chart visible.";
         return false;
     }
     if (!requireQuestion("handleSwitchChart"))

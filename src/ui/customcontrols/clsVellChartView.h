@@ -250,8 +250,8 @@ private:
     void updateChartMAResponsesEmpty(int instance);
     void showMAResponsesCharts(bool graded, bool canBeGraded);
     void updateMAGradedHeaderHorizontalBars(QStringList correctAnswers);
-    void addMAHeaderBar(clsVellBarChart *chart, const QString &label, clsVellBarData::GRADESELECTION_t grade,
-                        int count, bool accordion);
+    void addMAHeaderBar(clsVellBarChart *chart, const QString &label, clsVellBarData::GRADESELECTION_t grade, int count,
+                        bool accordion);
     void updateMAGradedPartiallyCorrectResponseHorizontalBars(QStringList correctAnswers);
     void updateMAGradedIncorrectResponseHorizontalBars(QStringList correctAnswers);
     bool maScrollBarWanted(const clsVellBarChart *chart) const;
@@ -263,9 +263,8 @@ private:
     // Grading helpers.
     bool isExactAnswerMatch() const;
     clsVellBarData *findBar(const QString &label, bool exact) const;
-    void moveOtherOutOfTriggers(QStringList &triggerAnswerList, QList<bool> &isTriggerCorrectList,
-                                QString &otherAnswer, bool &isOtherCorrect, bool &isOther,
-                                clsVellBarData *current);
+    void moveOtherOutOfTriggers(QStringList &triggerAnswerList, QList<bool> &isTriggerCorrectList, QString &otherAnswer,
+                                bool &isOtherCorrect, bool &isOther, clsVellBarData *current);
     void clearSinglePreferred(int correctCount);
     void emitTargetCounts(bool graded, int number, int instance, int responses, int correct);
 

@@ -32,7 +32,8 @@ QChar chartViewOptionLetter(const QString &label)
 void clsVellChartView::updateChart(int instance, MA_RESPONSE_t request)
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "updateChart" << "unexpected null";
+        qCCritical(qxCategory) << "updateChart"
+                               << "unexpected null";
         return;
     }
     const int type = m_question->m_questionType;
@@ -92,8 +93,8 @@ void clsVellChartView::updateChart(int instance, MA_RESPONSE_t request)
         updateChartConfidence(instance);
         break;
     default:
-        qCWarning(qxCategory) << "updateChart" << "Unsupported question type" << type << "for"
-                              << m_question->m_questionUuid;
+        qCWarning(qxCategory) << "updateChart"
+                              << "Unsupported question type" << type << "for" << m_question->m_questionUuid;
         break;
     }
 }
@@ -110,8 +111,8 @@ void clsVellChartView::logAnswerBody() const
 {
     const AnswerBody *body = m_question->getAnswerBodyPtr();
     if (body)
-        qCDebug(qxCategory) << "answer body" << body->questionId << "responses:" << body->count << "buckets:"
-                            << body->questionAnswerBuckets.size();
+        qCDebug(qxCategory) << "answer body" << body->questionId << "responses:" << body->count
+                            << "buckets:" << body->questionAnswerBuckets.size();
     const Answers &answers = m_question->getAnswers();
     for (auto it = answers.cbegin(); it != answers.cend(); ++it)
         qCDebug(qxCategory).noquote() << "key: " << it.key() << " value: " << it.value();
@@ -168,7 +169,8 @@ int clsVellChartView::addTextAnswerBars(const QStringList &keys, clsVellBarData:
 void clsVellChartView::updateChartShortAnswer(int instance)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartShortAnswer" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartShortAnswer"
+                               << "unexpected null";
         return;
     }
     m_question->updateGradeInfoFromQuestion();
@@ -185,11 +187,12 @@ void clsVellChartView::updateChartShortAnswer(int instance)
     m_barChart->resetBars();
     int correct = 0;
     if (n >= 1)
-        correct = addTextAnswerBars(keys, clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA, quizFlag,
-                                    false);
+        correct =
+            addTextAnswerBars(keys, clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA, quizFlag, false);
 
     if (isOtherBarWanted()) {
-        clsVellBarData *other = newOtherBar(clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA, quizFlag);
+        clsVellBarData *other =
+            newOtherBar(clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA, quizFlag);
         const QString text = other->getLabel();
         bool dropped = false;
         if (m_question->m_isQuiz) {
@@ -222,7 +225,8 @@ void clsVellChartView::updateChartShortAnswer(int instance)
 void clsVellChartView::updateChartNumeric(int instance)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartNumeric" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartNumeric"
+                               << "unexpected null";
         return;
     }
     m_question->updateGradeInfoFromQuestion();
@@ -244,8 +248,8 @@ void clsVellChartView::updateChartNumeric(int instance)
         clsVellBarData *other = newOtherBar(clsVellBarData::DATATYPE_FLOAT, clsQuestionTypes::POLL_QUESTION_NUMERIC,
                                             m_quizFeedback != nullptr);
         const QString text = other->getLabel();
-        const bool dropped = (other->m_isQuiz && text.isEmpty())
-            || (m_question->m_isQuiz && m_barChart->hasBarAnyCase(text));
+        const bool dropped =
+            (other->m_isQuiz && text.isEmpty()) || (m_question->m_isQuiz && m_barChart->hasBarAnyCase(text));
         if (dropped) {
             delete other;
         } else {
@@ -263,7 +267,8 @@ void clsVellChartView::updateChartNumeric(int instance)
 void clsVellChartView::updateChartStem(int instance)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartStem" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartStem"
+                               << "unexpected null";
         return;
     }
     m_question->updateGradeInfoFromQuestion();
@@ -331,7 +336,8 @@ void clsVellChartView::fillOptionBars(const char *name, int instance, bool multi
 void clsVellChartView::updateChartTarget(int instance)
 {
     if (!m_question || !m_targetViewer) {
-        qCCritical(qxCategory) << "updateChartTarget" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartTarget"
+                               << "unexpected null";
         return;
     }
     m_question->updateGradeInfoFromQuestion();
@@ -344,7 +350,7 @@ void clsVellChartView::updateChartTarget(int instance)
         qCDebug(qxCategory) << "target answer" << answer.answerId << "graded:" << answer.answerGraded
                             << "locations:" << answer.answerLocations.size();
     const bool hover = m_question->canBeGraded()
-        && (getInstance() == 0 || m_question->m_questionType != clsQuestionTypes::POLL_QUESTION_TARGET);
+                       && (getInstance() == 0 || m_question->m_questionType != clsQuestionTypes::POLL_QUESTION_TARGET);
     m_targetViewer->enableHover(hover);
     if (m_targetViewer->isVisible())
         m_targetViewer->update();
@@ -366,7 +372,8 @@ void clsVellChartView::emitTargetCounts(bool graded, int number, int instance, i
 void clsVellChartView::updateChartConfidence(int)
 {
     if (!m_question || !m_confidenceChart) {
-        qCCritical(qxCategory) << "updateChartConfidence" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartConfidence"
+                               << "unexpected null";
         return;
     }
     if (m_question->m_isQuiz) {
@@ -406,7 +413,8 @@ void clsVellChartView::updateChartConfidence(int)
 void clsVellChartView::updateChartMCEmpty(int)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartMCEmpty" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartMCEmpty"
+                               << "unexpected null";
         return;
     }
     m_barChart->resetBarValues();
@@ -417,13 +425,13 @@ void clsVellChartView::updateChartMCEmpty(int)
 void clsVellChartView::updateChartNumericEmpty(int)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartNumericEmpty" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartNumericEmpty"
+                               << "unexpected null";
         return;
     }
     m_barChart->resetBarValues();
     if (isOtherBarWanted() && !m_barChart->hasOther())
-        m_barChart->addBar(
-            newOtherBar(clsVellBarData::DATATYPE_FLOAT, clsQuestionTypes::POLL_QUESTION_NUMERIC, false));
+        m_barChart->addBar(newOtherBar(clsVellBarData::DATATYPE_FLOAT, clsQuestionTypes::POLL_QUESTION_NUMERIC, false));
     setGradingByQuestion(m_barChart);
     m_barChart->recalc(true, 0);
 }
@@ -431,7 +439,8 @@ void clsVellChartView::updateChartNumericEmpty(int)
 void clsVellChartView::updateChartShortAnswerEmpty(int)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartShortAnswerEmpty" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartShortAnswerEmpty"
+                               << "unexpected null";
         return;
     }
     if (m_quizFeedback && !m_question->hasOtherAnswer()) {
@@ -443,8 +452,8 @@ void clsVellChartView::updateChartShortAnswerEmpty(int)
     m_barChart->resetBarValues();
     // The bars stay across refills (a sort click refills): one "other" row.
     if (isOtherBarWanted() && !m_barChart->hasOther())
-        m_barChart->addBar(newOtherBar(clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA,
-                                       m_quizFeedback != nullptr));
+        m_barChart->addBar(
+            newOtherBar(clsVellBarData::DATATYPE_TEXT, clsQuestionTypes::POLL_QUESTION_SA, m_quizFeedback != nullptr));
     setGradingByQuestion(m_barChart);
     m_barChart->recalc(true, 0);
 }
@@ -452,7 +461,8 @@ void clsVellChartView::updateChartShortAnswerEmpty(int)
 void clsVellChartView::updateChartStemEmpty(int)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartStemEmpty" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartStemEmpty"
+                               << "unexpected null";
         return;
     }
     if (m_quizFeedback && !m_question->hasOtherAnswer()) {
@@ -469,7 +479,8 @@ void clsVellChartView::updateChartStemEmpty(int)
 void clsVellChartView::updateChartTargetEmpty(int instance)
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "updateChartTargetEmpty" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartTargetEmpty"
+                               << "unexpected null";
         return;
     }
     emit on_gradedChange(m_question->hasGrading(), m_question->m_questionIndex, instance, false);

@@ -31,20 +31,22 @@ void clsVellChartView::handleGradingChange(QStringList barsAffected, int totalBa
 {
     emit on_gradingChanged(totalBars, correctBars);
     if (barsAffected.isEmpty()) {
-        qCWarning(qxCategory) << "handleGradingChange" << "spurious call";
+        qCWarning(qxCategory) << "handleGradingChange"
+                              << "spurious call";
         return;
     }
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "handleGradingChange" << "unexpected null";
+        qCCritical(qxCategory) << "handleGradingChange"
+                               << "unexpected null";
         return;
     }
     QStringList correctAnswers;
     int questionNumber = 0;
     {
         QMutexLocker lock(&m_gradingMutex);
-        qCDebug(qxCategory) << "handleGradingChange" << "affected=" << barsAffected
-                            << ", triggerAnswerList=" << triggerAnswerList << ", correctCount=" << correctBars
-                            << " isInstructorAnswerDeleteUsingDeleteButton: "
+        qCDebug(qxCategory) << "handleGradingChange"
+                            << "affected=" << barsAffected << ", triggerAnswerList=" << triggerAnswerList
+                            << ", correctCount=" << correctBars << " isInstructorAnswerDeleteUsingDeleteButton: "
                             << chartViewBoolText(isInstructorAnswerDeleteUsingDeleteButton);
         m_question->resetGradeInfo();
         m_question->m_isGradingFromUI = true;
@@ -52,8 +54,8 @@ void clsVellChartView::handleGradingChange(QStringList barsAffected, int totalBa
         for (int i = 0; i < m_barChart->getBarCount(true); ++i) {
             clsVellBarData *bar = m_barChart->getBarData(i);
             if (!bar) {
-                qCCritical(qxCategory) << "handleGradingChange" << "no match:" << i << "/"
-                                       << m_barChart->getBarCount(true);
+                qCCritical(qxCategory) << "handleGradingChange"
+                                       << "no match:" << i << "/" << m_barChart->getBarCount(true);
                 continue;
             }
             if (bar->isCorrect())
@@ -92,11 +94,13 @@ void clsVellChartView::handleGradingChange(QStringList barsAffected, int totalBa
 void clsVellChartView::handleChangeAllGrades(clsVellBarData::GRADESELECTION_t gradeSelection)
 {
     if (!m_question || !m_barChart) {
-        qCWarning(qxCategory) << "handleChangeAllGrades" << "ignoring" << gradeSelection << "(no data)";
+        qCWarning(qxCategory) << "handleChangeAllGrades"
+                              << "ignoring" << gradeSelection << "(no data)";
         return;
     }
     if (!m_question->canBeGraded()) {
-        qCWarning(qxCategory) << "handleChangeAllGrades" << "grading disabled" << gradeSelection << "ignored";
+        qCWarning(qxCategory) << "handleChangeAllGrades"
+                              << "grading disabled" << gradeSelection << "ignored";
         return;
     }
     const int totalBars = m_barChart->getBarCount(false);
@@ -116,10 +120,12 @@ void clsVellChartView::handleChangeAllGrades(clsVellBarData::GRADESELECTION_t gr
         if (!bar) {
             if (!otherSeen && chartOther && !chartOther->getLabel().isEmpty()
                 && chartOther->getLabel() != kChartViewOtherPlaceholder) {
-                qCWarning(qxCategory) << "handleChangeAllGrades" << "got other, continuing";
+                qCWarning(qxCategory) << "handleChangeAllGrades"
+                                      << "got other, continuing";
                 bar = chartOther;
             } else {
-                qCCritical(qxCategory) << "handleChangeAllGrades" << "no match:" << label << "/" << totalBars;
+                qCCritical(qxCategory) << "handleChangeAllGrades"
+                                       << "no match:" << label << "/" << totalBars;
                 continue;
             }
         }
@@ -143,7 +149,8 @@ void clsVellChartView::handleChangeAllGrades(clsVellBarData::GRADESELECTION_t gr
         barsAffected << bar->getLabel();
     }
     if (!otherSeen) {
-        qCWarning(qxCategory) << "handleChangeAllGrades" << "checking other" << chartOther;
+        qCWarning(qxCategory) << "handleChangeAllGrades"
+                              << "checking other" << chartOther;
         if (chartOther && chartOther->isCorrect() && correctCount > 0) {
             if (chartOther->getPreferred() == clsVellBarData::PREFERRED_NA) {
                 qCWarning(qxCategory) << "other data found preferred NA, setting to NOT";
@@ -208,8 +215,8 @@ void clsVellChartView::moveOtherOutOfTriggers(QStringList &triggerAnswerList, QL
 bool clsVellChartView::isExactAnswerMatch() const
 {
     return m_question
-        && (m_question->isCaseSensitiveShortAnswerPollQuestion()
-            || m_question->m_questionType == clsQuestionTypes::POLL_QUESTION_STEM);
+           && (m_question->isCaseSensitiveShortAnswerPollQuestion()
+               || m_question->m_questionType == clsQuestionTypes::POLL_QUESTION_STEM);
 }
 
 clsVellBarData *clsVellChartView::findBar(const QString &label, bool exact) const
@@ -220,11 +227,13 @@ clsVellBarData *clsVellChartView::findBar(const QString &label, bool exact) cons
 void clsVellChartView::handleSetDefaultPreferred()
 {
     if (!m_question || !m_barChart) {
-        qCWarning(qxCategory) << "handleSetDefaultPreferred" << "ignoring (no data)";
+        qCWarning(qxCategory) << "handleSetDefaultPreferred"
+                              << "ignoring (no data)";
         return;
     }
     if (!m_question->canBeGraded()) {
-        qCWarning(qxCategory) << "handleSetDefaultPreferred" << "grading disabled - ignored";
+        qCWarning(qxCategory) << "handleSetDefaultPreferred"
+                              << "grading disabled - ignored";
         return;
     }
     const int totalBars = m_barChart->getBarCount(false);
@@ -241,11 +250,12 @@ void clsVellChartView::handleSetDefaultPreferred()
         clsVellBarData *bar = findBar(answer, exact);
         if (!bar) {
             if (!otherSeen && chartOther && sameText(chartOther->getLabel(), answer)) {
-                qCWarning(qxCategory) << "handleSetDefaultPreferred" << "lookup failed for:" << answer
-                                      << ". So using other";
+                qCWarning(qxCategory) << "handleSetDefaultPreferred"
+                                      << "lookup failed for:" << answer << ". So using other";
                 bar = chartOther;
             } else {
-                qCCritical(qxCategory) << "handleSetDefaultPreferred" << "no match:" << answer << "/" << totalBars;
+                qCCritical(qxCategory) << "handleSetDefaultPreferred"
+                                       << "no match:" << answer << "/" << totalBars;
                 continue;
             }
         }
@@ -262,7 +272,8 @@ void clsVellChartView::handleSetDefaultPreferred()
     int reported = count;
     bool done = false;
     if (!otherSeen) {
-        qCWarning(qxCategory) << "handleSetDefaultPreferred" << "checking other" << chartOther;
+        qCWarning(qxCategory) << "handleSetDefaultPreferred"
+                              << "checking other" << chartOther;
         if (chartOther && chartOther->isCorrect() && count > 0) {
             clsVellBarData *twin = findBar(chartOther->getLabel(), exact);
             if (chartOther->getPreferred() == clsVellBarData::PREFERRED_NA) {
@@ -312,10 +323,12 @@ void clsVellChartView::handlePreferredChanged(clsVellBarData *currentPreferredBa
                                               clsVellBarData *previousPreferredBarData)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "handlePreferredChanged" << "unexpected null";
+        qCCritical(qxCategory) << "handlePreferredChanged"
+                               << "unexpected null";
         return;
     }
-    qCDebug(qxCategory) << "preferred changed" << ", currentPreferredBarData=" << currentPreferredBarData
+    qCDebug(qxCategory) << "preferred changed"
+                        << ", currentPreferredBarData=" << currentPreferredBarData
                         << ", previousPreferredBarData=" << previousPreferredBarData;
     clsVellBarData *other = m_barChart->getOtherBarData();
     if (other && currentPreferredBarData && !currentPreferredBarData->isOther()) {
@@ -360,11 +373,13 @@ void clsVellChartView::handlePreferredChanged(clsVellBarData *currentPreferredBa
 void clsVellChartView::handleEditTextChanged(clsVellBarData *barData)
 {
     if (!m_question || !barData) {
-        qCCritical(qxCategory) << "handleEditTextChanged" << "unexpected null";
+        qCCritical(qxCategory) << "handleEditTextChanged"
+                               << "unexpected null";
         return;
     }
     const QStringList barsAffected{barData->getLabel()};
-    qCDebug(qxCategory) << "handleEditTextChanged" << "edit text changed" << barsAffected;
+    qCDebug(qxCategory) << "handleEditTextChanged"
+                        << "edit text changed" << barsAffected;
     handleGradingChange(barsAffected, m_question->getResponseCount(), m_question->getCorrectAnswerCount(), {}, {},
                         barData->getLabel(), barData->isCorrect(), barData->isOther(), false, false);
     if (barData->m_isQuiz && barData->isOther() && barData->getLabel().isEmpty())
@@ -379,14 +394,16 @@ void clsVellChartView::handleGradingApiReqConfirmed(int status)
 
 void clsVellChartView::handleAnswerKeyChangedForQuiz(QString oldAnswerKey, QString newAnswerKey)
 {
-    qCDebug(qxCategory) << "handleAnswerKeyChangedForQuiz" << "newAnswerKey " << newAnswerKey;
+    qCDebug(qxCategory) << "handleAnswerKeyChangedForQuiz"
+                        << "newAnswerKey " << newAnswerKey;
     if (!m_barChart) {
-        qCCritical(qxCategory) << "handleAnswerKeyChangedForQuiz" << "unexpected null";
+        qCCritical(qxCategory) << "handleAnswerKeyChangedForQuiz"
+                               << "unexpected null";
         return;
     }
     if (m_barChart->displayType() != VellChartKinds::DISPLAY_HORIZONTAL)
-        qCWarning(qxCategory) << "handleAnswerKeyChangedForQuiz" << "unsupported chart type"
-                              << m_barChart->displayType();
+        qCWarning(qxCategory) << "handleAnswerKeyChangedForQuiz"
+                              << "unsupported chart type" << m_barChart->displayType();
     m_barChart->removeOldAnswerKeyForQuiz(oldAnswerKey);
     if (!newAnswerKey.isEmpty())
         m_barChart->addNewAnswerKeyForQuiz(newAnswerKey);
@@ -394,14 +411,16 @@ void clsVellChartView::handleAnswerKeyChangedForQuiz(QString oldAnswerKey, QStri
 
 void clsVellChartView::handleAnswerKeyChangedForPoll(QString oldAnswerKey, QString newAnswerKey)
 {
-    qCDebug(qxCategory) << "handleAnswerKeyChangedForPoll" << "newAnswerKey " << newAnswerKey;
+    qCDebug(qxCategory) << "handleAnswerKeyChangedForPoll"
+                        << "newAnswerKey " << newAnswerKey;
     if (!m_barChart) {
-        qCCritical(qxCategory) << "handleAnswerKeyChangedForPoll" << "unexpected null";
+        qCCritical(qxCategory) << "handleAnswerKeyChangedForPoll"
+                               << "unexpected null";
         return;
     }
     if (m_barChart->displayType() != VellChartKinds::DISPLAY_HORIZONTAL)
-        qCWarning(qxCategory) << "handleAnswerKeyChangedForPoll" << "unsupported chart type"
-                              << m_barChart->displayType();
+        qCWarning(qxCategory) << "handleAnswerKeyChangedForPoll"
+                              << "unsupported chart type" << m_barChart->displayType();
     m_barChart->removeOldAnswerKeyForPoll(oldAnswerKey);
     if (!newAnswerKey.isEmpty())
         m_barChart->addNewAnswerKeyForPoll(newAnswerKey, oldAnswerKey);
@@ -438,7 +457,8 @@ void clsVellChartView::handlePollQuestionStart(QString questionId, unsigned int 
 void clsVellChartView::handlePollQuestionStop(QString questionId)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "handlePollQuestionStop" << "unexpected null";
+        qCCritical(qxCategory) << "handlePollQuestionStop"
+                               << "unexpected null";
         return;
     }
     qCDebug(qxCategory) << "handlePollQuestionStop" << questionId;

@@ -37,7 +37,7 @@ bool clsVellChartView::isPartallyCorrectOnMA(QStringList answers, QStringList co
 bool clsVellChartView::maScrollBarWanted(const clsVellBarChart *chart) const
 {
     const int threshold = clsVellBarChart::MIN_HORIZONTAL_BARS_TO_SHOW_SCROLLBAR
-        - ((m_question && m_question->m_isConfidenceRatingEnabled) ? 1 : 0);
+                          - ((m_question && m_question->m_isConfidenceRatingEnabled) ? 1 : 0);
     return chart->getBarCount(true) >= threshold;
 }
 
@@ -49,7 +49,8 @@ void clsVellChartView::updateChartMAOverview(int instance)
 void clsVellChartView::updateChartMAResponses(int instance)
 {
     if (!m_question || !m_maResponsesChart) {
-        qCCritical(qxCategory) << "updateChartMAResponses" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartMAResponses"
+                               << "unexpected null";
         return;
     }
     const AnswerBody *body = m_question->getAnswerBodyPtr();
@@ -141,7 +142,8 @@ void clsVellChartView::updateChartMAGradedBody(const char *name, clsVellBarChart
 void clsVellChartView::updateChartMAOverviewEmpty(int)
 {
     if (!m_question || !m_barChart) {
-        qCCritical(qxCategory) << "updateChartMAOverviewEmpty" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartMAOverviewEmpty"
+                               << "unexpected null";
         return;
     }
     m_barChart->resetBarValues();
@@ -152,7 +154,8 @@ void clsVellChartView::updateChartMAOverviewEmpty(int)
 void clsVellChartView::updateChartMAResponsesEmpty(int)
 {
     if (!m_question || !m_barChart || !m_maResponsesChart) {
-        qCCritical(qxCategory) << "updateChartMAResponsesEmpty" << "unexpected null";
+        qCCritical(qxCategory) << "updateChartMAResponsesEmpty"
+                               << "unexpected null";
         return;
     }
     if (m_wordDuruv)
@@ -166,7 +169,8 @@ void clsVellChartView::updateChartMAResponsesEmpty(int)
 void clsVellChartView::updateMAGradedHeaderHorizontalBars(QStringList correctAnswers)
 {
     if (!m_maCorrectHeaderChart || !m_maPartiallyCorrectHeaderChart || !m_maIncorrectHeaderChart) {
-        qCCritical(qxCategory) << "updateMAGradedHeaderHorizontalBars" << "unexpected null";
+        qCCritical(qxCategory) << "updateMAGradedHeaderHorizontalBars"
+                               << "unexpected null";
         return;
     }
     const QString correctKey = correctAnswers.join(QStringLiteral(", ")).toUpper();
@@ -218,8 +222,8 @@ void clsVellChartView::updateMAGradedHeaderHorizontalBars(QStringList correctAns
     m_maCorrectHeaderChart->setCorrectAnswerList(correctAnswers);
     addMAHeaderBar(m_maPartiallyCorrectHeaderChart, m_maHeaderLabels.value(1),
                    clsVellBarData::SELECTION_PARTIALLY_CORRECT, partial, true);
-    addMAHeaderBar(m_maIncorrectHeaderChart, m_maHeaderLabels.value(2), clsVellBarData::SELECTION_INCORRECT,
-                   incorrect, true);
+    addMAHeaderBar(m_maIncorrectHeaderChart, m_maHeaderLabels.value(2), clsVellBarData::SELECTION_INCORRECT, incorrect,
+                   true);
 }
 
 // One header bar; an accordion header can be opened only when it has responses.
@@ -249,7 +253,8 @@ void clsVellChartView::updateMAGradedPartiallyCorrectResponseHorizontalBars(QStr
 {
     if (!m_maCorrectHeaderChart || !m_maPartiallyCorrectHeaderChart || !m_maIncorrectHeaderChart
         || !m_maPartiallyCorrectResponsesChart) {
-        qCCritical(qxCategory) << "m_maPartiallyCorrectResponsesChart" << "unexpected null";
+        qCCritical(qxCategory) << "m_maPartiallyCorrectResponsesChart"
+                               << "unexpected null";
         return;
     }
     m_maPartiallyCorrectResponsesChart->m_scrollBarEnabled = maScrollBarWanted(m_maPartiallyCorrectResponsesChart);
@@ -259,7 +264,8 @@ void clsVellChartView::updateMAGradedIncorrectResponseHorizontalBars(QStringList
 {
     if (!m_maCorrectHeaderChart || !m_maPartiallyCorrectHeaderChart || !m_maIncorrectHeaderChart
         || !m_maIncorrectResponsesChart) {
-        qCCritical(qxCategory) << "m_maIncorrectResponsesChart" << "unexpected null";
+        qCCritical(qxCategory) << "m_maIncorrectResponsesChart"
+                               << "unexpected null";
         return;
     }
     m_maIncorrectResponsesChart->m_scrollBarEnabled = maScrollBarWanted(m_maIncorrectResponsesChart);

@@ -26,7 +26,8 @@ void clsVellChartView::handleExcludedWordMapUpdated(const clsExcludedWordMap *ex
 void clsVellChartView::handleEnableWordDuruvRefresh(bool showButton)
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "handleEnableWordDuruvRefresh" << "unexpected null";
+        qCCritical(qxCategory) << "handleEnableWordDuruvRefresh"
+                               << "unexpected null";
         return;
     }
     if (m_question->m_questionType == clsQuestionTypes::POLL_QUESTION_SA && m_wordDuruv)
@@ -36,7 +37,8 @@ void clsVellChartView::handleEnableWordDuruvRefresh(bool showButton)
 bool clsVellChartView::isWordDuruvFiltered() const
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "isWordDuruvFiltered" << "unexpected null";
+        qCCritical(qxCategory) << "isWordDuruvFiltered"
+                               << "unexpected null";
         return false;
     }
     return m_question->m_questionType == clsQuestionTypes::POLL_QUESTION_SA && m_wordDuruv && m_wordDuruv->m_filter;
@@ -45,12 +47,13 @@ bool clsVellChartView::isWordDuruvFiltered() const
 bool clsVellChartView::toggleWordDuruvFilter()
 {
     if (!m_wordDuruv || !m_question) {
-        qCWarning(qxCategory) << "toggleWordDuruvFilter" << "null wordcloud and/or question";
+        qCWarning(qxCategory) << "toggleWordDuruvFilter"
+                              << "null wordcloud and/or question";
         return false;
     }
     const bool wasFiltered = m_wordDuruv->m_filter;
-    qCDebug(qxCategory) << "toggleWordDuruvFilter" << "was filtered:" << wasFiltered << "question"
-                        << m_question->m_wordDuruvWithFilter;
+    qCDebug(qxCategory) << "toggleWordDuruvFilter"
+                        << "was filtered:" << wasFiltered << "question" << m_question->m_wordDuruvWithFilter;
     m_ignoreWordDuruvUpdates = false;
     m_wordDuruv->handleSetFilter(!wasFiltered, m_question);
     return !wasFiltered;
@@ -171,7 +174,8 @@ void clsVellChartView::handleTargetClicked()
 void clsVellChartView::handleTargetGradingChanged()
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "handleTargetGradingChanged" << "unexpected null";
+        qCCritical(qxCategory) << "handleTargetGradingChanged"
+                               << "unexpected null";
         return;
     }
     const int responses = m_question->getResponseCount();
@@ -190,17 +194,26 @@ void clsVellChartView::handleTargetGradingChanged()
 void clsVellChartView::handleSortOrderChanged(clsQuestionGrade::SORT_t newSortOrder)
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "handleSortOrderChanged" << "unexpected null";
+        qCCritical(qxCategory) << "handleSortOrderChanged"
+                               << "unexpected null";
         return;
     }
-    qCDebug(qxCategory) << "handleSortOrderChanged" << "new sort:" << newSortOrder;
+    qCDebug(qxCategory) << "handleSortOrderChanged"
+                        << "new sort:" << newSortOrder;
     clsVellBarChart *refilled = nullptr;
     switch (m_question->m_questionType) {
     case clsQuestionTypes::POLL_QUESTION_NUMERIC:
     case clsQuestionTypes::POLL_QUESTION_SA:
-    case clsQuestionTypes::POLL_QUESTION_STEM: refilled = m_barChart; break;
-    case clsQuestionTypes::POLL_QUESTION_MA: refilled = m_maResponsesChart; break;
-    default: qCDebug(qxCategory) << "handleSortOrderChanged" << "no update, sort not supported"; return;
+    case clsQuestionTypes::POLL_QUESTION_STEM:
+        refilled = m_barChart;
+        break;
+    case clsQuestionTypes::POLL_QUESTION_MA:
+        refilled = m_maResponsesChart;
+        break;
+    default:
+        qCDebug(qxCategory) << "handleSortOrderChanged"
+                            << "no update, sort not supported";
+        return;
     }
     updateChart(0, MA_RESPONSE_ALL);
     if (refilled)
@@ -210,10 +223,12 @@ void clsVellChartView::handleSortOrderChanged(clsQuestionGrade::SORT_t newSortOr
 void clsVellChartView::handleSortOrderChangedOnMAPartiallyCorrectResponseChart(clsQuestionGrade::SORT_t newSortOrder)
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "handleSortOrderChangedOnMAPartiallyCorrectResponseChart" << "unexpected null";
+        qCCritical(qxCategory) << "handleSortOrderChangedOnMAPartiallyCorrectResponseChart"
+                               << "unexpected null";
         return;
     }
-    qCDebug(qxCategory) << "handleSortOrderChangedOnMAPartiallyCorrectResponseChart" << "new sort:" << newSortOrder;
+    qCDebug(qxCategory) << "handleSortOrderChangedOnMAPartiallyCorrectResponseChart"
+                        << "new sort:" << newSortOrder;
     if (m_question->m_questionType != clsQuestionTypes::POLL_QUESTION_MA) {
         qCDebug(qxCategory) << "no update, sort not supported";
         return;
@@ -225,10 +240,12 @@ void clsVellChartView::handleSortOrderChangedOnMAPartiallyCorrectResponseChart(c
 void clsVellChartView::handleSortOrderChangedOnMAIncorrectResponseChart(clsQuestionGrade::SORT_t newSortOrder)
 {
     if (!m_question) {
-        qCCritical(qxCategory) << "handleSortOrderChangedOnMAIncorrectResponseChart" << "unexpected null";
+        qCCritical(qxCategory) << "handleSortOrderChangedOnMAIncorrectResponseChart"
+                               << "unexpected null";
         return;
     }
-    qCDebug(qxCategory) << "handleSortOrderChangedOnMAIncorrectResponseChart" << "new sort:" << newSortOrder;
+    qCDebug(qxCategory) << "handleSortOrderChangedOnMAIncorrectResponseChart"
+                        << "new sort:" << newSortOrder;
     if (m_question->m_questionType != clsQuestionTypes::POLL_QUESTION_MA) {
         qCDebug(qxCategory) << "no update, sort not supported";
         return;

@@ -208,7 +208,7 @@ void clsVellCountdownWidget::updateUIForScalingFactor()
     v[1] = FALLBACK_FONT_POINT_SIZE;
     if (m_toolbar)
         m_toolbar->getDisplayScalingFactorAndUpdateFontSize(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9],
-                                                           v[10], v[11], v[12]);
+                                                            v[10], v[11], v[12]);
     const QString size = QString::number(v[1]);
     const QString placeHolder = QLatin1String(FONT_SIZE_PLACE_HOLDER);
     m_formatHms = QString(COUNTDOWN_FOMAT_WITHOUT_FIXED_FONT_HMS).replace(placeHolder, size, Qt::CaseSensitive);

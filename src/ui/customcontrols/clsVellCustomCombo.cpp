@@ -154,8 +154,8 @@ void clsVellCustomCombo::updateFontSize()
     int pointSize = kCustomComboDefaultFontSize;
     if (m_mainToolbar) {
         int s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0, s8 = 0, s9 = 0, s10 = 0, s11 = 0, s12 = 0;
-        m_mainToolbar->getDisplayScalingFactorAndUpdateFontSize(pointSize, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10,
-                                                                s11, s12);
+        m_mainToolbar->getDisplayScalingFactorAndUpdateFontSize(pointSize, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11,
+                                                                s12);
     }
     m_font = QFont(QStringLiteral("Open Sans"), pointSize, 400, false);
 }
@@ -664,8 +664,7 @@ void clsVellCustomCombo::focusInEvent(QFocusEvent *event)
 void clsVellCustomCombo::focusOutEvent(QFocusEvent *event)
 {
     qDebug().noquote() << Q_FUNC_INFO << "event=" << event;
-    if (m_listShown && event->reason() != Qt::ActiveWindowFocusReason
-        && QApplication::focusWidget() != &m_listWidget)
+    if (m_listShown && event->reason() != Qt::ActiveWindowFocusReason && QApplication::focusWidget() != &m_listWidget)
         cancelList();
     QWidget::focusOutEvent(event);
     qDebug().noquote() << Q_FUNC_INFO << "clsVellCustomCombo lost focus";

@@ -30,8 +30,7 @@ class clsVellCustomCombo : public QWidget
     Q_OBJECT
 
 public:
-    clsVellCustomCombo(IMainToolbarWindow *toolbar = nullptr, bool parentIsToolbar = true,
-                       QWidget *parent = nullptr);
+    clsVellCustomCombo(IMainToolbarWindow *toolbar = nullptr, bool parentIsToolbar = true, QWidget *parent = nullptr);
     ~clsVellCustomCombo() override;
 
     QPair<QString, clsVellCustomListItem> getCurrent() const;

@@ -156,8 +156,8 @@ void clsVellCustomList::setItemEnabled(QString key, bool enabled)
 {
     const int row = findIndex(key);
     if (!isRow(row)) {
-        qWarning().noquote() << "setItemEnabled" << row << customListBoolText(enabled) << "out of range:"
-                             << m_keys.size();
+        qWarning().noquote() << "setItemEnabled" << row << customListBoolText(enabled)
+                             << "out of range:" << m_keys.size();
         return;
     }
     if (m_itemEnabled.at(row) != enabled) {
@@ -431,8 +431,8 @@ void clsVellCustomList::focusInEvent(QFocusEvent *event)
     m_hoverIndex = 0;
     m_keyboardIndex = 0;
     m_keyboardNavigation = true;
-    qDebug().noquote() << QStringLiteral("after pointing to first item of the list: m_keyboardIndex=%1")
-                              .arg(m_keyboardIndex);
+    qDebug().noquote()
+        << QStringLiteral("after pointing to first item of the list: m_keyboardIndex=%1").arg(m_keyboardIndex);
     QWidget::focusInEvent(event);
     qDebug().noquote() << "clsVellCustomList gained focus";
     if (m_screenReader->isAssistiveClientActive()) {

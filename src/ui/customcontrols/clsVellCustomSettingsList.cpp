@@ -210,8 +210,8 @@ int clsVellCustomSettingsList::widthShowingRows(int width) const
         for (int row = 0; row < m_labels.size(); ++row) {
             const bool labelled = !m_labels.at(row).isEmpty();
             const bool withIcon = labelled && !m_iconPaths.value(row).isEmpty();
-            const SettingsRowRects rects = settingsRowRects(QRect(1, 0, w - 2, kSettingsRowPitch - 1), labelled,
-                                                            withIcon);
+            const SettingsRowRects rects =
+                settingsRowRects(QRect(1, 0, w - 2, kSettingsRowPitch - 1), labelled, withIcon);
             // A pixel to spare keeps the ink off the box's edge.
             if (labelled && labelMetrics.horizontalAdvance(m_labels.at(row)) >= rects.label.width())
                 return false;

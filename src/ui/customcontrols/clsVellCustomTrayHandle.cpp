@@ -33,7 +33,8 @@ QSize clsVellCustomTrayHandle::sizeHint() const
 void clsVellCustomTrayHandle::handlePull(bool pulledOut, bool defer)
 {
     if (pulledOut == m_pulledOut) {
-        qCDebug(qxCategory) << "handlePull" << "no change:" << pulledOut;
+        qCDebug(qxCategory) << "handlePull"
+                            << "no change:" << pulledOut;
         return;
     }
     m_pulledOut = pulledOut;

@@ -17,14 +17,14 @@ clsVellEmptyResponsesView::clsVellEmptyResponsesView(QWidget *parent)
     ui->setupUi(this);
 
     ui->header->setText(LABEL_HEADER_TEXT);
-    ui->header->setStyleSheet(QStringLiteral(
-        "QLabel { font-family: 'Montserrat';font-weight: 600;font-size: 20px;line-height: 30px;color: "
-        "#030D1A;background-color : #FFFFFF;text-align: center;}"));
+    ui->header->setStyleSheet(
+        QStringLiteral("QLabel { font-family: 'Montserrat';font-weight: 600;font-size: 20px;line-height: 30px;color: "
+                       "#030D1A;background-color : #FFFFFF;text-align: center;}"));
 
     ui->description->setText(LABEL_DESCRIPTION_TEXT);
-    ui->description->setStyleSheet(QStringLiteral(
-        "QLabel { font-family: 'Open Sans';font-weight: 400;font-size: 14px;line-height: 20px;color: "
-        "#666666;background-color : #FFFFFF;text-align: center;}"));
+    ui->description->setStyleSheet(
+        QStringLiteral("QLabel { font-family: 'Open Sans';font-weight: 400;font-size: 14px;line-height: 20px;color: "
+                       "#666666;background-color : #FFFFFF;text-align: center;}"));
 }
 
 clsVellEmptyResponsesView::~clsVellEmptyResponsesView() = default;

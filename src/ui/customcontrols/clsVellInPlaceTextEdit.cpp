@@ -22,7 +22,8 @@ clsVellInPlaceTextEdit::clsVellInPlaceTextEdit(QWidget *parent)
 void clsVellInPlaceTextEdit::finishEditing()
 {
     if (!isVisible()) {
-        qCWarning(qxCategory) << "finishEditing" << "ignoring request, edit not visible";
+        qCWarning(qxCategory) << "finishEditing"
+                              << "ignoring request, edit not visible";
         return;
     }
     emit on_completed();
@@ -40,13 +41,15 @@ void clsVellInPlaceTextEdit::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {
     case Qt::Key_Escape:
-        qCDebug(qxCategory) << "keyPressEvent" << "esc";
+        qCDebug(qxCategory) << "keyPressEvent"
+                            << "esc";
         emit on_cancelled();
         e->accept();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        qCDebug(qxCategory) << "keyPressEvent" << "enter";
+        qCDebug(qxCategory) << "keyPressEvent"
+                            << "enter";
         emit on_completed();
         e->accept();
         return;
@@ -76,7 +79,8 @@ void clsVellInPlaceTextEdit::focusOutEvent(QFocusEvent *e)
 void clsVellInPlaceTextEdit::insertFromMimeData(const QMimeData *source)
 {
     if (!source || !source->hasText())
-        qCWarning(qxCategory) << "insertFromMimeData" << "no text found";
+        qCWarning(qxCategory) << "insertFromMimeData"
+                              << "no text found";
     const QString text = source ? source->text() : QString();
     const QString existing = toPlainText();
     qCDebug(qxCategory) << "text from Source:" << text;

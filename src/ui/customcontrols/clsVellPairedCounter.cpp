@@ -203,8 +203,7 @@ int clsVellPairedCounter::rebuildText()
         qint64 denominator = m_count + m_twin->m_count;
         if (denominator == 0)
             denominator = 1;
-        const long percent =
-            std::lround(static_cast<double>(m_count) * 100.0 / static_cast<double>(denominator));
+        const long percent = std::lround(static_cast<double>(m_count) * 100.0 / static_cast<double>(denominator));
         m_percentText = QString::asprintf("(%ld%%)", percent);
         const QFontMetrics metrics(m_percentFont);
         m_percentTextSize = metrics.boundingRect(m_percentText).size();

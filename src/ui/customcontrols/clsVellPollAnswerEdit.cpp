@@ -13,8 +13,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-const char *const clsVellPollAnswerEdit::CORRECT_ANSWER_CAPTION = QT_TRANSLATE_NOOP("clsVellPollAnswerEdit",
-                                                                                    "Correct Answer");
+const char *const clsVellPollAnswerEdit::CORRECT_ANSWER_CAPTION =
+    QT_TRANSLATE_NOOP("clsVellPollAnswerEdit", "Correct Answer");
 const QString clsVellPollAnswerEdit::REGEX_CORRECT_ANSWER_NUM = QStringLiteral("^[0-9\\.\\^Ee\\-]*$");
 const QString clsVellPollAnswerEdit::REGEX_CORRECT_ANSWER_SA = QStringLiteral(".*");
 const QString clsVellPollAnswerEdit::REGEX_CORRECT_ANSWER_STEM = QStringLiteral(".*");

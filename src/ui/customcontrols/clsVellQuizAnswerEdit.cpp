@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const char *const clsVellQuizAnswerEdit::CORRECT_ANSWER_CAPTION = QT_TRANSLATE_NOOP("clsVellQuizAnswerEdit",
-                                                                                    "Correct Answer");
+const char *const clsVellQuizAnswerEdit::CORRECT_ANSWER_CAPTION =
+    QT_TRANSLATE_NOOP("clsVellQuizAnswerEdit", "Correct Answer");
 const char *const clsVellQuizAnswerEdit::CORRECT_ANSWER_DETAILS_LABEL_TEXT =
     QT_TRANSLATE_NOOP("clsVellQuizAnswerEdit", "We'll grade this question based on the answer you enter. You can "
                                                "also select student responses to mark them correct.");

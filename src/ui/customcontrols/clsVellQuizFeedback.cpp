@@ -31,7 +31,7 @@ clsVellQuizFeedback::clsVellQuizFeedback(QWidget *parent, bool flag)
     m_editor = new QPlainTextEdit(m_groupBox);
     m_editor->setPlaceholderText(tr("Feedback"));
     m_editor->setStyleSheet(m_largeLayout ? QStringLiteral("QPlainTextEdit {border: none;min-height : 50;}")
-                                   : QStringLiteral("QPlainTextEdit {border: none;min-height : 25;}"));
+                                          : QStringLiteral("QPlainTextEdit {border: none;min-height : 25;}"));
     m_editor->installEventFilter(this);
     m_innerLayout->addWidget(m_editor);
 

@@ -6,8 +6,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-const char *const clsVellQuizFeedbackEdit::FEEDBACK_CAPTION = QT_TRANSLATE_NOOP("clsVellQuizFeedbackEdit",
-                                                                               "Feedback");
+const char *const clsVellQuizFeedbackEdit::FEEDBACK_CAPTION = QT_TRANSLATE_NOOP("clsVellQuizFeedbackEdit", "Feedback");
 
 clsVellQuizFeedbackEdit::clsVellQuizFeedbackEdit(QWidget *parent)
     : QWidget(parent)

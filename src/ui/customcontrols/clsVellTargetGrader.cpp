@@ -138,8 +138,8 @@ void clsVellTargetGrader::setAPIRect(int index)
     }
     const QRect g = area->geometry();
     const QPoint origin = m_imageRect.topLeft();
-    area->setAPIRect(QRectF((g.left() - origin.x()) / m_scaleX, (g.top() - origin.y()) / m_scaleY,
-                            g.width() / m_scaleX, g.height() / m_scaleY));
+    area->setAPIRect(QRectF((g.left() - origin.x()) / m_scaleX, (g.top() - origin.y()) / m_scaleY, g.width() / m_scaleX,
+                            g.height() / m_scaleY));
 }
 
 void clsVellTargetGrader::setAPIRects()
@@ -213,10 +213,9 @@ void clsVellTargetGrader::applyGrading()
     for (clsVellTargetGradingPoint *point : std::as_const(m_points)) {
         clsVellBarData::GRADESELECTION_t grade = clsVellBarData::SELECTION_UNGRADED;
         if (!m_targetAreas.isEmpty()) {
-            const bool inside = std::any_of(m_targetAreas.cbegin(), m_targetAreas.cend(),
-                                            [point](const clsVellTargetGradingArea *area) {
-                                                return area->apiContains(point->m_center);
-                                            });
+            const bool inside = std::any_of(
+                m_targetAreas.cbegin(), m_targetAreas.cend(),
+                [point](const clsVellTargetGradingArea *area) { return area->apiContains(point->m_center); });
             grade = inside ? clsVellBarData::SELECTION_CORRECT : clsVellBarData::SELECTION_INCORRECT;
         }
         changed = point->setGradeSelection(grade) || changed;
@@ -406,8 +405,8 @@ void clsVellTargetGrader::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_drawIndex = m_targetAreas.size();
-    m_newAreaSize = QSize(clsVellTargetGradingArea::SIZE_MIN_TOTAL_WIDTH,
-                          clsVellTargetGradingArea::SIZE_MIN_TOTAL_HEIGHT);
+    m_newAreaSize =
+        QSize(clsVellTargetGradingArea::SIZE_MIN_TOTAL_WIDTH, clsVellTargetGradingArea::SIZE_MIN_TOTAL_HEIGHT);
     auto *area = new clsVellTargetGradingArea(this, QRect(p, m_newAreaSize));
     m_targetAreas.append(area);
     m_drawAnchor = p;

@@ -29,12 +29,7 @@ public:
     static constexpr int TARGET_GRADING_MAX_AREA_COUNT = 1;
 
     // Click images, indexed by grade (0 ungraded, 1 correct, 2 incorrect).
-    enum RENDERER_t {
-        RENDERER_UNGRADED = 0,
-        RENDERER_CORRECT,
-        RENDERER_INCORRECT,
-        RENDERER_COUNT
-    };
+    enum RENDERER_t { RENDERER_UNGRADED = 0, RENDERER_CORRECT, RENDERER_INCORRECT, RENDERER_COUNT };
 
     explicit clsVellTargetGrader(QWidget *parent);
     ~clsVellTargetGrader() override;

@@ -32,13 +32,7 @@ public:
     static const QBrush BRUSH_EMPTY_FILL;
 
     // Click images, in the order of m_renderers.
-    enum RENDERER_t {
-        RENDERER_ANONYMOUS = 0,
-        RENDERER_UNGRADED,
-        RENDERER_CORRECT,
-        RENDERER_INCORRECT,
-        RENDERER_COUNT
-    };
+    enum RENDERER_t { RENDERER_ANONYMOUS = 0, RENDERER_UNGRADED, RENDERER_CORRECT, RENDERER_INCORRECT, RENDERER_COUNT };
 
     explicit clsVellTargetViewer(QWidget *parent);
     ~clsVellTargetViewer() override;

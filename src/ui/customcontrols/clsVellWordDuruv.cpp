@@ -187,8 +187,8 @@ int clsVellWordDuruv::handleRebuildWords(clsQuestionResults *questionData)
 
 void clsVellWordDuruv::handleSetFilter(bool onoff, clsQuestionResults *questionData)
 {
-    qCDebug(qxCategory) << "handleSetFilter" << wordDuruvBoolText(onoff) << "q:"
-                        << (questionData ? questionData->m_questionIndex : 0);
+    qCDebug(qxCategory) << "handleSetFilter" << wordDuruvBoolText(onoff)
+                        << "q:" << (questionData ? questionData->m_questionIndex : 0);
     m_filter = onoff;
     if (questionData)
         questionData->m_wordDuruvWithFilter = onoff;
@@ -271,9 +271,9 @@ void clsVellWordDuruv::startNetRequest(QByteArray wordListJson)
     QNetworkRequest request;
     if (questionMode()) {
         ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
-        request = clsVellWordDuruvExchange::questionRequest(
-            m_questionId, m_filter, mainWindow ? mainWindow->m_webLoginAccessToken : QString(),
-            mainWindow ? mainWindow->m_connectionManager : nullptr);
+        request = clsVellWordDuruvExchange::questionRequest(m_questionId, m_filter,
+                                                            mainWindow ? mainWindow->m_webLoginAccessToken : QString(),
+                                                            mainWindow ? mainWindow->m_connectionManager : nullptr);
         m_networkManager.post(request, QByteArray());
     } else {
         request = clsVellWordDuruvExchange::wordListRequest(wordListJson.size());

@@ -1,6 +1,7 @@
 #include "ui/dialogs/BleAttendanceErrorDialog.h"
 
 BleAttendanceErrorDialog::BleAttendanceErrorDialog()
-    : clsQmlErrorDialog(QStringLiteral("qrc:/ui/bleAttendanceError/bleattendanceerror.qml"), QStringLiteral("bleAttendanceError"))
+    : clsQmlErrorDialog(QStringLiteral("qrc:/ui/bleAttendanceError/bleattendanceerror.qml"),
+                        QStringLiteral("bleAttendanceError"))
 {
 }

@@ -21,8 +21,8 @@ void clsPromptFrame::paintRoundedFrame(QWidget *dialog, qreal cornerRadius)
 
     const qreal penWidth = dialog->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, dialog);
     const QPalette &palette = dialog->palette();
-    painter.setPen(QPen(palette.brush(palette.currentColorGroup(), dialog->foregroundRole()), penWidth,
-                        Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setPen(QPen(palette.brush(palette.currentColorGroup(), dialog->foregroundRole()), penWidth, Qt::SolidLine,
+                        Qt::SquareCap, Qt::BevelJoin));
     painter.setBrush(palette.brush(palette.currentColorGroup(), dialog->backgroundRole()));
 
     const qreal inset = penWidth / 2;
@@ -53,8 +53,8 @@ void clsPromptFrame::logAutoDefault(const char *label, const QPushButton *button
 
 void clsPromptFrame::logAnswerSlot(const QObject *prompt, const char *slot)
 {
-    qCDebug(qxCategory).noquote() << QStringLiteral("void %1::%2()").arg(QLatin1String(prompt->metaObject()->className()),
-                                                                         QLatin1String(slot));
+    qCDebug(qxCategory).noquote()
+        << QStringLiteral("void %1::%2()").arg(QLatin1String(prompt->metaObject()->className()), QLatin1String(slot));
 }
 
 QLabel *clsPromptFrame::createWrappedLabel(QWidget *dialog, const char *objectName, const QRect &geometry)

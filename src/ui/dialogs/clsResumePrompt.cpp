@@ -82,7 +82,8 @@ void clsResumePrompt::setStartTimeUTC(const QDateTime &startTime)
 {
     const QString formatted = clsResumePromptForm::formatStartTime(startTime);
     m_form->lblPrompt_time->setText(QStringLiteral("Started: ") + formatted);
-    qCDebug(qxCategory).noquote() << "setStartTimeUTC" << "Started:  " + formatted;
+    qCDebug(qxCategory).noquote() << "setStartTimeUTC"
+                                  << "Started:  " + formatted;
 }
 
 void clsResumePrompt::answer(Decision::DECIDED_t decision)

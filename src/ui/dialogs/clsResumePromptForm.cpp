@@ -10,7 +10,6 @@
 #include <QMetaObject>
 #include <QPushButton>
 
-
 namespace {
 
 QFont resumePromptFormFont()

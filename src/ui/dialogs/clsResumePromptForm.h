@@ -34,7 +34,8 @@ public:
     static constexpr const char *STYLE_LABEL_STARTED_DATE_TIME =
         "QLabel { font-family: 'Open Sans';font-weight: bold;font-size: 14px;color: #616366;line-height: 19px;}";
     static constexpr const char *FOCUS_RULE_RESUME = "QPushButton:focus {border: 2px solid #0565C0;}";
-    static constexpr const char *FOCUS_RULE_WHITE = "QPushButton:focus {background-color: white; border: 2px solid #0565C0;}";
+    static constexpr const char *FOCUS_RULE_WHITE =
+        "QPushButton:focus {background-color: white; border: 2px solid #0565C0;}";
 
     QLabel *lblPrompt = nullptr;
     QPushButton *btnResume = nullptr;

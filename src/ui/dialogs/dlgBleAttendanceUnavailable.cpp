@@ -11,14 +11,15 @@
 #include "ui/dialogs/clsPromptFrame.h"
 #include "util/qxlog.h"
 
-const QString dlgBleAttendanceUnavailable::TEXT_HEADING_DEFAULT = QStringLiteral("Bluetooth isn't enabled on your device.");
+const QString dlgBleAttendanceUnavailable::TEXT_HEADING_DEFAULT =
+    QStringLiteral("Bluetooth isn't enabled on your device.");
 const QString dlgBleAttendanceUnavailable::TEXT_DETAILS_DEFAULT =
     QStringLiteral("Make sure your device's Bluetooth is turned on so students can check in.");
 const QString dlgBleAttendanceUnavailable::URL_BLE_ATTENDANCE_FAQ =
     QStringLiteral("https://help.quorix.example/bluetooth-attendance");
-const QString dlgBleAttendanceUnavailable::TEXT_FAQ_HTML = QStringLiteral(
-    "<html><head/><body><p>Not sure how Bluetooth attendance works? <a href=\"%1\"><span style=\" "
-    "text-decoration: none; color:#1565c0;\">See FAQs</span></a></p></body></html>");
+const QString dlgBleAttendanceUnavailable::TEXT_FAQ_HTML =
+    QStringLiteral("<html><head/><body><p>Not sure how Bluetooth attendance works? <a href=\"%1\"><span style=\" "
+                   "text-decoration: none; color:#1565c0;\">See FAQs</span></a></p></body></html>");
 const int dlgBleAttendanceUnavailable::WINDOW_BORDER_CORNER_RADIUS = 5;
 
 namespace Ui {
@@ -57,8 +58,8 @@ public:
         const char *context = "dlgBleAttendanceUnavailable";
         dialog->setWindowTitle(QCoreApplication::translate(context, "Bluetooth Attendance Unavailable"));
         lblHeading->setText(QCoreApplication::translate(context, "Bluetooth isn't enabled on your device."));
-        lblDetails->setText(
-            QCoreApplication::translate(context, "Make sure your device's Bluetooth is turned on so students can check in."));
+        lblDetails->setText(QCoreApplication::translate(
+            context, "Make sure your device's Bluetooth is turned on so students can check in."));
         btnCancel->setToolTip(
             QCoreApplication::translate(context, "Do not start the class. Fix the Bluetooth issue and try again."));
         btnCancel->setText(QCoreApplication::translate(context, "Cancel"));

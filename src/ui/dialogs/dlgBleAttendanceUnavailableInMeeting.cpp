@@ -41,9 +41,11 @@ public:
         const char *context = "dlgBleAttendanceUnavailableInMeeting";
         dialog->setWindowTitle(QCoreApplication::translate(context, "Unable to turn on Bluetooth proximity"));
         lblHeading->setText(QCoreApplication::translate(context, "Unable to turn on Bluetooth proximity"));
-        lblBody1->setText(QCoreApplication::translate(context,
+        lblBody1->setText(QCoreApplication::translate(
+            context,
             "An issue prevented Bluetooth proximity from being turned on. Check your Bluetooth settings and try again."));
-        lblBody2->setText(QCoreApplication::translate(context,
+        lblBody2->setText(QCoreApplication::translate(
+            context,
             "If the issue persists, you can continue taking attendance without Bluetooth proximity for this class."));
         btnOk->setToolTip(QCoreApplication::translate(context, "Acknowledge the message and return to the meeting."));
         btnOk->setText(QCoreApplication::translate(context, "OK"));
@@ -76,7 +78,8 @@ dlgBleAttendanceUnavailableInMeeting::dlgBleAttendanceUnavailableInMeeting(QWidg
 
     ui->btnOk->setAutoDefault(true);
     ui->btnOk->setDefault(true);
-    ui->btnOk->setStyleSheet(clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET + QStringLiteral("QPushButton {padding: 1px;}"));
+    ui->btnOk->setStyleSheet(clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET
+                             + QStringLiteral("QPushButton {padding: 1px;}"));
 }
 
 dlgBleAttendanceUnavailableInMeeting::~dlgBleAttendanceUnavailableInMeeting()

@@ -8,8 +8,7 @@ const QString dlgConfirmResumeClassSession::STYLE_BUTTON_CREATE_NEW =
 
 namespace Ui {
 class dlgConfirmResumeClassSession : public clsResumePromptForm
-{
-};
+{};
 } // namespace Ui
 
 dlgConfirmResumeClassSession::dlgConfirmResumeClassSession(QWidget *parent)

@@ -4,8 +4,7 @@
 
 namespace Ui {
 class dlgConfirmResumeEventSession : public clsResumePromptForm
-{
-};
+{};
 } // namespace Ui
 
 dlgConfirmResumeEventSession::dlgConfirmResumeEventSession(QWidget *parent)

@@ -11,12 +11,12 @@
 const int dlgEndClassSessionPrompt::WINDOW_BORDER_CORNER_RADIUS = 6;
 const QString dlgEndClassSessionPrompt::TEXT_DETAILS_FOR_ATTENDANCE_ONLY_COURSE = QStringLiteral(
     "Ending your class will close this Quorix session. Students who have not already checked in will be marked absent.");
-const QString dlgEndClassSessionPrompt::URL_EXIT_POLL_HELP = QStringLiteral("https://help.quorix.example/exit-questions");
+const QString dlgEndClassSessionPrompt::URL_EXIT_POLL_HELP =
+    QStringLiteral("https://help.quorix.example/exit-questions");
 
 namespace Ui {
 class dlgEndClassSessionPrompt : public clsEndSessionPromptForm
-{
-};
+{};
 } // namespace Ui
 
 namespace {
@@ -54,10 +54,11 @@ dlgEndClassSessionPrompt::dlgEndClassSessionPrompt(QWidget *parent)
     setUpWindow(ui, styles, false);
 
     m_textDetailsForNonAttendanceOnlyCourse = ui->lblDetails->text();
-    qCDebug(qxCategory).noquote() << "dlgEndClassSessionPrompt" << "m_textDetailsForNonAttendanceOnlyCourse="
+    qCDebug(qxCategory).noquote() << "dlgEndClassSessionPrompt"
+                                  << "m_textDetailsForNonAttendanceOnlyCourse="
                                   << m_textDetailsForNonAttendanceOnlyCourse;
-    qCDebug(qxCategory).noquote() << "dlgEndClassSessionPrompt" << "m_textDetailsForAttendanceOnlyCourse="
-                                  << m_textDetailsForAttendanceOnlyCourse;
+    qCDebug(qxCategory).noquote() << "dlgEndClassSessionPrompt"
+                                  << "m_textDetailsForAttendanceOnlyCourse=" << m_textDetailsForAttendanceOnlyCourse;
     logAutoDefaults();
     finishButtons(ui, styles);
     logAutoDefaults();

@@ -16,8 +16,7 @@ const QString dlgEndEventPrompt::TEXT_DETAILS_FOR_WITHOUT_EXIT_BUTTON = QStringL
 
 namespace Ui {
 class dlgEndEventPrompt : public clsEndSessionPromptForm
-{
-};
+{};
 } // namespace Ui
 
 namespace {
@@ -49,7 +48,8 @@ dlgEndEventPrompt::dlgEndEventPrompt(QWidget *parent)
     , m_textDetailsWithoutExitButton(TEXT_DETAILS_FOR_WITHOUT_EXIT_BUTTON)
 {
     ui->setupUi(this, END_EVENT_PROMPT_LAYOUT, QString());
-    const QString focusWhite = QStringLiteral("QPushButton:focus {background-color: white; border: 2px solid #0565C0;}");
+    const QString focusWhite =
+        QStringLiteral("QPushButton:focus {background-color: white; border: 2px solid #0565C0;}");
     const Styles styles = {
         clsFontStyles::QLABEL_EVENT_HEADING_STYLESHEET,
         clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET,
@@ -63,10 +63,10 @@ dlgEndEventPrompt::dlgEndEventPrompt(QWidget *parent)
     setUpWindow(ui, styles, true);
 
     m_textDetailsWithExitButton = ui->lblDetails->text();
-    qCDebug(qxCategory).noquote() << "dlgEndEventPrompt" << "m_textDetailsWithExitButton="
-                                  << m_textDetailsWithExitButton;
-    qCDebug(qxCategory).noquote() << "dlgEndEventPrompt" << "m_textDetailsWithoutExitButton="
-                                  << m_textDetailsWithoutExitButton;
+    qCDebug(qxCategory).noquote() << "dlgEndEventPrompt"
+                                  << "m_textDetailsWithExitButton=" << m_textDetailsWithExitButton;
+    qCDebug(qxCategory).noquote() << "dlgEndEventPrompt"
+                                  << "m_textDetailsWithoutExitButton=" << m_textDetailsWithoutExitButton;
     logAutoDefaults();
     finishButtons(ui, styles);
     logAutoDefaults();
@@ -91,7 +91,8 @@ void dlgEndEventPrompt::updateUIPerFF()
 {
     // Without a main window the system's own setting applies: feedback is offered.
     const bool feedback = IMainWindow::g_singleton ? IMainWindow::g_singleton->getEventFeedbackFeatureFlag() : true;
-    qCDebug(qxCategory).noquote() << "updateUIPerFF" << "isEventFeedbackFeatureFlag=" << (feedback ? "true" : "false");
+    qCDebug(qxCategory).noquote() << "updateUIPerFF"
+                                  << "isEventFeedbackFeatureFlag=" << (feedback ? "true" : "false");
     if (feedback) {
         ui->btnEndWithExit->show();
         ui->lblDetails->setText(m_textDetailsWithExitButton);

@@ -78,7 +78,8 @@ dlgEndQuizSessionPrompt::dlgEndQuizSessionPrompt(QWidget *parent)
     ui->btnYes->setStyleSheet(clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET
                               + QStringLiteral("QPushButton:focus { border:2px solid #0565C0; border-radius: 6px; "
                                                "padding: 1px;}"));
-    ui->btnNo->setStyleSheet(clsFontStyles::QPUSHBUTTON_TERTIARY_STYLESHEET + QStringLiteral("QPushButton {min-width:75px;}")
+    ui->btnNo->setStyleSheet(clsFontStyles::QPUSHBUTTON_TERTIARY_STYLESHEET
+                             + QStringLiteral("QPushButton {min-width:75px;}")
                              + QStringLiteral("QPushButton:focus { background-color: #FFFFFF; border: 2px solid "
                                               "#0565C0; padding: 1px;}"));
     logAutoDefaults();
@@ -91,10 +92,10 @@ dlgEndQuizSessionPrompt::~dlgEndQuizSessionPrompt()
 
 void dlgEndQuizSessionPrompt::logAutoDefaults() const
 {
-    clsPromptFrame::logAutoDefault("dlgEndQuizSessionPrompt::dlgEndQuizSessionPrompt(QWidget *) ui->btnYes->autoDefault()=",
-                                   ui->btnYes);
-    clsPromptFrame::logAutoDefault("dlgEndQuizSessionPrompt::dlgEndQuizSessionPrompt(QWidget *) ui->btnNo->autoDefault()=",
-                                   ui->btnNo);
+    clsPromptFrame::logAutoDefault(
+        "dlgEndQuizSessionPrompt::dlgEndQuizSessionPrompt(QWidget *) ui->btnYes->autoDefault()=", ui->btnYes);
+    clsPromptFrame::logAutoDefault(
+        "dlgEndQuizSessionPrompt::dlgEndQuizSessionPrompt(QWidget *) ui->btnNo->autoDefault()=", ui->btnNo);
 }
 
 // The flag first, the signal next; close() leaves the exec() result alone.

@@ -8,8 +8,7 @@
 
 namespace Ui {
 class dlgHeldVotesQuitPrompt : public clsEndSessionPromptForm
-{
-};
+{};
 } // namespace Ui
 
 namespace {

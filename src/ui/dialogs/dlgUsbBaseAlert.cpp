@@ -79,8 +79,8 @@ public:
 
         const char *context = "dlgUsbBaseAlert";
         dialog->setWindowTitle(QCoreApplication::translate(context, "Dialog"));
-        lblPrompt->setText(
-            QCoreApplication::translate(context, "The attached base is currently in use by another Quorix application."));
+        lblPrompt->setText(QCoreApplication::translate(
+            context, "The attached base is currently in use by another Quorix application."));
         btnContinueWithoutUSB->setText(QCoreApplication::translate(context, "Continue Anyway"));
         btnCancel->setText(QCoreApplication::translate(context, "Cancel Start Class"));
         lblPrompt_explain->setText(QString());
@@ -107,7 +107,8 @@ dlgUsbBaseAlert::dlgUsbBaseAlert(Controller *controller, QWidget *parent)
 
     PMNotifier::getInstance()->raisePopupLevel(winId(), POPUP_LEVEL_OFFSET);
 
-    connect(ui->btnContinueWithoutUSB, &QPushButton::clicked, this, &dlgUsbBaseAlert::handleBtnContinueWithoutUSBClicked);
+    connect(ui->btnContinueWithoutUSB, &QPushButton::clicked, this,
+            &dlgUsbBaseAlert::handleBtnContinueWithoutUSBClicked);
     connect(ui->btnCancel, &QPushButton::clicked, this, &dlgUsbBaseAlert::handleBtnCancelClicked);
 }
 

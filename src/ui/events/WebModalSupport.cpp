@@ -90,8 +90,7 @@ QRect availableGeometryFor(const QWidget *widget)
 QRect centredClientRect(const QRect &area, QSize size, int titleBarHeight)
 {
     if (size.width() > area.width()) {
-        qCDebug(qxCategory).noquote()
-            << "width is more than available screen width. Setting to avaialble screen width";
+        qCDebug(qxCategory).noquote() << "width is more than available screen width. Setting to avaialble screen width";
         size.setWidth(area.width());
     }
     if (size.height() > area.height() - titleBarHeight) {

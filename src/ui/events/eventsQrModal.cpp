@@ -17,8 +17,7 @@
 #include "util/WebLinkPolicy.h"
 #include "util/qxlog.h"
 
-const QString eventsQrModal::TEXT_WINDOW_TITLE =
-    QCoreApplication::translate("eventsQrModal", "Quorix Duruv Join Code");
+const QString eventsQrModal::TEXT_WINDOW_TITLE = QCoreApplication::translate("eventsQrModal", "Quorix Duruv Join Code");
 const QString eventsQrModal::EVENTS_QR_MODAL_ACTION_KEY = QStringLiteral("qt.app.group.action");
 const QString eventsQrModal::EVENTS_QR_MODAL_ACTION_VALUE_CLOSE = QStringLiteral("closeGroupModal");
 const QString eventsQrModal::ACTION_PROPERTY_LAUNCH_URL_GENERAL = QStringLiteral("qt.app.action.launchurl");
@@ -63,7 +62,9 @@ void eventsQrModal::display()
     QString joinCode;
     QString eventName;
     QString courseId;
-    IMainToolbarWindow *toolbar = ICloudMainWindow::registered() ? IMainToolbarWindow::fromSink(ICloudMainWindow::registered()->m_eventToolbar) : nullptr;
+    IMainToolbarWindow *toolbar = ICloudMainWindow::registered()
+                                      ? IMainToolbarWindow::fromSink(ICloudMainWindow::registered()->m_eventToolbar)
+                                      : nullptr;
     if (toolbar) {
         courseId = toolbar->courseId();
         if (toolbar->classInfo()) {

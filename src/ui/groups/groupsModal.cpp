@@ -72,9 +72,8 @@ void groupsModal::display()
         const QString masked = WebModalSupport::maskedUrl(url);
         qCDebug(qxCategory).noquote() << "groups page url: " + masked;
         m_webEngineView->setUrl(url);
-        qCDebug(qxCategory).noquote() << QStringLiteral("m_webEngineView->setUrl(%1) at ")
-                                                 .arg(masked)
-                                          + QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+        qCDebug(qxCategory).noquote() << QStringLiteral("m_webEngineView->setUrl(%1) at ").arg(masked)
+                                             + QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
         qCDebug(qxCategory).noquote() << "Setting the groupsModal url to: " + masked;
     }
     m_isMainToolbarClosing = false;
@@ -87,8 +86,8 @@ void groupsModal::display()
 
 void groupsModal::moveToCenter()
 {
-    setGeometry(WebModalSupport::centredClientRect(WebModalSupport::availableGeometryFor(this), size(),
-                                                   getTitleBarHeight()));
+    setGeometry(
+        WebModalSupport::centredClientRect(WebModalSupport::availableGeometryFor(this), size(), getTitleBarHeight()));
 }
 
 void groupsModal::setInitialSize()

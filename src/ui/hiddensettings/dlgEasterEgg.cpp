@@ -42,7 +42,7 @@ const struct
     {"radioButtonCustom", QT_TRANSLATE_NOOP("dlgEasterEgg", "Custom"), -4},
 };
 
-template<typename W>
+template <typename W>
 W *namedEasterEggWidget(const char *objectName, W *widget)
 {
     widget->setObjectName(QLatin1String(objectName));

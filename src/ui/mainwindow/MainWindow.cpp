@@ -101,7 +101,7 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
     m_urlAdd = getUrlAddress(m_urlAddFile);
     qCDebug(qxCategory) << "url-add.txt:" << m_urlAdd;
     if (!m_jsonConfig.parseAndApplySettingsFromFile(workingFolder
-                                                     + clsApplicationJSONConfigSettings::JSON_CONFIG_FILENAME))
+                                                    + clsApplicationJSONConfigSettings::JSON_CONFIG_FILENAME))
         qCWarning(qxCategory) << "Failed to get settings:" << m_jsonConfig.lastError();
 
     loadAllFonts();
@@ -168,9 +168,8 @@ void MainWindow::createWebProfileAndPage()
     logStorage("loginStorageName=%1, loginCacheName=%2", ui->webLogin->page()->profile());
     logStorage("storageName=%1, cacheName=%2", ui->webEngineView->page()->profile());
 
-    const QString profileName = QStringLiteral("%1-%2").arg(m_appVariables ? m_appVariables->ApplicationName
-                                                                            : QString(),
-                                                            objectName());
+    const QString profileName =
+        QStringLiteral("%1-%2").arg(m_appVariables ? m_appVariables->ApplicationName : QString(), objectName());
     m_webEngineProfile = new QWebEngineProfile(profileName, this);
     m_webEnginePage = new QWebEnginePage(m_webEngineProfile, this);
     ui->webEngineView->setPage(m_webEnginePage);
@@ -270,9 +269,8 @@ void MainWindow::preUpdateInitContinue()
     const UpdateTestValues test = updateTestValues();
     QString caption;
     QString description;
-    m_updateState = m_connectionManager->handleRequestUpdateInfo(m_appVariables, m_appSettings, test.testUpdates,
-                                                                 test.isRequired, test.updateVersion, caption,
-                                                                 description);
+    m_updateState = m_connectionManager->handleRequestUpdateInfo(
+        m_appVariables, m_appSettings, test.testUpdates, test.isRequired, test.updateVersion, caption, description);
     if (m_controller) {
         m_controller->m_updatePending = m_updaterShowing;
         m_controller->m_updateCheckFailed = m_updateCheckFailed;

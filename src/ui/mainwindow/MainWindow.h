@@ -73,9 +73,9 @@ class MainWindow : public QMainWindow, public ICloudMainWindow, public IApplicat
 
 public:
     MainWindow(QApplication *application, AboutApp *aboutApp, Controller *controller, NoConnection *noConnection,
-               UpdaterGUI *updaterWindow, IScreenshot *screenshot, IDesignStyle *designStyle,
-               ActionList *actionList, QuorixVariables *appVariables, AppSettings *appSettings,
-               ReadFeatureFlags *featureFlags, const QString &programPath, QWidget *parent = nullptr);
+               UpdaterGUI *updaterWindow, IScreenshot *screenshot, IDesignStyle *designStyle, ActionList *actionList,
+               QuorixVariables *appVariables, AppSettings *appSettings, ReadFeatureFlags *featureFlags,
+               const QString &programPath, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The one main window (null before it is constructed).
@@ -725,8 +725,8 @@ public slots:
     void handleQuestionStarting(QString courseId, QString meetingId, QString activityId, QString attendanceId,
                                 QString questionId, unsigned int questionType, QString sessionId);
     void handleUsbBaseFirmwareAndNetworkPassed();
-    void handleNetworkErrorStateChanged(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState,
-                                        QString stateChangeText, QDateTime changeTime);
+    void handleNetworkErrorStateChanged(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateChangeText,
+                                        QDateTime changeTime);
     void handleNetworkRetrySuggestion(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState);
     void handleSystemSleep();
     void handleSystemWakeup();

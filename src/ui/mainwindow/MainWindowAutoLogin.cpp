@@ -24,7 +24,8 @@
 void MainWindow::onReceivedSecretKey(QString secretKey)
 {
     if (secretKey.isEmpty())
-        qCWarning(qxCategory) << "onReceivedSecretKey" << "Secret key is empty";
+        qCWarning(qxCategory) << "onReceivedSecretKey"
+                              << "Secret key is empty";
 
     if (!m_userId.isEmpty()) {
         qCDebug(qxCategory) << "User:" << m_userId;
@@ -32,14 +33,17 @@ void MainWindow::onReceivedSecretKey(QString secretKey)
             m_settings->setValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_SECRETKEY, m_userId), secretKey,
                                  true);
     } else {
-        qCWarning(qxCategory) << "onReceivedSecretKey" << "Cannot save secret key" << "(no userid)";
+        qCWarning(qxCategory) << "onReceivedSecretKey"
+                              << "Cannot save secret key"
+                              << "(no userid)";
     }
 }
 
 void MainWindow::onReceivedAutologinToken(QJsonDocument autologinTokenDoc)
 {
     if (m_autologinTokenWaitState >= 1) {
-        qCDebug(qxCategory) << "onReceivedAutologinToken" << "waitstate" << m_autologinTokenWaitState << "(ignoring)";
+        qCDebug(qxCategory) << "onReceivedAutologinToken"
+                            << "waitstate" << m_autologinTokenWaitState << "(ignoring)";
         return;
     }
     if (autologinTokenDoc.isEmpty() || autologinTokenDoc.isNull()) {
@@ -59,21 +63,24 @@ void MainWindow::onReceivedAutologinToken(QJsonDocument autologinTokenDoc)
     ++m_loginTokenCount;
     m_autologinToken = token.toString();
     m_autologinTokenTime = QDateTime::currentMSecsSinceEpoch();
-    qCInfo(qxCategory) << "onReceivedAutologinToken" << "pass" << m_loginTokenCount << "got autologin token";
+    qCInfo(qxCategory) << "onReceivedAutologinToken"
+                       << "pass" << m_loginTokenCount << "got autologin token";
 
     if (!m_userId.isEmpty()) {
         if (m_settings)
             m_settings->setValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, m_userId),
                                  m_autologinToken, true);
     } else {
-        qCWarning(qxCategory) << "onReceivedAutologinToken" << "failing to save access token, no userid";
+        qCWarning(qxCategory) << "onReceivedAutologinToken"
+                              << "failing to save access token, no userid";
     }
 
     if (m_loginTokenCount != 1) {
         qCDebug(qxCategory) << "saved, state:" << m_autologinTokenWaitState << "count:" << m_loginTokenCount;
     } else if (m_launchedByUrl && !m_launchDirective.isEmpty() && !m_launchCourseId.isEmpty()) {
         m_deferredInitialUrl = getInitialWebEngineUrl();
-        qCDebug(qxCategory) << "deferred loading" << "- activating toolbar with" << m_launchCourseId;
+        qCDebug(qxCategory) << "deferred loading"
+                            << "- activating toolbar with" << m_launchCourseId;
         closeSplash(SPLASH_MAIN_PAGE_UP | SPLASH_MINIMUM_TIME);
         emit ready(this);
         postUpdateInClassActivitiesInit();
@@ -94,7 +101,8 @@ void MainWindow::onTimeoutAutologinTokenWait()
     if (m_autologinTokenWaitState != 0)
         return;
     m_autologinTokenWaitState = -1;
-    qCInfo(qxCategory) << "onTimeoutAutologinTokenWait" << "url set:";
+    qCInfo(qxCategory) << "onTimeoutAutologinTokenWait"
+                       << "url set:";
     loadInitialUrlAndArmNotShownTimer();
 }
 
@@ -102,7 +110,8 @@ void MainWindow::loadInitialUrlAndArmNotShownTimer()
 {
     if (ui && ui->webEngineView)
         ui->webEngineView->setUrl(QUrl(getInitialWebEngineUrl()));
-    qCDebug(qxCategory).noquote() << "initial url loaded at" << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    qCDebug(qxCategory).noquote() << "initial url loaded at"
+                                  << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     QTimer::singleShot(m_mainWindowNotShownMs, this, &MainWindow::onTimeoutMainWindowNotShown);
 }
 
@@ -133,7 +142,8 @@ void MainWindow::getWebLoginAccessToken()
     runPageScript(ui->webLogin->page(), JS_GET_ACCESS_TOKEN, [storedBefore](MainWindow *self, const QVariant &answer) {
         qCDebug(qxCategory) << "getWebLoginAccessToken() - runJavaScript() window.sessionStorage.access_token = ";
         if (self->m_pageTokensStored != storedBefore) {
-            qCDebug(qxCategory) << "getWebLoginAccessToken" << "answer older than the course start's token, dropped";
+            qCDebug(qxCategory) << "getWebLoginAccessToken"
+                                << "answer older than the course start's token, dropped";
             return;
         }
         self->updateWebLoginAccessToken(answer.toString());

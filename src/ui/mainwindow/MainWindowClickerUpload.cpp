@@ -41,17 +41,16 @@ void MainWindow::handleUploadCredentialsChanged(int status)
     if (!ui || !ui->webEngineView)
         return;
     const quint64 storedBefore = m_pageTokensStored;
-    runPageScript(ui->webEngineView->page(), JS_GET_ACCESS_TOKEN,
-                  [storedBefore](MainWindow *self, const QVariant &answer) {
-                      const QString token = answer.toString();
-                      if (self->m_pageTokensStored != storedBefore || token.isEmpty()
-                          || token == self->m_webLoginAccessToken)
-                          return;
-                      qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
-                      self->m_webLoginAccessToken = token;
-                      ++self->m_pageTokensStored;
-                      self->publishWebLoginAccessToken();
-                  });
+    runPageScript(
+        ui->webEngineView->page(), JS_GET_ACCESS_TOKEN, [storedBefore](MainWindow *self, const QVariant &answer) {
+            const QString token = answer.toString();
+            if (self->m_pageTokensStored != storedBefore || token.isEmpty() || token == self->m_webLoginAccessToken)
+                return;
+            qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
+            self->m_webLoginAccessToken = token;
+            ++self->m_pageTokensStored;
+            self->publishWebLoginAccessToken();
+        });
 }
 
 const QString MainWindow::HELD_CLICKER_VOTES_FOLDER = QStringLiteral("held-clicker-votes");

@@ -40,10 +40,12 @@ IMainToolbarWindow *MainWindow::getToolbar()
     // Reached from worker threads as well; it only reads the two pointers.
     MainWindow *window = MainWindow::g_singleton ? MainWindow::g_singleton : this;
     if (clsVellClassInfo::isCourseTypeEventStatic) {
-        qCDebug(qxCategory).noquote() << "getToolbar" << "event toolbar";
+        qCDebug(qxCategory).noquote() << "getToolbar"
+                                      << "event toolbar";
         return window->eventToolbar();
     }
-    qCDebug(qxCategory).noquote() << "getToolbar" << "course toolbar";
+    qCDebug(qxCategory).noquote() << "getToolbar"
+                                  << "course toolbar";
     return window->mainToolbar();
 }
 

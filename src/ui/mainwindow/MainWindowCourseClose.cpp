@@ -92,15 +92,17 @@ void MainWindow::onCloseCourse()
     const QString courseId = m_classInfo ? m_classInfo->courseId() : QString();
     const QString meetingId = toolbar ? toolbar->meetingId() : QString();
     const QString userId = toolbar ? toolbar->getUserId() : QString();
-    qCDebug(qxCategory).noquote() << "is course type event=" << "true" << ", courseId=" << courseId
-                                  << ", meetingId=" << meetingId << ", userId=" << userId;
+    qCDebug(qxCategory).noquote() << "is course type event="
+                                  << "true"
+                                  << ", courseId=" << courseId << ", meetingId=" << meetingId << ", userId=" << userId;
     qCDebug(qxCategory).noquote() << "getToolbar()->courseId()=" << toolbarCourseId;
     onCloseEventTypeCourse(courseId, meetingId, userId);
 }
 
 void MainWindow::onCloseEventTypeCourse(QString eventCourseId, QString eventMeetingId, QString eventUserId)
 {
-    qCDebug(qxCategory).noquote() << "onCloseEventTypeCourse" << "eventCourseId: " << eventCourseId;
+    qCDebug(qxCategory).noquote() << "onCloseEventTypeCourse"
+                                  << "eventCourseId: " << eventCourseId;
     const bool toolbarFailed = m_eventToolbar && eventToolbar()->hadFatalError();
     const bool startCancelled = m_eventToolbar && eventToolbar()->wasClassStartCancelled();
     if (getHideEventSurveyFeatureFlag() || toolbarFailed || startCancelled || !m_eventSurveyModal) {
@@ -120,7 +122,8 @@ void MainWindow::showAfterEventCloseWithDelay()
 void MainWindow::showAndModifyUrl()
 {
     const QUrl before = ui->webEngineView->url();
-    qCDebug(qxCategory).noquote() << "showAndModifyUrl" << "url before modifying: " << closeUrlForLog(before);
+    qCDebug(qxCategory).noquote() << "showAndModifyUrl"
+                                  << "url before modifying: " << closeUrlForLog(before);
     clsFragmentPackedUrl packed(before);
     packed.m_query.removeAllQueryItems(COURSE_PROPERTY_NAME_ID);
     packed.m_query.addQueryItem(COURSE_PROPERTY_NAME_LASTACTION, COURSE_PROPERTY_VALUE_EVENT_END);
@@ -143,10 +146,10 @@ void MainWindow::showAfterCourseClose()
         const QUrl deferred(m_deferredInitialUrl);
         qCDebug(qxCategory).noquote() << "Loading return url" << closeUrlForLog(deferred);
         ui->webEngineView->setUrl(deferred);
-        qCDebug(qxCategory).noquote() << "showAfterCourseClose"
-                                      << QStringLiteral("ui->webEngineView->setUrl(QUrl(%1) at ")
-                                             .arg(closeUrlForLog(deferred))
-                                      << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        qCDebug(qxCategory).noquote()
+            << "showAfterCourseClose"
+            << QStringLiteral("ui->webEngineView->setUrl(QUrl(%1) at ").arg(closeUrlForLog(deferred))
+            << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
         m_deferredInitialUrl.clear();
     }
 
@@ -158,13 +161,16 @@ void MainWindow::showAfterCourseClose()
 
 void MainWindow::handleRequestOpenCourseSettings(QString courseId)
 {
-    qCInfo(qxCategory).noquote() << "handleRequestOpenCourseSettings" << "courseId=" << courseId;
+    qCInfo(qxCategory).noquote() << "handleRequestOpenCourseSettings"
+                                 << "courseId=" << courseId;
     if (!ui || !ui->webEngineView) {
-        qCWarning(qxCategory).noquote() << "handleRequestOpenCourseSettings" << "webEngineView gone; skip";
+        qCWarning(qxCategory).noquote() << "handleRequestOpenCourseSettings"
+                                        << "webEngineView gone; skip";
         return;
     }
     if (courseId.isEmpty()) {
-        qCWarning(qxCategory).noquote() << "handleRequestOpenCourseSettings" << "empty courseId; skip";
+        qCWarning(qxCategory).noquote() << "handleRequestOpenCourseSettings"
+                                        << "empty courseId; skip";
         return;
     }
     if (m_startCourseAccessToken.isEmpty()) {
@@ -174,28 +180,29 @@ void MainWindow::handleRequestOpenCourseSettings(QString courseId)
     }
 
     const QString courseIdCopy = courseId;
-    runPageScript(
-        ui->webEngineView->page(), jsSetAccessToken(m_startCourseAccessToken),
-        [courseIdCopy](MainWindow *window, const QVariant &result) {
-            if (!window->ui || !window->ui->webEngineView) {
-                qCWarning(qxCategory).noquote() << "handleRequestOpenCourseSettings cb: webEngineView gone; skip";
-                return;
-            }
-            qCDebug(qxCategory).noquote() << "handleRequestOpenCourseSettings cb: sessionStorage.setItem result ="
-                                          << result.toString();
+    runPageScript(ui->webEngineView->page(), jsSetAccessToken(m_startCourseAccessToken),
+                  [courseIdCopy](MainWindow *window, const QVariant &result) {
+                      if (!window->ui || !window->ui->webEngineView) {
+                          qCWarning(qxCategory).noquote()
+                              << "handleRequestOpenCourseSettings cb: webEngineView gone; skip";
+                          return;
+                      }
+                      qCDebug(qxCategory).noquote()
+                          << "handleRequestOpenCourseSettings cb: sessionStorage.setItem result =" << result.toString();
 
-            QUrl liveUrl = window->ui->webEngineView->url().adjusted(QUrl::RemoveUserInfo);
-            if (liveUrl.scheme().isEmpty() || liveUrl.host().isEmpty()) {
-                qCWarning(qxCategory).noquote()
-                    << "handleRequestOpenCourseSettings cb: live URL empty, falling back to configured base";
-                liveUrl = window->getCurrentWebUrlWithoutUserInfo();
-            }
+                      QUrl liveUrl = window->ui->webEngineView->url().adjusted(QUrl::RemoveUserInfo);
+                      if (liveUrl.scheme().isEmpty() || liveUrl.host().isEmpty()) {
+                          qCWarning(qxCategory).noquote()
+                              << "handleRequestOpenCourseSettings cb: live URL empty, falling back to configured base";
+                          liveUrl = window->getCurrentWebUrlWithoutUserInfo();
+                      }
 
-            const QUrl target = courseSettingsUrl(liveUrl, courseIdCopy);
-            qCInfo(qxCategory).noquote() << "handleRequestOpenCourseSettings cb: liveUrl=" << closeUrlForLog(liveUrl)
-                                         << "navigating to" << closeUrlForLog(target);
-            window->ui->webEngineView->setUrl(target);
-        });
+                      const QUrl target = courseSettingsUrl(liveUrl, courseIdCopy);
+                      qCInfo(qxCategory).noquote()
+                          << "handleRequestOpenCourseSettings cb: liveUrl=" << closeUrlForLog(liveUrl)
+                          << "navigating to" << closeUrlForLog(target);
+                      window->ui->webEngineView->setUrl(target);
+                  });
 }
 
 void MainWindow::continueShowCourseList()
@@ -216,8 +223,7 @@ void MainWindow::continueShowCourseList()
     const QUrl launch = packedOnRoute(packed, kQtLaunchRoute + m_webLoginAccessToken);
     ui->webEngineView->setUrl(launch);
     qCDebug(qxCategory).noquote() << "continueShowCourseList"
-                                  << QStringLiteral("m_webEngineView->setUrl(%1) at ")
-                                         .arg(closeUrlForLog(launch))
+                                  << QStringLiteral("m_webEngineView->setUrl(%1) at ").arg(closeUrlForLog(launch))
                                   << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     qCDebug(qxCategory).noquote() << "Set webEngineView's url to: " << closeUrlForLog(launch);
 }

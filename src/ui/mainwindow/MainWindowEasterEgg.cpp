@@ -67,12 +67,11 @@ void MainWindow::handleDlgEasterEggClose(bool isConfigurationChanged)
     const QString initialUrl = getInitialWebEngineUrl();
     if (ui && ui->webEngineView)
         ui->webEngineView->setUrl(QUrl(initialUrl));
-    qCDebug(qxCategory).noquote()
-        << "handleDlgEasterEggClose"
-        << QStringLiteral("ui->webEngineView->setUrl(QUrl(%1)) at ")
-               .arg(clsVellConnectionManager::FilterOutSecurityInfo(
-                   QUrl(initialUrl).adjusted(QUrl::RemoveUserInfo).toString()))
-        << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    qCDebug(qxCategory).noquote() << "handleDlgEasterEggClose"
+                                  << QStringLiteral("ui->webEngineView->setUrl(QUrl(%1)) at ")
+                                         .arg(clsVellConnectionManager::FilterOutSecurityInfo(
+                                             QUrl(initialUrl).adjusted(QUrl::RemoveUserInfo).toString()))
+                                  << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     if (m_readFeatureFlags)
         m_readFeatureFlags->initRollout();
     m_displayInfoSent = false;

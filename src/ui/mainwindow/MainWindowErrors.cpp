@@ -42,7 +42,7 @@ void mainWindowRecordNetworkState(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t st
         errors->recordEvent(state, text);
 }
 
-template<typename E>
+template <typename E>
 const char *mainWindowEnumName(E value)
 {
     const char *name = QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value));
@@ -64,7 +64,7 @@ const QWebEnginePage::Feature kWebApplicationFeatures[] = {
 bool mainWindowHostInDomain(const QString &host, const QString &dottedDomain)
 {
     return host.endsWith(dottedDomain, Qt::CaseInsensitive)
-        || host.compare(dottedDomain.mid(1), Qt::CaseInsensitive) == 0;
+           || host.compare(dottedDomain.mid(1), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -152,7 +152,7 @@ bool MainWindow::mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Fea
     if (!mainWindowHostInDomain(host, URL_CONTAINS_QUORIX) && !mainWindowHostInDomain(host, URL_CONTAINS_VELLED))
         return false;
     return std::find(std::begin(kWebApplicationFeatures), std::end(kWebApplicationFeatures), feature)
-        != std::end(kWebApplicationFeatures);
+           != std::end(kWebApplicationFeatures);
 }
 
 bool MainWindow::isErrorTitle(const QString &title) const
@@ -222,8 +222,8 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::onFeaturePermissionRequested(const QUrl &securityOrigin, QWebEnginePage::Feature feature)
 {
     qCDebug(qxCategory) << "onFeaturePermissionRequested";
-    qCDebug(qxCategory) << "Origin:" << webUrlForLog(securityOrigin.toString()) << "Feature:"
-                        << mainWindowEnumName(feature);
+    qCDebug(qxCategory) << "Origin:" << webUrlForLog(securityOrigin.toString())
+                        << "Feature:" << mainWindowEnumName(feature);
     qCDebug(qxCategory) << ".flush";
     QWebEnginePage *page = ui->webEngineView->page();
     if (!page) {

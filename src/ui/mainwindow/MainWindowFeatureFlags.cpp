@@ -60,18 +60,54 @@ QString MainWindow::getCurrentRolloutKey() const
     return clsDeploymentSettings::value(clsDeploymentSettings::KEY_ROLLOUT_KEY_DEV);
 }
 
-bool MainWindow::getSelectCaptureScreenFeatureFlag() const { return true; }
-bool MainWindow::getV2ScreenCaptureFeatureFlag() const { return false; }
-bool MainWindow::getHideEventSurveyFeatureFlag() const { return false; }
-bool MainWindow::getRemoteOnlyFeatureFlag() const { return true; }
-bool MainWindow::getResultsDeleteApiFeatureFlag() const { return true; }
-bool MainWindow::getUpdatePollSaAnswersAfterDeleteFeatureFlag() const { return true; }
-bool MainWindow::getTimerFeatureFlag() const { return true; }
-bool MainWindow::getReactionsFeatureFlag() const { return true; }
-bool MainWindow::getReactionsForEventsFeatureFlag() const { return true; }
-bool MainWindow::getMultiControllerFeatureFlag() const { return true; }
-bool MainWindow::getTimerForEventsFeatureFlag() const { return true; }
-bool MainWindow::getRemovePelvarApiFeatureFlag() const { return true; }
+bool MainWindow::getSelectCaptureScreenFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getV2ScreenCaptureFeatureFlag() const
+{
+    return false;
+}
+bool MainWindow::getHideEventSurveyFeatureFlag() const
+{
+    return false;
+}
+bool MainWindow::getRemoteOnlyFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getResultsDeleteApiFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getUpdatePollSaAnswersAfterDeleteFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getTimerFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getReactionsFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getReactionsForEventsFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getMultiControllerFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getTimerForEventsFeatureFlag() const
+{
+    return true;
+}
+bool MainWindow::getRemovePelvarApiFeatureFlag() const
+{
+    return true;
+}
 
 bool MainWindow::getLateAttendanceFeatureFlag() const
 {
@@ -91,7 +127,8 @@ bool MainWindow::getBLEFeatureFlag() const
 void MainWindow::initFeatureFlags()
 {
     if (!m_readFeatureFlags) {
-        qCCritical(qxCategory) << "initFeatureFlags" << "no feature flag reader";
+        qCCritical(qxCategory) << "initFeatureFlags"
+                               << "no feature flag reader";
         return;
     }
     m_readFeatureFlags->init(this);
@@ -127,7 +164,8 @@ void MainWindow::proceedAfterInitToShowOverrideWindow()
         disconnect(m_readFeatureFlags, &ReadFeatureFlags::on_initRolloutDone, this,
                    &MainWindow::proceedAfterInitToShowOverrideWindow);
     if (!requestUserProfile())
-        qCDebug(qxCategory) << "proceedAfterInitToShowOverrideWindow" << " Critical error. requestUserProfile failed.";
+        qCDebug(qxCategory) << "proceedAfterInitToShowOverrideWindow"
+                            << " Critical error. requestUserProfile failed.";
 }
 
 bool MainWindow::requestUserProfile()
@@ -138,13 +176,13 @@ bool MainWindow::requestUserProfile()
         return false;
     }
     if (!m_profileNetworkManager) {
-        qCCritical(qxCategory) << "requestUserProfile" << "no profile network manager";
+        qCCritical(qxCategory) << "requestUserProfile"
+                               << "no profile network manager";
         return false;
     }
     const QString method = QStringLiteral("GET");
-    QNetworkRequest request(
-        clsVellConnectionManager::StdznVellAPIUrl(clsVellConnectionManager::PROFILE_API_RETRIEVE_USER_PROFILE_GET,
-                                                  false, false));
+    QNetworkRequest request(clsVellConnectionManager::StdznVellAPIUrl(
+        clsVellConnectionManager::PROFILE_API_RETRIEVE_USER_PROFILE_GET, false, false));
     m_connectionManager->addVellHeadersTo(&request, false, true, method, 0,
                                           clsVellConnectionManager::MIME_APPLICATION_JSON, QString(), 9);
     qCDebug(qxCategory).noquote() << "userProfileRequest->url()="
@@ -180,8 +218,7 @@ void MainWindow::handleUserProfileResponse(QJsonDocument userProfile)
         return;
     }
     qCCritical(qxCategory).noquote() << "handleUserProfileResponse"
-                                     << "ignoring userProfileResponse:"
-                                     << profileForLog(userProfile);
+                                     << "ignoring userProfileResponse:" << profileForLog(userProfile);
 }
 
 RolloutUser MainWindow::rolloutUserFromProfile(const QJsonDocument &userProfile)

@@ -44,9 +44,9 @@ void MainWindow::loadBridgeUrl(clsFragmentPackedUrl &packed)
     }
     if (ui && ui->webEngineView)
         ui->webEngineView->setUrl(rebuilt);
-    qCDebug(qxCategory).noquote() << QStringLiteral("ui->webEngineView->setUrl(%1) at ")
-                                             .arg(webUrlForLog(rebuilt.toString()))
-                                         + QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    qCDebug(qxCategory).noquote()
+        << QStringLiteral("ui->webEngineView->setUrl(%1) at ").arg(webUrlForLog(rebuilt.toString()))
+               + QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
 }
 
 void MainWindow::setUsbBaseIndicatorAndDisplayResolution()
@@ -58,8 +58,8 @@ void MainWindow::setUsbBaseIndicatorAndDisplayResolution(bool baseDetectionChang
 {
     // One address for both parts: a second load carries the items of the first.
     clsFragmentPackedUrl packed(m_lastUrl);
-    writeBaseItems(packed, baseDetectionChanged, "setUsbBaseIndicatorAndDisplayResolution:",
-                   "setUsbBaseIndicatorAndDisplayResolution");
+    writeBaseItems(packed, baseDetectionChanged,
+                   "setUsbBaseIndicatorAndDisplayResolution:", "setUsbBaseIndicatorAndDisplayResolution");
     writeDisplayItems(packed, true, "setUsbBaseIndicatorAndDisplayResolution");
 }
 
@@ -90,7 +90,7 @@ void MainWindow::writeBaseItems(clsFragmentPackedUrl &packed, bool baseDetection
         ++m_coursesDisplayedCount;
 
     const bool baseRuns = (!title.isEmpty() && !title.contains(QLatin1String("Sign In"), Qt::CaseInsensitive))
-                       || (m_frequenciesChecked && baseDetectionChanged);
+                          || (m_frequenciesChecked && baseDetectionChanged);
     qCDebug(qxCategory).noquote() << decisionName << (baseRuns ? "true" : "false") << "title:" << title;
     qCDebug(qxCategory).noquote() << decisionName << "url:" << webUrlForLog(m_lastUrl.toString());
     if (!baseRuns)
@@ -112,8 +112,8 @@ void MainWindow::writeBaseItems(clsFragmentPackedUrl &packed, bool baseDetection
     appendFirmwareVersionItem(packed);
 
     if ((m_isUsbBaseConnected || !indicatorAlreadySent) && !m_baseUrlSent) {
-        qCDebug(qxCategory).noquote() << otherName << webUrlForLog(m_lastUrl.toString()) << "rebuilt:"
-                                      << webUrlForLog(packed.getRebuilt().toString());
+        qCDebug(qxCategory).noquote() << otherName << webUrlForLog(m_lastUrl.toString())
+                                      << "rebuilt:" << webUrlForLog(packed.getRebuilt().toString());
         m_baseUrlSent = true;
         loadBridgeUrl(packed);
     }
@@ -151,8 +151,8 @@ void MainWindow::writeDisplayItems(clsFragmentPackedUrl &packed, bool withVersio
         qCDebug(qxCategory).noquote() << logName << "App version for URL: " << version;
     }
 
-    qCDebug(qxCategory).noquote() << logName << webUrlForLog(m_lastUrl.toString()) << "rebuilt:"
-                                  << webUrlForLog(packed.getRebuilt().toString());
+    qCDebug(qxCategory).noquote() << logName << webUrlForLog(m_lastUrl.toString())
+                                  << "rebuilt:" << webUrlForLog(packed.getRebuilt().toString());
     loadBridgeUrl(packed);
 }
 
@@ -199,8 +199,8 @@ void MainWindow::handleScanConflicts(bool conflictFound)
                       conflictFound ? BASE_PROPERTY_NAME_SCAN_FREQUENCY_CONFLICT_FOUND_VALUE
                                     : BASE_PROPERTY_NAME_SCAN_FREQUENCY_SKIP_VALUE);
     appendFirmwareVersionItem(packed);
-    qCDebug(qxCategory).noquote() << "handleScanConflicts" << "url set:"
-                                  << webUrlForLog(packed.getRebuilt().toString());
+    qCDebug(qxCategory).noquote() << "handleScanConflicts"
+                                  << "url set:" << webUrlForLog(packed.getRebuilt().toString());
     m_baseUrlSent = true;
     loadBridgeUrl(packed);
 }

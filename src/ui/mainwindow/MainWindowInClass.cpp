@@ -154,7 +154,8 @@ void MainWindow::runInClassSetUpOncePainted()
     if (m_inClassSetUpHeld)
         return;
     m_inClassSetUpHeld = true;
-    qCDebug(qxCategory) << "postUpdateInClassActivitiesInit" << "after the first paint";
+    qCDebug(qxCategory) << "postUpdateInClassActivitiesInit"
+                        << "after the first paint";
     m_inClassSetUpPaintWatch = new FirstPaintWatch(this, native);
     QTimer::singleShot(m_inClassSetUpPaintWaitMs, this, &MainWindow::runHeldInClassSetUp);
 }
@@ -199,8 +200,8 @@ void MainWindow::postUpdateInClassActivitiesInit()
     owned->settingsApi = std::make_unique<SettingsAPI>();
     owned->baseEvents = std::make_unique<BaseManagementEventsQt>();
     owned->api = std::make_unique<QuorixAPI>(owned->baseEvents.get(), owned->settingsApi.get());
-    owned->hid = std::make_unique<QuorixHID>(owned->api.get(), owned->baseEvents.get(), owned->baseEvents.get(),
-                                             nullptr);
+    owned->hid =
+        std::make_unique<QuorixHID>(owned->api.get(), owned->baseEvents.get(), owned->baseEvents.get(), nullptr);
     if (m_baseController) {
         m_baseController->addBaseInterface(owned->hid.get());
         owned->controller = m_baseController;

@@ -11,7 +11,8 @@ void MainWindow::synchronizeRememberme()
 {
     if (m_userId.isEmpty()) {
         // Kept in m_rememberMe; the user-id handler comes back here.
-        qCWarning(qxCategory) << "synchronizeRememberme" << "deferring remember me changes until userid received";
+        qCWarning(qxCategory) << "synchronizeRememberme"
+                              << "deferring remember me changes until userid received";
         return;
     }
     if (!m_settings)
@@ -23,7 +24,8 @@ void MainWindow::synchronizeRememberme()
         m_settings->setValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, m_userId),
                              getLoginToken(), true);
     } else if (m_rememberMe.trimmed().isEmpty()) {
-        qCDebug(qxCategory) << "synchronizeRememberme" << "loginrememberme not set";
+        qCDebug(qxCategory) << "synchronizeRememberme"
+                            << "loginrememberme not set";
     } else {
         // The saved access token stays; start-up ignores it without remember-me.
         m_settings->setValue(rememberMeKey, QString());
@@ -57,8 +59,8 @@ void MainWindow::refreshUi()
         setWindowTitle(m_screenTitle.trimmed());
 
     // Minimum size asked by the page, else the current size.
-    qCDebug(qxCategory).noquote() << "refreshUi. " << "Height: " << m_minimumScreenHeight << "Width: "
-                                  << m_minimumScreenWidth;
+    qCDebug(qxCategory).noquote() << "refreshUi. "
+                                  << "Height: " << m_minimumScreenHeight << "Width: " << m_minimumScreenWidth;
     const int minWidth = m_minimumScreenWidth >= 1 ? m_minimumScreenWidth : width();
     const int minHeight = m_minimumScreenHeight >= 1 ? m_minimumScreenHeight : height();
     const QSize minSize(minWidth, minHeight);
@@ -69,8 +71,8 @@ void MainWindow::refreshUi()
 
     if (adjusted) {
         // The screen forced a change.
-        qCDebug(qxCategory) << "refreshUi" << "resize to" << minWidth << "," << minHeight << "triggered move"
-                            << candidate;
+        qCDebug(qxCategory) << "refreshUi"
+                            << "resize to" << minWidth << "," << minHeight << "triggered move" << candidate;
         setMinimumSize(candidate.size());
         if (!full) {
             if (haveSaved) {

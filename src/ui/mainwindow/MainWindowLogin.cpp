@@ -89,11 +89,13 @@ void MainWindow::onReceivedUserId(QString userId)
         m_reactionsWindow->onSetUserId(userId);
 
     if (!m_loginToken.isEmpty() && !m_rememberMe.isEmpty()) {
-        qCDebug(qxCategory) << "saving token" << "remember me" << "for" << userId;
+        qCDebug(qxCategory) << "saving token"
+                            << "remember me"
+                            << "for" << userId;
         synchronizeRememberme();
     } else {
-        qCDebug(qxCategory) << "one or more missing:" << "token" << !m_loginToken.isEmpty() << "remember me"
-                            << !m_rememberMe.isEmpty();
+        qCDebug(qxCategory) << "one or more missing:"
+                            << "token" << !m_loginToken.isEmpty() << "remember me" << !m_rememberMe.isEmpty();
     }
 }
 
@@ -106,10 +108,11 @@ void MainWindow::setupAutologinTokenRequest()
             QStringLiteral("POST"));
     }
     if (m_autologinTokenWaitState != 0) {
-        qCDebug(qxCategory) << "setupAutologinTokenRequest" << "resetting autologin token wait state from"
-                            << m_autologinTokenWaitState;
+        qCDebug(qxCategory) << "setupAutologinTokenRequest"
+                            << "resetting autologin token wait state from" << m_autologinTokenWaitState;
         m_autologinTokenWaitState = 0;
     } else {
-        qCDebug(qxCategory) << "setupAutologinTokenRequest" << "autologin token wait state already 0";
+        qCDebug(qxCategory) << "setupAutologinTokenRequest"
+                            << "autologin token wait state already 0";
     }
 }

@@ -97,7 +97,8 @@ void MainWindow::closeMainWindow()
     // The desktop knows the process by its executable's name.
     const QString executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (!IApplicationHider::instance()->hideApplication(executableName))
-        qCWarning(qxCategory) << "closeMainWindow" << "the application could not be hidden";
+        qCWarning(qxCategory) << "closeMainWindow"
+                              << "the application could not be hidden";
 }
 
 void MainWindow::toggleMiniMaximizeMainWindow()
@@ -161,9 +162,8 @@ void MainWindow::checkForUpdate()
     const UpdateTestValues test = updateTestValues();
     QString title;
     QString description;
-    const int result = m_connectionManager->handleRequestUpdateInfo(m_appVariables, m_appSettings, test.testUpdates,
-                                                                     test.isRequired, test.updateVersion, title,
-                                                                     description, true);
+    const int result = m_connectionManager->handleRequestUpdateInfo(
+        m_appVariables, m_appSettings, test.testUpdates, test.isRequired, test.updateVersion, title, description, true);
     m_updateState = result;
 
     if (result == kMenusUpdateUpToDate) {
@@ -240,9 +240,8 @@ void MainWindow::withPageAccessToken(const char *caller, void (MainWindow::*next
         qCCritical(qxCategory) << caller << "ignoring without a web view";
         return;
     }
-    runPageScript(view->page(), JS_GET_ACCESS_TOKEN, [next](MainWindow *self, const QVariant &token) {
-        (self->*next)(token.toString());
-    });
+    runPageScript(view->page(), JS_GET_ACCESS_TOKEN,
+                  [next](MainWindow *self, const QVariant &token) { (self->*next)(token.toString()); });
 }
 
 QUrl MainWindow::launchRouteUrl(const QString &loginToken, const QString &state) const
@@ -268,11 +267,10 @@ QString MainWindow::loadLaunchRoute(const QString &loginToken, const QString &st
     return masked;
 }
 
-void MainWindow::continueNewCourseAfterReceivingLoginAccessToken(
-    QString authProxyLoginAccessTokenFromWebSessionStorage)
+void MainWindow::continueNewCourseAfterReceivingLoginAccessToken(QString authProxyLoginAccessTokenFromWebSessionStorage)
 {
-    const QString masked = loadLaunchRoute(authProxyLoginAccessTokenFromWebSessionStorage, kMenusStateNewCourse,
-                                           "new course url: ");
+    const QString masked =
+        loadLaunchRoute(authProxyLoginAccessTokenFromWebSessionStorage, kMenusStateNewCourse, "new course url: ");
     qCDebug(qxCategory).noquote() << "continueNewCourseAfterReceivingLoginAccessToken"
                                   << QStringLiteral("ui->webEngineView->setUrl(%1) at ").arg(masked)
                                   << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));

@@ -125,12 +125,12 @@ void MainWindow::onUrlChanged(const QUrl &url)
         newText.contains(LOGIN_PROPERTY_NAME_ACCESS_TOKEN) || lastText.contains(LOGIN_PROPERTY_NAME_ACCESS_TOKEN);
     if (!tokenInvolved) {
         qCDebug(qxCategory).noquote() << "url chg:" << webUrlForLog(newText) << "usbct:" << m_usbBaseStatusChangeCount
-                                      << m_isUsbBaseConnected << "chg:" << changed << "prev:"
-                                      << webUrlForLog(lastText);
+                                      << m_isUsbBaseConnected << "chg:" << changed << "prev:" << webUrlForLog(lastText);
     }
 
     if (globalUpdaterRunningOnRequiredUpdate) {
-        qCDebug(qxCategory) << "onUrlChanged" << "return because globalUpdaterRunningOnRequiredUpdate is true";
+        qCDebug(qxCategory) << "onUrlChanged"
+                            << "return because globalUpdaterRunningOnRequiredUpdate is true";
         return;
     }
 
@@ -254,7 +254,8 @@ void MainWindow::handlePageTitle(const QString &title)
         if (m_connectionManager) {
             const int state = m_connectionManager->state();
             if (state >= kFirstSignedInState && state <= kLastSignedInState) {
-                qCDebug(qxCategory) << "onUrlChanged" << "logging out of API";
+                qCDebug(qxCategory) << "onUrlChanged"
+                                    << "logging out of API";
                 m_connectionManager->resetAuthStateToLoggedOut();
             }
         }
@@ -290,8 +291,10 @@ void MainWindow::handlePageLoginToken(const QString &token)
     ++m_pageLoginTokenCount;
     const bool consumed =
         m_connectionManager && m_connectionManager->state() <= clsVellConnectionManager::STATE_SECRET_KEY_RECEIVED;
-    qCDebug(qxCategory) << "onUrlChanged" << "new login token:" << "<LOGIN_TOKEN>" << "consumed:" << consumed
-                        << "count:" << m_pageLoginTokenCount;
+    qCDebug(qxCategory) << "onUrlChanged"
+                        << "new login token:"
+                        << "<LOGIN_TOKEN>"
+                        << "consumed:" << consumed << "count:" << m_pageLoginTokenCount;
     if (consumed)
         setupAutologinTokenRequest();
     setLoginToken(token);

@@ -167,5 +167,5 @@ QUrl MainWindow::getCurrentWebUrlWithoutUserInfo() const
 bool MainWindow::isCoursesListPageTitle(const QString &title)
 {
     return title.compare(PAGE_TITLE_COURSES, Qt::CaseInsensitive) == 0
-        || title.compare(PAGE_TITLE_COURSES_AND_EVENTS, Qt::CaseInsensitive) == 0;
+           || title.compare(PAGE_TITLE_COURSES_AND_EVENTS, Qt::CaseInsensitive) == 0;
 }

@@ -58,11 +58,11 @@ void MainWindow::handleSessionStarting(int sessiontype, QString sessionID, QStri
         replayHeldClickerVotes();
         return;
     }
-    qCDebug(qxCategory).noquote() << "handleSessionStarting" << "USB base detected" << sessiontype << sessionID
-                                  << sessionOther << freq;
+    qCDebug(qxCategory).noquote() << "handleSessionStarting"
+                                  << "USB base detected" << sessiontype << sessionID << sessionOther << freq;
     controller->setWelcomeMessage(kBaseWelcomeMessage);
-    controller->sessionStart(sessiontype, sessionID, sessionOther, freq, serverURL, remoteID, m_clientType,
-                             m_clientTag, remoteServiceUrl, accessToken, true, true);
+    controller->sessionStart(sessiontype, sessionID, sessionOther, freq, serverURL, remoteID, m_clientType, m_clientTag,
+                             remoteServiceUrl, accessToken, true, true);
     replayHeldClickerVotes();
     controller->setDisplayMode(kBaseSessionDisplayMode);
     // Clears the counts on the base display.
@@ -75,9 +75,8 @@ void MainWindow::handleSessionEnded()
         controller->sessionStop();
 }
 
-void MainWindow::handleQuestionStarting(QString courseId, QString meetingId, QString activityId,
-                                        QString attendanceId, QString questionId, unsigned int questionType,
-                                        QString sessionId)
+void MainWindow::handleQuestionStarting(QString courseId, QString meetingId, QString activityId, QString attendanceId,
+                                        QString questionId, unsigned int questionType, QString sessionId)
 {
     if (m_sessionType != kCloudClassSessionType) {
         qCWarning(qxCategory).noquote() << "question notification for session" << m_sessionType
@@ -125,8 +124,8 @@ void MainWindow::handleQuestionRespondentChanged(int respondentCount, int questi
 {
     if (!m_isUsbBaseConnected)
         return;
-    qCDebug(qxCategory).noquote() << "questionType=" << questionType << ", answerBody.questionId="
-                                  << answerBody.questionId;
+    qCDebug(qxCategory).noquote() << "questionType=" << questionType
+                                  << ", answerBody.questionId=" << answerBody.questionId;
     if (m_sessionType != kCloudClassSessionType) {
         qCWarning(qxCategory).noquote() << "Ignoring respondent count change:" << respondentCount;
         return;

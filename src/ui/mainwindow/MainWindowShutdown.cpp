@@ -98,9 +98,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         if (!courses.isEmpty()) {
             clsFragmentPackedUrl packed(courses);
             for (const QString &item :
-                 {BASE_PROPERTY_NAME_SCAN_FREQUENCY, LOGIN_PROPERTY_NAME_AUTOLOGIN_TARGET, LOGIN_PROPERTY_NAME_ACCESS_TOKEN,
-                  LOGIN_PROPERTY_NAME_REMEMBER_ME, COURSE_PROPERTY_NAME_ID, BASE_PROPERTY_NAME_CONNECTED,
-                  BASE_PROPERTY_NAME_FREQUENCY_1, BASE_PROPERTY_NAME_FREQUENCY_2,
+                 {BASE_PROPERTY_NAME_SCAN_FREQUENCY, LOGIN_PROPERTY_NAME_AUTOLOGIN_TARGET,
+                  LOGIN_PROPERTY_NAME_ACCESS_TOKEN, LOGIN_PROPERTY_NAME_REMEMBER_ME, COURSE_PROPERTY_NAME_ID,
+                  BASE_PROPERTY_NAME_CONNECTED, BASE_PROPERTY_NAME_FREQUENCY_1, BASE_PROPERTY_NAME_FREQUENCY_2,
                   DISPLAY_PROPERTY_NAME_RESOLUTION_WIDTH, DISPLAY_PROPERTY_NAME_RESOLUTION_HEIGHT,
                   EVENT_PROPERTY_JOIN_URL}) {
                 // Every copy goes: a repeated item would carry a token back to the page.
@@ -108,8 +108,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
                 }
             }
             const QUrl rebuilt = packed.getRebuilt();
-            qCInfo(qxCategory).noquote() << kShutdownCloseEventSignature << "Navigating back to courses, url set:"
-                                         << shutdownUrlForLog(rebuilt);
+            qCInfo(qxCategory).noquote() << kShutdownCloseEventSignature
+                                         << "Navigating back to courses, url set:" << shutdownUrlForLog(rebuilt);
             if (ui && ui->webEngineView)
                 ui->webEngineView->setUrl(rebuilt);
             qCDebug(qxCategory).noquote() << QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));

@@ -32,7 +32,8 @@ void MainWindow::show()
         qCDebug(qxCategory).noquote() << "Non-initial show of main window, vis:" << mainWindowSignInVisText(isVisible())
                                       << "toolbar:" << mainWindowSignInVisText(mainToolbar()->isVisible());
     } else {
-        qCDebug(qxCategory).noquote() << "Non-initial show of main window, vis:" << "toolbar is NULL";
+        qCDebug(qxCategory).noquote() << "Non-initial show of main window, vis:"
+                                      << "toolbar is NULL";
     }
 
     if (m_splashValuesPending) {
@@ -41,7 +42,9 @@ void MainWindow::show()
     }
 
     if (m_noConnectionShownForWebView) {
-        qCDebug(qxCategory) << "MainWindow" << "show" << "true";
+        qCDebug(qxCategory) << "MainWindow"
+                            << "show"
+                            << "true";
         return;
     }
 
@@ -87,7 +90,8 @@ void MainWindow::connectSplashValues()
                               QColor(Qt::black));
         }
     }
-    qCDebug(qxCategory).noquote() << "connectSplashValues() initial complete, vis:" << mainWindowSignInVisText(isVisible());
+    qCDebug(qxCategory).noquote() << "connectSplashValues() initial complete, vis:"
+                                  << mainWindowSignInVisText(isVisible());
 }
 
 void MainWindow::onMinimumSplashElapsed()

@@ -82,8 +82,7 @@ void MainWindow::showTimerWindowDuringCapture()
 
 bool MainWindow::getTimerUIShowState() const
 {
-    return m_timerDisplayDlg && m_timerDisplayDlg->settingState()
-        && m_timerDisplayDlg->settingState()->getShowState();
+    return m_timerDisplayDlg && m_timerDisplayDlg->settingState() && m_timerDisplayDlg->settingState()->getShowState();
 }
 
 void MainWindow::setReactionsSubscriptionAsSucceded()
@@ -134,8 +133,8 @@ void MainWindow::handleHideReactionWindow()
 
 void MainWindow::handleReactionsReceivngState(bool receivingStudentReactions)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "receivingStudentReactions: "
-                                  << timerBoolText(receivingStudentReactions);
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << "receivingStudentReactions: " << timerBoolText(receivingStudentReactions);
     if (m_reactionsWindow)
         m_reactionsWindow->setReactionsReceivingState(receivingStudentReactions);
 }

@@ -25,7 +25,8 @@ void MainWindow::checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument)
 {
     m_isUserLoggedIn = true;
     m_wasUserLoggedIn = true;
-    qCDebug(qxCategory) << "checkAndShowOptionalUpdateNotificationAfterLogin" << "set m_isUserLoggedIn as true";
+    qCDebug(qxCategory) << "checkAndShowOptionalUpdateNotificationAfterLogin"
+                        << "set m_isUserLoggedIn as true";
 
     getWebLoginAccessToken();
 
@@ -39,10 +40,9 @@ void MainWindow::checkAndShowOptionalUpdateNotificationAfterLogin(QJsonDocument)
         QString caption;
         QString description;
         // Runs a local event loop until the update service answers or times out.
-        m_updateState = m_connectionManager->handleRequestUpdateInfo(m_appVariables, m_appSettings,
-                                                                     testValues.testUpdates, testValues.isRequired,
-                                                                     testValues.updateVersion, caption, description,
-                                                                     false);
+        m_updateState = m_connectionManager->handleRequestUpdateInfo(
+            m_appVariables, m_appSettings, testValues.testUpdates, testValues.isRequired, testValues.updateVersion,
+            caption, description, false);
     }
     showOptionalUpdateNotification();
 }

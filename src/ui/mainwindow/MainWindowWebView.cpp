@@ -103,7 +103,8 @@ void MainWindow::initWebLogin()
         const QString saved =
             m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, uid), true);
         if (rememberMe && !launched && !saved.isEmpty()) {
-            qCDebug(qxCategory) << "rememberMeSet=" << "true";
+            qCDebug(qxCategory) << "rememberMeSet="
+                                << "true";
             setLoginToken(saved);
             m_startUrl += LOGIN_PROPERTY_NAME_AUTOLOGIN_TARGET;
             qCDebug(qxCategory) << "Starting with auto-login token";

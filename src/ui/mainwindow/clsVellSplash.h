@@ -27,8 +27,7 @@ signals:
 
 public slots:
     void showMessage(const QString &message, int alignment = Qt::AlignLeft, const QColor &color = Qt::black);
-    void showMessage(int slot, const QString &message, int alignment = Qt::AlignLeft,
-                     const QColor &color = Qt::black);
+    void showMessage(int slot, const QString &message, int alignment = Qt::AlignLeft, const QColor &color = Qt::black);
     void finish(QWidget *mainWin);
 
 private slots:

@@ -91,7 +91,8 @@ clsParticipantsWindow::clsParticipantsWindow(QWidget *parent)
     if (theme)
         readThemeColors(theme);
     else
-        qCWarning(qxCategory) << "clsParticipantsWindow" << "no theme, default colours";
+        qCWarning(qxCategory) << "clsParticipantsWindow"
+                              << "no theme, default colours";
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -190,14 +191,16 @@ void clsParticipantsWindow::handleCourseRosterReceived(QString courseId, QJsonDo
 {
     Q_UNUSED(courseId);
     const QJsonArray entries = rosterJsonDoc.object().value(QStringLiteral("rosterEntries")).toArray();
-    qCDebug(qxCategory) << "handleCourseRosterReceived" << "jsonDoc[rosterEntries].toArray()=" << entries;
+    qCDebug(qxCategory) << "handleCourseRosterReceived"
+                        << "jsonDoc[rosterEntries].toArray()=" << entries;
     m_rosterEntryCount = int(entries.size());
     loadWithReloadMark();
 }
 
 void clsParticipantsWindow::handleClassSessionJoined(QJsonDocument jsonDoc)
 {
-    qCDebug(qxCategory) << "handleClassSessionJoined" << "classSessionJoined=" << jsonDoc;
+    qCDebug(qxCategory) << "handleClassSessionJoined"
+                        << "classSessionJoined=" << jsonDoc;
     if (m_rosterEntryCount == 0)
         m_rosterEntryCount = 1;
 
@@ -227,7 +230,8 @@ void clsParticipantsWindow::handleClassSessionJoined(QJsonDocument jsonDoc)
 
 void clsParticipantsWindow::handleClassSessionLeft(QJsonDocument jsonDoc)
 {
-    qCDebug(qxCategory) << "handleClassSessionLeft" << "classSessionLeft=" << jsonDoc;
+    qCDebug(qxCategory) << "handleClassSessionLeft"
+                        << "classSessionLeft=" << jsonDoc;
     if (!jsonDoc.isObject())
         return;
     // A student who leaves stays listed.
@@ -338,11 +342,12 @@ void clsParticipantsWindow::mergeJoinedObject(const QJsonObject &student)
 void clsParticipantsWindow::readClassInfoParticipants()
 {
     const QJsonArray participants = m_classInfoDoc.object().value(QStringLiteral("participants")).toArray();
-    qCDebug(qxCategory) << "rebuildGroups" << "participantSize=" << participants.size();
+    qCDebug(qxCategory) << "rebuildGroups"
+                        << "participantSize=" << participants.size();
     for (const QJsonValue &value : participants) {
         const QJsonObject student = value.toObject();
-        LMSEntry entry = entryFor(student.value(JSON_OBJECT_USERID_KEY).toString(),
-                                  student.value(JSON_OBJECT_NAME_KEY).toString());
+        LMSEntry entry =
+            entryFor(student.value(JSON_OBJECT_USERID_KEY).toString(), student.value(JSON_OBJECT_NAME_KEY).toString());
         if (isClickerOnly(entry)) {
             entry.m_lastName = entry.m_firstName;
             entry.m_firstName.clear();
@@ -435,7 +440,8 @@ void clsParticipantsWindow::fillTableRows()
 
 void clsParticipantsWindow::handleShowHide(bool show)
 {
-    qCDebug(qxCategory) << "handleShowHide" << "showParticipants=" << show;
+    qCDebug(qxCategory) << "handleShowHide"
+                        << "showParticipants=" << show;
     if (!show) {
         hide();
         return;
@@ -453,7 +459,8 @@ void clsParticipantsWindow::handleShowHide(bool show)
 void clsParticipantsWindow::handleThemeChange(clsVellTheme *newTheme)
 {
     if (!newTheme) {
-        qCWarning(qxCategory) << "handleThemeChange" << "no theme";
+        qCWarning(qxCategory) << "handleThemeChange"
+                              << "no theme";
         return;
     }
     readThemeColors(newTheme);
@@ -480,7 +487,8 @@ void clsParticipantsWindow::updateLayout(const QSize &size)
     m_outline = path;
 
     if (globalAccessibility)
-        qCDebug(qxCategory) << "updateLayout" << "do not call setMask if globalAccessibility as ON";
+        qCDebug(qxCategory) << "updateLayout"
+                            << "do not call setMask if globalAccessibility as ON";
     else
         setMask(QRegion(0, 0, size.width(), size.height()));
     repaint();
@@ -506,8 +514,8 @@ void clsParticipantsWindow::resizeEvent(QResizeEvent *event)
 
 void clsParticipantsWindow::keyPressEvent(QKeyEvent *event)
 {
-    qCDebug(qxCategory) << "keyPressEvent" << "event=" << event
-                        << QStringLiteral("event->key()=%1").arg(event->key());
+    qCDebug(qxCategory) << "keyPressEvent"
+                        << "event=" << event << QStringLiteral("event->key()=%1").arg(event->key());
     // The toolbars close this panel on Escape.
     if (event->key() == Qt::Key_Escape)
         emit on_escapeKeyPressed();

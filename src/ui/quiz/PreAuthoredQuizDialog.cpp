@@ -107,8 +107,8 @@ PreAuthoredQuizDialog::PreAuthoredQuizDialog(IMainToolbarWindow *toolbar, IQuick
     connect(&m_apiResponseTimer, &QTimer::timeout, this, &PreAuthoredQuizDialog::handleApiResponseTimedout);
     connect(m_quickWidget, &QQuickWidget::statusChanged, this, &PreAuthoredQuizDialog::handleQuickWidgetStatusChanged);
 
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
-                                  << QStringLiteral("Constructor: QQuickWidget::Status=%1").arg(m_quickWidget->status());
+    qCDebug(qxCategory).noquote()
+        << Q_FUNC_INFO << QStringLiteral("Constructor: QQuickWidget::Status=%1").arg(m_quickWidget->status());
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "Constructor: qmlErrorList=";
     for (const QQmlError &error : m_quickWidget->errors())
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO << error.toString();
@@ -153,7 +153,8 @@ void PreAuthoredQuizDialog::ensureQuickStartObjects()
         return;
     if (!m_qmlQuickStartQuizSetupWindow) {
         m_qmlQuickStartQuizSetup = m_quickStartFactory->createQmlQuickStartQuizSetup(m_toolbar);
-        m_qmlQuickStartQuizSetupWindow = m_qmlQuickStartQuizSetup ? m_qmlQuickStartQuizSetup->quickStartWindow() : nullptr;
+        m_qmlQuickStartQuizSetupWindow =
+            m_qmlQuickStartQuizSetup ? m_qmlQuickStartQuizSetup->quickStartWindow() : nullptr;
         connectQuickStartWindow(m_qmlQuickStartQuizSetup);
     }
     if (!m_quickStartQuizDialogWindow) {
@@ -182,8 +183,8 @@ void PreAuthoredQuizDialog::placeAndDisplayQuickStartQuizDialog()
     }
     QWidget *window = m_quickStartQuizDialogWindow;
     if (QScreen *currentScreen = screen()) {
-        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
-                                                currentScreen->availableGeometry()));
+        window->setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), currentScreen->availableGeometry()));
     }
     m_quickStartQuizDialog->display();
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "Done";
@@ -220,8 +221,7 @@ void PreAuthoredQuizDialog::traceRequestHeaders(const QNetworkRequest &request)
         if (name.compare(QByteArrayLiteral("Authorization"), Qt::CaseInsensitive) == 0)
             qCDebug(qxCategory).noquote() << Q_FUNC_INFO << QString::fromLatin1(name) + QStringLiteral(": ");
         else
-            qCDebug(qxCategory).noquote() << Q_FUNC_INFO
-                                          << QString::fromLatin1(name + ": " + request.rawHeader(name));
+            qCDebug(qxCategory).noquote() << Q_FUNC_INFO << QString::fromLatin1(name + ": " + request.rawHeader(name));
     }
 }
 
@@ -241,10 +241,10 @@ void PreAuthoredQuizDialog::sendActivityServiceRequest(const QString &path, cons
     ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(path, false, false, true));
     const bool withBody = !body.isEmpty();
-    mainWindow->m_connectionManager->addVellHeadersTo(
-        &request, withBody, true, QString::fromLatin1(method), static_cast<unsigned long>(body.size()),
-        withBody ? VCM::MIME_APPLICATION_JSON : QString(), mainWindow->m_webLoginAccessToken,
-        kPreAuthoredQuizServiceType);
+    mainWindow->m_connectionManager->addVellHeadersTo(&request, withBody, true, QString::fromLatin1(method),
+                                                      static_cast<unsigned long>(body.size()),
+                                                      withBody ? VCM::MIME_APPLICATION_JSON : QString(),
+                                                      mainWindow->m_webLoginAccessToken, kPreAuthoredQuizServiceType);
     traceRequestHeaders(request);
     QNetworkReply *reply =
         withBody ? m_networkManager->sendCustomRequest(request, method, body) : m_networkManager->get(request);
@@ -259,14 +259,14 @@ bool PreAuthoredQuizDialog::sendRequestToGetCoursePreAuthoredQuizList(const QStr
     if (m_apiResponseTimer.isActive())
         m_apiResponseTimer.stop();
     if (courseId.isEmpty()) {
-        qCCritical(qxCategory).noquote()
-            << Q_FUNC_INFO << "sendRequestToGetCoursePreAuthoredQuizList() called with empty argument";
+        qCCritical(qxCategory).noquote() << Q_FUNC_INFO
+                                         << "sendRequestToGetCoursePreAuthoredQuizList() called with empty argument";
         return false;
     }
     if (!hasConnectionManager())
         return false;
-    const QString path =
-        VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUIZ_LIST_GET, {{QStringLiteral(":courseid:"), courseId}});
+    const QString path = VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_COURSES_ACTIVITIES_QUIZ_LIST_GET,
+                                               {{QStringLiteral(":courseid:"), courseId}});
     sendActivityServiceRequest(path, QByteArrayLiteral("GET"), QByteArray(),
                                "sendRequestToGetCoursePreAuthoredQuizList");
     return true;
@@ -277,14 +277,14 @@ bool PreAuthoredQuizDialog::sendRequestToStartPreAuthoredQuiz(int quizIndex)
     m_pendingRequest = REQUEST_START_QUIZ;
     m_activityId.clear();
     if (quizIndex < 0 || quizIndex >= m_quizzes.size()) {
-        qCCritical(qxCategory).noquote()
-            << Q_FUNC_INFO << "sendRequestToStartPreAuthoredQuiz() called with invalid quizIndex";
+        qCCritical(qxCategory).noquote() << Q_FUNC_INFO
+                                         << "sendRequestToStartPreAuthoredQuiz() called with invalid quizIndex";
         return false;
     }
     m_activityId = m_quizzes.at(quizIndex).activityId;
     if (m_activityId.isEmpty()) {
-        qCCritical(qxCategory).noquote()
-            << Q_FUNC_INFO << "sendRequestToStartPreAuthoredQuiz() called with empty activityId";
+        qCCritical(qxCategory).noquote() << Q_FUNC_INFO
+                                         << "sendRequestToStartPreAuthoredQuiz() called with empty activityId";
         return false;
     }
     if (!hasConnectionManager())
@@ -329,9 +329,9 @@ void PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete(QNetworkR
     reply->deleteLater();
 
     if (reply->error() != QNetworkReply::NoError) {
-        qCCritical(qxCategory).noquote()
-            << Q_FUNC_INFO << "handleCoursePreAuthoredQuizRequestComplete"
-            << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+        qCCritical(qxCategory).noquote() << Q_FUNC_INFO << "handleCoursePreAuthoredQuizRequestComplete"
+                                         << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                                                reply->error());
         if (m_pendingRequest == REQUEST_START_QUIZ)
             handleStartPreAuthoredQuizRetry();
         else if (m_pendingRequest == REQUEST_QUIZ_LIST)
@@ -380,9 +380,10 @@ QStringList PreAuthoredQuizDialog::quizRow(int position, const PreAuthoredQuiz &
 
 void PreAuthoredQuizDialog::handleShowQuizSelectionWindow()
 {
-    qCDebug(qxCategory).noquote()
-        << Q_FUNC_INFO
-        << QStringLiteral("handleShowQuizSelectionWindow before show(): QQuickWidget::Status=%1").arg(m_quickWidget->status());
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << QStringLiteral(
+                                         "handleShowQuizSelectionWindow before show(): QQuickWidget::Status=%1")
+                                         .arg(m_quickWidget->status());
     hideToolbarWindow();
     if (m_quizzes.isEmpty()) {
         placeAndDisplayQuickStartQuizDialog();
@@ -403,9 +404,10 @@ void PreAuthoredQuizDialog::handleShowQuizSelectionWindow()
     setFixedSize(kRoundTripSize);
     setFixedSize(size);
     m_listSize = size;
-    qCDebug(qxCategory).noquote()
-        << Q_FUNC_INFO
-        << QStringLiteral("handleShowQuizSelectionWindow after show(): QQuickWidget::Status=%1").arg(m_quickWidget->status());
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << QStringLiteral(
+                                         "handleShowQuizSelectionWindow after show(): QQuickWidget::Status=%1")
+                                         .arg(m_quickWidget->status());
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "Done";
 }
 

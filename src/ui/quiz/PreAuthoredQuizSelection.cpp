@@ -41,12 +41,13 @@ const QString PreAuthoredQuizSelection::M_QPUSHBUTTON_SECONDARY_STYLESHEET_DL = 
     "QPushButton:focus {color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; "
     "box-shadow: 0px 0px 5px #1565C0, inset 0px -2px 0px #001A4B;}");
 
-const QString PreAuthoredQuizSelection::M_QRADIOBUTTON_STYLESHEET = QStringLiteral(
-    "QRadioButton {background: white; font-size: 14px; font-family: Open Sans; color: #030D1A; "
-    "font-weight: 300; font-style: normal; line-height: 20px; spacing: 15px; border: none;}");
+const QString PreAuthoredQuizSelection::M_QRADIOBUTTON_STYLESHEET =
+    QStringLiteral("QRadioButton {background: white; font-size: 14px; font-family: Open Sans; color: #030D1A; "
+                   "font-weight: 300; font-style: normal; line-height: 20px; spacing: 15px; border: none;}");
 
 // The designer form of the picker adds no widgets; it names and sizes the window.
-struct PreAuthoredQuizSelectionForm {
+struct PreAuthoredQuizSelectionForm
+{
     void setupUi(QWidget *form)
     {
         if (form->objectName().isEmpty())
@@ -65,7 +66,8 @@ constexpr int kPickerSpacerWidthForStart = 312;
 const QString kPickerNextCaption = QStringLiteral("Next");
 const QString kPickerStartCaption = QStringLiteral("Start Quiz");
 
-struct PickerSampleQuiz {
+struct PickerSampleQuiz
+{
     const char *name;
     const char *questions;
     const char *points;
@@ -95,7 +97,8 @@ PreAuthoredQuizSelection::PreAuthoredQuizSelection(IMainToolbarWindow *toolbar, 
     : QWidget(parent)
     , ui(new PreAuthoredQuizSelectionForm)
     , m_toolbar(toolbar)
-    , m_quickStartCreator(quickStartCreator ? std::move(quickStartCreator) : QuickStartCreator(&pickerDefaultQuickStartWindow))
+    , m_quickStartCreator(quickStartCreator ? std::move(quickStartCreator)
+                                            : QuickStartCreator(&pickerDefaultQuickStartWindow))
 {
     ui->setupUi(this);
 
@@ -150,9 +153,9 @@ PreAuthoredQuizSelection::PreAuthoredQuizSelection(IMainToolbarWindow *toolbar, 
     m_promptLabel = new QLabel(QStringLiteral("Select the Quiz you would like to use"));
     m_promptLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_promptLabel->setFixedSize(480, 30);
-    m_promptLabel->setStyleSheet(QStringLiteral(
-        "font-size: 20px; font-family: Montserrat; color: #030D1A; opacity: 100%; font-weight: 570; "
-        "font-style: normal; line-height: 30px;"));
+    m_promptLabel->setStyleSheet(
+        QStringLiteral("font-size: 20px; font-family: Montserrat; color: #030D1A; opacity: 100%; font-weight: 570; "
+                       "font-style: normal; line-height: 30px;"));
     m_contentLayout->addWidget(m_promptLabel);
 
     m_quickStartBox = new QWidget;
@@ -168,9 +171,9 @@ PreAuthoredQuizSelection::PreAuthoredQuizSelection(IMainToolbarWindow *toolbar, 
 
     m_descriptionRowLayout = new QHBoxLayout;
     m_descriptionRowLayout->addSpacing(30);
-    m_descriptionLabel = new QLabel(QStringLiteral(
-        "Provide your students a set of questions, and they can input their<br>answers into Quorix. "
-        "<em>(Supports multiple choice questions only.)</em>"));
+    m_descriptionLabel = new QLabel(
+        QStringLiteral("Provide your students a set of questions, and they can input their<br>answers into Quorix. "
+                       "<em>(Supports multiple choice questions only.)</em>"));
     m_descriptionLabel->setTextFormat(Qt::RichText);
     m_descriptionLabel->setStyleSheet(QStringLiteral(
         "font-size: 12px; font: Open Sans; color: #030D1A; opacity: 100%; font-style: small; line-height: 18px; "
@@ -185,18 +188,18 @@ PreAuthoredQuizSelection::PreAuthoredQuizSelection(IMainToolbarWindow *toolbar, 
     m_quizTable->setAlternatingRowColors(true);
     m_quizTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_quizTable->setFixedHeight(316);
-    m_quizTable->setStyleSheet(QStringLiteral(
-        "QTableView::item:alternate {border-top: 1px solid #D8D8D8; background-color: #FFFFFF;} "
-        "QTableView::item {border-top: 1px solid #D8D8D8; background-color: #F8F8F8; }"));
+    m_quizTable->setStyleSheet(
+        QStringLiteral("QTableView::item:alternate {border-top: 1px solid #D8D8D8; background-color: #FFFFFF;} "
+                       "QTableView::item {border-top: 1px solid #D8D8D8; background-color: #F8F8F8; }"));
     m_quizTable->setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Points Possible")});
     QHeaderView *header = m_quizTable->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionsMovable(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setFixedHeight(40);
-    header->setStyleSheet(QStringLiteral(
-        "QHeaderView::section{border:0px; background-color : #E8E8E8; font-size: 12px; font: Open Sans; "
-        "color: #030D1A; font-weight: 570; opacity: 100%; line-height:18px;}; "));
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section{border:0px; background-color : #E8E8E8; font-size: 12px; font: Open Sans; "
+                       "color: #030D1A; font-weight: 570; opacity: 100%; line-height:18px;}; "));
     m_quizTable->verticalHeader()->hide();
     m_contentLayout->addWidget(m_quizTable);
     m_contentLayout->addSpacing(20);
@@ -292,9 +295,11 @@ void PreAuthoredQuizSelection::addQuiz(QString name, QString questions, QString 
     auto *pointsLabel = new QLabel(points);
     pointsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pointsLabel->setFixedWidth(112);
-    pointsLabel->setStyleSheet(QStringLiteral(
-        "font-size: 14px; font: Open Sans; color: #000000; opacity: 100%; line-height: 20px; font-weight: 400; "
-        "margin-right : 20px; ") + background);
+    pointsLabel->setStyleSheet(
+        QStringLiteral(
+            "font-size: 14px; font: Open Sans; color: #000000; opacity: 100%; line-height: 20px; font-weight: 400; "
+            "margin-right : 20px; ")
+        + background);
     m_quizTable->setCellWidget(row, 2, pointsLabel);
 }
 

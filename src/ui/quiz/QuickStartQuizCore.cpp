@@ -123,8 +123,7 @@ void QuickStartQuizCore::startQuiz(const QString &quizName, const QString &numbe
                                    const QString &pointsPerQuestion, const QString &correctResponsePoints,
                                    bool isResultShared)
 {
-    if (!takeInStartEntries(quizName, numberOfQuestionsStr, pointsPerQuestion, correctResponsePoints,
-                            isResultShared)) {
+    if (!takeInStartEntries(quizName, numberOfQuestionsStr, pointsPerQuestion, correctResponsePoints, isResultShared)) {
         finishStart();
         return;
     }
@@ -150,8 +149,7 @@ bool QuickStartQuizCore::sendQuizDefaultsRequest(QNetworkAccessManager *manager,
         qCCritical(qxCategory).noquote() << "handleRequestCourseQuizDefaultSettings() called with empty argument";
         return false;
     }
-    clsVellConnectionManager *connection =
-        ICloudMainWindow::registeredConnectionManager();
+    clsVellConnectionManager *connection = ICloudMainWindow::registeredConnectionManager();
     if (!connection || !manager) {
         qCCritical(qxCategory).noquote() << "No connection manager";
         return false;
@@ -190,8 +188,7 @@ std::optional<QString> QuickStartQuizCore::readQuizDefaultsReply(QNetworkReply *
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    qCDebug(qxCategory) << "course quiz default settings:"
-                        << clsVellConnectionManager::FilterOutSecurityInfo(document);
+    qCDebug(qxCategory) << "course quiz default settings:" << clsVellConnectionManager::FilterOutSecurityInfo(document);
     if (parseError.error != QJsonParseError::NoError)
         return translated("Invalid data from course quiz count query");
     if (!document.isObject())
@@ -235,9 +232,9 @@ void QuickStartQuizCore::prepareQuizNameForShow()
     }
 }
 
-bool QuickStartQuizCore::takeInStartEntries(const QString &quizName,
-                                            const QString &numberOfQuestionsStr, const QString &pointsPerQuestion,
-                                            const QString &correctResponsePoints, bool isResultShared)
+bool QuickStartQuizCore::takeInStartEntries(const QString &quizName, const QString &numberOfQuestionsStr,
+                                            const QString &pointsPerQuestion, const QString &correctResponsePoints,
+                                            bool isResultShared)
 {
     qCDebug(qxCategory).noquote() << "handleStartQuizClicked";
     qCDebug(qxCategory).noquote() << "Start Quiz button clicked";

@@ -19,9 +19,8 @@
 const QString QuickStartQuizDialog::QML_SOURCE = QStringLiteral("qrc:/ui/quiz/quickstartquiz.qml");
 
 QuickStartQuizDialog::QuickStartQuizDialog(IMainToolbarWindow *toolbar)
-    : QDialog(nullptr,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
-                  | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
+                           | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
     , QuickStartQuizCore("QuickStartQuizDialog", this, toolbar)
 {
     setWindowTitle(tr("Quorix Duruv - Quick Start Quiz"));

@@ -33,43 +33,44 @@ const QString QuickStartQuizSetup::M_QPUSHBUTTON_PRIMARY_STYLESHEET_DL = QString
     "QPushButton:disabled {background: #EBECED; border: 1px solid #EBECED; border-bottom: 2px solid #EBECED; "
     "color: #616366;}");
 
-const QString QuickStartQuizSetup::M_QPUSHBUTTON_SECONDARY_STYLESHEET_DL = QStringLiteral(
-    "QPushButton {font-family: 'Open Sans Semibold'; font-size: 14px; font-weight: 600; height: 35px; "
-    "line-height: 19px; background: #FFFFFF; color: #1565C0; border: 1px solid #1565C0; "
-    "border-bottom: 2px solid #1565C0; border-radius: 6px; margin-top: 20px; margin-bottom: 20px; "
-    "padding-left: 15px; padding-right: 15px; text-align: center;} "
-    "QPushButton:hover {color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B;} "
-    "QPushButton:focus {color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; "
-    "box-shadow: 0px 0px 5px #1565C0, inset 0px -2px 0px #001A4B;}");
+const QString QuickStartQuizSetup::M_QPUSHBUTTON_SECONDARY_STYLESHEET_DL =
+    QStringLiteral("QPushButton {font-family: 'Open Sans Semibold'; font-size: 14px; font-weight: 600; height: 35px; "
+                   "line-height: 19px; background: #FFFFFF; color: #1565C0; border: 1px solid #1565C0; "
+                   "border-bottom: 2px solid #1565C0; border-radius: 6px; margin-top: 20px; margin-bottom: 20px; "
+                   "padding-left: 15px; padding-right: 15px; text-align: center;} "
+                   "QPushButton:hover {color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B;} "
+                   "QPushButton:focus {color: #001A4B; border: 1px solid #001A4B; border-bottom: 2px solid #001A4B; "
+                   "box-shadow: 0px 0px 5px #1565C0, inset 0px -2px 0px #001A4B;}");
 
-const QString QuickStartQuizSetup::M_QRADIOBUTTON_STYLESHEET = QStringLiteral(
-    "QRadioButton {background: white; font-family: Open Sans; font-size: 14px; font-weight: 500; "
-    "color: #030D1A; line-height: 20px; spacing: 10px; border: none;}");
+const QString QuickStartQuizSetup::M_QRADIOBUTTON_STYLESHEET =
+    QStringLiteral("QRadioButton {background: white; font-family: Open Sans; font-size: 14px; font-weight: 500; "
+                   "color: #030D1A; line-height: 20px; spacing: 10px; border: none;}");
 
 const QString QuickStartQuizSetup::M_QWIDGET_STYLESHEET = QStringLiteral("QWidget {border: 1px solid #D8D8D8;}");
 
 // The window's widgets; the generated form part only names and sizes it.
-struct QuickStartQuizSetupForm : QuizFormRules::Fields {
+struct QuickStartQuizSetupForm : QuizFormRules::Fields
+{
     QPushButton *btnCancel = nullptr;
     QPushButton *btnStart = nullptr;
 };
 
 namespace {
-const QString kQuickStartSectionStyle = QStringLiteral(
-    "font-size: 16px; font-family: Montserrat; color: #000000; font-style: normal; font-weight: 600; "
-    "line-height: 24px; margin-left : 40px;");
+const QString kQuickStartSectionStyle =
+    QStringLiteral("font-size: 16px; font-family: Montserrat; color: #000000; font-style: normal; font-weight: 600; "
+                   "line-height: 24px; margin-left : 40px;");
 const QString kQuickStartFieldStyle = QStringLiteral(
     "font-family: Open Sans; font-weight: 400; font-size: 14px; line-height: 20px; border-radius: 5px; "
     "color: #030D1A; background: white; border: 1px solid #848484; padding-left:10px; padding-right:10px;");
-const QString kQuickStartRowLabelStyle = QStringLiteral(
-    "font-size: 14px; font-family: Open Sans; color: #000000; font-style: normal; font-weight: 400; "
-    "line-height: 20px; border:0px;");
-const QString kQuickStartTotalStyle = QStringLiteral(
-    "font-size: 14px; font-family: Open Sans; color: #000000; font-style: normal; font-weight: 600; "
-    "line-height: 20px; border:0px;");
-const QString kQuickStartExplanationStyle = QStringLiteral(
-    "font-size: 12px; font-family: Open Sans; color: #030D1A; font-style: normal; font-weight: 400; "
-    "line-height: 18px; border:0px; margin-left:25px;");
+const QString kQuickStartRowLabelStyle =
+    QStringLiteral("font-size: 14px; font-family: Open Sans; color: #000000; font-style: normal; font-weight: 400; "
+                   "line-height: 20px; border:0px;");
+const QString kQuickStartTotalStyle =
+    QStringLiteral("font-size: 14px; font-family: Open Sans; color: #000000; font-style: normal; font-weight: 600; "
+                   "line-height: 20px; border:0px;");
+const QString kQuickStartExplanationStyle =
+    QStringLiteral("font-size: 12px; font-family: Open Sans; color: #030D1A; font-style: normal; font-weight: 400; "
+                   "line-height: 18px; border:0px; margin-left:25px;");
 const QString kQuickStartSupportLink = QStringLiteral("mailto:support@quorix.example");
 
 QLabel *quickStartLabel(const QString &text, const QString &style, QVBoxLayout *into, int spaceAfter)
@@ -234,8 +235,8 @@ void QuickStartQuizSetup::buildWidgets()
     quickStartLabel(QStringLiteral("Questions"), kQuickStartSectionStyle, layout, 20);
     QVBoxLayout *questionsBox = quickStartBox(layout, 10);
     ui->numberQ = quickStartValueField(QString());
-    questionsBox->addLayout(quickStartRow(QStringLiteral("Number of questions:"), kQuickStartRowLabelStyle, 153,
-                                          ui->numberQ));
+    questionsBox->addLayout(
+        quickStartRow(QStringLiteral("Number of questions:"), kQuickStartRowLabelStyle, 153, ui->numberQ));
     quickStartLabel(QStringLiteral("Multiple Choice is the only question type available for Quick Start Quizzes."),
                     QStringLiteral("font-size: 12px; font-family: Open Sans; color: #000000; font-style: italic; "
                                    "font-weight: 400; line-height: 18px; border:0px; margin-left:40px;"),
@@ -306,16 +307,46 @@ void QuickStartQuizSetup::buildWidgets()
     footerLayout->addSpacing(20);
 }
 
-QLineEdit *QuickStartQuizSetup::quizNameField() const { return ui->quizName; }
-QLineEdit *QuickStartQuizSetup::numberField() const { return ui->numberQ; }
-QLineEdit *QuickStartQuizSetup::pointsForCorrectRespField() const { return ui->pointsForCorrectResp; }
-QLineEdit *QuickStartQuizSetup::pointsPerQField() const { return ui->pointsPerQ; }
-QLabel *QuickStartQuizSetup::totalLabel() const { return ui->totalPointsPerQLabel2; }
-QLabel *QuickStartQuizSetup::warningLabel() const { return ui->totalPointsWarning; }
-QRadioButton *QuickStartQuizSetup::shareRadioButton() const { return ui->shareRadioButton; }
-QRadioButton *QuickStartQuizSetup::dontShareRadioButton() const { return ui->dontShareRadioButton; }
-QPushButton *QuickStartQuizSetup::startButton() const { return ui->btnStart; }
-QPushButton *QuickStartQuizSetup::cancelButton() const { return ui->btnCancel; }
+QLineEdit *QuickStartQuizSetup::quizNameField() const
+{
+    return ui->quizName;
+}
+QLineEdit *QuickStartQuizSetup::numberField() const
+{
+    return ui->numberQ;
+}
+QLineEdit *QuickStartQuizSetup::pointsForCorrectRespField() const
+{
+    return ui->pointsForCorrectResp;
+}
+QLineEdit *QuickStartQuizSetup::pointsPerQField() const
+{
+    return ui->pointsPerQ;
+}
+QLabel *QuickStartQuizSetup::totalLabel() const
+{
+    return ui->totalPointsPerQLabel2;
+}
+QLabel *QuickStartQuizSetup::warningLabel() const
+{
+    return ui->totalPointsWarning;
+}
+QRadioButton *QuickStartQuizSetup::shareRadioButton() const
+{
+    return ui->shareRadioButton;
+}
+QRadioButton *QuickStartQuizSetup::dontShareRadioButton() const
+{
+    return ui->dontShareRadioButton;
+}
+QPushButton *QuickStartQuizSetup::startButton() const
+{
+    return ui->btnStart;
+}
+QPushButton *QuickStartQuizSetup::cancelButton() const
+{
+    return ui->btnCancel;
+}
 
 void QuickStartQuizSetup::setLongQuizConfirmation(LongQuizConfirmation confirmation)
 {
@@ -331,7 +362,8 @@ void QuickStartQuizSetup::display()
 bool QuickStartQuizSetup::handleRequestCourseQuizCount(QString courseId)
 {
     Q_UNUSED(courseId)
-    qCritical() << "Noone should not call" << "handleRequestCourseQuizCount";
+    qCritical() << "Noone should not call"
+                << "handleRequestCourseQuizCount";
     return true;
 }
 
@@ -356,9 +388,7 @@ void QuickStartQuizSetup::handleNumOfQuestionsChanged(const QString &)
     m_rules.numberChanged();
 }
 
-void QuickStartQuizSetup::handleEditingFinished()
-{
-}
+void QuickStartQuizSetup::handleEditingFinished() {}
 
 void QuickStartQuizSetup::handlePointsForCorrectRespChanged(const QString &)
 {

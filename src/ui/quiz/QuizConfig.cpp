@@ -26,7 +26,8 @@ const QString QuizConfig::JSON_KEY_COUNT = QString::fromLatin1(QuizFormRules::JS
 const QString QuizConfig::TOTAL_MAX_POINTS_WARNING = QString::fromLatin1(QuizFormRules::TOTAL_MAX_POINTS_WARNING);
 
 // The form's widgets, named as the style sheet addresses them.
-struct QuizConfigUi : QuizFormRules::Fields {
+struct QuizConfigUi : QuizFormRules::Fields
+{
     QGroupBox *quizNameGroupBox = nullptr;
     QLabel *questionsLabel = nullptr;
     QGroupBox *questionsGroupBox = nullptr;
@@ -100,8 +101,8 @@ QHBoxLayout *quizConfigIndented(const QString &name, QLabel *label)
 }
 } // namespace
 
-QuizConfig::QuizConfig(IDesignStyle *designStyle, IMainToolbarWindow *mainToolbarWindow,
-                       IQuizConfigHost *quizSetup, QWidget *parent)
+QuizConfig::QuizConfig(IDesignStyle *designStyle, IMainToolbarWindow *mainToolbarWindow, IQuizConfigHost *quizSetup,
+                       QWidget *parent)
     : QuizConfig("QuizConfig", designStyle, mainToolbarWindow, quizSetup, parent)
 {
 }
@@ -199,8 +200,8 @@ void QuizConfig::buildWidgets()
     ui->pointsForCorrectRespLabel = quizConfigLabel(QStringLiteral("pointsForCorrectRespLabel"), ui->scoringGroupBox);
     ui->pointsForCorrectRespLabel->setText(translated("Points for correct response:"));
     ui->pointsForCorrectResp = quizConfigValueField(QStringLiteral("pointsForCorrectResp"), ui->scoringGroupBox);
-    scoringBox->addLayout(quizConfigRow(QStringLiteral("horizontalLayout_2"), ui->pointsForCorrectRespLabel,
-                                        ui->pointsForCorrectResp));
+    scoringBox->addLayout(
+        quizConfigRow(QStringLiteral("horizontalLayout_2"), ui->pointsForCorrectRespLabel, ui->pointsForCorrectResp));
     ui->pointsPerQLabel = quizConfigLabel(QStringLiteral("pointsPerQLabel"), ui->scoringGroupBox);
     ui->pointsPerQLabel->setText(translated("Points for responding:"));
     ui->pointsPerQ = quizConfigValueField(QStringLiteral("pointsPerQ"), ui->scoringGroupBox);
@@ -211,8 +212,8 @@ void QuizConfig::buildWidgets()
     ui->totalPointsPerQLabel2 = quizConfigLabel(QStringLiteral("totalPointsPerQLabel2"), ui->scoringGroupBox);
     ui->totalPointsPerQLabel2->setText(QStringLiteral("0.00"));
     ui->totalPointsPerQLabel2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    scoringBox->addLayout(quizConfigRow(QStringLiteral("horizontalLayout_4"), ui->totalPointsPerQLabel,
-                                        ui->totalPointsPerQLabel2));
+    scoringBox->addLayout(
+        quizConfigRow(QStringLiteral("horizontalLayout_4"), ui->totalPointsPerQLabel, ui->totalPointsPerQLabel2));
     ui->totalPointsWarning = quizConfigLabel(QStringLiteral("totalPointsWarning"), ui->scoringGroupBox);
     ui->totalPointsWarning->setText(QStringLiteral("TextLabel"));
     scoringBox->addWidget(ui->totalPointsWarning);
@@ -228,8 +229,8 @@ void QuizConfig::buildWidgets()
     ui->resultsSharingGroupBox->setObjectName(QStringLiteral("resultsSharingGroupBox"));
     auto *sharingBox = new QVBoxLayout(ui->resultsSharingGroupBox);
     sharingBox->setObjectName(QStringLiteral("verticalLayout_6"));
-    ui->dontShareRadioButton = new QRadioButton(translated("Don't share results with students"),
-                                                ui->resultsSharingGroupBox);
+    ui->dontShareRadioButton =
+        new QRadioButton(translated("Don't share results with students"), ui->resultsSharingGroupBox);
     ui->dontShareRadioButton->setObjectName(QStringLiteral("dontShareRadioButton"));
     sharingBox->addWidget(ui->dontShareRadioButton);
     ui->dontShareLabel = quizConfigLabel(QStringLiteral("dontShareLabel"), ui->resultsSharingGroupBox);
@@ -330,9 +331,7 @@ void QuizConfig::handleNumOfQuestionsChanged(const QString &)
     m_rules.numberChanged();
 }
 
-void QuizConfig::handleEditingFinished()
-{
-}
+void QuizConfig::handleEditingFinished() {}
 
 void QuizConfig::handlePointsForCorrectRespChanged(const QString &)
 {
@@ -373,7 +372,8 @@ void QuizConfig::display()
 bool QuizConfig::handleRequestCourseQuizCount(QString courseId)
 {
     Q_UNUSED(courseId)
-    qCritical() << "Noone should not call" << "handleRequestCourseQuizCount";
+    qCritical() << "Noone should not call"
+                << "handleRequestCourseQuizCount";
     return true;
 }
 

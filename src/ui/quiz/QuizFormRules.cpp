@@ -132,8 +132,8 @@ bool QuizFormRules::valuesValid(int numberOfQuestions, const QString &quizName, 
 
 bool QuizFormRules::areValuesValid(bool &totalWithinLimit) const
 {
-    return valuesValid(quizfield::readNumber(m_fields.numberQ), m_fields.quizName->text(), m_fields.totalPointsPerQLabel2->text(),
-                       totalWithinLimit);
+    return valuesValid(quizfield::readNumber(m_fields.numberQ), m_fields.quizName->text(),
+                       m_fields.totalPointsPerQLabel2->text(), totalWithinLimit);
 }
 
 void QuizFormRules::start(const char *who)

@@ -36,7 +36,8 @@ public:
 
     // The form's widgets the rules read and write; each form's widget set
     // extends it.
-    struct Fields {
+    struct Fields
+    {
         QLineEdit *quizName = nullptr;
         QLineEdit *numberQ = nullptr;
         QLineEdit *pointsForCorrectResp = nullptr;

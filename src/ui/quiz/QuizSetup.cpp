@@ -20,7 +20,8 @@
 #include <QScrollArea>
 
 // The window's widgets, named as the style sheet addresses them.
-struct QuizSetupUi {
+struct QuizSetupUi
+{
     QLabel *quizzingTitle = nullptr;
     QLabel *quizzingLowBar = nullptr;
     QScrollArea *scrollArea = nullptr;
@@ -59,7 +60,7 @@ struct QuizSetupUi {
     }
 
 private:
-    template<class Widget>
+    template <class Widget>
     static Widget *place(QWidget *parent, const char *name, const QRect &geometry)
     {
         auto *widget = new Widget(parent);
@@ -154,8 +155,8 @@ void QuizSetup::adjustSizeIfNeeded(QRect availableArea)
         return;
     setFixedHeight(500);
     ui->scrollArea->resize(ui->scrollArea->width(), ui->scrollArea->height() - kQuizSetupCompactShift);
-    for (QWidget *below : {static_cast<QWidget *>(ui->line_5), static_cast<QWidget *>(ui->cancel),
-                           static_cast<QWidget *>(ui->start)})
+    for (QWidget *below :
+         {static_cast<QWidget *>(ui->line_5), static_cast<QWidget *>(ui->cancel), static_cast<QWidget *>(ui->start)})
         below->move(below->x(), below->y() - kQuizSetupCompactShift);
 }
 
@@ -208,7 +209,8 @@ void QuizSetup::handleShowSetupWindow()
 
 void QuizSetup::handleStartClicked(bool)
 {
-    qCDebug(qxCategory).noquote() << "handleStartClicked" << "Start Quiz button clicked";
+    qCDebug(qxCategory).noquote() << "handleStartClicked"
+                                  << "Start Quiz button clicked";
     const int numberOfQuestions = m_quizConfig->getNumberOfQuestions();
     if (dlgConfirmQuizStart::isNeededFor(numberOfQuestions, m_toolbar)) {
         dlgConfirmQuizStart::ask(numberOfQuestions, this, [this] { handleQuizStartConfirmed(); });

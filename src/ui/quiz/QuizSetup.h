@@ -56,8 +56,8 @@ protected:
 
     // objectName and title name the window; makeForm builds the embedded
     // panel; fixedSize pins the window at its size.
-    QuizSetup(const char *objectName, const char *title, FormMaker makeForm, bool fixedSize,
-              IDesignStyle *designStyle, IMainToolbarWindow *toolbar, QWidget *parent);
+    QuizSetup(const char *objectName, const char *title, FormMaker makeForm, bool fixedSize, IDesignStyle *designStyle,
+              IMainToolbarWindow *toolbar, QWidget *parent);
 
     void closeEvent(QCloseEvent *event) override;
 

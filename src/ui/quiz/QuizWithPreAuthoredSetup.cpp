@@ -11,7 +11,7 @@ QuizConfig *makePreAuthoredSetupForm(IDesignStyle *designStyle, IMainToolbarWind
 
 QuizWithPreAuthoredSetup::QuizWithPreAuthoredSetup(IDesignStyle *designStyle, IMainToolbarWindow *toolbar,
                                                    QWidget *parent)
-    : QuizSetup("QuizWithPreAuthoredSetup", "Quorix Duruv Quiz Setup(pre-authored)", &makePreAuthoredSetupForm,
-                false, designStyle, toolbar, parent)
+    : QuizSetup("QuizWithPreAuthoredSetup", "Quorix Duruv Quiz Setup(pre-authored)", &makePreAuthoredSetupForm, false,
+                designStyle, toolbar, parent)
 {
 }

@@ -95,7 +95,7 @@ public:
     }
 
 private:
-    template<class Widget>
+    template <class Widget>
     static Widget *place(QWidget *parent, const char *name, const QRect &geometry)
     {
         auto *widget = new Widget(parent);
@@ -193,8 +193,7 @@ bool QuizzingSetup::handleRequestCourseQuizCount(QString courseId)
         handleShowSetupWindow();
         return false;
     }
-    clsVellConnectionManager *connection =
-        ICloudMainWindow::registeredConnectionManager();
+    clsVellConnectionManager *connection = ICloudMainWindow::registeredConnectionManager();
     if (!connection) {
         qCCritical(qxCategory).noquote() << "No connection manager";
         handleShowSetupWindow();
@@ -210,8 +209,8 @@ bool QuizzingSetup::handleRequestCourseQuizCount(QString courseId)
     connection->addVellHeadersTo(&request, false, true, method, 0, clsVellConnectionManager::MIME_APPLICATION_JSON,
                                  QString(), QUIZZING_SETUP_API_SERVICE_TYPE);
     QNetworkReply *reply = m_networkManager->sendCustomRequest(request, method.toLatin1());
-    qCDebug(qxCategory).noquote() << "handleRequestCourseQuizCount" << "info:"
-                                  << (reply->isRunning() ? "true" : "false");
+    qCDebug(qxCategory).noquote() << "handleRequestCourseQuizCount"
+                                  << "info:" << (reply->isRunning() ? "true" : "false");
     return true;
 }
 
@@ -220,7 +219,8 @@ void QuizzingSetup::handleCourseQuizCountComplete(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         const QString text = tr("Class info request failed due to a network error: ") + reply->errorString();
         qCCritical(qxCategory).noquote() << "handleCourseQuizCountComplete"
-                                         << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+                                         << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                                                reply->error());
         emit on_failedToReceiveQuizCount(text);
     } else {
         const QByteArray body = reply->readAll();

@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace {
-struct TableModelSampleRow {
+struct TableModelSampleRow
+{
     const char *name;
     const char *questions;
     const char *points;
@@ -102,8 +103,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
 
 bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    traceLine("virtual bool %1::setData(const QModelIndex &, const QVariant &, int)")
-        << "index.row(): " << index.row();
+    traceLine("virtual bool %1::setData(const QModelIndex &, const QVariant &, int)") << "index.row(): " << index.row();
     if (!index.isValid() || role != IsCheckedRole || index.row() >= m_checked.size())
         return false;
     const bool checked = value.toBool();
@@ -132,11 +132,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 QHash<int, QByteArray> TableModel::roleNames() const
 {
     return {
-        {Qt::DisplayRole, "display"},
-        {QuizNameRole, "quizName"},
-        {QuestionsRole, "questions"},
-        {PointsRole, "points"},
-        {IsCheckedRole, "isChecked"},
+        {Qt::DisplayRole, "display"}, {QuizNameRole, "quizName"},   {QuestionsRole, "questions"},
+        {PointsRole, "points"},       {IsCheckedRole, "isChecked"},
     };
 }
 

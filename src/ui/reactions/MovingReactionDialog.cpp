@@ -244,8 +244,7 @@ bool MovingReactionDialog::saveRestorePosition(bool bSave)
             this, proposed, clsWindowPlacementValidator::PLACEMENT_BOTTOM_RIGHT, false);
         const QPoint newPos(validated.x(), validated.y() + m_requiredHeight - height());
         move(newPos);
-        qCInfo(qxCategory).noquote() << "Moving to" << newPos << "topLeft is: " << topLeft << " saved was"
-                                     << savedPos;
+        qCInfo(qxCategory).noquote() << "Moving to" << newPos << "topLeft is: " << topLeft << " saved was" << savedPos;
     } else {
         const QPoint point = clsWindowPlacementValidator::getDefaultPlacement(
             this, defaultRect, clsWindowPlacementValidator::PLACEMENT_BOTTOM_RIGHT, -1);
@@ -351,8 +350,8 @@ bool MovingReactionDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_quickWidget) {
         const QRect closeButtonRect(m_quickWidget->width() - kMovingReactionCloseButtonSize,
-                                    m_quickWidget->height() - kMovingReactionCloseButtonSize, kMovingReactionCloseButtonSize,
-                                    kMovingReactionCloseButtonSize);
+                                    m_quickWidget->height() - kMovingReactionCloseButtonSize,
+                                    kMovingReactionCloseButtonSize, kMovingReactionCloseButtonSize);
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto *mouseEvent = static_cast<QMouseEvent *>(event);
@@ -428,7 +427,8 @@ void MovingReactionDialog::handleStartRetrieveImages()
 void MovingReactionDialog::requestImageAtIndex()
 {
     const QString imageUrl = m_reactionsImageUrlList.at(m_imageIndex);
-    qCDebug(qxCategory).noquote() << "handleStartRetrieveImages" << "imageUrl=" << imageUrl;
+    qCDebug(qxCategory).noquote() << "handleStartRetrieveImages"
+                                  << "imageUrl=" << imageUrl;
     QNetworkRequest request{QUrl(imageUrl)};
     request.setRawHeader(QByteArrayLiteral("User-Agent"), clsVellConnectionManager::VELL_API_CLIENT_TAG_NAME.toUtf8());
     m_imageReply = m_imageNetworkAccessManager->get(request);
@@ -579,7 +579,8 @@ void MovingReactionDialog::handleWorkspaceActiveSpaceDidChange()
         qCDebug(qxCategory).noquote() << "MovingReactionDialog not visible";
         return;
     }
-    qCDebug(qxCategory).noquote() << "MovingReactionDialog visible" << "Order front:" << winId();
+    qCDebug(qxCategory).noquote() << "MovingReactionDialog visible"
+                                  << "Order front:" << winId();
     PMNotifier::getInstance()->_orderFrontRegardless(winId());
 }
 

@@ -17,9 +17,10 @@ StudentReactionsProcessor::~StudentReactionsProcessor() = default;
 
 void StudentReactionsProcessor::logLists(const char *when) const
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << when << "m_studentReactionsUnicodeList: "
-                                  << m_studentReactionsUnicodeList << "m_studentReactionsUnicodeCountList: "
-                                  << m_studentReactionsUnicodeCountList << m_studentReactionsAnimationList;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << when
+                                  << "m_studentReactionsUnicodeList: " << m_studentReactionsUnicodeList
+                                  << "m_studentReactionsUnicodeCountList: " << m_studentReactionsUnicodeCountList
+                                  << m_studentReactionsAnimationList;
 }
 
 void StudentReactionsProcessor::processStudentReactions(const QStringList &unicodes, const QStringList &counts)

@@ -105,8 +105,7 @@ QImage UnicodeImageProvider::renderSvg(const QByteArray &svg, QSize *size, const
     const QSize defaultSize = renderer.defaultSize();
     if (size)
         *size = defaultSize;
-    const QSize imageSize =
-        requestedSize.width() > 0 && requestedSize.height() > 0 ? requestedSize : defaultSize;
+    const QSize imageSize = requestedSize.width() > 0 && requestedSize.height() > 0 ? requestedSize : defaultSize;
     if (imageSize.isEmpty())
         return QImage();
     QImage image(imageSize, QImage::Format_ARGB32);

@@ -66,7 +66,7 @@ IClsQuizResultsWindow *IClsQuizResultsWindow::dynamicCastQuizResultsWindow(QWidg
         return nullptr;
     // The exact class: the other two windows derive from the classic one and
     // must never be taken for it.
-    const QMetaObject *wanted = kind == 1 ? &clsQuizWithPreAuthoredResultsWindow::staticMetaObject
+    const QMetaObject *wanted = kind == 1          ? &clsQuizWithPreAuthoredResultsWindow::staticMetaObject
                                 : secondGeneration ? &clsQuizV2ResultsWindow::staticMetaObject
                                                    : &clsQuizResultsWindow::staticMetaObject;
     if (widget->metaObject() != wanted)

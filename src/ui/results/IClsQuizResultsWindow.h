@@ -161,9 +161,8 @@ public slots:
     virtual void handleHilightNextResponseOnResultsChart();
     virtual void handleHilightPreviousResponseOnResultsChart();
     virtual void handleSelectNextCorrectAnswer();
-    virtual void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions,
-                                            int questionType, QString quizName, int numberOfQuestions,
-                                            double pointsPerQuestion);
+    virtual void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType,
+                                            QString quizName, int numberOfQuestions, double pointsPerQuestion);
     virtual void handleDestroyQuestionImageWindow();
 
 protected slots:

@@ -62,8 +62,8 @@ void clsQuestionImageDownloader::handleStartRetrieveQuestionImagesForResumedClas
 
 void clsQuestionImageDownloader::handleContinueRetrieveQuestionImagesForResumedClass()
 {
-    const int count = m_runFollowsListSize && m_resumedQuestionList ? int(m_resumedQuestionList->count())
-                                                                     : m_resumedImageCount;
+    const int count =
+        m_runFollowsListSize && m_resumedQuestionList ? int(m_resumedQuestionList->count()) : m_resumedImageCount;
     if (m_resumedImageIndex + 1 >= count) {
         emit on_allQuestoinImagesDownloadedForResumedSession();
         return;
@@ -163,11 +163,11 @@ void clsQuestionImageDownloader::handleImageNetworkRequestCompleted(QNetworkRepl
     const qint64 available = networkReply->bytesAvailable();
     const QNetworkReply::NetworkError error = networkReply->error();
     if (error != QNetworkReply::NoError)
-        qCCritical(qxCategory) << "handleImageNetworkRequestCompleted" << "network request completed failed:"
-                               << networkReply->errorString();
-    qCDebug(qxCategory) << "handleImageNetworkRequestCompleted" << "isFinished=" << networkReply->isFinished()
-                        << "bytesAvailable=" << available << "error="
-                        << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+        qCCritical(qxCategory) << "handleImageNetworkRequestCompleted"
+                               << "network request completed failed:" << networkReply->errorString();
+    qCDebug(qxCategory) << "handleImageNetworkRequestCompleted"
+                        << "isFinished=" << networkReply->isFinished() << "bytesAvailable=" << available
+                        << "error=" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
 
     if (available > 0)
         storeImage(pending.question, networkReply->readAll());
@@ -191,10 +191,10 @@ void clsQuestionImageDownloader::storeImage(clsQuestionResults *question, const 
     if (!question || !question->m_image.isNull())
         return;
     question->m_image = pixmap;
-    question->m_thumbnail = pixmap.isNull() ? QPixmap()
-                                            : pixmap.scaled(clsQuestionResults::THUMBNAIL_WIDTH,
-                                                            clsQuestionResults::THUMBNAIL_HEIGHT, Qt::KeepAspectRatio,
-                                                            Qt::FastTransformation);
+    question->m_thumbnail =
+        pixmap.isNull() ? QPixmap()
+                        : pixmap.scaled(clsQuestionResults::THUMBNAIL_WIDTH, clsQuestionResults::THUMBNAIL_HEIGHT,
+                                        Qt::KeepAspectRatio, Qt::FastTransformation);
     clsVellQuestionListView *listView = m_owner ? m_owner->getQuestionListView() : nullptr;
     if (listView && listView->isVisible()) {
         listView->handleRebuildHitRects();

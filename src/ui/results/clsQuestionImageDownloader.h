@@ -24,9 +24,9 @@ class clsQuestionImageDownloader : public QObject
     Q_OBJECT
 
 public:
-    static const QString USER_AGENT_RESUMED_CLASS;     // "Quorix Duruv 5.0.4"
-    static const QString USER_AGENT_PREFIX;            // "Quorix Duruv "
-    static const QString USER_AGENT_VERSION_FALLBACK;  // "7.2.0"
+    static const QString USER_AGENT_RESUMED_CLASS;    // "Quorix Duruv 5.0.4"
+    static const QString USER_AGENT_PREFIX;           // "Quorix Duruv "
+    static const QString USER_AGENT_VERSION_FALLBACK; // "7.2.0"
 
     // The running application's version; a null string when the main window
     // or its identity object is missing.

@@ -32,8 +32,7 @@ IMainToolbarWindow *questionImageActiveToolbar()
 } // namespace
 
 clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionResults *questionData,
-                                               QWidget *resultsWindow, QWidget *quizWindow,
-                                               bool openedFromQuizWindow)
+                                               QWidget *resultsWindow, QWidget *quizWindow, bool openedFromQuizWindow)
     : QDialog(nullptr)
     , m_resultsWindow(resultsWindow)
     , m_quizWindow(quizWindow)
@@ -55,7 +54,8 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
     if (m_backgroundColor.isValid())
         applyBackground();
     else
-        qCWarning(qxCategory) << "clsQuestionImageWindow" << "no theme, default background";
+        qCWarning(qxCategory) << "clsQuestionImageWindow"
+                              << "no theme, default background";
 
     // Title.
     setWindowTitle(titleFor(questionNumber));
@@ -78,7 +78,8 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
     if (saved.width() > 0 && saved.height() > 0)
         resize(saved);
     else
-        qCDebug(qxCategory) << "clsQuestionImageWindow" << "ignoring saved size" << saved;
+        qCDebug(qxCategory) << "clsQuestionImageWindow"
+                            << "ignoring saved size" << saved;
     moveToCenter();
 
     // Minimum size from the image's proportions. An image without width
@@ -88,7 +89,8 @@ clsQuestionImageWindow::clsQuestionImageWindow(int questionNumber, clsQuestionRe
     if (m_image.width() > 0)
         minimumHeight = int(qint64(QUESTIONIMAGE_WINDOW_MIN_WIDTH) * m_image.height() / m_image.width());
     else
-        qCWarning(qxCategory) << "clsQuestionImageWindow" << "no image for question" << questionNumber;
+        qCWarning(qxCategory) << "clsQuestionImageWindow"
+                              << "no image for question" << questionNumber;
     setMinimumSize(QUESTIONIMAGE_WINDOW_MIN_WIDTH, minimumHeight);
 
     // The picture.
@@ -133,12 +135,13 @@ void clsQuestionImageWindow::moveToCenter()
     QWidget *opener = m_openedFromQuizWindow ? m_quizWindow.data() : m_resultsWindow.data();
     QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
-        qCWarning(qxCategory) << "moveToCenter" << "no screen";
+        qCWarning(qxCategory) << "moveToCenter"
+                              << "no screen";
         return;
     }
     const QRect available = screen->availableGeometry();
-    qCDebug(qxCategory) << "moveToCenter" << "screen->availableGeometry()=" << available
-                        << "screen->geometry()=" << screen->geometry();
+    qCDebug(qxCategory) << "moveToCenter"
+                        << "screen->availableGeometry()=" << available << "screen->geometry()=" << screen->geometry();
 
     QSize size = this->size();
     if (size.width() > available.width()) {
@@ -156,13 +159,15 @@ void clsQuestionImageWindow::moveToCenter()
 void clsQuestionImageWindow::handleShowQuestionImage(int questionNumber, clsQuestionResults *questionData)
 {
     if (!questionData) {
-        qCWarning(qxCategory) << "handleShowQuestionImage" << "no question" << questionNumber;
+        qCWarning(qxCategory) << "handleShowQuestionImage"
+                              << "no question" << questionNumber;
         return;
     }
     setWindowTitle(titleFor(questionNumber));
     m_image = fullImageOf(questionData);
     if (m_image.isNull())
-        qCWarning(qxCategory) << "handleShowQuestionImage" << "no image for question" << questionNumber;
+        qCWarning(qxCategory) << "handleShowQuestionImage"
+                              << "no image for question" << questionNumber;
     m_imageLabel.setPixmap(m_image);
     raise();
 }
@@ -179,12 +184,13 @@ void clsQuestionImageWindow::handleThemeChange(clsVellTheme *newTheme)
 void clsQuestionImageWindow::applyThemeChange(clsVellTheme *newTheme)
 {
     if (!newTheme) {
-        qCWarning(qxCategory) << "applyThemeChange" << "no theme";
+        qCWarning(qxCategory) << "applyThemeChange"
+                              << "no theme";
         return;
     }
     readThemeColors(newTheme);
-    qCDebug(qxCategory) << "applyThemeChange" << "backgroundColor=" << m_backgroundColor
-                        << "frameColor=" << m_frameColor;
+    qCDebug(qxCategory) << "applyThemeChange"
+                        << "backgroundColor=" << m_backgroundColor << "frameColor=" << m_frameColor;
 }
 
 void clsQuestionImageWindow::handleQuestionListUpdate(QList<clsQuestionResults *> *questionList)

@@ -125,7 +125,8 @@ QWidget *clsQuizCoverScreen::getGripper(SizeGripperTypes::_GripperType gripperTy
     case SizeGripperTypes::GRIPPER_CORNER:
         return m_cornerGripper;
     }
-    qWarning() << "getGripper" << "unexpected value" << int(gripperType);
+    qWarning() << "getGripper"
+               << "unexpected value" << int(gripperType);
     return m_cornerGripper;
 }
 

@@ -42,7 +42,12 @@ struct QuizToolbarButtonDef
 
 clsQuizResultsWindow::Variant clsQuizResultsWindow::classicVariant()
 {
-    return Variant{"clsQuizResultsWindow", false, 0, true, true, false,
+    return Variant{"clsQuizResultsWindow",
+                   false,
+                   0,
+                   true,
+                   true,
+                   false,
                    QSize(clsResultsWindow::RESULTS_WINDOW_DEFAULT_WIDTH, RESULTS_QUIZ_WINDOW_DEFAULT_HEIGHT)};
 }
 
@@ -70,8 +75,7 @@ void clsQuizResultsWindow::build()
     connect(m_toolbar, &clsVellCustomToolbar::on_actionButton, this, &clsQuizResultsWindow::handleToolbarButton);
     setupToolbar();
 
-    clsResultsWindowFrame::stackToolbarOverGrid(m_mainLayout, m_gridLayout, m_contentLayout, m_toolbar,
-                                                TOOLBAR_HEIGHT);
+    clsResultsWindowFrame::stackToolbarOverGrid(m_mainLayout, m_gridLayout, m_contentLayout, m_toolbar, TOOLBAR_HEIGHT);
 
     m_trayHandle = new clsVellCustomTrayHandle(this, TRAY_TOP);
     m_trayHandle->move(m_trayHandle->x(), TRAY_TOP);
@@ -239,7 +243,8 @@ void clsQuizResultsWindow::setupToolbar()
         if (name == QLatin1String("left")) {
             button->setEnabled(false);
         } else if (name == QLatin1String("select")) {
-            button->setActiveSource(clsResultsWindowFrame::resource(QStringLiteral("images/activated/target-selection")));
+            button->setActiveSource(
+                clsResultsWindowFrame::resource(QStringLiteral("images/activated/target-selection")));
             button->setVisibility(false);
         } else if (name == QLatin1String("delete")) {
             button->setVisibility(false);
@@ -251,8 +256,7 @@ void clsQuizResultsWindow::setupToolbar()
 clsSvgActionButton *clsQuizResultsWindow::makeActionButton(QString group, QString name, QString normalImage,
                                                            QString disabledImage, QString hoverImage)
 {
-    clsSvgActionButton *button =
-        clsResultsWindowFrame::makeButton(group, name, normalImage, disabledImage, hoverImage);
+    clsSvgActionButton *button = clsResultsWindowFrame::makeButton(group, name, normalImage, disabledImage, hoverImage);
     QString accessibleName;
     const QString lower = name.toLower();
     if (lower == QLatin1String("left"))
@@ -366,7 +370,8 @@ void clsQuizResultsWindow::enableContentsView(bool enable)
         return;
     }
     m_targetGrader->hide();
-    qCDebug(qxCategory) << "enableContentsView" << "hide a quiz cover";
+    qCDebug(qxCategory) << "enableContentsView"
+                        << "hide a quiz cover";
     m_quizCoverScreen->hideCover();
     if (m_questionList)
         setLeftRightNavEnabled(m_questionList->size());
@@ -392,8 +397,9 @@ void clsQuizResultsWindow::showResultsChrome()
 void clsQuizResultsWindow::handleShowHide(bool showResults, bool isQuizzing)
 {
     Q_UNUSED(isQuizzing);
-    qCDebug(qxCategory) << m_variant.className << "handleShowHide" << "instance:" << m_instance << showResults
-                        << "pullout:" << m_trayHandle->isPulledOut() << m_trayHandle->isVisible();
+    qCDebug(qxCategory) << m_variant.className << "handleShowHide"
+                        << "instance:" << m_instance << showResults << "pullout:" << m_trayHandle->isPulledOut()
+                        << m_trayHandle->isVisible();
     if (!showResults) {
         emit on_cancelChildActions();
         hide();

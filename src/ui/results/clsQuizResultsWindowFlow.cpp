@@ -65,7 +65,8 @@ void clsQuizResultsWindow::handleQuestionListReset()
 {
     qCDebug(qxCategory) << "handleQuestionListReset";
     if (m_instance > 0)
-        qCDebug(qxCategory) << "handleQuestionListReset" << "instance:" << m_instance << m_questionList;
+        qCDebug(qxCategory) << "handleQuestionListReset"
+                            << "instance:" << m_instance << m_questionList;
     if (!m_questionList)
         return;
     clsResultsQuestionList::handOver(m_toolbar, m_questionListView, m_questionList, listDisplayMode(0));
@@ -84,7 +85,8 @@ void clsQuizResultsWindow::setLeftRightNavDisabled()
     clsSvgActionButton *left = m_toolbar->getButton(QStringLiteral("RESULTS.left"));
     clsSvgActionButton *right = m_toolbar->getButton(QStringLiteral("RESULTS.right"));
     if (!left || !right) {
-        qCWarning(qxCategory) << "setLeftRightNavDisabled" << "RESULTS' leftButton or rightButton is null. Failed";
+        qCWarning(qxCategory) << "setLeftRightNavDisabled"
+                              << "RESULTS' leftButton or rightButton is null. Failed";
         return;
     }
     left->setEnabled(false);
@@ -93,13 +95,15 @@ void clsQuizResultsWindow::setLeftRightNavDisabled()
 
 void clsQuizResultsWindow::handleQuestionSelectionChanged(int newQuestionNumber, bool bForceUpdate)
 {
-    qCDebug(qxCategory) << "handleQuestionSelectionChanged" << "instance:" << m_instance << newQuestionNumber;
+    qCDebug(qxCategory) << "handleQuestionSelectionChanged"
+                        << "instance:" << m_instance << newQuestionNumber;
     setLeftRightNavEnabled(newQuestionNumber);
     emit on_cancelChildActions();
 
     const int count = m_questionList ? int(m_questionList->size()) : 0;
     if (newQuestionNumber < 1 || newQuestionNumber > count) {
-        qCWarning(qxCategory) << logClassName() << "handleQuestionSelectionChanged" << "out of range:" << count;
+        qCWarning(qxCategory) << logClassName() << "handleQuestionSelectionChanged"
+                              << "out of range:" << count;
         return;
     }
     emit on_changedSelectedQuestion(m_questionList->at(newQuestionNumber - 1), m_instance, bForceUpdate);
@@ -108,7 +112,8 @@ void clsQuizResultsWindow::handleQuestionSelectionChanged(int newQuestionNumber,
 void clsQuizResultsWindow::handleChangedQuestionData(clsQuestionResults *questionData)
 {
     if (m_questionListView && m_questionListView->refreshQuestionViewIfSelected(questionData))
-        qCDebug(qxCategory) << "handleChangedQuestionData" << "refreshed";
+        qCDebug(qxCategory) << "handleChangedQuestionData"
+                            << "refreshed";
 }
 
 void clsQuizResultsWindow::handlePollQuestionDataPreUpload(int questionNumber, QString questionId, int questionType,
@@ -156,11 +161,12 @@ void clsQuizResultsWindow::handleSelectLastQuestion()
 {
     const int last = handleGetLast(true);
     if (last < 0) {
-        qCCritical(qxCategory) << "handleSelectLastQuestion" << "last" << last << "listlen:"
-                               << clsResultsQuestionList::length(m_questionList);
+        qCCritical(qxCategory) << "handleSelectLastQuestion"
+                               << "last" << last << "listlen:" << clsResultsQuestionList::length(m_questionList);
         return;
     }
-    qCDebug(qxCategory) << "handleSelectLastQuestion" << "nav to" << last;
+    qCDebug(qxCategory) << "handleSelectLastQuestion"
+                        << "nav to" << last;
     clsResultsQuestionList::selectAndShow(m_questionListView, last);
 }
 
@@ -197,7 +203,8 @@ void clsQuizResultsWindow::handleToolbarButton(QString buttonName)
     } else if (buttonName == QLatin1String("compare") && m_instance == 0) {
         emit on_showCompareWindow(m_questionListView->selectedIndex() + 1, m_trayHandle->isPulledOut());
     } else if (buttonName == QLatin1String("select")) {
-        qCDebug(qxCategory) << "handleToolbarButton" << "no action currently";
+        qCDebug(qxCategory) << "handleToolbarButton"
+                            << "no action currently";
     } else {
         qCDebug(qxCategory) << "results toolbar unhandled:" << buttonName;
     }
@@ -229,11 +236,10 @@ void clsQuizResultsWindow::handleExcludedWordMapUpdate(const clsExcludedWordMap 
 
 // ---- Quiz flow
 
-void clsQuizResultsWindow::handleQuizzingStarting(int quizType, QString courseId, QString meetingId,
-                                                  QString activityId, QString attendanceId,
-                                                  IntToStringMap quizQuestionMap, QString sessionId,
-                                                  int questionType, QString quizName, int numberOfQuestions,
-                                                  double pointsPerQuestion)
+void clsQuizResultsWindow::handleQuizzingStarting(int quizType, QString courseId, QString meetingId, QString activityId,
+                                                  QString attendanceId, IntToStringMap quizQuestionMap,
+                                                  QString sessionId, int questionType, QString quizName,
+                                                  int numberOfQuestions, double pointsPerQuestion)
 {
     Q_UNUSED(quizType);
     Q_UNUSED(courseId);
@@ -262,8 +268,7 @@ void clsQuizResultsWindow::setQuizConfigurations(QString sessionId, int question
         m_numberOfQuestions = numberOfQuestions;
     qCDebug(qxCategory) << "numberOfQuestions=" << numberOfQuestions;
     m_pointsPerQuestion = pointsPerQuestion;
-    m_questionListView->setQuizConfigurations(sessionId, questionType, quizName, numberOfQuestions,
-                                              pointsPerQuestion);
+    m_questionListView->setQuizConfigurations(sessionId, questionType, quizName, numberOfQuestions, pointsPerQuestion);
 }
 
 void clsQuizResultsWindow::updateTotalQuestionNumber(int n)

@@ -68,7 +68,8 @@ void clsQuizResultsWindow::handleQuizShare(bool isShare)
     // An empty session id still goes out; the server refuses it.
     clsVellConnectionManager *core = ICloudMainWindow::registeredConnectionManager();
     if (!core) {
-        qCCritical(qxCategory) << "handleQuizShare" << "no connection manager, share request not sent";
+        qCCritical(qxCategory) << "handleQuizShare"
+                               << "no connection manager, share request not sent";
         return;
     }
     const QString path = clsVellConnectionManager::fillPlaceholders(
@@ -81,9 +82,9 @@ void clsQuizResultsWindow::handleQuizShare(bool isShare)
 
     // No busy state: every change of the box sends its own request.
     QNetworkReply *reply = m_networkManager->sendCustomRequest(request, QByteArrayLiteral("POST"), body);
-    qCDebug(qxCategory).noquote() << "handleQuizShare" << "finished:" << reply->isFinished()
-                                  << clsVellConnectionManager::FilterOutSecurityInfo(request.url().toString())
-                                  << body;
+    qCDebug(qxCategory).noquote() << "handleQuizShare"
+                                  << "finished:" << reply->isFinished()
+                                  << clsVellConnectionManager::FilterOutSecurityInfo(request.url().toString()) << body;
     connect(reply, &QNetworkReply::finished, this, &clsQuizResultsWindow::handleQuizShareRequestFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &clsQuizResultsWindow::handleQuizShareRequestError);
 }
@@ -106,8 +107,8 @@ void clsQuizResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkR
     // The reply stays the manager's child and goes with it.
     const qint64 bytes = networkReply->bytesAvailable();
     if (networkReply->error() != QNetworkReply::NoError)
-        qCCritical(qxCategory) << "handleNetworkRequestCompleted" << "network request completed failed:"
-                               << networkReply->errorString();
+        qCCritical(qxCategory) << "handleNetworkRequestCompleted"
+                               << "network request completed failed:" << networkReply->errorString();
     qCDebug(qxCategory) << "handleNetworkRequestCompleted" << networkReply->isFinished() << bytes
                         << networkReply->error();
     if (bytes > 0)

@@ -97,8 +97,7 @@ void clsQuizWithPreAuthoredResultsWindow::setQuestionList(QList<clsQuestionResul
 {
     m_questionList = questionList;
     m_imageDownloadIndex = 0;
-    qCDebug(qxCategory) << "setQuestionList" << (questionList ? int(questionList->size()) : 0)
-                        << m_imageDownloadIndex;
+    qCDebug(qxCategory) << "setQuestionList" << (questionList ? int(questionList->size()) : 0) << m_imageDownloadIndex;
 }
 
 clsVellQuestionListView *clsQuizWithPreAuthoredResultsWindow::getQuestionListView() const
@@ -122,8 +121,7 @@ void clsQuizWithPreAuthoredResultsWindow::handleStartRetrieveQuestionImagesForPr
 void clsQuizWithPreAuthoredResultsWindow::handleContinueRetrieveQuestionImagesForPreAuthoredQuiz()
 {
     qCDebug(qxCategory) << "handleContinueRetrieveQuestionImagesForPreAuthoredQuiz"
-                        << (m_questionList ? int(m_questionList->size()) : 0)
-                        << m_imageDownloader->resumedImageIndex();
+                        << (m_questionList ? int(m_questionList->size()) : 0) << m_imageDownloader->resumedImageIndex();
     // Without a run nothing is left to fetch: the end signal comes at once.
     m_imageDownloader->handleContinueRetrieveQuestionImagesForResumedClass();
 }
@@ -137,12 +135,14 @@ void clsQuizWithPreAuthoredResultsWindow::handleQuestionSelectionClicked(int new
 
 void clsQuizWithPreAuthoredResultsWindow::handleQuestionSelectionDoubleClicked(int newQuestionNumber)
 {
-    qCDebug(qxCategory) << "handleQuestionSelectionDoubleClicked" << "instance:" << m_instance << newQuestionNumber;
+    qCDebug(qxCategory) << "handleQuestionSelectionDoubleClicked"
+                        << "instance:" << m_instance << newQuestionNumber;
     clsQuestionResults *question = questionAtNumber(newQuestionNumber);
     if (!question || question->m_image.isNull())
         return;
     if (m_instance != 0) {
-        qCWarning(qxCategory) << "handleQuestionSelectionDoubleClicked" << "Should not get here!";
+        qCWarning(qxCategory) << "handleQuestionSelectionDoubleClicked"
+                              << "Should not get here!";
         return;
     }
     if (m_questionImageWindow) {

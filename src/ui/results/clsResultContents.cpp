@@ -63,7 +63,8 @@ const QString clsResultContents::SETTING_RESPONSES_TOOLTIP_SHOWN =
 const QString clsResultContents::CONFIDENCE_BAR_LABEL = QStringLiteral("ConfidencePercentBar");
 const QString clsResultContents::CONFIDENCE_POLL_RUNNING_DESC = QStringLiteral(" responses include confidence rating");
 const QString clsResultContents::CONFIDENCE_GRACE_PERIOD_DESC = QStringLiteral("Confidence results in %1s ...");
-const QString clsResultContents::CONFIDENCE_AFTER_GRACE_PERIOD_DESC = QStringLiteral(" are confident or very confident");
+const QString clsResultContents::CONFIDENCE_AFTER_GRACE_PERIOD_DESC =
+    QStringLiteral(" are confident or very confident");
 const QString clsResultContents::CONFIDENCE_DETAILS_DESC = QStringLiteral("students did not answer");
 const QString clsResultContents::CONFIDENCE_DETAILS_DESC_ONE_STUDENT = QStringLiteral("student did not answer");
 const QString clsResultContents::CONFIDENCE_DETAILS_DESC_EVENT = QStringLiteral("participants did not answer");
@@ -95,8 +96,8 @@ clsResultContents::clsResultContents(QWidget *resultsWindow, QWidget *parent, bo
     , m_isQuiz(isQuiz)
     , m_isQuizV2(isQuizV2)
     , m_quizFeatureType(quizFeatureType)
-    , m_spacerCaseSensitivity(new QSpacerItem(CASE_SENSITIVITY_DISTANCE_BW_LBL_AND_COMBO, 0, QSizePolicy::Fixed,
-                                              QSizePolicy::Fixed))
+    , m_spacerCaseSensitivity(
+          new QSpacerItem(CASE_SENSITIVITY_DISTANCE_BW_LBL_AND_COMBO, 0, QSizePolicy::Fixed, QSizePolicy::Fixed))
     , m_spacerAddCorrectAnswer(new QSpacerItem(2, 0, QSizePolicy::Expanding, QSizePolicy::Fixed))
     , m_spacerConfidenceHeader(new QSpacerItem(2, 0, QSizePolicy::Expanding, QSizePolicy::Fixed))
     , m_spacerConfidenceRows(new QSpacerItem(2, 0, QSizePolicy::Expanding, QSizePolicy::Fixed))
@@ -210,8 +211,8 @@ void clsResultContents::buildFonts()
     sizes[8] = 16;
     if (IMainToolbarWindow *toolbar = resultContentsCourseToolbar()) {
         toolbar->getDisplayScalingFactorAndUpdateFontSize(sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], sizes[5],
-                                                          sizes[6], sizes[7], sizes[8], sizes[9], sizes[10],
-                                                          sizes[11], sizes[12]);
+                                                          sizes[6], sizes[7], sizes[8], sizes[9], sizes[10], sizes[11],
+                                                          sizes[12]);
     }
     const int titleSize = sizes[8];
     const int bodySize = sizes[9];
@@ -299,8 +300,8 @@ void clsResultContents::buildHeaderRows()
     m_labelTitle->setStyleSheet(kResultContentsBlackLabel);
     m_layoutHeaderRow1->addWidget(m_labelTitle);
 
-    m_btnMenu = new clsSvgActionButton(this,
-                                       clsVellBarChartBarSupport::themeResource(QStringLiteral("images/enabled/menu-short")));
+    m_btnMenu = new clsSvgActionButton(
+        this, clsVellBarChartBarSupport::themeResource(QStringLiteral("images/enabled/menu-short")));
     m_btnMenu->setRect(RECT_MENU);
     m_btnMenu->setFixedSize(RECT_MENU.size());
     m_btnMenu->m_groupPrefix = QStringLiteral("CONTENT");
@@ -335,16 +336,18 @@ void clsResultContents::buildHeaderRows()
                                        SIZE_QUIZ_RESPONSES_HEIGHT, true, false);
     m_btnQuizResponses->setActive(true);
     m_separatorBeforeViews = newSeparator();
-    m_btnWordDuruv = newViewButton(QStringLiteral("word-cloud"), QStringLiteral("wordcloud"), QStringLiteral("Word Duruv"),
-                                   SIZE_WORDCLOUD_WIDTH, SIZE_WORDCLOUD_HEIGHT, true, true);
+    m_btnWordDuruv =
+        newViewButton(QStringLiteral("word-cloud"), QStringLiteral("wordcloud"), QStringLiteral("Word Duruv"),
+                      SIZE_WORDCLOUD_WIDTH, SIZE_WORDCLOUD_HEIGHT, true, true);
     m_btnWordDuruv->setEnabled(false);
-    m_btnIndividualResponses = newViewButton(QStringLiteral("individual-responses"), QStringLiteral("individualresponses"),
-                                             QStringLiteral("Individual Responses"), SIZE_INDIVIDUAL_RESPONSES_WIDTH,
-                                             SIZE_INDIVIDUAL_RESPONSES_HEIGHT, true, true);
+    m_btnIndividualResponses =
+        newViewButton(QStringLiteral("individual-responses"), QStringLiteral("individualresponses"),
+                      QStringLiteral("Individual Responses"), SIZE_INDIVIDUAL_RESPONSES_WIDTH,
+                      SIZE_INDIVIDUAL_RESPONSES_HEIGHT, true, true);
     m_btnIndividualResponses->setEnabled(false);
-    m_btnQuizFeedback = newViewButton(QStringLiteral("quiz-feedback"), QStringLiteral("quizfeedback"),
-                                      QStringLiteral("Quiz Feedback"), SIZE_QUIZ_FEEDBACK_WIDTH,
-                                      SIZE_QUIZ_FEEDBACK_HEIGHT, false, false);
+    m_btnQuizFeedback =
+        newViewButton(QStringLiteral("quiz-feedback"), QStringLiteral("quizfeedback"), QStringLiteral("Quiz Feedback"),
+                      SIZE_QUIZ_FEEDBACK_WIDTH, SIZE_QUIZ_FEEDBACK_HEIGHT, false, false);
     m_btnQuizFeedback->setEnabled(false);
     connect(m_btnBarChart, &QAbstractButton::clicked, this, &clsResultContents::handleBarChartClicked);
     connect(m_btnOverview, &QAbstractButton::clicked, this, &clsResultContents::handleOverviewClicked);
@@ -355,8 +358,8 @@ void clsResultContents::buildHeaderRows()
             &clsResultContents::handleIndividualResponsesClicked);
     connect(m_btnQuizFeedback, &QAbstractButton::clicked, this, &clsResultContents::handleQuizFeedbackClicked);
     for (QWidget *w : std::array<QWidget *, 9>{m_btnBarChart, m_btnOverview, m_btnQuizAnswerKey,
-                                                m_separatorAfterAnswerKey, m_btnQuizResponses, m_separatorBeforeViews,
-                                                m_btnWordDuruv, m_btnIndividualResponses, m_btnQuizFeedback})
+                                               m_separatorAfterAnswerKey, m_btnQuizResponses, m_separatorBeforeViews,
+                                               m_btnWordDuruv, m_btnIndividualResponses, m_btnQuizFeedback})
         m_layoutHeaderRow1->addWidget(w);
 
     m_counterFirst = new clsVellPairedCounter(this, this);
@@ -426,8 +429,8 @@ void clsResultContents::buildQuestionMenu()
 void clsResultContents::buildChartView()
 {
     const bool handPanels = m_quizFeatureType == 1;
-    m_chartView = new clsVellChartView(this, handPanels ? m_quizFeedback : nullptr,
-                                       handPanels ? m_quizAnswerKey : nullptr);
+    m_chartView =
+        new clsVellChartView(this, handPanels ? m_quizFeedback : nullptr, handPanels ? m_quizAnswerKey : nullptr);
     auto *view = m_chartView;
     connect(view, &clsVellChartView::on_gradedChange, this, &clsResultContents::handleGradedChange);
     connect(view, &clsVellChartView::on_gradingChanged, this, &clsResultContents::handleGradingChanged);
@@ -498,7 +501,8 @@ void clsResultContents::createCaseSensitivityCombo()
 {
     // Item 0 is made current before the signals are connected: nothing is applied.
     m_comboCaseSensitivity = new clsVellCustomCombo(resultContentsCourseToolbar(), false, m_widgetCaseSensitivity);
-    m_comboCaseSensitivity->m_sizeHint = QSize(CASE_SENSITIVITY_CUSTOM_COMBO_WIDTH, CASE_SENSITIVITY_CUSTOM_COMBO_HEIGHT);
+    m_comboCaseSensitivity->m_sizeHint =
+        QSize(CASE_SENSITIVITY_CUSTOM_COMBO_WIDTH, CASE_SENSITIVITY_CUSTOM_COMBO_HEIGHT);
     m_comboCaseSensitivity->handleAddItem(STEM_CASE_SENSITIVITY_KEY_NO, STEM_CASE_SENSITIVITY_TEXT_NO);
     m_comboCaseSensitivity->handleAddItem(STEM_CASE_SENSITIVITY_KEY_YES, STEM_CASE_SENSITIVITY_TEXT_YES);
     m_comboCaseSensitivity->handleSetCurrent(0);
@@ -559,11 +563,13 @@ void clsResultContents::buildConfidenceRows()
     // Header row: chart, value, description, spacer, back-to-question button.
     m_labelConfidenceHeaderValue = newRowLabel(m_fontBold, kResultContentsBlackLabel);
     m_labelConfidenceHeaderDesc = newRowLabel(m_fontRegular, kResultContentsBlackLabel);
-    m_btnConfidenceQuestion = newViewButton(QStringLiteral("confidence-question"), QStringLiteral("individualresponses"),
-                                            QStringLiteral("Confidence Question"), SIZE_CONFIDENCE_QUESTION_WIDTH,
-                                            SIZE_CONFIDENCE_QUESTION_HEIGHT, true, false);
+    m_btnConfidenceQuestion =
+        newViewButton(QStringLiteral("confidence-question"), QStringLiteral("individualresponses"),
+                      QStringLiteral("Confidence Question"), SIZE_CONFIDENCE_QUESTION_WIDTH,
+                      SIZE_CONFIDENCE_QUESTION_HEIGHT, true, false);
     m_btnConfidenceQuestion->setActive(true);
-    connect(m_btnConfidenceQuestion, &QAbstractButton::clicked, this, &clsResultContents::handleConfidenceQuestionClicked);
+    connect(m_btnConfidenceQuestion, &QAbstractButton::clicked, this,
+            &clsResultContents::handleConfidenceQuestionClicked);
     m_layoutConfidenceHeader->addWidget(m_chartConfidenceHeader);
     m_layoutConfidenceHeader->addWidget(m_labelConfidenceHeaderValue);
     m_layoutConfidenceHeader->addWidget(m_labelConfidenceHeaderDesc);
@@ -579,10 +585,11 @@ void clsResultContents::buildConfidenceRows()
                                            QStringLiteral("Confidence Details"), SIZE_CONFIDENCE_DETAILS_WIDTH,
                                            SIZE_CONFIDENCE_DETAILS_HEIGHT, true, false);
     m_btnConfidenceDetails->setActive(true);
-    connect(m_btnConfidenceDetails, &QAbstractButton::clicked, this, &clsResultContents::handleConfidenceDetailsClicked);
+    connect(m_btnConfidenceDetails, &QAbstractButton::clicked, this,
+            &clsResultContents::handleConfidenceDetailsClicked);
     m_layoutConfidenceRows->addWidget(m_chartConfidence);
-    for (QLabel *label : {m_labelConfidenceValue, m_labelConfidenceDesc, m_labelConfidenceCountdown,
-                          m_labelConfidenceNoAnswer})
+    for (QLabel *label :
+         {m_labelConfidenceValue, m_labelConfidenceDesc, m_labelConfidenceCountdown, m_labelConfidenceNoAnswer})
         m_layoutConfidenceRows->addWidget(label);
     m_layoutConfidenceRows->addSpacerItem(m_spacerConfidenceRows);
     m_layoutConfidenceRows->addWidget(m_btnConfidenceDetails);
@@ -615,7 +622,9 @@ void clsResultContents::initConfidenceHeaderBarChart()
 void clsResultContents::paintEvent(QPaintEvent *event)
 {
     if (!m_questionData) {
-        qCWarning(qxCategory) << "clsResultContents::" << "paintEvent" << "paint w/o question data";
+        qCWarning(qxCategory) << "clsResultContents::"
+                              << "paintEvent"
+                              << "paint w/o question data";
         QWidget::paintEvent(event);
         return;
     }

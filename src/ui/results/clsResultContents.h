@@ -127,8 +127,8 @@ public:
     // resultsWindow and quizResultsWindow are cast to IResultContentsOwner;
     // isQuizV2 only chooses the quiz window kind; quizFeatureType 1 is the
     // pre-authored quiz window.
-    clsResultContents(QWidget *resultsWindow, QWidget *parent, bool isQuiz, QWidget *quizResultsWindow,
-                      bool isQuizV2, int quizFeatureType);
+    clsResultContents(QWidget *resultsWindow, QWidget *parent, bool isQuiz, QWidget *quizResultsWindow, bool isQuizV2,
+                      int quizFeatureType);
     ~clsResultContents() override;
 
     // IChartViewHost: the instance number of the owning window.

@@ -41,9 +41,9 @@ void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, i
     m_widgetConfidenceHeader->hide();
     if (state == clsQuestionResults::STATE_RUNNING) {
         // Rated responses so far.
-        for (QWidget *w : {static_cast<QWidget *>(m_chartConfidence), static_cast<QWidget *>(m_btnConfidenceDetails),
-                           static_cast<QWidget *>(m_labelConfidenceCountdown),
-                           static_cast<QWidget *>(m_labelConfidenceNoAnswer)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(m_chartConfidence), static_cast<QWidget *>(m_btnConfidenceDetails),
+              static_cast<QWidget *>(m_labelConfidenceCountdown), static_cast<QWidget *>(m_labelConfidenceNoAnswer)})
             w->hide();
         const int responses = questionData->getResponseCountOnlyOneCountPerStudent();
         if (responses < 1) {
@@ -62,10 +62,10 @@ void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, i
     if (state == clsQuestionResults::STATE_STOP_REQUESTED) {
         // The grace period.
         m_confidenceCountdown = CONFIDENCE_COUNTDOWN_INITIAL_VALUE;
-        for (QWidget *w : {static_cast<QWidget *>(m_chartConfidence), static_cast<QWidget *>(m_labelConfidenceValue),
-                           static_cast<QWidget *>(m_labelConfidenceDesc),
-                           static_cast<QWidget *>(m_labelConfidenceNoAnswer),
-                           static_cast<QWidget *>(m_btnConfidenceDetails)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(m_chartConfidence), static_cast<QWidget *>(m_labelConfidenceValue),
+              static_cast<QWidget *>(m_labelConfidenceDesc), static_cast<QWidget *>(m_labelConfidenceNoAnswer),
+              static_cast<QWidget *>(m_btnConfidenceDetails)})
             w->hide();
         m_labelConfidenceCountdown->setText(CONFIDENCE_GRACE_PERIOD_DESC.arg(questionData->m_confidenceCountdown));
         m_labelConfidenceCountdown->show();
@@ -81,8 +81,9 @@ void clsResultContents::updateConfidenceRows(clsQuestionResults *questionData, i
     if (rated >= 1) {
         confident = questionData->getTotalConfidenceRatingCountForConfidentOrVeryConfident();
         m_labelConfidenceValue->setText(percentText(confident, rated));
-        qCDebug(qxCategory) << "percentage(totalConfidenceRatingCountForConfidentOrVeryConfident/totalConfidenceRatingCount)="
-                            << m_labelConfidenceValue->text();
+        qCDebug(qxCategory)
+            << "percentage(totalConfidenceRatingCountForConfidentOrVeryConfident/totalConfidenceRatingCount)="
+            << m_labelConfidenceValue->text();
     } else {
         m_labelConfidenceValue->setText(QStringLiteral("0%"));
     }
@@ -199,8 +200,8 @@ void clsResultContents::handleSendConfidenceDetailsClickedBeacon()
     if (!globalSendEventBeacon || !m_questionData)
         return;
     // The sender deletes itself once its reply is handled.
-    auto *beacon = new SendEventBeaconThread(0, m_questionData->m_sessionId, m_questionData->m_activityId,
-                                             m_questionData->m_questionIndex, m_questionData->m_questionUuid,
-                                             nullptr, nullptr);
+    auto *beacon =
+        new SendEventBeaconThread(0, m_questionData->m_sessionId, m_questionData->m_activityId,
+                                  m_questionData->m_questionIndex, m_questionData->m_questionUuid, nullptr, nullptr);
     beacon->run();
 }

@@ -43,7 +43,8 @@ void clsResultContents::populateDataTable()
 {
     qCDebug(qxCategory) << "populateDataTable";
     if (!m_questionData || !m_dataTable || !m_chartView) {
-        qCWarning(qxCategory) << "populateDataTable" << "NULL pointer";
+        qCWarning(qxCategory) << "populateDataTable"
+                              << "NULL pointer";
         return;
     }
     int sortColumn = m_dataTable->sortColumn();
@@ -56,7 +57,8 @@ void clsResultContents::populateDataTable()
 
     const AnswerBody *answerBody = m_questionData->getAnswerBodyPtr();
     if (!answerBody) {
-        qCWarning(qxCategory) << "populateDataTable" << "answerBody is NULL";
+        qCWarning(qxCategory) << "populateDataTable"
+                              << "answerBody is NULL";
         m_dataTable->sortByColumn(sortColumn, sortOrder);
         return;
     }
@@ -68,20 +70,24 @@ void clsResultContents::populateDataTable()
                              && m_btnIndividualResponses && !isButtonActive(m_btnOverview);
     clsVellBarChart *chart = nullptr;
     if (maResponses) {
-        qCDebug(qxCategory) << "populateDataTable" << "MA Responses tab: Using m_maResponseChart";
+        qCDebug(qxCategory) << "populateDataTable"
+                            << "MA Responses tab: Using m_maResponseChart";
         chart = m_chartView->maResponsesChart();
     } else {
-        qCDebug(qxCategory) << "populateDataTable" << "Using main chart";
+        qCDebug(qxCategory) << "populateDataTable"
+                            << "Using main chart";
         chart = m_chartView->barChart();
     }
     if (!chart) {
-        qCWarning(qxCategory) << "populateDataTable" << "chart is NULL";
+        qCWarning(qxCategory) << "populateDataTable"
+                              << "chart is NULL";
         m_dataTable->sortByColumn(sortColumn, sortOrder);
         return;
     }
     const int barCount = chart->getBarCount(false);
     if (barCount < 1) {
-        qCDebug(qxCategory) << "populateDataTable" << "No bars in chart to display";
+        qCDebug(qxCategory) << "populateDataTable"
+                            << "No bars in chart to display";
         m_dataTable->sortByColumn(sortColumn, sortOrder);
         return;
     }
@@ -90,7 +96,8 @@ void clsResultContents::populateDataTable()
     for (int i = 0; i < barCount; ++i) {
         const clsVellBarData *bar = chart->getBarData(i);
         if (!bar) {
-            qCWarning(qxCategory) << "populateDataTable" << "NULL barData at index" << i;
+            qCWarning(qxCategory) << "populateDataTable"
+                                  << "NULL barData at index" << i;
             continue;
         }
         QString correct;
@@ -111,5 +118,6 @@ void clsResultContents::populateDataTable()
         ++rows;
     }
     m_dataTable->sortByColumn(sortColumn, sortOrder);
-    qCDebug(qxCategory) << "populateDataTable" << "Populated" << rows << "rows";
+    qCDebug(qxCategory) << "populateDataTable"
+                        << "Populated" << rows << "rows";
 }

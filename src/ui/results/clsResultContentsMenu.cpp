@@ -121,9 +121,10 @@ void clsResultContents::handleMenuClicked(bool toggleValue)
     anchor.setTop(anchor.top() + DELETE_MENU_TOP_OFFSET);
     anchor.setRight(anchor.right() + DELETE_MENU_LEFT_OFFSET + DELETE_MENU_WIDTH_INCREMENT);
     anchor.setBottom(anchor.bottom() + DELETE_MENU_TOP_OFFSET + DELETE_MENU_HEIGHT_INCREMENT);
-    qCDebug(qxCategory) << "handleMenuClicked" << "btnMenu" << m_btnMenu->frameGeometry() << "resultContents"
-                        << frameGeometry() << "results" << (results ? results->frameGeometry() : QRect())
-                        << "toolbar" << (toolbar ? toolbar->frameGeometry() : QRect());
+    qCDebug(qxCategory) << "handleMenuClicked"
+                        << "btnMenu" << m_btnMenu->frameGeometry() << "resultContents" << frameGeometry() << "results"
+                        << (results ? results->frameGeometry() : QRect()) << "toolbar"
+                        << (toolbar ? toolbar->frameGeometry() : QRect());
     m_listMenu->placeSelectionOver(anchor);
     m_listMenu->show();
     if (globalAccessibility) {
@@ -150,7 +151,8 @@ void clsResultContents::handleMenuLostFocus()
 
 void clsResultContents::handleMenuTabPressed(bool isBacktab)
 {
-    qCDebug(qxCategory) << "handleMenuTabPressed" << "isBacktab:" << isBacktab;
+    qCDebug(qxCategory) << "handleMenuTabPressed"
+                        << "isBacktab:" << isBacktab;
     if (!globalAccessibility || !m_btnMenu)
         return;
     m_btnMenu->setFocus(isBacktab ? Qt::BacktabFocusReason : Qt::TabFocusReason);
@@ -167,7 +169,8 @@ void clsResultContents::handleMenuItemSelected(int menuItemIndex)
 {
     qCDebug(qxCategory) << "handleMenuItemSelected" << menuItemIndex;
     const QString key = m_listMenu->getItemKey(menuItemIndex);
-    qCDebug(qxCategory) << "handleMenuItemSelected" << "menuItemKey:" << key;
+    qCDebug(qxCategory) << "handleMenuItemSelected"
+                        << "menuItemKey:" << key;
     if (key == MENU_DELETE_QUESTION_KEY) {
         openQuestionDeleteDialog();
     } else if (key == MENU_SELECT_ALL_KEY) {
@@ -183,16 +186,18 @@ void clsResultContents::handleMenuItemSelected(int menuItemIndex)
     } else if (key == MENU_VIEW_DATA_TABLE_KEY) {
         handleViewDataTableToggle();
     } else {
-        qCWarning(qxCategory) << "handleMenuItemSelected" << "unexpected menu key:" << key << "at index:"
-                              << menuItemIndex;
+        qCWarning(qxCategory) << "handleMenuItemSelected"
+                              << "unexpected menu key:" << key << "at index:" << menuItemIndex;
     }
 }
 
 void clsResultContents::handleViewDataTableToggle()
 {
-    qCDebug(qxCategory) << "handleViewDataTableToggle" << "m_isShowingDataTable:" << m_isShowingDataTable;
+    qCDebug(qxCategory) << "handleViewDataTableToggle"
+                        << "m_isShowingDataTable:" << m_isShowingDataTable;
     if (!m_questionData || !m_chartView || !m_dataTable) {
-        qCWarning(qxCategory) << "handleViewDataTableToggle" << "NULL pointer";
+        qCWarning(qxCategory) << "handleViewDataTableToggle"
+                              << "NULL pointer";
         return;
     }
     m_isShowingDataTable = !m_isShowingDataTable;
@@ -213,7 +218,8 @@ void clsResultContents::refresh()
     if (!owner || owner->handleGetQuestionCount(false) == 0)
         return;
     if (!m_questionData) {
-        qCCritical(qxCategory) << "refresh" << "unexpected null";
+        qCCritical(qxCategory) << "refresh"
+                               << "unexpected null";
         return;
     }
     const QString title = m_questionData->m_caption;
@@ -229,8 +235,8 @@ void clsResultContents::refresh()
         if (m_quizFeedback)
             m_quizFeedback->setText(m_questionData->m_quizFeedback);
         if (m_quizAnswerKey) {
-            qCDebug(qxCategory) << "refresh" << "setting correct answer on answerKey"
-                                << m_questionData->getOtherAnswerText();
+            qCDebug(qxCategory) << "refresh"
+                                << "setting correct answer on answerKey" << m_questionData->getOtherAnswerText();
             m_quizAnswerKey->setCorrectAnswerText(m_questionData->getOtherAnswerText());
         }
     } else if (m_pollAnswerEdit) {

@@ -45,7 +45,8 @@ QString resultContentsSwitchLine(const void *shown, const void *next)
 QString clsResultContents::questionContentSubtitle(clsQuestionResults *questionData)
 {
     if (!questionData) {
-        qCCritical(qxCategory) << "questionContentSubtitle" << "unexpected null";
+        qCCritical(qxCategory) << "questionContentSubtitle"
+                               << "unexpected null";
         return QString();
     }
     QString subtitle = clsQuestionV8::getQuestionTypeDisplay(questionData->getQuestionType());
@@ -101,24 +102,26 @@ bool clsResultContents::hasDifference(clsQuestionResults *questionData) const
     const int state = questionData->m_questionState;
     if (m_labelTitle->text() != questionData->m_caption
         || m_labelSubtitle->text() != questionContentSubtitle(questionData)) {
-        qCDebug(qxCategory) << "handleQuestionData" << "content change, delete enable" << deleteEnabled << "state"
-                            << state;
+        qCDebug(qxCategory) << "handleQuestionData"
+                            << "content change, delete enable" << deleteEnabled << "state" << state;
         return true;
     }
     const bool closed = state >= clsQuestionResults::STATE_CLOSED;
     if (deleteEnabled != closed) {
-        qCDebug(qxCategory) << "handleQuestionData" << "delete enable" << deleteEnabled << "new" << closed;
+        qCDebug(qxCategory) << "handleQuestionData"
+                            << "delete enable" << deleteEnabled << "new" << closed;
         return true;
     }
     if (m_btnAnonymous->isVisibleTo(this) != questionData->m_isAnonymous) {
-        qCDebug(qxCategory) << "handleQuestionData" << "anon changed" << m_btnAnonymous->isVisibleTo(this) << "new"
+        qCDebug(qxCategory) << "handleQuestionData"
+                            << "anon changed" << m_btnAnonymous->isVisibleTo(this) << "new"
                             << questionData->m_isAnonymous;
         return true;
     }
     const bool group = clsQuestionTypes::isGroupQuestion(questionData->getQuestionType());
     if (m_btnGroup->isVisibleTo(this) != group) {
-        qCDebug(qxCategory) << "handleQuestionData" << "group flag changed. Old" << m_btnGroup->isVisibleTo(this)
-                            << "new " << group;
+        qCDebug(qxCategory) << "handleQuestionData"
+                            << "group flag changed. Old" << m_btnGroup->isVisibleTo(this) << "new " << group;
         return true;
     }
     return false;
@@ -158,10 +161,10 @@ void clsResultContents::applyTargetCounters(clsQuestionResults *questionData, in
     }
 }
 
-void clsResultContents::applyChart(clsQuestionResults *questionData, int triggerInstance, bool bForceUpdate,
-                                   bool quiet)
+void clsResultContents::applyChart(clsQuestionResults *questionData, int triggerInstance, bool bForceUpdate, bool quiet)
 {
-    qCDebug(qxCategory) << "handleQuestionData" << "title or answers or confidence ratings updated";
+    qCDebug(qxCategory) << "handleQuestionData"
+                        << "title or answers or confidence ratings updated";
     qCDebug(qxCategory) << "skipTitleUpdate=" << quiet
                         << ", getAnswerUpdateCount()=" << questionData->getAnswerUpdateCount()
                         << ", getConfidenceRatingUpdateCount()=" << questionData->getConfidenceRatingUpdateCount();
@@ -174,7 +177,8 @@ void clsResultContents::applyChart(clsQuestionResults *questionData, int trigger
 
 void clsResultContents::handleQuestionData(clsQuestionResults *questionData, int triggerInstance, bool bForceUpdate)
 {
-    qCDebug(qxCategory) << "handleQuestionData" << "m_quizFeatureType=" << m_quizFeatureType;
+    qCDebug(qxCategory) << "handleQuestionData"
+                        << "m_quizFeatureType=" << m_quizFeatureType;
     if (!questionData)
         return;
 
@@ -215,8 +219,10 @@ void clsResultContents::handleQuestionData(clsQuestionResults *questionData, int
         applyChart(questionData, triggerInstance, bForceUpdate, false);
     } else {
         // Quiet path: the chart only when answers or ratings arrived.
-        qCDebug(qxCategory) << "clsResultContents::" << "handleQuestionData" << "no change" << questionData
-                            << questionData->m_questionState << questionData->m_questionUuid;
+        qCDebug(qxCategory) << "clsResultContents::"
+                            << "handleQuestionData"
+                            << "no change" << questionData << questionData->m_questionState
+                            << questionData->m_questionUuid;
         applyTargetCounters(questionData, triggerInstance);
         if (questionData->getAnswerUpdateCount() != 0 || questionData->getConfidenceRatingUpdateCount() != 0)
             applyChart(questionData, triggerInstance, bForceUpdate, true);
@@ -270,11 +276,13 @@ void clsResultContents::updateCaseSensitivityRow()
     if (!flag || isEventCourse())
         return;
     const int type = m_questionData->getQuestionType();
-    qCDebug(qxCategory) << "updateCaseSensitivityRow" << "questionType=" << type;
+    qCDebug(qxCategory) << "updateCaseSensitivityRow"
+                        << "questionType=" << type;
     bool visible = false;
     if (type == clsQuestionTypes::POLL_QUESTION_SA) {
         const bool barGraph = isButtonActive(m_btnBarChart);
-        qCDebug(qxCategory) << "updateCaseSensitivityRow" << "m_btnBarChart->getActive()=" << barGraph;
+        qCDebug(qxCategory) << "updateCaseSensitivityRow"
+                            << "m_btnBarChart->getActive()=" << barGraph;
         if (barGraph) {
             m_comboCaseSensitivity->handleSetCurrent(m_questionData->m_shortAnswerCaseSensitivity == 1 ? 1 : 0);
             enableCaseSensitivityComboByState();

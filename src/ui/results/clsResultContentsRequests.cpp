@@ -69,20 +69,21 @@ void resultContentsLogReplyError(const char *slotName, QNetworkReply::NetworkErr
 
 QString resultContentsQuestionPath(const QString &path, const QString &questionId, const QString &activityId)
 {
-    return VCM::fillPlaceholders(path, {{QStringLiteral(":activityid:"), activityId},
-                                        {QStringLiteral(":questionid:"), questionId}});
+    return VCM::fillPlaceholders(
+        path, {{QStringLiteral(":activityid:"), activityId}, {QStringLiteral(":questionid:"), questionId}});
 }
 
 } // namespace
 
 // ---- Shared request helpers
 
-bool clsResultContents::prepareQuestionRequest(QNetworkRequest &request, const QString &method,
-                                               const QByteArray &body, bool jsonBody)
+bool clsResultContents::prepareQuestionRequest(QNetworkRequest &request, const QString &method, const QByteArray &body,
+                                               bool jsonBody)
 {
     ICloudMainWindow *mainWindow = ICloudMainWindow::registered();
     if (!mainWindow || !mainWindow->m_connectionManager) {
-        qCCritical(qxCategory) << "prepareQuestionRequest" << "no connection manager, not sent:" << method;
+        qCCritical(qxCategory) << "prepareQuestionRequest"
+                               << "no connection manager, not sent:" << method;
         return false;
     }
     // A reply that never comes must still reach the failure path.
@@ -98,7 +99,8 @@ bool clsResultContents::prepareQuestionRequest(QNetworkRequest &request, const Q
             qCDebug(qxCategory).noquote() << headerName + QStringLiteral(": ");
         } else {
             qCDebug(qxCategory).noquote()
-                << headerName + QStringLiteral(": ") + VCM::FilterOutSecurityInfo(QString::fromLatin1(request.rawHeader(name)));
+                << headerName + QStringLiteral(": ")
+                       + VCM::FilterOutSecurityInfo(QString::fromLatin1(request.rawHeader(name)));
         }
     }
     return true;
@@ -108,7 +110,8 @@ QNetworkReply *clsResultContents::sendQuestionRequest(QNetworkAccessManager *man
                                                       const QByteArray &method, const QByteArray &body)
 {
     QNetworkReply *reply = manager->sendCustomRequest(request, method, body);
-    qCDebug(qxCategory).noquote() << "request sent:" << method << "finished=" << resultContentsBoolText(reply->isFinished())
+    qCDebug(qxCategory).noquote() << "request sent:" << method
+                                  << "finished=" << resultContentsBoolText(reply->isFinished())
                                   << scrubbedUrl(reply->url()) << VCM::FilterOutSecurityInfo(body);
     return reply;
 }
@@ -154,10 +157,10 @@ void clsResultContents::handleQuestionDeleteConfirmed()
     QPointer<clsQuestionResults> question(m_questionData);
     qCDebug(qxCategory) << "handleQuestionDeleteConfirmed" << question->m_questionUuid << question->m_activityId;
 
-    QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
-        resultContentsQuestionPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_DELETE_DELETE, question->m_questionUuid,
-                                   question->m_activityId),
-        false, false, true));
+    QNetworkRequest request(
+        VCM::StdznActivityServiceAPIUrl(resultContentsQuestionPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_DELETE_DELETE,
+                                                                   question->m_questionUuid, question->m_activityId),
+                                        false, false, true));
     const QByteArray body = QStringLiteral("{}").toLocal8Bit();
     if (!prepareQuestionRequest(request, QStringLiteral("DELETE"), body, false))
         return;
@@ -183,12 +186,13 @@ void clsResultContents::handleQuestionDeleteConfirmed()
     const int last = owner->handleGetLast(false);
     const int count = owner->handleGetQuestionCount(false);
     if (index >= 0 && count == 0) {
-        qCDebug(qxCategory) << "handleQuestionDeleteConfirmed" << "closing, idx:" << index << "last:" << last
+        qCDebug(qxCategory) << "handleQuestionDeleteConfirmed"
+                            << "closing, idx:" << index << "last:" << last
                             << "last-inc-deleted:" << owner->handleGetLast(true) << "undel:" << count;
         return;
     }
-    qCDebug(qxCategory) << "handleQuestionDeleteConfirmed" << "idx:" << index << "last:" << last
-                        << "undel count:" << count;
+    qCDebug(qxCategory) << "handleQuestionDeleteConfirmed"
+                        << "idx:" << index << "last:" << last << "undel count:" << count;
     owner->handleRefreshQuestionListView();
 }
 
@@ -214,31 +218,35 @@ void clsResultContents::handleNetworkRequestCompleted(QNetworkReply *networkRepl
     const QPointer<clsQuestionResults> deleted = m_deleteReplies.take(networkReply);
 
     if (kind == RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY && !succeeded) {
-        qCWarning(qxCategory) << "handleNetworkRequestCompleted" << "Setting SA's case sensitivity failed:"
-                              << networkReply->errorString() << "question id:" << shownQuestionIdForLog();
+        qCWarning(qxCategory) << "handleNetworkRequestCompleted"
+                              << "Setting SA's case sensitivity failed:" << networkReply->errorString()
+                              << "question id:" << shownQuestionIdForLog();
         showQuestionSettingRetryDialog();
     }
     if (kind == RESULT_CONTENTS_REQUEST_DELETE) {
         emit on_questionDeleteCompleted(deleted.data(), succeeded);
         if (!succeeded) {
-            qCCritical(qxCategory) << "handleNetworkRequestCompleted" << "question delete failed:"
-                                   << networkReply->errorString() << "question id:"
-                                   << (deleted ? deleted->m_questionUuid : QStringLiteral("unknown"));
+            qCCritical(qxCategory) << "handleNetworkRequestCompleted"
+                                   << "question delete failed:" << networkReply->errorString()
+                                   << "question id:" << (deleted ? deleted->m_questionUuid : QStringLiteral("unknown"));
         }
     }
 
     const qint64 bytes = networkReply->bytesAvailable();
-    qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted" << "networkReply->url()="
-                                  << scrubbedUrl(networkReply->url());
-    qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted" << resultContentsBoolText(networkReply->isFinished())
-                                  << bytes << networkErrorName(networkReply->error());
+    qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted"
+                                  << "networkReply->url()=" << scrubbedUrl(networkReply->url());
+    qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted"
+                                  << resultContentsBoolText(networkReply->isFinished()) << bytes
+                                  << networkErrorName(networkReply->error());
     if (bytes > 0)
-        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted" << VCM::FilterOutSecurityInfo(networkReply->readAll());
+        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompleted"
+                                      << VCM::FilterOutSecurityInfo(networkReply->readAll());
     if (!succeeded)
         return;
 
     if (kind == RESULT_CONTENTS_REQUEST_CASE_SENSITIVITY) {
-        qCDebug(qxCategory) << "Setting SA's case sensitivity succeeded:" << "question id:" << shownQuestionIdForLog();
+        qCDebug(qxCategory) << "Setting SA's case sensitivity succeeded:"
+                            << "question id:" << shownQuestionIdForLog();
         IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
         if (toolbar && m_questionData) {
             m_questionData->clearResultIdAfterChangingSaCaseSensitivity();
@@ -349,7 +357,8 @@ void clsResultContents::handleQuestionSettingRetryClikced()
     qCDebug(qxCategory) << "handleQuestionSettingRetryClikced";
     // Without a shown question there is no question path to send to.
     if (!m_questionData) {
-        qCWarning(qxCategory) << "handleQuestionSettingRetryClikced" << "no question shown, nothing sent";
+        qCWarning(qxCategory) << "handleQuestionSettingRetryClikced"
+                              << "no question shown, nothing sent";
         return;
     }
     sendEnableShortAnswerCaseSensitivityReq(m_enableShortAnswerCaseSensitivity, m_questionData->m_questionUuid);
@@ -357,7 +366,8 @@ void clsResultContents::handleQuestionSettingRetryClikced()
 
 void clsResultContents::handleQuestionSettingRetryCancelClicked()
 {
-    qCDebug(qxCategory) << "handleQuestionSettingRetryCancelClicked" << "Cancel clicked from RetryDialog";
+    qCDebug(qxCategory) << "handleQuestionSettingRetryCancelClicked"
+                        << "Cancel clicked from RetryDialog";
     m_comboCaseSensitivity->handleSetCurrent(m_enableShortAnswerCaseSensitivity ? 0 : 1);
 }
 
@@ -399,7 +409,8 @@ void clsResultContents::sendQuestionFeedback(QString feedback, QString questionI
 {
     qCDebug(qxCategory) << "sendQuestionFeedback";
     if (!m_feedbackNetworkManager) {
-        qCWarning(qxCategory) << "sendQuestionFeedback" << "not a quiz pane";
+        qCWarning(qxCategory) << "sendQuestionFeedback"
+                              << "not a quiz pane";
         return;
     }
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
@@ -420,7 +431,8 @@ void clsResultContents::sendBatchQuestionFeedback(QList<QString> questionIds)
 {
     qCDebug(qxCategory) << "sendBatchQuestionFeedback";
     if (!m_feedbackNetworkManager) {
-        qCWarning(qxCategory) << "sendBatchQuestionFeedback" << "not a quiz pane";
+        qCWarning(qxCategory) << "sendBatchQuestionFeedback"
+                              << "not a quiz pane";
         return;
     }
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(
@@ -479,9 +491,9 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
     const QNetworkReply::NetworkError error = networkReply->error();
 
     if (error != QNetworkReply::NoError) {
-        qCCritical(qxCategory) << "handleFeedbackNetworkRequestCompleted" << "question feedback failed:"
-                               << networkReply->errorString() << "question id:"
-                               << (m_questionData ? m_questionData->m_questionUuid : QString());
+        qCCritical(qxCategory) << "handleFeedbackNetworkRequestCompleted"
+                               << "question feedback failed:" << networkReply->errorString()
+                               << "question id:" << (m_questionData ? m_questionData->m_questionUuid : QString());
         showFeedbackRetryDialog();
         return;
     }
@@ -499,8 +511,11 @@ void clsResultContents::handleFeedbackNetworkRequestCompleted(QNetworkReply *net
     // Only the ids a reply names are confirmed.
     if (doc.isArray()) {
         for (const QJsonValue &element : doc.array()) {
-            const QString questionId =
-                element.toObject().value(QStringLiteral("question")).toObject().value(QStringLiteral("questionId")).toString();
+            const QString questionId = element.toObject()
+                                           .value(QStringLiteral("question"))
+                                           .toObject()
+                                           .value(QStringLiteral("questionId"))
+                                           .toString();
             if (!questionId.isEmpty() && m_feedbackQuestionIdSendingList.contains(questionId))
                 m_feedbackQuestionIdSendingList.removeAll(questionId);
         }

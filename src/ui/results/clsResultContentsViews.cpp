@@ -336,16 +336,16 @@ void clsResultContents::handleUpdatedCounts(long correctOrUngraded, long incorre
 
 void clsResultContents::handleAnswerKeyChangedForQuiz(QString oldAnswerKey, QString newAnswerKey)
 {
-    qCDebug(qxCategory) << "handleAnswerKeyChangedForQuiz" << "oldAnswerKey: " << oldAnswerKey
-                        << "newAnswerKey: " << newAnswerKey;
+    qCDebug(qxCategory) << "handleAnswerKeyChangedForQuiz"
+                        << "oldAnswerKey: " << oldAnswerKey << "newAnswerKey: " << newAnswerKey;
     if (m_chartView)
         m_chartView->handleAnswerKeyChangedForQuiz(oldAnswerKey, newAnswerKey);
 }
 
 void clsResultContents::handleAnswerKeyChangedForPoll(QString oldAnswerKey, QString newAnswerKey)
 {
-    qCDebug(qxCategory) << "handleAnswerKeyChangedForPoll" << "oldAnswerKey: " << oldAnswerKey
-                        << "newAnswerKey: " << newAnswerKey;
+    qCDebug(qxCategory) << "handleAnswerKeyChangedForPoll"
+                        << "oldAnswerKey: " << oldAnswerKey << "newAnswerKey: " << newAnswerKey;
     if (m_chartView)
         m_chartView->handleAnswerKeyChangedForPoll(oldAnswerKey, newAnswerKey);
 }
@@ -448,7 +448,8 @@ void clsResultContents::setQuestionResultsToNull(clsQuestionResults *questionDat
 void clsResultContents::connectGripperToChartView(clsVellSizeGripper *gripper)
 {
     if (!gripper) {
-        qCDebug(qxCategory) << "connectGripperToChartView" << "Unexpcted NULL";
+        qCDebug(qxCategory) << "connectGripperToChartView"
+                            << "Unexpcted NULL";
         return;
     }
     connect(m_chartView, &clsVellChartView::on_chartTypeDisplayed, gripper,

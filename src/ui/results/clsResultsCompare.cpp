@@ -136,7 +136,8 @@ clsResultsCompare::clsResultsCompare(int questionNumber, bool isQuestionListView
     if (saved.width() > 0 && saved.height() > 0)
         resize(saved);
     else
-        qCDebug(qxCategory) << "clsResultsCompare" << "ignoring saved size" << saved;
+        qCDebug(qxCategory) << "clsResultsCompare"
+                            << "ignoring saved size" << saved;
     moveToCenter();
 }
 
@@ -178,9 +179,9 @@ void clsResultsCompare::setupToolbar()
     m_toolbar->addActionButton(QStringLiteral("RESULTS.expand"), expand, buttonRect(kCompareExpandRightOffset));
     m_toolbar->setFloatRight(QStringLiteral("RESULTS.expand"), kCompareExpandRightOffset);
 
-    clsSvgActionButton *closeButton = makeActionButton(QStringLiteral("RESULTS"), QStringLiteral("close"),
-                                                       QStringLiteral("images/enabled/x-close-black"), QString(),
-                                                       QString());
+    clsSvgActionButton *closeButton =
+        makeActionButton(QStringLiteral("RESULTS"), QStringLiteral("close"),
+                         QStringLiteral("images/enabled/x-close-black"), QString(), QString());
     m_toolbar->addActionButton(QStringLiteral("RESULTS.close"), closeButton, buttonRect(kCompareCloseRightOffset));
     m_toolbar->setFloatRight(QStringLiteral("RESULTS.close"), kCompareCloseRightOffset);
 }
@@ -290,8 +291,8 @@ void clsResultsCompare::moveBarClearOfResults()
         return;
     const QRect available = screen->availableGeometry();
     const int left = std::clamp(results.left(), available.left(), available.right() + 1 - bar.width());
-    for (const int top : {results.bottom() + 1 + COMPARE_COLLAPSED_GAP,
-                          results.top() - COMPARE_COLLAPSED_GAP - bar.height()}) {
+    for (const int top :
+         {results.bottom() + 1 + COMPARE_COLLAPSED_GAP, results.top() - COMPARE_COLLAPSED_GAP - bar.height()}) {
         const QRect place(QPoint(left, top), bar.size());
         if (!available.contains(place))
             continue;
@@ -339,7 +340,8 @@ void clsResultsCompare::handleToolbarButton(QString buttonName)
     else if (buttonName == QLatin1String("close"))
         close();
     else if (buttonName == QLatin1String("select"))
-        qCDebug(qxCategory) << "handleToolbarButton" << "no action currently";
+        qCDebug(qxCategory) << "handleToolbarButton"
+                            << "no action currently";
     else
         qCDebug(qxCategory) << "compare window toolbar unhandled:" << buttonName;
 }
@@ -415,6 +417,7 @@ void clsResultsCompare::closeEvent(QCloseEvent *event)
     clsSettings settings;
     settings.setDirectValue(userKey(clsSettings::UI_COMPAREWINDOW_SIZE), size());
     settings.setDirectValue(userKey(clsSettings::UI_COMPAREWINDOW_POSITION), pos());
-    qCDebug(qxCategory) << "closeEvent" << "saved" << frameGeometry();
+    qCDebug(qxCategory) << "closeEvent"
+                        << "saved" << frameGeometry();
     QDialog::closeEvent(event);
 }

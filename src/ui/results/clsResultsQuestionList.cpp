@@ -129,8 +129,7 @@ bool clsResultsQuestionList::reshowPulledOutList(clsVellCustomTrayHandle *tray, 
 }
 
 void clsResultsQuestionList::showGradedBySibling(clsVellQuestionListView *view, clsResultContents *contents,
-                                                 int instance, int questionNumber, bool isGraded,
-                                                 int triggerInstance)
+                                                 int instance, int questionNumber, bool isGraded, int triggerInstance)
 {
     if (triggerInstance == instance || !view)
         return;

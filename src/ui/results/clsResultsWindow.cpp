@@ -67,8 +67,7 @@ struct ResultsToolbarButtonDef
 
 } // namespace
 
-clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsCompare *compare,
-                                   clsResultsWindow *sibling)
+clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsCompare *compare, clsResultsWindow *sibling)
     : QWidget(parent)
     , m_instance(instance)
     , m_compareWindow(compare)
@@ -78,7 +77,8 @@ clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsComp
     m_toolbarBoldFont = m_toolbarFont;
     clsResultsWindowFrame::readColors(clsResultsWindowFrame::currentTheme(), m_backgroundColor, m_frameColor);
     if (m_instance > 0)
-        qCDebug(qxCategory) << "clsResultsWindow" << "instance:" << m_instance;
+        qCDebug(qxCategory) << "clsResultsWindow"
+                            << "instance:" << m_instance;
 
     m_toolbar = new clsVellCustomToolbar(this);
     connect(m_toolbar, &clsVellCustomToolbar::on_actionButton, this, &clsResultsWindow::handleToolbarButton);
@@ -170,24 +170,23 @@ clsResultsWindow::clsResultsWindow(QWidget *parent, int instance, clsResultsComp
     m_imageDownloader = new clsQuestionImageDownloader(this, this);
     connect(m_imageDownloader, &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession, this,
             &clsResultsWindow::on_allQuestoinImagesDownloadedForResumedSession);
-    connect(m_imageDownloader, &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent,
-            this, &clsResultsWindow::on_questionImageDownloadedForQuestionFromPusherEvent);
-    connect(m_networkManager, &QNetworkAccessManager::finished, this,
-            &clsResultsWindow::handleNetworkRequestCompleted);
+    connect(m_imageDownloader, &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent, this,
+            &clsResultsWindow::on_questionImageDownloadedForQuestionFromPusherEvent);
+    connect(m_networkManager, &QNetworkAccessManager::finished, this, &clsResultsWindow::handleNetworkRequestCompleted);
 }
 
 clsResultsWindow::~clsResultsWindow()
 {
-    qCDebug(qxCategory) << "~clsResultsWindow" << "instance:" << m_instance;
+    qCDebug(qxCategory) << "~clsResultsWindow"
+                        << "instance:" << m_instance;
     // Children emit while Qt tears them down; none of that may reach this
     // half-destroyed window.
     for (QObject *child : children())
         child->disconnect(this);
     disconnect(this, nullptr, nullptr, nullptr);
 
-    QObject *owned[] = {m_networkManager, m_imageDownloader, m_trayHandle,
-                        m_resultContents, m_emptyResultsView,    m_pollAnswerEditor, m_questionListView,
-                        m_targetGrader};
+    QObject *owned[] = {m_networkManager,   m_imageDownloader,  m_trayHandle,       m_resultContents,
+                        m_emptyResultsView, m_pollAnswerEditor, m_questionListView, m_targetGrader};
     for (QObject *object : owned)
         delete object;
     m_networkManager = nullptr;
@@ -252,8 +251,8 @@ void clsResultsWindow::setupToolbar()
     };
     for (const ResultsToolbarButtonDef &def : defs) {
         const QString name = QString::fromLatin1(def.name);
-        if ((name == QLatin1String("compare") && m_instance != 0) ||
-            (name == QLatin1String("collapse") && m_instance == 0))
+        if ((name == QLatin1String("compare") && m_instance != 0)
+            || (name == QLatin1String("collapse") && m_instance == 0))
             continue;
         const QString image = QString::fromLatin1(def.image);
         clsSvgActionButton *button =
@@ -350,8 +349,8 @@ void clsResultsWindow::handleTrayClicked(bool toggleValue)
                             << m_questionListView->frameSize();
         qCDebug(qxCategory) << "handleTrayClicked(): m_questionListView->size()=" << m_questionListView->size();
     }
-    qCDebug(qxCategory) << "handleTrayClicked():" << "pullout:" << pulledOut << "list vis:" << listVisible
-                        << " list width:" << listWidth;
+    qCDebug(qxCategory) << "handleTrayClicked():"
+                        << "pullout:" << pulledOut << "list vis:" << listVisible << " list width:" << listWidth;
     m_trayHandle->handlePull(!pulledOut, true);
     m_questionListView->setVisible(!pulledOut);
     emit on_changedQuestionListVisibility(!pulledOut, frameSize().width() - (pulledOut ? listWidth : 0));
@@ -378,8 +377,9 @@ bool clsResultsWindow::isQuestionListVisible() const
 void clsResultsWindow::handleShowHide(bool showResults, bool isQuizzing)
 {
     Q_UNUSED(isQuizzing);
-    qCDebug(qxCategory) << "clsResultsWindow" << "handleShowHide" << "instance:" << m_instance << showResults
-                        << "pullout:" << isTrayHandlePulledOut();
+    qCDebug(qxCategory) << "clsResultsWindow"
+                        << "handleShowHide"
+                        << "instance:" << m_instance << showResults << "pullout:" << isTrayHandlePulledOut();
     if (!showResults) {
         emit on_cancelChildActions();
         hide();
@@ -507,16 +507,16 @@ void clsResultsWindow::handleQuizzingStarting(int quizType, QString courseId, QS
                                               QString sessionId, int questionType, QString quizName,
                                               int numberOfQuestions, double pointsPerQuestion)
 {
-    qCDebug(qxCategory) << "handleQuizzingStarting" << quizType << courseId << meetingId << activityId
-                        << attendanceId << quizQuestionMap.size() << sessionId << questionType << quizName
-                        << numberOfQuestions << pointsPerQuestion;
+    qCDebug(qxCategory) << "handleQuizzingStarting" << quizType << courseId << meetingId << activityId << attendanceId
+                        << quizQuestionMap.size() << sessionId << questionType << quizName << numberOfQuestions
+                        << pointsPerQuestion;
     m_quizSessionId = sessionId;
     m_quizQuestionType = questionType;
     m_quizName = quizName;
     m_quizNumberOfQuestions = numberOfQuestions;
     m_quizPointsPerQuestion = pointsPerQuestion;
-    m_questionListView->setQuizConfigurations(m_quizSessionId, m_quizQuestionType, m_quizName,
-                                              m_quizNumberOfQuestions, m_quizPointsPerQuestion);
+    m_questionListView->setQuizConfigurations(m_quizSessionId, m_quizQuestionType, m_quizName, m_quizNumberOfQuestions,
+                                              m_quizPointsPerQuestion);
 }
 
 void clsResultsWindow::handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions,
@@ -532,11 +532,12 @@ void clsResultsWindow::handleNetworkRequestCompleted(QNetworkReply *networkReply
     if (!networkReply)
         return;
     if (networkReply->error() != QNetworkReply::NoError)
-        qCCritical(qxCategory) << "handleNetworkRequestCompleted" << "network request completed failed:"
-                               << networkReply->errorString();
+        qCCritical(qxCategory) << "handleNetworkRequestCompleted"
+                               << "network request completed failed:" << networkReply->errorString();
     const qint64 available = networkReply->bytesAvailable();
-    qCDebug(qxCategory) << "handleNetworkRequestCompleted" << "finished:" << networkReply->isFinished()
-                        << "bytes available:" << available << "error:" << networkReply->error();
+    qCDebug(qxCategory) << "handleNetworkRequestCompleted"
+                        << "finished:" << networkReply->isFinished() << "bytes available:" << available
+                        << "error:" << networkReply->error();
     if (available > 0)
         qCDebug(qxCategory) << "handleNetworkRequestCompleted" << networkReply->readAll();
 }

@@ -101,8 +101,8 @@ void clsResultsWindowFrame::setTrayAccessibleText(QWidget *trayHandle, bool expa
 void clsResultsWindowFrame::stackToolbarOverGrid(QVBoxLayout &column, QGridLayout &grid, QHBoxLayout &content,
                                                  QWidget *toolbar, int toolbarHeight)
 {
-    for (QLayout *layout : {static_cast<QLayout *>(&column), static_cast<QLayout *>(&grid),
-                            static_cast<QLayout *>(&content)}) {
+    for (QLayout *layout :
+         {static_cast<QLayout *>(&column), static_cast<QLayout *>(&grid), static_cast<QLayout *>(&content)}) {
         layout->setSpacing(0);
         layout->setContentsMargins(0, 0, 0, 0);
     }
@@ -146,9 +146,8 @@ void clsResultsWindowFrame::layOutGrid(QGridLayout &grid, QLayout *content, QLay
         grid.setRowMinimumHeight(gripperRow, 8);
 }
 
-clsVellSizeGripper *clsResultsWindowFrame::gripperOfKind(SizeGripperTypes::_GripperType kind,
-                                                         clsVellSizeGripper *right, clsVellSizeGripper *bottom,
-                                                         clsVellSizeGripper *corner)
+clsVellSizeGripper *clsResultsWindowFrame::gripperOfKind(SizeGripperTypes::_GripperType kind, clsVellSizeGripper *right,
+                                                         clsVellSizeGripper *bottom, clsVellSizeGripper *corner)
 {
     switch (kind) {
     case SizeGripperTypes::GRIPPER_RIGHT:
@@ -158,6 +157,7 @@ clsVellSizeGripper *clsResultsWindowFrame::gripperOfKind(SizeGripperTypes::_Grip
     case SizeGripperTypes::GRIPPER_CORNER:
         return corner;
     }
-    qCWarning(qxCategory) << "getResultsGripper" << "unexpected value" << int(kind);
+    qCWarning(qxCategory) << "getResultsGripper"
+                          << "unexpected value" << int(kind);
     return corner;
 }

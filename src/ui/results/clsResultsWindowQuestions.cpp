@@ -50,9 +50,11 @@ void clsResultsWindow::setQuestionListAndEmptyView(QList<clsQuestionResults *> *
     m_questionList = questionList;
     const int n = m_questionList ? m_questionList->size() : 0;
     if (m_instance > 0)
-        qCDebug(qxCategory) << "handleQuestionListUpdate" << "instance:" << m_instance << "question list:" << n;
+        qCDebug(qxCategory) << "handleQuestionListUpdate"
+                            << "instance:" << m_instance << "question list:" << n;
     else
-        qCDebug(qxCategory) << "handleQuestionListUpdate" << "question list:" << n;
+        qCDebug(qxCategory) << "handleQuestionListUpdate"
+                            << "question list:" << n;
     clsResultsQuestionList::handOver(m_toolbar, m_questionListView, m_questionList, 0);
     setLeftRightNavEnabled(n);
     handleShowHideEmptyPollingResults(n == 0);
@@ -69,8 +71,7 @@ void clsResultsWindow::handleQuestionListUpdate(QList<clsQuestionResults *> *que
 }
 
 void clsResultsWindow::handleQuestionListUpdateAndSetCurrentQuestion(QList<clsQuestionResults *> *questionList,
-                                                                     int questionNumber,
-                                                                     bool isQuestionListViewVisible)
+                                                                     int questionNumber, bool isQuestionListViewVisible)
 {
     setQuestionListAndEmptyView(questionList);
     m_questionListView->navigateAbsolute(questionNumber - 1);
@@ -82,7 +83,8 @@ void clsResultsWindow::handleQuestionListUpdateAndSetCurrentQuestion(QList<clsQu
 
 void clsResultsWindow::handleQuestionListReset()
 {
-    qCDebug(qxCategory) << "handleQuestionListReset" << "instance:" << m_instance;
+    qCDebug(qxCategory) << "handleQuestionListReset"
+                        << "instance:" << m_instance;
     if (m_questionList)
         clsResultsQuestionList::handOver(m_toolbar, m_questionListView, m_questionList, 0);
     setLeftRightNavEnabled(0);
@@ -125,21 +127,22 @@ void clsResultsWindow::handleChangedQuestionData(clsQuestionResults *questionDat
 void clsResultsWindow::handlePollQuestionDataPreUpload(int questionNumber, QString questionId, int questionType,
                                                        QString imageId)
 {
-    qCDebug(qxCategory) << "handlePollQuestionDataPreUpload" << questionNumber << questionId << questionType
-                        << imageId;
+    qCDebug(qxCategory) << "handlePollQuestionDataPreUpload" << questionNumber << questionId << questionType << imageId;
     if (questionNumber == m_questionListView->selectedIndex() + 1)
         m_questionListView->navigateAbsolute(questionNumber - 1);
 }
 
 void clsResultsWindow::handleQuestionSelectionChanged(int newQuestionNumber, bool bForceUpdate)
 {
-    qCDebug(qxCategory) << "handleQuestionSelectionChanged" << "instance:" << m_instance << newQuestionNumber;
+    qCDebug(qxCategory) << "handleQuestionSelectionChanged"
+                        << "instance:" << m_instance << newQuestionNumber;
     setLeftRightNavEnabled(newQuestionNumber);
     emit on_cancelChildActions();
     const int count = m_questionList ? m_questionList->size() : 0;
     if (newQuestionNumber < 1 || newQuestionNumber > count) {
-        qCWarning(qxCategory) << "clsResultsWindow" << "handleQuestionSelectionChanged" << "out of range:"
-                              << newQuestionNumber << count;
+        qCWarning(qxCategory) << "clsResultsWindow"
+                              << "handleQuestionSelectionChanged"
+                              << "out of range:" << newQuestionNumber << count;
         return;
     }
     clsQuestionResults *question = m_questionList->at(newQuestionNumber - 1);
@@ -202,7 +205,8 @@ void clsResultsWindow::handleSelectLastQuestion()
     const int count = m_questionList ? m_questionList->size() : 0;
     const int last = count - 1;
     if (last < 0) {
-        qCCritical(qxCategory) << "handleSelectLastQuestion" << "last" << -1 << "listlen:" << count;
+        qCCritical(qxCategory) << "handleSelectLastQuestion"
+                               << "last" << -1 << "listlen:" << count;
         return;
     }
     qCDebug(qxCategory) << "nav to" << last;
@@ -232,7 +236,8 @@ void clsResultsWindow::handleKeyUpArrow()
 QPair<int, clsQuestionResults *> clsResultsWindow::getCurrentlySelectedQuestionNumber()
 {
     if (!m_questionListView) {
-        qCCritical(qxCategory) << "getCurrentlySelectedQuestionNumber" << "unexpected NULL. m_questionListView";
+        qCCritical(qxCategory) << "getCurrentlySelectedQuestionNumber"
+                               << "unexpected NULL. m_questionListView";
         return qMakePair(0, static_cast<clsQuestionResults *>(nullptr));
     }
     return m_questionListView->getCurrentlySelectedQuestionNumber();
@@ -253,7 +258,8 @@ void clsResultsWindow::handleToolbarButton(QString buttonName)
     } else if (buttonName == QLatin1String("collapse") && m_instance > 0) {
         emit on_collapseCompareWindow();
     } else if (buttonName == QLatin1String("select")) {
-        qCDebug(qxCategory) << "handleToolbarButton" << "no action currently";
+        qCDebug(qxCategory) << "handleToolbarButton"
+                            << "no action currently";
     } else {
         qCDebug(qxCategory) << "results toolbar unhandled:" << buttonName;
     }
@@ -267,8 +273,7 @@ void clsResultsWindow::handleQuestionGradedChanged(bool isGraded, int questionNu
         emit on_questionGradedChanged(questionNumber, isGraded, triggerInstance);
 }
 
-void clsResultsWindow::handleQuestionGradedChangedFromSibling(int questionNumber, bool isGraded,
-                                                              int triggerInstance)
+void clsResultsWindow::handleQuestionGradedChangedFromSibling(int questionNumber, bool isGraded, int triggerInstance)
 {
     clsResultsQuestionList::showGradedBySibling(m_questionListView, m_resultContents, m_instance, questionNumber,
                                                 isGraded, triggerInstance);
@@ -390,7 +395,8 @@ void clsResultsWindow::handleSaveTargetGrading()
     emit on_targetGradingChanged();
     m_targetGrader->resetAll();
     enableTargetGrading(false);
-    qCDebug(qxCategory) << "handleSaveTargetGrading" << "save:" << saved;
+    qCDebug(qxCategory) << "handleSaveTargetGrading"
+                        << "save:" << saved;
 }
 
 void clsResultsWindow::handleCancelTargetGrading()

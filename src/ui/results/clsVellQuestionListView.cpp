@@ -233,8 +233,8 @@ void clsVellQuestionListView::handleRebuildHitRects()
                 frame = QRect(FRAME_MARGIN_OUTER, y + FRAME_MARGIN_OUTER, thumbWidth + 14, thumbHeight + 14);
                 y = frame.bottom() + kQuestionListThumbnailGap;
             } else {
-                frame = QRect(FRAME_MARGIN_OUTER_QUIZ, y, width() - (SCROLLBAR_WIDTH + 1),
-                              kQuestionListCompactRowHeight);
+                frame =
+                    QRect(FRAME_MARGIN_OUTER_QUIZ, y, width() - (SCROLLBAR_WIDTH + 1), kQuestionListCompactRowHeight);
                 y = frame.bottom() + kQuestionListCompactGap;
             }
             m_hitRects.append(frame);
@@ -332,8 +332,8 @@ void clsVellQuestionListView::paintRow(QPainter &painter, int row, const QRect &
     const bool deleted = question->m_questionState == clsQuestionResults::STATE_DELETED;
     const QFont &font = selected ? m_boldFont : m_font;
 
-    const bool frameDrawn = (frame.bottom() > 0 && frame.bottom() < m_visibleHeight) ||
-                            (frame.top() > 0 && frame.top() < m_visibleHeight);
+    const bool frameDrawn =
+        (frame.bottom() > 0 && frame.bottom() < m_visibleHeight) || (frame.top() > 0 && frame.top() < m_visibleHeight);
     if (frameDrawn) {
         painter.setPen(selected ? QPen(SELECTION_FRAME_COLOR, 3.0) : QPen(UNSELECTED_FRAME_COLOR, 1.5));
         painter.setFont(font);
@@ -372,8 +372,8 @@ void clsVellQuestionListView::paintRow(QPainter &painter, int row, const QRect &
     painter.setFont(font);
     bool captionDrawn = false;
     if (thumbnails) {
-        const bool reaches = (frame.bottom() + 4 >= -19 && frame.bottom() + 24 < m_visibleHeight) ||
-                             (frame.bottom() - 11 >= -2 && frame.bottom() - 8 < m_visibleHeight);
+        const bool reaches = (frame.bottom() + 4 >= -19 && frame.bottom() + 24 < m_visibleHeight)
+                             || (frame.bottom() - 11 >= -2 && frame.bottom() - 8 < m_visibleHeight);
         if (reaches) {
             QRect box(QPoint(frame.left(), frame.bottom() + 4), QPoint(frame.right(), frame.bottom() + 23));
             // The box is the least: a caption wider or taller in its font

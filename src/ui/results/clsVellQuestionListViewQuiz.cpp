@@ -106,10 +106,9 @@ void clsVellQuestionListView::handleQuizUpdate(QString quizId, int questionType,
         clsVellConnectionManager::VellAPIUrl(clsVellConnectionManager::ACTIVITY_QUIZ_UPDATE_PUT, false, true));
     // A reply that never comes must still end the sequence.
     request.setTransferTimeout(connection->requestTimeout());
-    connection->addVellHeadersTo(&request, true, true, QStringLiteral("PUT"),
-                                 static_cast<unsigned long>(requestBody.size()),
-                                 clsVellConnectionManager::MIME_APPLICATION_QUIZ_UPDATEV1_JSON, QString(),
-                                 kQuizUpdateApiServiceType);
+    connection->addVellHeadersTo(
+        &request, true, true, QStringLiteral("PUT"), static_cast<unsigned long>(requestBody.size()),
+        clsVellConnectionManager::MIME_APPLICATION_QUIZ_UPDATEV1_JSON, QString(), kQuizUpdateApiServiceType);
     QNetworkReply *reply = m_quizUpdateNetworkManager->sendCustomRequest(request, "PUT", requestBody);
     qCDebug(qxCategory) << "handleQuizUpdate"
                         << "isFinished:" << reply->isFinished() << "url:" << request.url() << "body:" << requestBody;
@@ -122,8 +121,8 @@ bool clsVellQuestionListView::readQuizReply(QNetworkReply *reply, const char *st
     const bool failed = reply->error() != QNetworkReply::NoError;
     if (failed)
         qCCritical(qxCategory) << step << "network request completed failed:" << reply->errorString();
-    qCDebug(qxCategory) << step << "isFinished:" << reply->isFinished()
-                        << "bytesAvailable:" << reply->bytesAvailable() << quizListErrorName(reply->error());
+    qCDebug(qxCategory) << step << "isFinished:" << reply->isFinished() << "bytesAvailable:" << reply->bytesAvailable()
+                        << quizListErrorName(reply->error());
     if (failed)
         return false;
     const QByteArray data = reply->readAll();
@@ -202,8 +201,8 @@ void clsVellQuestionListView::handleGetAllQuestionsNetworkRequestCompleted(QNetw
 void clsVellQuestionListView::handleAllQuestionsReceived()
 {
     if (m_isQuiz && m_quizResultsWindow)
-        m_quizResultsWindow->handleAllQuestionsReceived(true, m_quizId, m_allQuestions, m_quizQuestionType,
-                                                        m_quizName, -1, m_quizPointsPerQuestion);
+        m_quizResultsWindow->handleAllQuestionsReceived(true, m_quizId, m_allQuestions, m_quizQuestionType, m_quizName,
+                                                        -1, m_quizPointsPerQuestion);
     qCDebug(qxCategory) << "m_newQuizUpdateRequestCount=" << m_newQuizUpdateRequestCount
                         << ", m_quizNumberOfQuestions=" << m_quizNumberOfQuestions;
     if (m_newQuizUpdateRequestCount <= 0) {
@@ -213,8 +212,7 @@ void clsVellQuestionListView::handleAllQuestionsReceived()
     if (m_allQuestions.size() == m_quizNumberOfQuestions) {
         m_quizUpdateReady = true;
     } else {
-        handleQuizUpdate(m_quizId, m_quizQuestionType, m_quizName, m_quizNumberOfQuestions,
-                         m_quizPointsPerQuestion);
+        handleQuizUpdate(m_quizId, m_quizQuestionType, m_quizName, m_quizNumberOfQuestions, m_quizPointsPerQuestion);
     }
     m_newQuizUpdateRequestCount = 0;
 }

@@ -1,17 +1,17 @@
 #include "ui/roster/LMSEntry.h"
 
-LMSEntry::LMSEntry(QObject* parent)
+LMSEntry::LMSEntry(QObject *parent)
     : QObject(parent)
 {
 }
 
-LMSEntry::LMSEntry(const LMSEntry& other)
+LMSEntry::LMSEntry(const LMSEntry &other)
     : QObject(nullptr)
 {
     *this = other;
 }
 
-LMSEntry& LMSEntry::operator=(const LMSEntry& other)
+LMSEntry &LMSEntry::operator=(const LMSEntry &other)
 {
     if (this == &other)
         return *this;
@@ -28,27 +28,27 @@ LMSEntry& LMSEntry::operator=(const LMSEntry& other)
 }
 
 // QString's operator< is the ordinal UTF-16 code-unit comparison.
-bool LMSEntry::sortByName(const LMSEntry& a, const LMSEntry& b)
+bool LMSEntry::sortByName(const LMSEntry &a, const LMSEntry &b)
 {
     return a.m_firstName < b.m_firstName;
 }
 
-bool LMSEntry::sortBySurname(const LMSEntry& a, const LMSEntry& b)
+bool LMSEntry::sortBySurname(const LMSEntry &a, const LMSEntry &b)
 {
     return a.m_lastName < b.m_lastName;
 }
 
-bool LMSEntry::sortInAlphabeticalBySurname(const LMSEntry& a, const LMSEntry& b)
+bool LMSEntry::sortInAlphabeticalBySurname(const LMSEntry &a, const LMSEntry &b)
 {
     return a.m_lastName.toUpper() < b.m_lastName.toUpper();
 }
 
-bool LMSEntry::sortByNickname(const LMSEntry& a, const LMSEntry& b)
+bool LMSEntry::sortByNickname(const LMSEntry &a, const LMSEntry &b)
 {
     return a.m_nickname < b.m_nickname;
 }
 
-bool LMSEntry::sortCaseInsensitiveBySurnameThenByFirstname(const LMSEntry& a, const LMSEntry& b)
+bool LMSEntry::sortCaseInsensitiveBySurnameThenByFirstname(const LMSEntry &a, const LMSEntry &b)
 {
     const QString lastA = a.m_lastName.toLower();
     const QString lastB = b.m_lastName.toLower();

@@ -10,15 +10,15 @@ class LMSEntry : public QObject
 {
     Q_OBJECT
 public:
-    explicit LMSEntry(QObject* parent = nullptr);
-    LMSEntry(const LMSEntry& other);
-    LMSEntry& operator=(const LMSEntry& other);
+    explicit LMSEntry(QObject *parent = nullptr);
+    LMSEntry(const LMSEntry &other);
+    LMSEntry &operator=(const LMSEntry &other);
 
-    static bool sortByName(const LMSEntry& a, const LMSEntry& b);
-    static bool sortBySurname(const LMSEntry& a, const LMSEntry& b);
-    static bool sortInAlphabeticalBySurname(const LMSEntry& a, const LMSEntry& b);
-    static bool sortByNickname(const LMSEntry& a, const LMSEntry& b);
-    static bool sortCaseInsensitiveBySurnameThenByFirstname(const LMSEntry& a, const LMSEntry& b);
+    static bool sortByName(const LMSEntry &a, const LMSEntry &b);
+    static bool sortBySurname(const LMSEntry &a, const LMSEntry &b);
+    static bool sortInAlphabeticalBySurname(const LMSEntry &a, const LMSEntry &b);
+    static bool sortByNickname(const LMSEntry &a, const LMSEntry &b);
+    static bool sortCaseInsensitiveBySurnameThenByFirstname(const LMSEntry &a, const LMSEntry &b);
 
     QString m_firstName;
     QString m_lastName;

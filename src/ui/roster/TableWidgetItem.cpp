@@ -2,17 +2,17 @@
 
 TableWidgetItem::TableWidgetItem() = default;
 
-TableWidgetItem::TableWidgetItem(const QString& text)
+TableWidgetItem::TableWidgetItem(const QString &text)
     : QStandardItem(text)
 {
 }
 
-TableWidgetItem::TableWidgetItem(const TableWidgetItem& other)
+TableWidgetItem::TableWidgetItem(const TableWidgetItem &other)
     : QStandardItem(other)
 {
 }
 
-bool TableWidgetItem::operator<(const QStandardItem& other) const
+bool TableWidgetItem::operator<(const QStandardItem &other) const
 {
     return QStandardItem::operator<(other);
 }

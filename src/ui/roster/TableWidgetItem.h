@@ -8,8 +8,8 @@ class TableWidgetItem : public QStandardItem
 {
 public:
     TableWidgetItem();
-    explicit TableWidgetItem(const QString& text);
-    TableWidgetItem(const TableWidgetItem& other);
+    explicit TableWidgetItem(const QString &text);
+    TableWidgetItem(const TableWidgetItem &other);
 
-    bool operator<(const QStandardItem& other) const override;
+    bool operator<(const QStandardItem &other) const override;
 };

@@ -10,9 +10,9 @@
 namespace {
 struct AccessBadgeColors
 {
-    const char* text;
-    const char* ink;
-    const char* fill;
+    const char *text;
+    const char *ink;
+    const char *fill;
 };
 
 const AccessBadgeColors kAccessBadgeColors[] = {
@@ -23,21 +23,21 @@ const AccessBadgeColors kAccessBadgeColors[] = {
 };
 } // namespace
 
-void clsAccessBadgeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
+void clsAccessBadgeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     opt.text.clear();
-    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
 
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;
 
-    const AccessBadgeColors* colors = nullptr;
-    for (const AccessBadgeColors& c : kAccessBadgeColors) {
+    const AccessBadgeColors *colors = nullptr;
+    for (const AccessBadgeColors &c : kAccessBadgeColors) {
         if (text == QLatin1String(c.text))
             colors = &c;
     }
@@ -69,7 +69,7 @@ void clsAccessBadgeDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->restore();
 }
 
-QSize clsAccessBadgeDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize clsAccessBadgeDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     return QSize(160, 33);
 }

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemModel>
 
-clsRosterTable::clsRosterTable(QAbstractItemModel* model)
+clsRosterTable::clsRosterTable(QAbstractItemModel *model)
 {
     setModel(model);
 }

@@ -8,6 +8,6 @@ class QAbstractItemModel;
 class clsRosterTable : public QTableView
 {
 public:
-    explicit clsRosterTable(QAbstractItemModel* model);
+    explicit clsRosterTable(QAbstractItemModel *model);
     ~clsRosterTable() override;
 };

@@ -63,25 +63,25 @@ bool rosterAccessFlag()
     return IMainWindow::g_singleton && IMainWindow::g_singleton->getRosterAccessFeatureFlag();
 }
 
-clsVellTheme* rosterCurrentTheme()
+clsVellTheme *rosterCurrentTheme()
 {
-    IMainToolbarWindow* toolbar = IMainToolbarWindow::active();
-    clsVellThemeManager* themes = toolbar ? toolbar->getThemeManager() : nullptr;
+    IMainToolbarWindow *toolbar = IMainToolbarWindow::active();
+    clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
     return themes ? themes->getCurrent() : nullptr;
 }
 
-QString rosterHexColor(const char* pattern, const QColor& color)
+QString rosterHexColor(const char *pattern, const QColor &color)
 {
     return QString::asprintf(pattern, color.red(), color.green(), color.blue());
 }
 
-const char* rosterBool(bool value)
+const char *rosterBool(bool value)
 {
     return value ? "true" : "false";
 }
 
 // Milliseconds with the fraction cut off; a value no date can have reads as 0.
-qint64 rosterCheckInMs(const QJsonValue& value)
+qint64 rosterCheckInMs(const QJsonValue &value)
 {
     const double ms = value.toDouble(0);
     if (!std::isfinite(ms) || ms >= 9.2e18 || ms <= -9.2e18)
@@ -89,13 +89,13 @@ qint64 rosterCheckInMs(const QJsonValue& value)
     return static_cast<qint64>(ms);
 }
 
-const char* const kRosterTableSheet =
+const char *const kRosterTableSheet =
     "QTableView { border: 1px solid #%02x%02x%02x; color: #000000; background-color : #FFFFFF; "
     "alternate-background-color: #F8F8F8;};";
-const char* const kRosterTableThemeSheet = "QTableView { border: 1px solid #%02x%02x%02x; color: #000000; }";
+const char *const kRosterTableThemeSheet = "QTableView { border: 1px solid #%02x%02x%02x; color: #000000; }";
 } // namespace
 
-clsRosterWindow::clsRosterWindow(QWidget* parent)
+clsRosterWindow::clsRosterWindow(QWidget *parent)
     : QWidget(parent)
 {
     readThemeColors(rosterCurrentTheme());
@@ -132,7 +132,7 @@ clsRosterWindow::clsRosterWindow(QWidget* parent)
 
 clsRosterWindow::~clsRosterWindow()
 {
-    for (std::future<void>& worker : m_workers)
+    for (std::future<void> &worker : m_workers)
         worker.wait();
 }
 
@@ -141,7 +141,7 @@ QSize clsRosterWindow::sizeHint() const
     return QSize(750, 500);
 }
 
-void clsRosterWindow::readThemeColors(clsVellTheme* theme)
+void clsRosterWindow::readThemeColors(clsVellTheme *theme)
 {
     if (!theme)
         return;
@@ -151,8 +151,8 @@ void clsRosterWindow::readThemeColors(clsVellTheme* theme)
 
 QString clsRosterWindow::emptyViewStyleSheet() const
 {
-    return QStringLiteral("QLabel#") + m_emptyView->objectName() +
-           rosterHexColor("{border: 1px solid #%02x%02x%02x;}", m_borderColor);
+    return QStringLiteral("QLabel#") + m_emptyView->objectName()
+           + rosterHexColor("{border: 1px solid #%02x%02x%02x;}", m_borderColor);
 }
 
 void clsRosterWindow::initRosterTable()
@@ -179,7 +179,7 @@ void clsRosterWindow::initRosterTable()
     m_table->setStyleSheet(rosterHexColor(kRosterTableSheet, m_borderColor));
     m_emptyView->setStyleSheet(emptyViewStyleSheet());
 
-    QHeaderView* header = m_table->horizontalHeader();
+    QHeaderView *header = m_table->horizontalHeader();
     header->setStyleSheet(QStringLiteral("QHeaderView::section{color: #000000; background-color : #E8E8E8; "
                                          "border-top: 0px; border-bottom: 0px; border-right: 0px;};"));
     header->setDefaultSectionSize(194);
@@ -222,7 +222,7 @@ void clsRosterWindow::updateLayout(QSize size)
     update();
 }
 
-void clsRosterWindow::applyThemeChange(clsVellTheme* theme)
+void clsRosterWindow::applyThemeChange(clsVellTheme *theme)
 {
     readThemeColors(theme);
     m_styleSheet = rosterHexColor("background-color: #%02x%02x%02x;", m_backgroundColor);
@@ -231,23 +231,23 @@ void clsRosterWindow::applyThemeChange(clsVellTheme* theme)
     m_emptyView->setStyleSheet(emptyViewStyleSheet());
 }
 
-void clsRosterWindow::handleThemeChange(clsVellTheme* newTheme)
+void clsRosterWindow::handleThemeChange(clsVellTheme *newTheme)
 {
     applyThemeChange(newTheme);
     update();
 }
 
-void clsRosterWindow::setItem(int row, int column, TableWidgetItem* item)
+void clsRosterWindow::setItem(int row, int column, TableWidgetItem *item)
 {
     m_model->setItem(row, column, item);
 }
 
-clsSvgActionButton* clsRosterWindow::makeActionButton(QString group, QString name, QString imageKey,
+clsSvgActionButton *clsRosterWindow::makeActionButton(QString group, QString name, QString imageKey,
                                                       QString disabledImageKey, QString hoverImageKey)
 {
-    clsVellTheme* theme = rosterCurrentTheme();
-    auto resource = [theme](const QString& key) { return theme ? theme->getResource(key) : QString(); };
-    auto* button = new clsSvgActionButton(nullptr, resource(imageKey));
+    clsVellTheme *theme = rosterCurrentTheme();
+    auto resource = [theme](const QString &key) { return theme ? theme->getResource(key) : QString(); };
+    auto *button = new clsSvgActionButton(nullptr, resource(imageKey));
     if (!disabledImageKey.isEmpty())
         button->setDisabledSource(resource(disabledImageKey));
     if (!hoverImageKey.isEmpty())
@@ -293,18 +293,18 @@ void clsRosterWindow::handleLoadRosterTableData()
     qCDebug(qxCategory) << "handleLoadRosterTableData end";
 }
 
-void clsRosterWindow::mouseMoveEvent(QMouseEvent* event)
+void clsRosterWindow::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
 }
 
-void clsRosterWindow::keyPressEvent(QKeyEvent* event)
+void clsRosterWindow::keyPressEvent(QKeyEvent *event)
 {
     qCDebug(qxCategory) << "event=" << event << QStringLiteral("event->key()=%1").arg(event->key());
     QWidget::keyPressEvent(event);
 }
 
-void clsRosterWindow::paintEvent(QPaintEvent* event)
+void clsRosterWindow::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
@@ -316,7 +316,7 @@ void clsRosterWindow::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
 }
 
-void clsRosterWindow::resizeEvent(QResizeEvent* event)
+void clsRosterWindow::resizeEvent(QResizeEvent *event)
 {
     updateLayout(event->size());
     QWidget::resizeEvent(event);
@@ -338,14 +338,14 @@ QString clsRosterWindow::getUserIdFromJsonObject(QJsonObject object)
     return QString();
 }
 
-QString clsRosterWindow::attendeeAccessStatusMappingForUI(const QString& status)
+QString clsRosterWindow::attendeeAccessStatusMappingForUI(const QString &status)
 {
     if (!rosterAccessFlag())
         return ACCESS_STATUS_NONE_UI;
     static const struct
     {
-        const char* server;
-        const QString* ui;
+        const char *server;
+        const QString *ui;
     } kAccessMapping[] = {
         {"active", &ACCESS_ACTIVE},
         {"expired", &ACCESS_EXPIRED},
@@ -353,19 +353,20 @@ QString clsRosterWindow::attendeeAccessStatusMappingForUI(const QString& status)
         {"upgrade_required", &ACCESS_UPGRADE},
     };
     const QString key = status.trimmed().toLower();
-    for (const auto& m : kAccessMapping) {
+    for (const auto &m : kAccessMapping) {
         if (key == QLatin1String(m.server))
             return *m.ui;
     }
     return QString();
 }
 
-QString clsRosterWindow::accessStateOf(const QJsonObject& object, const QString& userId) const
+QString clsRosterWindow::accessStateOf(const QJsonObject &object, const QString &userId) const
 {
     if (object.contains(JSON_KEY_ATTENDEE_ACCESS))
         return attendeeAccessStatusMappingForUI(object.value(JSON_KEY_ATTENDEE_ACCESS).toString());
-    for (const QList<LMSEntry>* list : {&m_students, &m_nonRegisteredClickers, &m_unlistedStudents, &m_unlistedClickers}) {
-        for (const LMSEntry& e : *list) {
+    for (const QList<LMSEntry> *list :
+         {&m_students, &m_nonRegisteredClickers, &m_unlistedStudents, &m_unlistedClickers}) {
+        for (const LMSEntry &e : *list) {
             if (e.m_nickname == userId)
                 return e.m_attendeeAccess;
         }
@@ -373,7 +374,7 @@ QString clsRosterWindow::accessStateOf(const QJsonObject& object, const QString&
     return QString();
 }
 
-LMSEntry clsRosterWindow::entryFromJson(const QJsonObject& object, bool fromCheckIn) const
+LMSEntry clsRosterWindow::entryFromJson(const QJsonObject &object, bool fromCheckIn) const
 {
     LMSEntry e;
     e.m_updatedByCheckIn = fromCheckIn;
@@ -397,10 +398,10 @@ bool clsRosterWindow::isNonRegisteredClicker(QString firstName, QString lastName
 }
 
 namespace {
-bool rosterClickerOnly(const LMSEntry& e)
+bool rosterClickerOnly(const LMSEntry &e)
 {
-    return (e.m_firstName.isEmpty() && e.m_lastName.isEmpty()) ||
-           (!e.m_firstName.isEmpty() && clsRosterWindow::isNonRegisteredClicker(e.m_firstName, e.m_lastName));
+    return (e.m_firstName.isEmpty() && e.m_lastName.isEmpty())
+           || (!e.m_firstName.isEmpty() && clsRosterWindow::isNonRegisteredClicker(e.m_firstName, e.m_lastName));
 }
 } // namespace
 
@@ -425,7 +426,7 @@ void clsRosterWindow::loadParticipants()
     }
     int studentNumber = 0;
     int clickerNumber = 0;
-    for (const QJsonValue& value : participants) {
+    for (const QJsonValue &value : participants) {
         LMSEntry e = entryFromJson(value.toObject(), false);
         if (rosterClickerOnly(e)) {
             e.m_firstName.clear();
@@ -442,16 +443,16 @@ void clsRosterWindow::loadParticipants()
     m_bRosterLoaded = true;
 }
 
-void clsRosterWindow::applyCheckIn(const QJsonObject& checkIn)
+void clsRosterWindow::applyCheckIn(const QJsonObject &checkIn)
 {
     LMSEntry e = entryFromJson(checkIn, true);
-    const std::pair<const QMap<QString, int>*, QList<LMSEntry>*> lists[] = {
+    const std::pair<const QMap<QString, int> *, QList<LMSEntry> *> lists[] = {
         {&m_studentIndex, &m_students},
         {&m_nonRegisteredClickerIndex, &m_nonRegisteredClickers},
         {&m_unlistedStudentIndex, &m_unlistedStudents},
         {&m_unlistedClickerIndex, &m_unlistedClickers},
     };
-    for (const auto& [index, list] : lists) {
+    for (const auto &[index, list] : lists) {
         const auto it = index->constFind(e.m_nickname);
         if (it == index->constEnd())
             continue;
@@ -475,30 +476,32 @@ void clsRosterWindow::applyCheckIn(const QJsonObject& checkIn)
 bool clsRosterWindow::updateStudentsList()
 {
     QMutexLocker locker(&m_dataMutex);
-    qCDebug(qxCategory) << "updateStudentsList" << " start";
+    qCDebug(qxCategory) << "updateStudentsList"
+                        << " start";
     if (m_bNewAttendanceInfo) {
         m_bNewAttendanceInfo = false;
         loadParticipants();
     }
     if (m_bRosterLoaded) {
-        for (const QJsonDocument& doc : std::as_const(m_pendingCheckIns)) {
+        for (const QJsonDocument &doc : std::as_const(m_pendingCheckIns)) {
             const QJsonObject event = doc.object();
             const QJsonArray checkIns = event.value(QStringLiteral("attendanceSessionCheckIns")).toArray();
             qCDebug(qxCategory) << "attendanceId=" << event.value(QStringLiteral("attendanceId")).toString()
                                 << "jsonArray=" << checkIns;
-            for (const QJsonValue& value : checkIns)
+            for (const QJsonValue &value : checkIns)
                 applyCheckIn(value.toObject());
         }
         m_bTableDirty = true;
     }
-    qCDebug(qxCategory) << "updateStudentsList" << " end";
+    qCDebug(qxCategory) << "updateStudentsList"
+                        << " end";
     return m_bRosterLoaded;
 }
 
 void clsRosterWindow::startListUpdateWorker()
 {
     m_workers.erase(std::remove_if(m_workers.begin(), m_workers.end(),
-                                   [](const std::future<void>& f) {
+                                   [](const std::future<void> &f) {
                                        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
                                    }),
                     m_workers.end());
@@ -542,13 +545,13 @@ void clsRosterWindow::handleAttendanceInfoReceived(QString attendanceId, QJsonDo
     emit on_attendanceCountsReceived(checkedIn, notCheckedIn, geolocationSuspended, geolocationSet);
 }
 
-void clsRosterWindow::countCheckIns(const QJsonArray& checkIns, bool lateFlag)
+void clsRosterWindow::countCheckIns(const QJsonArray &checkIns, bool lateFlag)
 {
-    for (const QJsonValue& value : checkIns) {
+    for (const QJsonValue &value : checkIns) {
         const QJsonObject checkIn = value.toObject();
         const QString status = checkIn.value(QStringLiteral("attendanceStatus")).toString().toLower();
-        const bool counted = status == ATTENDANCE_STATUS_PRESENT_LOWERCASE ||
-                             (lateFlag && status == ATTENDANCE_STATUS_LATE_LOWERCASE);
+        const bool counted =
+            status == ATTENDANCE_STATUS_PRESENT_LOWERCASE || (lateFlag && status == ATTENDANCE_STATUS_LATE_LOWERCASE);
         const QString userId = getUserIdFromJsonObject(checkIn);
         if (m_studentIndex.contains(userId) || m_nonRegisteredClickerIndex.contains(userId)) {
             if (counted) {
@@ -566,7 +569,8 @@ void clsRosterWindow::countCheckIns(const QJsonArray& checkIns, bool lateFlag)
 
 void clsRosterWindow::processAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
 {
-    qCDebug(qxCategory) << "processAttendanceSessionCheckedIn" << " start";
+    qCDebug(qxCategory) << "processAttendanceSessionCheckedIn"
+                        << " start";
     const bool lateFlag = rosterLateFlag();
 
     // Only a listener thread may wait for the roster: the toolbars hand
@@ -600,7 +604,8 @@ void clsRosterWindow::processAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
     }
     emit on_attendanceCountsReceived(checkedIn, notCheckedIn, false, false);
     emit on_loadRosterTableData();
-    qCDebug(qxCategory) << "processAttendanceSessionCheckedIn" << " end";
+    qCDebug(qxCategory) << "processAttendanceSessionCheckedIn"
+                        << " end";
 }
 
 void clsRosterWindow::handleAttendanceSessionCheckedIn(QJsonDocument jsonDoc)
@@ -732,7 +737,7 @@ QString clsRosterWindow::attendanceStatusMappingFromServerToUI(QString status)
     return result;
 }
 
-QBrush clsRosterWindow::getBrush(QString status, bool& isAbsent, bool& isLate, bool& isPresent)
+QBrush clsRosterWindow::getBrush(QString status, bool &isAbsent, bool &isLate, bool &isPresent)
 {
     const QString s = status.toLower();
     if (s == ATTENDANCE_STATUS_PRESENT_LOWERCASE) {
@@ -752,7 +757,7 @@ QBrush clsRosterWindow::getBrush(QString status, bool& isAbsent, bool& isLate, b
     return QBrush(QColor(QStringLiteral("#BD1000")));
 }
 
-QString clsRosterWindow::firstGroupStatus(const LMSEntry& e, bool lateFlag) const
+QString clsRosterWindow::firstGroupStatus(const LMSEntry &e, bool lateFlag) const
 {
     if (!e.m_updatedByCheckIn)
         return attendanceStatusMappingFromServerToUI(e.m_attendanceStatus);
@@ -771,7 +776,7 @@ QString clsRosterWindow::firstGroupStatus(const LMSEntry& e, bool lateFlag) cons
     return e.m_attendanceStatus;
 }
 
-QString clsRosterWindow::secondGroupStatus(const LMSEntry& e, bool lateFlag) const
+QString clsRosterWindow::secondGroupStatus(const LMSEntry &e, bool lateFlag) const
 {
     if (!e.m_updatedByCheckIn)
         return attendanceStatusMappingFromServerToUI(e.m_attendanceStatus);
@@ -791,7 +796,7 @@ int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup
     std::sort(entries.begin(), entries.end(), LMSEntry::sortCaseInsensitiveBySurnameThenByFirstname);
     qCDebug(qxCategory) << "students.size()=" << entries.size();
     const int columns = m_headerLabels.size();
-    for (const LMSEntry& e : std::as_const(entries)) {
+    for (const LMSEntry &e : std::as_const(entries)) {
         QString name;
         if (e.m_lastName.isEmpty())
             name = e.m_firstName;
@@ -806,8 +811,8 @@ int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup
         if (status == STATUS_ABSENT_UI) {
             checkInTime = QStringLiteral("-");
         } else {
-            checkInTime = QDateTime::fromMSecsSinceEpoch(e.m_checkInDate).toLocalTime().toString(
-                QStringLiteral("h:mm AP"));
+            checkInTime =
+                QDateTime::fromMSecsSinceEpoch(e.m_checkInDate).toLocalTime().toString(QStringLiteral("h:mm AP"));
             qCDebug(qxCategory) << "checkInTime=" << checkInTime << ", (*i).checkInDate=" << e.m_checkInDate;
         }
 
@@ -818,7 +823,7 @@ int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup
             access = e.m_attendeeAccess.isEmpty() ? ACCESS_STATUS_NONE_UI : e.m_attendeeAccess;
 
         for (int c = 0; c < columns; ++c) {
-            auto* item = new TableWidgetItem();
+            auto *item = new TableWidgetItem();
             switch (c) {
             case 0:
                 item->setText(FIRST_COLUMN_PREFIX + name);
@@ -845,8 +850,8 @@ int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup
             case 3:
                 item->setText(access);
                 if (firstGroup)
-                    qCDebug(qxCategory).noquote() << "Check before setting item. The Row: " << row
-                                                  << " and Col: 3, Text:" << access;
+                    qCDebug(qxCategory).noquote()
+                        << "Check before setting item. The Row: " << row << " and Col: 3, Text:" << access;
                 break;
             default:
                 break;

@@ -40,17 +40,17 @@ class clsRosterWindow : public QWidget, public IRosterWindow
 {
     Q_OBJECT
 public:
-    explicit clsRosterWindow(QWidget* parent);
+    explicit clsRosterWindow(QWidget *parent);
     ~clsRosterWindow() override;
 
     QSize sizeHint() const override;
 
     void updateRosterTableHeaderLables();
     void updateLayout(QSize size);
-    void applyThemeChange(clsVellTheme* theme);
-    void setItem(int row, int column, TableWidgetItem* item);
-    clsSvgActionButton* makeActionButton(QString group, QString name, QString imageKey,
-                                         QString disabledImageKey, QString hoverImageKey);
+    void applyThemeChange(clsVellTheme *theme);
+    void setItem(int row, int column, TableWidgetItem *item);
+    clsSvgActionButton *makeActionButton(QString group, QString name, QString imageKey, QString disabledImageKey,
+                                         QString hoverImageKey);
 
     // Attendee data.
     void processAttendanceSessionCheckedIn(QJsonDocument jsonDoc) override;
@@ -59,9 +59,9 @@ public:
     bool loadRosterTableData(bool force);
 
     static QString getUserIdFromJsonObject(QJsonObject object);
-    static QString attendeeAccessStatusMappingForUI(const QString& status);
+    static QString attendeeAccessStatusMappingForUI(const QString &status);
     static QString attendanceStatusMappingFromServerToUI(QString status);
-    static QBrush getBrush(QString status, bool& isAbsent, bool& isLate, bool& isPresent);
+    static QBrush getBrush(QString status, bool &isAbsent, bool &isLate, bool &isPresent);
     static bool isNonRegisteredClicker(QString firstName, QString lastName);
 
     // Intervals, shortened by tests.
@@ -70,9 +70,9 @@ public:
 
     // Read-only views for the toolbar and tests.
     QStringList headerLabels() const { return m_headerLabels; }
-    QStandardItemModel* model() const { return m_model; }
-    clsRosterTable* table() const { return m_table; }
-    clsAttendanceEmptyView* emptyView() const { return m_emptyView; }
+    QStandardItemModel *model() const { return m_model; }
+    clsRosterTable *table() const { return m_table; }
+    clsAttendanceEmptyView *emptyView() const { return m_emptyView; }
     QPainterPath windowPath() const { return m_windowPath; }
     QList<LMSEntry> students() const;
     QList<LMSEntry> unlistedStudents() const;
@@ -85,7 +85,7 @@ public:
     bool isTableDirty() const { return m_bTableDirty; }
     // Holds the table lock as the listener thread does (tests only call it
     // to make a rebuild wait).
-    QMutex& tableMutex() { return m_tableMutex; }
+    QMutex &tableMutex() { return m_tableMutex; }
 
     static const QString FIRST_COLUMN_PREFIX;
     static const QString SECOND_COLUMN_PREFIX_NON_ABSCENT;
@@ -115,7 +115,7 @@ signals:
 
 public slots:
     void handleShowHide(bool showRoster);
-    void handleThemeChange(clsVellTheme* newTheme);
+    void handleThemeChange(clsVellTheme *newTheme);
 
 private slots:
     void handleAttendanceInfoReceived(QString attendanceId, QJsonDocument jsonDoc);
@@ -124,30 +124,30 @@ private slots:
     void handleClassSessionStarted(QString classSessionId);
 
 protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void initRosterTable();
-    void readThemeColors(clsVellTheme* theme);
+    void readThemeColors(clsVellTheme *theme);
     QString emptyViewStyleSheet() const;
     void rebuildIfDirtyUnderTableLock();
     void resetAttendeeData();
     void startListUpdateWorker();
 
     // Data operations; callers hold m_dataMutex.
-    LMSEntry entryFromJson(const QJsonObject& object, bool fromCheckIn) const;
-    QString accessStateOf(const QJsonObject& object, const QString& userId) const;
-    void countCheckIns(const QJsonArray& checkIns, bool lateFlag);
-    void applyCheckIn(const QJsonObject& checkIn);
+    LMSEntry entryFromJson(const QJsonObject &object, bool fromCheckIn) const;
+    QString accessStateOf(const QJsonObject &object, const QString &userId) const;
+    void countCheckIns(const QJsonArray &checkIns, bool lateFlag);
+    void applyCheckIn(const QJsonObject &checkIn);
     void loadParticipants();
 
     // Row writing (GUI thread, from list copies).
     int writeRows(QList<LMSEntry> entries, int row, bool firstGroup, bool lateFlag, bool accessFlag);
-    QString firstGroupStatus(const LMSEntry& e, bool lateFlag) const;
-    QString secondGroupStatus(const LMSEntry& e, bool lateFlag) const;
+    QString firstGroupStatus(const LMSEntry &e, bool lateFlag) const;
+    QString secondGroupStatus(const LMSEntry &e, bool lateFlag) const;
 
     QMutex m_tableMutex;
     mutable QMutex m_dataMutex;
@@ -155,13 +155,13 @@ private:
     QPainterPath m_windowPath;
     QColor m_backgroundColor;
     QColor m_borderColor;
-    QVBoxLayout* m_layout = nullptr;
-    clsAttendanceEmptyView* m_emptyView = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    clsAttendanceEmptyView *m_emptyView = nullptr;
     QStringList m_headerLabels;
-    QStandardItemModel* m_model = nullptr;
+    QStandardItemModel *m_model = nullptr;
     std::atomic<bool> m_bTableDirty{false};
-    clsRosterSortProxyModel* m_proxyModel = nullptr;
-    clsRosterTable* m_table = nullptr;
+    clsRosterSortProxyModel *m_proxyModel = nullptr;
+    clsRosterTable *m_table = nullptr;
 
     std::atomic<bool> m_bNewAttendanceInfo{false};
     std::atomic<bool> m_bRosterLoaded{false};

@@ -7,8 +7,7 @@
 #include <QAction>
 #include <QMap>
 
-StateChartHidden::StateChartHidden(ActionList *actionList, Controller *controller, ISendKeys *sendKeys,
-                                   QState *parent)
+StateChartHidden::StateChartHidden(ActionList *actionList, Controller *controller, ISendKeys *sendKeys, QState *parent)
     : QState(parent)
     , m_actionList(actionList)
     , m_controller(controller)
@@ -30,10 +29,9 @@ void StateChartHidden::onEntry(QEvent *event)
     if (!m_actionList || !m_sendKeys || !m_controller)
         return;
     const QMap<int, QAction *> &actions = m_actionList->actionList;
-    m_navigation.add(connect(actions.value(ActionList::next), &QAction::triggered, m_sendKeys,
-                             &ISendKeys::sendPageDown));
-    m_navigation.add(connect(actions.value(ActionList::prev), &QAction::triggered, m_sendKeys,
-                             &ISendKeys::sendPageUp));
+    m_navigation.add(
+        connect(actions.value(ActionList::next), &QAction::triggered, m_sendKeys, &ISendKeys::sendPageDown));
+    m_navigation.add(connect(actions.value(ActionList::prev), &QAction::triggered, m_sendKeys, &ISendKeys::sendPageUp));
     m_navigation.add(connect(actions.value(ActionList::rightArrow), &QAction::triggered, m_controller,
                              &Controller::selectExpandToolbar));
     m_navigation.add(connect(actions.value(ActionList::leftArrow), &QAction::triggered, m_controller,

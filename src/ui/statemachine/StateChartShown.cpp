@@ -26,7 +26,10 @@ const ChartShownBinding kChartShownBindings[] = {
 
 StateChartShown::StateChartShown(IScreenshot *screenshot, ActionList *actionList, Controller *controller,
                                  QState *parent)
-    : QState(parent), m_screenshot(screenshot), m_actionList(actionList), m_controller(controller)
+    : QState(parent)
+    , m_screenshot(screenshot)
+    , m_actionList(actionList)
+    , m_controller(controller)
 {
 }
 
@@ -37,8 +40,8 @@ void StateChartShown::onEntry(QEvent *event)
     if (!m_actionList || !m_controller)
         return;
     for (const ChartShownBinding &binding : kChartShownBindings) {
-        m_navigation.add(connect(m_actionList->actionList.value(binding.action), &QAction::triggered, m_controller,
-                                 binding.slot));
+        m_navigation.add(
+            connect(m_actionList->actionList.value(binding.action), &QAction::triggered, m_controller, binding.slot));
     }
 }
 

@@ -1,3 +1,6 @@
 #include "ui/statemachine/StateConnectingBase.h"
 
-StateConnectingBase::StateConnectingBase(QState *parent) : QState(parent) {}
+StateConnectingBase::StateConnectingBase(QState *parent)
+    : QState(parent)
+{
+}

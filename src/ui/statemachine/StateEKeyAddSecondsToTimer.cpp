@@ -6,7 +6,9 @@
 
 StateEKeyAddSecondsToTimer::StateEKeyAddSecondsToTimer(BaseManagementEventsQt *baseEvents, QAction *increaseTimer,
                                                        QState *parent)
-    : QState(parent), m_baseEvents(baseEvents), m_increaseTimer(increaseTimer)
+    : QState(parent)
+    , m_baseEvents(baseEvents)
+    , m_increaseTimer(increaseTimer)
 {
 }
 

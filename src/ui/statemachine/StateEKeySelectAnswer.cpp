@@ -7,7 +7,9 @@
 
 StateEKeySelectAnswer::StateEKeySelectAnswer(BaseManagementEventsQt *baseEvents, QAction *selectNextAnswer,
                                              QState *parent)
-    : QState(parent), m_baseEvents(baseEvents), m_selectNextAnswer(selectNextAnswer)
+    : QState(parent)
+    , m_baseEvents(baseEvents)
+    , m_selectNextAnswer(selectNextAnswer)
 {
 }
 

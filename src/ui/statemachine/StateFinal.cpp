@@ -2,7 +2,11 @@
 
 #include <QDebug>
 
-StateFinal::StateFinal(Controller *controller, QState *parent) : QFinalState(parent), m_controller(controller) {}
+StateFinal::StateFinal(Controller *controller, QState *parent)
+    : QFinalState(parent)
+    , m_controller(controller)
+{
+}
 
 void StateFinal::onEntry(QEvent *event)
 {

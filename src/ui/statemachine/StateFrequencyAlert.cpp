@@ -3,7 +3,8 @@
 #include "util/qxlog.h"
 
 StateFrequencyAlert::StateFrequencyAlert(Controller *controller, QState *parent)
-    : QState(parent), m_controller(controller)
+    : QState(parent)
+    , m_controller(controller)
 {
 }
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 
 StateListenBase::StateListenBase(Controller *controller, QObject *mainWindow, QState *parent)
-    : QState(parent), m_controller(controller), m_mainWindow(mainWindow)
+    : QState(parent)
+    , m_controller(controller)
+    , m_mainWindow(mainWindow)
 {
 }
 

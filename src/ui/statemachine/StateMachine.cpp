@@ -281,9 +281,8 @@ void StateMachine::createTransitions()
         pollingVotesState->addTransition(m_controller, &Controller::on_receivedStopPolling, pollingStoppedState);
         baseFoundState->addTransition(m_controller, &Controller::oneBaseDisconnected, searchingBaseState);
     }
-    for (IMainToolbarWindow *toolbar :
-         {window ? IMainToolbarWindow::fromSink(window->m_mainToolbar) : nullptr,
-          window ? IMainToolbarWindow::fromSink(window->m_eventToolbar) : nullptr}) {
+    for (IMainToolbarWindow *toolbar : {window ? IMainToolbarWindow::fromSink(window->m_mainToolbar) : nullptr,
+                                        window ? IMainToolbarWindow::fromSink(window->m_eventToolbar) : nullptr}) {
         if (!toolbar)
             continue;
         chartHiddenState->addTransition(toolbar, &IMainToolbarWindow::on_resultsWindowShown, chartShownState);

@@ -8,7 +8,10 @@
 
 StatePollingStopped::StatePollingStopped(Controller *controller, ISendKeys *sendKeys, ActionList *actionList,
                                          QState *parent)
-    : QState(parent), m_controller(controller), m_sendKeys(sendKeys), m_actionList(actionList)
+    : QState(parent)
+    , m_controller(controller)
+    , m_sendKeys(sendKeys)
+    , m_actionList(actionList)
 {
 }
 
@@ -18,8 +21,8 @@ void StatePollingStopped::onEntry(QEvent *event)
     QState::onEntry(event);
     m_arrows.clear();
     if (m_actionList && m_controller) {
-        m_arrows.add(connect(m_actionList->actionList.value(ActionList::downArrow), &QAction::triggered,
-                             m_controller, &Controller::selectNextQuestionType));
+        m_arrows.add(connect(m_actionList->actionList.value(ActionList::downArrow), &QAction::triggered, m_controller,
+                             &Controller::selectNextQuestionType));
         m_arrows.add(connect(m_actionList->actionList.value(ActionList::upArrow), &QAction::triggered, m_controller,
                              &Controller::selectPreviousQuestionType));
     }

@@ -4,7 +4,10 @@
 
 StatePollingVotes::StatePollingVotes(Controller *controller, ISendKeys *sendKeys, ActionList *actionList,
                                      QState *parent)
-    : QState(parent), m_controller(controller), m_sendKeys(sendKeys), m_actionList(actionList)
+    : QState(parent)
+    , m_controller(controller)
+    , m_sendKeys(sendKeys)
+    , m_actionList(actionList)
 {
 }
 

@@ -1,3 +1,6 @@
 #include "ui/statemachine/StateSearchingBase.h"
 
-StateSearchingBase::StateSearchingBase(QState *parent) : QState(parent) {}
+StateSearchingBase::StateSearchingBase(QState *parent)
+    : QState(parent)
+{
+}

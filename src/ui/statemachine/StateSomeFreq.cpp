@@ -1,6 +1,8 @@
 #include "ui/statemachine/StateSomeFreq.h"
 
 StateSomeFreq::StateSomeFreq(Controller *controller, ActionList *actionList, QState *parent)
-    : QState(parent), m_controller(controller), m_actionList(actionList)
+    : QState(parent)
+    , m_controller(controller)
+    , m_actionList(actionList)
 {
 }

@@ -1,6 +1,9 @@
 #include "ui/statemachine/StateStandby.h"
 
-StateStandby::StateStandby(QState *parent) : QState(parent) {}
+StateStandby::StateStandby(QState *parent)
+    : QState(parent)
+{
+}
 
 void StateStandby::onEntry(QEvent *event)
 {

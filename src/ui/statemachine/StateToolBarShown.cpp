@@ -4,7 +4,10 @@
 
 StateToolBarShown::StateToolBarShown(Controller *controller, IScreenshot *screenshot, QObject *mainWindow,
                                      QState *parent)
-    : QState(parent), m_controller(controller), m_screenshot(screenshot), m_mainWindow(mainWindow)
+    : QState(parent)
+    , m_controller(controller)
+    , m_screenshot(screenshot)
+    , m_mainWindow(mainWindow)
 {
 }
 

@@ -100,16 +100,16 @@ const VellThemeKeyGroup kVellThemeOwnImageKeys[] = {
       "countdown-down-arrow-v2", "results-button-v2", "menu-ellipses-v2", "menu-short-v2", "roster-button-v2",
       "location-button-v2", "bluetooth-button"}},
     {"images/disabled/",
-     {"menu-ellipses", "results-button", "roster-button", "location-button", "menu-ellipses-v2",
-      "results-button-v2", "roster-button-v2", "location-button-v2", "bluetooth-button"}},
+     {"menu-ellipses", "results-button", "roster-button", "location-button", "menu-ellipses-v2", "results-button-v2",
+      "roster-button-v2", "location-button-v2", "bluetooth-button"}},
     {"images/hover/",
      {"left-arrow-backtomain", "countdown-up-arrow", "countdown-down-arrow", "results-button", "menu-ellipses",
       "menu-ellipses-results", "roster-button", "location-button", "location-button-off"}},
     {"images/activated/",
      {"menu-ellipses", "menu-ellipses-results", "results-button", "roster-button", "location-button",
-      "location-button-off", "menu-ellipses-v2", "menu-ellipses-results-v2", "results-button-v2",
-      "roster-button-v2", "location-button-v2", "location-button-off-v2", "location-button-v3",
-      "location-button-off-v3", "bluetooth-button", "bluetooth-button-off"}},
+      "location-button-off", "menu-ellipses-v2", "menu-ellipses-results-v2", "results-button-v2", "roster-button-v2",
+      "location-button-v2", "location-button-off-v2", "location-button-v3", "location-button-off-v3",
+      "bluetooth-button", "bluetooth-button-off"}},
     {"images/inactivated/", {"roster-button", "roster-button-v2"}},
 };
 
@@ -170,8 +170,7 @@ void fillVellThemeColours(QMap<QString, QColor> &table, const VellThemeColourEnt
 
 // Walks an image table in key order, logging each path as found or missing.
 template <typename Found, typename Missing>
-bool checkVellThemeImages(const QMap<QString, QString> &table, int &verified, int &missing, Found found,
-                          Missing lost)
+bool checkVellThemeImages(const QMap<QString, QString> &table, int &verified, int &missing, Found found, Missing lost)
 {
     verified = 0;
     missing = 0;

@@ -75,17 +75,16 @@ QPoint DesktopTimerSettingState::getWindowPos() const
     if (savedPos == QPoint(0, 0)) {
         const QPoint pos = clsWindowPlacementValidator::getDefaultPlacement(
             timerWindow, defaultRect, clsWindowPlacementValidator::PLACEMENT_CENTER, -1);
-        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "savedPos is Null - no saved position: default position"
-                                      << pos;
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "savedPos is Null - no saved position: default position" << pos;
         return pos;
     }
     // The corner opposite the saved point, of the expanded window or of the
     // collapsed anchor.
-    const QPoint extent = getExpandState() ? QPoint(EXPANDED_WIDTH, EXPANDED_HEIGHT)
-                                           : QPoint(COLLAPSED_EDGE, COLLAPSED_EDGE);
+    const QPoint extent =
+        getExpandState() ? QPoint(EXPANDED_WIDTH, EXPANDED_HEIGHT) : QPoint(COLLAPSED_EDGE, COLLAPSED_EDGE);
     const QRect savedRect(savedPos, savedPos + extent);
     return clsWindowPlacementValidator::validatePlacement(timerWindow, savedRect,
-                                                         clsWindowPlacementValidator::PLACEMENT_CENTER, true);
+                                                          clsWindowPlacementValidator::PLACEMENT_CENTER, true);
 }
 
 bool DesktopTimerSettingState::getShowState() const
@@ -147,9 +146,9 @@ void DesktopTimerSettingState::setTimeSetting(const QString timeSetting)
     const QString saved = getTimeSetting();
     if (saved == timeSetting)
         return;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
-                                  << QStringLiteral("savedTimerSetting=%1, timerSetting=%2, there is a difference")
-                                         .arg(saved, timeSetting);
+    qCDebug(qxCategory).noquote()
+        << Q_FUNC_INFO
+        << QStringLiteral("savedTimerSetting=%1, timerSetting=%2, there is a difference").arg(saved, timeSetting);
     m_settings->setValue(key(clsSettings::DESKTOPTIMER_TIMESETTING), timeSetting, false);
 }
 

@@ -17,8 +17,8 @@ void TimerPanel::makeFloatingPanel(QWidget *window, const char *function)
 
 void TimerPanel::handleKeyPress(QKeyEvent *event, const char *function)
 {
-    qCDebug(qxCategory).noquote() << function << "event->key(): " << event->key() << " event->text() :"
-                                  << event->text();
+    qCDebug(qxCategory).noquote() << function << "event->key(): " << event->key()
+                                  << " event->text() :" << event->text();
     if (event->key() == Qt::Key_Escape) {
         qCDebug(qxCategory).noquote() << function << "keyPressEvent"
                                       << "Do not honour key Qt::Key_Escape press event: " << event->key();

@@ -383,7 +383,8 @@ void timerDisplayDialog::keyPressEvent(QKeyEvent *event)
 
 void timerDisplayDialog::resizeEvent(QResizeEvent *event)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "timer display dialog " << "resizeEvent" << event->size();
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "timer display dialog "
+                                  << "resizeEvent" << event->size();
     QDialog::resizeEvent(event);
     setFixedSize(event->size());
 }
@@ -581,10 +582,9 @@ void timerDisplayDialog::checkScreenChange()
         name = current->name();
     if (index == m_lastScreenIndex)
         return;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
-                                  << QStringLiteral("the timerDisplayDialog is on screenNumber=%1, screenName=%2")
-                                         .arg(index)
-                                         .arg(name);
+    qCDebug(qxCategory).noquote()
+        << Q_FUNC_INFO
+        << QStringLiteral("the timerDisplayDialog is on screenNumber=%1, screenName=%2").arg(index).arg(name);
     m_lastScreenIndex = index;
     reapplyExpandedSize();
     QTimer::singleShot(m_checkDelayMs, this, &timerDisplayDialog::handleToggleExpandedStateAgain);
@@ -598,8 +598,8 @@ void timerDisplayDialog::handleToggleExpandedStateAgain()
 
 void timerDisplayDialog::handleScreenRemoved(QScreen *screen)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << ", screen removed: screen->name()="
-                                  << (screen ? screen->name() : QString());
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << ", screen removed: screen->name()=" << (screen ? screen->name() : QString());
     QTimer::singleShot(m_checkDelayMs, this, &timerDisplayDialog::handleCheckPosition);
 }
 

@@ -27,8 +27,8 @@ class EventToolbar : public MainToolbarBase
     Q_OBJECT
 
 public:
-    EventToolbar(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
-                 IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent = nullptr);
+    EventToolbar(ActionList *actionList, Controller *controller, IScreenshot *screenshot, IDesignStyle *designStyle,
+                 MainWindow *mainWindow, QWidget *parent = nullptr);
     ~EventToolbar() override;
 
     // ==== Object, theme, painting, gripper resizing, display scaling, initialisation and screen capture (EventToolbar.cpp)

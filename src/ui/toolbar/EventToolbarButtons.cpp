@@ -41,7 +41,7 @@
 const QString EventToolbar::EVENT_TOOLBAR_BTN_PREFIX[EVENT_BUTTON_COUNT] = {
     QStringLiteral("join"), QStringLiteral("polling"), QStringLiteral("tools"), QStringLiteral("exit")};
 const QString EventToolbar::TOOLTIP_TEXT[EVENT_BUTTON_COUNT] = {QString(), QStringLiteral("Polling"), QString(),
-                                                                 QStringLiteral("End Event")};
+                                                                QStringLiteral("End Event")};
 
 namespace {
 
@@ -56,11 +56,11 @@ constexpr int EVENT_BUTTONS_EXPANSION_WITH_TOOLS = 289;
 constexpr int EVENT_BUTTONS_EXPANSION = 266;
 
 const MainToolbarBase::ButtonsTextRow kEventButtonsAccessibleNames[] = {
-    {"POLLING", "start", "Start Polling"},         {"POLLING", "stop", "Stop Polling"},
-    {"POLLING", "results", "View Results"},        {"POLLING", "close", "Back to Main View"},
-    {"POLLING", "menu", "Polling Options"},        {"POLLACT", "stop", "Stop Active Poll"},
-    {"POLLACT", "results", "Live Results"},        {"POLLACT", "menu", "Active Poll Options"},
-    {"POLLACT", "close", "Back to Main View"},     {"ATTENDANCEACT", "roster", "View Roster"},
+    {"POLLING", "start", "Start Polling"},           {"POLLING", "stop", "Stop Polling"},
+    {"POLLING", "results", "View Results"},          {"POLLING", "close", "Back to Main View"},
+    {"POLLING", "menu", "Polling Options"},          {"POLLACT", "stop", "Stop Active Poll"},
+    {"POLLACT", "results", "Live Results"},          {"POLLACT", "menu", "Active Poll Options"},
+    {"POLLACT", "close", "Back to Main View"},       {"ATTENDANCEACT", "roster", "View Roster"},
     {"ATTENDANCEACT", "close", "Back to Main View"}, {"ATTENDANCEACT", "location", "Toggle Location"},
 };
 
@@ -239,25 +239,15 @@ void EventToolbar::handleMainExitButtonClick()
 }
 
 // This toolbar has no quizzing, attendees, groups or more buttons.
-void EventToolbar::handleMainQuizzingButtonClick()
-{
-}
+void EventToolbar::handleMainQuizzingButtonClick() {}
 
-void EventToolbar::handleMainAttendeesButtonClick()
-{
-}
+void EventToolbar::handleMainAttendeesButtonClick() {}
 
-void EventToolbar::handleMainGroupsButtonClick()
-{
-}
+void EventToolbar::handleMainGroupsButtonClick() {}
 
-void EventToolbar::handleMainMoreButtonClick()
-{
-}
+void EventToolbar::handleMainMoreButtonClick() {}
 
-void EventToolbar::showGroupsWindow()
-{
-}
+void EventToolbar::showGroupsWindow() {}
 
 void EventToolbar::showQuizzingSetup()
 {

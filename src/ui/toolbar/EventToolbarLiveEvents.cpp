@@ -34,7 +34,6 @@
 
 // ---- What differs from the class toolbar's live-event handling
 
-
 bool EventToolbar::liveEventsInitialise()
 {
     m_liveEventCounters.setPusherError();
@@ -84,7 +83,8 @@ void EventToolbar::updateParticipantCount(QJsonDocument participantsReplyJsonDoc
     qCDebug(qxCategory) << "updateParticipantCount";
     const QJsonArray participants = participantsReplyJsonDoc.array();
     if (participants.isEmpty()) {
-        qCWarning(qxCategory) << "updateParticipantCount" << ", participantsJsonDoc is empty";
+        qCWarning(qxCategory) << "updateParticipantCount"
+                              << ", participantsJsonDoc is empty";
         return;
     }
     qCCritical(qxCategory) << "updateParticipantCount" << tr("participantsReplyJsonDoc array has entries.");

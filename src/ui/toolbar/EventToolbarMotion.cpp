@@ -56,8 +56,7 @@ bool EventToolbar::assertTopmost(bool force)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 newest = m_transitionTimes[(m_transitionIndex + TRANSITION_RING_SIZE - 1) % TRANSITION_RING_SIZE];
-    const qint64 previous =
-        m_transitionTimes[(m_transitionIndex + TRANSITION_RING_SIZE - 2) % TRANSITION_RING_SIZE];
+    const qint64 previous = m_transitionTimes[(m_transitionIndex + TRANSITION_RING_SIZE - 2) % TRANSITION_RING_SIZE];
     if (!force && newest >= now - kEventMotionRecentTransitionMs && previous >= now - kEventMotionFlipWindowMs) {
         recordTransitionTime();
         return false;

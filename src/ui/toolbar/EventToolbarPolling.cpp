@@ -37,4 +37,3 @@ void EventToolbar::handleQuizQuestionStopRequested(QString)
     // The event toolbar ends its quizzes from the quiz results; the class
     // session's notice needs nothing here.
 }
-

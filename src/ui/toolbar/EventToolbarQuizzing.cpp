@@ -12,6 +12,4 @@ void EventToolbar::showTargetGradingCaption(const QString &caption)
 }
 
 // The event toolbar holds back no grade redraws: nothing is pending.
-void EventToolbar::handleSendGradeChangedSignalFromPusherEvent()
-{
-}
+void EventToolbar::handleSendGradeChangedSignalFromPusherEvent() {}

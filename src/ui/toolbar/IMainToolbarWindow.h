@@ -725,13 +725,13 @@ protected:
     bool m_v2ScreenCaptureFeatureFlag = false;
     bool m_timerFeatureFlag = false;
     bool m_reactionsFeatureFlag = false;
-    bool m_eventTimerFeatureFlag = false;     // set by the event toolbar's set-up
-    bool m_eventReactionsFeatureFlag = false; // set by the event toolbar's set-up
+    bool m_eventTimerFeatureFlag = false;                  // set by the event toolbar's set-up
+    bool m_eventReactionsFeatureFlag = false;              // set by the event toolbar's set-up
     std::atomic<bool> m_multiControllerFeatureFlag{false}; // read by the live channel's gates
-    ActionList *m_actionList = nullptr;    // not owned
-    Controller *m_controller = nullptr;    // not owned
-    IScreenshot *m_screenshot = nullptr;   // not owned
-    IDesignStyle *m_designStyle = nullptr; // not owned
+    ActionList *m_actionList = nullptr;                    // not owned
+    Controller *m_controller = nullptr;                    // not owned
+    IScreenshot *m_screenshot = nullptr;                   // not owned
+    IDesignStyle *m_designStyle = nullptr;                 // not owned
     bool m_overrideCursorSet = false;
     QPoint m_dragOffset;
     QPoint m_dragStartGlobal;

@@ -69,9 +69,9 @@ void MainToolbarBase::addMainToolbarToolsActionButton()
 {
     qCDebug(qxCategory).noquote() << "Entering " << Q_FUNC_INFO;
     const QRect toolsRect = getToolsButtonRect();
-    addActionButton(QStringLiteral("MAIN"), QStringLiteral("tools"), themeResource(QStringLiteral("images/enabled/toolbar-tools")),
-                    QStringLiteral(""), QString(), toolsRect, QColor(Qt::transparent), QColor(Qt::transparent),
-                    QString());
+    addActionButton(QStringLiteral("MAIN"), QStringLiteral("tools"),
+                    themeResource(QStringLiteral("images/enabled/toolbar-tools")), QStringLiteral(""), QString(),
+                    toolsRect, QColor(Qt::transparent), QColor(Qt::transparent), QString());
 }
 
 void MainToolbarBase::buildToolsMenu()
@@ -80,7 +80,8 @@ void MainToolbarBase::buildToolsMenu()
     m_toolsMenu = menu;
     menu->setTopmost(true);
     menu->setAccessibleName(QStringLiteral("Tools"));
-    menu->addItem(TOOLS_MENU_TIMER_KEY, TOOLS_MENU_TIMER_KEY, {TOOLS_MENU_TIMER_VALUE_SHOW, TOOLS_MENU_TIMER_VALUE_HIDE},
+    menu->addItem(TOOLS_MENU_TIMER_KEY, TOOLS_MENU_TIMER_KEY,
+                  {TOOLS_MENU_TIMER_VALUE_SHOW, TOOLS_MENU_TIMER_VALUE_HIDE},
                   themeResource(QStringLiteral("images/enabled/alarm_clock")));
     menu->addItem(TOOLS_MENU_REACTIONS_KEY, TOOLS_MENU_REACTIONS_KEY,
                   {TOOLS_MENU_REACTIONS_VALUE_OFF, TOOLS_MENU_REACTIONS_VALUE_ON},
@@ -360,8 +361,10 @@ void MainToolbarBase::handleReactionsStateSwitchRequestComplete(bool turningOn, 
                                   << "success: " << ToolbarLogScrub::flag(success);
     if (!success) {
         ReactionsErrorDialog *dialog = new ReactionsErrorDialog(turningOn);
-        connect(dialog, &ReactionsErrorDialog::on_cancelClicked, this, &MainToolbarBase::handleCancelReactionsStateSwitch);
-        connect(dialog, &ReactionsErrorDialog::on_retryClicked, this, &MainToolbarBase::handleRetryReactionsStateSwitch);
+        connect(dialog, &ReactionsErrorDialog::on_cancelClicked, this,
+                &MainToolbarBase::handleCancelReactionsStateSwitch);
+        connect(dialog, &ReactionsErrorDialog::on_retryClicked, this,
+                &MainToolbarBase::handleRetryReactionsStateSwitch);
         dialog->show();
         return;
     }
@@ -527,8 +530,8 @@ void MainToolbarBase::updateSvgButtonWindowIfNeeded(QColor color)
                               .arg(color.blue())
                               .arg(color.alpha()));
         } else if (m_themeManager) {
-            const QColor themeColor =
-                m_themeManager->getTheme(QStringLiteral("default"))->getColor(QStringLiteral("toolbar/polling/background"));
+            const QColor themeColor = m_themeManager->getTheme(QStringLiteral("default"))
+                                          ->getColor(QStringLiteral("toolbar/polling/background"));
             setStyleSheet(QStringLiteral("#%1 { background-color: rgb(%2, %3, %4); }")
                               .arg(objectName())
                               .arg(themeColor.red())

@@ -104,8 +104,8 @@ public:
     // hidden is the click that took the focus away from it: it stays closed.
     static constexpr qint64 TOOLS_MENU_REOPEN_GUARD_MS = 250;
 
-    MainToolbarBase(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
-                    IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent);
+    MainToolbarBase(ActionList *actionList, Controller *controller, IScreenshot *screenshot, IDesignStyle *designStyle,
+                    MainWindow *mainWindow, QWidget *parent);
     ~MainToolbarBase() override;
 
     // Called by the toolbars' painting with the colour behind the buttons;
@@ -488,7 +488,6 @@ public:
     static const QString ANNOUNCE_TOOLBAR_COLLAPSED;
     static const QString ANNOUNCE_TOOLBAR_EXPANDED;
 
-
     static constexpr int DEFERRED_CLEANUP_DELAY_MS = 500;
     static constexpr int TOOLTIP_IDLE_MS = 1000;
     static constexpr int COLLAPSED_SIDE_PX = 60;
@@ -652,7 +651,7 @@ public:
     // The texts screen readers get for the main buttons of a toolbar.
     struct ButtonsMainAccessibilityTexts
     {
-        ButtonsTextTable rows;           // key, accessible name, description
+        ButtonsTextTable rows;          // key, accessible name, description
         const char *defaultDescription; // %1: the key
         const char *logPrefix;
     };
@@ -741,8 +740,8 @@ protected:
     // Discards the old row, then lays the buttons out left to right from
     // topLeft, `size` square each; a button `absent` names is a placeholder
     // and takes no room.
-    void buildMainButtonRow(clsMainToolbarSvgButton **buttons, int count, const MainRowTables &tables,
-                            QPoint topLeft, int size, const std::function<bool(int)> &absent);
+    void buildMainButtonRow(clsMainToolbarSvgButton **buttons, int count, const MainRowTables &tables, QPoint topLeft,
+                            int size, const std::function<bool(int)> &absent);
     // Hovering the exit button paints no highlight and keeps its image.
     static void clearRollover(clsMainToolbarSvgButton *button);
     // With accessibility on, the toolbar's layout stacks the buttons and the
@@ -962,7 +961,11 @@ protected:
     // The main button whose animation stops when the class ends during a
     // running poll (polling) or quiz; null stops none, and for a quiz also
     // leaves the quiz running into the end request.
-    virtual clsMainToolbarSvgButton *activityMainButton(bool polling) { Q_UNUSED(polling) return nullptr; }
+    virtual clsMainToolbarSvgButton *activityMainButton(bool polling)
+    {
+        Q_UNUSED(polling)
+        return nullptr;
+    }
     virtual bool stopsQuizOnClassEnd() const { return true; }
     // The class session's socket stopped or (again) started; called without
     // m_sessionStartStopMutex, as they may show a dialog.
@@ -1209,10 +1212,18 @@ public slots:
     void handleSessionToggleResultsEventReceived(QString sessionId) override;
     void handleSessionEndInstructorEventReceived(QString sessionId, bool createExitPoll) override;
 protected slots:
-    void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers, QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
-    void handleConfidenceRatingSummaryReceived(QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody, QMap<QString, unsigned int> confidenceRatings) override;
-    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
-    void handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions, QJsonArray questionsResults, int questionType, QString quizName, int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0, bool isShareResults = false) override;
+    void handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers,
+                               QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap) override;
+    void handleConfidenceRatingSummaryReceived(QString questionId,
+                                               ConfidenceRatingSummaryBody confidenceRatingSummaryBody,
+                                               QMap<QString, unsigned int> confidenceRatings) override;
+    void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType,
+                                    QString quizName, int numberOfQuestions, double pointsPerQuestion,
+                                    double pointsForCorrectResp = 0, bool isShareResults = false) override;
+    void handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions,
+                                   QJsonArray questionsResults, int questionType, QString quizName,
+                                   int numberOfQuestions, double pointsPerQuestion, double pointsForCorrectResp = 0,
+                                   bool isShareResults = false) override;
     void handleQuestionDeletionStarted(clsQuestionResults *questionData) override;
     void handleQuestionDeletionCompleted(clsQuestionResults *questionData, bool wasSuccessful) override;
     void handleEnterLeaveTargetGrading(bool entering, clsQuestionResults *questionData) override;
@@ -1244,8 +1255,8 @@ protected:
     // the focus once the focus events are in.
     void focusToolbarForAccessibility();
     void handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId);
-    clsQuestionResults *findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key,
-                                       bool byImageId, const char *name, int *index);
+    clsQuestionResults *findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key, bool byImageId,
+                                       const char *name, int *index);
     template <class Store>
     void storeQuestionData(const char *name, const QString &questionId, Store store);
     clsQuestionResults *newQuizQuestionRecord(int number, int questionType);
@@ -1347,7 +1358,10 @@ protected:
     // flag is on.
     virtual bool liveEventsOffersStemType() const { return false; }
     // The count labels the end of a class sets back to 0.
-    virtual QList<QLabel *> liveEventsAttendanceCountLabels() const { return {m_attendeesCountLabel, m_absentCountLabel}; }
+    virtual QList<QLabel *> liveEventsAttendanceCountLabels() const
+    {
+        return {m_attendeesCountLabel, m_absentCountLabel};
+    }
 
     // What the lower windows' sizes depend on, with the screen the toolbar
     // is on; the sizes with this toolbar's metrics.
@@ -1419,14 +1433,30 @@ protected slots:
     void handleSocketDisconnectError() override;
     void handleSystemSleep() override;
     void handleSystemWake() override;
-    void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleAllParticipantsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray participants, int submittedCount) override;
-    void handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions, int quizType) override;
-    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questions) override;
-    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj, QString classSessionId, QJsonArray questionsConfidences) override;
-    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription, QDateTime stateChangeTime) override;
+    void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj,
+                                                   QString classSessionId, QJsonArray questions) override;
+    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType,
+                                                                QJsonObject activityStatusObj, QString classSessionId,
+                                                                QJsonArray questions) override;
+    void handleAllParticipantsReceivedForResumedClass(QString activityId, int sessionType,
+                                                      QJsonObject activityStatusObj, QString classSessionId,
+                                                      QJsonArray participants, int submittedCount) override;
+    void handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType,
+                                                           QJsonObject activityStatusObj, QString classSessionId,
+                                                           QJsonArray questions, int quizType) override;
+    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString activityId, int sessionType,
+                                                                        QJsonObject activityStatusObj,
+                                                                        QString classSessionId,
+                                                                        QJsonArray questions) override;
+    void handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType,
+                                                         QJsonObject activityStatusObj, QString classSessionId,
+                                                         QJsonArray questions) override;
+    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString activityId, int sessionType,
+                                                                      QJsonObject activityStatusObj,
+                                                                      QString classSessionId,
+                                                                      QJsonArray questionsConfidences) override;
+    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription,
+                                  QDateTime stateChangeTime) override;
     void handleScreenChange() override;
     void handleRestoreToolbarSavedDisplayMode() override;
     void handleRestoreToolbarDefaultDisplayMode() override;

@@ -59,34 +59,41 @@ QList<BaseLayoutMenuRow> baseLayoutPollSettingsRows(bool v2ScreenCapture, bool a
     const BaseLayoutMenuRow anonymous{MainToolbarBase::SETTINGS_MENU_KEY_ANONYMOUS, QStringLiteral("Anonymous"), offOn};
     const BaseLayoutMenuRow confidence{MainToolbarBase::SETTINGS_MENU_KEY_CONFIDENCE, QStringLiteral("Confidence"),
                                        offOn};
-    const BaseLayoutMenuRow countdown{MainToolbarBase::SETTINGS_MENU_KEY_COUNTDOWN, QStringLiteral("Timer Count"),
+    const BaseLayoutMenuRow countdown{MainToolbarBase::SETTINGS_MENU_KEY_COUNTDOWN,
+                                      QStringLiteral("Timer Count"),
                                       {QStringLiteral("DOWN"), QStringLiteral("UP")}};
     QList<BaseLayoutMenuRow> rows;
     if (anonymousRow)
         rows << anonymous;
     if (!v2ScreenCapture) {
         rows << countdown << confidence
-             << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
-                                  {QStringLiteral("Select Screen...")}};
+             << BaseLayoutMenuRow{
+                    MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(), {QStringLiteral("Select Screen...")}};
         return rows;
     }
     rows << confidence << countdown
-         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN, QString(),
+         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN,
+                              QString(),
                               {MainToolbarBase::SETTINGS_MENU_NAME_CAPTURE_SCREEN}}
-         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES, QString(),
+         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES,
+                              QString(),
                               {MainToolbarBase::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES}}
-         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
+         << BaseLayoutMenuRow{MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN,
+                              QString(),
                               {MainToolbarBase::SETTINGS_MENU_NAME_SELECT_SCREEN}};
     return rows;
 }
 
 QList<BaseLayoutMenuRow> baseLayoutMainMoreRows()
 {
-    return {{MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN, QString(),
+    return {{MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN,
+             QString(),
              {MainToolbarBase::SETTINGS_MENU_NAME_CAPTURE_SCREEN}},
-            {MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES, QString(),
+            {MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES,
+             QString(),
              {MainToolbarBase::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES}},
-            {MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN, QString(),
+            {MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN,
+             QString(),
              {MainToolbarBase::SETTINGS_MENU_NAME_SELECT_SCREEN}}};
 }
 
@@ -187,8 +194,7 @@ void MainToolbarBase::buildLayoutMainButton()
     m_mainButton->setCustomTooltip(clsSvgActionButton::TT_COLLAPSE_MAIN);
     connect(m_mainButton, &clsSvgActionButton::on_buttonPressed, this, &MainToolbarBase::handleActionButton);
     connect(m_mainButton, &clsSvgActionButton::on_mouseMoveEvent, this, &MainToolbarBase::handleForwardedMouseMove);
-    connect(m_mainButton, &clsSvgActionButton::on_mousePressEvent, this,
-            &MainToolbarBase::handleForwardedMousePress);
+    connect(m_mainButton, &clsSvgActionButton::on_mousePressEvent, this, &MainToolbarBase::handleForwardedMousePress);
     connect(m_mainButton, &clsSvgActionButton::on_mouseReleaseEvent, this,
             &MainToolbarBase::handleForwardedMouseRelease);
     setupMainToolbarButtonAccessibility(m_mainButton, QStringLiteral("main"), QString());
@@ -202,9 +208,9 @@ void MainToolbarBase::addLayoutActionGroup(const QString &group)
                         QColor(Qt::transparent), QColor(Qt::transparent), QString());
         return m_actionButtons.value(ToolbarActionButtonRegistry::key(spec.section, spec.name), nullptr);
     };
-    ToolbarActionButtonLayout::addButtons(add, ToolbarActionButtonLayout::entries(m_pollingToolsWidth, group),
-                                          [this](const QString &key) { return layoutThemeResource(key); },
-                                          TT_OPEN_ROSTER);
+    ToolbarActionButtonLayout::addButtons(
+        add, ToolbarActionButtonLayout::entries(m_pollingToolsWidth, group),
+        [this](const QString &key) { return layoutThemeResource(key); }, TT_OPEN_ROSTER);
 }
 
 void MainToolbarBase::createQuestionTypeCombo(bool inButtonWindow)

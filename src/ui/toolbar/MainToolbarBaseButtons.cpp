@@ -66,7 +66,7 @@ const char *const kBaseButtonsQuestionTypeNames[][2] = {
 bool baseButtonsIsCaptureSetting(const QString &key)
 {
     return key == QLatin1String("captureScreen") || key == QLatin1String("manageScreenCaptures")
-        || key == QLatin1String("selectScreen");
+           || key == QLatin1String("selectScreen");
 }
 
 } // namespace
@@ -146,8 +146,8 @@ void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString setti
         }
     } else if (settingKey == SETTINGS_MENU_KEY_CONFIDENCE) {
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
-        qCDebug(qxCategory) << "isConfidence" << ToolbarLogScrub::flag(settingValue == SETTINGS_MENU_VALUE_ON) << "str:"
-                            << settingValue;
+        qCDebug(qxCategory) << "isConfidence" << ToolbarLogScrub::flag(settingValue == SETTINGS_MENU_VALUE_ON)
+                            << "str:" << settingValue;
     } else if (baseButtonsIsCaptureSetting(settingKey)) {
         showScreenShotSelectionDlg();
     } else {
@@ -421,8 +421,8 @@ QString MainToolbarBase::lookupAccessibleName(ButtonsTextTable table, const QStr
     return name.at(0).toUpper() + name.mid(1) + QStringLiteral(" Button");
 }
 
-void MainToolbarBase::setupButtonAccessibility(clsSvgActionButton *button, const QString &section,
-                                               const QString &name, const QString &)
+void MainToolbarBase::setupButtonAccessibility(clsSvgActionButton *button, const QString &section, const QString &name,
+                                               const QString &)
 {
     if (!button)
         return;
@@ -545,14 +545,12 @@ void MainToolbarBase::handleRespondentCountChanged(int respondentCount, int ques
         return;
     }
     const int groupsCount = m_courseSession ? m_courseSession->presentGroupsCount() : 0;
-    setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(
-                                                  respondentCount, clsQuestionTypes::isGroupQuestion(questionType),
-                                                  groupsCount));
+    setCountLabelText(
+        m_respondentCountLabel,
+        ToolbarCountText::respondents(respondentCount, clsQuestionTypes::isGroupQuestion(questionType), groupsCount));
 }
 
-void MainToolbarBase::handleRespondentChanged(int, int, AnswerBody, QMap<QString, int>, QMap<QString, int>)
-{
-}
+void MainToolbarBase::handleRespondentChanged(int, int, AnswerBody, QMap<QString, int>, QMap<QString, int>) {}
 
 void MainToolbarBase::handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType)
 {
@@ -727,9 +725,9 @@ void MainToolbarBase::handleActionButton(QString buttonPrefix)
     qCDebug(qxCategory) << Q_FUNC_INFO << key << " button pressed";
     onKillAllTooltips();
     // Only the two poll groups have a settings menu button.
-    const QString section = m_displayMode == MODE_POLLING ? QStringLiteral("POLLING.")
-        : m_displayMode == MODE_POLLACT                   ? QStringLiteral("POLLACT.")
-                                                          : QString();
+    const QString section = m_displayMode == MODE_POLLING   ? QStringLiteral("POLLING.")
+                            : m_displayMode == MODE_POLLACT ? QStringLiteral("POLLACT.")
+                                                            : QString();
     emit on_cancelChildActions();
     if (key != QLatin1String("menu"))
         handleMenuLostFocus();
@@ -745,7 +743,7 @@ void MainToolbarBase::handleActionButton(QString buttonPrefix)
     } else if (key == QLatin1String("spinup") || key == QLatin1String("spindown")) {
         if (m_displayMode == MODE_POLLACT || m_displayMode == MODE_QUIZOPEN)
             adjustCountdownRemaining(key == QLatin1String("spinup") ? BASE_BUTTONS_SPIN_SECONDS
-                                                                     : -BASE_BUTTONS_SPIN_SECONDS);
+                                                                    : -BASE_BUTTONS_SPIN_SECONDS);
         else
             qCWarning(qxCategory) << "Invalid action" << key << "for non-polling";
     } else if (key == QLatin1String("menu")) {
@@ -873,7 +871,8 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
     qCDebug(qxCategory) << "start button pressed";
     ToolbarActionButtonRegistry(m_actionButtons).setActive({kBaseButtonsPollingMenuKey}, false);
     makePreviousQuestionInCloseState();
-    const bool captureChoice = !buttonsConfig().captureChoiceFollowsFeatureFlag
+    const bool captureChoice =
+        !buttonsConfig().captureChoiceFollowsFeatureFlag
         || (MainWindow::g_singleton && MainWindow::g_singleton->getSelectCaptureScreenFeatureFlag());
     // The chooser's own answer decides: a choice held from an earlier poll
     // must not turn a Cancel into a start.

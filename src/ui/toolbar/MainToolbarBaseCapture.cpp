@@ -31,7 +31,10 @@
 class MainToolbarBase::ShellCaptureHost : public IToolbarCaptureHost
 {
 public:
-    explicit ShellCaptureHost(MainToolbarBase *toolbar) : m_toolbar(toolbar) {}
+    explicit ShellCaptureHost(MainToolbarBase *toolbar)
+        : m_toolbar(toolbar)
+    {
+    }
 
     QWidget *captureWindow() override { return m_toolbar; }
     bool selectCaptureScreenFeatureFlag() override

@@ -50,7 +50,10 @@ const QString BaseClassStart_kStartButton = QStringLiteral("POLLING.start");
 class MainToolbarBase::StartDecisionActions : public ToolbarStartDecision::Actions
 {
 public:
-    explicit StartDecisionActions(MainToolbarBase &toolbar) : m_toolbar(toolbar) {}
+    explicit StartDecisionActions(MainToolbarBase &toolbar)
+        : m_toolbar(toolbar)
+    {
+    }
 
     void connectLiveChannel(bool withReactions, bool resumedClass, const QString &meetingId) override
     {
@@ -258,8 +261,8 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
     }
 
     if (m_themeManager && m_themeManager->getCurrentName() != BaseClassStart_kDefaultTheme) {
-        qCDebug(qxCategory) << "Asserting theme:" << BaseClassStart_kDefaultTheme << "was:"
-                            << m_themeManager->getCurrentName();
+        qCDebug(qxCategory) << "Asserting theme:" << BaseClassStart_kDefaultTheme
+                            << "was:" << m_themeManager->getCurrentName();
         m_themeManager->setCurrent(BaseClassStart_kDefaultTheme);
     }
     resetPollSettingsForNewCourse();
@@ -304,8 +307,7 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
 int MainToolbarBase::continueOnSetCourseId(QString pVarCourseId)
 {
     if (pVarCourseId != m_courseId) {
-        qCCritical(qxCategory) << "Different course id: m_courseId=" << m_courseId << ", pVarCourseId="
-                               << pVarCourseId;
+        qCCritical(qxCategory) << "Different course id: m_courseId=" << m_courseId << ", pVarCourseId=" << pVarCourseId;
         return 2;
     }
     if (m_courseId.isEmpty()) {
@@ -563,9 +565,8 @@ void MainToolbarBase::createRetryCommands()
 {
     m_retryCommands = new ToolbarRetryCommands(
         this, [this]() { return m_actionButtons.value(ToolbarRetryCommands::STOP_BUTTON_KEY); }, this);
-    m_retryCommands->setDelivery([this](clsPollingQuestionWorker *worker, const QString &jsonData) {
-        handleUIRetryDialog(worker, jsonData);
-    });
+    m_retryCommands->setDelivery(
+        [this](clsPollingQuestionWorker *worker, const QString &jsonData) { handleUIRetryDialog(worker, jsonData); });
 }
 
 ToolbarRetryCommands *MainToolbarBase::retryCommands()
@@ -636,8 +637,7 @@ void MainToolbarBase::CourseCreateAndConnect(QString userId, QString courseId, b
     }
     qCDebug(qxCategory) << "CourseCreateAndConnect"
                         << "bCourseAttendance=" << ToolbarLogScrub::flag(bCourseAttendance);
-    auto *session =
-        new clsVellCourseSession(this, userId, courseId, bCourseAttendance, courseSessionAnnouncesStart());
+    auto *session = new clsVellCourseSession(this, userId, courseId, bCourseAttendance, courseSessionAnnouncesStart());
     session->setScreenShotQueues(m_pollScreenShotQueue, m_quizScreenShotQueue);
     session->setStartClassOption(m_startClassOption, m_startDecision.runningMeetingId());
     m_resumedMeetingId = m_startDecision.runningMeetingId();
@@ -705,83 +705,88 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
         ToolbarWiring::link(on, s, &C::on_sessionStartStop, this, &T::handleSessionStartStop);
         ToolbarWiring::link(on, s, &C::on_pollQuestionSuccessfullyStopped, this, &T::handlePollQuestionStopRequested);
         ToolbarWiring::link(on, s, &C::on_pollQuestionSuccessfullyStopped, rw,
-                           &clsResultsWindow::handlePollQuestionSuccessfullyStopped);
+                            &clsResultsWindow::handlePollQuestionSuccessfullyStopped);
         ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, this, &T::handleQuizQuestionStopRequested);
         ToolbarWiring::link(on, s, &C::on_answersReceived, this, &T::handleAnswersReceived);
         ToolbarWiring::link(on, s, &C::on_confidenceRatingSummaryReceived, this,
-                           &T::handleConfidenceRatingSummaryReceived);
+                            &T::handleConfidenceRatingSummaryReceived);
         ToolbarWiring::link(on, s, &C::on_allQuestionsReceivedForResumedClass, this,
-                           &T::handleAllQuestionsReceivedForResumedClass);
+                            &T::handleAllQuestionsReceivedForResumedClass);
         ToolbarWiring::link(on, s, &C::on_allQuestionsReceivedForQuizzingAfterReconnection, this,
-                           &T::handleAllQuestionsReceivedForQuizzingAfterReconnection);
+                            &T::handleAllQuestionsReceivedForQuizzingAfterReconnection);
         ToolbarWiring::link(on, s, &C::on_activityAllQuestionsReceivedForQuizzingAfterReconnection, this,
-                           &T::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection);
+                            &T::handleActivityAllQuestionsReceivedForQuizzingAfterReconnection);
         ToolbarWiring::link(on, s, &C::on_allParticipantsReceivedForResumedClass, this,
-                           &T::handleAllParticipantsReceivedForResumedClass);
+                            &T::handleAllParticipantsReceivedForResumedClass);
         ToolbarWiring::link(on, s, &C::on_activityAllQuestionsReceivedForResumedClass, this,
-                           &T::handleActivityAllQuestionsReceivedForResumedClass);
+                            &T::handleActivityAllQuestionsReceivedForResumedClass);
         ToolbarWiring::link(on, s, &C::on_activityAllQuestionsConfidencesReceivedForResumedClass, this,
-                           &T::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
+                            &T::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
         ToolbarWiring::link(on, s, &C::on_allQuestionsReceived, this, &T::handleAllQuestionsReceived);
         ToolbarWiring::link(on, s, &C::on_allQuestionsStarted, this, &T::handleAllQuestionsStarted);
         // The results windows' question lists reach the toolbar's slot with
         // its defaulted arguments.
-        ToolbarWiring::linkByName(on, rw,
-                                  SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
-                                  this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
-        ToolbarWiring::linkByName(on, qw,
-                                  SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
-                                  this, SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
+        ToolbarWiring::linkByName(
+            on, rw, SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)), this,
+            SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
+        ToolbarWiring::linkByName(
+            on, qw, SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)), this,
+            SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)));
         ToolbarWiring::link(on, this, &T::on_presentGroupsCountUpdateNeeded, s, &C::handleRequestPresentGroupsCount);
         ToolbarWiring::link(on, this, &T::on_confidenceRatingSummaryUpdateNeeded, s,
-                           &C::sendConfidenceRatingSummaryRequest);
+                            &C::sendConfidenceRatingSummaryRequest);
         // Only the class toolbar declares on_votesUpdateNeeded.
         if (metaObject()->indexOfSignal("on_votesUpdateNeeded(QString)") >= 0)
-            ToolbarWiring::linkByName(on, this, SIGNAL(on_votesUpdateNeeded(QString)), s, SLOT(sendVotesRequest(QString)));
+            ToolbarWiring::linkByName(on, this, SIGNAL(on_votesUpdateNeeded(QString)), s,
+                                      SLOT(sendVotesRequest(QString)));
         ToolbarWiring::link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
         ToolbarWiring::link(on, s, &C::on_socketDisconnectError, this, &T::handleSocketDisconnectError);
         ToolbarWiring::linkByName(on, s, SIGNAL(on_socketDisconnectError()), m_classInfo,
                                   SLOT(handleSocketDisconnectError()));
         ToolbarWiring::link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,
-                           &T::handleAttendanceCountsReceived);
-        ToolbarWiring::link(on, s, &C::on_gotActivityId, m_classInfo.data(), &clsVellClassInfo::handleRequestExcludeList);
+                            &T::handleAttendanceCountsReceived);
+        ToolbarWiring::link(on, s, &C::on_gotActivityId, m_classInfo.data(),
+                            &clsVellClassInfo::handleRequestExcludeList);
         // Emitted under m_courseSessionMutex, which its handler takes again.
         ToolbarWiring::link(on, s, &C::on_attendanceSessionGeolocationSuspendChanged, this,
-                           &T::handleAttendanceSessionGeolocationSuspendChanged, Qt::QueuedConnection);
+                            &T::handleAttendanceSessionGeolocationSuspendChanged, Qt::QueuedConnection);
         return;
     }
-    ToolbarWiring::link(on, s, &C::on_pollQuestionDataPreUpload, rw, &clsResultsWindow::handlePollQuestionDataPreUpload);
+    ToolbarWiring::link(on, s, &C::on_pollQuestionDataPreUpload, rw,
+                        &clsResultsWindow::handlePollQuestionDataPreUpload);
     ToolbarWiring::link(on, s, &C::on_startPollingQuestion, rw, &clsResultsWindow::handlePollQuestionStart);
     ToolbarWiring::link(on, s, &C::on_startQuizzingQuestion, rw, &clsResultsWindow::handleQuizzingStarting);
-    ToolbarWiring::linkByName(
-        on, s,
-        SIGNAL(on_startQuizzingQuestion(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)),
-        qw, SLOT(handleQuizzingStarting(int, QString, QString, QString, QString, IntToStringMap, QString, int, QString, int, double)));
+    ToolbarWiring::linkByName(on, s,
+                              SIGNAL(on_startQuizzingQuestion(int, QString, QString, QString, QString, IntToStringMap,
+                                                              QString, int, QString, int, double)),
+                              qw,
+                              SLOT(handleQuizzingStarting(int, QString, QString, QString, QString, IntToStringMap,
+                                                          QString, int, QString, int, double)));
     ToolbarWiring::link(on, s, &C::on_pollQuestionStopRequested, rw, &clsResultsWindow::handlePollQuestionStop);
     ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, rw, &clsResultsWindow::handleQuizQuestionStop);
     ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
     ToolbarWiring::linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
                               SLOT(handleAttendanceInfoReceived(QString, QJsonDocument)));
     ToolbarWiring::link(on, s, &C::on_courseRosterReceived, m_participantsWindow,
-                       &clsParticipantsWindow::handleCourseRosterReceived);
+                        &clsParticipantsWindow::handleCourseRosterReceived);
     ToolbarWiring::link(on, s, &C::on_classSessionJoined, m_participantsWindow,
-                       &clsParticipantsWindow::handleClassSessionJoined);
+                        &clsParticipantsWindow::handleClassSessionJoined);
     ToolbarWiring::link(on, s, &C::on_classSessionLeft, m_participantsWindow,
-                       &clsParticipantsWindow::handleClassSessionLeft);
+                        &clsParticipantsWindow::handleClassSessionLeft);
     ToolbarWiring::link(on, s, &C::on_createQuizCompleted, this, &T::handleCreateQuizCompleted);
     // The session messages are emitted under m_courseSessionMutex, and their
     // handlers take it again to check the session id: queued, so that a
     // message dispatched on this thread does not lock the toolbar up.
     const Qt::ConnectionType queued = Qt::QueuedConnection;
     ToolbarWiring::link(on, s, &C::on_sessionQuestionEventReceived, this, &T::handleSessionQuestionEventReceived,
-                       queued);
+                        queued);
     ToolbarWiring::link(on, s, &C::on_sessionQuestionEndEventReceived, this, &T::handleSessionQuestionEndEventReceived,
-                       queued);
+                        queued);
     ToolbarWiring::link(on, s, &C::on_sessionSlideEventReceived, this, &T::handleSessionSlideEventReceived, queued);
     ToolbarWiring::link(on, s, &C::on_sessionToggleResultsEventReceived, this,
-                       &T::handleSessionToggleResultsEventReceived, queued);
+                        &T::handleSessionToggleResultsEventReceived, queued);
     ToolbarWiring::link(on, s, &C::on_sessionEndInstructorEventReceived, this,
-                       &T::handleSessionEndInstructorEventReceived, queued);
+                        &T::handleSessionEndInstructorEventReceived, queued);
     wireOwnCourseSession(s, on);
 }
 

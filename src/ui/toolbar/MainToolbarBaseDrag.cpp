@@ -34,7 +34,7 @@ void motionKillTooltip(clsMainToolbarSvgButton *button)
 } // namespace
 
 bool MainToolbarBase::pressOnResizablePanel(int mode, const QRegion &h, const QRegion &v, const QRegion &d,
-                                                 QPoint local)
+                                            QPoint local)
 {
     if (mode == ToolbarDragClassifier::RESIZE_NONE)
         return false;
@@ -118,11 +118,13 @@ void MainToolbarBase::mousePressEvent(QMouseEvent *event)
     case ToolbarDragClassifier::Press::Gesture:
         break;
     case ToolbarDragClassifier::Press::Drag:
-        qCDebug(qxCategory) << "mousePressEvent" << "not excluding" << local;
+        qCDebug(qxCategory) << "mousePressEvent"
+                            << "not excluding" << local;
         captureMouse(1);
         break;
     case ToolbarDragClassifier::Press::NoDrag:
-        qCDebug(qxCategory) << "mousePressEvent" << "excluding" << local;
+        qCDebug(qxCategory) << "mousePressEvent"
+                            << "excluding" << local;
         break;
     }
     event->accept();
@@ -293,11 +295,13 @@ void MainToolbarBase::changeResizeMode(int mode)
 void MainToolbarBase::handleClickSequenceCompleteQuiet()
 {
     if (!m_dragClassifier.isGestureComplete(m_debugClickCount)) {
-        qCWarning(qxCategory) << "handleClickSequenceCompleteQuiet" << "mismatch: expected"
-                              << m_dragClassifier.config().gestureArmCount << "got" << m_debugClickCount;
+        qCWarning(qxCategory) << "handleClickSequenceCompleteQuiet"
+                              << "mismatch: expected" << m_dragClassifier.config().gestureArmCount << "got"
+                              << m_debugClickCount;
         return;
     }
-    qCDebug(qxCategory) << "handleClickSequenceCompleteQuiet" << "showing debug options";
+    qCDebug(qxCategory) << "handleClickSequenceCompleteQuiet"
+                        << "showing debug options";
     if (!VellDebugOutput::g_s)
         VellDebugOutput::CreateGlobalInstance();
     if (VellDebugOutput::g_s)
@@ -306,8 +310,7 @@ void MainToolbarBase::handleClickSequenceCompleteQuiet()
 
 void MainToolbarBase::onGlobalCursor(QPoint pVarCursorPos)
 {
-    if (motionNowMs() - m_lastMouseEventTime <= m_tooltipIdleMs || !m_mouseMoved
-        || geometry().contains(pVarCursorPos))
+    if (motionNowMs() - m_lastMouseEventTime <= m_tooltipIdleMs || !m_mouseMoved || geometry().contains(pVarCursorPos))
         return;
     // The cursor poll must never wait on the GUI thread's own lock holder.
     if (!m_globalCursorMutex.tryLock())

@@ -53,13 +53,13 @@ int MainToolbarBase::getExpandedWidth()
 bool MainToolbarBase::motionPollRuns() const
 {
     return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
-        && m_courseSession->inProgressQuestionType() != 0;
+           && m_courseSession->inProgressQuestionType() != 0;
 }
 
 bool MainToolbarBase::motionQuizRuns() const
 {
     return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_QUIZ
-        && m_courseSession->inProgressQuestionType() != 0;
+           && m_courseSession->inProgressQuestionType() != 0;
 }
 
 bool MainToolbarBase::hasAttendanceLocationButton()
@@ -223,20 +223,20 @@ void MainToolbarBase::onCollapseToolbar()
 
 void MainToolbarBase::keepEmbeddedWindowSizes()
 {
-    const auto keepLowerWindowHeight = [this](const char *belowMin, const char *setMin, int minHeight,
-                                              QWidget *window) {
-        if (motionWindowVisible(window) && height() < minHeight)
-            qCDebug(qxCategory) << belowMin;
-        if (m_expandedSize.height() < minHeight) {
-            qCDebug(qxCategory) << setMin;
-            m_expandedSize.setHeight(minHeight);
-        }
-        qCDebug(qxCategory).noquote()
-            << QStringLiteral("calls resize() to be back to expandedSize, currentHeight=%1, expandedHeight=%2")
-                   .arg(height())
-                   .arg(m_expandedSize.height());
-        resize(m_expandedSize);
-    };
+    const auto keepLowerWindowHeight =
+        [this](const char *belowMin, const char *setMin, int minHeight, QWidget *window) {
+            if (motionWindowVisible(window) && height() < minHeight)
+                qCDebug(qxCategory) << belowMin;
+            if (m_expandedSize.height() < minHeight) {
+                qCDebug(qxCategory) << setMin;
+                m_expandedSize.setHeight(minHeight);
+            }
+            qCDebug(qxCategory).noquote()
+                << QStringLiteral("calls resize() to be back to expandedSize, currentHeight=%1, expandedHeight=%2")
+                       .arg(height())
+                       .arg(m_expandedSize.height());
+            resize(m_expandedSize);
+        };
 
     if (m_expanded) {
         if (m_resultsVisible) {
@@ -376,14 +376,16 @@ bool MainToolbarBase::stepCollapse()
 {
     if (width() <= m_animationTargetWidth)
         return false;
-    repeatWhileTrueProcessingEvents([this] {
-        if (!saveOneExpandedWindow())
-            return false;
-        // Ticks that run while the window closes must not end the collapse.
-        if (m_animationState < 2 || m_animationState > 9)
-            m_animationState = 2;
-        return true;
-    }, MAX_LOWER_WINDOWS_CLOSED);
+    repeatWhileTrueProcessingEvents(
+        [this] {
+            if (!saveOneExpandedWindow())
+                return false;
+            // Ticks that run while the window closes must not end the collapse.
+            if (m_animationState < 2 || m_animationState > 9)
+                m_animationState = 2;
+            return true;
+        },
+        MAX_LOWER_WINDOWS_CLOSED);
     const ToolbarExpansionStepper::Step step = m_expansionStepper.advance(width());
     m_animationStep = m_expansionStepper.step();
     m_animationStepFactor = m_expansionStepper.stepFactor();
@@ -657,7 +659,7 @@ bool MainToolbarBase::motionAdvanceAttendancePulse()
 ToolbarExpandedState &MainToolbarBase::expandedState()
 {
     if (!m_expandedState)
-        m_expandedState = std::make_unique<ToolbarExpandedState>(m_expandedStateFlags, m_savedDisplayMode,
-                                                                 motionSavedDisplayModes());
+        m_expandedState =
+            std::make_unique<ToolbarExpandedState>(m_expandedStateFlags, m_savedDisplayMode, motionSavedDisplayModes());
     return *m_expandedState;
 }

@@ -15,7 +15,8 @@
 void MainToolbarBase::handleGripperMouseDown(SizeGripperTypes::_GripperType whichGripper)
 {
     if (m_grippersOffInAccessibility && globalAccessibility) {
-        qCDebug(qxCategory).noquote() << "handleGripperMouseDown" << "ignored in accessibility mode";
+        qCDebug(qxCategory).noquote() << "handleGripperMouseDown"
+                                      << "ignored in accessibility mode";
         return;
     }
     m_gripperMoveCount = 0;
@@ -57,12 +58,14 @@ void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPo
     bool paneVisible = true;
     if (m_resultsWindow && m_resultsWindow->isVisible()) {
         mode = m_resultsResizeMode;
-        minWidth = RESULTS_WINDOW_LEFT_OFFSET
-                   + (m_resultsWindow->isQuestionListVisible() ? RESULTS_WINDOW_MIN_WIDTH_QLIST : RESULTS_WINDOW_MIN_WIDTH);
+        minWidth =
+            RESULTS_WINDOW_LEFT_OFFSET
+            + (m_resultsWindow->isQuestionListVisible() ? RESULTS_WINDOW_MIN_WIDTH_QLIST : RESULTS_WINDOW_MIN_WIDTH);
         const int bars = m_resultsWindow->numOfBarsIfAccordionExpanded();
-        minHeight = 54 + (bars == 1   ? RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_ONE_BAR
-                          : bars >= 2 ? RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR
-                                      : RESULTS_WINDOW_MIN_HEIGHT);
+        minHeight = 54
+                    + (bars == 1   ? RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_ONE_BAR
+                       : bars >= 2 ? RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR
+                                   : RESULTS_WINDOW_MIN_HEIGHT);
     } else if (m_quizResultsWindow && m_quizResultsWindow->isVisible()) {
         mode = m_quizResultsResizeMode;
         minWidth = RESULTS_WINDOW_LEFT_OFFSET

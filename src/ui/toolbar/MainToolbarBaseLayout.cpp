@@ -95,9 +95,9 @@ void MainToolbarBase::enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode)
         layoutParts().groups.setEnabled({QStringLiteral("ATTENDANCEACT.roster")}, m_rosterButtonEnabled);
         if (hasAttendanceLocationButton()) {
             m_animationState = kBaseLayoutAttendanceAnimationState;
-            ToolbarDisplayModes::applyRequirementButton(
-                layoutParts().groups, QStringLiteral("ATTENDANCEACT.location"), m_locationAttendanceSuspended,
-                m_locationButtonAnimator, TT_LOCATION_ON, TT_LOCATION_OFF);
+            ToolbarDisplayModes::applyRequirementButton(layoutParts().groups, QStringLiteral("ATTENDANCEACT.location"),
+                                                        m_locationAttendanceSuspended, m_locationButtonAnimator,
+                                                        TT_LOCATION_ON, TT_LOCATION_OFF);
         }
         break;
     case MODE_TARGET:

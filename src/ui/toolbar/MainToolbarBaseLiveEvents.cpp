@@ -242,7 +242,7 @@ void MainToolbarBase::processWebSocketJsonDocument(QJsonDocument eventDocument)
 }
 
 void MainToolbarBase::handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
-                                                                        bool geolocationSuspended)
+                                                                       bool geolocationSuspended)
 {
     // Neither id is compared with this class's own.
     Q_UNUSED(attendanceId)
@@ -337,15 +337,15 @@ void MainToolbarBase::refreshShortAnswerGrading(const LiveEventsTally &tally)
     QJsonArray correctLocations;
     QStringList bestCorrectAnswerResponse;
     bool bestCorrectAnswerOther = false;
-    clsVellSocketJsonParser::answerBodyForActivityService(tally.questionObj, answers, answersSecond, resultIdMap,
-                                                          correctAnswerData, correctAnswerOtherResponse,
-                                                          correctAnswerOther, correctLocations,
-                                                          bestCorrectAnswerResponse, bestCorrectAnswerOther);
+    clsVellSocketJsonParser::answerBodyForActivityService(
+        tally.questionObj, answers, answersSecond, resultIdMap, correctAnswerData, correctAnswerOtherResponse,
+        correctAnswerOther, correctLocations, bestCorrectAnswerResponse, bestCorrectAnswerOther);
     if (question->getQuestionType() == clsQuestionTypes::POLL_QUESTION_SA) {
         const Qt::CaseSensitivity cs =
             question->isCaseSensitiveShortAnswerPollQuestion() ? Qt::CaseSensitive : Qt::CaseInsensitive;
         // The other answer cannot be best when it is the answer key itself.
-        const bool isSameAsAnswerKey = correctAnswerData.size() == 1 && correctAnswerOtherResponse.size() == 1
+        const bool isSameAsAnswerKey =
+            correctAnswerData.size() == 1 && correctAnswerOtherResponse.size() == 1
             && correctAnswerData.first().compare(correctAnswerOtherResponse.first(), cs) == 0;
         if (correctAnswerData.isEmpty() || isSameAsAnswerKey)
             bestCorrectAnswerOther = false;
@@ -365,7 +365,7 @@ void MainToolbarBase::publishPollTally(LiveEventsTally &tally, bool shortAnswerS
     const bool saCaseSensitivityFlag =
         IMainWindow::g_singleton ? IMainWindow::g_singleton->getSaCaseSensitivityFeatureFlag() : true;
     const bool isSAVote = shortAnswerStep && saCaseSensitivityFlag
-        && tally.answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SHORT_ANSWER;
+                          && tally.answerType == clsQuestionV8::QUESTION_ANSWER_TYPE_SHORT_ANSWER;
     if (isSAVote)
         refreshShortAnswerGrading(tally);
     qCDebug(qxCategory).noquote() << "isSAVotesWithCaseSensitivityFFOn=" << ToolbarLogScrub::flag(isSAVote)
@@ -381,11 +381,13 @@ void MainToolbarBase::publishPollTally(LiveEventsTally &tally, bool shortAnswerS
         return;
     }
     if (isSAVote) {
-        qCDebug(qxCategory).noquote() << "isCurrentQuestion=" << "false" << ", questionInfo.questionType="
+        qCDebug(qxCategory).noquote() << "isCurrentQuestion="
+                                      << "false"
+                                      << ", questionInfo.questionType="
                                       << clsVellSocketJsonParser::convertAnswerTypeToQuestionTypeInt(tally.answerType)
                                       << ", questionAnswerType=" << tally.answerType;
-        m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers,
-                                                 tally.answersSecond, tally.resultIdMap);
+        m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
+                                                 tally.resultIdMap);
     }
 }
 
@@ -445,8 +447,8 @@ void MainToolbarBase::processConfidenceEvent(QJsonDocument confidenceEvent, bool
     QString questionId;
     bool found = false;
     clsVellSocketJsonParser parser;
-    const ConfidenceRatingSummaryBody summary =
-        parser.confidenceRatingSummaryBody(m_courseSession->questionType(), ratings, questionId, found, confidenceEvent);
+    const ConfidenceRatingSummaryBody summary = parser.confidenceRatingSummaryBody(
+        m_courseSession->questionType(), ratings, questionId, found, confidenceEvent);
     if (found)
         m_courseSession->emit_on_confidenceRatingSummaryReceived(questionId, summary, ratings);
 }
@@ -554,15 +556,15 @@ void MainToolbarBase::updateQuestionTypesForToolbar(bool groupsActive)
     if (!m_questionTypeCombo)
         return;
     const bool offersStem = liveEventsOffersStemType();
-    const bool stem = offersStem && (IMainWindow::g_singleton ? IMainWindow::g_singleton->getStemSupportFeatureFlag()
-                                                              : true);
+    const bool stem =
+        offersStem && (IMainWindow::g_singleton ? IMainWindow::g_singleton->getStemSupportFeatureFlag() : true);
 
     // Every key either list may hold goes first, so a rebuild never doubles an item.
     const QString *const knownKeys[] = {
-        &clsQuestionTypes::QUESTION_HEADER_KEY_GROUP, &clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
+        &clsQuestionTypes::QUESTION_HEADER_KEY_GROUP,      &clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
         &clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL, &clsQuestionTypes::QUESTION_TYPE_KEY_MC,
-        &clsQuestionTypes::QUESTION_TYPE_KEY_MA, &clsQuestionTypes::QUESTION_TYPE_KEY_SA,
-        &clsQuestionTypes::QUESTION_TYPE_KEY_STEM, &clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_MA,           &clsQuestionTypes::QUESTION_TYPE_KEY_SA,
+        &clsQuestionTypes::QUESTION_TYPE_KEY_STEM,         &clsQuestionTypes::QUESTION_TYPE_KEY_NUMERIC,
         &clsQuestionTypes::QUESTION_TYPE_KEY_TARGET,
     };
     for (const QString *key : knownKeys) {
@@ -570,7 +572,8 @@ void MainToolbarBase::updateQuestionTypesForToolbar(bool groupsActive)
             m_questionTypeCombo->handleRemoveItem(*key);
     }
 
-    struct IndividualType {
+    struct IndividualType
+    {
         const QString *key;
         const QString *label;
         bool needsStem;
@@ -593,8 +596,7 @@ void MainToolbarBase::updateQuestionTypesForToolbar(bool groupsActive)
         m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_GROUP_MC,
                                            clsQuestionTypes::QUESTION_TYPE_TEXT_GROUP_MC, false, groupCategory);
         m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_HEADER_KEY_INDIVIDUAL,
-                                           clsQuestionTypes::QUESTION_HEADER_TEXT_INDIVIDUAL, true,
-                                           individualCategory);
+                                           clsQuestionTypes::QUESTION_HEADER_TEXT_INDIVIDUAL, true, individualCategory);
     }
     for (const IndividualType &type : individualTypes) {
         if (type.needsStem && !stem)
@@ -706,8 +708,7 @@ void MainToolbarBase::handleShowParticipantsWindow(bool showParticipants, int)
         applyToolbarSize(sizer.closedSize(ToolbarLowerWindow::Participants, state));
     }
     // The participants share the roster's button.
-    markRosterButton(m_participantsVisible, TT_CLOSE_STUDENT_LIST,
-                     TT_OPEN_STUDENT_LIST);
+    markRosterButton(m_participantsVisible, TT_CLOSE_STUDENT_LIST, TT_OPEN_STUDENT_LIST);
 }
 
 void MainToolbarBase::markRosterButton(bool windowShown, const QString &closeText, const QString &openText)

@@ -48,8 +48,7 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
     // The poll menus show that the results are open while they are.
     const auto setMenuActiveImage = [&](const char *key) {
         for (const QString &menuKey : menuKeys) {
-            if (clsSvgActionButton *menu = m_actionButtons.value(menuKey, nullptr))
-            {
+            if (clsSvgActionButton *menu = m_actionButtons.value(menuKey, nullptr)) {
                 menu->setActiveSource(layoutThemeResource(QString::fromLatin1(key)));
                 menu->setHoverSource(QString());
             }
@@ -74,8 +73,8 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         int buttonShift = 0;
         if (!globalAccessibility) {
             ToolbarWindowShape::State opened = windowShapeState();
-            opened.lower = isQuizzing ? ToolbarWindowShape::LowerWindow::QuizResults
-                                      : ToolbarWindowShape::LowerWindow::Results;
+            opened.lower =
+                isQuizzing ? ToolbarWindowShape::LowerWindow::QuizResults : ToolbarWindowShape::LowerWindow::Results;
             for (const ToolbarWindowShape::ButtonSpot &spot : m_windowShape.layout(size, opened).buttons) {
                 clsSvgActionButton *button = m_actionButtons.value(spot.key, nullptr);
                 if (button && button->isVisible() && resultsKeys.contains(spot.key))
@@ -85,7 +84,8 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         saveNewSize(size);
         resize(size);
         if (resultsWindow && resultsWindow->isVisible()) {
-            qCWarning(qxCategory).noquote() << "handleShowResultsWindow" << "results already visible";
+            qCWarning(qxCategory).noquote() << "handleShowResultsWindow"
+                                            << "results already visible";
         } else if (resultsWindow) {
             m_prevPosition = pos();
             m_movedSincePrevPosition = false;
@@ -124,7 +124,8 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
                 emit on_resultsWindowHidden();
             }
         } else {
-            qCWarning(qxCategory).noquote() << "handleShowResultsWindow" << "results already hidden";
+            qCWarning(qxCategory).noquote() << "handleShowResultsWindow"
+                                            << "results already hidden";
         }
         if (!isQuizzing)
             setMenuActiveImage("images/activated/menu-ellipses-v2");
@@ -142,7 +143,7 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         if (!isQuizzing) {
             for (const QString &key : resultsKeys)
                 layoutResultsAccessibilityState(key, enableResults >= 1 ? QStringLiteral("Available")
-                                                                       : QStringLiteral("No results yet"));
+                                                                        : QStringLiteral("No results yet"));
         }
     }
 }

@@ -92,17 +92,17 @@ bool MainToolbarBase::assertScreenPlacement(int width)
 bool MainToolbarBase::assertScreenPlacementOn(int width, const QList<ToolbarScreenArea> &screens)
 {
     QWidget *lower = ToolbarScreenPlacement::shownLowerWindow({{m_resultsVisible, m_resultsWindow},
-                                                                {m_quizResultsVisible, m_quizResultsWindow},
-                                                                {m_rosterVisible, m_rosterWindow},
-                                                                {m_participantsVisible, m_participantsWindow}});
+                                                               {m_quizResultsVisible, m_quizResultsWindow},
+                                                               {m_rosterVisible, m_rosterWindow},
+                                                               {m_participantsVisible, m_participantsWindow}});
     const ToolbarScreenPlacement::Plan plan =
         ToolbarScreenPlacement::plan(geometry(), width, ToolbarScreenPlacement::stackHeight(lower), screens);
     if (!plan.move)
         return false;
     if (m_expanded)
         countCodeTriggeredMove();
-    return ToolbarScreenPlacement::apply(plan, this, lower, [this](QSize s) { saveNewSize(s); },
-                                         kMotionPlacementContext);
+    return ToolbarScreenPlacement::apply(
+        plan, this, lower, [this](QSize s) { saveNewSize(s); }, kMotionPlacementContext);
 }
 
 void MainToolbarBase::countCodeTriggeredMove()
@@ -119,9 +119,9 @@ bool MainToolbarBase::saveRestorePosition(bool bSave)
     bool hadUserId = false;
     // The checked rectangle runs from the saved corner to the corner
     // the button row's width further, both included.
-    const QPoint p = ToolbarScreenPlacement::restoredPosition(store, this, m_userId, motionButtonRowWidth(),
-                                                              motionButtonRowWidth(), globalAccessibility,
-                                                              kMotionPositionContext, &hadUserId);
+    const QPoint p =
+        ToolbarScreenPlacement::restoredPosition(store, this, m_userId, motionButtonRowWidth(), motionButtonRowWidth(),
+                                                 globalAccessibility, kMotionPositionContext, &hadUserId);
     qCDebug(qxCategory).noquote() << kMotionPositionContext << "calls move()";
     move(p);
     return hadUserId;
@@ -143,8 +143,7 @@ void MainToolbarBase::handleApplicationStateChange(Qt::ApplicationState newState
         }
         break;
     default:
-        qCDebug(qxCategory) << "Application state:"
-                            << QMetaEnum::fromType<Qt::ApplicationState>().valueToKey(newState);
+        qCDebug(qxCategory) << "Application state:" << QMetaEnum::fromType<Qt::ApplicationState>().valueToKey(newState);
         break;
     }
 }
@@ -223,6 +222,4 @@ void MainToolbarBase::checkScreenChange()
     handleSelectExpandToolbar();
 }
 
-void MainToolbarBase::recordTransitionTime()
-{
-}
+void MainToolbarBase::recordTransitionTime() {}

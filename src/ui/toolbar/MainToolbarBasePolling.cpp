@@ -34,9 +34,7 @@ static_assert(MainToolbarBase::CONFIDENCE_COUNTDOWN_INITIAL_SECONDS
 
 // ---- Hooks with a default
 
-void MainToolbarBase::pollingAnnounceButtonState(const QString &, const QString &)
-{
-}
+void MainToolbarBase::pollingAnnounceButtonState(const QString &, const QString &) {}
 
 void MainToolbarBase::pollingShowForQuiz()
 {
@@ -249,8 +247,8 @@ void MainToolbarBase::handleContinuePollingByType()
     const int questionType = m_pollQuestionType;
     const QString imageId = m_pollImageId;
     qCDebug(qxCategory).noquote() << "Screen captured with id" << imageId << "for question" << m_currentQuestionNumber
-                                  << "anon:" << ToolbarLogScrub::flag(m_pollAnonymous) << " confidence:"
-                                  << ToolbarLogScrub::flag(m_pollConfidence);
+                                  << "anon:" << ToolbarLogScrub::flag(m_pollAnonymous)
+                                  << " confidence:" << ToolbarLogScrub::flag(m_pollConfidence);
 
     const ToolbarPollingDecisions::Countdown countdown = courseCountdown();
     setCountdownMode(countdown.on, countdown.seconds);
@@ -260,8 +258,8 @@ void MainToolbarBase::handleContinuePollingByType()
 
 void MainToolbarBase::handleEndPolling()
 {
-    qCInfo(qxCategory).noquote() << Q_FUNC_INFO << "Ending polling, timeout:"
-                                 << ToolbarLogScrub::flag(pollingPollIsOpen());
+    qCInfo(qxCategory).noquote() << Q_FUNC_INFO
+                                 << "Ending polling, timeout:" << ToolbarLogScrub::flag(pollingPollIsOpen());
     emit on_StopPolling();
     emit on_closePollingQuestion();
 }
@@ -507,8 +505,9 @@ void MainToolbarBase::handlePollQuestionStopRequested(QString questionId)
     } else {
         const int delayMs = m_pollCloseDelayMs >= 0
                                 ? m_pollCloseDelayMs
-                                : 2 * (m_courseSession ? m_courseSession->getPollingCycleInMs()
-                                                       : clsVellCourseSession::VOTE_COLLECTION_PASS_INTERVAL_MS)
+                                : 2
+                                          * (m_courseSession ? m_courseSession->getPollingCycleInMs()
+                                                             : clsVellCourseSession::VOTE_COLLECTION_PASS_INTERVAL_MS)
                                       + POLL_CLOSE_EXTRA_DELAY_MS;
         qCDebug(qxCategory).noquote() << "handlePollQuestionStopRequested"
                                       << "call handleContinuePollQuestionStopRequested() after msecDelay=" << delayMs;
@@ -546,7 +545,8 @@ void MainToolbarBase::pollingConfidenceTick(const QString &questionId)
         return;
     }
 
-    QTimer::singleShot(m_confidenceCountdownIntervalMs, this, [this, questionId] { pollingConfidenceTick(questionId); });
+    QTimer::singleShot(m_confidenceCountdownIntervalMs, this,
+                       [this, questionId] { pollingConfidenceTick(questionId); });
     --countdown;
     if (questionId == m_stoppingQuestionId)
         m_confidenceCountdown = countdown;
@@ -651,13 +651,16 @@ void MainToolbarBase::handleToggleStartStopPolling(bool polling, bool isTriggere
         return;
     clsMainToolbarSvgButton *pollingButton = pollingMainPollingButton();
     if (m_displayMode == MODE_MAIN && isVisible() && pollingButton && pollingButton->isButtonEnabled() && m_expanded) {
-        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling" << "open polling";
+        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling"
+                                      << "open polling";
         handleActionButton(QStringLiteral("polling"));
     } else if (polling && m_displayMode == MODE_POLLACT) {
-        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling" << "stop";
+        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling"
+                                      << "stop";
         handleActionButton(QStringLiteral("stop"));
     } else if (!polling && m_displayMode == MODE_POLLING) {
-        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling" << "start";
+        qCDebug(qxCategory).noquote() << "handleToggleStartStopPolling"
+                                      << "start";
         if (isTriggeredFromKeyboard)
             m_showScreenShotSelectionDialogPollStart = false;
         handleActionButton(QStringLiteral("start"));
@@ -697,9 +700,8 @@ void MainToolbarBase::handleSelectPreviousQuestionType()
     m_questionTypeCombo->handleSetPreviousAsCurrent();
 }
 
-void MainToolbarBase::pollingNavigateResults(const char *functionName,
-                                                  void (clsResultsWindow::*pollOperation)(),
-                                                  void (IClsQuizResultsWindow::*quizOperation)())
+void MainToolbarBase::pollingNavigateResults(const char *functionName, void (clsResultsWindow::*pollOperation)(),
+                                             void (IClsQuizResultsWindow::*quizOperation)())
 {
     if (m_selectCapture && m_selectCapture->selectionRunning())
         return;

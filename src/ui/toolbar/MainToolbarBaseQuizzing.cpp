@@ -156,8 +156,7 @@ void MainToolbarBase::handleQuizzingWithPreAuthoredSetupCancelClicked()
     returnFromQuizzingSetup();
 }
 
-void MainToolbarBase::handleQuizSetupResult(const char *signature, bool isError,
-                                                 const QString *preAuthoredActivityId)
+void MainToolbarBase::handleQuizSetupResult(const char *signature, bool isError, const QString *preAuthoredActivityId)
 {
     qCDebug(qxCategory) << signature << "timeStamp=" << BaseQuizzing_timeStamp();
     if (isError) {
@@ -212,16 +211,18 @@ void MainToolbarBase::handleQuizzingQuestionStopConfirmation(bool)
 
 void MainToolbarBase::handleEnableStopQuizButton()
 {
-    qCDebug(qxCategory) << "handleEnableStopQuizButton" << " mode MODE_QUIZZING";
+    qCDebug(qxCategory) << "handleEnableStopQuizButton"
+                        << " mode MODE_QUIZZING";
     clsSvgActionButton *stopButton = m_actionButtons.value(BaseQuizzing_kStopQuizButton);
     if (stopButton && !stopButton->isEnabled()) {
-        qCDebug(qxCategory) << "handleEnableStopQuizButton" << " stop button disabled mode MODE_QUIZZING";
+        qCDebug(qxCategory) << "handleEnableStopQuizButton"
+                            << " stop button disabled mode MODE_QUIZZING";
         stopButton->setEnabled(true);
     }
 }
 
 clsQuestionResults *MainToolbarBase::findQuestionIn(const QList<clsQuestionResults *> &list, const QString &key,
-                                                         bool byImageId, const char *name, int *index)
+                                                    bool byImageId, const char *name, int *index)
 {
     for (int i = 0; i < list.size(); ++i) {
         clsQuestionResults *record = list.at(i);
@@ -272,17 +273,16 @@ void MainToolbarBase::storeQuestionData(const char *name, const QString &questio
 }
 
 void MainToolbarBase::handleAnswersReceived(QString questionId, AnswerBody answerBody, QMap<QString, int> answers,
-                                                 QMap<QString, int> answersSecond,
-                                                 QMap<QString, QString> resultIdMap)
+                                            QMap<QString, int> answersSecond, QMap<QString, QString> resultIdMap)
 {
     storeQuestionData("handleAnswersReceived", questionId, [&](clsQuestionResults *record) {
         record->saveAnswers(answerBody, answers, answersSecond, resultIdMap);
     });
 }
 
-void MainToolbarBase::handleConfidenceRatingSummaryReceived(
-    QString questionId, ConfidenceRatingSummaryBody confidenceRatingSummaryBody,
-    QMap<QString, unsigned int> confidenceRatings)
+void MainToolbarBase::handleConfidenceRatingSummaryReceived(QString questionId,
+                                                            ConfidenceRatingSummaryBody confidenceRatingSummaryBody,
+                                                            QMap<QString, unsigned int> confidenceRatings)
 {
     storeQuestionData("handleConfidenceRatingSummaryReceived", questionId, [&](clsQuestionResults *record) {
         record->saveConfidenceRatings(confidenceRatingSummaryBody, confidenceRatings);
@@ -307,16 +307,15 @@ clsQuestionResults *MainToolbarBase::newQuizQuestionRecord(int number, int quest
 }
 
 void MainToolbarBase::configureQuizResultsWindow(const char *name, const QString &activityId, int questionType,
-                                                      const QString &quizName, int questionCount,
-                                                      int numberOfQuestions, double pointsPerQuestion, int quizType,
-                                                      bool retrieveImages)
+                                                 const QString &quizName, int questionCount, int numberOfQuestions,
+                                                 double pointsPerQuestion, int quizType, bool retrieveImages)
 {
     if (!m_quizResultsWindow) {
         qCDebug(qxCategory) << name << "results window not present";
         return;
     }
-    qCDebug(qxCategory) << name << "passing list update to results window:" << m_quizQuestions.size() << "vis:"
-                        << ToolbarLogScrub::flag(m_quizResultsVisible);
+    qCDebug(qxCategory) << name << "passing list update to results window:" << m_quizQuestions.size()
+                        << "vis:" << ToolbarLogScrub::flag(m_quizResultsVisible);
     m_quizResultsWindow->setQuizConfigurations(activityId, questionType, quizName,
                                                numberOfQuestions > 0 ? questionCount : numberOfQuestions,
                                                pointsPerQuestion);
@@ -326,8 +325,8 @@ void MainToolbarBase::configureQuizResultsWindow(const char *name, const QString
 }
 
 void MainToolbarBase::handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions,
-                                                      int questionType, QString quizName, int numberOfQuestions,
-                                                      double pointsPerQuestion, double, bool)
+                                                 int questionType, QString quizName, int numberOfQuestions,
+                                                 double pointsPerQuestion, double, bool)
 {
     if (!isQuizzing)
         return;
@@ -370,13 +369,14 @@ void MainToolbarBase::handleAllQuestionsReceived(bool isQuizzing, QString activi
     handleQuizzingResultsButtonEnable(true);
 }
 
-void MainToolbarBase::applyStartedQuizResult(clsQuestionResults *record, const QJsonObject &result,
-                                                  int questionType, int &resultType)
+void MainToolbarBase::applyStartedQuizResult(clsQuestionResults *record, const QJsonObject &result, int questionType,
+                                             int &resultType)
 {
     const QString answerType = result.value(BaseQuizzing_kAnswerType).toString();
     if (!answerType.isEmpty())
         resultType = BaseQuizzingParser::convertAnswerTypeToQuestionTypeInt(answerType);
-    qCDebug(qxCategory) << "handleAllQuestionsStarted" << "questionTypeFromQuestionResultsObj=" << resultType
+    qCDebug(qxCategory) << "handleAllQuestionsStarted"
+                        << "questionTypeFromQuestionResultsObj=" << resultType
                         << "resultsArray=" << ToolbarLogScrub::value(result.value(BaseQuizzing_kResults));
 
     Answers answers;
@@ -394,7 +394,8 @@ void MainToolbarBase::applyStartedQuizResult(clsQuestionResults *record, const Q
         qCDebug(qxCategory) << "correctLocationsArray" << ToolbarLogScrub::value(correctLocations);
         QList<QRectF> rects;
         for (const QJsonValue &location : correctLocations)
-            rects << ToolbarQuestionRecordBuilder::areaRect(location.toObject().value(BaseQuizzing_kCoordinates).toArray());
+            rects << ToolbarQuestionRecordBuilder::areaRect(
+                location.toObject().value(BaseQuizzing_kCoordinates).toArray());
         ToolbarQuestionRecordBuilder::addTargetAreas(record, rects,
                                                      m_resultsWindow ? m_resultsWindow->targetGrader() : nullptr);
         return;
@@ -402,19 +403,19 @@ void MainToolbarBase::applyStartedQuizResult(clsQuestionResults *record, const Q
     if (questionType == clsQuestionTypes::POLL_QUESTION_MA)
         record->m_correctAnswerLabels = correctAnswers;
     record->saveAnswers(body, answers, answersSecond, resultIdMap);
-    qCDebug(qxCategory) << "handleAllQuestionsStarted" << "correctAnswerData=" << correctAnswers
-                        << "correctAnswerOtherResponse=" << otherResponses;
+    qCDebug(qxCategory) << "handleAllQuestionsStarted"
+                        << "correctAnswerData=" << correctAnswers << "correctAnswerOtherResponse=" << otherResponses;
     if (otherCorrect && !otherResponses.isEmpty() && resultIdMap.contains(otherResponses.first()))
         record->m_otherResultId = resultIdMap.value(otherResponses.first());
     record->updateGradeInfoFromServerForResumedClass(otherCorrect, correctAnswers, otherResponses);
 }
 
-void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId,
-                                                     QJsonArray questions, QJsonArray questionsResults,
-                                                     int questionType, QString quizName, int numberOfQuestions,
-                                                     double pointsPerQuestion, double, bool)
+void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, QString activityId, QJsonArray questions,
+                                                QJsonArray questionsResults, int questionType, QString quizName,
+                                                int numberOfQuestions, double pointsPerQuestion, double, bool)
 {
-    qCDebug(qxCategory) << "handleAllQuestionsStarted" << "activityId=" << activityId;
+    qCDebug(qxCategory) << "handleAllQuestionsStarted"
+                        << "activityId=" << activityId;
     if (!isQuizzing)
         return;
 
@@ -422,8 +423,8 @@ void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, Q
     for (int k = 0; k < questions.size(); ++k) {
         const QJsonObject question = BaseQuizzing_questionObject(questions.at(k));
         const int number = question.contains(BaseQuizzing_kQuestionNumber)
-            ? question.value(BaseQuizzing_kQuestionNumber).toInt()
-            : k + 1;
+                               ? question.value(BaseQuizzing_kQuestionNumber).toInt()
+                               : k + 1;
         m_quizQuestionIdByNumber.insert(number, question.value(BaseQuizzing_kQuestionId).toString());
     }
 
@@ -481,7 +482,8 @@ void MainToolbarBase::handleQuestionDeletionStarted(clsQuestionResults *question
         return;
     clsQuestionResults *selected = m_resultsWindow->getCurrentlySelectedQuestionNumber().second;
     if (!selected) {
-        qCCritical(qxCategory) << "handleQuestionDeletionStarted" << "Unexpcted NULL. currentSelectedQuestionData";
+        qCCritical(qxCategory) << "handleQuestionDeletionStarted"
+                               << "Unexpcted NULL. currentSelectedQuestionData";
         return;
     }
     qCDebug(qxCategory) << "handleQuestionDeletionStarted"
@@ -496,17 +498,20 @@ void MainToolbarBase::handleQuestionDeletionCompleted(clsQuestionResults *questi
     if (!wasSuccessful)
         return;
     if (!questionData) {
-        qCWarning(qxCategory) << "handleQuestionDeletionCompleted" << "failed to find in list:" << QString();
+        qCWarning(qxCategory) << "handleQuestionDeletionCompleted"
+                              << "failed to find in list:" << QString();
         return;
     }
     const QString questionId = questionData->m_questionUuid;
     int index = -1;
     clsQuestionResults *record = findQuestionByQuestionId(questionId, &index);
     if (!record || index < 0) {
-        qCWarning(qxCategory) << "handleQuestionDeletionCompleted" << "failed to find in list:" << questionId;
+        qCWarning(qxCategory) << "handleQuestionDeletionCompleted"
+                              << "failed to find in list:" << questionId;
         return;
     }
-    qCDebug(qxCategory) << "handleQuestionDeletionCompleted" << "deleting question index:" << index;
+    qCDebug(qxCategory) << "handleQuestionDeletionCompleted"
+                        << "deleting question index:" << index;
 
     // Every list and view lets go of the record before it is released.
     m_questions.removeAt(index);
@@ -527,7 +532,8 @@ void MainToolbarBase::handleEnterLeaveTargetGrading(bool entering, clsQuestionRe
 {
     if (entering) {
         if (m_displayMode == MODE_TARGET) {
-            qCWarning(qxCategory) << "handleEnterLeaveTargetGrading" << "already in target grading mode";
+            qCWarning(qxCategory) << "handleEnterLeaveTargetGrading"
+                                  << "already in target grading mode";
             return;
         }
         m_displayModeBeforeTargetGrading = m_displayMode;
@@ -559,8 +565,7 @@ void MainToolbarBase::handleShowCompareWindow(int questionNumber, bool isQuestio
             inner->handleExcludedWordMapUpdate(m_classInfo->excludedWordMap());
 
         QList<QMetaObject::Connection> &c = m_compareWindowConnections;
-        c << connect(m_compareWindow, &clsResultsCompare::on_closed, this,
-                     &MainToolbarBase::handleCompareWindowClosed);
+        c << connect(m_compareWindow, &clsResultsCompare::on_closed, this, &MainToolbarBase::handleCompareWindowClosed);
         if (inner) {
             c << connect(this, &IMainToolbarWindow::on_changedQuestionData, inner,
                          &clsResultsWindow::handleChangedQuestionData);
@@ -628,7 +633,7 @@ ToolbarPollingDecisions::Countdown MainToolbarBase::courseCountdown() const
 }
 
 void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isSessionResumed,
-                                         const QString *activityId)
+                                    const QString *activityId)
 {
     qCDebug(qxCategory) << name;
     // A poll's capture still under way would be refused, leaving the quiz's
@@ -666,12 +671,11 @@ void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isS
     const int seconds = countdown.seconds;
     setCountdownModeForQuizzing(countdownOn, seconds);
 
-    qCDebug(qxCategory) << name
-                        << "before calling m_quizzing...Setup->getNumberOfQuestions(): quizNumberOfQuestions="
+    qCDebug(qxCategory) << name << "before calling m_quizzing...Setup->getNumberOfQuestions(): quizNumberOfQuestions="
                         << m_quizQuestions.size();
     const int quizNumberOfQuestions = quizNumberOfQuestionsForStart(isSessionResumed);
-    qCDebug(qxCategory) << name << "questionType=" << questionType << ", quizNumberOfQuestions="
-                        << quizNumberOfQuestions;
+    qCDebug(qxCategory) << name << "questionType=" << questionType
+                        << ", quizNumberOfQuestions=" << quizNumberOfQuestions;
 
     if (activityId)
         emit on_StartPreAuthoredQuizzing(questionType, countdownOn, seconds, false, false, m_quizQuestionIndex, imageId,
@@ -686,8 +690,7 @@ void MainToolbarBase::handleBeginQuizzingByType(int questionType, bool isSession
     beginQuizzing("handleBeginQuizzingByType", questionType, isSessionResumed, nullptr);
 }
 
-void MainToolbarBase::handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed,
-                                                                QString activityId)
+void MainToolbarBase::handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId)
 {
     beginQuizzing("handleBeginPreAuthoredQuizzingByType", questionType, isSessionResumed, &activityId);
 }
@@ -708,7 +711,8 @@ void MainToolbarBase::handleSelectCaptureOrSecondFeatureFlagChanged(bool flagVal
                         << "flagValue:" << ToolbarLogScrub::flag(flagValue)
                         << " , flagValue2:" << ToolbarLogScrub::flag(flagValue2);
     if (!m_settingsMenu) {
-        qCWarning(qxCategory) << "handleSelectCaptureOrSecondFeatureFlagChanged" << "m_settingsMeu is NULL";
+        qCWarning(qxCategory) << "handleSelectCaptureOrSecondFeatureFlagChanged"
+                              << "m_settingsMeu is NULL";
         return;
     }
     if (!m_settingsMenu->isSettingPresent(SETTINGS_MENU_KEY_CONFIDENCE)) {
@@ -760,7 +764,7 @@ void MainToolbarBase::handleSessionQuestionEndEventReceived(QString sessionId)
 {
     qCDebug(qxCategory).noquote() << "handleSessionQuestionEndEventReceived sessionId=" << sessionId;
     const bool pollRunning = m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
-        && m_courseSession->inProgressQuestionType() != 0;
+                             && m_courseSession->inProgressQuestionType() != 0;
     if (pollRunning) {
         if (m_displayMode == MODE_ATTENDANCEACT) {
             if (m_rosterWindow && m_rosterWindow->isVisible())
@@ -781,7 +785,7 @@ void MainToolbarBase::handleSessionSlideEventReceived(QString sessionId, QString
     if (!m_controller)
         return;
     m_controller->instructorMobileTriggerAction(slideType == QLatin1String("right") ? QStringLiteral("C")
-                                                                                     : QStringLiteral("D"));
+                                                                                    : QStringLiteral("D"));
 }
 
 void MainToolbarBase::handleSessionToggleResultsEventReceived(QString sessionId)

@@ -153,9 +153,7 @@ void MainToolbarBase::updateUIElementsForToolbarOnGroupsFlagChange()
     }
 }
 
-void MainToolbarBase::updateUIElementsForToolbarOnScreenCaptureFlagChange()
-{
-}
+void MainToolbarBase::updateUIElementsForToolbarOnScreenCaptureFlagChange() {}
 
 // ---- Attendance requirement buttons
 
@@ -183,8 +181,7 @@ void MainToolbarBase::addAttendanceLocationButton()
     const QString on = QStringLiteral("images/activated/location-button-v3");
     addLayoutRequirementButton(QStringLiteral("location"), on, on,
                                QStringLiteral("images/activated/location-button-off-v3"), 48,
-                               m_locationAttendanceSuspended, TT_LOCATION_ON,
-                               TT_LOCATION_OFF);
+                               m_locationAttendanceSuspended, TT_LOCATION_ON, TT_LOCATION_OFF);
 }
 
 void MainToolbarBase::deleteAttendanceLocationButton()

@@ -88,9 +88,8 @@ void MainToolbarBase::resumeClearQuestions()
     m_questions.clear();
 }
 
-void MainToolbarBase::handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType,
-                                                                           QJsonObject, QString classSessionId,
-                                                                           QJsonArray questions)
+void MainToolbarBase::handleActivityAllQuestionsReceivedForCommonPart(QString activityId, int sessionType, QJsonObject,
+                                                                      QString classSessionId, QJsonArray questions)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
     resumeClearQuestions();
@@ -112,9 +111,9 @@ void MainToolbarBase::handleActivityAllQuestionsReceivedForCommonPart(QString ac
 }
 
 void MainToolbarBase::handleActivityAllQuestionsReceivedForResumedClass(QString activityId, int sessionType,
-                                                                             QJsonObject activityStatusObj,
-                                                                             QString classSessionId,
-                                                                             QJsonArray questions, int quizType)
+                                                                        QJsonObject activityStatusObj,
+                                                                        QString classSessionId, QJsonArray questions,
+                                                                        int quizType)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
     noteRecordsBeingReplaced();
@@ -137,9 +136,8 @@ void MainToolbarBase::handleActivityAllQuestionsReceivedForResumedClass(QString 
     resumeAdoptQuiz(activityId, activityStatusObj, quizType, questions, true);
 }
 
-void MainToolbarBase::resumeAdoptQuiz(const QString &activityId, const QJsonObject &activityStatusObj,
-                                           int quizType, const QJsonArray &startedQuestions,
-                                           bool countFallsBackToRecords)
+void MainToolbarBase::resumeAdoptQuiz(const QString &activityId, const QJsonObject &activityStatusObj, int quizType,
+                                      const QJsonArray &startedQuestions, bool countFallsBackToRecords)
 {
     m_quizQuestions = m_resumedClassQuestions;
     if (!m_quizResultsWindow) {
@@ -147,8 +145,8 @@ void MainToolbarBase::resumeAdoptQuiz(const QString &activityId, const QJsonObje
         releaseReplacedRecords();
         return;
     }
-    qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
-                        << ToolbarLogScrub::flag(m_quizResultsVisible);
+    qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size()
+                        << "vis:" << ToolbarLogScrub::flag(m_quizResultsVisible);
     const ToolbarQuestionRecordBuilder::QuizConfiguration config = ToolbarQuestionRecordBuilder::readQuizConfiguration(
         activityStatusObj, int(m_quizQuestions.size()),
         countFallsBackToRecords ? ToolbarQuestionRecordBuilder::QuestionCountFallback::RecordCount
@@ -158,8 +156,7 @@ void MainToolbarBase::resumeAdoptQuiz(const QString &activityId, const QJsonObje
     m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, quizType);
     releaseReplacedRecords();
     for (clsQuestionResults *record : qAsConst(m_quizQuestions))
-        qCDebug(qxCategory) << "m_quizQuestions - debugQuestionResult->getQuestionType()="
-                            << record->getQuestionType();
+        qCDebug(qxCategory) << "m_quizQuestions - debugQuestionResult->getQuestionType()=" << record->getQuestionType();
     if (m_courseSession)
         m_courseSession->handleQuizStarted(quizType, activityId, config.defaultQuestionType, config.sessionName,
                                            config.numberOfQuestions, config.defaultPointsPerQuestion, 0.0, false,
@@ -178,8 +175,8 @@ void MainToolbarBase::resumeAdoptQuiz(const QString &activityId, const QJsonObje
 }
 
 void MainToolbarBase::handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType,
-                                                                     QJsonObject activityStatusObj, QString,
-                                                                     QJsonArray questions)
+                                                                QJsonObject activityStatusObj, QString,
+                                                                QJsonArray questions)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
     noteRecordsBeingReplaced();
@@ -190,7 +187,8 @@ void MainToolbarBase::handleAllQuestionsReceivedForResumedClass(QString activity
     origin.targetAreaParent = m_resultsWindow ? m_resultsWindow->targetGrader() : nullptr;
     for (const QJsonValue &value : questions) {
         const QJsonObject question = value.toObject();
-        m_currentQuestionNumber = ToolbarQuestionRecordBuilder::sessionQuestionNumber(m_currentQuestionNumber, question);
+        m_currentQuestionNumber =
+            ToolbarQuestionRecordBuilder::sessionQuestionNumber(m_currentQuestionNumber, question);
         clsQuestionResults *record =
             ToolbarQuestionRecordBuilder::fromSessionQuestion(question, m_currentQuestionNumber, origin);
         ToolbarQuestionRecordBuilder::dropUnfetchableImageUrls(record);
@@ -214,8 +212,8 @@ void MainToolbarBase::handleAllQuestionsReceivedForResumedClass(QString activity
 void MainToolbarBase::resumeHandOverPollList()
 {
     if (m_resultsWindow) {
-        qCDebug(qxCategory) << "passing list update to results window:" << m_resumedClassQuestions.size() << "vis:"
-                            << ToolbarLogScrub::flag(m_resultsVisible);
+        qCDebug(qxCategory) << "passing list update to results window:" << m_resumedClassQuestions.size()
+                            << "vis:" << ToolbarLogScrub::flag(m_resultsVisible);
         m_resultsWindow->handleQuestionListUpdate(&m_resumedClassQuestions);
         startPollingForResumedSession();
         if (m_resultsWindow)
@@ -245,15 +243,15 @@ void MainToolbarBase::handleActivityAllQuestionsReceivedForQuizzingAfterReconnec
     m_questions = classPolls;
     m_currentQuestionNumber = classPollNumber;
     if (m_quizResultsWindow) {
-        qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
-                            << ToolbarLogScrub::flag(m_quizResultsVisible);
+        qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size()
+                            << "vis:" << ToolbarLogScrub::flag(m_quizResultsVisible);
         m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, 0);
     }
     releaseReplacedRecords();
 }
 
 void MainToolbarBase::handleAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString,
-                                                                                  QJsonArray questions)
+                                                                             QJsonArray questions)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questions=" << resumeArrayText(questions);
     if (questions.size() != m_quizQuestions.size()) {
@@ -283,15 +281,15 @@ void MainToolbarBase::handleAllQuestionsReceivedForQuizzingAfterReconnection(QSt
         qCDebug(qxCategory) << "results window not present";
         return;
     }
-    qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size() << "vis:"
-                        << ToolbarLogScrub::flag(m_quizResultsVisible);
+    qCDebug(qxCategory) << "passing list update to quiz results window:" << m_quizQuestions.size()
+                        << "vis:" << ToolbarLogScrub::flag(m_quizResultsVisible);
     m_quizResultsWindow->handleQuestionListUpdate(&m_quizQuestions, 0);
 }
 
 // ---- Participants and confidence ratings of a resumed class
 
 void MainToolbarBase::handleAllParticipantsReceivedForResumedClass(QString, int, QJsonObject, QString,
-                                                                        QJsonArray participants, int submittedCount)
+                                                                   QJsonArray participants, int submittedCount)
 {
     qCDebug(qxCategory) << Q_FUNC_INFO;
     m_resumedParticipants.clear();
@@ -321,8 +319,8 @@ void MainToolbarBase::handleAllParticipantsReceivedForResumedClass(QString, int,
     handleSubmitQuizCount(count);
 }
 
-void MainToolbarBase::handleActivityAllQuestionsConfidencesReceivedForResumedClass(
-    QString, int, QJsonObject, QString, QJsonArray questionsConfidences)
+void MainToolbarBase::handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString, int, QJsonObject, QString,
+                                                                                   QJsonArray questionsConfidences)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questionsConfidences=" << resumeArrayText(questionsConfidences);
     QMap<QString, QJsonDocument> confidenceByQuestion;
@@ -438,7 +436,7 @@ void MainToolbarBase::handleAllQuestoinImagesDownloadedForResumedSession()
 // ---- Network, socket, sleep and wake
 
 void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState,
-                                                    QString stateDescription, QDateTime stateChangeTime)
+                                               QString stateDescription, QDateTime stateChangeTime)
 {
     const int state = int(newState);
     if (state == 0) {
@@ -523,8 +521,8 @@ void MainToolbarBase::handleSystemWake()
 
 void MainToolbarBase::handleScreenRemoved(QScreen *screen)
 {
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << ", screen removed: screen->name()="
-                                  << (screen ? screen->name() : QString());
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO
+                                  << ", screen removed: screen->name()=" << (screen ? screen->name() : QString());
     if (!screen || !m_selectedCaptureScreen || m_selectedCaptureScreen->name() != screen->name())
         return;
     qCDebug(qxCategory) << "handleScreenRemoved"
@@ -535,9 +533,7 @@ void MainToolbarBase::handleScreenRemoved(QScreen *screen)
         m_selectCapture->resetAllSelections();
 }
 
-void MainToolbarBase::handleScreenChange()
-{
-}
+void MainToolbarBase::handleScreenChange() {}
 
 void MainToolbarBase::handleRestoreToolbarDefaultDisplayMode()
 {

@@ -66,7 +66,8 @@ void MainToolbarBase::applyWindowShape(QSize size, bool accessibleResize)
 void MainToolbarBase::resizeEvent(QResizeEvent *event)
 {
     const QSize size = event->size();
-    qCDebug(qxCategory).noquote() << "resizeEvent" << "pVarEventPtr->size()" << size;
+    qCDebug(qxCategory).noquote() << "resizeEvent"
+                                  << "pVarEventPtr->size()" << size;
     if (!globalAccessibility) {
         qCDebug(qxCategory).noquote() << "globalAccessibility as OFF: resize=" << size;
         if (m_errorMask)

@@ -62,9 +62,9 @@ const QString MainToolbarBase::STYLE_TARGET_SAVE = QStringLiteral(
     "color: white; border-radius: 6px; border:1px solid #0C4691; border-bottom-width:3px;}"
     "QPushButton:hover, QPushButton:focus { background: #001A4B; border:1px solid #001A4B; "
     "border-bottom-width:3px;}");
-const QString MainToolbarBase::STYLE_TARGET_CANCEL = QStringLiteral(
-    "QPushButton { font-family: 'Open Sans'; font-size: 11px; background-color: white; color: #1565C0; "
-    "border: none; }");
+const QString MainToolbarBase::STYLE_TARGET_CANCEL =
+    QStringLiteral("QPushButton { font-family: 'Open Sans'; font-size: 11px; background-color: white; color: #1565C0; "
+                   "border: none; }");
 const QString MainToolbarBase::SETTINGS_MENU_KEY_ANONYMOUS = QStringLiteral("anonymous");
 const QString MainToolbarBase::SETTINGS_MENU_VALUE_ON = QStringLiteral("ON");
 const QString MainToolbarBase::SETTINGS_MENU_VALUE_OFF = QStringLiteral("OFF");
@@ -207,8 +207,7 @@ void MainToolbarBase::connectControllerAndApplication()
     connect(app, &QGuiApplication::applicationStateChanged, this, &MainToolbarBase::handleApplicationStateChange);
     connect(app, &QGuiApplication::screenAdded, this, &MainToolbarBase::handleApplicationScreenAdded);
     connect(app, &QGuiApplication::screenRemoved, this, &MainToolbarBase::handleApplicationScreenRemoved);
-    connect(app, &QGuiApplication::primaryScreenChanged, this,
-            &MainToolbarBase::handleApplicationPrimaryScreenChange);
+    connect(app, &QGuiApplication::primaryScreenChanged, this, &MainToolbarBase::handleApplicationPrimaryScreenChange);
     if (MainWindow::g_singleton) {
         connect(MainWindow::g_singleton, &MainWindow::on_systemWake, this, &MainToolbarBase::handleSystemWake);
         connect(MainWindow::g_singleton, &MainWindow::on_systemSleep, this, &MainToolbarBase::handleSystemSleep);
@@ -250,8 +249,7 @@ void MainToolbarBase::connectControllerAndApplication()
     for (auto hidden : {&IMainToolbarWindow::on_resultsWindowHidden, &IMainToolbarWindow::on_quizResultsWindowHidden,
                         &IMainToolbarWindow::on_rosterWindowHidden, &IMainToolbarWindow::on_participantsWindowHidden})
         connect(this, hidden, this, &MainToolbarBase::handleLowerWindowHidden);
-    connect(this, &MainToolbarBase::emitToolbarExpanded, this,
-            &MainToolbarBase::handleToolbarExpansionEmitted);
+    connect(this, &MainToolbarBase::emitToolbarExpanded, this, &MainToolbarBase::handleToolbarExpansionEmitted);
     connect(this, &MainToolbarBase::on_toolbarScreenChanged, this, &MainToolbarBase::handleScreenChange);
     connect(this, &MainToolbarBase::on_reactionsSubscriptionSucceeded, this,
             &MainToolbarBase::handleReactionsSubscriptionSucceeded);
@@ -286,10 +284,12 @@ QSize MainToolbarBase::sizeHint() const
 
 void MainToolbarBase::closeEvent(QCloseEvent *event)
 {
-    qCDebug(qxCategory).noquote() << "closeEvent" << "entered";
+    qCDebug(qxCategory).noquote() << "closeEvent"
+                                  << "entered";
     if (!closeNeedsPrompt()) {
         event->accept();
-        qCDebug(qxCategory).noquote() << "closeEvent" << "ended with accept()";
+        qCDebug(qxCategory).noquote() << "closeEvent"
+                                      << "ended with accept()";
         return;
     }
     if (globalAccessibility) {
@@ -300,14 +300,17 @@ void MainToolbarBase::closeEvent(QCloseEvent *event)
     }
     hideAllWindowsOnDialogOpen();
     if (runClosePrompt()) {
-        qCDebug(qxCategory).noquote() << "closeEvent" << "dlgConfirm returned yes";
+        qCDebug(qxCategory).noquote() << "closeEvent"
+                                      << "dlgConfirm returned yes";
         event->accept();
-        qCDebug(qxCategory).noquote() << "closeEvent" << "ended with accept()";
+        qCDebug(qxCategory).noquote() << "closeEvent"
+                                      << "ended with accept()";
         return;
     }
     restoreAllWindowsOnDialogClose();
     event->ignore();
-    qCDebug(qxCategory).noquote() << "closeEvent" << "ended with ignore()";
+    qCDebug(qxCategory).noquote() << "closeEvent"
+                                  << "ended with ignore()";
 }
 
 void MainToolbarBase::onSetUserId(QString pVarUserId)
@@ -315,8 +318,8 @@ void MainToolbarBase::onSetUserId(QString pVarUserId)
     qCDebug(qxCategory).noquote() << "onSetUserId" << this;
     if (pVarUserId == m_userId)
         return;
-    qCInfo(qxCategory).noquote() << "User id was" << m_userId << "now" << pVarUserId << "visible:"
-                                 << (isVisible() ? "true" : "false");
+    qCInfo(qxCategory).noquote() << "User id was" << m_userId << "now" << pVarUserId
+                                 << "visible:" << (isVisible() ? "true" : "false");
     m_userId = pVarUserId;
     clsLoggerLoggly::setUserId(pVarUserId);
     qCDebug(qxCategory).noquote() << "calls saveRestorePosition(false)";

@@ -60,8 +60,9 @@ void MainToolbarBase::releaseSharedToolbarWidgets(clsMainToolbarSvgButton **main
 
 void MainToolbarBase::releaseSharedMenusAndDialogs()
 {
-    for (QObject **owned : {reinterpret_cast<QObject **>(&m_settingsMenu), reinterpret_cast<QObject **>(&m_mainMoreMenu),
-                            reinterpret_cast<QObject **>(&m_themeManager)}) {
+    for (QObject **owned :
+         {reinterpret_cast<QObject **>(&m_settingsMenu), reinterpret_cast<QObject **>(&m_mainMoreMenu),
+          reinterpret_cast<QObject **>(&m_themeManager)}) {
         if (*owned)
             (*owned)->deleteLater();
         *owned = nullptr;

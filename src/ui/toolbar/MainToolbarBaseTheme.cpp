@@ -129,7 +129,7 @@ void MainToolbarBase::applyTheme(clsVellTheme *theme)
 }
 
 void MainToolbarBase::modifyActionButton(QString section, QString name, clsVellTheme *theme, QString normalKey,
-                                              QString hoverKey, QString activeKey)
+                                         QString hoverKey, QString activeKey)
 {
     const QString key = section + QLatin1Char('.') + name;
     clsSvgActionButton *button = m_actionButtons.value(key, nullptr);
@@ -147,15 +147,16 @@ void MainToolbarBase::modifyActionButton(QString section, QString name, clsVellT
 // ---- Display scaling
 
 int MainToolbarBase::getDisplayScalingFactorAndUpdateFontSize(int &s1, int &s2, int &s3, int &s4, int &s5, int &s6,
-                                                                  int &s7, int &s8, int &s9, int &s10, int &s11,
-                                                                  int &s12, int &s13)
+                                                              int &s7, int &s8, int &s9, int &s10, int &s11, int &s12,
+                                                              int &s13)
 {
     ToolbarDisplayScaling::Result result;
     result.factor = m_displayScalingFactor;
     std::copy(std::begin(m_fontSizes), std::end(m_fontSizes), result.sizes.begin());
     result.sizes[ToolbarDisplayScaling::HEADER_SIZE_NUMBER - 1] = m_smallFontSize;
     result.sizes[ToolbarDisplayScaling::VALUE_SIZE_NUMBER - 1] = m_largeFontSize;
-    return ToolbarDisplayScaling::handOut(result, {&s1, &s2, &s3, &s4, &s5, &s6, &s7, &s8, &s9, &s10, &s11, &s12, &s13});
+    return ToolbarDisplayScaling::handOut(result,
+                                          {&s1, &s2, &s3, &s4, &s5, &s6, &s7, &s8, &s9, &s10, &s11, &s12, &s13});
 }
 
 void MainToolbarBase::updateDisplayScalingFactorAndFontSize()

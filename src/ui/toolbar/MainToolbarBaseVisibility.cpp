@@ -62,7 +62,8 @@ void MainToolbarBase::handleLowerWindowHidden()
         return;
     if (m_expanded)
         ++m_codeTriggerMoveCount;
-    qCDebug(qxCategory) << "virtual void MainToolbarBase::handleLowerWindowHidden()" << "calls move()";
+    qCDebug(qxCategory) << "virtual void MainToolbarBase::handleLowerWindowHidden()"
+                        << "calls move()";
     move(m_prevPosition);
     if (m_expanded)
         QTimer::singleShot(m_codeTriggeredMoveResetMs, this, &MainToolbarBase::handleClearCodeTriggeredMove);
@@ -133,7 +134,8 @@ void MainToolbarBase::handleDeferredCleanup()
     if (m_courseSession)
         CourseDisconnectAndDelete();
     else
-        qCWarning(qxCategory) << "handleDeferredCleanup" << "course already deleted";
+        qCWarning(qxCategory) << "handleDeferredCleanup"
+                              << "course already deleted";
     if (FocusFrameManager *frames = FocusFrameManager::instance())
         frames->unregisterWindow(this);
 }

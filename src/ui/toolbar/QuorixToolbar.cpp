@@ -95,8 +95,8 @@ QuorixToolbar::QuorixToolbar(QApplication * /*application*/, IVoteSessionStack *
         connect(m_settings, &QuorixSettings::resetLocationSignal, this, &QuorixToolbar::resetLocationSlot);
     }
     // Votes arrive on the base station's listener thread: queued to here.
-    auto *events = m_voteSessionStack ? dynamic_cast<VoteEventsQtSignals *>(m_voteSessionStack->getVoteEvents())
-                                      : nullptr;
+    auto *events =
+        m_voteSessionStack ? dynamic_cast<VoteEventsQtSignals *>(m_voteSessionStack->getVoteEvents()) : nullptr;
     if (events)
         connect(events, &VoteEventsQtSignals::voteAnswerReceivedSignal, this, &QuorixToolbar::newVoteReceived);
 }
@@ -309,9 +309,7 @@ void QuorixToolbar::setTopmostInterval(int ms)
         m_topmostTimer->start(m_topmostInterval);
 }
 
-void QuorixToolbar::changeWindowsWindowFlags()
-{
-}
+void QuorixToolbar::changeWindowsWindowFlags() {}
 
 // --- Properties ---
 
@@ -418,9 +416,7 @@ void QuorixToolbar::reapplyStyle()
     style()->polish(this);
 }
 
-void QuorixToolbar::switchNormalStyle()
-{
-}
+void QuorixToolbar::switchNormalStyle() {}
 
 void QuorixToolbar::switchSmallStyle()
 {
@@ -456,25 +452,15 @@ void QuorixToolbar::updateToolBarSize()
 
 // --- Slots without effect ---
 
-void QuorixToolbar::newVoteReceived(const QString & /*clickerID*/)
-{
-}
+void QuorixToolbar::newVoteReceived(const QString & /*clickerID*/) {}
 
-void QuorixToolbar::desktopDisplayResized(int /*screen*/)
-{
-}
+void QuorixToolbar::desktopDisplayResized(int /*screen*/) {}
 
-void QuorixToolbar::desktopDisplayWorkAreaResized(int /*screen*/)
-{
-}
+void QuorixToolbar::desktopDisplayWorkAreaResized(int /*screen*/) {}
 
-void QuorixToolbar::reInit()
-{
-}
+void QuorixToolbar::reInit() {}
 
-void QuorixToolbar::retranslate()
-{
-}
+void QuorixToolbar::retranslate() {}
 
 void QuorixToolbar::gotSc()
 {
@@ -491,7 +477,8 @@ void QuorixToolbar::logScreens(int newScreenCount)
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (QScreen *screen : screens) {
         qCDebug(qxCategory) << "Information for screen:" << screen->name();
-        qCDebug(qxCategory).noquote() << "  Available geometry:" << quorixToolbarGeometryText(screen->availableGeometry());
+        qCDebug(qxCategory).noquote() << "  Available geometry:"
+                                      << quorixToolbarGeometryText(screen->availableGeometry());
         qCDebug(qxCategory).noquote() << "  Available size:" << quorixToolbarSizeText(screen->availableSize());
         qCDebug(qxCategory).noquote() << "  Available virtual geometry:"
                                       << quorixToolbarGeometryText(screen->availableVirtualGeometry());
@@ -524,20 +511,20 @@ void QuorixToolbar::desktopDisplayScreenCountChanged(int newScreenCount)
                .arg(m_sceenCount)
                .arg(pos().x())
                .arg(pos().y());
-    qCDebug(qxCategory).noquote()
-        << QStringLiteral("QuorixToolbar::desktopDisplayResolutionChanged(): m_desktopTopLeftX=%1, "
-                          "m_desktopTopLeftY=%2, m_desktopBottomLeftX=%3, m_desktopBottomLeftY=%4")
-               .arg(m_desktopTopLeftX)
-               .arg(m_desktopTopLeftY)
-               .arg(m_desktopBottomLeftX)
-               .arg(m_desktopBottomLeftY);
-    qCDebug(qxCategory).noquote()
-        << QStringLiteral("QuorixToolbar::desktopDisplayResolutionChanged(): m_desktopTopRightX=%1, "
-                          "m_desktopTopRightY=%2, m_desktopBottomRightX=%3, m_desktopBottomRightY=%4")
-               .arg(m_desktopTopRightX)
-               .arg(m_desktopTopRightY)
-               .arg(m_desktopBottomRightX)
-               .arg(m_desktopBottomRightY);
+    qCDebug(qxCategory).noquote() << QStringLiteral(
+                                         "QuorixToolbar::desktopDisplayResolutionChanged(): m_desktopTopLeftX=%1, "
+                                         "m_desktopTopLeftY=%2, m_desktopBottomLeftX=%3, m_desktopBottomLeftY=%4")
+                                         .arg(m_desktopTopLeftX)
+                                         .arg(m_desktopTopLeftY)
+                                         .arg(m_desktopBottomLeftX)
+                                         .arg(m_desktopBottomLeftY);
+    qCDebug(qxCategory).noquote() << QStringLiteral(
+                                         "QuorixToolbar::desktopDisplayResolutionChanged(): m_desktopTopRightX=%1, "
+                                         "m_desktopTopRightY=%2, m_desktopBottomRightX=%3, m_desktopBottomRightY=%4")
+                                         .arg(m_desktopTopRightX)
+                                         .arg(m_desktopTopRightY)
+                                         .arg(m_desktopBottomRightX)
+                                         .arg(m_desktopBottomRightY);
     m_sceenCount = newScreenCount;
     const QPoint position = getDefaultPosition();
     move(position);

@@ -15,8 +15,7 @@ const QString kToolbarLayoutSpinDown = QStringLiteral("images/enabled/countdown-
 const QString kToolbarLayoutRosterOff = QStringLiteral("images/inactivated/roster-button-v2");
 const QString kToolbarLayoutRosterOn = QStringLiteral("images/activated/roster-button-v2");
 
-ToolbarActionButtonLayoutEntry toolbarLayoutEntry(const char *group, const char *name, const QString &image,
-                                                  QRect rect)
+ToolbarActionButtonLayoutEntry toolbarLayoutEntry(const char *group, const char *name, const QString &image, QRect rect)
 {
     ToolbarActionButtonLayoutEntry e;
     e.spec = {QString::fromLatin1(group), QString::fromLatin1(name), image, QString(), QString(), rect};
@@ -54,7 +53,8 @@ QList<ToolbarActionButtonLayoutEntry> ToolbarActionButtonLayout::entries(int w, 
     const QRect pollResults(w - 8, 6, 44, 48);
     const QRect quizResults(w - 16, 6, 48, 48);
 
-    ToolbarActionButtonLayoutEntry pollingStart = toolbarLayoutEntry("POLLING", "start", kToolbarLayoutStart, startStop);
+    ToolbarActionButtonLayoutEntry pollingStart =
+        toolbarLayoutEntry("POLLING", "start", kToolbarLayoutStart, startStop);
     pollingStart.disabledImage = QStringLiteral("images/disabled/activity-polling-start-v2");
     ToolbarActionButtonLayoutEntry pollactStop = toolbarLayoutEntry("POLLACT", "stop", kToolbarLayoutStop, startStop);
     pollactStop.disabledImage = QStringLiteral("images/disabled/activity-polling-stop-v2");
@@ -102,8 +102,8 @@ void ToolbarActionButtonLayout::addButtons(ToolbarActionButtonRegistry &registry
                                            const QList<ToolbarActionButtonLayoutEntry> &entries,
                                            const ImageResolver &image, const QString &openRosterTooltip)
 {
-    addButtons([&registry, parent](const ToolbarActionButtonSpec &spec) { return registry.add(parent, spec); },
-               entries, image, openRosterTooltip);
+    addButtons([&registry, parent](const ToolbarActionButtonSpec &spec) { return registry.add(parent, spec); }, entries,
+               image, openRosterTooltip);
 }
 
 void ToolbarActionButtonLayout::addButtons(const ButtonAdder &add, const QList<ToolbarActionButtonLayoutEntry> &entries,

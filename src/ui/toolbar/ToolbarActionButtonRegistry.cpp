@@ -21,12 +21,9 @@ ToolbarActionButtonRegistry::ToolbarActionButtonRegistry(QMap<QString, clsSvgAct
 {
     // Matched in this order by a starts-with test, so "POLLING." finds POLLING.
     m_groups = {
-        {QStringLiteral("POLLING"), "for question type", {}},
-        {QStringLiteral("POLLACT"), "for timers", {}},
-        {QStringLiteral("ATTENDANCEACT"), "for timers", {}},
-        {QStringLiteral("TARGET"), nullptr, {}},
-        {QStringLiteral("QUIZZING"), "for question type", {}},
-        {QStringLiteral("QUIZOPEN"), "for timers", {}},
+        {QStringLiteral("POLLING"), "for question type", {}},  {QStringLiteral("POLLACT"), "for timers", {}},
+        {QStringLiteral("ATTENDANCEACT"), "for timers", {}},   {QStringLiteral("TARGET"), nullptr, {}},
+        {QStringLiteral("QUIZZING"), "for question type", {}}, {QStringLiteral("QUIZOPEN"), "for timers", {}},
         {QStringLiteral("QUIZENDED"), "for timers", {}},
     };
 }
@@ -138,10 +135,11 @@ bool ToolbarActionButtonRegistry::applyToGroup(const QString &prefix, char code)
             showGroup(group.widgets);
         } else {
             if (group.unsupportedText)
-                qCWarning(qxCategory).noquote() << "Unsupported operation" << QChar::fromLatin1(code)
-                                                << group.unsupportedText;
+                qCWarning(qxCategory).noquote()
+                    << "Unsupported operation" << QChar::fromLatin1(code) << group.unsupportedText;
             else
-                qCWarning(qxCategory).noquote() << "applyToActionButtons" << "unsupported" << QChar::fromLatin1(code);
+                qCWarning(qxCategory).noquote() << "applyToActionButtons"
+                                                << "unsupported" << QChar::fromLatin1(code);
             return false;
         }
         return true;

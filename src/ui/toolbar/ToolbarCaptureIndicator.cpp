@@ -9,8 +9,9 @@
 #include <QScreen>
 #include <QWidget>
 
-ToolbarCaptureIndicator::ToolbarCaptureIndicator(QWidget *toolbar, ScreenCaptureIndicator *indicator, ScreenFlash *flash,
-                                                 const ToolbarCaptureSource *source, QObject *parent)
+ToolbarCaptureIndicator::ToolbarCaptureIndicator(QWidget *toolbar, ScreenCaptureIndicator *indicator,
+                                                 ScreenFlash *flash, const ToolbarCaptureSource *source,
+                                                 QObject *parent)
     : QObject(parent)
     , m_toolbar(toolbar)
     , m_indicator(indicator)

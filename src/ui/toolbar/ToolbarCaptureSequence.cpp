@@ -166,8 +166,8 @@ clsQuestionResults *ToolbarCaptureSequence::makePollQuestion(const clsUPixmap &p
     question->m_questionType = settings.type;
     question->setQuestionState(clsQuestionResults::STATE_RUNNING);
     if (settings.shortAnswerCaseSensitive)
-        question->m_shortAnswerCaseSensitivity = *settings.shortAnswerCaseSensitive ? Qt::CaseSensitive
-                                                                                     : Qt::CaseInsensitive;
+        question->m_shortAnswerCaseSensitivity =
+            *settings.shortAnswerCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     return question;
 }
 

@@ -37,8 +37,7 @@ void ToolbarCourseSessionSignals::attendanceSessionGeolocationSuspendChanged(con
                                                                              bool geoLocationSuspended)
 {
     emitOnSession([&](clsVellCourseSession &session) {
-        emit session.on_attendanceSessionGeolocationSuspendChanged(attendanceId, classSessionId,
-                                                                   geoLocationSuspended);
+        emit session.on_attendanceSessionGeolocationSuspendChanged(attendanceId, classSessionId, geoLocationSuspended);
     });
 }
 
@@ -63,8 +62,7 @@ void ToolbarCourseSessionSignals::sessionSlideEventReceived(const QString &sessi
 
 void ToolbarCourseSessionSignals::sessionToggleResultsEventReceived(const QString &sessionId)
 {
-    emitOnSession(
-        [&](clsVellCourseSession &session) { emit session.on_sessionToggleResultsEventReceived(sessionId); });
+    emitOnSession([&](clsVellCourseSession &session) { emit session.on_sessionToggleResultsEventReceived(sessionId); });
 }
 
 void ToolbarCourseSessionSignals::sessionEndInstructorEventReceived(const QString &sessionId, bool createExitPoll)
@@ -78,5 +76,6 @@ void ToolbarCourseSessionSignals::attendanceCheckInReceived(const QJsonDocument 
 {
     // The binary listener's thread: the active toolbar only through the gate.
     if (!clsToolbarSinkGate::call([&](IToolbarEventSink &toolbar) { toolbar.addAttendanceEventIntoQueue(doc); }))
-        qCCritical(qxCategory) << "addAttendanceEventIntoQueue" << "unexpected null";
+        qCCritical(qxCategory) << "addAttendanceEventIntoQueue"
+                               << "unexpected null";
 }

@@ -15,8 +15,8 @@ const QList<ToolbarLowerWindow> kToolbarDisplayModesAllWindows = {
 
 bool toolbarDisplayModesIsQuiz(Mode mode)
 {
-    return mode == IMainToolbarWindow::MODE_QUIZZING || mode == IMainToolbarWindow::MODE_QUIZOPEN ||
-           mode == IMainToolbarWindow::MODE_QUIZENDED;
+    return mode == IMainToolbarWindow::MODE_QUIZZING || mode == IMainToolbarWindow::MODE_QUIZOPEN
+           || mode == IMainToolbarWindow::MODE_QUIZENDED;
 }
 
 bool toolbarDisplayModesIsPoll(Mode mode)
@@ -33,10 +33,10 @@ ToolbarDisplayModeConfig ToolbarDisplayModeConfig::classToolbar()
     c.closedOnEntry[IMainToolbarWindow::MODE_MAIN] = kToolbarDisplayModesAllWindows;
     c.closedOnEntry[IMainToolbarWindow::MODE_COLLAPSED] = kToolbarDisplayModesAllWindows;
     // A running poll or quiz takes the strip: the other activity's windows go.
-    c.closedOnEntry[IMainToolbarWindow::MODE_POLLACT] = {
-        ToolbarLowerWindow::Roster, ToolbarLowerWindow::Participants, ToolbarLowerWindow::QuizResults};
-    c.closedOnEntry[IMainToolbarWindow::MODE_QUIZOPEN] = {
-        ToolbarLowerWindow::Roster, ToolbarLowerWindow::Participants, ToolbarLowerWindow::PollResults};
+    c.closedOnEntry[IMainToolbarWindow::MODE_POLLACT] = {ToolbarLowerWindow::Roster, ToolbarLowerWindow::Participants,
+                                                         ToolbarLowerWindow::QuizResults};
+    c.closedOnEntry[IMainToolbarWindow::MODE_QUIZOPEN] = {ToolbarLowerWindow::Roster, ToolbarLowerWindow::Participants,
+                                                          ToolbarLowerWindow::PollResults};
     return c;
 }
 
@@ -65,7 +65,7 @@ bool ToolbarDisplayModes::inRange(Mode mode)
 QString ToolbarDisplayModes::groupPrefix(Mode mode)
 {
     // By mode value; the main view and the collapsed strip have no group.
-    static const char *const prefixes[] = {"",          "POLLING.",       "POLLACT.", "QUIZZING.", "QUIZOPEN.",
+    static const char *const prefixes[] = {"",           "POLLING.",       "POLLACT.", "QUIZZING.", "QUIZOPEN.",
                                            "QUIZENDED.", "ATTENDANCEACT.", "TARGET",   ""};
     if (!inRange(mode))
         return QString();

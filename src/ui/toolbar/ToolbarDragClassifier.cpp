@@ -5,7 +5,10 @@
 
 ToolbarDragClassifier::ToolbarDragClassifier() = default;
 
-ToolbarDragClassifier::ToolbarDragClassifier(const Config &config) : m_config(config) {}
+ToolbarDragClassifier::ToolbarDragClassifier(const Config &config)
+    : m_config(config)
+{
+}
 
 QPoint ToolbarDragClassifier::roundedPosition(QPointF position)
 {
@@ -39,7 +42,7 @@ bool ToolbarDragClassifier::isClick(QPoint pressGlobal, QPoint releaseGlobal) co
 bool ToolbarDragClassifier::isMovedEnough(QPoint newPos, QPoint origPos) const
 {
     return std::abs(newPos.x() - origPos.x()) > m_config.moveThresholdPx
-        || std::abs(newPos.y() - origPos.y()) > m_config.moveThresholdPx;
+           || std::abs(newPos.y() - origPos.y()) > m_config.moveThresholdPx;
 }
 
 QSize ToolbarDragClassifier::resizeMinimum(bool questionListVisible, int expandedAccordionBars) const

@@ -41,14 +41,13 @@ Route toolbarPipelinesClassToolbarRoute(const Context &c, bool isPusher, bool is
         return c.isQuizzing ? Route::Drop : Route::PassOnAsLocalClickerVote;
     // Clicker votes of a remote-only course arrive as local clicker votes, so
     // the cloud's single-answer events of a running poll would count twice.
-    const QString answerType = isPusher
-        ? answerEvent.object().value(kToolbarPipelinesAnswerTypeKey).toString()
-        : clsVellSocketJsonParser::getAnswerTypeFromPythonFetchAnswerEvent(answerEvent);
+    const QString answerType = isPusher ? answerEvent.object().value(kToolbarPipelinesAnswerTypeKey).toString()
+                                        : clsVellSocketJsonParser::getAnswerTypeFromPythonFetchAnswerEvent(answerEvent);
     if (answerType.isEmpty() && !c.isQuizzing) {
-        qCWarning(qxCategory).noquote()
-            << (isPusher ? "pusher - polling warning: answerType is empty - answerEvent="
-                         : "fetch GET API - polling warning: answerType is empty - answerEvent=")
-            << ToolbarLogScrub::document(answerEvent);
+        qCWarning(qxCategory).noquote() << (isPusher
+                                                ? "pusher - polling warning: answerType is empty - answerEvent="
+                                                : "fetch GET API - polling warning: answerType is empty - answerEvent=")
+                                        << ToolbarLogScrub::document(answerEvent);
     }
     if (answerType == kToolbarPipelinesSingleAnswer && !c.isQuizzing)
         return Route::Drop;
@@ -96,8 +95,8 @@ ToolbarEventPipelines::ToolbarEventPipelines(AnswerRule answerRule, IMainToolbar
     answers.webSocketParser =
         std::make_unique<AnswerEventsParser>(nullptr, &answers.rawData, &answers.dataEvents, nullptr, nullptr);
     Queue &joined = *m_queues[ParticipantJoinedEvents];
-    joined.webSocketParser = std::make_unique<ParticipantJoinedEventsParser>(nullptr, &joined.rawData,
-                                                                             &joined.dataEvents, nullptr, nullptr);
+    joined.webSocketParser =
+        std::make_unique<ParticipantJoinedEventsParser>(nullptr, &joined.rawData, &joined.dataEvents, nullptr, nullptr);
     Queue &attendance = *m_queues[AttendanceEvents];
     attendance.attendanceParser = std::make_unique<AttendanceEventsParser>(nullptr, &attendance.rawData,
                                                                            &attendance.dataEvents, nullptr, nullptr);
@@ -149,20 +148,22 @@ void ToolbarEventPipelines::addAnswerEventIntoQueue(const QJsonDocument &answerE
 }
 
 ToolbarEventPipelines::AnswerRoute ToolbarEventPipelines::routeAnswerEvent(AnswerRule rule,
-                                                                           const AnswerContext &context,
-                                                                           bool isPusher, bool isLocalClickerVote,
+                                                                           const AnswerContext &context, bool isPusher,
+                                                                           bool isLocalClickerVote,
                                                                            const QJsonDocument &answerEvent)
 {
     qCDebug(qxCategory) << "isCourseRemoteOnly()=" << context.courseRemoteOnly
                         << "isLocalClickerVote=" << isLocalClickerVote << "isPusher=" << isPusher;
     if (isLocalClickerVote && !context.remoteOnlyFeatureFlag) {
-        qCDebug(qxCategory) << "return because isRemoteOnlyFeatureFlag=" << "false"
-                            << "isLocalClickerVote=" << "true";
+        qCDebug(qxCategory) << "return because isRemoteOnlyFeatureFlag="
+                            << "false"
+                            << "isLocalClickerVote="
+                            << "true";
         return Route::Drop;
     }
     return rule == AnswerRule::ClassToolbar
-        ? toolbarPipelinesClassToolbarRoute(context, isPusher, isLocalClickerVote, answerEvent)
-        : toolbarPipelinesEventToolbarRoute(context, isLocalClickerVote);
+               ? toolbarPipelinesClassToolbarRoute(context, isPusher, isLocalClickerVote, answerEvent)
+               : toolbarPipelinesEventToolbarRoute(context, isLocalClickerVote);
 }
 
 void ToolbarEventPipelines::addParticipantJoinedEventIntoQueue(const QJsonDocument &event, bool isPusher)

@@ -106,8 +106,8 @@ std::optional<QString> ToolbarExpandedState::restoreWindow()
         if (code == QLatin1Char(w.code))
             return QString::fromLatin1(w.action);
     }
-    qCCritical(qxCategory).noquote() << "restoreExpandedState" << "unexpected state flag" << code.unicode() << "from"
-                                     << m_windowStack;
+    qCCritical(qxCategory).noquote() << "restoreExpandedState"
+                                     << "unexpected state flag" << code.unicode() << "from" << m_windowStack;
     return QString();
 }
 
@@ -124,12 +124,13 @@ ToolbarExpandedState::DisplayModeRestore ToolbarExpandedState::restoreDisplayMod
         if (m.code != r.code || m.restore == ToolbarSavedDisplayMode::Unrestorable)
             continue;
         r.kind = m.restore == ToolbarSavedDisplayMode::ClickMainButton ? DisplayModeRestore::ClickMainButton
-                                                                      : DisplayModeRestore::EnterMode;
+                                                                       : DisplayModeRestore::EnterMode;
         r.mainButtonIndex = m.mainButtonIndex;
         r.mode = m.mode;
         return r;
     }
-    qCCritical(qxCategory).noquote() << "restoreExpandedDisplayMode" << "unexpected display mode" << int(r.code);
+    qCCritical(qxCategory).noquote() << "restoreExpandedDisplayMode"
+                                     << "unexpected display mode" << int(r.code);
     r.kind = DisplayModeRestore::Unexpected;
     return r;
 }

@@ -18,7 +18,10 @@ int ToolbarExpansionStepperAccelerated(int step, double factor)
 
 ToolbarExpansionStepper::ToolbarExpansionStepper() = default;
 
-ToolbarExpansionStepper::ToolbarExpansionStepper(const Config &config) : m_config(config) {}
+ToolbarExpansionStepper::ToolbarExpansionStepper(const Config &config)
+    : m_config(config)
+{
+}
 
 void ToolbarExpansionStepper::startExpansion(int targetWidth)
 {

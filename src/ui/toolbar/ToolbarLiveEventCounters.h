@@ -39,8 +39,7 @@ public:
     // Zero count; the question ids stay.
     void resetAnswerEventCount();
     // The count; questionId is the oldest waiting id while quizzing, else empty.
-    int getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing,
-                            QString &questionId);
+    int getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing, QString &questionId);
 
     void setNetworkErrorDuringPolling();
     void clearNetworkErrorDuringPolling();

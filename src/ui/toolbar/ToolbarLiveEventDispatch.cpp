@@ -53,8 +53,8 @@ void toolbarDispatchAttendanceEnd(const QJsonDocument &doc, Target &)
 
 void toolbarDispatchLeft(const QJsonDocument &doc, Target &target)
 {
-    qCInfo(qxCategory).noquote() << "Left:" << toolbarDispatchText(doc, "name") << "userId:"
-                                 << toolbarDispatchText(doc, "userId");
+    qCInfo(qxCategory).noquote() << "Left:" << toolbarDispatchText(doc, "name")
+                                 << "userId:" << toolbarDispatchText(doc, "userId");
     target.classSessionLeft(doc);
 }
 
@@ -107,8 +107,8 @@ void toolbarDispatchEndInstructor(const QJsonDocument &doc, Target &target)
 {
     const QString sessionId = toolbarDispatchText(doc, "sessionId");
     const bool createExitPoll = toolbarDispatchField(doc, "createExitPoll").toBool();
-    qCDebug(qxCategory).noquote() << "sessionId=" << sessionId << " createExitPoll="
-                                  << ToolbarLogScrub::flag(createExitPoll);
+    qCDebug(qxCategory).noquote() << "sessionId=" << sessionId
+                                  << " createExitPoll=" << ToolbarLogScrub::flag(createExitPoll);
     target.sessionEndInstructorEventReceived(sessionId, createExitPoll);
 }
 
@@ -127,14 +127,17 @@ const ToolbarDispatchKind kToolbarDispatchKinds[] = {
     {{"attendanceSessionEnd"}, nullptr, toolbarDispatchAttendanceEnd},
     {{"sessionLeave", "classSessionLeave"}, nullptr, toolbarDispatchLeft},
     {{"session"}, nullptr, toolbarDispatchSession},
-    {{"attendanceSessionGeolocationSuspendChanged"}, "attendanceSessionGeolocationSuspendChanged: jsonParser.doc()=",
+    {{"attendanceSessionGeolocationSuspendChanged"},
+     "attendanceSessionGeolocationSuspendChanged: jsonParser.doc()=",
      toolbarDispatchGeolocation},
     {{"submitQuiz"}, "submitQuiz: jsonParser.doc()=", toolbarDispatchSubmitQuiz},
     {{"sessionQuestionEvent"}, "sessionQuestionEvent: jsonParser.doc()=", toolbarDispatchQuestion},
-    {{"sessionQuestionEndEvent"}, "sessionQuestionEndEvent: jsonParser.doc()=",
+    {{"sessionQuestionEndEvent"},
+     "sessionQuestionEndEvent: jsonParser.doc()=",
      toolbarDispatchSessionIdOnly<&Target::sessionQuestionEndEventReceived>},
     {{"sessionSlideEvent"}, "sessionSlideEvent: jsonParser.doc()=", toolbarDispatchSlide},
-    {{"sessionToggleResultsEvent"}, "sessionToggleResults: jsonParser.doc()=",
+    {{"sessionToggleResultsEvent"},
+     "sessionToggleResults: jsonParser.doc()=",
      toolbarDispatchSessionIdOnly<&Target::sessionToggleResultsEventReceived>},
     {{"sessionEndInstructorEvent"}, "sessionEndInstructorEvent: jsonParser.doc()=", toolbarDispatchEndInstructor},
 };

@@ -32,7 +32,8 @@ ToolbarLowerWindowSizer::ToolbarLowerWindowSizer(const ToolbarLayoutMetrics &met
 
 bool ToolbarLowerWindowSizer::inMainView(const ToolbarLowerWindowState &state) const
 {
-    return state.displayMode == IMainToolbarWindow::MODE_MAIN || state.displayMode == IMainToolbarWindow::MODE_COLLAPSED;
+    return state.displayMode == IMainToolbarWindow::MODE_MAIN
+           || state.displayMode == IMainToolbarWindow::MODE_COLLAPSED;
 }
 
 int ToolbarLowerWindowSizer::modeWidth(ToolbarLowerWindow window, const ToolbarLowerWindowState &state) const
@@ -74,16 +75,16 @@ QSize ToolbarLowerWindowSizer::openSize(ToolbarLowerWindow window, QSize remembe
         return QSize(barWidth, m_metrics.participantsHeight);
 
     const QSize size = raisedRememberedSize(window, remembered);
-    const bool stacked = state.accessibility &&
-                         (window == ToolbarLowerWindow::PollResults || m_metrics.accessibleQuizAndRosterUseStrip);
+    const bool stacked =
+        state.accessibility && (window == ToolbarLowerWindow::PollResults || m_metrics.accessibleQuizAndRosterUseStrip);
     if (!stacked)
         return QSize(std::max(barWidth, size.width() + m_metrics.lowerWindowMargin),
                      size.height() + m_metrics.stripHeight);
 
     QSize open(std::max(barWidth, size.width()), state.measuredStripHeight + size.height());
     // A roster taller than its screen would put its bottom rows out of reach.
-    if (window == ToolbarLowerWindow::Roster && state.screenAvailableHeight > 0 &&
-        state.screenAvailableHeight < open.height()) {
+    if (window == ToolbarLowerWindow::Roster && state.screenAvailableHeight > 0
+        && state.screenAvailableHeight < open.height()) {
         open.setHeight(state.screenAvailableHeight - state.decorationHeight);
         qCDebug(qxCategory).noquote() << "Requested Height= " << open.height();
     }

@@ -20,23 +20,23 @@ enum class ToolbarLowerWindow { PollResults, QuizResults, Roster, Participants }
 // Pixel constants of one toolbar's strip and lower windows.
 struct ToolbarLayoutMetrics
 {
-    int closedHeight = 60;            // toolbar with no lower window open
-    int stripHeight = 54;             // strip above an open lower window (normal layout)
-    int lowerWindowMargin = 15;       // added to a lower window's width (normal layout)
-    int resultsReopenMargin = 16;     // added to a remembered results width by a mode change
-    int modeWidthExtra = 81;          // added to the main-button or action-area width
-    int quizModeWidth = 411;          // quiz modes without their results open
-    QSize resultsMinimum{470, 341};   // smallest remembered poll results size
-    QSize rosterMinimum{750, 500};    // smallest remembered roster size
-    int participantsHeight = 554;     // toolbar height with the participants list open
-    int attendanceBareWidth = 345;    // attendance mode without requirement buttons
+    int closedHeight = 60;             // toolbar with no lower window open
+    int stripHeight = 54;              // strip above an open lower window (normal layout)
+    int lowerWindowMargin = 15;        // added to a lower window's width (normal layout)
+    int resultsReopenMargin = 16;      // added to a remembered results width by a mode change
+    int modeWidthExtra = 81;           // added to the main-button or action-area width
+    int quizModeWidth = 411;           // quiz modes without their results open
+    QSize resultsMinimum{470, 341};    // smallest remembered poll results size
+    QSize rosterMinimum{750, 500};     // smallest remembered roster size
+    int participantsHeight = 554;      // toolbar height with the participants list open
+    int attendanceBareWidth = 345;     // attendance mode without requirement buttons
     int attendanceTrailingWidth = 393; // with a location or Bluetooth requirement button
-    int attendanceBluetoothExtra = 8; // more with the Bluetooth button
-    int questionListShownWidth = 666; // results with the question list shown
+    int attendanceBluetoothExtra = 8;  // more with the Bluetooth button
+    int questionListShownWidth = 666;  // results with the question list shown
     int questionListHiddenWidth = 486;
-    int accordionHiddenHeight = 395;  // minimum heights of the poll results: responses hidden,
-    int accordionOneHeight = 495;     // one response accordion,
-    int accordionTwoHeight = 575;     // two or more
+    int accordionHiddenHeight = 395; // minimum heights of the poll results: responses hidden,
+    int accordionOneHeight = 495;    // one response accordion,
+    int accordionTwoHeight = 575;    // two or more
     // In the accessibility layout the class toolbar stacks the quiz results
     // and the roster under the measured strip without a margin; the event
     // toolbar sizes them as in the normal layout.
@@ -57,12 +57,12 @@ struct ToolbarLayoutMetrics
 struct ToolbarLowerWindowState
 {
     IMainToolbarWindow::MODE_t displayMode = IMainToolbarWindow::MODE_MAIN;
-    int mainButtonsWidth = 0;    // the main button row (without the round main button)
-    int actionAreaWidth = 360;   // the action area of the activity modes
-    bool locationButton = false; // the attendance location requirement button exists
+    int mainButtonsWidth = 0;     // the main button row (without the round main button)
+    int actionAreaWidth = 360;    // the action area of the activity modes
+    bool locationButton = false;  // the attendance location requirement button exists
     bool bluetoothButton = false; // the Bluetooth requirement button applies
-    bool accessibility = false;  // globalAccessibility
-    int measuredStripHeight = 0; // accessibility: strip height measured when a window last closed
+    bool accessibility = false;   // globalAccessibility
+    int measuredStripHeight = 0;  // accessibility: strip height measured when a window last closed
     // Accessibility roster only: the available height of the toolbar's screen
     // (0: unknown, no limit) and the toolbar's window decoration height.
     int screenAvailableHeight = 0;

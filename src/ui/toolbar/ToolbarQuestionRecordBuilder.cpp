@@ -93,8 +93,8 @@ ToolbarQuestionRecordBuilderCommon ToolbarQuestionRecordBuilder_read(const QJson
 int ToolbarQuestionRecordBuilder_withGroups(int type, const QJsonObject &question)
 {
     return question.value(P::JSON_KEY_ENABLE_GROUPS).toBool()
-        ? clsQuestionTypes::normalQuestionTypeToGroupQuestionType(type)
-        : type;
+               ? clsQuestionTypes::normalQuestionTypeToGroupQuestionType(type)
+               : type;
 }
 
 QStringList ToolbarQuestionRecordBuilder_strings(const QJsonArray &values)
@@ -245,8 +245,9 @@ clsQuestionResults *ToolbarQuestionRecordBuilder::fromQuestionStartEvent(const Q
     return record;
 }
 
-ToolbarQuestionRecordBuilder::QuizConfiguration ToolbarQuestionRecordBuilder::readQuizConfiguration(
-    const QJsonObject &activityStatus, int recordCount, QuestionCountFallback fallback)
+ToolbarQuestionRecordBuilder::QuizConfiguration
+ToolbarQuestionRecordBuilder::readQuizConfiguration(const QJsonObject &activityStatus, int recordCount,
+                                                    QuestionCountFallback fallback)
 {
     QuizConfiguration config;
     if (activityStatus.contains(ToolbarQuestionRecordBuilder_kSessionName))
@@ -295,7 +296,7 @@ bool ToolbarQuestionRecordBuilder::isFetchableImageUrl(const QString &url)
         return false;
     const QString scheme = parsed.scheme();
     return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
-        || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+           || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
 void ToolbarQuestionRecordBuilder::dropUnfetchableImageUrls(clsQuestionResults *record)

@@ -63,10 +63,12 @@ void ToolbarRetryCommands::execute(clsPollingQuestionWorker *worker, const QStri
     const QJsonDocument document = QJsonDocument::fromJson(jsonData.toUtf8());
     const QJsonObject command = document.object();
     if (command.contains(kRetryCommandsTitle) && command.contains(kRetryCommandsContext))
-        rescueStopButton(command.value(kRetryCommandsTitle).toString(), command.value(kRetryCommandsContext).toString());
+        rescueStopButton(command.value(kRetryCommandsTitle).toString(),
+                         command.value(kRetryCommandsContext).toString());
 
     if (!worker || jsonData.isEmpty()) {
-        qCWarning(qxCategory).noquote() << "handleUIRetryDialog() invalid worker" << worker << "and/or data:" << jsonData;
+        qCWarning(qxCategory).noquote() << "handleUIRetryDialog() invalid worker" << worker
+                                        << "and/or data:" << jsonData;
         return;
     }
     if (document.isNull()) {
@@ -133,8 +135,8 @@ void ToolbarRetryCommands::assertDialog(clsPollingQuestionWorker *worker)
         return;
     // Unique: a dialog shown again for the same worker still retries once.
     const auto type = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
-    connect(m_dialog, &clsRetryDialogForm::on_clickedCancel, worker, &clsPollingQuestionWorker::handleWaitErrorCancelled,
-            type);
+    connect(m_dialog, &clsRetryDialogForm::on_clickedCancel, worker,
+            &clsPollingQuestionWorker::handleWaitErrorCancelled, type);
     connect(m_dialog, &clsRetryDialogForm::on_clickedRetry, worker, &clsPollingQuestionWorker::handleWaitErrorHide,
             type);
     connect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this, &ToolbarRetryCommands::disableStopButtonAfterRetry,
@@ -148,7 +150,8 @@ void ToolbarRetryCommands::deassertDialog(clsPollingQuestionWorker *worker)
     disconnect(m_dialog, &clsRetryDialogForm::on_clickedCancel, worker,
                &clsPollingQuestionWorker::handleWaitErrorCancelled);
     disconnect(m_dialog, &clsRetryDialogForm::on_clickedRetry, worker, &clsPollingQuestionWorker::handleWaitErrorHide);
-    disconnect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this, &ToolbarRetryCommands::disableStopButtonAfterRetry);
+    disconnect(m_dialog, &clsRetryDialogForm::on_clickedRetry, this,
+               &ToolbarRetryCommands::disableStopButtonAfterRetry);
 }
 
 void ToolbarRetryCommands::disableStopButtonAfterRetry()

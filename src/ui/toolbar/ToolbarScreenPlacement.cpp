@@ -103,7 +103,7 @@ ToolbarScreenPlacement::Plan ToolbarScreenPlacement::plan(QRect toolbar, int wid
     if (hits.left >= 0) {
         area = screens.at(hits.left).available;
         const bool fits = area.contains(QPoint(toolbar.left() + width, toolbar.top() + stackHeight))
-            && area.contains(toolbar.topLeft());
+                          && area.contains(toolbar.topLeft());
         if (!fits) {
             plan = ToolbarScreenPlacementLeftAnchored(toolbar, width, stackHeight, area);
             plan.hitScreen = hits.left;
@@ -142,8 +142,8 @@ bool ToolbarScreenPlacement::apply(const Plan &plan, QWidget *toolbar, QWidget *
     }
     if (plan.lowerWindowHeight >= 0 && lowerWindow)
         lowerWindow->resize(lowerWindow->width(), plan.lowerWindowHeight);
-    qCDebug(qxCategory).noquote() << logContext
-                                  << QStringLiteral("calls move to %1, %2").arg(plan.position.x()).arg(plan.position.y());
+    qCDebug(qxCategory).noquote()
+        << logContext << QStringLiteral("calls move to %1, %2").arg(plan.position.x()).arg(plan.position.y());
     toolbar->move(plan.position);
     return true;
 }
@@ -156,13 +156,15 @@ QString ToolbarScreenPlacement::positionKey(const QString &userId)
 bool ToolbarScreenPlacement::savePosition(clsSettings *store, const QString &userId, QPoint topLeft,
                                           const char *logContext)
 {
-    qCDebug(qxCategory).noquote() << logContext << "bSave=" << "true";
+    qCDebug(qxCategory).noquote() << logContext << "bSave="
+                                  << "true";
     if (userId.isEmpty()) {
         qCWarning(qxCategory).noquote() << logContext << "Failing to save, no userid";
         return false;
     }
     const QString key = positionKey(userId);
-    qCInfo(qxCategory).noquote() << logContext << "Position key:" << key << "save:" << "true";
+    qCInfo(qxCategory).noquote() << logContext << "Position key:" << key << "save:"
+                                 << "true";
     if (!store) {
         qCWarning(qxCategory).noquote() << logContext << "Failing to save, no settings store";
         return true;
@@ -176,13 +178,14 @@ QPoint ToolbarScreenPlacement::restoredPosition(clsSettings *store, QWidget *too
                                                 int checkWidth, int defaultWidth, bool accessibility,
                                                 const char *logContext, bool *hadUserId)
 {
-    qCDebug(qxCategory).noquote() << logContext << "bSave=" << "false";
+    qCDebug(qxCategory).noquote() << logContext << "bSave="
+                                  << "false";
     if (hadUserId)
         *hadUserId = !userId.isEmpty();
     const QRect defaultRect(0, 0, defaultWidth, POSITION_CHECK_HEIGHT_PX);
     const auto defaultPlacement = [&]() {
-        return clsWindowPlacementValidator::getDefaultPlacement(
-            toolbar, defaultRect, clsWindowPlacementValidator::PLACEMENT_TOP_CENTER, -1);
+        return clsWindowPlacementValidator::getDefaultPlacement(toolbar, defaultRect,
+                                                                clsWindowPlacementValidator::PLACEMENT_TOP_CENTER, -1);
     };
     if (userId.isEmpty()) {
         const QPoint p = defaultPlacement();
@@ -190,7 +193,8 @@ QPoint ToolbarScreenPlacement::restoredPosition(clsSettings *store, QWidget *too
         return p;
     }
     const QString key = positionKey(userId);
-    qCInfo(qxCategory).noquote() << logContext << "Position key:" << key << "save:" << "false";
+    qCInfo(qxCategory).noquote() << logContext << "Position key:" << key << "save:"
+                                 << "false";
     const QPoint saved = store ? store->getDirectValue(key, QVariant()).toPoint() : QPoint();
     qCDebug(qxCategory).noquote() << logContext << "savedPos=" << saved;
     if (saved.isNull()) {

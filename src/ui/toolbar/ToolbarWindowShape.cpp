@@ -31,8 +31,8 @@ bool toolbarShapeIsMainMode(int mode)
 const QString kToolbarShapeRoster = QStringLiteral("ATTENDANCEACT.roster");
 const QStringList kToolbarShapeResultsKeys = {QStringLiteral("POLLING.results"), QStringLiteral("POLLACT.results")};
 const QStringList kToolbarShapeMenuKeys = {QStringLiteral("POLLING.menu"), QStringLiteral("POLLACT.menu")};
-const QStringList kToolbarShapeQuizResultsKeys = {QStringLiteral("QUIZZING.results"), QStringLiteral("QUIZOPEN.results"),
-                                                  QStringLiteral("QUIZENDED.results")};
+const QStringList kToolbarShapeQuizResultsKeys = {
+    QStringLiteral("QUIZZING.results"), QStringLiteral("QUIZOPEN.results"), QStringLiteral("QUIZENDED.results")};
 
 void toolbarShapeAddAll(QList<ToolbarWindowShape::ButtonSpot> &spots, const QStringList &keys, QPoint at)
 {
@@ -119,7 +119,8 @@ ToolbarWindowShape::AttendanceStrip ToolbarWindowShape::eventAttendanceStrip(boo
 ToolbarWindowShape::Config ToolbarWindowShape::classToolbar()
 {
     Config config;
-    config.attendanceTrailingKeys = {QStringLiteral("ATTENDANCEACT.bluetooth"), QStringLiteral("ATTENDANCEACT.location")};
+    config.attendanceTrailingKeys = {QStringLiteral("ATTENDANCEACT.bluetooth"),
+                                     QStringLiteral("ATTENDANCEACT.location")};
     config.mainExpandedAccessibleDividers = {{0, false}, {-179, true}, {-130, true}, {-228, true}};
     return config;
 }
@@ -220,8 +221,8 @@ QRegion ToolbarWindowShape::paintedMask(const Layout &layout, const State &state
     QRegion painted(QRect(LOGO_LEFT_PX, LOGO_TOP_PX, LOGO_DIAMETER_PX, LOGO_DIAMETER_PX), QRegion::Ellipse);
     if (!layout.handleOnly) {
         const QPainterPath body = toolbarShapeIsMainMode(state.mode) && layout.lowerWindow == LowerWindow::None
-            ? toolbarShapeStripRect(state.mainToolsWidth + 26)
-            : layout.outline;
+                                      ? toolbarShapeStripRect(state.mainToolsWidth + 26)
+                                      : layout.outline;
         painted += QRegion(body.toFillPolygon().toPolygon(), Qt::WindingFill);
         if (layout.lowerWindow != LowerWindow::None)
             painted += layout.lowerWindowRect;
@@ -268,9 +269,9 @@ QList<int> ToolbarWindowShape::dividers(const PaintState &state) const
     const int w = state.width;
     if (toolbarShapeIsMainMode(state.mode)) {
         const QList<DividerSpot> &spots =
-            !state.expanded ? m_config.mainCollapsedDividers
-                            : (state.accessibility ? m_config.mainExpandedAccessibleDividers
-                                                   : m_config.mainExpandedDividers);
+            !state.expanded
+                ? m_config.mainCollapsedDividers
+                : (state.accessibility ? m_config.mainExpandedAccessibleDividers : m_config.mainExpandedDividers);
         QList<int> xs;
         for (const DividerSpot &spot : spots)
             xs.append(spot.fromRight ? w + spot.offset : spot.offset);
@@ -330,7 +331,7 @@ ToolbarWindowShape::FramePlan ToolbarWindowShape::plan(const PaintState &state) 
         return plan;
     }
     const bool defaultBackground = toolbarShapeIsQuizMode(state.mode) || state.mode == kToolbarShapeModeAttendance
-        || state.mode == kToolbarShapeModeTarget;
+                                   || state.mode == kToolbarShapeModeTarget;
     const bool defaultBorder = toolbarShapeIsQuizMode(state.mode) || state.mode == kToolbarShapeModeAttendance;
     const C::Source borderTheme = defaultBorder ? C::DefaultTheme : C::CurrentTheme;
     const C fill{defaultBackground ? C::DefaultTheme : C::CurrentTheme, QStringLiteral("toolbar/polling/background")};
@@ -362,8 +363,8 @@ void ToolbarWindowShape::paintFrame(QPainter &painter, const FramePlan &plan, co
                                     const ColourResolver &colour, const SeparatorPainter &separators)
 {
     if (plan.shape != Shape::None) {
-        const QBrush brush = plan.fill.source == ColourRef::None ? QBrush(Qt::NoBrush)
-                                                                 : QBrush(toolbarShapeResolve(plan.fill, colour));
+        const QBrush brush =
+            plan.fill.source == ColourRef::None ? QBrush(Qt::NoBrush) : QBrush(toolbarShapeResolve(plan.fill, colour));
         painter.setBrush(brush);
         if (plan.border.source == ColourRef::None)
             painter.setPen(Qt::NoPen);

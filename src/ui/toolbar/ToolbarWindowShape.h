@@ -182,7 +182,10 @@ public:
         QWidget *targetSave = nullptr;
     };
 
-    explicit ToolbarWindowShape(Config config) : m_config(std::move(config)) {}
+    explicit ToolbarWindowShape(Config config)
+        : m_config(std::move(config))
+    {
+    }
 
     const Config &config() const { return m_config; }
 

@@ -22,8 +22,7 @@ public:
 
     // The same with SIGNAL() and SLOT() texts, for a slot reached with its
     // defaulted arguments or a signature the member pointers cannot name.
-    static void linkByName(bool connecting, QObject *sender, const char *signal, QObject *receiver,
-                           const char *slot);
+    static void linkByName(bool connecting, QObject *sender, const char *signal, QObject *receiver, const char *slot);
 
     ToolbarWiring() = delete;
 };

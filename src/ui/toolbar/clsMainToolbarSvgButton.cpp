@@ -30,25 +30,23 @@ void mainSvgButtonRelease(QSvgRenderer *&renderer)
 }
 } // namespace
 
-clsMainToolbarSvgButton::clsMainToolbarSvgButton(IMainToolbarWindow *toolbar, QString enabledPath,
-                                                 QString disabledPath, QRect rect, QRegion region,
-                                                 QString tooltipText)
+clsMainToolbarSvgButton::clsMainToolbarSvgButton(IMainToolbarWindow *toolbar, QString enabledPath, QString disabledPath,
+                                                 QRect rect, QRegion region, QString tooltipText)
     : clsMainToolbarSvgButton(toolbar, toolbar, nullptr, enabledPath, disabledPath, rect, region, tooltipText)
 {
 }
 
 clsMainToolbarSvgButton::clsMainToolbarSvgButton(clsVellSvgButtonToolbar *svgButtonToolbar, QString enabledPath,
-                                                 QString disabledPath, QRect rect, QRegion region,
-                                                 QString tooltipText)
+                                                 QString disabledPath, QRect rect, QRegion region, QString tooltipText)
     : clsMainToolbarSvgButton(svgButtonToolbar, nullptr, svgButtonToolbar, enabledPath, disabledPath, rect, region,
                               tooltipText)
 {
 }
 
 clsMainToolbarSvgButton::clsMainToolbarSvgButton(QWidget *parent, IMainToolbarWindow *toolbar,
-                                                 clsVellSvgButtonToolbar *svgButtonToolbar,
-                                                 const QString &enabledPath, const QString &disabledPath, QRect rect,
-                                                 QRegion region, QString tooltipText)
+                                                 clsVellSvgButtonToolbar *svgButtonToolbar, const QString &enabledPath,
+                                                 const QString &disabledPath, QRect rect, QRegion region,
+                                                 QString tooltipText)
     : QAbstractButton(parent)
     , m_toolbar(toolbar)
     , m_svgButtonToolbar(svgButtonToolbar)
@@ -320,8 +318,8 @@ void clsMainToolbarSvgButton::focusInEvent(QFocusEvent *e)
                                   << "groupPrefix:" << m_groupPrefix << "prefix:" << m_prefix;
     const Qt::FocusReason reason = e->reason();
     if (reason == Qt::ActiveWindowFocusReason) {
-        qCDebug(qxCategory).noquote() << QStringLiteral("m_keyboardFocused when app activated: ") +
-                                             QLatin1String(m_keyboardFocused ? "true" : "false");
+        qCDebug(qxCategory).noquote() << QStringLiteral("m_keyboardFocused when app activated: ")
+                                             + QLatin1String(m_keyboardFocused ? "true" : "false");
     } else {
         m_keyboardFocused =
             reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;

@@ -69,20 +69,19 @@ const QString clsMainToolbarWindow::MAIN_TOOLBAR_BTN_PREFIX[MAIN_BUTTON_COUNT] =
     QStringLiteral("polling"), QStringLiteral("quizzing"), QStringLiteral("attendees"), QStringLiteral("groups"),
     QStringLiteral("tools"),   QStringLiteral("more"),     QStringLiteral("exit")};
 const QString clsMainToolbarWindow::SVG_RESOURCE_ENABLED_V3[MAIN_BUTTON_COUNT] = {
-    QStringLiteral("images/enabled/toolbar-polling-v2"), QStringLiteral("images/enabled/toolbar-quizzing-v2"),
+    QStringLiteral("images/enabled/toolbar-polling-v2"),   QStringLiteral("images/enabled/toolbar-quizzing-v2"),
     QStringLiteral("images/enabled/toolbar-attendees-v3"), QStringLiteral("images/enabled/toolbar-groups"),
-    QStringLiteral("images/enabled/toolbar-tools"), QStringLiteral("images/enabled/toolbar-main-more"),
+    QStringLiteral("images/enabled/toolbar-tools"),        QStringLiteral("images/enabled/toolbar-main-more"),
     QStringLiteral("images/enabled/toolbar-x-left-v2")};
 const QString clsMainToolbarWindow::SVG_RESOURCE_DISABLED_V3[MAIN_BUTTON_COUNT] = {
-    QStringLiteral("images/disabled/toolbar-polling-v2"), QStringLiteral("images/disabled/toolbar-quizzing-v2"),
+    QStringLiteral("images/disabled/toolbar-polling-v2"),   QStringLiteral("images/disabled/toolbar-quizzing-v2"),
     QStringLiteral("images/disabled/toolbar-attendees-v3"), QStringLiteral("images/disabled/toolbar-groups"),
-    QStringLiteral("images/disabled/toolbar-tools"), QStringLiteral("images/disabled/toolbar-main-more"),
+    QStringLiteral("images/disabled/toolbar-tools"),        QStringLiteral("images/disabled/toolbar-main-more"),
     QStringLiteral("images/disabled/toolbar-x-v2")};
 const QString clsMainToolbarWindow::TOOLTIP_TEXT[MAIN_BUTTON_COUNT] = {
-    QStringLiteral("Polling"), QStringLiteral("Quizzing"), QStringLiteral("Attendees"), QStringLiteral("Groups"),
+    QStringLiteral("Polling"), QStringLiteral("Quizzing"), QStringLiteral("Attendees"),        QStringLiteral("Groups"),
     QStringLiteral("Tools"),   QStringLiteral("More"),     QStringLiteral("End Class Session")};
 const QString clsMainToolbarWindow::WELCOME_MSG_WELCOME = QStringLiteral("WELCOME");
-
 
 clsMainToolbarWindow::clsMainToolbarWindow(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
                                            IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent)

@@ -106,7 +106,6 @@ public:
                          IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent = nullptr);
     ~clsMainToolbarWindow() override;
 
-
 signals:
     void on_requestOpenCourseSettings(QString courseId);
     void on_delayGradeChangedFromPusherEvent();

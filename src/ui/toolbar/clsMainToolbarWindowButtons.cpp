@@ -38,8 +38,15 @@
 namespace {
 
 // Main-button indexes, as in the main-button tables.
-enum ButtonsMainIndex { BUTTONS_POLLING = 0, BUTTONS_QUIZZING, BUTTONS_ATTENDEES, BUTTONS_GROUPS, BUTTONS_TOOLS,
-                        BUTTONS_MORE, BUTTONS_EXIT };
+enum ButtonsMainIndex {
+    BUTTONS_POLLING = 0,
+    BUTTONS_QUIZZING,
+    BUTTONS_ATTENDEES,
+    BUTTONS_GROUPS,
+    BUTTONS_TOOLS,
+    BUTTONS_MORE,
+    BUTTONS_EXIT
+};
 
 constexpr int BUTTONS_MAIN_ROW_LEFT = 81;
 constexpr int BUTTONS_MAIN_ROW_TOP = 6;
@@ -48,30 +55,37 @@ constexpr int BUTTONS_MAIN_WIDTH_V1 = 262;
 constexpr int BUTTONS_MAIN_WIDTH_V2_CAPTURE = 310;
 
 const MainToolbarBase::ButtonsTextRow kButtonsAccessibleNames[] = {
-    {"POLLING", "start", "Start Polling"},         {"POLLING", "stop", "Stop Polling"},
-    {"POLLING", "results", "View Results"},        {"POLLING", "close", "Back to Main View"},
-    {"POLLING", "menu", "Polling Options"},        {"POLLACT", "stop", "Stop Active Poll"},
-    {"POLLACT", "results", "View Results"},        {"POLLACT", "menu", "Active Poll Options"},
-    {"POLLACT", "close", "Back to Main View"},     {"QUIZZING", "start", "Start Quiz"},
-    {"QUIZZING", "stop", "Stop Quiz"},             {"QUIZZING", "results", "Quiz Results"},
-    {"QUIZZING", "close", "Back to Main View"},    {"QUIZOPEN", "stop", "End Quiz Session"},
-    {"QUIZOPEN", "results", "Quiz Results"},       {"QUIZOPEN", "close", "Back to Main View"},
-    {"QUIZENDED", "stop", "End Quiz Session"},     {"QUIZENDED", "results", "Quiz Results"},
-    {"QUIZENDED", "close", "Back to Main View"},   {"ATTENDANCEACT", "roster", "View Roster"},
-    {"ATTENDANCEACT", "close", "Back to Main View"}, {"ATTENDANCEACT", "location", "Toggle Location"},
+    {"POLLING", "start", "Start Polling"},
+    {"POLLING", "stop", "Stop Polling"},
+    {"POLLING", "results", "View Results"},
+    {"POLLING", "close", "Back to Main View"},
+    {"POLLING", "menu", "Polling Options"},
+    {"POLLACT", "stop", "Stop Active Poll"},
+    {"POLLACT", "results", "View Results"},
+    {"POLLACT", "menu", "Active Poll Options"},
+    {"POLLACT", "close", "Back to Main View"},
+    {"QUIZZING", "start", "Start Quiz"},
+    {"QUIZZING", "stop", "Stop Quiz"},
+    {"QUIZZING", "results", "Quiz Results"},
+    {"QUIZZING", "close", "Back to Main View"},
+    {"QUIZOPEN", "stop", "End Quiz Session"},
+    {"QUIZOPEN", "results", "Quiz Results"},
+    {"QUIZOPEN", "close", "Back to Main View"},
+    {"QUIZENDED", "stop", "End Quiz Session"},
+    {"QUIZENDED", "results", "Quiz Results"},
+    {"QUIZENDED", "close", "Back to Main View"},
+    {"ATTENDANCEACT", "roster", "View Roster"},
+    {"ATTENDANCEACT", "close", "Back to Main View"},
+    {"ATTENDANCEACT", "location", "Toggle Location"},
     {"ATTENDANCEACT", "bluetooth", "Toggle Bluetooth"},
 };
 
 // key, accessible name, accessible description
 const MainToolbarBase::ButtonsTextRow kButtonsMainAccessibility[] = {
-    {"polling", "Poll", "Enter polling mode"},
-    {"quizzing", "Quiz", "Enter quizzing mode"},
-    {"attendees", "Roster", "Enter roster mode"},
-    {"groups", "Groups", "Manage groups"},
-    {"tools", "Tools", "Access additional tools"},
-    {"more", "More", "Button for more options"},
-    {"exit", "End Class", "End the class session"},
-    {"main", "Main Duruv", "Expand or collapse the toolbar"},
+    {"polling", "Poll", "Enter polling mode"},      {"quizzing", "Quiz", "Enter quizzing mode"},
+    {"attendees", "Roster", "Enter roster mode"},   {"groups", "Groups", "Manage groups"},
+    {"tools", "Tools", "Access additional tools"},  {"more", "More", "Button for more options"},
+    {"exit", "End Class", "End the class session"}, {"main", "Main Duruv", "Expand or collapse the toolbar"},
 };
 
 } // namespace
@@ -87,8 +101,8 @@ void clsMainToolbarWindow::handleMenuSettingChanged(QString settingKey, QString 
         return;
     }
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << settingKey << settingValue;
-    const QString wanted = settingValue == SETTINGS_MENU_VALUE_ON ? QStringLiteral("anonymous")
-                                                                   : QStringLiteral("default");
+    const QString wanted =
+        settingValue == SETTINGS_MENU_VALUE_ON ? QStringLiteral("anonymous") : QStringLiteral("default");
     if (!m_themeManager)
         return;
     if (m_themeManager->getCurrentName() != wanted)
@@ -187,9 +201,8 @@ void clsMainToolbarWindow::showQuizzingSetup()
     qCDebug(qxCategory) << "call m_qmlQuizSelectionDialog->setGeometry()";
     QScreen *toolbarScreen = screen() ? screen() : QGuiApplication::primaryScreen();
     if (toolbarScreen) {
-        m_qmlQuizSelectionDialog->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                                                  m_qmlQuizSelectionDialog->size(),
-                                                                  toolbarScreen->availableGeometry()));
+        m_qmlQuizSelectionDialog->setGeometry(QStyle::alignedRect(
+            Qt::LeftToRight, Qt::AlignCenter, m_qmlQuizSelectionDialog->size(), toolbarScreen->availableGeometry()));
     }
     m_qmlQuizSelectionDialog->display(m_courseId);
 }

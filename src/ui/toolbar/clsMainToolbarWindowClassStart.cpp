@@ -117,7 +117,8 @@ void clsMainToolbarWindow::gateClassStartOnBleAvailabilityAsync(std::function<vo
         // event handling; it runs only while the toolbar exists.
         QPointer<clsMainToolbarWindow> self(this);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, onResult]() {
+            QCoreApplication::instance(),
+            [self, onResult]() {
                 if (self)
                     onResult(true);
             },
@@ -168,7 +169,8 @@ void clsMainToolbarWindow::gateBluetoothToggleOnAvailabilityAsync(std::function<
         // event handling; it runs only while the toolbar exists.
         QPointer<clsMainToolbarWindow> self(this);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [self, onResult]() {
+            QCoreApplication::instance(),
+            [self, onResult]() {
                 if (self)
                     onResult(true);
             },
@@ -332,8 +334,8 @@ void clsMainToolbarWindow::handleBleAdvertiserError(const QString &error)
                            << "(snapshot source=" << int(source) << ")";
         showBleUnavailableInMeetingAck(QStringLiteral("BleAdvertiser::errorOccurred (mid-class radio drop, "
                                                       "pastStartGate=true, snapshot source=%1): ")
-                                           .arg(int(source)) +
-                                       error);
+                                           .arg(int(source))
+                                       + error);
     } else if (source == MidMeetingToggle) {
         showBleUnavailableInMeetingAck(
             QStringLiteral("BleAdvertiser::errorOccurred (post-gate fallback, source=MidMeetingToggle): ") + error);

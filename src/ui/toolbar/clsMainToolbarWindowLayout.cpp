@@ -111,7 +111,8 @@ void clsMainToolbarWindow::deleteAttendanceBluetoothButton()
 void clsMainToolbarWindow::updateMultiControllerFeatureFlag()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    m_multiControllerFeatureFlag = IMainWindow::g_singleton && IMainWindow::g_singleton->getMultiControllerFeatureFlag();
+    m_multiControllerFeatureFlag =
+        IMainWindow::g_singleton && IMainWindow::g_singleton->getMultiControllerFeatureFlag();
 }
 
 void clsMainToolbarWindow::handleUpdateRosterAccessColumn()

@@ -128,8 +128,7 @@ void clsMainToolbarWindow::processMeetingEndedEvent(QJsonDocument document, bool
         meetingIdFromCourseSession = meetingId();
     }
     qCDebug(qxCategory).noquote() << "meetingIdFromPusherEvent from pusher event is: " << meetingIdFromPusherEvent;
-    qCDebug(qxCategory).noquote() << "meetingIdFromCourseSession from pusher event is: "
-                                  << meetingIdFromCourseSession;
+    qCDebug(qxCategory).noquote() << "meetingIdFromCourseSession from pusher event is: " << meetingIdFromCourseSession;
     if (meetingIdFromPusherEvent != meetingIdFromCourseSession)
         return;
     // Runs on the GUI thread once this listener-thread call has returned.
@@ -213,7 +212,8 @@ void clsMainToolbarWindow::processQuestionGradeEvent(QJsonDocument rawDoc, bool 
 
 void clsMainToolbarWindow::processQuizStartEvent(QJsonDocument rawDoc, bool)
 {
-    qCDebug(qxCategory).noquote() << "processQuizStartEvent" << "timeStamp="
+    qCDebug(qxCategory).noquote() << "processQuizStartEvent"
+                                  << "timeStamp="
                                   << QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss.zzz"));
     if (!m_multiControllerFeatureFlag) {
         qCDebug(qxCategory).noquote() << kLiveEventsMultiControllerOff;
@@ -265,7 +265,8 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
     record->m_isAnonymous = m_pollAnonymous;
     record->m_isConfidenceRatingEnabled = m_pollConfidence;
     record->setQuestionState(clsQuestionResults::STATE_RUNNING);
-    qCDebug(qxCategory) << "handleStartPollingQuestionOnPusherEvent" << "questionType=" << record->getQuestionType();
+    qCDebug(qxCategory) << "handleStartPollingQuestionOnPusherEvent"
+                        << "questionType=" << record->getQuestionType();
     m_questions.append(record);
 
     if (m_resultsWindow) {
@@ -282,7 +283,7 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
 }
 
 void clsMainToolbarWindow::handleUpdateQuestionMoreMenuSettingsOnPusherEvent(bool anonymousFromPusher,
-                                                                            bool confidenceFromPusher)
+                                                                             bool confidenceFromPusher)
 {
     qCDebug(qxCategory).noquote() << "anonymousFromPusher=" << ToolbarLogScrub::flag(anonymousFromPusher)
                                   << "confidenceFromPusher=" << ToolbarLogScrub::flag(confidenceFromPusher);
@@ -355,7 +356,8 @@ void clsMainToolbarWindow::handleStartQuizOnPusherEvent(QJsonDocument rawDoc)
     if (courseId != m_courseId) {
         qCCritical(qxCategory).noquote() << "courseId " << courseId
                                          << "from QUIZ_START pusher event does not match the active course id "
-                                         << m_courseId << "." << "Hence ignoring.";
+                                         << m_courseId << "."
+                                         << "Hence ignoring.";
         return;
     }
     const QString activityId = event.value(kLiveEventsActivityId).toString();
@@ -376,7 +378,8 @@ void clsMainToolbarWindow::handleStopQuizOnPusherEvent(QJsonDocument rawDoc)
     if (courseId != m_courseId) {
         qCCritical(qxCategory).noquote() << "courseId " << courseId
                                          << "from QUIZ_END pusher event does not match the active course id "
-                                         << m_courseId << "." << "Hence ignoring.";
+                                         << m_courseId << "."
+                                         << "Hence ignoring.";
         return;
     }
     if (!m_courseSession || m_courseSession->inProgress() != clsVellCourseSession::ACTIVITY_QUIZ
@@ -387,8 +390,8 @@ void clsMainToolbarWindow::handleStopQuizOnPusherEvent(QJsonDocument rawDoc)
     const QString activityId = event.value(kLiveEventsActivityId).toString();
     if (activityId != m_courseSession->activityId()) {
         qCDebug(qxCategory).noquote() << "activityIdFromPusherEvent " << activityId
-                                      << " is different from active quiz activity id "
-                                      << m_courseSession->activityId() << "ignoring the quiz stop pusher event.";
+                                      << " is different from active quiz activity id " << m_courseSession->activityId()
+                                      << "ignoring the quiz stop pusher event.";
         return;
     }
     m_courseSession->handleQuizStopOnPusherEvent();
@@ -441,8 +444,8 @@ void clsMainToolbarWindow::handleBluetoothSuspendRequestComplete(bool isRequestS
         qCWarning(qxCategory) << "[v1BLE] handleBluetoothSuspendRequestComplete: server"
                               << "rejected the BT-attendance toggle (isRequestSuccess=false)"
                               << "-- reverting m_bleAttendanceSuspended from"
-                              << ToolbarLogScrub::flag(m_bleAttendanceSuspended)
-                              << "to" << ToolbarLogScrub::flag(suspended);
+                              << ToolbarLogScrub::flag(m_bleAttendanceSuspended) << "to"
+                              << ToolbarLogScrub::flag(suspended);
     }
     if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"))) {
         button->handleKillTooltip();

@@ -108,8 +108,7 @@ void clsMainToolbarWindow::handleMainButtonClicked(int pVarToolbarButton)
 {
     const bool pollOpen = motionPollRuns();
     const bool quizOpen = motionQuizRuns();
-    const bool quizInProgress =
-        m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_QUIZ;
+    const bool quizInProgress = m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_QUIZ;
     emit on_cancelChildActions();
     switch (pVarToolbarButton) {
     case 0:

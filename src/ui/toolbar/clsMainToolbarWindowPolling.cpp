@@ -62,7 +62,8 @@ void clsMainToolbarWindow::pollingShowForQuiz()
 void clsMainToolbarWindow::handleCreateQuiz()
 {
     qCDebug(qxCategory).noquote() << "handleCreateQuiz";
-    IQuickStartQuizWindow *window = m_qmlQuizSelectionDialog ? m_qmlQuizSelectionDialog->quickStartQuizDialog() : nullptr;
+    IQuickStartQuizWindow *window =
+        m_qmlQuizSelectionDialog ? m_qmlQuizSelectionDialog->quickStartQuizDialog() : nullptr;
     auto *settings = dynamic_cast<QuickStartQuizCore *>(window);
     pollingShowWithFocus();
     // Only the quick-start dialog that confirmed the quiz holds its values.

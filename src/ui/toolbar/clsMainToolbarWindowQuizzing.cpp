@@ -145,8 +145,8 @@ void clsMainToolbarWindow::handleSendGradeChangedSignalFromPusherEvent()
         if (held == m_questionMapForGradePusherEvent.constEnd())
             continue; // let go of meanwhile
         clsQuestionResults *questionResult = held.value() == GRADE_HOLD_QUIZ
-            ? findQuizQuestionByQuestionId(questionId, nullptr)
-            : findQuestionByQuestionId(questionId, nullptr);
+                                                 ? findQuizQuestionByQuestionId(questionId, nullptr)
+                                                 : findQuestionByQuestionId(questionId, nullptr);
         if (!questionResult) {
             // Deleted while held back: nothing left to redraw.
             m_questionMapForGradePusherEvent.remove(questionId);

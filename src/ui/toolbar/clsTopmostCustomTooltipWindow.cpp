@@ -102,8 +102,8 @@ void clsTopmostCustomTooltipWindow::layOut(QWidget *widget, QPoint point)
     if (!m_placedAbove) {
         m_windowRect = below;
         m_bubbleRect = QRect(below.topLeft(), QPoint(x + w - 1, anchor.y() + bubbleHeight - 1));
-        m_arrow = QPolygon({QPoint(half - halfArrow, ARROW_HEIGHT_PX), QPoint(half, 0),
-                            QPoint(half + halfArrow, ARROW_HEIGHT_PX)});
+        m_arrow = QPolygon(
+            {QPoint(half - halfArrow, ARROW_HEIGHT_PX), QPoint(half, 0), QPoint(half + halfArrow, ARROW_HEIGHT_PX)});
         return;
     }
     // Above the owning window's top edge. Without an owning window there is

@@ -90,7 +90,8 @@ bool clsWindowPlacementValidator::extendsPastScreen(QRect rect, int screenIndex,
     }
     const QRect a = screens.at(screenIndex)->availableGeometry();
     return ((edges & EDGE_LEFT) && rect.left() < a.left()) || ((edges & EDGE_TOP) && rect.top() < a.top())
-        || ((edges & EDGE_RIGHT) && rect.right() > a.right()) || ((edges & EDGE_BOTTOM) && rect.bottom() > a.bottom());
+           || ((edges & EDGE_RIGHT) && rect.right() > a.right())
+           || ((edges & EDGE_BOTTOM) && rect.bottom() > a.bottom());
 }
 
 bool clsWindowPlacementValidator::adjustHeight(QRect &rect)
@@ -105,21 +106,24 @@ bool clsWindowPlacementValidator::adjustHeight(QRect &rect)
     bool changed = false;
     const int limit = a.bottom() - 2 * a.top() + 1;
     if (rect.height() > limit) {
-        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight" << "adjusting height from" << rect.height()
-                                      << "down to" << a.height() << "screen" << idx << "adjusted" << a.top();
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight"
+                                      << "adjusting height from" << rect.height() << "down to" << a.height() << "screen"
+                                      << idx << "adjusted" << a.top();
         rect.setBottom(rect.top() + limit - 1);
         changed = true;
     }
     if (a.contains(rect, true)) {
-        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight" << "screen" << a << "fully contains" << rect;
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight"
+                                      << "screen" << a << "fully contains" << rect;
         return changed;
     }
     if (rect.top() != a.top()) {
-        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight" << "moving to fit from" << rect.top() << "to"
-                                      << a.top();
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight"
+                                      << "moving to fit from" << rect.top() << "to" << a.top();
         rect.moveTop(a.top());
         return true;
     }
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight" << "top match" << a << rect;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "adjustHeight"
+                                  << "top match" << a << rect;
     return changed;
 }

@@ -260,8 +260,8 @@ TEST_F(CommandTable, WriterSendsReportsInQueueOrderWithAPauseAfterEach)
     writer.requestStop();
     thread.join();
 
-    EXPECT_EQ(record.steps(), (std::vector<std::string>{"send 1", "mid", "send 2", "mid", "send 3", "mid", "send 4",
-                                                        "mid"}));
+    EXPECT_EQ(record.steps(),
+              (std::vector<std::string>{"send 1", "mid", "send 2", "mid", "send 3", "mid", "send 4", "mid"}));
     EXPECT_EQ(writer.queuedCount(), 0u);
 }
 

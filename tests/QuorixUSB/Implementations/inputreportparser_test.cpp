@@ -154,9 +154,9 @@ QuorixEventData frequencyEvent(uint8_t clear)
 std::string describeVote(const IVoteElement &vote)
 {
     return vote.getClickerID() + " " + vote.getVoteAnswer() + " " + char(vote.getVoteMode()) + " "
-        + std::to_string(vote.getPacketNumber()) + " vk=" + std::to_string(vote.getRemoteVk())
-        + " notAlpha=" + std::to_string(vote.getRemoteVkNotAlpha()) + " quiz=" + std::to_string(vote.getQuizId())
-        + "/" + std::to_string(vote.getQuizQuestionNum());
+           + std::to_string(vote.getPacketNumber()) + " vk=" + std::to_string(vote.getRemoteVk())
+           + " notAlpha=" + std::to_string(vote.getRemoteVkNotAlpha()) + " quiz=" + std::to_string(vote.getQuizId())
+           + "/" + std::to_string(vote.getQuizQuestionNum());
 }
 
 class InputReportsParserTest : public ::testing::Test
@@ -340,9 +340,8 @@ TEST_F(InputReportsParserTest, FinishedStatusTimer)
     auto &io = loop.getClickIoService();
     for (int i = 0; i < 20000 && sessionLog.statuses.size() < 2; ++i)
         io.run_one_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(sessionLog.statuses,
-              (std::vector<IVoteSessionMutators::VoteStatus>{IVoteSessionMutators::Finished,
-                                                             IVoteSessionMutators::Finished}));
+    EXPECT_EQ(sessionLog.statuses, (std::vector<IVoteSessionMutators::VoteStatus>{IVoteSessionMutators::Finished,
+                                                                                  IVoteSessionMutators::Finished}));
 }
 
 TEST(InputReportsDecoding, ReportHelpers)
@@ -361,13 +360,12 @@ TEST(InputReportsDecoding, ReportHelpers)
         unsigned int previous, current;
         bool first, inSequence;
     };
-    for (const SequenceCase &c : {SequenceCase{9, 200, true, true}, SequenceCase{255, 0, false, true},
-                                  SequenceCase{5, 5, false, true}, SequenceCase{5, 6, false, true},
-                                  SequenceCase{5, 7, false, false}, SequenceCase{6, 5, false, false}}) {
+    for (const SequenceCase &c :
+         {SequenceCase{9, 200, true, true}, SequenceCase{255, 0, false, true}, SequenceCase{5, 5, false, true},
+          SequenceCase{5, 6, false, true}, SequenceCase{5, 7, false, false}, SequenceCase{6, 5, false, false}}) {
         unsigned int previous = c.previous;
         bool first = c.first;
-        EXPECT_EQ(parser.checkSequence(previous, c.current, first), c.inSequence)
-            << c.previous << " -> " << c.current;
+        EXPECT_EQ(parser.checkSequence(previous, c.current, first), c.inSequence) << c.previous << " -> " << c.current;
         EXPECT_EQ(previous, c.current);
         EXPECT_FALSE(first);
     }
@@ -377,16 +375,16 @@ TEST(InputReportsDecoding, ReportHelpers)
         std::vector<unsigned char> bytes;
         std::string text;
     };
-    for (const BytesCase &c : {BytesCase{{0x34, 0x56, 0x20}, "12.34"}, BytesCase{{0x05, 0x0F}, "3"},
-                               BytesCase{{0x0C}, ""}, BytesCase{{0x23, 0x07}, "01"},
-                               BytesCase{{0x23, 0x45, 0x10}, "012.3"}, BytesCase{{0xCD, 0x0E, 0x0F}, "E-^"},
-                               BytesCase{{0x3E, 0x0F}, std::string("1^", 2)}})
+    for (const BytesCase &c :
+         {BytesCase{{0x34, 0x56, 0x20}, "12.34"}, BytesCase{{0x05, 0x0F}, "3"}, BytesCase{{0x0C}, ""},
+          BytesCase{{0x23, 0x07}, "01"}, BytesCase{{0x23, 0x45, 0x10}, "012.3"}, BytesCase{{0xCD, 0x0E, 0x0F}, "E-^"},
+          BytesCase{{0x3E, 0x0F}, std::string("1^", 2)}})
         EXPECT_EQ(parser.convertNumericAnswer(c.bytes.data(), unsigned(c.bytes.size())), c.text);
     EXPECT_EQ(parser.convertNumericAnswer(std::vector<unsigned char>{0x2F, 0x0F}.data(), 2), std::string("0\0", 2));
 
-    for (const BytesCase &c :
-         {BytesCase{{0x03}, "A"}, BytesCase{{0x80}, ".A"}, BytesCase{{0x22}, "0"}, BytesCase{{0x1C, 0x1E}, "Z+"},
-          BytesCase{{0x2D, 0xA3}, "_.1"}, BytesCase{{0x30, 0x7F, 0xAD, 0xFF}, ""}, BytesCase{{0x00}, std::string(1, '\0')}})
+    for (const BytesCase &c : {BytesCase{{0x03}, "A"}, BytesCase{{0x80}, ".A"}, BytesCase{{0x22}, "0"},
+                               BytesCase{{0x1C, 0x1E}, "Z+"}, BytesCase{{0x2D, 0xA3}, "_.1"},
+                               BytesCase{{0x30, 0x7F, 0xAD, 0xFF}, ""}, BytesCase{{0x00}, std::string(1, '\0')}})
         EXPECT_EQ(parser.convertAlphaNumericAnswer(c.bytes.data(), unsigned(c.bytes.size())), c.text);
 
     EXPECT_EQ(parser.extractVoteType(0x81), 0x11);

@@ -21,8 +21,8 @@ namespace {
 
 size_t protocolFacadeCount(const std::vector<std::string> &meanings, const std::string &prefix)
 {
-    return static_cast<size_t>(std::count_if(meanings.begin(), meanings.end(),
-                                             [&](const std::string &m) { return m.rfind(prefix, 0) == 0; }));
+    return static_cast<size_t>(
+        std::count_if(meanings.begin(), meanings.end(), [&](const std::string &m) { return m.rfind(prefix, 0) == 0; }));
 }
 
 class ProtocolFacadeGateway : public ::testing::Test

@@ -97,7 +97,8 @@ TEST(Sleepers, NamedPausesTakeTheirValueAndUnit)
     boost.configurableSleep();
     boost.veryLongSleep();
     boost.veryVeryLongSleep();
-    EXPECT_EQ(boost.calls, (std::vector<ProtocolFacadeSleepCall>{{10, 'm'}, {40, 'm'}, {100, 'm'}, {2000, 'm'}, {1, 's'}, {2, 's'}}));
+    EXPECT_EQ(boost.calls, (std::vector<ProtocolFacadeSleepCall>{
+                               {10, 'm'}, {40, 'm'}, {100, 'm'}, {2000, 'm'}, {1, 's'}, {2, 's'}}));
 
     // Shortened pauses.
     boost.calls.clear();

@@ -48,9 +48,7 @@ protected:
     {
         // The adapter's signals are emitted on the stack's threads and
         // recorded here, queued, on the test's thread.
-        const auto record = [this](const char *name) {
-            return [this, name] { events << name; };
-        };
+        const auto record = [this](const char *name) { return [this, name] { events << name; }; };
         using S = BaseManagementQtSignals;
         QObject::connect(&adapter, &S::baseOpeningSignal, &context, record("opening"));
         QObject::connect(&adapter, &S::baseIsOpenSignal, &context, record("open"));
@@ -111,7 +109,8 @@ TEST_F(QuorixApiOnBase, SecondLoginLeavesSixThreadsRunningUntilStopped)
     ASSERT_TRUE(waitUntil([&] {
         started = apiItestThreadIds() - before;
         return started.size() >= 6 && log.lines().count("launchConnect()") == 2;
-    })) << started.size() << " threads started";
+    })) << started.size()
+        << " threads started";
     // Still the same six once the first ones had time to end.
     QTest::qWait(300);
     EXPECT_EQ(apiItestThreadIds() - before, started);
@@ -131,9 +130,9 @@ TEST_F(QuorixApiOnBase, FrequencyCheckAndChangeReachTheBase)
     ASSERT_TRUE(waitUntil([&] { return !frequencyCodes.codes().empty(); }));
     EXPECT_EQ(frequencyCodes.codes(), std::vector<int>{API_FREQUENCY_CLEAR});
     const std::vector<std::string> meanings = sim.meanings();
-    EXPECT_TRUE(std::any_of(meanings.begin(), meanings.end(),
-                            [](const std::string &m) { return m.rfind("listen CA", 0) == 0; }))
-        << testing::PrintToString(meanings);
+    EXPECT_TRUE(std::any_of(meanings.begin(), meanings.end(), [](const std::string &m) {
+        return m.rfind("listen CA", 0) == 0;
+    })) << testing::PrintToString(meanings);
 
     sim.clearReceived();
     EXPECT_TRUE(base->changeFrequencies('B', 'D', "12345670"));
@@ -206,8 +205,7 @@ struct ApiItestFirmwareCase
 };
 
 class QuorixApiFirmware : public QuorixApiOnBase, public ::testing::WithParamInterface<ApiItestFirmwareCase>
-{
-};
+{};
 
 TEST_P(QuorixApiFirmware, VersionIsWhatTheBaseReports)
 {

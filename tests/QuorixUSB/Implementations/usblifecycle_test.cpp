@@ -249,8 +249,8 @@ TEST(UsbEventLoop, RunsPostedWorkUntilStoppedAndCopiesAreIndependent)
 
 TEST(UsbConversions, HexDigits)
 {
-    const std::vector<std::pair<char, int>> cases = {{'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {'a', 10},
-                                                     {'f', 15}, {'g', 0}, {'G', 0}, {' ', 0}, {'\0', 0}};
+    const std::vector<std::pair<char, int>> cases = {{'0', 0},  {'9', 9}, {'A', 10}, {'F', 15}, {'a', 10},
+                                                     {'f', 15}, {'g', 0}, {'G', 0},  {' ', 0},  {'\0', 0}};
     for (const auto &[digit, value] : cases)
         EXPECT_EQ(convertHexAsciiToChar(digit), value) << "digit code " << int(digit);
 }

@@ -37,10 +37,11 @@ struct ClickerCloudRig
             return false;
         clicker.install(cloud.router(), cloud.auth());
         // The gateway is deployed with the token this cloud knows it by.
-        clsDeploymentSettings::setValues({{clsDeploymentSettings::KEY_CLICKER_UPLOAD_TOKEN,
-                                           QString::fromStdString(clicker.uploadToken())}});
+        clsDeploymentSettings::setValues(
+            {{clsDeploymentSettings::KEY_CLICKER_UPLOAD_TOKEN, QString::fromStdString(clicker.uploadToken())}});
         core = std::make_unique<clsVellConnectionManager>(&variables);
-        cloud.auth().setExpectedClientTag(clsVellConnectionManager::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER.toStdString());
+        cloud.auth().setExpectedClientTag(
+            clsVellConnectionManager::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER.toStdString());
         accessToken = cloud.auth().issueBearerToken(cloud.auth().instructor().userId);
         mainWindow.toolbar = &toolbar;
         mainWindow.m_connectionManager = core.get();

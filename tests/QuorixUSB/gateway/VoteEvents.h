@@ -39,8 +39,7 @@ inline QuorixEventData voteString(const char *vote, uint32_t remote = kRemote, i
     return e;
 }
 
-inline QuorixEventData quizAnswer(uint32_t quizId, uint32_t questionNum, const char *answer,
-                                  uint32_t remote = kRemote)
+inline QuorixEventData quizAnswer(uint32_t quizId, uint32_t questionNum, const char *answer, uint32_t remote = kRemote)
 {
     QuorixEventData e = event(QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING);
     e.data.student_quiz_answer_string.remote_id = remote;

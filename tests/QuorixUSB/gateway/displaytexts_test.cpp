@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> g_displayTestErrors;
 
-void recordDisplayTestError(const char* text)
+void recordDisplayTestError(const char *text)
 {
     g_displayTestErrors.emplace_back(text);
 }
@@ -50,7 +50,7 @@ TEST_F(DisplayTexts, LinesOfEachUpdateFitSixteenCharacters)
     const std::string answer20 = "abcdefghijklmnopqrst";
     const struct
     {
-        const char* name;
+        const char *name;
         int mode;
         std::function<void()> update;
         std::string line1;
@@ -58,8 +58,9 @@ TEST_F(DisplayTexts, LinesOfEachUpdateFitSixteenCharacters)
     } cases[] = {
         {"choice numbers", 2, [] { API_pollingUpdateDisplayMultipleChoice(7, "01:05", 5, 42, 0, 120, 99); },
          "7      NUM 01:05", "  5 42  0+99 99"},
-        {"choice percent keeps line 2", 1, [] { API_pollingUpdateDisplayMultipleChoice(7, "01:05", 5, 42, 0, 120, 99); },
-         "7      PCT 01:05", kPreviousLine2},
+        {"choice percent keeps line 2", 1,
+         [] { API_pollingUpdateDisplayMultipleChoice(7, "01:05", 5, 42, 0, 120, 99); }, "7      PCT 01:05",
+         kPreviousLine2},
         {"choice blank mode", 7, [] { API_pollingUpdateDisplayMultipleChoice(7, "01:05", 1, 1, 1, 1, 1); },
          "7          01:05", kBlank16},
         {"choice long time cut", 2, [] { API_pollingUpdateDisplayMultipleChoice(7, "100:00", 0, 0, 0, 0, -3); },
@@ -74,12 +75,12 @@ TEST_F(DisplayTexts, LinesOfEachUpdateFitSixteenCharacters)
          "4          00:09", "abcdefghijklmn  "},
         {"short answer 20 characters", 2, [&] { API_pollingUpdateDisplayShortAnswer(4, "00:09", answer20.c_str(), 5); },
          "4          00:09", "abcdefghijklmnop"},
-        {"numeric no votes", 2, [] { API_pollingUpdateDisplayNumeric(0, "00:09", "42", 3); },
-         "0          00:09", "No votes"},
+        {"numeric no votes", 2, [] { API_pollingUpdateDisplayNumeric(0, "00:09", "42", 3); }, "0          00:09",
+         "No votes"},
         {"numeric 20 characters", 2, [&] { API_pollingUpdateDisplayNumeric(4, "00:09", answer20.c_str(), 120); },
          "4          00:09", "abcdefghijklm+99"},
-        {"numeric short", 2, [] { API_pollingUpdateDisplayNumeric(4, "00:09", "3.14", 4); },
-         "4          00:09", "3.14           4"},
+        {"numeric short", 2, [] { API_pollingUpdateDisplayNumeric(4, "00:09", "3.14", 4); }, "4          00:09",
+         "3.14           4"},
         {"target", 2, [] { API_pollingUpdateDisplayTarget(12, "10:00"); }, "12         10:00", "     TARGET     "},
         {"stem", 1, [] { API_pollingUpdateDisplayStem(12, "10:00"); }, "12         10:00", " Formula/Symbol "},
         {"pre-authored quiz", 2, [] { API_quizzingUpdateDisplay(1, 3, "00:30"); }, "3          00:30",
@@ -91,7 +92,7 @@ TEST_F(DisplayTexts, LinesOfEachUpdateFitSixteenCharacters)
          kPreviousLine2},
         {"quiz blank mode", 5, [] { API_quizzingUpdateDisplay(2, 3, "00:30"); }, kBlank16, kBlank16},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         API_setDisplayMode(c.mode);
@@ -121,11 +122,10 @@ TEST_F(DisplayTexts, FinalLinesOfPollAndQuiz)
         std::string line1;
         std::string labelAfter;
     } cases[] = {
-        {1, 0, "12     NUM --:--", "NUM"}, {1, 4, "12     NUM --:--", "NUM"},
-        {2, 5, "12         --:--", ""},   {1, 6, "12     PCT --:--", "PCT"},
-        {1, 8, "12     PCT --:--", "PCT"},
+        {1, 0, "12     NUM --:--", "NUM"}, {1, 4, "12     NUM --:--", "NUM"}, {2, 5, "12         --:--", ""},
+        {1, 6, "12     PCT --:--", "PCT"}, {1, 8, "12     PCT --:--", "PCT"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.questionType);
         SetUp();
         API_setDisplayMode(c.mode);
@@ -155,10 +155,10 @@ TEST_F(DisplayTexts, DisplayModeLabels)
     {
         int mode;
         int expectedMode;
-        const char* label;
+        const char *label;
     } cases[] = {{1, 1, "PCT"}, {2, 2, "NUM"}, {7, 7, "   "}, {0, 7, "   "}, {-1, 7, "   "}};
     API_setDisplayMode(1);
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
         API_setDisplayMode(c.mode);
         EXPECT_EQ(g_displayMode, c.expectedMode);
@@ -171,7 +171,7 @@ TEST_F(DisplayTexts, NullTextsAreReportedAndChangeNothing)
     const struct
     {
         std::function<void()> update;
-        const char* report;
+        const char *report;
     } cases[] = {
         {[] { API_pollingUpdateDisplayMultipleChoice(3, nullptr, 1, 1, 1, 1, 1); },
          "API_pollingUpdateDisplayMultipleChoice : Invalid Parameter"},
@@ -184,7 +184,7 @@ TEST_F(DisplayTexts, NullTextsAreReportedAndChangeNothing)
         {[] { API_pollingUpdateDisplayTarget(3, nullptr); }, "API_pollingUpdateDisplayTarget : Invalid Parameter"},
         {[] { API_pollingUpdateDisplayStem(3, nullptr); }, "API_pollingUpdateDisplayStem : Invalid Parameter"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.report);
         SetUp();
         c.update();

@@ -57,7 +57,8 @@ struct GatewayCallbackLog
         keys.clear();
         clickerMessages.clear();
     }
-    template <typename T> T copy(const T& member)
+    template <typename T>
+    T copy(const T &member)
     {
         std::lock_guard<std::mutex> lock(mutex);
         return member;
@@ -66,7 +67,7 @@ struct GatewayCallbackLog
 
 GatewayCallbackLog g_gatewayLog;
 
-void gatewayLogError(const char* text)
+void gatewayLogError(const char *text)
 {
     std::lock_guard<std::mutex> lock(g_gatewayLog.mutex);
     g_gatewayLog.errors.emplace_back(text);
@@ -81,7 +82,7 @@ void gatewayLogKey(int code, QString name)
     std::lock_guard<std::mutex> lock(g_gatewayLog.mutex);
     g_gatewayLog.keys.emplace_back(code, name);
 }
-void gatewayLogClickerMessage(const char* text)
+void gatewayLogClickerMessage(const char *text)
 {
     std::lock_guard<std::mutex> lock(g_gatewayLog.mutex);
     g_gatewayLog.clickerMessages.emplace_back(text);
@@ -107,17 +108,17 @@ std::vector<std::pair<int, QString>> loggedKeys()
 {
     return g_gatewayLog.copy(g_gatewayLog.keys);
 }
-bool errorLogged(const std::string& text)
+bool errorLogged(const std::string &text)
 {
     const auto errors = loggedErrors();
     return std::find(errors.begin(), errors.end(), text) != errors.end();
 }
 
 // True when `expected` appear in `seen` in this order (others may lie between).
-bool inOrder(const std::vector<std::string>& seen, const std::vector<std::string>& expected)
+bool inOrder(const std::vector<std::string> &seen, const std::vector<std::string> &expected)
 {
     auto at = seen.begin();
-    for (const std::string& want : expected) {
+    for (const std::string &want : expected) {
         at = std::find(at, seen.end(), want);
         if (at == seen.end())
             return false;
@@ -142,7 +143,7 @@ const RemoteId kStudent2(0x0A, 0x0B, 0x0C);
 class LockHolderProcess
 {
 public:
-    explicit LockHolderProcess(const std::string& lockPath)
+    explicit LockHolderProcess(const std::string &lockPath)
     {
         if (pipe(m_ready) != 0 || pipe(m_release) != 0)
             return;
@@ -181,10 +182,10 @@ private:
     bool m_locked = false;
 };
 
-std::string lockFilePath(const std::string& prefix, const std::string& path)
+std::string lockFilePath(const std::string &prefix, const std::string &path)
 {
-    const uint64_t hash = quorix_hash_fnv_1a_u64_buf(path.data(), static_cast<int64_t>(path.size()),
-                                                     quorix_hash_fnv_1a_64_init);
+    const uint64_t hash =
+        quorix_hash_fnv_1a_u64_buf(path.data(), static_cast<int64_t>(path.size()), quorix_hash_fnv_1a_64_init);
     char name[100];
     snprintf(name, sizeof name, "%s_%08X%08X", prefix.c_str(), static_cast<unsigned>(hash >> 32),
              static_cast<unsigned>(hash & 0xffffffffu));
@@ -228,29 +229,29 @@ protected:
         API_registerClickerMessageCallback(nullptr);
     }
 
-    BaseSim& plugIn(BaseKind kind)
+    BaseSim &plugIn(BaseKind kind)
     {
         sim = std::make_unique<BaseSim>(kind);
         sim->install();
         return *sim;
     }
 
-    void startSession(const char* remoteId = "12345670", const char* freq = "CD")
+    void startSession(const char *remoteId = "12345670", const char *freq = "CD")
     {
         API_sessionStart(2, "session-17", "other-17", freq, serverUrl.c_str(), remoteServiceUrl.c_str(),
                          accessToken.c_str(), remoteId, "desktop", "client-tag", true, true);
     }
 
-    void startPoll(unsigned short questionType, const char* questionId, bool remoteEvents)
+    void startPoll(unsigned short questionType, const char *questionId, bool remoteEvents)
     {
         API_pollStart("course-1", "meeting-1", "activity-1", "attendance-1", questionId, questionType, "session-17",
                       remoteEvents);
     }
 
     ClickerCloudRig rig;
-    testcloud::TestCloud& cloud = rig.cloud;
-    testcloud::TestCloudClicker& clicker = rig.clicker;
-    RecordingToolbarWidget& toolbar = rig.toolbar;
+    testcloud::TestCloud &cloud = rig.cloud;
+    testcloud::TestCloudClicker &clicker = rig.clicker;
+    RecordingToolbarWidget &toolbar = rig.toolbar;
     std::string serverUrl;
     std::string remoteServiceUrl;
     std::string accessToken;
@@ -261,10 +262,10 @@ protected:
 
 TEST_F(Gateway, CallbacksAreStoredAndNullUnregisters)
 {
-    BaseSim& base = plugIn(BaseKind::Gen1Hid);
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
     const struct
     {
-        const char* name;
+        const char *name;
         std::function<void(bool)> registerIt;
         std::function<void()> trigger;
         std::function<size_t()> count;
@@ -274,7 +275,7 @@ TEST_F(Gateway, CallbacksAreStoredAndNullUnregisters)
         {"frequency", [](bool on) { API_registerFrequencyCallback(on ? gatewayLogFrequency : nullptr); },
          [] { API_checkFrequency("A"); }, [] { return loggedFrequencies().size(); }},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         g_gatewayLog.clear();
         c.trigger();
@@ -307,7 +308,7 @@ TEST_F(Gateway, ConnectedAndUsedByAnotherApplication)
     EXPECT_FALSE(API_isGatewayConnected());
     EXPECT_FALSE(API_isUSBBaseUsedByAnotherApplication());
 
-    BaseSim& base = plugIn(BaseKind::Gen1Hid);
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
     EXPECT_TRUE(API_isGatewayConnected());
     EXPECT_FALSE(API_isUSBBaseUsedByAnotherApplication());
     EXPECT_FALSE(base.received().empty()) << "the probe opened the base";
@@ -361,10 +362,10 @@ TEST_F(Gateway, SessionStartOpensTheBaseWithRoomCodeAndLogin)
          "Quorix Firmware <2.4GHZ> : [3.05]", "3.05"},
     };
     // clang-format on
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         g_gatewayLog.clear();
-        BaseSim& base = plugIn(c.kind);
+        BaseSim &base = plugIn(c.kind);
         base.setFirmware(c.firmware[0], c.firmware[1], c.firmware.size() > 2 ? c.firmware[2] : 0,
                          c.firmware.size() > 3 ? c.firmware[3] : 0);
         char version[32] = "unchanged";
@@ -399,10 +400,10 @@ TEST_F(Gateway, InstructorIdTextAtLogin)
 {
     const struct
     {
-        const char* remoteId;
-        const char* meaning; // of the id command before the login
+        const char *remoteId;
+        const char *meaning; // of the id command before the login
         BaseState state;
-        const char* status;
+        const char *status;
     } cases[] = {
         {"12345670", "instructor id 12345670", BaseState::Login, nullptr},
         // Not four hex pairs: four zero bytes, which the base takes as no id.
@@ -413,9 +414,9 @@ TEST_F(Gateway, InstructorIdTextAtLogin)
         // Four pairs with a wrong check byte: the station refuses the login.
         {"12345678", nullptr, BaseState::Idle, "GatewayStatus : enableLogin : code 0 err 1 extra 0"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.remoteId ? c.remoteId : "null");
-        BaseSim& base = plugIn(BaseKind::Gen1Hid);
+        BaseSim &base = plugIn(BaseKind::Gen1Hid);
         g_gatewayLog.clear();
         startSession(c.remoteId);
         if (c.meaning) {
@@ -433,7 +434,7 @@ TEST_F(Gateway, InstructorIdTextAtLogin)
 
 TEST_F(Gateway, SessionStartIgnoresOtherTypesAndStartsAnUploaderWithoutBase)
 {
-    BaseSim& base = plugIn(BaseKind::Gen1Hid);
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
     for (int type : {0, 4}) {
         API_sessionStart(type, "s", "o", "CD", serverUrl.c_str(), "", "", "", "", "", true, true);
         EXPECT_TRUE(base.received().empty());
@@ -456,7 +457,7 @@ TEST_F(Gateway, PollStartSetsTheBaseModeByQuestionType)
         unsigned short questionType;
         BaseState state;
         int votingMode;
-        const char* status;
+        const char *status;
     } cases[] = {
         {BaseKind::Gen1Hid, 0, BaseState::Voting, 0, nullptr},
         {BaseKind::Gen1Hid, 1, BaseState::Voting, 0, nullptr},
@@ -472,7 +473,7 @@ TEST_F(Gateway, PollStartSetsTheBaseModeByQuestionType)
         {BaseKind::Ghz24Hid, 2, BaseState::Login, -1, "GatewayStatus : enableVoting : code 0 err 1 extra 0"},
     };
     BaseKind current = BaseKind::Ghz24Serial;
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << " type " << c.questionType);
         if (!sim || current != c.kind) {
             API_sessionStop();
@@ -502,7 +503,7 @@ TEST_F(Gateway, PollStartSetsTheBaseModeByQuestionType)
 
 TEST_F(Gateway, StudentAnswersReachTheCloudTaggedWithTheQuestion)
 {
-    BaseSim& base = plugIn(BaseKind::Gen1Hid);
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
     startSession();
 
     // Multiple choice through the remote-events service.
@@ -558,7 +559,7 @@ TEST_F(Gateway, StudentAnswersReachTheCloudTaggedWithTheQuestion)
 TEST_F(Gateway, SessionAfterAFrequencyCheckGetsTheAnswers)
 {
     // The check leaves the station open without an uploader behind it.
-    BaseSim& base = plugIn(BaseKind::Ghz24Hid);
+    BaseSim &base = plugIn(BaseKind::Ghz24Hid);
     API_checkFrequency("CD");
     ASSERT_TRUE(waitUntil([] { return !loggedFrequencies().empty(); }));
     ASSERT_EQ(loggedFrequencies(), std::vector<int>{1000});
@@ -575,13 +576,13 @@ TEST_F(Gateway, SessionAfterAFrequencyCheckGetsTheAnswers)
 
 TEST_F(Gateway, InstructorKeysReachTheInstructorCallbackWithTheirNames)
 {
-    BaseSim& base = plugIn(BaseKind::Gen1Hid);
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
     startSession();
     const struct
     {
         InstructorKey key;
         int code;
-        const char* name; // null: dropped
+        const char *name; // null: dropped
     } cases[] = {
         {InstructorKey::A, 0, "A"},
         {InstructorKey::B, 11, "B"},
@@ -597,7 +598,7 @@ TEST_F(Gateway, InstructorKeysReachTheInstructorCallbackWithTheirNames)
         {InstructorKey::PresentationNext, 116, "PRESENTATION_NEXT"},
     };
     std::vector<std::pair<int, QString>> expected;
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         ASSERT_TRUE(base.pressInstructorKey(kTeacher, c.key));
         if (c.name)
             expected.emplace_back(c.code, QString::fromLatin1(c.name));
@@ -610,22 +611,22 @@ TEST_F(Gateway, FrequencyCheckResults)
 {
     const struct
     {
-        const char* name;
+        const char *name;
         bool base;
-        std::function<void(BaseSim&)> script;
-        const char* code;
+        std::function<void(BaseSim &)> script;
+        const char *code;
         int result;
-        const char* status;
+        const char *status;
     } cases[] = {
-        {"clear", true, [](BaseSim&) {}, "AB", 1000, nullptr},
-        {"busy", true, [](BaseSim& b) { b.setChannelBusy(true); }, "AB", 1001, nullptr},
-        {"one letter", true, [](BaseSim&) {}, "A", 1002, nullptr},
+        {"clear", true, [](BaseSim &) {}, "AB", 1000, nullptr},
+        {"busy", true, [](BaseSim &b) { b.setChannelBusy(true); }, "AB", 1001, nullptr},
+        {"one letter", true, [](BaseSim &) {}, "A", 1002, nullptr},
         {"no base", false, nullptr, "AB", 1002, nullptr},
-        {"not idle", true, [this](BaseSim&) { startSession(); }, "BC", 1003, nullptr},
-        {"refused", true, [](BaseSim& b) { b.setReply(0x2A, basesim::Reply::Nak); }, "AB", 1004,
+        {"not idle", true, [this](BaseSim &) { startSession(); }, "BC", 1003, nullptr},
+        {"refused", true, [](BaseSim &b) { b.setReply(0x2A, basesim::Reply::Nak); }, "AB", 1004,
          "GatewayStatus : API_checkFrequency : code 0 err 7 extra 0"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         sim.reset();
         if (c.base)
@@ -645,7 +646,7 @@ TEST_F(Gateway, FrequencyCheckResults)
     }
 
     // The 2.4 GHz base over its serial port.
-    BaseSim& base = plugIn(BaseKind::Ghz24Serial);
+    BaseSim &base = plugIn(BaseKind::Ghz24Serial);
     base.setChannelBusy(true);
     g_gatewayLog.clear();
     API_checkFrequency("DA");
@@ -656,7 +657,7 @@ TEST_F(Gateway, FrequencyCheckResults)
 
 TEST_F(Gateway, UnplugDuringSessionSends1002)
 {
-    BaseSim& base = plugIn(BaseKind::Ghz24Hid);
+    BaseSim &base = plugIn(BaseKind::Ghz24Hid);
     startSession();
     startPoll(1, "question-1", false);
     ASSERT_EQ(base.state(), BaseState::Voting);
@@ -668,7 +669,7 @@ TEST_F(Gateway, UnplugDuringSessionSends1002)
 
 TEST_F(Gateway, DisplayLinesOnTheBase)
 {
-    BaseSim& base = plugIn(BaseKind::Gen1Hid);
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
     startSession();
     startPoll(1, "question-1", false);
 
@@ -709,7 +710,7 @@ TEST_F(Gateway, DisplayLinesOnTheBase)
 
 TEST_F(Gateway, SetFrequencyLeavesLoginAndWritesTheRoomCode)
 {
-    BaseSim& base = plugIn(BaseKind::Ghz24Hid);
+    BaseSim &base = plugIn(BaseKind::Ghz24Hid);
     startSession();
     ASSERT_EQ(base.state(), BaseState::Login);
     g_gatewayLog.clear();
@@ -735,7 +736,7 @@ TEST_F(Gateway, InvalidParametersAreReportedAsTexts)
     const struct
     {
         std::function<void()> call;
-        const char* text;
+        const char *text;
     } cases[] = {
         {[&] { API_sessionStart(2, nullptr, "o", "CD", "u", "", "", "", "", "", true, true); },
          "API_sessionStart : Invalid Parameter"},
@@ -761,8 +762,8 @@ TEST_F(Gateway, InvalidParametersAreReportedAsTexts)
         {[] { API_setWelcomeMessage(nullptr); }, "API_setWelcomeMessage : Invalid Parameter"},
         {[] { API_getFirmwareVersion(nullptr, 8); }, "API_getFirmwareVersion : Invalid Parameter"},
     };
-    BaseSim& base = plugIn(BaseKind::Gen1Hid);
-    for (const auto& c : cases) {
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         g_gatewayLog.clear();
         c.call();
@@ -808,7 +809,7 @@ TEST_F(Gateway, StationCallbackRoutesStudentEventsByMode)
         {true, 1, QUORIX_EVENT_TYPE_NULL, false},
         {true, 1, 77, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.modeActive << " " << c.questionType << " " << c.eventType);
         g_modeActive = c.modeActive;
         g_questionType = c.questionType;
@@ -845,7 +846,7 @@ TEST_F(Gateway, StationCallbackErrorTextsFrequencyCodesAndKeys)
         {-1, {}, 0, "QUORIX_EVENT_DATA_ERROR_UNKNOWN: '-1': "},
     };
     std::vector<std::string> expected;
-    for (const auto& e : errors) {
+    for (const auto &e : errors) {
         QuorixEventData event = gatewayTestEvent(QUORIX_EVENT_TYPE_ERROR);
         event.data.error.error_type = e.errorType;
         std::copy(e.data.begin(), e.data.end(), event.data.error.error_data);
@@ -865,7 +866,7 @@ TEST_F(Gateway, StationCallbackErrorTextsFrequencyCodesAndKeys)
     clear.data.freq_check_result.freq_is_clear = 1;
     QuorixEventData busy = gatewayTestEvent(QUORIX_EVENT_TYPE_FREQ_CHECK_RESULT);
     const QuorixEventData lost = gatewayTestEvent(QUORIX_EVENT_TYPE_BASE_STATION_DISCONNECTED);
-    for (const QuorixEventData* event : std::vector<const QuorixEventData*>{&clear, &busy, &lost})
+    for (const QuorixEventData *event : std::vector<const QuorixEventData *>{&clear, &busy, &lost})
         stationCallback(nullptr, nullptr, event);
     EXPECT_EQ(loggedFrequencies(), (std::vector<int>{1000, 1001, 1002}));
 

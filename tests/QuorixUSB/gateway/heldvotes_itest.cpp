@@ -119,9 +119,9 @@ protected:
                                                                "for the next sign-in")));
         EXPECT_EQ(stampsOnDisk(), (std::vector<int64_t>{0, 1, 2, 3, 4}));
         // Owner-only: nobody else on the machine reads whose votes they are.
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                | QFileDevice::ExeOther;
         EXPECT_EQ(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
         for (const QString &name : files()) {
             const QFileDevice::Permissions mode = QFileInfo(folder + QLatin1Char('/') + name).permissions();

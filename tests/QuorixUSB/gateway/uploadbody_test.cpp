@@ -68,7 +68,8 @@ const EventRow kEventRows[] = {
      R"("eventType":"3","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"vote_loss_detected.current_seqnum","value":"255"},{"label":"vote_loss_detected.previous_seqnum","value":"8"}])",
      R"({"eventTime":"2023-11-14T22:13:20.123Z","questionId":"Q-9","remoteEventNumber":3,"remoteEventType":"OTHER_EVENT","remoteIdentifier":"","value":"255"})"},
     {"frequency check",
-     withPayload(QUORIX_EVENT_TYPE_FREQ_CHECK_RESULT, [](QuorixEventData &e) { e.data.freq_check_result.freq_is_clear = 1; }),
+     withPayload(QUORIX_EVENT_TYPE_FREQ_CHECK_RESULT,
+                 [](QuorixEventData &e) { e.data.freq_check_result.freq_is_clear = 1; }),
      R"("eventType":"4","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"freq_check_result.freq_is_clear","value":"1"}])",
      R"({"eventTime":"2023-11-14T22:13:20.123Z","questionId":"Q-9","remoteEventNumber":4,"remoteEventType":"OTHER_EVENT","remoteIdentifier":"","value":"1"})"},
     {"error",
@@ -162,11 +163,11 @@ TEST(UploadBody, BatchWrapsTheFirstEventsAndTakesThemOff)
     const ClickerUploadBody bodies = VoteHandler::takeUploadBodies(pending, 2, batchContext("Q-9"));
 
     const QString token = QString::fromLatin1(kBatchUploadToken);
-    EXPECT_EQ(bodies.textBody,
-              QStringLiteral(R"({"sessionId": "S-1", "sessionOther": "other", "sessionType": "3", "authToken": ")")
-                  + token
-                  + QStringLiteral(
-                      R"(", "questionId": "Q-9", "questionTypeId": "1", "gatewayEvents": [{"eventType":"130","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_virt_key.remote_id","value":"12345670"},{"label":"student_virt_key.virt_key","value":"2"}]},{"eventType":"129","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_vote_string.remote_id","value":"12345670"},{"label":"student_vote_string.vote_string","value":"AB"}]}]})"));
+    EXPECT_EQ(
+        bodies.textBody,
+        QStringLiteral(R"({"sessionId": "S-1", "sessionOther": "other", "sessionType": "3", "authToken": ")") + token
+            + QStringLiteral(
+                R"(", "questionId": "Q-9", "questionTypeId": "1", "gatewayEvents": [{"eventType":"130","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_virt_key.remote_id","value":"12345670"},{"label":"student_virt_key.virt_key","value":"2"}]},{"eventType":"129","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_vote_string.remote_id","value":"12345670"},{"label":"student_vote_string.vote_string","value":"AB"}]}]})"));
     EXPECT_EQ(
         compactJson(bodies.jsonBody),
         QStringLiteral(
@@ -180,11 +181,12 @@ TEST(UploadBody, WithoutQuestionIdTheTextBodyHasNoQuestionMembers)
 {
     VoteHandlerEventList pending = pendingOf({keyPress(128)});
     const ClickerUploadBody bodies = VoteHandler::takeUploadBodies(pending, 2000, batchContext(""));
-    EXPECT_EQ(bodies.textBody,
-              QStringLiteral(R"({"sessionId": "S-1", "sessionOther": "other", "sessionType": "3", "authToken": ")")
-                  + QString::fromLatin1(kBatchUploadToken)
-                  + QStringLiteral(
-                      R"(", "gatewayEvents": [{"eventType":"130","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_virt_key.remote_id","value":"12345670"},{"label":"student_virt_key.virt_key","value":"128"}]}]})"));
+    EXPECT_EQ(
+        bodies.textBody,
+        QStringLiteral(R"({"sessionId": "S-1", "sessionOther": "other", "sessionType": "3", "authToken": ")")
+            + QString::fromLatin1(kBatchUploadToken)
+            + QStringLiteral(
+                R"(", "gatewayEvents": [{"eventType":"130","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_virt_key.remote_id","value":"12345670"},{"label":"student_virt_key.virt_key","value":"128"}]}]})"));
     EXPECT_TRUE(pending.empty());
 }
 
@@ -197,8 +199,11 @@ TEST(UploadBody, UploadTokenComesFromTheDeploymentSettings)
     {
         const char *value;
         bool wellFormed;
-    } cases[] = {{"Tk15LettersAnd9", true}, {"Tk14LettersAn9", false}, {"Tk16LettersAnd99", false},
-                 {"Tk15Letters-nd9", false}, {"", false}};
+    } cases[] = {{"Tk15LettersAnd9", true},
+                 {"Tk14LettersAn9", false},
+                 {"Tk16LettersAnd99", false},
+                 {"Tk15Letters-nd9", false},
+                 {"", false}};
     for (const auto &c : cases)
         EXPECT_EQ(clsDeploymentSettings::isWellFormed(key, QString::fromLatin1(c.value)), c.wellFormed) << c.value;
 
@@ -232,9 +237,10 @@ TEST(UploadBody, AwkwardVoteStringsStayIntactAndTheBodiesStayJson)
                   QString::fromUtf8(vote));
     }
 
-    EXPECT_EQ(VoteHandler::toJSON(voteString("say \"hi\""), kQuestionId),
-              QStringLiteral(
-                  R"("eventType":"129","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_vote_string.remote_id","value":"12345670"},{"label":"student_vote_string.vote_string","value":"say \"hi\""}])"));
+    EXPECT_EQ(
+        VoteHandler::toJSON(voteString("say \"hi\""), kQuestionId),
+        QStringLiteral(
+            R"("eventType":"129","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_vote_string.remote_id","value":"12345670"},{"label":"student_vote_string.vote_string","value":"say \"hi\""}])"));
 }
 
 TEST(UploadBody, VoteStringWithoutTerminatorEndsAtItsBuffer)

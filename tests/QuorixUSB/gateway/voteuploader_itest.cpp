@@ -119,7 +119,8 @@ protected:
     void expectNoSecretIn(const QStringList &lines)
     {
         const QString all = lines.join(QLatin1Char('\n'));
-        EXPECT_FALSE(all.contains(QString::fromLatin1(testcloud::TestCloudClicker::DEFAULT_UPLOAD_TOKEN))) << "upload token logged";
+        EXPECT_FALSE(all.contains(QString::fromLatin1(testcloud::TestCloudClicker::DEFAULT_UPLOAD_TOKEN)))
+            << "upload token logged";
         EXPECT_FALSE(all.contains(q(accessToken))) << "access token logged";
         EXPECT_FALSE(all.contains(QLatin1String("Bearer"))) << "authorization logged";
     }
@@ -149,10 +150,11 @@ TEST_F(VoteUploader, TextBodyGoesToTheClickerSessionEndpoint)
     EXPECT_EQ(upload.header("Content-Type"), "application/json");
     EXPECT_EQ(upload.header("Content-Length"), std::to_string(upload.body.size()));
     EXPECT_FALSE(upload.hasHeader("Authorization"));
-    EXPECT_EQ(upload.body,
-              std::string(R"({"sessionId": "S-1", "sessionOther": "other", "sessionType": "2", "authToken": ")")
-                  + TestCloudClicker::DEFAULT_UPLOAD_TOKEN
-                  + R"(", "gatewayEvents": [{"eventType":"130","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_virt_key.remote_id","value":"12345670"},{"label":"student_virt_key.virt_key","value":"128"}]},{"eventType":"129","eventTimestamp":"1700000000124","eventDataMessages":[{"label":"student_vote_string.remote_id","value":"01020304"},{"label":"student_vote_string.vote_string","value":"7"}]}]})");
+    EXPECT_EQ(
+        upload.body,
+        std::string(R"({"sessionId": "S-1", "sessionOther": "other", "sessionType": "2", "authToken": ")")
+            + TestCloudClicker::DEFAULT_UPLOAD_TOKEN
+            + R"(", "gatewayEvents": [{"eventType":"130","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_virt_key.remote_id","value":"12345670"},{"label":"student_virt_key.virt_key","value":"128"}]},{"eventType":"129","eventTimestamp":"1700000000124","eventDataMessages":[{"label":"student_vote_string.remote_id","value":"01020304"},{"label":"student_vote_string.vote_string","value":"7"}]}]})");
     EXPECT_TRUE(clicker.remoteBatches().empty());
     EXPECT_EQ(toolbar.callCount("addAnswerEventIntoQueue"), 0);
     // The post was logged, with the token cut out.
@@ -196,8 +198,9 @@ TEST_F(VoteUploader, PollBatchesGoAsRemoteEventsAndMultipleChoiceReachesTheToolb
     ASSERT_TRUE(waitUntil([&] { return clicker.remoteBatches().size() == 2; }));
     ASSERT_TRUE(shutDown(handler));
     EXPECT_EQ(toolbar.callCount("addAnswerEventIntoQueue"), 1);
-    EXPECT_EQ(bodyObject(clicker.remoteBatches().back()).value("remoteEvents").toArray().at(0).toObject().value("value"),
-              QJsonValue(QStringLiteral("3.5")));
+    EXPECT_EQ(
+        bodyObject(clicker.remoteBatches().back()).value("remoteEvents").toArray().at(0).toObject().value("value"),
+        QJsonValue(QStringLiteral("3.5")));
 }
 
 // A stopped class's uploader still retrying its held votes hands them to no
@@ -370,7 +373,8 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
         else
             EXPECT_EQ(errors.size(), 3);
         for (const QString &error : errors) {
-            EXPECT_TRUE(error.startsWith(q(path) + QLatin1Char(' ') + QLatin1String(c.errorPart))) << error.toStdString();
+            EXPECT_TRUE(error.startsWith(q(path) + QLatin1Char(' ') + QLatin1String(c.errorPart)))
+                << error.toStdString();
             EXPECT_FALSE(error.contains(q(c.token)));
         }
         EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("errMsg=")));
@@ -418,7 +422,8 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
     };
     const Case cases[] = {
         {"token revoked", 401, [&](const std::string &oldToken) { cloud.auth().revokeBearerToken(oldToken); }},
-        {"token forbidden", 403, [&](const std::string &) { cloud.setFault("POST", route, TestCloudFault::withStatus(403)); }},
+        {"token forbidden", 403,
+         [&](const std::string &) { cloud.setFault("POST", route, TestCloudFault::withStatus(403)); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -521,7 +526,8 @@ TEST_F(VoteUploader, OutageLosesNoVote)
     const Case cases[] = {
         {"connections dropped", [&] { cloud.setFault("POST", path, TestCloudFault::dropConnection()); },
          [&] { cloud.clearScripts("POST", path); }},
-        {"connections refused", [&] { cloud.stop(); }, [&] { ASSERT_TRUE(cloud.start(port, tlsPort)) << cloud.lastError(); }},
+        {"connections refused", [&] { cloud.stop(); },
+         [&] { ASSERT_TRUE(cloud.start(port, tlsPort)) << cloud.lastError(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -624,7 +630,7 @@ TEST_F(VoteUploader, QuittingWithHeldVotes)
         clicker.clear();
         cloud.setFault("POST", path, TestCloudFault::dropConnection());
         VoteHandler *handler = newHandler(accessToken);
-        handler->setRetryDelays(600000, 600000); // only the quit tries again
+        handler->setRetryDelays(600000, 600000);  // only the quit tries again
         handler->setRequestTimeout(10 * kWaitMs); // only the quit's wait cuts an attempt short
         handler->setQuitWait(c.quitWaitMs);
         for (int i = 0; i < 5; ++i)

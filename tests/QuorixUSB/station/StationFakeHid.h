@@ -123,10 +123,7 @@ public:
     {
         return m_closed ? -1 : m_state->read(data, length, timeoutMs);
     }
-    int write(const uint8_t *data, size_t length) override
-    {
-        return m_closed ? -1 : m_state->write(data, length);
-    }
+    int write(const uint8_t *data, size_t length) override { return m_closed ? -1 : m_state->write(data, length); }
     void close() override { m_closed = true; }
 
 private:
@@ -176,7 +173,8 @@ public:
     }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         std::string path;
         uint16_t vendorId;
         uint16_t productId;
@@ -198,6 +196,6 @@ inline std::string uniqueDevicePath(const std::string &tag)
 {
     static int counter = 0;
     return "/fake/quorix-test/" + tag + "-" + std::to_string(::getpid()) + "-"
-        + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-"
-        + std::to_string(++counter);
+           + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-"
+           + std::to_string(++counter);
 }

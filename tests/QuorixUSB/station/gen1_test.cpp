@@ -39,7 +39,8 @@ Gen1Bytes gen1Report(Gen1Bytes bytes)
 // How the fake base answers: "01 cmd AA" unless a reply is scripted for the
 // command or it is left unanswered; display lines get no reply. Writes happen
 // on the sending thread, so the test thread scripts between commands.
-struct Gen1Answers {
+struct Gen1Answers
+{
     std::map<uint8_t, Gen1Bytes> replies;
     std::set<uint8_t> silent;
 
@@ -70,28 +71,28 @@ std::string gen1Describe(const QuorixEventData &ev)
         return "lost";
     case QUORIX_EVENT_TYPE_PACKET_LOSS_DETECTED:
         return "report loss " + std::to_string(d.packet_loss_detected.current_seqnum) + " after "
-            + std::to_string(d.packet_loss_detected.previous_seqnum);
+               + std::to_string(d.packet_loss_detected.previous_seqnum);
     case QUORIX_EVENT_TYPE_VOTE_LOSS_DETECTED:
         return "vote loss " + std::to_string(d.vote_loss_detected.current_seqnum) + " after "
-            + std::to_string(d.vote_loss_detected.previous_seqnum);
+               + std::to_string(d.vote_loss_detected.previous_seqnum);
     case QUORIX_EVENT_TYPE_FREQ_CHECK_RESULT:
         return "freq clear=" + std::to_string(d.freq_check_result.freq_is_clear);
     case QUORIX_EVENT_TYPE_ERROR:
         return "error " + std::to_string(d.error.error_type) + " len " + std::to_string(d.error.error_data_len);
     case QUORIX_EVENT_TYPE_INSTRUCTOR_VIRT_KEY:
         return "instructor " + basesim::eventRemoteHex(d.instructor_virt_key.remote_id) + " key "
-            + std::to_string(d.instructor_virt_key.virt_key);
+               + std::to_string(d.instructor_virt_key.virt_key);
     case QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY:
         return "student " + basesim::eventRemoteHex(d.student_virt_key.remote_id) + " key "
-            + std::to_string(d.student_virt_key.virt_key);
+               + std::to_string(d.student_virt_key.virt_key);
     case QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING:
         return "student " + basesim::eventRemoteHex(d.student_vote_string.remote_id) + " text '"
-            + d.student_vote_string.vote_string + "'";
+               + d.student_vote_string.vote_string + "'";
     case QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING:
         return "student " + basesim::eventRemoteHex(d.student_quiz_answer_string.remote_id) + " quiz "
-            + std::to_string(d.student_quiz_answer_string.quiz_id) + " question "
-            + std::to_string(d.student_quiz_answer_string.quiz_question_num) + " text '"
-            + d.student_quiz_answer_string.quiz_answer_string + "'";
+               + std::to_string(d.student_quiz_answer_string.quiz_id) + " question "
+               + std::to_string(d.student_quiz_answer_string.quiz_question_num) + " text '"
+               + d.student_quiz_answer_string.quiz_answer_string + "'";
     default:
         return "type " + std::to_string(ev.event_type);
     }
@@ -170,10 +171,7 @@ protected:
         return quorix2_api_open(m_api, path, quorix_station_event_forward, &m_handle);
     }
 
-    void openOk()
-    {
-        ASSERT_EQ(open(), QUORIX_CMD_OK);
-    }
+    void openOk() { ASSERT_EQ(open(), QUORIX_CMD_OK); }
 
     std::vector<QuorixEventData> events() const { return m_log.events(); }
     // Every event so far came with this test's handle.
@@ -213,8 +211,7 @@ protected:
     Gen1Bytes lastWrite() { return written(writeCount() - 1); }
 
     FakeHidProvider m_provider; // installed while the test runs
-    std::shared_ptr<FakeHidState> m_base =
-        m_provider.add(kGen1FakePath, QUORIX2_USB_VENDOR_ID, QUORIX2_USB_PRODUCT_ID);
+    std::shared_ptr<FakeHidState> m_base = m_provider.add(kGen1FakePath, QUORIX2_USB_VENDOR_ID, QUORIX2_USB_PRODUCT_ID);
     Gen1Answers m_answers;
     QuorixStationHandle_ m_handle;
     quorix2_api *m_api = nullptr;
@@ -244,8 +241,7 @@ TEST_F(Gen1Test, OpenByPathAndOpenFailures)
     EXPECT_EQ(quorix2_api_open(m_api, nullptr, quorix_station_event_forward, &m_handle), QUORIX_CMD_OPEN_FAILED);
     EXPECT_TRUE(quorix2_api_is_connected(m_api));
     quorix2_api_close(m_api);
-    EXPECT_EQ(quorix2_api_open(m_api, "no-such-base", quorix_station_event_forward, &m_handle),
-              QUORIX_CMD_OPEN_FAILED);
+    EXPECT_EQ(quorix2_api_open(m_api, "no-such-base", quorix_station_event_forward, &m_handle), QUORIX_CMD_OPEN_FAILED);
 
     m_base->refuseNonBlocking = true;
     EXPECT_EQ(quorix2_api_open(m_api, nullptr, quorix_station_event_forward, &m_handle), QUORIX_CMD_OPEN_FAILED);
@@ -268,7 +264,8 @@ TEST_F(Gen1Test, OpenRefusedByTheBaseClosesTheTransport)
 TEST_F(Gen1Test, EachCommandWritesItsBytes)
 {
     openOk();
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<int(quorix2_api *)> call;
         Gen1Bytes request;
@@ -462,7 +459,8 @@ TEST_F(Gen1Test, FrequencyCheckReportsWhetherActivityWasHeard)
 
 TEST_F(Gen1Test, VoteReportsDecodeIntoEvents)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         bool instructorSet;
         std::vector<Gen1Bytes> reports;
@@ -617,7 +615,7 @@ TEST_F(Gen1Test, EveryEventTakesTheNextGlobalNumberAcrossBases)
     ASSERT_NE(second, nullptr);
     const uint64_t before = quorix2_event_global_count();
     decode(gen1Votes(1, {gen1Key(kGen1Student, 0, 1), gen1Key(kGen1Student, 1, 5)})); // key, vote loss, key
-    decode({0x02, 0x77});                                                     // error
+    decode({0x02, 0x77});                                                             // error
     // A second base shares the counter (its decoder used before it is opened
     // forwards nowhere but still numbers the event).
     const Gen1Bytes unknown = gen1Report({0x05});
@@ -641,18 +639,18 @@ TEST(Gen1Decode, NumericAnswers)
 {
     const std::pair<Gen1Bytes, const char *> cases[] = {
         {{0x45, 0x67, 0xFF, 0xFF, 0x2F}, "23.45"},
-        {{0x45, 0x67, 0xFF, 0xFF, 0x07}, "2345."},     // point at the end
-        {{0x45, 0x67, 0xFF, 0xFF, 0x0B}, "2345"},      // beyond the text: none
+        {{0x45, 0x67, 0xFF, 0xFF, 0x07}, "2345."}, // point at the end
+        {{0x45, 0x67, 0xFF, 0xFF, 0x0B}, "2345"},  // beyond the text: none
         {{0x45, 0x67, 0xFF, 0xFF, 0x4A}, "2.345"},
         {{0x45, 0x67, 0x89, 0xAB, 0x1F}, "234.56789"},
         {{0x45, 0x67, 0x89, 0xAB, 0x0E}, "2345678.9"},
         {{0x45, 0x67, 0x89, 0xAB, 0x0D}, "234567.89"},
-        {{0x45, 0x67, 0xFF, 0xFF, 0x80}, "2345"},      // no point
+        {{0x45, 0x67, 0xFF, 0xFF, 0x80}, "2345"}, // no point
         {{0x45, 0x67, 0xFF, 0xFF, 0x0F}, "2345"},
-        {{0x02, 0x03, 0x04, 0x05, 0x00}, "0123"},      // bytes below 0x10: low nibble only
+        {{0x02, 0x03, 0x04, 0x05, 0x00}, "0123"}, // bytes below 0x10: low nibble only
         {{0x1D, 0x2C, 0xDE, 0xFF, 0x00}, " -0E-^"},
-        {{0x3E, 0x00, 0x45, 0x67, 0x00}, "1^"},        // byte 0 ends
-        {{0x35, 0x60, 0x45, 0x67, 0x00}, "134"},       // low nibble 0 ends
+        {{0x3E, 0x00, 0x45, 0x67, 0x00}, "1^"},  // byte 0 ends
+        {{0x35, 0x60, 0x45, 0x67, 0x00}, "134"}, // low nibble 0 ends
         {{0xF4, 0x45, 0x67, 0x89, 0x20}, ""},
     };
     for (const auto &c : cases) {
@@ -668,13 +666,13 @@ TEST(Gen1Decode, AlphanumericAnswers)
     const std::pair<Gen1Bytes, const char *> cases[] = {
         {{0x0A, 0x07, 0x0E, 0x0E, 0x11, 0, 0, 0}, "HELLO"},
         {{0x01, 0x02, 0x1D, 0x1E, 0x1F, 0x21, 0x22, 0x2B}, "   +-E09"},
-        {{0x2C, 0x2D, 0x2E, 0x20, 0x03}, "=_^"},       // 32 ends
-        {{0x03, 0x2F, 0x03}, "A"},                     // 47 ends
+        {{0x2C, 0x2D, 0x2E, 0x20, 0x03}, "=_^"}, // 32 ends
+        {{0x03, 0x2F, 0x03}, "A"},               // 47 ends
         {{0x80, 0x81, 0x99, 0x9B, 0x9C}, ".A.B.Z.+.-"},
         {{0x9D, 0x9E, 0x9F, 0xA1, 0xA2, 0xAB}, ".=._.^.E.0.9"},
-        {{0x03, 0x9A, 0x03}, "A"},                     // B 26 ends
-        {{0x03, 0xAC, 0x03}, "A"},                     // B 44 ends
-        {{0x03, 0x30, 0xB0, 0xFF}, "A?.?.?"},          // beyond the tables
+        {{0x03, 0x9A, 0x03}, "A"},            // B 26 ends
+        {{0x03, 0xAC, 0x03}, "A"},            // B 44 ends
+        {{0x03, 0x30, 0xB0, 0xFF}, "A?.?.?"}, // beyond the tables
     };
     for (const auto &c : cases) {
         char out[40];

@@ -107,9 +107,7 @@ public:
     // Replies to this one command byte; the rest stay standard.
     void answer(uint8_t cmd, std::vector<Bytes> replies)
     {
-        setResponder([cmd, replies](const Bytes &unit) {
-            return unit[0] == cmd ? replies : standardReplies(unit);
-        });
+        setResponder([cmd, replies](const Bytes &unit) { return unit[0] == cmd ? replies : standardReplies(unit); });
     }
     std::vector<Bytes> requests()
     {
@@ -505,7 +503,8 @@ TEST_P(Ghz24ApiTest, OpenFailures)
 
 // One command: how it is called, the unit the base must receive, what the
 // base answers and what the call returns and fills in.
-struct CommandCase {
+struct CommandCase
+{
     const char *name;
     std::function<int(quorix24ghz_api *, std::string *out)> call;
     Bytes request;
@@ -750,8 +749,7 @@ TEST_P(Ghz24ApiTest, VotesSequenceNumbersAndInstructorRouting)
     ASSERT_EQ(quorix24ghz_api_instructor_id_set(session->api(), instructor), QUORIX_CMD_OK);
     vote('D', instructor, 1);
     vote('D', student, 2);
-    EXPECT_EQ(session->settle(),
-              (std::vector<std::string>{"instructor 0A0B0C0D key 4", "student 01020300 key 4"}));
+    EXPECT_EQ(session->settle(), (std::vector<std::string>{"instructor 0A0B0C0D key 4", "student 01020300 key 4"}));
 
     ASSERT_EQ(quorix24ghz_api_instructor_id_clear(session->api()), QUORIX_CMD_OK);
     vote('A', instructor, 3);
@@ -825,7 +823,8 @@ INSTANTIATE_TEST_SUITE_P(BothTransports, Ghz24ApiTest, ::testing::Values(Wire::S
 
 // ---- Serial frame assembly --------------------------------------------------
 
-struct StreamCase {
+struct StreamCase
+{
     const char *name;
     std::vector<Bytes> chunks; // each written once the driver has read the one before
     std::vector<std::string> events;
@@ -864,25 +863,30 @@ const std::vector<StreamCase> &streamCases()
         {"vote split in three reads",
          {{0x02, 0x20, 0x05}, {0x41, 0x01, 0x02}, {0x03, 0x07, 0x0A}},
          {"student 01020300 key 1"}},
-        {"split after the start byte", {{0x02}, {0x20, 0x05, 0x41, 0x01, 0x02, 0x03, 0x07, 0x0A}},
+        {"split after the start byte",
+         {{0x02}, {0x20, 0x05, 0x41, 0x01, 0x02, 0x03, 0x07, 0x0A}},
          {"student 01020300 key 1"}},
         {"noise before a frame is skipped",
          {{0xFF, 0x00, 0x0A, 0x41, 0x02, 0x20, 0x05, 0x42, 0x04, 0x05, 0x06, 0x09, 0x0A}},
          {"student 04050607 key 2"}},
-        {"two frames in one read", {concat({vote, {0x02, 0x20, 0x05, 0x43, 0x01, 0x02, 0x03, 0x08, 0x0A}})},
+        {"two frames in one read",
+         {concat({vote, {0x02, 0x20, 0x05, 0x43, 0x01, 0x02, 0x03, 0x08, 0x0A}})},
          {"student 01020300 key 1", "student 01020300 key 3"}},
         {"missing end byte", {{0x02, 0x10, 0x01, 0x00, 0x55}}, {"error 6 [10 01 00]"}},
         {"start byte in place of the end byte begins the next frame",
          {{0x02, 0x10, 0x01, 0x00, 0x02, 0x20, 0x05, 0x43, 0x01, 0x02, 0x03, 0x07, 0x0A}},
          {"error 6 [10 01 00]", "student 01020300 key 3"}},
-        {"overflow, and the start byte then begins the next frame", {concat({longFrameHead, vote})},
+        {"overflow, and the start byte then begins the next frame",
+         {concat({longFrameHead, vote})},
          {"error 5 [" + longFrameBytes + "]", "student 01020300 key 1"}},
-        {"overflow split across reads", {longFrameHead, {0x00}, vote},
+        {"overflow split across reads",
+         {longFrameHead, {0x00}, vote},
          {"error 5 [" + longFrameBytes + "]", "student 01020300 key 1"}},
         {"longest frame fits", {frame(longestUnit)}, {"error 1 [" + hex(longestUnit) + "]"}},
         {"unknown frame", {{0x02, 0x7F, 0x01, 0x00, 0x0A}}, {"error 1 [7F 01 00]"}},
         {"empty frame", {{0x02, 0x33, 0x00, 0x0A}}, {"error 1 [33 00]"}},
-        {"vote of the wrong length", {{0x02, 0x20, 0x04, 0x41, 0x01, 0x02, 0x03, 0x0A}},
+        {"vote of the wrong length",
+         {{0x02, 0x20, 0x04, 0x41, 0x01, 0x02, 0x03, 0x0A}},
          {"error 1 [20 04 41 01 02 03]"}},
         {"acknowledgement nobody waits for", {{0x02, 0xAA, 0x01, 0x12, 0x0A}}, {"error 1 [AA 01 12]"}},
     };
@@ -928,7 +932,8 @@ TEST(Ghz24SerialFramingTest, FramingErrorsNeedAForwarder)
     PtyBase pty;
     ASSERT_TRUE(pty.ready());
     QuorixTransport *serial = quorix24ghz_serial_create();
-    struct Units {
+    struct Units
+    {
         std::mutex mutex;
         std::vector<std::string> seen;
     } units;
@@ -937,8 +942,8 @@ TEST(Ghz24SerialFramingTest, FramingErrorsNeedAForwarder)
         std::lock_guard<std::mutex> guard(u->mutex);
         u->seen.push_back(hex(unit, len));
     };
-    ASSERT_TRUE(quorix24ghz_serial_open(serial, pty.widePath().c_str(), onData, &units, nullptr, nullptr, nullptr,
-                                        nullptr));
+    ASSERT_TRUE(
+        quorix24ghz_serial_open(serial, pty.widePath().c_str(), onData, &units, nullptr, nullptr, nullptr, nullptr));
     EXPECT_TRUE(quorix24ghz_serial_is_connected(serial));
     pty.writeRaw({0x02, 0x10, 0x01, 0x00, 0x55, 0x02, 0x7E, 0x00, 0x0A});
     ASSERT_TRUE(waitUntil([&] {
@@ -952,8 +957,7 @@ TEST(Ghz24SerialFramingTest, FramingErrorsNeedAForwarder)
     // The HID family's functions refuse a serial transport.
     EXPECT_FALSE(quorix24ghz_hid_is_connected(serial));
     const uint8_t request[] = {0x11, 0x00};
-    EXPECT_EQ(quorix24ghz_hid_send_msg(serial, request, sizeof request, 0, nullptr, nullptr, 0),
-              QUORIX_CMD_WRONG_KIND);
+    EXPECT_EQ(quorix24ghz_hid_send_msg(serial, request, sizeof request, 0, nullptr, nullptr, 0), QUORIX_CMD_WRONG_KIND);
     quorix24ghz_serial_close(serial);
     EXPECT_FALSE(quorix24ghz_serial_is_connected(serial));
     quorix24ghz_serial_destroy(serial);
@@ -1016,8 +1020,8 @@ TEST(Ghz24EnumerateTest, SerialPortsThenHidDevices)
         EXPECT_EQ(node->kind.kind, node->descriptor.kind);
         if (node->descriptor.kind == QUORIX_STATION_KIND_24GHZ_SERIAL) {
             const std::wstring path(node->descriptor.wpath);
-            nodes.push_back("serial " + std::to_string(path.size()) + " " +
-                            std::string(path.begin(), path.begin() + std::min<size_t>(path.size(), 12)));
+            nodes.push_back("serial " + std::to_string(path.size()) + " "
+                            + std::string(path.begin(), path.begin() + std::min<size_t>(path.size(), 12)));
         } else {
             nodes.push_back("hid " + std::to_string(node->descriptor.kind) + " " + node->descriptor.path);
         }

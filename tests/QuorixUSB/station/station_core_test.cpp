@@ -127,7 +127,8 @@ using basesim::StationEventLog;
 
 // A first-generation base that acknowledges every command; the status and
 // fixed-frequency reads answer with settable bytes.
-struct Gen1FakeBase {
+struct Gen1FakeBase
+{
     uint8_t statusReply[10] = {0x01, 0x15, 1, 2, 3, 4, 'B' - 0x20, 'C', 0, 0};
     uint8_t fixedFrequency = 0;
 
@@ -156,7 +157,8 @@ std::vector<uint8_t> gen1Request(const FakeReport &written, size_t length)
 
 // A 2.4 GHz base behind HID that acknowledges every command and answers the
 // reads from its fields.
-struct Ghz24FakeBase {
+struct Ghz24FakeBase
+{
     uint8_t baseState = 0;
     char fixedRoom[2] = {'E', 'E'};
     char roomCode[2] = {'A', 'B'};
@@ -279,10 +281,18 @@ quorix_remote_id remoteId(uint8_t a, uint8_t b, uint8_t c)
 TEST(StationCore, ErrorTextIsTheCodesName)
 {
     const char *const expected[] = {
-        "QUORIX_ERR_NONE",          "QUORIX_ERR_INVALID_PARAM",  "QUORIX_ERR_INVALID_VALUE",
-        "QUORIX_ERR_INVALID_STATE_CHANGE", "QUORIX_ERR_TIMEOUT", "QUORIX_ERR_DEVICE_NOT_FOUND",
-        "QUORIX_ERR_IO",            "QUORIX_ERR_CMD_NAK",        "QUORIX_ERR_STATE_CONFLICT",
-        "QUORIX_ERR_DATA_CONFLICT", "QUORIX_ERR_DATA_ALLOC",     "QUORIX_ERR_DEVICE_IN_USE",
+        "QUORIX_ERR_NONE",
+        "QUORIX_ERR_INVALID_PARAM",
+        "QUORIX_ERR_INVALID_VALUE",
+        "QUORIX_ERR_INVALID_STATE_CHANGE",
+        "QUORIX_ERR_TIMEOUT",
+        "QUORIX_ERR_DEVICE_NOT_FOUND",
+        "QUORIX_ERR_IO",
+        "QUORIX_ERR_CMD_NAK",
+        "QUORIX_ERR_STATE_CONFLICT",
+        "QUORIX_ERR_DATA_CONFLICT",
+        "QUORIX_ERR_DATA_ALLOC",
+        "QUORIX_ERR_DEVICE_IN_USE",
     };
     for (uint32_t code = 0; code < 12; ++code)
         EXPECT_STREQ(quorix_error_get_message(code), expected[code]) << code;
@@ -338,9 +348,8 @@ TEST(StationCore, LockNamePerKind)
     const std::string path = "/dev/hidraw3";
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llX",
-                  static_cast<unsigned long long>(
-                      quorix_hash_fnv_1a_u64_buf(path.data(), static_cast<int64_t>(path.size()),
-                                                 quorix_hash_fnv_1a_64_init)));
+                  static_cast<unsigned long long>(quorix_hash_fnv_1a_u64_buf(
+                      path.data(), static_cast<int64_t>(path.size()), quorix_hash_fnv_1a_64_init)));
     // The serial kind hashes the 32-bit wide characters, little-endian.
     std::vector<uint8_t> wide;
     for (char c : path)
@@ -351,7 +360,8 @@ TEST(StationCore, LockNamePerKind)
                       wide.data(), static_cast<int64_t>(wide.size()), quorix_hash_fnv_1a_64_init)));
     ASSERT_STRNE(hex, wideHex);
 
-    struct Case {
+    struct Case
+    {
         QuorixStationDescriptor descriptor;
         std::string expected;
     };
@@ -450,7 +460,8 @@ TEST_F(StationTest, LockHeldByAnotherProcessIsDeviceInUseAndTheDeviceIsNotTouche
 
 TEST_F(StationTest, FailedOpenReleasesTheLock)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QuorixStationDescriptor descriptor;
         uint32_t error;
@@ -543,10 +554,8 @@ TEST_F(StationTest, Gen1StateMachineSendsTheCommandsOfEachTransition)
 
     // A quiz begun in login returns to login.
     EXPECT_EQ(quorix_state_enter_quizzing(handle, 3, 0, 10).err, QUORIX_ERR_INVALID_PARAM);
-    EXPECT_EQ(quorix_state_enter_quizzing(handle, QUORIX_QUIZZING_MODE_NUMERIC, 0, 100).err,
-              QUORIX_ERR_INVALID_PARAM);
-    EXPECT_EQ(quorix_state_enter_quizzing(handle, QUORIX_QUIZZING_MODE_NUMERIC, 256, 10).err,
-              QUORIX_ERR_INVALID_PARAM);
+    EXPECT_EQ(quorix_state_enter_quizzing(handle, QUORIX_QUIZZING_MODE_NUMERIC, 0, 100).err, QUORIX_ERR_INVALID_PARAM);
+    EXPECT_EQ(quorix_state_enter_quizzing(handle, QUORIX_QUIZZING_MODE_NUMERIC, 256, 10).err, QUORIX_ERR_INVALID_PARAM);
     mark = device->written().size();
     ASSERT_EQ(quorix_state_enter_quizzing(handle, QUORIX_QUIZZING_MODE_ALPHANUMERIC, 7, 12).code, 1u);
     EXPECT_EQ(sentSince(mark, 5), (std::vector<Bytes>{{0x01, 0x19, 0x6A, 12, 7}, {0x01, 0x11, 0, 0, 0}}));
@@ -620,15 +629,18 @@ TEST_F(StationTest, Gen1ConfigurationValidatesFirstAndCachesWhatTheBaseCannotRep
     EXPECT_STREQ(get[2].value, "BC") << "the status reply's frequency";
 
     // Bad entries: the index of the first failure, nothing sent.
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::vector<QuorixConfigParam> entries;
         uint64_t extra;
     };
     const std::vector<Case> cases = {
         {"room code letter", {configEntry("line1", "ok"), configEntry("roomcode", "AE")}, 1},
-        {"duplicate", {configEntry("line1", "a"), configEntry("welcome", "b"), configEntry("line2", "c"),
-                       configEntry("welcome", "d")}, 3},
+        {"duplicate",
+         {configEntry("line1", "a"), configEntry("welcome", "b"), configEntry("line2", "c"),
+          configEntry("welcome", "d")},
+         3},
         {"line too long", {configEntry("line2", "12345678901234567")}, 0},
         {"welcome without value", {configEntry("roomcode", "AB"), configEntry("welcome", "HI", 0)}, 1},
         {"fixroom one letter", {configEntry("fixroom", "A")}, 0},

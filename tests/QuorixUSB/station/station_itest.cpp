@@ -139,10 +139,9 @@ int openInAnotherProcess(const QuorixStationDescriptor &descriptor)
             path += char(*c);
     else
         path = descriptor.path;
-    const std::string probeVar = std::string(kLockProbeEnv) + "=" + std::to_string(descriptor.kind) + " " + resultFile +
-                             " " + path;
-    const std::string runtimeVar =
-        std::string(kLockProbeRuntimeEnv) + "=" + qgetenv("XDG_RUNTIME_DIR").toStdString();
+    const std::string probeVar =
+        std::string(kLockProbeEnv) + "=" + std::to_string(descriptor.kind) + " " + resultFile + " " + path;
+    const std::string runtimeVar = std::string(kLockProbeRuntimeEnv) + "=" + qgetenv("XDG_RUNTIME_DIR").toStdString();
     std::vector<std::string> environment{probeVar, runtimeVar};
     for (char **e = environ; *e; ++e)
         if (std::strncmp(*e, kLockProbeEnv, std::strlen(kLockProbeEnv)) != 0)
@@ -380,14 +379,14 @@ TEST_P(StationOnSim, DisplayLinesWelcomeAndRoomCodeReachTheBaseAndReadBack)
     if (gen1()) {
         EXPECT_EQ(sim->displayLine(1), "Question 3      ");
         EXPECT_EQ(sim->displayLine(2), "Votes: 12       ");
-        EXPECT_EQ(sim->meanings(), (std::vector<std::string>{"status", "fixed frequency get", "frequency BC",
-                                                            "welcome HI CLASS", "line1 Question 3      ",
-                                                            "line2 Votes: 12       "}));
+        EXPECT_EQ(sim->meanings(),
+                  (std::vector<std::string>{"status", "fixed frequency get", "frequency BC", "welcome HI CLASS",
+                                            "line1 Question 3      ", "line2 Votes: 12       "}));
     } else {
         // The 2.4 GHz base has no display lines: nothing is sent for them.
         EXPECT_EQ(sim->displayLine(1), "");
-        EXPECT_EQ(sim->meanings(), (std::vector<std::string>{"base state get", "fixed room code get",
-                                                            "room code BC", "welcome HI CLASS"}));
+        EXPECT_EQ(sim->meanings(), (std::vector<std::string>{"base state get", "fixed room code get", "room code BC",
+                                                             "welcome HI CLASS"}));
     }
 
     QuorixConfigParam get[] = {configEntry("line1"), configEntry("line2"), configEntry("welcome"),
@@ -482,7 +481,7 @@ TEST_P(StationOnSim, LoginRegistersTheInstructorAndExitForgetsIt)
     ASSERT_TRUE(sim->instructorId().has_value());
     EXPECT_EQ(*sim->instructorId(), kTeacher);
     EXPECT_EQ(sim->meanings(), (std::vector<std::string>{"instructor id " + kTeacher.hex(),
-                                                        gen1() ? "login start" : "base state login"}));
+                                                         gen1() ? "login start" : "base state login"}));
 
     EXPECT_EQ(quorix_state_enter_login(handle, &teacher).err, QUORIX_ERR_STATE_CONFLICT);
 
@@ -537,8 +536,7 @@ struct Gen1AnswerCase
 };
 
 class Gen1Answers : public ::testing::TestWithParam<Gen1AnswerCase>
-{
-};
+{};
 
 TEST_P(Gen1Answers, ReachTheCallbackAsTheModeDecodesThem)
 {
@@ -574,11 +572,12 @@ TEST_P(Gen1Answers, ReachTheCallbackAsTheModeDecodesThem)
         EXPECT_EQ(event.data.student_quiz_answer_string.quiz_question_num, 4u);
         EXPECT_STREQ(event.data.student_quiz_answer_string.quiz_answer_string, c.text);
         break;
-    default: ADD_FAILURE() << "unexpected case";
+    default:
+        ADD_FAILURE() << "unexpected case";
     }
 
-    const quorix_status left = c.quiz ? quorix_state_exit_quizzing(handle)
-                                      : quorix_state_exit_voting(handle, nullptr, 0, nullptr, 0);
+    const quorix_status left =
+        c.quiz ? quorix_state_exit_quizzing(handle) : quorix_state_exit_voting(handle, nullptr, 0, nullptr, 0);
     EXPECT_EQ(left.code, 1u);
     EXPECT_EQ(sim.state(), BaseState::Idle);
     EXPECT_EQ(sim.votingMode(), 0); // back to multiple choice
@@ -587,21 +586,20 @@ TEST_P(Gen1Answers, ReachTheCallbackAsTheModeDecodesThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Gen1Answers,
-    ::testing::Values(
-        Gen1AnswerCase{"Numeric", false, QUORIX_VOTING_MODE_NUMERIC, "23.45", QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING,
-                       "23.45"},
-        Gen1AnswerCase{"NumericNegative", false, QUORIX_VOTING_MODE_NUMERIC, "-7", QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING,
-                       "-7"},
-        Gen1AnswerCase{"AlnumShort", false, QUORIX_VOTING_MODE_ALPHANUMERIC, "PARIS",
-                       QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING, "PARIS"},
-        Gen1AnswerCase{"AlnumLong", false, QUORIX_VOTING_MODE_ALPHANUMERIC, "HELLO WORLD 3.14",
-                       QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING, "HELLO WORLD 3.14"},
-        Gen1AnswerCase{"QuizNumeric", true, QUORIX_QUIZZING_MODE_NUMERIC, "42", QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING,
-                       "42"},
-        Gen1AnswerCase{"QuizAlnum", true, QUORIX_QUIZZING_MODE_ALPHANUMERIC, "H2O",
-                       QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING, "H2O"},
-        Gen1AnswerCase{"QuizAlnumLong", true, QUORIX_QUIZZING_MODE_ALPHANUMERIC, "MITOCHONDRIA+ATP",
-                       QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING, "MITOCHONDRIA+ATP"}),
+    ::testing::Values(Gen1AnswerCase{"Numeric", false, QUORIX_VOTING_MODE_NUMERIC, "23.45",
+                                     QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING, "23.45"},
+                      Gen1AnswerCase{"NumericNegative", false, QUORIX_VOTING_MODE_NUMERIC, "-7",
+                                     QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING, "-7"},
+                      Gen1AnswerCase{"AlnumShort", false, QUORIX_VOTING_MODE_ALPHANUMERIC, "PARIS",
+                                     QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING, "PARIS"},
+                      Gen1AnswerCase{"AlnumLong", false, QUORIX_VOTING_MODE_ALPHANUMERIC, "HELLO WORLD 3.14",
+                                     QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING, "HELLO WORLD 3.14"},
+                      Gen1AnswerCase{"QuizNumeric", true, QUORIX_QUIZZING_MODE_NUMERIC, "42",
+                                     QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING, "42"},
+                      Gen1AnswerCase{"QuizAlnum", true, QUORIX_QUIZZING_MODE_ALPHANUMERIC, "H2O",
+                                     QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING, "H2O"},
+                      Gen1AnswerCase{"QuizAlnumLong", true, QUORIX_QUIZZING_MODE_ALPHANUMERIC, "MITOCHONDRIA+ATP",
+                                     QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING, "MITOCHONDRIA+ATP"}),
     [](const ::testing::TestParamInfo<Gen1AnswerCase> &info) { return std::string(info.param.name); });
 
 TEST_P(StationOnSim, ModesTheKindDoesNotOfferAreRefusedWithoutASend)
@@ -648,8 +646,8 @@ TEST(Station24GhzExitVoting, CorrectAnswersAndRemoteIdsGoToTheBaseInGroupsOfFive
     for (uint8_t i = 0; i < 12; ++i)
         EXPECT_EQ(ids[i], RemoteId(0x40, 0x50, i));
     const auto seen = sim.meanings();
-    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string &m) { return m.rfind("remote ids", 0) == 0; }),
-              3);
+    EXPECT_EQ(
+        std::count_if(seen.begin(), seen.end(), [](const std::string &m) { return m.rfind("remote ids", 0) == 0; }), 3);
     EXPECT_EQ(seen.back(), "base state idle");
     quorix_station_close(handle);
 }
@@ -667,8 +665,7 @@ struct InstructorKeyCase
 };
 
 class StationInstructorKeys : public ::testing::TestWithParam<InstructorKeyCase>
-{
-};
+{};
 
 TEST_P(StationInstructorKeys, ReachTheCallbackAsInstructorEventsOnlyFromTheRegisteredRemote)
 {
@@ -689,8 +686,8 @@ TEST_P(StationInstructorKeys, ReachTheCallbackAsInstructorEventsOnlyFromTheRegis
 
     // The same key from a remote that is not the instructor's is a student's.
     ASSERT_TRUE(sim.pressInstructorKey(kStudent, c.key));
-    const int32_t studentType = c.virtKey <= QUORIX_VIRT_KEY_F ? QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY
-                                                               : QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING;
+    const int32_t studentType =
+        c.virtKey <= QUORIX_VIRT_KEY_F ? QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY : QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING;
     ASSERT_TRUE(log.waitFor(studentType));
     EXPECT_EQ(log.ofType(QUORIX_EVENT_TYPE_INSTRUCTOR_VIRT_KEY).size(), 1u);
 

@@ -28,7 +28,8 @@ constexpr uint32_t kLongWaitMs = 600000; // only a hang reaches it
 constexpr uint32_t kShortWaitMs = 50;
 
 // What the transport handed to its callbacks.
-struct TransportRecorder {
+struct TransportRecorder
+{
     std::mutex mutex;
     std::vector<FakeReport> units;
     std::vector<QuorixEventData> events;
@@ -151,9 +152,9 @@ TEST_F(TransportTest, Gen1WritesReportAndMatchesReplyByFirstTwoBytes)
     const uint8_t request[] = {0x01, 0x15};
     uint8_t reply[64] = {};
     size_t replyLength = 0;
-    ASSERT_EQ(quorix_transport_send_msg(m_transport, request, sizeof request, kLongWaitMs, reply, &replyLength,
-                                        sizeof reply),
-              QUORIX_CMD_OK);
+    ASSERT_EQ(
+        quorix_transport_send_msg(m_transport, request, sizeof request, kLongWaitMs, reply, &replyLength, sizeof reply),
+        QUORIX_CMD_OK);
     EXPECT_EQ(replyLength, 64u);
     EXPECT_EQ(reply[0], 0x01);
     EXPECT_EQ(reply[1], 0x15);
@@ -281,13 +282,13 @@ TEST_F(TransportTest, LostDeviceCallsLostOnceAndLaterCommandsFailWithIo)
 TEST_F(TransportTest, OpenFailsForMissingOrBlockingOnlyDevice)
 {
     m_transport = quorix_transport_create(QUORIX_TRANSPORT_GEN1_HID);
-    EXPECT_FALSE(quorix_transport_open_hid(m_transport, "/no/such/device", nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr));
+    EXPECT_FALSE(quorix_transport_open_hid(m_transport, "/no/such/device", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr));
     const std::string path = uniqueDevicePath("blocking");
     auto device = m_provider.add(path, QUORIX_USB_VENDOR_ID, QUORIX_GEN1_HID_PRODUCT_ID);
     device->refuseNonBlocking = true;
-    EXPECT_FALSE(quorix_transport_open_hid(m_transport, path.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr));
+    EXPECT_FALSE(
+        quorix_transport_open_hid(m_transport, path.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_FALSE(quorix_transport_is_connected(m_transport));
 
     // Without a path the first device of the family's ids is opened.
@@ -300,14 +301,15 @@ TEST_F(TransportTest, OpenFailsForMissingOrBlockingOnlyDevice)
 
 TEST_F(TransportTest, RequestLengthLimitsPerFamily)
 {
-    struct Case {
+    struct Case
+    {
         QuorixTransportFamily family;
         size_t length;
         bool accepted;
     };
     const Case cases[] = {
-        {QUORIX_TRANSPORT_GEN1_HID, 1, false},  {QUORIX_TRANSPORT_GEN1_HID, 64, true},
-        {QUORIX_TRANSPORT_GEN1_HID, 65, false}, {QUORIX_TRANSPORT_24GHZ_HID, 62, true},
+        {QUORIX_TRANSPORT_GEN1_HID, 1, false},   {QUORIX_TRANSPORT_GEN1_HID, 64, true},
+        {QUORIX_TRANSPORT_GEN1_HID, 65, false},  {QUORIX_TRANSPORT_24GHZ_HID, 62, true},
         {QUORIX_TRANSPORT_24GHZ_HID, 63, false},
     };
     for (const Case &c : cases) {
@@ -384,7 +386,8 @@ TEST_F(TransportTest, Ghz24HidFramesRequestsAndMatchesAckNakAndCommandReplies)
     auto device = openHid(QUORIX_TRANSPORT_24GHZ_HID);
     const uint8_t request[] = {0x12, 0x02, 0x41, 0x42};
 
-    struct Case {
+    struct Case
+    {
         FakeReport reply;
         bool completes;
     };
@@ -525,7 +528,8 @@ TEST_F(SerialTransportTest, UnsolicitedFrameGoesToTheDecoderAsItsUnit)
 
 TEST_F(SerialTransportTest, FramingErrorsCarryTheCollectedBytes)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::vector<uint8_t> input;
         int32_t errorType;
@@ -540,7 +544,10 @@ TEST_F(SerialTransportTest, FramingErrorsCarryTheCollectedBytes)
     overflowInput.push_back(0x02); // 65th byte: overflow, and it starts the next frame
     overflowInput.insert(overflowInput.end(), {0x52, 0x01, 0x00, 0x0A});
     const std::vector<Case> cases = {
-        {"malformed", {0x02, 0x10, 0x01, 0x00, 0x55}, QUORIX_EVENT_DATA_ERROR_PKT_FRAMING_MALFORMED, {0x10, 0x01, 0x00}},
+        {"malformed",
+         {0x02, 0x10, 0x01, 0x00, 0x55},
+         QUORIX_EVENT_DATA_ERROR_PKT_FRAMING_MALFORMED,
+         {0x10, 0x01, 0x00}},
         {"overflow", overflowInput, QUORIX_EVENT_DATA_ERROR_PKT_FRAMING_OVERFLOW, overflowBytes},
     };
     for (const Case &c : cases) {

@@ -53,8 +53,7 @@ struct AuthPathCase
 };
 
 class LiveChannelAuthPath : public ::testing::TestWithParam<AuthPathCase>
-{
-};
+{};
 
 TEST_P(LiveChannelAuthPath, AuthorisesBothChannelsForTheSocketIdAndSubscribesWithTheIssuedAuths)
 {
@@ -291,7 +290,8 @@ TEST(LiveChannelRouting, EveryPongClearsTheErrorFlagAndReportsTheRoundTripToTheL
         EXPECT_FALSE(clsVellClassInfo::m_isWaitingForWakePong);
         EXPECT_GE(clsVellClassInfo::m_lastPusherPongAtMs.load(), now);
 
-        const QRegularExpression line(QStringLiteral("Pusher wake health: received pong\\..*roundTripMs=\\s*(-?\\d+)$"));
+        const QRegularExpression line(
+            QStringLiteral("Pusher wake health: received pong\\..*roundTripMs=\\s*(-?\\d+)$"));
         // The clear is queued before the line is written on the channel's thread.
         ASSERT_TRUE(waitUntil([&] { return log.lines().indexOf(line) >= 0; }));
         const int at = log.lines().indexOf(line);

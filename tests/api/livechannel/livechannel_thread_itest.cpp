@@ -127,7 +127,7 @@ TEST(LiveChannelThread, WakeProbeWithoutPongForcesAReconnectWithoutClosingTheOld
         linesContaining(log, QStringLiteral("Pusher wake health: check failed (missing pong), forcing reconnect.")), 1);
     EXPECT_EQ(linesContaining(
                   log, QStringLiteral("Pusher: skipping client->disconnect() due to force reconnect (system wake)")),
-        1);
+              1);
     EXPECT_FALSE(contains1000(rig.pusher.closeCodesReceived()));
 }
 
@@ -260,8 +260,8 @@ TEST(LiveChannelThread, DestroyingTheObjectEndsAPendingAuthorisationAndJoinsTheT
     const QStringList lines = log.lines();
     const auto courseAuthEnded = [](const QString &line) {
         return line.contains(QStringLiteral("handlePusherChannelAuthRequest"))
-            && (line.contains(QStringLiteral("wait ended by a stop request"))
-                || line.contains(QStringLiteral("not sent: the live channel is stopping")));
+               && (line.contains(QStringLiteral("wait ended by a stop request"))
+                   || line.contains(QStringLiteral("not sent: the live channel is stopping")));
     };
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), courseAuthEnded), 1);
     // Nothing more is asked of the cloud once the stop came: at most the

@@ -130,7 +130,7 @@ private:
     QStringList m_answeredQuestionIds;
 };
 
-constexpr int kPassMs = 50;                         // vote-collection pass interval in these tests
+constexpr int kPassMs = 50; // vote-collection pass interval in these tests
 
 class PollSessionTest : public ::testing::Test
 {

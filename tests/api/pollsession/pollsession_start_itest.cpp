@@ -30,8 +30,9 @@ struct StartSignals : QObject
                 [this](const QString &id) { events << QStringLiteral("activity %1").arg(id); });
         connect(session, &clsVellCourseSession::on_pollQuestionConfirm, this,
                 [this](bool ok) { events << (ok ? QStringLiteral("confirm true") : QStringLiteral("confirm false")); });
-        connect(session, &clsVellCourseSession::on_quizzingQuestionConfirm, this,
-                [this](bool ok) { events << (ok ? QStringLiteral("quiz confirm true") : QStringLiteral("quiz confirm false")); });
+        connect(session, &clsVellCourseSession::on_quizzingQuestionConfirm, this, [this](bool ok) {
+            events << (ok ? QStringLiteral("quiz confirm true") : QStringLiteral("quiz confirm false"));
+        });
         connect(session, &clsVellCourseSession::on_pollQuestionDataPreUpload, this,
                 [this](int number, const QString &id, int type, const QString &imageId) {
                     events << QStringLiteral("preupload %1 %2 %3 %4").arg(number).arg(id).arg(type).arg(imageId);

@@ -72,8 +72,8 @@ TEST_F(PollSessionStop, ReplyDecidesTheStop)
          TestCloudFault::withStatus(409, R"({"message":"QUESTION is INACTIVE. Ended by another client."})"), false,
          true},
         {"server error", TestCloudFault::withStatus(500, R"({"message":"Internal error"})"), false, false},
-        {"refusal with another message", TestCloudFault::withStatus(400, R"({"message":"Question is active."})"),
-         false, false},
+        {"refusal with another message", TestCloudFault::withStatus(400, R"({"message":"Question is active."})"), false,
+         false},
         {"error without a body", TestCloudFault::withStatus(503), false, false},
     };
     for (const Case &c : cases) {
@@ -97,8 +97,8 @@ TEST_F(PollSessionStop, ReplyDecidesTheStop)
             EXPECT_EQ(session->inProgressQuestionType(), 0);
             EXPECT_EQ(answer.shown(), 0);
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return answer.shown() == 1 && !session->stopPollRetryDialog()->isVisible(); },
-                                        kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return answer.shown() == 1 && !session->stopPollRetryDialog()->isVisible(); }, kWaitMs));
             // The failure is reported once (by the reply's finish), then the dialog.
             EXPECT_EQ(stop.events, (QStringList{requested, "confirm false"}));
             EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL)) << "Cancel keeps the poll";
@@ -161,8 +161,8 @@ TEST_F(PollSessionStop, CancelKeepsThePollAndALaterStopStartsAfresh)
 
     session->handleStopPollingQuestion();
     ASSERT_TRUE(stop.waitFor(QStringLiteral("stopped ") + poll.questionId));
-    EXPECT_EQ(stop.events.mid(2), (QStringList{"requested " + poll.questionId, "confirm true",
-                                               "stopped " + poll.questionId}));
+    EXPECT_EQ(stop.events.mid(2),
+              (QStringList{"requested " + poll.questionId, "confirm true", "stopped " + poll.questionId}));
     EXPECT_EQ(endRequests().size(), 2u);
 }
 

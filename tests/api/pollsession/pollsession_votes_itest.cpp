@@ -69,10 +69,11 @@ protected:
     void stopActivityAtPass(clsVellCourseSession *session, int pass)
     {
         auto seen = std::make_shared<std::atomic_int>(0);
-        rig.toolbar->setHook(QStringLiteral("getAnswerEventCount"), [session, pass, seen](const RecordingToolbarSink::Call &) {
-            if (seen->fetch_add(1) + 1 == pass)
-                session->onHandleStopPolling();
-        });
+        rig.toolbar->setHook(QStringLiteral("getAnswerEventCount"),
+                             [session, pass, seen](const RecordingToolbarSink::Call &) {
+                                 if (seen->fetch_add(1) + 1 == pass)
+                                     session->onHandleStopPolling();
+                             });
     }
 };
 
@@ -90,16 +91,16 @@ TEST_F(PollSessionVotes, ThreeAnswerEventsGiveThreeFetchesOnePerPass)
 
     // Three passes, each consuming one event and fetching once; then passes
     // with nothing pending fetch nothing, the two final ones included.
-    const QStringList expected{"pass", "consume", "tally", "pass", "consume", "tally", "pass", "consume", "tally",
-                               "pass", "pass",    "pass",  "pass", "pass"};
+    const QStringList expected{"pass",    "consume", "tally", "pass", "consume", "tally", "pass",
+                               "consume", "tally",   "pass",  "pass", "pass",    "pass",  "pass"};
     EXPECT_EQ(loopTrace(), expected);
     EXPECT_EQ(rig.toolbar->pendingAnswerEvents(), 0);
 
     const auto seen = fetches();
     ASSERT_EQ(seen.size(), 3u);
     for (const TestCloudRequest &fetch : seen) {
-        EXPECT_EQ(fetch.path, "/v2/reporting/courses/" + s(rig.courseId) + "/activities/" + s(poll.activityId)
-                                  + "/questions/view");
+        EXPECT_EQ(fetch.path,
+                  "/v2/reporting/courses/" + s(rig.courseId) + "/activities/" + s(poll.activityId) + "/questions/view");
         EXPECT_EQ(fetch.queryItem("questionId"), s(poll.questionId));
         EXPECT_EQ(fetch.replyStatus, 200);
         EXPECT_EQ(fetch.authUserId, s(rig.userId));
@@ -137,7 +138,7 @@ TEST_F(PollSessionVotes, FinalPassesAfterTheActivityEnds)
 
         adopt(session, poll, c.questionType);
         ASSERT_TRUE(waitForLoopEnd(session));
-    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("getAnswerEventCount")), 5);
+        EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("getAnswerEventCount")), 5);
         EXPECT_EQ(fetches().size(), c.finalFetches);
         EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), int(c.finalFetches));
         delete session;
@@ -180,16 +181,16 @@ TEST_F(PollSessionVotes, ErrorFlagsDriveFetchesAndConfidenceRefresh)
 
         adopt(session, poll);
         ASSERT_TRUE(waitForLoopEnd(session));
-    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("getAnswerEventCount")), 5);
+        EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("getAnswerEventCount")), 5);
         EXPECT_EQ(fetches().size(), c.fetches);
         EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("updateConfidenceRatingSummary")), c.confidenceRefreshes);
-        for (const RecordingToolbarSink::Call &call : rig.toolbar->callsTo(QStringLiteral("updateConfidenceRatingSummary")))
+        for (const RecordingToolbarSink::Call &call :
+             rig.toolbar->callsTo(QStringLiteral("updateConfidenceRatingSummary")))
             EXPECT_EQ(call.args.at(0).toString(), poll.questionId);
         EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("clearNetworkErrorDuringPolling")), c.clears);
         EXPECT_EQ(rig.toolbar->networkErrorDuringPollingFlag(), c.networkErrorAfter);
         EXPECT_EQ(rig.toolbar->pusherErrorFlag(), c.pusherError);
-        EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")),
-                  c.fetchFails ? 0 : int(c.fetches));
+        EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), c.fetchFails ? 0 : int(c.fetches));
         delete session;
         rig.toolbar->setPollingErrorFlags(false, false);
     }
@@ -373,7 +374,8 @@ TEST_F(PollSessionVotes, ConfidenceReplyWithoutSummaryEmitsNothing)
     } cases[] = {
         {"object, not an array", 200, R"({"questionId":"x","confidenceSummary":[]})"},
         {"no confidenceSummary", 200, R"([{"questionId":"x"}])"},
-        {"error status", 500, R"([{"questionId":"x","confidenceSummary":[{"confidenceRating":"CONFIDENT","count":1}]}])"},
+        {"error status", 500,
+         R"([{"questionId":"x","confidenceSummary":[{"confidenceRating":"CONFIDENT","count":1}]}])"},
     };
     const Poll poll = addPollInCloud();
     clsVellCourseSession *session = newSession();
@@ -406,9 +408,9 @@ TEST_F(PollSessionVotes, RepeatedTalliesOfCountedTypesAreDropped)
         int emissions; // of: first, same counts with another result map, changed counts
     };
     const std::vector<Case> cases{
-        {"multiple choice", 1, false, 2}, {"numeric", 2, false, 2},       {"short answer", 3, false, 2},
-        {"group multiple choice", 7, false, 2}, {"STEM", 8, false, 2},   {"target", 5, false, 3},
-        {"multiple answer", 6, false, 3},  {"long answer", 4, false, 3}, {"short answer, refresh", 3, true, 3},
+        {"multiple choice", 1, false, 2},         {"numeric", 2, false, 2},     {"short answer", 3, false, 2},
+        {"group multiple choice", 7, false, 2},   {"STEM", 8, false, 2},        {"target", 5, false, 3},
+        {"multiple answer", 6, false, 3},         {"long answer", 4, false, 3}, {"short answer, refresh", 3, true, 3},
         {"multiple choice, refresh", 1, true, 2},
     };
     for (const Case &c : cases) {

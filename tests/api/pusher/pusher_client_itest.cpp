@@ -175,7 +175,8 @@ public:
     void bindName(pusher::detail::client::signal_filter &dispatcher, const std::string &name, const std::string &tag)
     {
         onIo([&] {
-            dispatcher.bind(name, [this, tag](const pusher::event &e) { record(tag + " " + e.channel + "|" + e.name); });
+            dispatcher.bind(name,
+                            [this, tag](const pusher::event &e) { record(tag + " " + e.channel + "|" + e.name); });
         });
     }
 
@@ -293,8 +294,9 @@ TEST_F(PusherClient, DispatchesByChannelThenNameThenAll)
                                "all |end|",
                            }));
     ASSERT_TRUE(peer.waitForFrames(1));
-    EXPECT_EQ(peer.frames(), (std::vector<std::string>{
-                                 R"({"event":"pusher:subscribe","data":{"channel":"private-c1","auth":"qx-live-key:5ec7e7"}})"}));
+    EXPECT_EQ(peer.frames(),
+              (std::vector<std::string>{
+                  R"({"event":"pusher:subscribe","data":{"channel":"private-c1","auth":"qx-live-key:5ec7e7"}})"}));
     EXPECT_TRUE(log.anyContains(QStringLiteral("Pusher: dispatch_message:")));
     EXPECT_FALSE(log.anyContains(QStringLiteral("5ec7e7"))) << "a channel auth reached the log";
     EXPECT_FALSE(log.anyContains(QStringLiteral("qx-live-key"))) << "the app key reached the log";
@@ -322,8 +324,8 @@ TEST_F(PusherClient, ResubscribeSendsNoFrameAndKeepsHandlers)
 
     peer.socket()->sendText(R"({"event":"answer","channel":"private-c1"})");
     ASSERT_TRUE(run.waitForCall("all private-c1|answer|"));
-    EXPECT_EQ(run.calls(), (std::vector<std::string>{"h1 private-c1|answer", "h2 private-c1|answer",
-                                                     "all private-c1|answer|"}));
+    EXPECT_EQ(run.calls(),
+              (std::vector<std::string>{"h1 private-c1|answer", "h2 private-c1|answer", "all private-c1|answer|"}));
 }
 
 TEST_F(PusherClient, BackToBackMessagesInOrderWithTheBufferEmptied)
@@ -426,10 +428,12 @@ TEST_F(PusherClient, ConnectFailuresNameTheirStep)
         std::string prefix;
     };
     const std::vector<Case> cases = {
-        {"unknown host", [](auto &v) {
+        {"unknown host",
+         [](auto &v) {
              v.connectAddress.clear();
              v.domain = QStringLiteral("invalid");
-         }, "resolve"},
+         },
+         "resolve"},
         {"bad address", [](auto &v) { v.connectAddress = QStringLiteral("not-an-address"); }, "resolve"},
         {"refused port", [&](auto &v) { v.port = closedPort; }, "connect"},
         {"upgrade refused", [](auto &) {}, "websocket handshake"},

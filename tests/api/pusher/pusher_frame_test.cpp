@@ -41,8 +41,7 @@ struct ParsedCase
 };
 
 class ParseFrameAccepts : public ::testing::TestWithParam<ParsedCase>
-{
-};
+{};
 
 TEST_P(ParseFrameAccepts, GivesChannelNameAndDataText)
 {
@@ -62,13 +61,15 @@ TEST_P(ParseFrameAccepts, GivesChannelNameAndDataText)
 INSTANTIATE_TEST_SUITE_P(
     Frames, ParseFrameAccepts,
     ::testing::Values(
-        ParsedCase{"string_holding_object_text",
-                   R"({"event":"answer","channel":"private-c1","data":"{\"questionId\":\"q1\",\"text\":\"a\\\"b\\\\c\"}"})",
-                   "private-c1", "answer", R"({"questionId":"q1","text":"a\"b\\c"})"},
-        ParsedCase{"object_compact_in_received_order",
-                   "{ \"data\" : { \"z\" : [ 1 , 2.50 , -3e2 , true , false , null ] ,\n \"a\" : { } , \"s\" : \"x\\ny\" } ,"
-                   " \"event\" : \"e\" }",
-                   "", "e", R"({"z":[1,2.50,-3e2,true,false,null],"a":{},"s":"x\ny"})"},
+        ParsedCase{
+            "string_holding_object_text",
+            R"({"event":"answer","channel":"private-c1","data":"{\"questionId\":\"q1\",\"text\":\"a\\\"b\\\\c\"}"})",
+            "private-c1", "answer", R"({"questionId":"q1","text":"a\"b\\c"})"},
+        ParsedCase{
+            "object_compact_in_received_order",
+            "{ \"data\" : { \"z\" : [ 1 , 2.50 , -3e2 , true , false , null ] ,\n \"a\" : { } , \"s\" : \"x\\ny\" } ,"
+            " \"event\" : \"e\" }",
+            "", "e", R"({"z":[1,2.50,-3e2,true,false,null],"a":{},"s":"x\ny"})"},
         ParsedCase{"array", R"({"event":"e","data":[ "a" , [ ] , { } ]})", "", "e", R"(["a",[],{}])"},
         ParsedCase{"true", R"({"event":"e","data":true})", "", "e", "true"},
         ParsedCase{"false", R"({"event":"e","data":false})", "", "e", "false"},
@@ -85,16 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParsedCase{"leading_bom", "\xEF\xBB\xBF{\"event\":\"e\",\"channel\":\"c\",\"data\":\"d\"}", "c", "e", "d"},
         ParsedCase{"other_keys_ignored", R"({"x":{"event":"no","data":[1]},"event":"e","y":[{"channel":"no"}]})", "",
                    "e", ""},
-        ParsedCase{"first_occurrence_wins", R"({"event":"a","channel":"c1","data":1,"event":"b","channel":2,"data":[2]})",
-                   "c1", "a", "1"},
+        ParsedCase{"first_occurrence_wins",
+                   R"({"event":"a","channel":"c1","data":1,"event":"b","channel":2,"data":[2]})", "c1", "a", "1"},
         ParsedCase{"surrounding_whitespace", " \r\n\t{\"event\":\"e\"} \n", "", "e", ""}),
     [](const ::testing::TestParamInfo<ParsedCase> &info) { return std::string(info.param.label); });
 
 // ---- parse_frame: refused frames
 
 class ParseFrameRefuses : public ::testing::TestWithParam<std::string>
-{
-};
+{};
 
 TEST_P(ParseFrameRefuses, NotAnEvent)
 {
@@ -102,24 +102,19 @@ TEST_P(ParseFrameRefuses, NotAnEvent)
     EXPECT_FALSE(parse_frame(GetParam(), e)) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ParseFrameRefuses,
-                         ::testing::Values(std::string(), std::string("\xEF\xBB\xBF"), std::string("   "),
-                                           std::string("[]"), std::string(R"(["event","e"])"),
-                                           std::string(R"("event")"), std::string("42"), std::string("null"),
-                                           std::string(R"({"channel":"c","data":"d"})"),
-                                           std::string(R"({"event":1})"), std::string(R"({"event":null})"),
-                                           std::string(R"({"event":["e"]})"), std::string(R"({"event":{}})"),
-                                           std::string(R"({"event":"e","channel":null})"),
-                                           std::string(R"({"event":"e","channel":7})"),
-                                           std::string(R"({"event":"e","channel":{"a":"b"}})"),
-                                           std::string(R"({"event":"e"} {"event":"f"})"),
-                                           std::string(R"({"event":"e"} x)"), bytes("{\"event\":\"e\"}\0x", 15),
-                                           std::string(R"({"event":"e")"), std::string(R"({"event":"e","data":{"a":1,}})"),
-                                           std::string(R"({"event":"e","data":NaN})"),
-                                           std::string(R"({"event":"e","data":01})"),
-                                           std::string("\xEF\xBB{\"event\":\"e\"}"),
-                                           std::string("{\"event\":\"a\nb\"}"),
-                                           std::string(R"({"event":"\ud800"})")));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ParseFrameRefuses,
+    ::testing::Values(std::string(), std::string("\xEF\xBB\xBF"), std::string("   "), std::string("[]"),
+                      std::string(R"(["event","e"])"), std::string(R"("event")"), std::string("42"),
+                      std::string("null"), std::string(R"({"channel":"c","data":"d"})"), std::string(R"({"event":1})"),
+                      std::string(R"({"event":null})"), std::string(R"({"event":["e"]})"),
+                      std::string(R"({"event":{}})"), std::string(R"({"event":"e","channel":null})"),
+                      std::string(R"({"event":"e","channel":7})"), std::string(R"({"event":"e","channel":{"a":"b"}})"),
+                      std::string(R"({"event":"e"} {"event":"f"})"), std::string(R"({"event":"e"} x)"),
+                      bytes("{\"event\":\"e\"}\0x", 15), std::string(R"({"event":"e")"),
+                      std::string(R"({"event":"e","data":{"a":1,}})"), std::string(R"({"event":"e","data":NaN})"),
+                      std::string(R"({"event":"e","data":01})"), std::string("\xEF\xBB{\"event\":\"e\"}"),
+                      std::string("{\"event\":\"a\nb\"}"), std::string(R"({"event":"\ud800"})")));
 
 TEST(ParseFrame, DeepNestingIsReadWithoutRecursion)
 {
@@ -143,8 +138,7 @@ struct SubscribeCase
 };
 
 class SubscribeFrame : public ::testing::TestWithParam<SubscribeCase>
-{
-};
+{};
 
 TEST_P(SubscribeFrame, IsByteExact)
 {
@@ -155,16 +149,19 @@ TEST_P(SubscribeFrame, IsByteExact)
 INSTANTIATE_TEST_SUITE_P(
     Frames, SubscribeFrame,
     ::testing::Values(
-        SubscribeCase{"private_with_auth", "private-course-c1", "qx-live-key:0f3a",
-                      R"({"event":"pusher:subscribe","data":{"channel":"private-course-c1","auth":"qx-live-key:0f3a"}})"},
-        SubscribeCase{"empty_auth", "public-c1", "", R"({"event":"pusher:subscribe","data":{"channel":"public-c1","auth":""}})"},
+        SubscribeCase{
+            "private_with_auth", "private-course-c1", "qx-live-key:0f3a",
+            R"({"event":"pusher:subscribe","data":{"channel":"private-course-c1","auth":"qx-live-key:0f3a"}})"},
+        SubscribeCase{"empty_auth", "public-c1", "",
+                      R"({"event":"pusher:subscribe","data":{"channel":"public-c1","auth":""}})"},
         SubscribeCase{"quote_and_backslash", "a\"b\\c", "\\\"",
                       R"({"event":"pusher:subscribe","data":{"channel":"a\"b\\c","auth":"\\\""}})"},
         SubscribeCase{"control_characters", "\b\f\n\r\t", bytes("\x01\x1f\0", 3),
                       R"({"event":"pusher:subscribe","data":{"channel":"\b\f\n\r\t","auth":"\u0001\u001F\u0000"}})"},
-        SubscribeCase{"other_bytes_unchanged", "caf\xC3\xA9/~\x7f", "\xE2\x82\xAC \xFF",
-                      "{\"event\":\"pusher:subscribe\",\"data\":{\"channel\":\"caf\xC3\xA9/~\x7f\",\"auth\":\"\xE2\x82\xAC "
-                      "\xFF\"}}"}),
+        SubscribeCase{
+            "other_bytes_unchanged", "caf\xC3\xA9/~\x7f", "\xE2\x82\xAC \xFF",
+            "{\"event\":\"pusher:subscribe\",\"data\":{\"channel\":\"caf\xC3\xA9/~\x7f\",\"auth\":\"\xE2\x82\xAC "
+            "\xFF\"}}"}),
     [](const ::testing::TestParamInfo<SubscribeCase> &info) { return std::string(info.param.label); });
 
 TEST(PingFrame, IsTheThirtyThreeByteConstant)

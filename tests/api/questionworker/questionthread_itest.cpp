@@ -133,7 +133,7 @@ TEST_F(QuestionThreadTest, CompletionIsRelayedByTheSuccessFlagAndTheWorkerIsDele
         auto relay = [&](clsPollingQuestionWorker *w) { aliveAtRelay = !gone->load() && w == worker; };
         const auto c1 = QObject::connect(&thread, &clsPollingQuestionThread::on_taskCompleted, relay);
         const auto c2 = QObject::connect(&thread, &clsPollingQuestionThread::on_taskStatus,
-                                [&](clsPollingQuestionWorker *w, int) { relay(w); });
+                                         [&](clsPollingQuestionWorker *w, int) { relay(w); });
         thread.startWorker(worker);
         ASSERT_TRUE(waitUntil([&] { return gone->load(); }));
         QObject::disconnect(c1);
@@ -178,7 +178,7 @@ TEST_F(QuestionThreadTest, QuestionCreatedCarriesTheWorkersImageIdAndEndsAPollWo
     const auto gone = watchDestroyed(worker);
     QString idSeenByReceiver;
     QObject::connect(&thread, &clsPollingQuestionThread::on_questionCreated,
-            [&](clsQuestionV8 *question, QString) { idSeenByReceiver = question->m_questionId; });
+                     [&](clsQuestionV8 *question, QString) { idSeenByReceiver = question->m_questionId; });
     LogCapture log;
     thread.startWorker(worker);
     ASSERT_TRUE(waitUntil([&] { return gone->load(); }));

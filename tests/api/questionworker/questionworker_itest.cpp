@@ -138,7 +138,10 @@ protected:
             commands << call.args.at(1).toString();
         return commands;
     }
-    bool waitForCommands(int count) { return rig.toolbar->waitForCalls(QStringLiteral("handleRetryDialog"), count, kWaitMs); }
+    bool waitForCommands(int count)
+    {
+        return rig.toolbar->waitForCalls(QStringLiteral("handleRetryDialog"), count, kWaitMs);
+    }
 
     static void press(clsPollingQuestionWorker *worker, const char *button)
     {
@@ -264,7 +267,8 @@ TEST_F(QuestionWorkerCloudTest, ATokenRotatedAfterTheTaskWasMadeIsTheOneSent)
     thread->startWorker(worker);
     ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
 
-    for (const char *route : {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_QUESTION_POST}) {
+    for (const char *route :
+         {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_QUESTION_POST}) {
         const auto sent = rig.cloud.requests("POST", route);
         ASSERT_EQ(sent.size(), 1u) << route;
         EXPECT_EQ(sent.front().header("Authorization"), "Bearer " + rotated.toStdString()) << route;

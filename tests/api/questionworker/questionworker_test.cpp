@@ -243,9 +243,8 @@ TEST_F(QuestionWorkerTest, NeverConnectedShowsTheTimeoutOnceAtTheThirtiethCheck)
     state = 0;
     auto worker = makeWorker();
     QList<int> commandAtCount;
-    toolbar.setHook(QStringLiteral("handleRetryDialog"), [&](const RecordingToolbarSink::Call &) {
-        commandAtCount << worker->m_waitForConnectionCount;
-    });
+    toolbar.setHook(QStringLiteral("handleRetryDialog"),
+                    [&](const RecordingToolbarSink::Call &) { commandAtCount << worker->m_waitForConnectionCount; });
     worker->afterCheck = [this](ProbeWorker *w) {
         if (w->m_waitForConnectionCount == 250)
             state = -1;
@@ -263,9 +262,9 @@ TEST_F(QuestionWorkerTest, NeverConnectedShowsTheTimeoutOnceAtTheThirtiethCheck)
         if (line.startsWith(QStringLiteral("Waiting for connection:")))
             waitingLines << line;
     }
-    EXPECT_EQ(waitingLines, (QStringList{QStringLiteral("Waiting for connection: 0"),
-                                         QStringLiteral("Waiting for connection: 120"),
-                                         QStringLiteral("Waiting for connection: 240")}));
+    EXPECT_EQ(waitingLines,
+              (QStringList{QStringLiteral("Waiting for connection: 0"), QStringLiteral("Waiting for connection: 120"),
+                           QStringLiteral("Waiting for connection: 240")}));
     EXPECT_TRUE(log.has("handleWaitForConnection() - terminating"));
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
@@ -277,9 +276,8 @@ TEST_F(QuestionWorkerTest, ChoosingWaitRedisplaysSixtyChecksLaterThenConnectionH
     state = 0;
     auto worker = makeWorker();
     QList<int> commandAtCount;
-    toolbar.setHook(QStringLiteral("handleRetryDialog"), [&](const RecordingToolbarSink::Call &) {
-        commandAtCount << worker->m_waitForConnectionCount;
-    });
+    toolbar.setHook(QStringLiteral("handleRetryDialog"),
+                    [&](const RecordingToolbarSink::Call &) { commandAtCount << worker->m_waitForConnectionCount; });
     worker->afterCheck = [this](ProbeWorker *w) {
         const int count = w->m_waitForConnectionCount;
         if (count == 40 || count == 130)
@@ -318,7 +316,8 @@ TEST_F(QuestionWorkerTest, CancelDuringTheWaitHidesFailsAndStartsNothingLater)
     worker->handleRunTask();
     ASSERT_TRUE(waitUntil([&] { return status.count() > 0; }));
     EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
-    EXPECT_EQ(dialogCommands(), (QStringList{ProbeWorker::waitTimeoutDialogCommand(), ProbeWorker::hideDialogCommand()}));
+    EXPECT_EQ(dialogCommands(),
+              (QStringList{ProbeWorker::waitTimeoutDialogCommand(), ProbeWorker::hideDialogCommand()}));
 
     // The connection arrives with a check still pending: nothing starts.
     worker->afterCheck = nullptr;
@@ -437,8 +436,7 @@ TEST_F(QuestionWorkerTest, DialogCommandsAreJsonWithTheirKeysInOrder)
             keysInText << it.next().captured(1);
         EXPECT_EQ(keysInText, c.keys);
     }
-    const QJsonObject timeout =
-        QJsonDocument::fromJson(ProbeWorker::waitTimeoutDialogCommand().toUtf8()).object();
+    const QJsonObject timeout = QJsonDocument::fromJson(ProbeWorker::waitTimeoutDialogCommand().toUtf8()).object();
     EXPECT_TRUE(timeout.value("details").toString().startsWith(
         QStringLiteral("The course connection has not responded.\nSometimes this is caused by a network error.")));
     EXPECT_TRUE(ProbeWorker::waitTimeoutDialogCommand().contains(QStringLiteral("responded.\\nSometimes")));
@@ -493,7 +491,8 @@ TEST_F(QuestionWorkerTest, LateScreenshotIsTakenAfterSomeWaits)
     EXPECT_GE(worker->m_waitQuestionImageTimes, 1);
     EXPECT_LT(worker->m_waitQuestionImageTimes, clsPollingQuestionWorker::MAX_WAIT_QUESTION_IMAGE_TIMES);
     EXPECT_FALSE(log.anyContains(QStringLiteral("null screen shot")));
-    EXPECT_TRUE(log.has("warning handleWaitForConnection: unexpected screen shot id img-other mismatch with specified img-1"));
+    EXPECT_TRUE(
+        log.has("warning handleWaitForConnection: unexpected screen shot id img-other mismatch with specified img-1"));
     EXPECT_TRUE(log.anyContains(QStringLiteral("ignoring handleRawRequest")));
     EXPECT_TRUE(queue.m_queue.isEmpty());
 }

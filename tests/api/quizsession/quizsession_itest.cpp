@@ -96,7 +96,8 @@ QWidget *visibleDialog(const QString &objectName)
 
 void press(QWidget *dialog, bool retry)
 {
-    auto *button = dialog->findChild<QPushButton *>(retry ? QStringLiteral("btnRetryWait") : QStringLiteral("btnCancel"));
+    auto *button =
+        dialog->findChild<QPushButton *>(retry ? QStringLiteral("btnRetryWait") : QStringLiteral("btnCancel"));
     ASSERT_NE(button, nullptr);
     button->click();
 }
@@ -108,8 +109,8 @@ class ModalDialogAnswerer
 {
 public:
     ModalDialogAnswerer(std::vector<bool> retryAnswers, std::function<void()> onShown = {})
-        : m_answers(std::move(retryAnswers)),
-          m_onShown(std::move(onShown))
+        : m_answers(std::move(retryAnswers))
+        , m_onShown(std::move(onShown))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start(10);
@@ -169,7 +170,8 @@ protected:
     {
         clsVellCourseSession *session = rig.createSession(false);
         EXPECT_TRUE(runClass(session));
-        rig.cloud.queueReply("POST", kCreateStdzn, TestCloudReply::json(200, R"({"activityId":")" + activityId + "\"}"));
+        rig.cloud.queueReply("POST", kCreateStdzn,
+                             TestCloudReply::json(200, R"({"activityId":")" + activityId + "\"}"));
         QSignalSpy created(session, &clsVellCourseSession::on_createQuizCompleted);
         session->handleCreateQuiz(1, QStringLiteral("Quiz"), 2, 1.0, 1.0, false);
         EXPECT_TRUE(created.wait(kWaitMs));
@@ -200,9 +202,9 @@ TEST_F(QuizSession, CreationSendsTheQuizBodyAndTakesTheCreatedId)
         bool standardized;
         QString courseId;
         std::string route;
-        std::string path;      // as sent, percent-encoded
-        const char *idKey;     // the class session id's key
-        const char *otherKey;  // must be absent
+        std::string path;     // as sent, percent-encoded
+        const char *idKey;    // the class session id's key
+        const char *otherKey; // must be absent
     };
     const QString plainCourse = QStringLiteral("c0ffee00-0000-4000-8000-00000000c001");
     const std::vector<Case> cases = {
@@ -256,9 +258,14 @@ TEST_F(QuizSession, CreationSendsTheQuizBodyAndTakesTheCreatedId)
         ASSERT_TRUE(doc.isObject());
         EXPECT_EQ(QByteArray::fromStdString(request.body), doc.toJson(QJsonDocument::Indented));
         const QJsonObject body = doc.object();
-        QStringList keys{QStringLiteral("activityType"), QStringLiteral("answerPoints"),
-                         QStringLiteral("correctAnswerPoints"), QStringLiteral("courseId"), q(c.idKey),
-                         QStringLiteral("name"), QStringLiteral("numberOfQuestions"), QStringLiteral("quizSettings"),
+        QStringList keys{QStringLiteral("activityType"),
+                         QStringLiteral("answerPoints"),
+                         QStringLiteral("correctAnswerPoints"),
+                         QStringLiteral("courseId"),
+                         q(c.idKey),
+                         QStringLiteral("name"),
+                         QStringLiteral("numberOfQuestions"),
+                         QStringLiteral("quizSettings"),
                          QStringLiteral("started")};
         keys.sort();
         EXPECT_EQ(body.keys(), keys);
@@ -691,8 +698,8 @@ TEST_F(QuizSession, LiveQuizEndIsIgnoredWhileTheStopIsOutAndObeyedAfter)
     EXPECT_FALSE(confirms[0][0].toBool());
     EXPECT_TRUE(log.has("critical Quiz stop FAILED: timed out"));
     QWidget *dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = visibleDialog(QStringLiteral("dlgErrorRetryOnTop"))); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (dialog = visibleDialog(QStringLiteral("dlgErrorRetryOnTop"))); }, kWaitMs));
     const DialogSeen seen = textsOf(dialog);
     EXPECT_EQ(seen.title, QStringLiteral("Stop quiz failed"));
     EXPECT_EQ(seen.context, QStringLiteral("Could not stop quiz on server"));
@@ -751,8 +758,8 @@ TEST_F(QuizSession, FailedStopConfirmsFalseOnceAndRetryStops)
 
         session->handleStopQuizzingQuestion();
         QWidget *dialog = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = visibleDialog(QStringLiteral("dlgErrorRetryOnTop"))); },
-                                    kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (dialog = visibleDialog(QStringLiteral("dlgErrorRetryOnTop"))); }, kWaitMs));
         ASSERT_EQ(confirms.size(), 1) << "one per failed attempt";
         EXPECT_FALSE(confirms[0][0].toBool());
         EXPECT_EQ(stopped.size(), 0);

@@ -55,9 +55,9 @@ const char *const kResultsRoute = TestCloudActivities::QUESTION_RESULTS_GET;
 
 const QString kClassSessionId = QStringLiteral("c1a55e55-0000-4000-8000-0000000000c5");
 
-const QString kStartQuizFailed =
-    QStringLiteral("{\"cmd\":\"show\", \"title\":\"Start quiz failed\", \"context\":\"Could not start quiz on server\", "
-                   "\"details\":\"Failed to start quiz. If the network connection has been restored, try again.\"}");
+const QString kStartQuizFailed = QStringLiteral(
+    "{\"cmd\":\"show\", \"title\":\"Start quiz failed\", \"context\":\"Could not start quiz on server\", "
+    "\"details\":\"Failed to start quiz. If the network connection has been restored, try again.\"}");
 const QString kHide = QStringLiteral("{\"cmd\":\"hide\"}");
 
 const char kErrorDocument[] = R"({"error":{"code":"QUIZ_NOT_STARTED","description":"activity is closed"}})";
@@ -319,18 +319,22 @@ TEST_F(QuizWorkerTest, QuickStartOlderFormIsSignedAndWrapsEachQuestion)
     ASSERT_EQ(body.keys(), QStringList{QStringLiteral("questions")}) << batch.body;
     const QJsonArray questions = body.value(QStringLiteral("questions")).toArray();
     ASSERT_EQ(questions.size(), 2);
-    const QString startedAt =
-        questions.at(0).toObject().value(QStringLiteral("question")).toObject().value(QStringLiteral("started")).toString();
+    const QString startedAt = questions.at(0)
+                                  .toObject()
+                                  .value(QStringLiteral("question"))
+                                  .toObject()
+                                  .value(QStringLiteral("started"))
+                                  .toString();
     EXPECT_FALSE(startedAt.isEmpty());
     for (int i = 0; i < questions.size(); ++i) {
-        const QJsonObject expected{{QStringLiteral("question"),
-                                    QJsonObject{
-                                        {QStringLiteral("name"), QStringLiteral("Question %1").arg(i + 1)},
-                                        {QStringLiteral("answerType"), QStringLiteral("SINGLE_ANSWER")},
-                                        {QStringLiteral("started"), startedAt},
-                                        {QStringLiteral("anonymous"), false},
-                                        {QStringLiteral("graded"), false},
-                                    }}};
+        const QJsonObject expected{
+            {QStringLiteral("question"), QJsonObject{
+                                             {QStringLiteral("name"), QStringLiteral("Question %1").arg(i + 1)},
+                                             {QStringLiteral("answerType"), QStringLiteral("SINGLE_ANSWER")},
+                                             {QStringLiteral("started"), startedAt},
+                                             {QStringLiteral("anonymous"), false},
+                                             {QStringLiteral("graded"), false},
+                                         }}};
         EXPECT_EQ(questions.at(i).toObject(), expected) << batch.body;
     }
     EXPECT_EQ(startedArgs().at(8).toJsonArray().size(), 2);
@@ -450,13 +454,12 @@ struct FailedAttempt
     const char *name;
     int quizType;
     const char *method;
-    const char *route; // where the first attempt fails
+    const char *route;  // where the first attempt fails
     bool errorDocument; // a 200 carrying an error object, else a 500
 };
 
 class QuizWorkerFailedAttemptTest : public QuizWorkerTest, public ::testing::WithParamInterface<FailedAttempt>
-{
-};
+{};
 
 TEST_P(QuizWorkerFailedAttemptTest, FailureShowsTheDialogAndRetryResendsTheSameRequest)
 {
@@ -499,15 +502,16 @@ TEST_P(QuizWorkerFailedAttemptTest, FailureShowsTheDialogAndRetryResendsTheSameR
     EXPECT_FALSE(started->at(0).at(8).toJsonArray().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, QuizWorkerFailedAttemptTest,
-    ::testing::Values(FailedAttempt{"QuickStartStatus500", 0, "POST", kBatchRoute, false},
-                      FailedAttempt{"QuickStartErrorDocument", 0, "POST", kBatchRoute, true},
-                      FailedAttempt{"Step1Status500", 1, "GET", kQuestionsRoute, false},
-                      FailedAttempt{"Step1ErrorDocument", 1, "GET", kQuestionsRoute, true},
-                      FailedAttempt{"Step2Status500", 1, "GET", kResultsRoute, false},
-                      FailedAttempt{"Step2ErrorDocument", 1, "GET", kResultsRoute, true}),
-    [](const ::testing::TestParamInfo<FailedAttempt> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, QuizWorkerFailedAttemptTest,
+                         ::testing::Values(FailedAttempt{"QuickStartStatus500", 0, "POST", kBatchRoute, false},
+                                           FailedAttempt{"QuickStartErrorDocument", 0, "POST", kBatchRoute, true},
+                                           FailedAttempt{"Step1Status500", 1, "GET", kQuestionsRoute, false},
+                                           FailedAttempt{"Step1ErrorDocument", 1, "GET", kQuestionsRoute, true},
+                                           FailedAttempt{"Step2Status500", 1, "GET", kResultsRoute, false},
+                                           FailedAttempt{"Step2ErrorDocument", 1, "GET", kResultsRoute, true}),
+                         [](const ::testing::TestParamInfo<FailedAttempt> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(QuizWorkerTest, ErrorDocumentThenCancelReportsTheFailedStatus)
 {

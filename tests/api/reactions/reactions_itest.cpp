@@ -326,8 +326,7 @@ TEST_F(Reactions, EndOfClassReportsAFailedOrStalledSwitchOffAsDone)
             client->turnReactionsOnOff(false, true);
             if (toggledMeanwhile) {
                 client->turnReactionsOnOff(true, false);
-                EXPECT_TRUE(
-                    capture.has("debug Reactions API handling is in-progress. Not attempting another one."));
+                EXPECT_TRUE(capture.has("debug Reactions API handling is in-progress. Not attempting another one."));
             }
             ASSERT_TRUE(switched.wait(kWaitMs));
             ASSERT_EQ(switched.count(), 1);
@@ -339,8 +338,8 @@ TEST_F(Reactions, EndOfClassReportsAFailedOrStalledSwitchOffAsDone)
         }
     }
     // Only the switch-offs went out.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return cloud.requests("POST", TestCloudReactions::TURN_OFF_POST).size() == 6u; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cloud.requests("POST", TestCloudReactions::TURN_OFF_POST).size() == 6u; },
+                                kWaitMs));
     EXPECT_EQ(cloud.requests("POST", TestCloudReactions::TURN_ON_POST).size(), 1u);
 }
 
@@ -350,10 +349,10 @@ TEST_F(Reactions, EndOfClassStartedByAListenerIsNotCutShort)
     QSignalSpy switched(client.get(), &clsVellReactions::on_reactionsStateSwitchRequestComplete);
     // The listener of the failed switch ends the class from its handler.
     QObject::connect(client.get(), &clsVellReactions::on_reactionsStateSwitchRequestComplete, client.get(),
-            [&](bool turningOn, bool) {
-                if (turningOn)
-                    client->turnReactionsOnOff(false, true);
-            });
+                     [&](bool turningOn, bool) {
+                         if (turningOn)
+                             client->turnReactionsOnOff(false, true);
+                     });
     client->turnReactionsOnOff(true, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return switched.count() == 2; }, kWaitMs));
     EXPECT_EQ(switched.at(0), (QList<QVariant>{true, false}));
@@ -500,8 +499,8 @@ TEST_F(Reactions, FailedOrStalledQueriesReportNothing)
                 client->getReactionsConfiguration();
             else
                 client->getReactionsStatus();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return capture.anyContains(QStringLiteral("critical error: ")); },
-                                        kWaitMs));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return capture.anyContains(QStringLiteral("critical error: ")); }, kWaitMs));
             cloud.clearScripts("GET", path);
         }
     }

@@ -78,9 +78,10 @@ inline void PrintTo(const QJsonObject &o, std::ostream *os)
 inline void PrintTo(const AnswerBody &b, std::ostream *os)
 {
     *os << "AnswerBody{id=" << b.questionId.toStdString() << " count=" << b.count
-        << " userAnswers=" << debugText(b.userAnswers) << " questionAnswerBuckets=" << debugText(b.questionAnswerBuckets)
-        << " answerBuckets=" << debugText(b.answerBuckets) << " targetGradedAnswers=" << debugText(b.targetGradedAnswers)
-        << "}";
+        << " userAnswers=" << debugText(b.userAnswers)
+        << " questionAnswerBuckets=" << debugText(b.questionAnswerBuckets)
+        << " answerBuckets=" << debugText(b.answerBuckets)
+        << " targetGradedAnswers=" << debugText(b.targetGradedAnswers) << "}";
 }
 inline void PrintTo(const ConfidenceRatingSummaryBody &s, std::ostream *os)
 {
@@ -217,8 +218,8 @@ inline TargetAnswerLocation location(int index, double x, double y, bool answerC
     return l;
 }
 
-inline TargetGradedAnswerData targetEntry(bool graded, QList<TargetAnswerLocation> locations,
-                                          const char *answerId = "", const char *userId = "")
+inline TargetGradedAnswerData targetEntry(bool graded, QList<TargetAnswerLocation> locations, const char *answerId = "",
+                                          const char *userId = "")
 {
     TargetGradedAnswerData t;
     t.answerGraded = graded;

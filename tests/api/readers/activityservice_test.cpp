@@ -267,8 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
         RemoteOnlyCase{"ShortAnswerVotesKeepCase",
                        R"({"answerType":"SHORT_ANSWER","questionId":"q1"})",
                        {{"q1", {{"r1", "Paris"}, {"r2", "paris"}, {"r3", "Paris"}}}},
-                       ActivityOutputs().id("q1").count(3).buckets({{"Paris", 2}, {"paris", 1}}).tally(
-                           {{"Paris", 2}, {"paris", 1}})},
+                       ActivityOutputs()
+                           .id("q1")
+                           .count(3)
+                           .buckets({{"Paris", 2}, {"paris", 1}})
+                           .tally({{"Paris", 2}, {"paris", 1}})},
         RemoteOnlyCase{"TargetStepSkippedGradingStillRead",
                        R"({"answerType":"TARGET_ANSWER","questionId":"q1","user_submitted_coordinates":[],
                            "results":[{"answer":"x","correct":true,"instructorAnswer":true,

@@ -104,20 +104,21 @@ TEST_P(TargetShapeReader, ReadsGradedAnswersAndCountsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, TargetShapeReader,
-    ::testing::Values(
-        TargetShapeCase{"FullEntries",
-                        R"([{"answerGraded":true,"answerId":"a1","userId":"u1","answerLocations":[
+    ::testing::Values(TargetShapeCase{"FullEntries",
+                                      R"([{"answerGraded":true,"answerId":"a1","userId":"u1","answerLocations":[
                                {"answerCorrect":true,"index":2,"x":0.5,"y":0.75},{"index":1,"x":3,"y":4}]},
                             {"answerId":"a2","userId":"u2","answerLocations":[]}])",
-                        {targetEntry(true, {location(2, 0.5, 0.75, true), location(1, 3, 4)}, "a1", "u1"),
-                         targetEntry(false, {}, "a2", "u2")}},
-        TargetShapeCase{"MissingKeysGiveDefaults", R"([{"answerLocations":[{"y":2},"p"]},{},1])",
-                        {targetEntry(false, {location(0, 0, 2), location(0, 0, 0)}), targetEntry(false, {}),
-                         targetEntry(false, {})}},
-        TargetShapeCase{"WrongTypes",
-                        R"([{"answerGraded":"yes","answerId":4,"answerLocations":{"x":1},"userId":["u"]}])",
-                        {targetEntry(false, {})}},
-        TargetShapeCase{"Empty", "[]", {}}),
+                                      {targetEntry(true, {location(2, 0.5, 0.75, true), location(1, 3, 4)}, "a1", "u1"),
+                                       targetEntry(false, {}, "a2", "u2")}},
+                      TargetShapeCase{"MissingKeysGiveDefaults",
+                                      R"([{"answerLocations":[{"y":2},"p"]},{},1])",
+                                      {targetEntry(false, {location(0, 0, 2), location(0, 0, 0)}),
+                                       targetEntry(false, {}), targetEntry(false, {})}},
+                      TargetShapeCase{
+                          "WrongTypes",
+                          R"([{"answerGraded":"yes","answerId":4,"answerLocations":{"x":1},"userId":["u"]}])",
+                          {targetEntry(false, {})}},
+                      TargetShapeCase{"Empty", "[]", {}}),
     [](const ::testing::TestParamInfo<TargetShapeCase> &info) { return std::string(info.param.name); });
 
 // Session message body ------------------------------------------------------
@@ -125,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 QByteArray frameFor(const QByteArray &body)
 {
     const QByteArray leader = "{\"content-type\":\"text/json\",\"Content-Length\":" + QByteArray::number(body.size())
-        + ",\"Content-MD5\":\"" + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex()
-        + "\",\"resource\":[\"sessionQuestionEvent\"]}";
+                              + ",\"Content-MD5\":\"" + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex()
+                              + "\",\"resource\":[\"sessionQuestionEvent\"]}";
     return leader + "\n\n" + body;
 }
 
@@ -267,21 +268,24 @@ const char *const kSingleQuestion =
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, AnswerEventReader,
     ::testing::Values(
-        AnswerEventCase{"TopLevelQuestions", R"({"questions":[)" R"({"questionId":"q1","answerType":"SINGLE_ANSWER",
+        AnswerEventCase{
+            "TopLevelQuestions",
+            R"({"questions":[)"
+            R"({"questionId":"q1","answerType":"SINGLE_ANSWER",
                           "responseCount":3,"answerOverview":[{"answer":"A","count":3,"resultId":"ra"}]}]})",
-                        true, "q1", 3, "SINGLE_ANSWER", kSingleQuestion,
-                        ActivityOutputs().id("q1").count(3).buckets({{"A", 3}}).tally({{"a", 3}}).resultIds(
-                            {{"a", "ra"}})},
-        AnswerEventCase{"QuestionsInsideData",
-                        R"({"questions":[{"questionId":"top"}],"data":{"questions":[{"questionId":"q1",
+            true, "q1", 3, "SINGLE_ANSWER", kSingleQuestion,
+            ActivityOutputs().id("q1").count(3).buckets({{"A", 3}}).tally({{"a", 3}}).resultIds({{"a", "ra"}})},
+        AnswerEventCase{
+            "QuestionsInsideData",
+            R"({"questions":[{"questionId":"top"}],"data":{"questions":[{"questionId":"q1",
                           "answerType":"SINGLE_ANSWER","responseCount":3,
                           "answerOverview":[{"answer":"A","count":3,"resultId":"ra"}]}]}})",
-                        true, "q1", 3, "SINGLE_ANSWER", kSingleQuestion,
-                        ActivityOutputs().id("q1").count(3).buckets({{"A", 3}}).tally({{"a", 3}}).resultIds(
-                            {{"a", "ra"}})},
+            true, "q1", 3, "SINGLE_ANSWER", kSingleQuestion,
+            ActivityOutputs().id("q1").count(3).buckets({{"A", 3}}).tally({{"a", 3}}).resultIds({{"a", "ra"}})},
         AnswerEventCase{"DataNotAnObjectIsIgnored",
                         R"({"data":"x","questions":[{"questionId":"q2","answerType":"SHORT_ANSWER"}]})", true, "q2", 0,
-                        "SHORT_ANSWER", R"({"questionId":"q2","answerType":"SHORT_ANSWER"})", ActivityOutputs().id("q2")},
+                        "SHORT_ANSWER", R"({"questionId":"q2","answerType":"SHORT_ANSWER"})",
+                        ActivityOutputs().id("q2")},
         AnswerEventCase{"OnlyTheLastOfThreeQuestions",
                         R"({"questions":[{"questionId":"q1","responseCount":1},{"questionId":"q2","responseCount":2},
                                          {"questionId":"q3","responseCount":"x","answerType":"MULTIPLE_ANSWER",
@@ -320,8 +324,8 @@ TEST(AnswerEventTests, RemoteEventsArrayMarksClickerVotes)
 TEST(AnswerTypeConversions, QuestionTypeToAnswerType)
 {
     const std::pair<int, const char *> rows[] = {
-        {1, "SINGLE_ANSWER"}, {2, "NUMERIC_ANSWER"}, {3, "SHORT_ANSWER"},    {4, "SINGLE_ANSWER"},
-        {5, "TARGET_ANSWER"}, {6, "MULTIPLE_ANSWER"}, {7, "SINGLE_ANSWER"}, {8, "STEM_ANSWER"},
+        {1, "SINGLE_ANSWER"}, {2, "NUMERIC_ANSWER"},  {3, "SHORT_ANSWER"},   {4, "SINGLE_ANSWER"},
+        {5, "TARGET_ANSWER"}, {6, "MULTIPLE_ANSWER"}, {7, "SINGLE_ANSWER"},  {8, "STEM_ANSWER"},
         {0, "SINGLE_ANSWER"}, {9, "SINGLE_ANSWER"},   {-1, "SINGLE_ANSWER"},
     };
     for (const auto &row : rows)
@@ -331,8 +335,8 @@ TEST(AnswerTypeConversions, QuestionTypeToAnswerType)
 TEST(AnswerTypeConversions, AnswerTypeToQuestionType)
 {
     const std::pair<const char *, int> rows[] = {
-        {"SINGLE_ANSWER", 1}, {"MULTIPLE_ANSWER", 6}, {"SHORT_ANSWER", 3},   {"STEM_ANSWER", 8},
-        {"NUMERIC_ANSWER", 2}, {"TARGET_ANSWER", 5},  {"numeric_answer", 1}, {"", 1},
+        {"SINGLE_ANSWER", 1},  {"MULTIPLE_ANSWER", 6}, {"SHORT_ANSWER", 3},   {"STEM_ANSWER", 8},
+        {"NUMERIC_ANSWER", 2}, {"TARGET_ANSWER", 5},   {"numeric_answer", 1}, {"", 1},
         {" SHORT_ANSWER", 1},
     };
     for (const auto &row : rows)

@@ -123,42 +123,41 @@ TEST_P(CorrectAnswerReader, ReadsCorrectAnswersOfSingleAnswerQuestions)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, CorrectAnswerReader,
-    ::testing::Values(
-        QuizCase{"CorrectAnswerKeepsCaseResultIdLowered",
-                 R"({"answerType":"SINGLE_ANSWER","questionId":"q1",
+    ::testing::Values(QuizCase{"CorrectAnswerKeepsCaseResultIdLowered",
+                               R"({"answerType":"SINGLE_ANSWER","questionId":"q1",
                      "correctAnswers":[{"answer":"B","correct":true,"resultId":"r7"}]})",
-                 ActivityOutputs().id("q1").correct({"B"}).resultIds({{"b", "r7"}})},
-        QuizCase{"NumberFlagsAndOtherValues",
-                 R"({"answerType":"SINGLE_ANSWER","questionId":"q2","correctAnswers":[
+                               ActivityOutputs().id("q1").correct({"B"}).resultIds({{"b", "r7"}})},
+                      QuizCase{"NumberFlagsAndOtherValues",
+                               R"({"answerType":"SINGLE_ANSWER","questionId":"q2","correctAnswers":[
                      {"answer":"A","correct":1},{"answer":"B","correct":0},{"answer":"C","correct":-1},
                      {"answer":"D","correct":"true"},{"answer":"E","correct":false},{"answer":"F","correct":null},
                      {"answer":"G","correct":2.5},{"answer":"H","correct":0.9},{"answer":"I"}]})",
-                 ActivityOutputs().id("q2").correct({"A", "G"})},
-        QuizCase{"EmptyOrMissingAnswerIsSkippedWhole",
-                 R"({"answerType":"SINGLE_ANSWER","questionId":"q3","correctAnswers":[
+                               ActivityOutputs().id("q2").correct({"A", "G"})},
+                      QuizCase{"EmptyOrMissingAnswerIsSkippedWhole",
+                               R"({"answerType":"SINGLE_ANSWER","questionId":"q3","correctAnswers":[
                      {"answer":"","correct":true,"resultId":"r1"},{"correct":true,"resultId":"r2"},
                      {"answer":5,"correct":true,"resultId":"r3"},"A"]})",
-                 ActivityOutputs().id("q3")},
-        QuizCase{"SameAnswerTwiceHeldOnce",
-                 R"({"answerType":"SINGLE_ANSWER","questionId":"q4","correctAnswers":[
+                               ActivityOutputs().id("q3")},
+                      QuizCase{"SameAnswerTwiceHeldOnce",
+                               R"({"answerType":"SINGLE_ANSWER","questionId":"q4","correctAnswers":[
                      {"answer":"C","correct":true},{"answer":"c","correct":true,"resultId":"rc"},
                      {"answer":"C","correct":true,"resultId":"rC"}]})",
-                 ActivityOutputs().id("q4").correct({"C", "c"}).resultIds({{"c", "rC"}})},
-        QuizCase{"MultipleAnswerReadsOnlyQuestionId",
-                 R"({"answerType":"MULTIPLE_ANSWER","questionId":"q5",
+                               ActivityOutputs().id("q4").correct({"C", "c"}).resultIds({{"c", "rC"}})},
+                      QuizCase{"MultipleAnswerReadsOnlyQuestionId",
+                               R"({"answerType":"MULTIPLE_ANSWER","questionId":"q5",
                      "correctAnswers":[{"answer":"A","correct":true,"resultId":"ra"}]})",
-                 ActivityOutputs().id("q5")},
-        QuizCase{"TargetReadsOnlyQuestionId",
-                 R"({"answerType":"TARGET_ANSWER","questionId":"q6","results":[{"correct":true,
+                               ActivityOutputs().id("q5")},
+                      QuizCase{"TargetReadsOnlyQuestionId",
+                               R"({"answerType":"TARGET_ANSWER","questionId":"q6","results":[{"correct":true,
                      "region":{"coordinates":[1]}}],"correctAnswers":[{"answer":"A","correct":true}]})",
-                 ActivityOutputs().id("q6")},
-        QuizCase{"WithoutQuestionIdNothingIsRead",
-                 R"({"answerType":"SINGLE_ANSWER","questionId":["q7"],
+                               ActivityOutputs().id("q6")},
+                      QuizCase{"WithoutQuestionIdNothingIsRead",
+                               R"({"answerType":"SINGLE_ANSWER","questionId":["q7"],
                      "correctAnswers":[{"answer":"A","correct":true,"resultId":"ra"}]})",
-                 ActivityOutputs()},
-        QuizCase{"CorrectAnswersNotAnArray",
-                 R"({"answerType":"SINGLE_ANSWER","questionId":"q8","correctAnswers":{"answer":"A"}})",
-                 ActivityOutputs().id("q8")}),
+                               ActivityOutputs()},
+                      QuizCase{"CorrectAnswersNotAnArray",
+                               R"({"answerType":"SINGLE_ANSWER","questionId":"q8","correctAnswers":{"answer":"A"}})",
+                               ActivityOutputs().id("q8")}),
     [](const ::testing::TestParamInfo<QuizCase> &info) { return std::string(info.param.name); });
 
 TEST(CorrectAnswerReaderLog, NumberFlagAndSummaryLines)
@@ -169,9 +168,8 @@ TEST(CorrectAnswerReaderLog, NumberFlagAndSummaryLines)
     P::correctAnswerForActivityService(jsonObject(R"({"answerType":"SINGLE_ANSWER","questionId":"q",
                                            "correctAnswers":[{"answer":"A","correct":1,"resultId":"r"}]})"),
                                        io.answers, io.answersSecond, io.resultIdMap, io.correctAnswerData,
-                                       io.correctAnswerOtherResponse, io.correctAnswerOther,
-                                       io.correctLocationsArray, io.bestCorrectAnswerResponse,
-                                       io.bestCorrectAnswerOther);
+                                       io.correctAnswerOtherResponse, io.correctAnswerOther, io.correctLocationsArray,
+                                       io.bestCorrectAnswerResponse, io.bestCorrectAnswerOther);
     const QStringList lines = log.lines();
     ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("correctAnswerForActivityService")));

@@ -16,18 +16,12 @@ struct VoteCase
 TEST(TrimAndFilterVote, NormalisesPerAnswerType)
 {
     const VoteCase cases[] = {
-        {" c,a b ", "MULTIPLE_ANSWER", "ABC"},
-        {"aa", "MULTIPLE_ANSWER", "A"},
-        {"F", "MULTIPLE_ANSWER", ""},
-        {"e1d;B", "MULTIPLE_ANSWER", "BDE"},
-        {"", "MULTIPLE_ANSWER", ""},
-        {"  Paris ", "SHORT_ANSWER", "Paris"},
-        {"\t42\n", "NUMERIC_ANSWER", "42"},
-        {" b ", "SINGLE_ANSWER", " b "},
-        {" x^2 ", "STEM_ANSWER", " x^2 "},
-        {" A ", "TARGET_ANSWER", " A "},
-        {" ab ", "multiple_answer", " ab "},
-        {" ab ", "", " ab "},
+        {" c,a b ", "MULTIPLE_ANSWER", "ABC"}, {"aa", "MULTIPLE_ANSWER", "A"},
+        {"F", "MULTIPLE_ANSWER", ""},          {"e1d;B", "MULTIPLE_ANSWER", "BDE"},
+        {"", "MULTIPLE_ANSWER", ""},           {"  Paris ", "SHORT_ANSWER", "Paris"},
+        {"\t42\n", "NUMERIC_ANSWER", "42"},    {" b ", "SINGLE_ANSWER", " b "},
+        {" x^2 ", "STEM_ANSWER", " x^2 "},     {" A ", "TARGET_ANSWER", " A "},
+        {" ab ", "multiple_answer", " ab "},   {" ab ", "", " ab "},
     };
     for (const VoteCase &c : cases) {
         EXPECT_EQ(P::trimAndFilterVote(QString::fromUtf8(c.vote), QString::fromUtf8(c.answerType)),
@@ -60,8 +54,8 @@ RemoteOnlyResult readVotes(int questionType, const char *event, RemoteVoteMap &v
     r.answerType = QStringLiteral("stale");
     r.questionsObj = QJsonObject{{"caller", true}};
     r.out.body = parser.answerBodyForRemoteOnlyCourse(questionType, r.out.answers, r.out.answersSecond, r.questionId,
-                                                      r.found, r.answerCount, r.second, r.out.resultIdMap,
-                                                      r.answerType, r.questionsObj, jsonDoc(event), votes);
+                                                      r.found, r.answerCount, r.second, r.out.resultIdMap, r.answerType,
+                                                      r.questionsObj, jsonDoc(event), votes);
     EXPECT_EQ(r.second, 0);
     EXPECT_EQ(parser.currentAnswerBody, r.out.body);
     return r;

@@ -145,8 +145,8 @@ TEST(TallyRecords, RegisteredNamesCrossQueuedConnections)
 {
     registerAnswerTallyMetaTypes();
     registerAnswerTallyMetaTypes(); // repeatable
-    for (const char *name : {"AnswerBody", "ConfidenceRatingSummaryBody", "Answers", "StringToStringMap",
-                             "ConfidenceRatings"})
+    for (const char *name :
+         {"AnswerBody", "ConfidenceRatingSummaryBody", "Answers", "StringToStringMap", "ConfidenceRatings"})
         EXPECT_TRUE(QMetaType::fromName(name).isValid()) << name;
     EXPECT_EQ(QMetaType::fromName("AnswerBody"), QMetaType::fromType<AnswerBody>());
     EXPECT_EQ(QMetaType::fromName("Answers"), QMetaType::fromType<Answers>());

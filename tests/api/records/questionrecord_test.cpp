@@ -75,7 +75,8 @@ TEST(QuestionRecord, PointerTravelsAsMetaType)
     EXPECT_TRUE(QMetaType::fromName("clsQuestionV8*").isValid());
 }
 
-struct NameRow {
+struct NameRow
+{
     int type;
     const char *answerType;
     const char *alpha;
@@ -179,16 +180,16 @@ TEST(QuestionRecord, PollActivityBodies)
 TEST(QuestionRecord, WholePointsAreWrittenWithoutFraction)
 {
     Q q;
-    const QByteArray json =
-        q.toStdznActivitiesPollActivityJsonDoc(QStringLiteral("c"), QStringLiteral("s"), 2, 1, true).toJson(
-            QJsonDocument::Compact);
+    const QByteArray json = q.toStdznActivitiesPollActivityJsonDoc(QStringLiteral("c"), QStringLiteral("s"), 2, 1, true)
+                                .toJson(QJsonDocument::Compact);
     EXPECT_TRUE(json.contains("\"correctAnswerPoints\":2,") || json.contains("\"correctAnswerPoints\":2}"));
     EXPECT_TRUE(json.contains("\"answerPoints\":1,") || json.contains("\"answerPoints\":1}"));
 }
 
 enum class Form { Standardized, Wrapped, Group, Older };
 
-struct QuestionBodyRow {
+struct QuestionBodyRow
+{
     const char *name;
     int type;
     Form form;
@@ -226,21 +227,29 @@ TEST(QuestionRecord, QuestionBodies)
         const QDateTime before = QDateTime::currentDateTimeUtc();
         QJsonDocument doc;
         switch (row.form) {
-        case Form::Standardized: doc = q.toStdznActivitiesQuestionJsonDoc(image, true); break;
-        case Form::Wrapped: doc = q.toStdznActivitiesQuestionJsonDoc(image, false); break;
-        case Form::Group: doc = q.toActivitiesGroupQuestionJsonDoc(image); break;
-        case Form::Older: doc = q.toActivitiesQuestionJsonDoc(image); break;
+        case Form::Standardized:
+            doc = q.toStdznActivitiesQuestionJsonDoc(image, true);
+            break;
+        case Form::Wrapped:
+            doc = q.toStdznActivitiesQuestionJsonDoc(image, false);
+            break;
+        case Form::Group:
+            doc = q.toActivitiesGroupQuestionJsonDoc(image);
+            break;
+        case Form::Older:
+            doc = q.toActivitiesQuestionJsonDoc(image);
+            break;
         }
         const QDateTime after = QDateTime::currentDateTimeUtc();
 
         const QJsonObject top = doc.object();
         QJsonObject question = top;
         QStringList topKeys;
-        QStringList questionKeys = keyList({"answerType", "anonymous", "enableConfidenceRating", "started",
-                                            "attachment"});
+        QStringList questionKeys =
+            keyList({"answerType", "anonymous", "enableConfidenceRating", "started", "attachment"});
         if (row.form != Form::Older)
-            questionKeys = keyList({"answerType", "enableGroups", "anonymous", "enableConfidenceRating", "started",
-                                    "attachment"});
+            questionKeys =
+                keyList({"answerType", "enableGroups", "anonymous", "enableConfidenceRating", "started", "attachment"});
         if (row.form == Form::Wrapped || row.form == Form::Older) {
             EXPECT_EQ(sortedKeys(top), QStringList{QStringLiteral("question")});
             question = top.value(QStringLiteral("question")).toObject();
@@ -270,9 +279,8 @@ TEST(QuestionRecord, QuestionBodies)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), QStringLiteral("debug .flush"));
         EXPECT_EQ(lines.count(QStringLiteral("debug .flush")), 1);
-        const int warnings = int(std::count_if(lines.cbegin(), lines.cend(), [](const QString &l) {
-            return l.startsWith(QLatin1String("warning "));
-        }));
+        const int warnings = int(std::count_if(
+            lines.cbegin(), lines.cend(), [](const QString &l) { return l.startsWith(QLatin1String("warning ")); }));
         EXPECT_EQ(warnings, qstrcmp(row.answerType, "UNKNOWN") == 0 ? 1 : 0);
     }
 }
@@ -290,7 +298,8 @@ TEST(QuestionRecord, GroupBodyCarriesEmptyActivityIdAndEmptyImage)
 
 TEST(QuestionRecord, SummaryInOlderFormat)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         int type;
         const char *questionId;
@@ -331,7 +340,8 @@ TEST(QuestionRecord, SummaryInOlderFormat)
 
 TEST(QuestionRecord, JsonKeyTexts)
 {
-    const struct {
+    const struct
+    {
         const QString *key;
         const char *text;
     } rows[] = {

@@ -9,7 +9,8 @@ namespace {
 
 using QT = clsQuestionTypes;
 
-struct TypeRow {
+struct TypeRow
+{
     int type;
     const char *key;
     const QString *keyConst;
@@ -45,8 +46,8 @@ TEST(QuestionTypes, KeysTextsAndNumbersAgreeBothWays)
 
 TEST(QuestionTypes, KeysMatchExactlyOrGiveUnknown)
 {
-    const char *const unknownKeys[] = {"", "Multi", "MULTI", " multi", "multi ", "group multiple choice",
-                                       "groups  multiple choice", "essay"};
+    const char *const unknownKeys[] = {
+        "", "Multi", "MULTI", " multi", "multi ", "group multiple choice", "groups  multiple choice", "essay"};
     for (const char *key : unknownKeys) {
         SCOPED_TRACE(key);
         EXPECT_EQ(QT::keyToPollQuestionType(QString::fromUtf8(key)), int(QT::POLL_QUESTION_UNKNOWN));

@@ -77,4 +77,3 @@ TEST(ScreenShotQueueThreads, ProducerAndConsumerKeepOrder)
 }
 
 } // namespace
-

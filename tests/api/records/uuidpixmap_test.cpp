@@ -77,7 +77,8 @@ TEST(UPixmap, LoadsFromFile)
 TEST(UPixmap, CutOutsKeepTheId)
 {
     const clsUPixmap source(gradient(), QStringLiteral("shot-7"));
-    const struct {
+    const struct
+    {
         const char *name;
         clsUPixmap cut;
         QSize size;

@@ -89,7 +89,8 @@ TEST(GradeBodies, TheCreateBodyDecidesBestInRuleOrder)
         SCOPED_TRACE(c.name);
         G grade(nullptr, nullptr, nullptr, nullptr);
         apply(grade, c.state);
-        const QJsonObject body = parse(grade.getGradingOnCreateResult("act", "q", c.answer, c.correct, c.isOther, false));
+        const QJsonObject body =
+            parse(grade.getGradingOnCreateResult("act", "q", c.answer, c.correct, c.isOther, false));
         EXPECT_EQ(body.value("best").toBool(), c.best);
         EXPECT_EQ(body.value("correct").toBool(), c.correct);
         EXPECT_EQ(body.value("instructorAnswer").toBool(), c.isOther);
@@ -250,16 +251,15 @@ TEST(GradeBodies, ABatchEntryWithoutResultIdIsLoggedAndKept)
     G grade(nullptr, nullptr, nullptr, nullptr);
     grade.m_questionType = QT::POLL_QUESTION_SA;
     LogCapture log(LogCapture::Warnings);
-    const QJsonObject body =
-        parse(grade.getGradingOnBatchUpdateResult("act", "q", {"", "r2"}, {"a", "b"}, {true, false}, false, "", "",
-                                                  false, false));
+    const QJsonObject body = parse(grade.getGradingOnBatchUpdateResult("act", "q", {"", "r2"}, {"a", "b"},
+                                                                       {true, false}, false, "", "", false, false));
     EXPECT_TRUE(log.has("answer has empty result id: a"));
     const QJsonArray results = body.value("results").toArray();
     ASSERT_EQ(results.size(), 2);
     EXPECT_EQ(results.at(0).toObject().value("resultId").toString(), QString());
 
-    const QJsonObject empty = parse(grade.getGradingOnBatchUpdateResult("act", "q", {}, {}, {}, false, "", "", false,
-                                                                        false));
+    const QJsonObject empty =
+        parse(grade.getGradingOnBatchUpdateResult("act", "q", {}, {}, {}, false, "", "", false, false));
     EXPECT_EQ(empty, QJsonObject({{"results", QJsonArray()}}));
 }
 
@@ -288,26 +288,29 @@ TEST_F(TargetBodies, CreateAndUpdateCarryTheFirstAreaAsRegion)
 {
     grade.m_questionType = QT::POLL_QUESTION_TARGET;
     QJsonObject create = parse(grade.getGradingOnCreateResult("act", "q", "ignored", true, false, false));
-    EXPECT_EQ(create, QJsonObject({{"activityId", "act"}, {"questionId", "q"}, {"correct", false},
-                                   {"instructorAnswer", false}}));
+    EXPECT_EQ(
+        create,
+        QJsonObject({{"activityId", "act"}, {"questionId", "q"}, {"correct", false}, {"instructorAnswer", false}}));
 
     addArea(QRectF(0.25, 0.125, 0.5, 0.25));
     addArea(QRectF(0.5, 0.5, 0.1, 0.1));
     const QJsonObject region{
         {"geometry", QJsonObject{{"shape", "RECTANGLE"}, {"coordinates", corners(0.25, 0.125, 0.5, 0.25)}}}};
     create = parse(grade.getGradingOnCreateResult("act", "q", "ignored", true, false, true));
-    EXPECT_EQ(create, QJsonObject({{"activityId", "act"}, {"questionId", "q"}, {"correct", true},
-                                   {"instructorAnswer", false}, {"region", region}}));
+    EXPECT_EQ(create, QJsonObject({{"activityId", "act"},
+                                   {"questionId", "q"},
+                                   {"correct", true},
+                                   {"instructorAnswer", false},
+                                   {"region", region}}));
 
     const QJsonObject update = parse(grade.getGradingOnUpdateResult("act", "q", "r", "ignored", true, false, true));
     EXPECT_EQ(update, QJsonObject({{"correct", true}, {"instructorAnswer", false}, {"region", region}}));
 
     const QJsonObject summary = parse(grade.getGrading());
-    const QJsonArray expected{
-        QJsonObject{{"geometry", QJsonObject{{"className", "VELL_Polygon"},
-                                             {"coordinates", corners(0.25, 0.125, 0.5, 0.25)}}}},
-        QJsonObject{{"geometry", QJsonObject{{"className", "VELL_Polygon"},
-                                             {"coordinates", corners(0.5, 0.5, 0.1, 0.1)}}}}};
+    const QJsonArray expected{QJsonObject{{"geometry", QJsonObject{{"className", "VELL_Polygon"},
+                                                                   {"coordinates", corners(0.25, 0.125, 0.5, 0.25)}}}},
+                              QJsonObject{{"geometry", QJsonObject{{"className", "VELL_Polygon"},
+                                                                   {"coordinates", corners(0.5, 0.5, 0.1, 0.1)}}}}};
     EXPECT_EQ(summary, QJsonObject({{"correctLocations", expected}}));
 
     areas.clear();

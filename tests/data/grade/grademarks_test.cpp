@@ -20,7 +20,11 @@ using Bar = clsVellBarData;
 struct Elements
 {
     Elements(QStringList c = {}, bool o = false, QStringList oResponse = {}, QStringList b = {}, bool bOther = false)
-        : correct(c), other(o), otherResponse(oResponse), best(b), bestOther(bOther)
+        : correct(c)
+        , other(o)
+        , otherResponse(oResponse)
+        , best(b)
+        , bestOther(bOther)
     {
     }
     QStringList correct;
@@ -157,14 +161,16 @@ TEST(GradeMarks, APassOverTheBarsRebuildsTheElements)
     const int C = Bar::SELECTION_CORRECT;
     const int I = Bar::SELECTION_INCORRECT;
     const std::vector<PassCase> cases{
-        {"correct labels in bar order, duplicates kept", {{false, "B", C, 1}, {false, "A", I, 0}, {false, "C", C, 1},
-                                                          {false, "B", C, 1}},
+        {"correct labels in bar order, duplicates kept",
+         {{false, "B", C, 1}, {false, "A", I, 0}, {false, "C", C, 1}, {false, "B", C, 1}},
          {{"B", "C", "B"}}},
         {"the last preferred bar wins", {{false, "A", C, 2}, {false, "B", C, 2}}, {{"A", "B"}, false, {}, {"B"}}},
         {"a preferred other bar after the best bar clears it",
-         {{false, "A", C, 2}, {true, "Lyon", C, 2}}, {{"A"}, true, {"Lyon"}, {}, true}},
+         {{false, "A", C, 2}, {true, "Lyon", C, 2}},
+         {{"A"}, true, {"Lyon"}, {}, true}},
         {"an other bar before the best bar leaves both marked",
-         {{true, "Lyon", C, 2}, {false, "A", C, 2}}, {{"A"}, true, {"Lyon"}, {"A"}, true}},
+         {{true, "Lyon", C, 2}, {false, "A", C, 2}},
+         {{"A"}, true, {"Lyon"}, {"A"}, true}},
         {"an unlabelled correct other bar is Other", {{true, "", C, 1}}, {{}, true, {"Other"}, {}, false}},
         {"an other bar that is not correct changes nothing", {{true, "Lyon", I, 0}, {false, "A", C, 1}}, {{"A"}}},
     };

@@ -97,7 +97,8 @@ struct SortCase
 TEST(GradeSort, AnswerKeysComeBackInTheOrderOfEachSortValue)
 {
     // Fruit with counts 3, 3, 5; Banana arrives first, apple second.
-    const std::vector<Bucket> fruit{{"apple", "apple", 3, 200}, {"Banana", "Banana", 3, 100}, {"cherry", "cherry", 5, 300}};
+    const std::vector<Bucket> fruit{
+        {"apple", "apple", 3, 200}, {"Banana", "Banana", 3, 100}, {"cherry", "cherry", 5, 300}};
     const std::vector<Bucket> letters{{"b", "b", 1, 10}, {"A", "A", 1, 20}, {"a", "a", 1, 30}};
     const std::vector<Bucket> numbers{
         {"k10", "10", 1, 1}, {"k9", "9.5", 1, 2}, {"k100", "100", 1, 3}, {"kx", "many", 1, 4}};
@@ -164,8 +165,8 @@ TEST(GradeSort, AnswerKeysComeBackInTheOrderOfEachSortValue)
         SortRig rig(c.buckets);
         rig.grade().m_correctAnswerData = c.correct;
         rig.grade().m_bestCorrectAnswerResponse = c.best;
-        const QStringList keys = rig.grade().getSortedAnswerKeys(
-            static_cast<G::SORT_t>(c.sort), c.caseAware, static_cast<QT::POLL_QUESTION_TYPE>(c.type));
+        const QStringList keys = rig.grade().getSortedAnswerKeys(static_cast<G::SORT_t>(c.sort), c.caseAware,
+                                                                 static_cast<QT::POLL_QUESTION_TYPE>(c.type));
         EXPECT_TRUE(matchesGroups(keys, c.expected));
     }
 }
@@ -212,12 +213,9 @@ TEST(GradeSort, SortStringsCarryThePrintedSortKeyATabAndTheKey)
         QString text;
     };
     const std::vector<Row> rows{
-        {G::SORT_ARRIVAL_DESCENDING, "000000200\tk"},
-        {G::SORT_ARRIVAL_ASCENDING, "000000200\tk"},
-        {G::SORT_GRADE_THEN_ARRIVAL, "4 000000200\tk"},
-        {G::SORT_RESPONSE_ASCENDING, "            9.5\tk"},
-        {G::SORT_RESPONSE_DESCENDING, "            9.5\tk"},
-        {G::SORT_COUNT_DESCENDING, "00000003            0\tk"},
+        {G::SORT_ARRIVAL_DESCENDING, "000000200\tk"},          {G::SORT_ARRIVAL_ASCENDING, "000000200\tk"},
+        {G::SORT_GRADE_THEN_ARRIVAL, "4 000000200\tk"},        {G::SORT_RESPONSE_ASCENDING, "            9.5\tk"},
+        {G::SORT_RESPONSE_DESCENDING, "            9.5\tk"},   {G::SORT_COUNT_DESCENDING, "00000003            0\tk"},
         {G::SORT_COUNT_ASCENDING, "00000003          200\tk"},
     };
     for (const Row &r : rows)

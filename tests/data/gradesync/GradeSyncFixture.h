@@ -98,13 +98,11 @@ protected:
     // A synchronizer of `grade` for `question`, its reports recorded; the
     // fixture deletes it.
     clsQuestionGradeSynchronizer *makeSync(QStringList answers, QList<bool> corrects, QString other = {},
-                                           bool otherCorrect = false, bool isOther = false,
-                                           bool targetCorrect = false, bool quiz = false,
-                                           bool deleteButton = false)
+                                           bool otherCorrect = false, bool isOther = false, bool targetCorrect = false,
+                                           bool quiz = false, bool deleteButton = false)
     {
         auto *sync = new clsQuestionGradeSynchronizer(grade.get(), m_syncs.size(), question.get(), answers, corrects,
-                                                      other, otherCorrect, isOther, targetCorrect, quiz,
-                                                      deleteButton);
+                                                      other, otherCorrect, isOther, targetCorrect, quiz, deleteButton);
         QObject::connect(sync, &clsQuestionGradeSynchronizer::on_syncStatus,
                          [this](int referenceIndex, clsQuestionGradeSynchronizer *from) {
                              reports.append({referenceIndex, from->m_status, from->m_serialNumber});

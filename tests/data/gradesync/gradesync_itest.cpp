@@ -13,8 +13,7 @@ using testcloud::TestCloudResults;
 namespace {
 
 class GradeSyncTest : public GradeSyncFixture
-{
-};
+{};
 
 // Answers A and B of a multiple-choice question change together; only the
 // lower-case a has a result id: b is created, a goes in the batch.
@@ -115,8 +114,8 @@ TEST_F(GradeSyncTest, RemovalVariants)
     };
     const Case cases[] = {
         {"poll, unmarked", clsQuestionTypes::POLL_QUESTION_SA, false, false, Kind::RemoveInstructorAnswer, false},
-        {"numeric, delete button", clsQuestionTypes::POLL_QUESTION_NUMERIC, false, true,
-         Kind::RemoveInstructorAnswer, false},
+        {"numeric, delete button", clsQuestionTypes::POLL_QUESTION_NUMERIC, false, true, Kind::RemoveInstructorAnswer,
+         false},
         {"quiz, delete button", clsQuestionTypes::POLL_QUESTION_SA, true, true, Kind::Update, false},
     };
     int resultNumber = 0;
@@ -270,8 +269,8 @@ TEST_F(GradeSyncTest, NothingToSend)
     LogCapture log;
     clsQuestionGradeSynchronizer *empty = makeSync({}, {});
     empty->start();
-    auto *noQuestion = new clsQuestionGradeSynchronizer(grade.get(), 1, nullptr, {"a"}, {true}, {}, false, false,
-                                                        false, false, false);
+    auto *noQuestion =
+        new clsQuestionGradeSynchronizer(grade.get(), 1, nullptr, {"a"}, {true}, {}, false, false, false, false, false);
     noQuestion->start();
     // A request, had one gone out, would be answered before this one.
     question->m_questionType = clsQuestionTypes::POLL_QUESTION_MC;
@@ -297,10 +296,10 @@ TEST_F(GradeSyncTest, ResultIdWriteBack)
     {
         const char *name;
         int type;
-        const char *answer;  // the trigger answer, created
-        const char *reply;   // scripted reply body
+        const char *answer;    // the trigger answer, created
+        const char *reply;     // scripted reply body
         const char *premapped; // id already mapped for the answer, or null
-        QString mappedAnswer; // answer the question maps to r1 afterwards; empty: none
+        QString mappedAnswer;  // answer the question maps to r1 afterwards; empty: none
         bool otherIdSet;
     };
     // clang-format off
@@ -415,9 +414,9 @@ TEST_F(GradeSyncTest, RetryAfterPartialSuccessUpdatesWhatWasCreated)
 
     clsQuestionGradeSynchronizer *sync = makeSync({"C", "D"}, {true, true});
     sync->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync->requestsInFlight() == 0 && sync->retryDialog()
-                                                 && sync->retryDialog()->isVisible(); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sync->requestsInFlight() == 0 && sync->retryDialog() && sync->retryDialog()->isVisible(); },
+        kWaitMs));
     ASSERT_EQ(rig.results.received(Kind::Create).size(), 1u);
     const QString created = jsonObject(rig.results.received(Kind::Create)[0].body).value("answer").toString();
     const QString missing = created == "c" ? QStringLiteral("d") : QStringLiteral("c");
@@ -480,9 +479,9 @@ TEST_F(GradeSyncTest, AuthorizationIsSentButNotLogged)
 TEST_F(GradeSyncTest, LoggedRepliesAreScrubbed)
 {
     const QString secret = QStringLiteral("reply-secret-0123456789abcdef");
-    rig.cloud.queueReply("POST", TestCloudResults::CREATE_RESULT_POST,
-                         TestCloudReply::json(200, R"({"resultId":"r1","answer":"f","accessToken":")"
-                                                       + secret.toStdString() + R"("})"));
+    rig.cloud.queueReply(
+        "POST", TestCloudResults::CREATE_RESULT_POST,
+        TestCloudReply::json(200, R"({"resultId":"r1","answer":"f","accessToken":")" + secret.toStdString() + R"("})"));
     LogCapture log;
     clsQuestionGradeSynchronizer *sync = makeSync({"F"}, {true});
     sync->start();

@@ -159,8 +159,7 @@ TEST_F(GradeModelSyncTest, FailureOffersRetryOnceAndCancelReachesQuestion)
     click(dialog, "btnRetryWait");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return rig.cloud.requests("POST", TestCloudResults::CREATE_RESULT_POST).size() >= 2
-                   && dialog->isVisible();
+            return rig.cloud.requests("POST", TestCloudResults::CREATE_RESULT_POST).size() >= 2 && dialog->isVisible();
         },
         kWaitMs));
     EXPECT_EQ(counter.shows, 2);

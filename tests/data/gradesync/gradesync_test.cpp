@@ -59,8 +59,8 @@ TEST(GradeSyncStatics, BestFlagTypes)
 TEST_F(GradeSyncUnitTest, ConstructionFillsMembersAndDialog)
 {
     clsQuestionResults question(clsUPixmap(), 1, false, QStringLiteral("Q"));
-    clsQuestionGradeSynchronizer first(&grade, 3, &question, {"A", "B"}, {true, false}, QStringLiteral("x"), true,
-                                       true, true, true, true);
+    clsQuestionGradeSynchronizer first(&grade, 3, &question, {"A", "B"}, {true, false}, QStringLiteral("x"), true, true,
+                                       true, true, true);
     clsQuestionGradeSynchronizer second(&grade, 4, nullptr, {}, {}, {}, false, false, false, false, false);
 
     EXPECT_EQ(first.m_grade, &grade);
@@ -69,8 +69,8 @@ TEST_F(GradeSyncUnitTest, ConstructionFillsMembersAndDialog)
     EXPECT_EQ(first.m_triggerAnswerList, QStringList({"A", "B"}));
     EXPECT_EQ(first.m_isTriggerCorrectList, QList<bool>({true, false}));
     EXPECT_EQ(first.m_otherAnswer, "x");
-    EXPECT_TRUE(first.m_isOtherCorrect && first.m_isOther && first.m_isTargetCorrect && first.m_isQuiz &&
-                first.m_isInstructorAnswerDeleteUsingDeleteButton);
+    EXPECT_TRUE(first.m_isOtherCorrect && first.m_isOther && first.m_isTargetCorrect && first.m_isQuiz
+                && first.m_isInstructorAnswerDeleteUsingDeleteButton);
     EXPECT_EQ(first.m_status, clsQuestionGradeSynchronizer::SYNC_STATUS_NONE);
     EXPECT_TRUE(first.m_payload.isEmpty());
     EXPECT_EQ(first.m_startedElapsedMs, 0);

@@ -33,7 +33,7 @@ const std::map<uint8_t, size_t> &gen1RequestLengths()
 {
     static const std::map<uint8_t, size_t> lengths = {
         {0x10, 5}, {0x11, 2}, {0x12, 2}, {0x13, 18}, {0x14, 18}, {0x15, 2}, {0x16, 2}, {0x19, 5},
-        {0x1E, 5}, {0x20, 2}, {0x21, 4}, {0x22, 2}, {0x29, 11}, {0x2A, 6}, {0x32, 4},
+        {0x1E, 5}, {0x20, 2}, {0x21, 4}, {0x22, 2},  {0x29, 11}, {0x2A, 6}, {0x32, 4},
     };
     return lengths;
 }
@@ -53,13 +53,20 @@ std::string hexByte(uint8_t b)
 const char *instructorKeyText(InstructorKey key)
 {
     switch (key) {
-    case InstructorKey::ArrowLeft: return "--118811";
-    case InstructorKey::ArrowRight: return "--228822";
-    case InstructorKey::ArrowUp: return "--  88  ";
-    case InstructorKey::ArrowDown: return "--008800";
-    case InstructorKey::PresentationPrev: return "--338833";
-    case InstructorKey::PresentationNext: return "--448844";
-    default: return nullptr;
+    case InstructorKey::ArrowLeft:
+        return "--118811";
+    case InstructorKey::ArrowRight:
+        return "--228822";
+    case InstructorKey::ArrowUp:
+        return "--  88  ";
+    case InstructorKey::ArrowDown:
+        return "--008800";
+    case InstructorKey::PresentationPrev:
+        return "--338833";
+    case InstructorKey::PresentationNext:
+        return "--448844";
+    default:
+        return nullptr;
     }
 }
 
@@ -68,9 +75,12 @@ const char *instructorKeyText(InstructorKey key)
 const char *kindName(BaseKind kind)
 {
     switch (kind) {
-    case BaseKind::Gen1Hid: return "Gen1Hid";
-    case BaseKind::Ghz24Serial: return "Ghz24Serial";
-    case BaseKind::Ghz24Hid: return "Ghz24Hid";
+    case BaseKind::Gen1Hid:
+        return "Gen1Hid";
+    case BaseKind::Ghz24Serial:
+        return "Ghz24Serial";
+    case BaseKind::Ghz24Hid:
+        return "Ghz24Hid";
     }
     return "Unknown";
 }
@@ -110,7 +120,9 @@ void SimHidEndpoint::markLost()
 // Link and worker
 // ---------------------------------------------------------------------------
 
-BaseSim::Impl::Impl(BaseKind k) : kind(k), serial(++g_basesimSerialCounter)
+BaseSim::Impl::Impl(BaseKind k)
+    : kind(k)
+    , serial(++g_basesimSerialCounter)
 {
     std::lock_guard<std::mutex> lock(mutex);
     hidPath = "basesim-hid-" + std::to_string(::getpid()) + "-" + std::to_string(serial);
@@ -128,9 +140,12 @@ BaseSim::Impl::~Impl()
 uint16_t BaseSim::Impl::productId() const
 {
     switch (kind) {
-    case BaseKind::Gen1Hid: return QUORIX_GEN1_HID_PRODUCT_ID;
-    case BaseKind::Ghz24Serial: return QUORIX_24GHZ_SERIAL_PRODUCT_ID;
-    case BaseKind::Ghz24Hid: return QUORIX_24GHZ_HID_PRODUCT_ID;
+    case BaseKind::Gen1Hid:
+        return QUORIX_GEN1_HID_PRODUCT_ID;
+    case BaseKind::Ghz24Serial:
+        return QUORIX_24GHZ_SERIAL_PRODUCT_ID;
+    case BaseKind::Ghz24Hid:
+        return QUORIX_24GHZ_HID_PRODUCT_ID;
     }
     return 0;
 }
@@ -368,10 +383,16 @@ bool BaseSim::Impl::scriptedLocked(uint8_t command, std::vector<uint8_t> nak)
     if (it->second.times > 0 && --it->second.times == 0)
         rules.erase(it);
     switch (reply) {
-    case Reply::Normal: return true;
-    case Reply::Nak: replyLocked(std::move(nak)); break;
-    case Reply::Silent: break;
-    case Reply::Unplug: hangUpLocked(); break;
+    case Reply::Normal:
+        return true;
+    case Reply::Nak:
+        replyLocked(std::move(nak));
+        break;
+    case Reply::Silent:
+        break;
+    case Reply::Unplug:
+        hangUpLocked();
+        break;
     }
     return false;
 }
@@ -394,8 +415,8 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
     const uint8_t cmd = report[1];
     const auto lengthIt = gen1RequestLengths().find(cmd);
     std::vector<uint8_t> bytes(report.begin(),
-                               report.begin() + long(lengthIt == gen1RequestLengths().end() ? report.size()
-                                                                                             : lengthIt->second));
+                               report.begin()
+                                   + long(lengthIt == gen1RequestLengths().end() ? report.size() : lengthIt->second));
     auto reply = [&](std::vector<uint8_t> tail) {
         tail.insert(tail.begin(), cmd);
         replyLocked(gen1Report(tail));
@@ -419,26 +440,36 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
         meaning = std::string("frequency ") + l1 + l2;
         break;
     }
-    case 0x11: meaning = "poll start"; break;
-    case 0x12: meaning = "poll stop"; break;
+    case 0x11:
+        meaning = "poll start";
+        break;
+    case 0x12:
+        meaning = "poll stop";
+        break;
     case 0x13:
     case 0x14:
         meaning = std::string(cmd == 0x13 ? "line1 " : "line2 ") + std::string(report.begin() + 2, report.begin() + 18);
         break;
-    case 0x15: meaning = "status"; break;
-    case 0x16: meaning = "login start"; break;
+    case 0x15:
+        meaning = "status";
+        break;
+    case 0x16:
+        meaning = "login start";
+        break;
     case 0x19:
         if (report[2] < 0x66 || report[2] > 0x6A)
             return refuse("bad " + hexBytes(bytes));
-        meaning = "voting mode " + hexByte(report[2]) + " " + std::to_string(report[3]) + " " +
-                  std::to_string(report[4]);
+        meaning =
+            "voting mode " + hexByte(report[2]) + " " + std::to_string(report[3]) + " " + std::to_string(report[4]);
         break;
     case 0x1E: {
         const RemoteId id(report[2], report[3], report[4]);
         meaning = id == RemoteId() ? "instructor id clear" : "instructor id " + id.hex();
         break;
     }
-    case 0x20: meaning = "instructor id get"; break;
+    case 0x20:
+        meaning = "instructor id get";
+        break;
     case 0x21: {
         const uint8_t b = report[2];
         const char l1 = char((b >> 4) + 0x37), l2 = char((b & 0x0F) + 0x37);
@@ -447,7 +478,9 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
         meaning = b == 0 ? std::string("fixed frequency none") : std::string("fixed frequency ") + l1 + l2;
         break;
     }
-    case 0x22: meaning = "fixed frequency get"; break;
+    case 0x22:
+        meaning = "fixed frequency get";
+        break;
     case 0x29: {
         uint8_t check = 0;
         for (int i = 2; i < 10; ++i)
@@ -461,8 +494,8 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
     case 0x2A: {
         const char l1 = char(report[2] + 0x20), l2 = char(report[3]);
         const uint8_t n = report[4];
-        if (uint8_t(report[2] ^ report[3] ^ n) != report[5] || !isRoomLetter(l1) || !isRoomLetter(l2) || n < 1 ||
-            n > 30)
+        if (uint8_t(report[2] ^ report[3] ^ n) != report[5] || !isRoomLetter(l1) || !isRoomLetter(l2) || n < 1
+            || n > 30)
             return refuse("bad " + hexBytes(bytes));
         meaning = std::string("listen ") + l1 + l2 + " " + std::to_string(n);
         break;
@@ -478,9 +511,15 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
         return;
 
     switch (cmd) {
-    case 0x10: room = {char(report[2] + 0x20), char(report[3])}; break;
-    case 0x11: gen1Polling = true; break;
-    case 0x12: gen1Polling = gen1Login = false; break;
+    case 0x10:
+        room = {char(report[2] + 0x20), char(report[3])};
+        break;
+    case 0x11:
+        gen1Polling = true;
+        break;
+    case 0x12:
+        gen1Polling = gen1Login = false;
+        break;
     case 0x13:
     case 0x14:
         lines[cmd - 0x13] = std::string(report.begin() + 2, report.begin() + 18);
@@ -489,7 +528,9 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
         reply({firmware[0], firmware[1], firmware[2], firmware[3], uint8_t(room[0] - 0x20), uint8_t(room[1]), 0x00,
                uint8_t(stateLocked() == BaseState::Idle ? 0 : 1)});
         return;
-    case 0x16: gen1Login = true; break;
+    case 0x16:
+        gen1Login = true;
+        break;
     case 0x19:
         gen1ModeByte = report[2];
         gen1P1 = report[3];
@@ -513,7 +554,9 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
         reply({b});
         return;
     }
-    case 0x29: welcomeText = meaning.substr(8); break;
+    case 0x29:
+        welcomeText = meaning.substr(8);
+        break;
     case 0x2A: {
         reply({kGen1Ack});
         const auto due = Clock::now() + replyDelay;
@@ -522,7 +565,8 @@ void BaseSim::Impl::handleGen1Locked(const std::vector<uint8_t> &report)
         sendLocked({kGen1Unsolicited, 0x2C}, due);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     reply({kGen1Ack});
 }
@@ -558,8 +602,8 @@ void BaseSim::Impl::handle24Locked(const std::vector<uint8_t> &unit)
         replyLocked({kGhzNak, 0x01, cmd});
     };
     static const std::map<uint8_t, size_t> kLengths = {
-        {0x10, 1}, {0x11, 0}, {0x12, 2}, {0x13, 0}, {0x14, 3}, {0x15, 0}, {0x16, 0}, {0x17, 2},
-        {0x18, 0}, {0x30, 8}, {0x31, 0}, {0x40, 5}, {0x50, 2}, {0x53, 1},
+        {0x10, 1}, {0x11, 0}, {0x12, 2}, {0x13, 0}, {0x14, 3}, {0x15, 0}, {0x16, 0},
+        {0x17, 2}, {0x18, 0}, {0x30, 8}, {0x31, 0}, {0x40, 5}, {0x50, 2}, {0x53, 1},
     };
     const auto lengthIt = kLengths.find(cmd);
     if (cmd == 0x41) {
@@ -583,20 +627,28 @@ void BaseSim::Impl::handle24Locked(const std::vector<uint8_t> &unit)
         else
             return refuse("bad " + hexBytes(unit));
         break;
-    case 0x11: meaning = "base state get"; break;
+    case 0x11:
+        meaning = "base state get";
+        break;
     case 0x12:
         if (!isRoomLetter(char(p[0])) || !isRoomLetter(char(p[1])))
             return refuse("bad " + hexBytes(unit));
         meaning = std::string("room code ") + char(p[0]) + char(p[1]);
         break;
-    case 0x13: meaning = "room code get"; break;
+    case 0x13:
+        meaning = "room code get";
+        break;
     case 0x14: {
         const bool clear = p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF;
         meaning = clear ? "instructor id clear" : "instructor id " + RemoteId(p[0], p[1], p[2]).hex();
         break;
     }
-    case 0x15: meaning = "instructor id get"; break;
-    case 0x16: meaning = "firmware get"; break;
+    case 0x15:
+        meaning = "instructor id get";
+        break;
+    case 0x16:
+        meaning = "firmware get";
+        break;
     case 0x17: {
         const bool none = p[0] == 'E' && p[1] == 'E';
         if (!none && (!isRoomLetter(char(p[0])) || !isRoomLetter(char(p[1]))))
@@ -604,9 +656,15 @@ void BaseSim::Impl::handle24Locked(const std::vector<uint8_t> &unit)
         meaning = std::string("fixed room code ") + char(p[0]) + char(p[1]);
         break;
     }
-    case 0x18: meaning = "fixed room code get"; break;
-    case 0x30: meaning = "welcome " + std::string(p, p + 8); break;
-    case 0x31: meaning = "welcome get"; break;
+    case 0x18:
+        meaning = "fixed room code get";
+        break;
+    case 0x30:
+        meaning = "welcome " + std::string(p, p + 8);
+        break;
+    case 0x31:
+        meaning = "welcome get";
+        break;
     case 0x40: {
         std::string letters(p, p + 4);
         for (char c : letters)
@@ -638,10 +696,18 @@ void BaseSim::Impl::handle24Locked(const std::vector<uint8_t> &unit)
         return;
 
     switch (cmd) {
-    case 0x10: baseStateByte = p[0]; break;
-    case 0x11: replyLocked({0x11, 0x01, baseStateByte}); return;
-    case 0x12: room = {char(p[0]), char(p[1])}; break;
-    case 0x13: replyLocked({0x13, 0x02, uint8_t(room[0]), uint8_t(room[1])}); return;
+    case 0x10:
+        baseStateByte = p[0];
+        break;
+    case 0x11:
+        replyLocked({0x11, 0x01, baseStateByte});
+        return;
+    case 0x12:
+        room = {char(p[0]), char(p[1])};
+        break;
+    case 0x13:
+        replyLocked({0x13, 0x02, uint8_t(room[0]), uint8_t(room[1])});
+        return;
     case 0x14:
         if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF)
             instructor.reset();
@@ -654,7 +720,9 @@ void BaseSim::Impl::handle24Locked(const std::vector<uint8_t> &unit)
         else
             replyLocked({0x15, 0x03, 0xFF, 0xFF, 0xFF});
         return;
-    case 0x16: replyLocked({0x16, 0x05, 0, 0, 0, firmware[0], firmware[1]}); return;
+    case 0x16:
+        replyLocked({0x16, 0x05, 0, 0, 0, firmware[0], firmware[1]});
+        return;
     case 0x17:
         fixedRoom = p[0] == 'E' && p[1] == 'E' ? std::string() : std::string{char(p[0]), char(p[1])};
         break;
@@ -663,7 +731,9 @@ void BaseSim::Impl::handle24Locked(const std::vector<uint8_t> &unit)
         replyLocked({0x18, 0x02, uint8_t(code[0]), uint8_t(code[1])});
         return;
     }
-    case 0x30: welcomeText.assign(p, p + 8); break;
+    case 0x30:
+        welcomeText.assign(p, p + 8);
+        break;
     case 0x31: {
         std::vector<uint8_t> out{0x31, 0x08};
         std::string text = welcomeText;
@@ -689,7 +759,8 @@ void BaseSim::Impl::handle24Locked(const std::vector<uint8_t> &unit)
         sendLocked({0x52, 0x01, 0x00}, due);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     ack();
 }
@@ -735,7 +806,8 @@ BaseState BaseSim::Impl::stateLocked() const
 // BaseSim
 // ---------------------------------------------------------------------------
 
-BaseSim::BaseSim(BaseKind kind) : d(std::make_shared<Impl>(kind))
+BaseSim::BaseSim(BaseKind kind)
+    : d(std::make_shared<Impl>(kind))
 {
     d->start();
 }

@@ -59,7 +59,20 @@ enum class Reply {
 };
 
 // Keys of the instructor's remote. The 2.4 GHz remote has A-F only.
-enum class InstructorKey { A, B, C, D, E, F, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, PresentationPrev, PresentationNext };
+enum class InstructorKey {
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    PresentationPrev,
+    PresentationNext
+};
 
 // One command as the base received it.
 struct SimCommand

@@ -62,15 +62,32 @@ std::optional<std::vector<uint8_t>> encodeGen1Numeric(const std::string &text)
         return std::nullopt;
     uint8_t pointByte;
     switch (pointAfter) {
-    case -1: pointByte = 0x0F; break;
-    case 1: pointByte = 0x4F; break;
-    case 2: pointByte = 0x2F; break;
-    case 3: pointByte = 0x1F; break;
-    case 4: pointByte = 0x07; break;
-    case 5: pointByte = 0x0B; break;
-    case 6: pointByte = 0x0D; break;
-    case 7: pointByte = 0x0E; break;
-    default: return std::nullopt;
+    case -1:
+        pointByte = 0x0F;
+        break;
+    case 1:
+        pointByte = 0x4F;
+        break;
+    case 2:
+        pointByte = 0x2F;
+        break;
+    case 3:
+        pointByte = 0x1F;
+        break;
+    case 4:
+        pointByte = 0x07;
+        break;
+    case 5:
+        pointByte = 0x0B;
+        break;
+    case 6:
+        pointByte = 0x0D;
+        break;
+    case 7:
+        pointByte = 0x0E;
+        break;
+    default:
+        return std::nullopt;
     }
     nibbles.resize(8, 0x0F);
     std::vector<uint8_t> out;

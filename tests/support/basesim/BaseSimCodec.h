@@ -16,7 +16,12 @@ struct RemoteId
     uint8_t b0 = 0, b1 = 0, b2 = 0;
 
     constexpr RemoteId() = default;
-    constexpr RemoteId(uint8_t i0, uint8_t i1, uint8_t i2) : b0(i0), b1(i1), b2(i2) {}
+    constexpr RemoteId(uint8_t i0, uint8_t i1, uint8_t i2)
+        : b0(i0)
+        , b1(i1)
+        , b2(i2)
+    {
+    }
 
     constexpr uint8_t check() const { return uint8_t(b0 ^ b1 ^ b2); }
     // As a station event's remote_id carries it: the first byte lowest.

@@ -16,7 +16,10 @@ namespace {
 class SimHidDevice : public QuorixHidDevice
 {
 public:
-    explicit SimHidDevice(std::shared_ptr<SimHidEndpoint> endpoint) : m_endpoint(std::move(endpoint)) {}
+    explicit SimHidDevice(std::shared_ptr<SimHidEndpoint> endpoint)
+        : m_endpoint(std::move(endpoint))
+    {
+    }
     ~SimHidDevice() override { close(); }
 
     bool setNonBlocking(bool) override { return true; }

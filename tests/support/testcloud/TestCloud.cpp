@@ -174,18 +174,17 @@ struct CloudServer
 using detail::CloudServer;
 
 struct TestCloud::Impl : CloudServer
-{
-};
+{};
 
 namespace {
 
-template<class Stream>
+template <class Stream>
 class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>>
 {
 public:
     static constexpr bool IS_TLS = !std::is_same_v<Stream, beast::tcp_stream>;
 
-    template<class... StreamArgs>
+    template <class... StreamArgs>
     Session(CloudServer &cloud, std::uint64_t id, StreamArgs &&...streamArgs)
         : m_cloud(cloud)
         , m_id(id)
@@ -204,12 +203,11 @@ public:
     void run()
     {
         if constexpr (IS_TLS) {
-            m_stream.async_handshake(ssl::stream_base::server,
-                                     [self = this->shared_from_this()](beast::error_code ec) {
-                                         if (ec || self->m_cloud.stopping)
-                                             return self->abort();
-                                         self->readRequest();
-                                     });
+            m_stream.async_handshake(ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+                if (ec || self->m_cloud.stopping)
+                    return self->abort();
+                self->readRequest();
+            });
         } else {
             readRequest();
         }
@@ -230,9 +228,7 @@ private:
         m_parser->body_limit(BODY_LIMIT);
         m_parser->header_limit(HEADER_LIMIT);
         http::async_read(m_stream, m_buffer, *m_parser,
-                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                             self->onRead(ec);
-                         });
+                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
     }
 
     void onRead(beast::error_code ec)
@@ -294,17 +290,16 @@ private:
         if (m_upgradeHandler && m_outcome.reply.status == 101)
             return upgrade();
         m_upgradeHandler.reset(); // a refused handshake; the connection goes on as HTTP
-        m_response = std::make_unique<http::response<http::string_body>>(
-            toResponse(m_outcome.reply, m_version, m_keepAlive));
-        http::async_write(m_stream, *m_response,
-                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                              if (ec || self->m_cloud.stopping)
-                                  return self->abort();
-                              self->m_response.reset();
-                              if (!self->m_keepAlive)
-                                  return self->closeGracefully();
-                              self->readRequest();
-                          });
+        m_response =
+            std::make_unique<http::response<http::string_body>>(toResponse(m_outcome.reply, m_version, m_keepAlive));
+        http::async_write(m_stream, *m_response, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec || self->m_cloud.stopping)
+                return self->abort();
+            self->m_response.reset();
+            if (!self->m_keepAlive)
+                return self->closeGracefully();
+            self->readRequest();
+        });
     }
 
     // Headers announce the whole body, half of it goes out, the rest never does.
@@ -316,27 +311,27 @@ private:
         m_stalledPart = reply.body.substr(0, reply.body.size() / 2);
         m_response = std::make_unique<http::response<http::string_body>>(toResponse(reply, m_version, true));
         m_serializer = std::make_unique<http::response_serializer<http::string_body>>(*m_response);
-        http::async_write_header(
-            m_stream, *m_serializer, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-                if (ec || self->m_cloud.stopping)
-                    return self->abort();
-                asio::async_write(self->m_stream, asio::buffer(self->m_stalledPart),
-                                  [self](beast::error_code ec, std::size_t) {
-                                      if (ec || self->m_cloud.stopping)
-                                          return self->abort();
-                                      self->waitForPeerToLeave();
-                                  });
-            });
+        http::async_write_header(m_stream, *m_serializer,
+                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                                     if (ec || self->m_cloud.stopping)
+                                         return self->abort();
+                                     asio::async_write(self->m_stream, asio::buffer(self->m_stalledPart),
+                                                       [self](beast::error_code ec, std::size_t) {
+                                                           if (ec || self->m_cloud.stopping)
+                                                               return self->abort();
+                                                           self->waitForPeerToLeave();
+                                                       });
+                                 });
     }
 
     void waitForPeerToLeave()
     {
-        m_stream.async_read_some(asio::buffer(m_sink), [self = this->shared_from_this()](beast::error_code ec,
-                                                                                          std::size_t) {
-            if (ec || self->m_cloud.stopping)
-                return self->abort();
-            self->waitForPeerToLeave();
-        });
+        m_stream.async_read_some(asio::buffer(m_sink),
+                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                                     if (ec || self->m_cloud.stopping)
+                                         return self->abort();
+                                     self->waitForPeerToLeave();
+                                 });
     }
 
     void closeGracefully()
@@ -371,7 +366,7 @@ private:
 // One websocket connection after its handshake. Beast makes the handshake;
 // the frames are read and written here, on the stream below, so that pings
 // can be counted and their pongs held or delayed while reading goes on.
-template<class Stream>
+template <class Stream>
 class WebSocketSession : public SessionBase,
                          public TestCloudWebSocket,
                          public std::enable_shared_from_this<WebSocketSession<Stream>>
@@ -402,9 +397,8 @@ public:
     // Server thread.
     void run(http::request<http::string_body> &&req)
     {
-        m_ws.set_option(beast::websocket::stream_base::decorator([](http::response_header<> &res) {
-            res.set(http::field::server, "quorix-testcloud");
-        }));
+        m_ws.set_option(beast::websocket::stream_base::decorator(
+            [](http::response_header<> &res) { res.set(http::field::server, "quorix-testcloud"); }));
         beast::get_lowest_layer(m_ws).expires_never();
         m_acceptRequest = std::move(req);
         m_ws.async_accept(m_acceptRequest, [self = this->shared_from_this()](beast::error_code ec) {
@@ -428,8 +422,14 @@ public:
     bool tls() const override { return IS_TLS; }
     bool isOpen() const override { return m_open; }
 
-    void sendBinary(std::string bytes) override { post([bytes = std::move(bytes)](WebSocketSession &s) { s.queueFrame(0x2, bytes); }); }
-    void sendText(std::string text) override { post([text = std::move(text)](WebSocketSession &s) { s.queueFrame(0x1, text); }); }
+    void sendBinary(std::string bytes) override
+    {
+        post([bytes = std::move(bytes)](WebSocketSession &s) { s.queueFrame(0x2, bytes); });
+    }
+    void sendText(std::string text) override
+    {
+        post([text = std::move(text)](WebSocketSession &s) { s.queueFrame(0x1, text); });
+    }
 
     void close(std::uint16_t code, std::string reason) override
     {
@@ -463,7 +463,7 @@ private:
         m_delay = delay;
     }
 
-    template<class Work>
+    template <class Work>
     void post(Work work)
     {
         if (!m_cloud.running)
@@ -476,18 +476,18 @@ private:
 
     void readMore()
     {
-        m_ws.next_layer().async_read_some(
-            asio::buffer(m_chunk), [self = this->shared_from_this()](beast::error_code ec, std::size_t n) {
-                if (self->m_finished || self->m_cloud.stopping)
-                    return;
-                if (ec)
-                    return self->finish();
-                self->m_input.append(self->m_chunk.data(), n);
-                if (!self->takeFrames())
-                    return self->finish();
-                if (!self->m_finished)
-                    self->readMore();
-            });
+        m_ws.next_layer().async_read_some(asio::buffer(m_chunk),
+                                          [self = this->shared_from_this()](beast::error_code ec, std::size_t n) {
+                                              if (self->m_finished || self->m_cloud.stopping)
+                                                  return;
+                                              if (ec)
+                                                  return self->finish();
+                                              self->m_input.append(self->m_chunk.data(), n);
+                                              if (!self->takeFrames())
+                                                  return self->finish();
+                                              if (!self->m_finished)
+                                                  self->readMore();
+                                          });
     }
 
     // Handles every whole frame in the input; false on a frame no client may send.
@@ -561,8 +561,9 @@ private:
             m_open = false;
             if (m_handler->closeReceived) {
                 const std::uint16_t code = payload.size() >= 2
-                    ? std::uint16_t((static_cast<unsigned char>(payload[0]) << 8) | static_cast<unsigned char>(payload[1]))
-                    : std::uint16_t(1005);
+                                               ? std::uint16_t((static_cast<unsigned char>(payload[0]) << 8)
+                                                               | static_cast<unsigned char>(payload[1]))
+                                               : std::uint16_t(1005);
                 m_handler->closeReceived(*this, code, payload.size() > 2 ? payload.substr(2) : std::string());
             }
             if (!m_closeSent) {
@@ -735,13 +736,13 @@ private:
     std::chrono::milliseconds m_delay{0};
 };
 
-template<class Stream>
+template <class Stream>
 void Session<Stream>::upgrade()
 {
     auto handler = std::move(m_upgradeHandler);
     const std::uint64_t key = m_cloud.nextConnectionId++;
-    auto ws = std::make_shared<WebSocketSession<Stream>>(m_cloud, key, std::move(handler),
-                                                         std::move(m_upgradeRequest), std::move(m_stream));
+    auto ws = std::make_shared<WebSocketSession<Stream>>(m_cloud, key, std::move(handler), std::move(m_upgradeRequest),
+                                                         std::move(m_stream));
     m_cloud.sessions[key] = ws;
     m_cloud.webSockets[key] = ws;
     ws->run(m_parser->release());
@@ -841,7 +842,7 @@ Outcome CloudServer::process(TestCloudRequest &request)
 }
 
 std::shared_ptr<TestCloudWebSocketHandler> CloudServer::webSocketRouteFor(const std::string &path,
-                                                                         std::string &pattern) const
+                                                                          std::string &pattern) const
 {
     std::lock_guard lock(webSocketRouteMutex);
     const WebSocketRoute *best = nullptr;
@@ -951,8 +952,8 @@ void writeSecretsEvidence(const std::vector<std::string> &issued, const std::vec
     if (dir.isEmpty())
         return;
     static std::atomic<int> counter{0};
-    const std::string path = dir.toStdString() + "/secrets-" + std::to_string(QCoreApplication::applicationPid())
-                             + "-" + std::to_string(counter++) + ".txt";
+    const std::string path = dir.toStdString() + "/secrets-" + std::to_string(QCoreApplication::applicationPid()) + "-"
+                             + std::to_string(counter++) + ".txt";
     std::vector<std::string> lines;
     for (const std::string &secret : issued)
         lines.push_back(secret);

@@ -89,7 +89,7 @@ std::optional<std::string> unexpectedKey(const QJsonObject &object, const std::s
 
 bool knownAnswerType(const QString &type)
 {
-    static const std::set<QString> types{"SINGLE_ANSWER", "NUMERIC_ANSWER", "SHORT_ANSWER",
+    static const std::set<QString> types{"SINGLE_ANSWER", "NUMERIC_ANSWER",  "SHORT_ANSWER",
                                          "TARGET_ANSWER", "MULTIPLE_ANSWER", "STEM_ANSWER"};
     return types.count(type) != 0;
 }
@@ -99,8 +99,8 @@ std::optional<std::string> jpegAttachment(const QJsonValue &value)
 {
     if (!value.isString() || value.toString().isEmpty())
         return std::nullopt;
-    const auto result = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
+    const auto result =
+        QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     const std::string bytes = result.decoded.toStdString();
@@ -172,7 +172,7 @@ struct TestCloudActivities::State
     std::map<std::string, std::vector<Answer>> answers;
     std::map<std::string, std::vector<std::string>> quizSubmissions; // activity id -> user ids
     std::map<std::string, std::vector<std::string>> correctAnswers;
-    std::map<std::string, std::map<std::string, int>> confidences; // question id -> level -> count
+    std::map<std::string, std::map<std::string, int>> confidences;       // question id -> level -> count
     std::map<std::string, std::map<std::string, std::string>> resultIds; // question id -> answer -> id
     std::function<void(const IssuedResult &)> resultIssued;
     std::set<std::string> inactive;
@@ -288,8 +288,8 @@ struct TestCloudActivities::State
     QJsonObject resultsDocument(const Question &question)
     {
         const bool multiple = question.answerType == "MULTIPLE_ANSWER";
-        const auto answerList = answers.count(question.questionId) ? answers.at(question.questionId)
-                                                                  : std::vector<Answer>();
+        const auto answerList =
+            answers.count(question.questionId) ? answers.at(question.questionId) : std::vector<Answer>();
         const auto key = correctAnswers.count(question.questionId) ? correctAnswers.at(question.questionId)
                                                                    : std::vector<std::string>();
         const auto isCorrect = [&key](const std::string &answer) {
@@ -428,8 +428,8 @@ struct TestCloudActivities::State
 
         const QString type = body.value("activityType").toString();
         const std::string courseId = body.value("courseId").toString().toStdString();
-        std::set<QString> allowed{"courseId", "activityType", sectionKey, "started", "answerPoints",
-                                  "correctAnswerPoints"};
+        std::set<QString> allowed{"courseId", "activityType", sectionKey,
+                                  "started",  "answerPoints", "correctAnswerPoints"};
         Activity activity;
         if (type == "QUIZ") {
             if (auto fault = missingKey(body, {{"name", QJsonValue::String},
@@ -925,19 +925,17 @@ void TestCloudActivities::install(TestCloudRouter &router, TestCloudAuth &auth) 
     router.addRoute(
         "POST", CREATE_ACTIVITY_POST,
         [state](const TestCloudRequest &request) { return state->createActivity(request, false); }, older);
-    router.addRoute("POST", CREATE_QUESTION_POST,
-                    creating([](State &s, const TestCloudRequest &r, std::vector<Question> &c) {
-                        return s.createQuestion(r, c);
-                    }),
-                    either);
-    router.addRoute("POST", CREATE_QUESTION_BATCH_POST,
-                    creating([](State &s, const TestCloudRequest &r, std::vector<Question> &c) {
-                        return s.createBatch(r, c);
-                    }),
-                    either);
     router.addRoute(
-        "PUT", ATTACHMENT_PUT, [state](const TestCloudRequest &request) { return state->uploadImage(request); },
-        {TestCloudAuth::Signed | TestCloudAuth::ApiKey, true, {"image/jpeg"}});
+        "POST", CREATE_QUESTION_POST,
+        creating([](State &s, const TestCloudRequest &r, std::vector<Question> &c) { return s.createQuestion(r, c); }),
+        either);
+    router.addRoute(
+        "POST", CREATE_QUESTION_BATCH_POST,
+        creating([](State &s, const TestCloudRequest &r, std::vector<Question> &c) { return s.createBatch(r, c); }),
+        either);
+    router.addRoute("PUT", ATTACHMENT_PUT,
+                    [state](const TestCloudRequest &request) { return state->uploadImage(request); },
+                    {TestCloudAuth::Signed | TestCloudAuth::ApiKey, true, {"image/jpeg"}});
     router.addRoute(
         "POST", END_QUESTION_POST,
         [state](const TestCloudRequest &request) { return state->endQuestion(request, true); }, bearer);
@@ -1207,8 +1205,7 @@ std::string TestCloudActivities::questionsViewDocument(const std::string &activi
     return list ? m_state->viewDocument(*activity, *list) : "{}";
 }
 
-std::string TestCloudActivities::confidencesDocument(const std::string &activityId,
-                                                     const std::string &questionId) const
+std::string TestCloudActivities::confidencesDocument(const std::string &activityId, const std::string &questionId) const
 {
     std::lock_guard lock(m_state->mutex);
     std::optional<TestCloudReply> refusal;
@@ -1225,7 +1222,7 @@ bool TestCloudActivities::isJpeg(const std::string &bytes)
 {
     const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     return bytes.size() >= 4 && byte(0) == 0xFF && byte(1) == 0xD8 && byte(bytes.size() - 2) == 0xFF
-        && byte(bytes.size() - 1) == 0xD9;
+           && byte(bytes.size() - 1) == 0xD9;
 }
 
 } // namespace testcloud

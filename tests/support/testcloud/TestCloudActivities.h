@@ -98,7 +98,7 @@ public:
     // with "?questionId=<id>" for one question.
     // "/v2/reporting/courses/:courseid/activities/:activityid/questions/view"
     static const char *const QUESTIONS_VIEW_GET;
-    static const char *const CONFIDENCES_GET;    // "/v2/activities/:activityid/questions/confidence"
+    static const char *const CONFIDENCES_GET; // "/v2/activities/:activityid/questions/confidence"
     // A pre-authored quiz's start (bearer): its questions, then their results.
     static const char *const QUESTIONS_GET;        // "/v2/activities/:activityid/questions"
     static const char *const QUESTION_RESULTS_GET; // "/v2/activities/:activityid/questions/results"
@@ -107,14 +107,14 @@ public:
 
     struct Activity
     {
-        std::string activityId;    // made up when empty
+        std::string activityId;            // made up when empty
         std::string activityType = "POLL"; // "POLL" or "QUIZ"
         std::string courseId;
-        std::string meetingId;     // "meetingId" (standardized) or "classSectionId" (older) of the body
+        std::string meetingId; // "meetingId" (standardized) or "classSectionId" (older) of the body
         std::string name;
-        bool standardized = true;  // created through the course route
-        std::string body;          // the creation body as received (JSON text); empty when scripted
-        std::string started;       // "started" of the body (UTC ISO 8601)
+        bool standardized = true; // created through the course route
+        std::string body;         // the creation body as received (JSON text); empty when scripted
+        std::string started;      // "started" of the body (UTC ISO 8601)
         double answerPoints = 0;
         double correctAnswerPoints = 0;
         int numberOfQuestions = 0; // a quiz's
@@ -122,28 +122,28 @@ public:
         bool shareResults = false; // a quiz's "quizSettings"
         bool quizStarted = false;  // a quiz's questions were started (batch or pre-authored start)
         bool ended = false;
-        std::string endedAt;       // "ended" of an older end request; empty otherwise
+        std::string endedAt; // "ended" of an older end request; empty otherwise
     };
 
     struct Question
     {
-        std::string questionId;   // made up when empty
+        std::string questionId; // made up when empty
         std::string activityId;
-        std::string name;         // the batch's "name", else "Question <n>"
-        int questionNumber = 0;   // 1 for the activity's first question; 0 when scripted: next in line
+        std::string name;       // the batch's "name", else "Question <n>"
+        int questionNumber = 0; // 1 for the activity's first question; 0 when scripted: next in line
         std::string answerType = "SINGLE_ANSWER";
         std::string body;         // the creation body as received, "attachment" left out
         bool standardized = true; // bearer form
         bool anonymous = false;
         bool confidenceEnabled = false; // "enableConfidenceRating"
-        bool group = false;       // "enableGroups"
+        bool group = false;             // "enableGroups"
         bool graded = false;
         std::string started;
         bool imageReceived = false; // a JPEG came in the body or through the upload
         std::size_t imageBytes = 0; // size of the last JPEG received for it
         bool ended = false;
-        std::string endedAt;        // "ended" of an older end request; empty otherwise
-        int endRequests = 0;        // end requests that reached it, refused ones included
+        std::string endedAt; // "ended" of an older end request; empty otherwise
+        int endRequests = 0; // end requests that reached it, refused ones included
     };
 
     struct Answer
@@ -170,10 +170,10 @@ public:
     std::vector<std::string> activityIds() const;                              // in order of creation
     std::vector<std::string> questionIds() const;                              // in order of creation
     std::vector<std::string> questionIds(const std::string &activityId) const; // the activity's, by number
-    int activityCreations() const;  // activities created by requests
-    int questionCreations() const;  // questions created by requests, batch ones included
-    int imageUploads() const;       // images taken by the upload route
-    std::string lastImage() const;  // bytes of the last JPEG taken (question body or upload)
+    int activityCreations() const;                                             // activities created by requests
+    int questionCreations() const; // questions created by requests, batch ones included
+    int imageUploads() const;      // images taken by the upload route
+    std::string lastImage() const; // bytes of the last JPEG taken (question body or upload)
 
     // ---- Scripting.
     // An activity or question as if another client had made it (a
@@ -211,8 +211,8 @@ public:
     // Otherwise answers that differ only in case count as one, under the
     // spelling that came first, as the cloud groups them for a course whose
     // case sensitivity is off.
-    void setShortAnswerCaseSensitivity(
-        std::function<bool(const std::string &courseId, const std::string &questionId)> rule);
+    void
+    setShortAnswerCaseSensitivity(std::function<bool(const std::string &courseId, const std::string &questionId)> rule);
     // Told, on the server thread and without the service's lock, of every
     // question a request created (the quorix-testcloud program's students
     // answer through it). Must not block.

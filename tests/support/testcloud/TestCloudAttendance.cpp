@@ -17,8 +17,7 @@ namespace testcloud {
 const char *const TestCloudAttendance::ROSTER_GET = "/pelvar/v3/course/attendance/info/:attendanceid";
 const char *const TestCloudAttendance::ATTENDANCE_PATCH = "/v1/attendances/:attendanceid";
 const char *const TestCloudAttendance::PARTICIPANTS_GET = "/v1/meetings/:meetingId/participants";
-const char *const TestCloudAttendance::PRESENT_GROUPS_COUNT_GET =
-    "/v1/meetings/:meetingId/views/present-groups-count";
+const char *const TestCloudAttendance::PRESENT_GROUPS_COUNT_GET = "/v1/meetings/:meetingId/views/present-groups-count";
 const char *const TestCloudAttendance::MERGE_PATCH_CONTENT_TYPE = "application/merge-patch+json";
 const char *const TestCloudAttendance::KEY_REQUIRE_LOCATION = "requireLocation";
 const char *const TestCloudAttendance::KEY_REQUIRE_BLUETOOTH = "requireBluetooth";
@@ -51,8 +50,7 @@ QJsonArray participantsArray(const std::vector<TestCloudAttendance::Participant>
 
 // The members of a well-formed switch patch: a JSON object of one or both
 // requirement switches, each a boolean. False, with `why`, for anything else.
-bool readPatch(const std::string &body, std::optional<bool> &location, std::optional<bool> &bluetooth,
-               std::string &why)
+bool readPatch(const std::string &body, std::optional<bool> &location, std::optional<bool> &bluetooth, std::string &why)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
@@ -98,16 +96,15 @@ void TestCloudAttendance::install(TestCloudRouter &router, TestCloudAuth &) cons
     const std::shared_ptr<State> state = m_state;
 
     // The roster information is asked in the signed form without a token.
-    router.addRoute(
-        "GET", ROSTER_GET,
-        [state](const TestCloudRequest &request) {
-            std::lock_guard lock(state->mutex);
-            const auto found = state->attendances.find(request.params.at("attendanceid"));
-            if (found == state->attendances.end())
-                return TestCloudReply::error(404, "unknown attendance");
-            return TestCloudReply::json(200, rosterDocument(found->second));
-        },
-        {TestCloudAuth::Signed, true, {}});
+    router.addRoute("GET", ROSTER_GET,
+                    [state](const TestCloudRequest &request) {
+                        std::lock_guard lock(state->mutex);
+                        const auto found = state->attendances.find(request.params.at("attendanceid"));
+                        if (found == state->attendances.end())
+                            return TestCloudReply::error(404, "unknown attendance");
+                        return TestCloudReply::json(200, rosterDocument(found->second));
+                    },
+                    {TestCloudAuth::Signed, true, {}});
 
     router.addRoute(
         "PATCH", ATTENDANCE_PATCH,
@@ -138,8 +135,8 @@ void TestCloudAttendance::install(TestCloudRouter &router, TestCloudAuth &) cons
             std::lock_guard lock(state->mutex);
             const auto found = state->participants.find(request.params.at("meetingId"));
             return TestCloudReply::json(
-                200, participantsDocument(found == state->participants.end() ? std::vector<Participant>{}
-                                                                              : found->second));
+                200,
+                participantsDocument(found == state->participants.end() ? std::vector<Participant>{} : found->second));
         },
         bearerPolicy());
 
@@ -219,10 +216,8 @@ std::string TestCloudAttendance::participantsDocument(const std::vector<Particip
 std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents()
 {
     return {
-        {"p-demo-1", "demo-student-1", "Nadia", "Brennan"},
-        {"p-demo-2", "demo-student-2", "Tomas", "Varga"},
-        {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist"},
-        {"p-demo-4", "demo-student-4", "Omar", "Feld"},
+        {"p-demo-1", "demo-student-1", "Nadia", "Brennan"},   {"p-demo-2", "demo-student-2", "Tomas", "Varga"},
+        {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist"}, {"p-demo-4", "demo-student-4", "Omar", "Feld"},
         {"p-demo-5", "demo-student-5", "Priya", "Castell"},
     };
 }

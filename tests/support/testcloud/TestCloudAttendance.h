@@ -62,7 +62,6 @@ public:
         std::vector<Participant> roster{}; // the course's students, as the roster information lists them
     };
 
-
     TestCloudAttendance();
 
     void install(TestCloudRouter &router, TestCloudAuth &auth) const;

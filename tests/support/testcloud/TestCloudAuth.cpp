@@ -420,7 +420,7 @@ TestCloudAuth::Verdict TestCloudAuth::checkSigned(const TestCloudRequest &reques
 
     const std::size_t length = request.body.size();
     const std::string toSign = request.method + ",," + request.header("Content-Type") + ","
-        + (length ? std::to_string(length) : std::string()) + "," + date;
+                               + (length ? std::to_string(length) : std::string()) + "," + date;
     const std::string expected = hmacSha1(hexBytes(secretKey), toSign);
     if (expected.size() != signature->size() || CRYPTO_memcmp(expected.data(), signature->data(), expected.size()) != 0)
         return refusedVerdict(401, "signature mismatch");
@@ -460,8 +460,8 @@ TestCloudAuth::Verdict TestCloudAuth::check(const TestCloudRequest &request, con
                                           [&](const std::string &t) { return lower(t) == media; });
         if (!accepted)
             return refusedVerdict(415, "content type not accepted: " + contentType);
-        const bool json = media == "application/json"
-            || (media.size() > 5 && media.compare(media.size() - 5, 5, "+json") == 0);
+        const bool json =
+            media == "application/json" || (media.size() > 5 && media.compare(media.size() - 5, 5, "+json") == 0);
         if (json && !request.body.empty()) {
             QJsonParseError error;
             QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &error);

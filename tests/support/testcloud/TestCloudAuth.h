@@ -39,8 +39,8 @@ public:
 
     struct Account
     {
-        std::string userId;    // UUID form, lower-case hexadecimal
-        std::string secretKey; // UUID form, lower-case hexadecimal
+        std::string userId;     // UUID form, lower-case hexadecimal
+        std::string secretKey;  // UUID form, lower-case hexadecimal
         std::string loginToken; // what the web sign-in hands the application
         std::string email;
         std::string firstName;
@@ -108,7 +108,7 @@ private:
     std::string m_apiKey;
     std::string m_expectedClientTag;
     std::chrono::seconds m_maxClockSkew = DEFAULT_MAX_CLOCK_SKEW;
-    std::vector<Account> m_accounts; // the first is the demo instructor
+    std::vector<Account> m_accounts;                      // the first is the demo instructor
     std::map<std::string, std::string> m_exchangeKeys;    // key -> user id
     std::map<std::string, std::string> m_autologinTokens; // token -> user id
     std::map<std::string, std::string> m_bearerTokens;    // token -> user id

@@ -110,46 +110,45 @@ void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) con
         },
         textPolicy);
 
-    router.addRoute(
-        "POST", REMOTE_BATCH_POST,
-        [state](const TestCloudRequest &request) {
-            QJsonObject body;
-            if (!parseObject(request.body, body))
-                return badBody("body must be a JSON object");
-            if (!clickerAllStrings(body, {"courseId", "meetingId", "activityId", "attendanceId"}))
-                return badBody("courseId, meetingId, activityId and attendanceId must be texts");
-            if (!clickerRemoteEventsWellFormed(body.value("remoteEvents")))
-                return badBody("remoteEvents malformed");
-            std::function<void(const RemoteEvent &)> hook;
-            {
-                std::lock_guard lock(state->mutex);
-                if (!state->refusedBearerToken.empty()
-                    && request.header("Authorization") == "Bearer " + state->refusedBearerToken)
-                    return refuse(401, "UNAUTHORIZED", "the bearer token has expired");
-                if (!state->refusedEventValue.empty()) {
-                    const QString refused = QString::fromStdString(state->refusedEventValue);
-                    for (const QJsonValue &value : body.value("remoteEvents").toArray()) {
-                        if (value.toObject().value("value").toString() == refused)
-                            return badBody("remoteEvents malformed: an event's value is not allowed");
-                    }
-                }
-                state->remoteBatches.push_back(request);
-                hook = state->remoteEventHook;
-            }
-            const QJsonArray events = body.value("remoteEvents").toArray();
-            for (const QJsonValue &value : events) {
-                const QJsonObject event = value.toObject();
-                if (hook && !event.isEmpty())
-                    hook({event.value("remoteEventType").toString().toStdString(),
-                          event.value("questionId").toString().toStdString(),
-                          event.value("remoteIdentifier").toString().toStdString(),
-                          event.value("value").toString().toStdString()});
-            }
-            QJsonObject reply;
-            reply.insert("accepted", events.size());
-            return TestCloudReply::json(200, compact(reply));
-        },
-        {TestCloudAuth::Bearer, true, {"application/json"}});
+    router.addRoute("POST", REMOTE_BATCH_POST,
+                    [state](const TestCloudRequest &request) {
+                        QJsonObject body;
+                        if (!parseObject(request.body, body))
+                            return badBody("body must be a JSON object");
+                        if (!clickerAllStrings(body, {"courseId", "meetingId", "activityId", "attendanceId"}))
+                            return badBody("courseId, meetingId, activityId and attendanceId must be texts");
+                        if (!clickerRemoteEventsWellFormed(body.value("remoteEvents")))
+                            return badBody("remoteEvents malformed");
+                        std::function<void(const RemoteEvent &)> hook;
+                        {
+                            std::lock_guard lock(state->mutex);
+                            if (!state->refusedBearerToken.empty()
+                                && request.header("Authorization") == "Bearer " + state->refusedBearerToken)
+                                return refuse(401, "UNAUTHORIZED", "the bearer token has expired");
+                            if (!state->refusedEventValue.empty()) {
+                                const QString refused = QString::fromStdString(state->refusedEventValue);
+                                for (const QJsonValue &value : body.value("remoteEvents").toArray()) {
+                                    if (value.toObject().value("value").toString() == refused)
+                                        return badBody("remoteEvents malformed: an event's value is not allowed");
+                                }
+                            }
+                            state->remoteBatches.push_back(request);
+                            hook = state->remoteEventHook;
+                        }
+                        const QJsonArray events = body.value("remoteEvents").toArray();
+                        for (const QJsonValue &value : events) {
+                            const QJsonObject event = value.toObject();
+                            if (hook && !event.isEmpty())
+                                hook({event.value("remoteEventType").toString().toStdString(),
+                                      event.value("questionId").toString().toStdString(),
+                                      event.value("remoteIdentifier").toString().toStdString(),
+                                      event.value("value").toString().toStdString()});
+                        }
+                        QJsonObject reply;
+                        reply.insert("accepted", events.size());
+                        return TestCloudReply::json(200, compact(reply));
+                    },
+                    {TestCloudAuth::Bearer, true, {"application/json"}});
 }
 
 void TestCloudClicker::setUploadToken(const std::string &token)

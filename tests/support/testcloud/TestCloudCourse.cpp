@@ -157,8 +157,8 @@ void TestCloudCourse::install(TestCloudRouter &router, TestCloudAuth &) const
         [state](const TestCloudRequest &request) {
             std::lock_guard lock(state->mutex);
             const auto found = state->information.find(request.params.at("courseid"));
-            return TestCloudReply::json(200, found == state->information.end() ? demoCourseInformation()
-                                                                               : found->second);
+            return TestCloudReply::json(200,
+                                        found == state->information.end() ? demoCourseInformation() : found->second);
         },
         bearer);
 
@@ -172,9 +172,9 @@ void TestCloudCourse::install(TestCloudRouter &router, TestCloudAuth &) const
             QJsonArray open;
             for (const TestCloudMeeting::Meeting &meeting : state->meetings.meetings()) {
                 if (meeting.courseId == courseId && !meeting.ended)
-                    open.append(QJsonDocument::fromJson(
-                                    QByteArray::fromStdString(TestCloudMeeting::meetingDocument(meeting)))
-                                    .object());
+                    open.append(
+                        QJsonDocument::fromJson(QByteArray::fromStdString(TestCloudMeeting::meetingDocument(meeting)))
+                            .object());
             }
             return TestCloudReply::json(200, compact(QJsonDocument(open)));
         },
@@ -190,16 +190,16 @@ void TestCloudCourse::install(TestCloudRouter &router, TestCloudAuth &) const
         bearer);
 
     // Asked in the signed form without a token.
-    router.addRoute(
-        "GET", EXCLUDE_WORDS_GET,
-        [state](const TestCloudRequest &request) {
-            std::lock_guard lock(state->mutex);
-            const auto found = state->excluded.find(request.params.at("sessionid"));
-            if (found == state->excluded.end())
-                return TestCloudReply::json(200, excludedWordsDocument({}, {}));
-            return TestCloudReply::json(200, excludedWordsDocument(found->second.first, found->second.second));
-        },
-        {TestCloudAuth::Signed, true, {}});
+    router.addRoute("GET", EXCLUDE_WORDS_GET,
+                    [state](const TestCloudRequest &request) {
+                        std::lock_guard lock(state->mutex);
+                        const auto found = state->excluded.find(request.params.at("sessionid"));
+                        if (found == state->excluded.end())
+                            return TestCloudReply::json(200, excludedWordsDocument({}, {}));
+                        return TestCloudReply::json(200,
+                                                    excludedWordsDocument(found->second.first, found->second.second));
+                    },
+                    {TestCloudAuth::Signed, true, {}});
 }
 
 void TestCloudCourse::setCourseInformation(const std::string &courseId, const std::string &json)

@@ -30,8 +30,7 @@ const std::vector<TestCloudDemoQuiz> &demoQuizzes()
 
 std::string demoLowered(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -72,12 +71,15 @@ TestCloudDemo::TestCloudDemo(TestCloud &cloud, TestCloudServices &services, Timi
     services.webApp.setGroups(TestCloudWebApp::DEMO_COURSE_ID, {{GROUP_NAME, members}});
     services.courses.setGroupsCount(TestCloudWebApp::DEMO_COURSE_ID, 1);
 
-    services.wordCloud.setQuestionWords(
-        [activities = services.activities](const std::string &questionId) { return answerWords(activities, questionId); });
+    services.wordCloud.setQuestionWords([activities = services.activities](const std::string &questionId) {
+        return answerWords(activities, questionId);
+    });
 
     m_students = std::make_unique<TestCloudDemoStudents>(services.activities, services.pusher, timing.answerPause);
     services.activities.setQuestionCreatedHook(
-        [students = m_students.get()](const TestCloudActivities::Question &question) { students->questionCreated(question); });
+        [students = m_students.get()](const TestCloudActivities::Question &question) {
+            students->questionCreated(question);
+        });
     m_thread = std::thread([this] { run(); });
 }
 

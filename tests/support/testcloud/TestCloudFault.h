@@ -22,7 +22,7 @@ struct TestCloudFault
 
     Kind kind = Kind::None;
     int status = 500;
-    std::string body; // Status: the body sent; MalformedBody: the text sent, when not empty
+    std::string body;                   // Status: the body sent; MalformedBody: the text sent, when not empty
     std::chrono::milliseconds delay{0}; // waited before anything goes out
 
     static TestCloudFault withStatus(int status, std::string body = {});

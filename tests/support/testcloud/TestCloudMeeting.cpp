@@ -28,8 +28,8 @@ struct TestCloudMeeting::State
     mutable std::mutex mutex;
     std::string courseId;
     Meeting next;
-    std::vector<Meeting> meetings;               // in order of starting
-    std::map<std::string, Activity> activities;  // course id -> running activity
+    std::vector<Meeting> meetings;              // in order of starting
+    std::map<std::string, Activity> activities; // course id -> running activity
 
     // Caller holds mutex.
     bool knownCourse(const std::string &id) const { return courseId.empty() ? !id.empty() : id == courseId; }

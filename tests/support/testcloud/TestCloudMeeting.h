@@ -40,8 +40,9 @@ public:
     static const char *const CLASS_SECTIONS_GET; // "/v2/courses/:courseid/class-sections",
                                                  // "?expandChild=activities&active=1"
     static const char *const ACTIVITIES_GET;     // "/v2/courses/:courseid/activities", "?active=1&sort=-started"
-    static const char *const QUESTIONS_VIEW_GET; // "/v2/reporting/courses/:courseid/activities/:activityid/questions/view"
-    static const char *const CONFIDENCES_GET;    // "/v2/activities/:activityid/questions/confidence"
+    static const char
+        *const QUESTIONS_VIEW_GET;            // "/v2/reporting/courses/:courseid/activities/:activityid/questions/view"
+    static const char *const CONFIDENCES_GET; // "/v2/activities/:activityid/questions/confidence"
 
     struct Meeting
     {
@@ -66,8 +67,8 @@ public:
         std::string activityId;            // made up when empty
         std::string activityType = "POLL"; // "POLL" or "QUIZ"
         std::string name = "Activity";
-        std::string groupsState;           // left out of the replies when empty
-        std::string quizType;              // "quizSettings": {"quizType": ...}; left out when empty
+        std::string groupsState; // left out of the replies when empty
+        std::string quizType;    // "quizSettings": {"quizType": ...}; left out when empty
         std::optional<int> numberOfQuestions;
         std::optional<Aggregates> aggregates; // "activityAggregates"
         std::string questionsJson = "[]";     // JSON array: "questions" of the questions view

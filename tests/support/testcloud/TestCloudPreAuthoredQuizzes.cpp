@@ -71,9 +71,8 @@ struct TestCloudPreAuthoredQuizzes::State
                           {"activityType", "QUIZ"},
                           {"meetingId", q(found->meetingId)}};
         if (found->withAggregates) {
-            reply.insert("activityAggregates",
-                         QJsonObject{{"totalQuestions", found->totalQuestions},
-                                     {"totalPerformancePoints", found->totalPerformancePoints}});
+            reply.insert("activityAggregates", QJsonObject{{"totalQuestions", found->totalQuestions},
+                                                           {"totalPerformancePoints", found->totalPerformancePoints}});
         }
         return TestCloudReply::json(200, compact(reply));
     }

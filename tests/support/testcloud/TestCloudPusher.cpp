@@ -74,13 +74,27 @@ std::string jsonString(const std::string &text)
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20) {
                 out += "\\u00";
@@ -197,7 +211,7 @@ struct TestCloudPusher::State
     }
 
     // Open sockets whose connection passes the filter; caller holds the mutex.
-    template<class Filter>
+    template <class Filter>
     std::vector<std::shared_ptr<TestCloudWebSocket>> sockets(Filter filter) const
     {
         std::vector<std::shared_ptr<TestCloudWebSocket>> out;
@@ -213,7 +227,7 @@ struct TestCloudPusher::State
 
     // Waits, keeping the Qt events of the application thread flowing, until
     // the condition (evaluated under the mutex) holds or the time is up.
-    template<class Condition>
+    template <class Condition>
     bool waitFor(Condition condition, std::chrono::milliseconds timeout) const
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -247,8 +261,7 @@ struct TestCloudPusher::State
                         const std::string &exceptSocketId);
 };
 
-void TestCloudPusher::State::opened(const std::shared_ptr<TestCloudWebSocket> &socket,
-                                    const TestCloudRequest &request)
+void TestCloudPusher::State::opened(const std::shared_ptr<TestCloudWebSocket> &socket, const TestCloudRequest &request)
 {
     // Refusals come as the protocol sends them: an error event, then the close.
     std::uint16_t refusal = 0;
@@ -281,7 +294,7 @@ void TestCloudPusher::State::opened(const std::shared_ptr<TestCloudWebSocket> &s
         return;
     }
     const std::string established = "{\"socket_id\":" + jsonString(socketId)
-        + ",\"activity_timeout\":" + std::to_string(options.activityTimeoutSeconds) + "}";
+                                    + ",\"activity_timeout\":" + std::to_string(options.activityTimeoutSeconds) + "}";
     socket->sendText(frame("pusher:connection_established", {}, jsonString(established)));
 }
 
@@ -295,7 +308,8 @@ void TestCloudPusher::State::message(TestCloudWebSocket &socket, const std::stri
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(payload), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject() || !document.object().value("event").isString()) {
+    if (error.error != QJsonParseError::NoError || !document.isObject()
+        || !document.object().value("event").isString()) {
         socket.sendText(errorFrame(0, "Malformed message: a JSON object with an \"event\" string expected"));
         return;
     }
@@ -350,8 +364,7 @@ void TestCloudPusher::State::subscribe(TestCloudWebSocket &socket, const QJsonOb
     if (channel.rfind("presence-", 0) == 0)
         return refuse("Presence channels are not served here");
     if (channel.rfind("private-", 0) == 0) {
-        const std::string expected =
-            options.key + ":" + hmacSha256Hex(options.secret, socketId + ":" + channel);
+        const std::string expected = options.key + ":" + hmacSha256Hex(options.secret, socketId + ":" + channel);
         if (auth.empty() || !sameSecret(auth, expected))
             return refuse("Invalid signature for channel " + channel);
     }
@@ -419,8 +432,8 @@ TestCloudReply TestCloudPusher::State::cluster()
         clusterBodies.pop_front();
         return TestCloudReply::json(200, std::move(body));
     }
-    return TestCloudReply::json(200, "{\"key\":" + jsonString(options.key) + ",\"cluster\":"
-                                         + jsonString(options.cluster) + "}");
+    return TestCloudReply::json(200, "{\"key\":" + jsonString(options.key)
+                                         + ",\"cluster\":" + jsonString(options.cluster) + "}");
 }
 
 TestCloudReply TestCloudPusher::State::triggerApi(const TestCloudRequest &request)
@@ -444,22 +457,26 @@ TestCloudReply TestCloudPusher::State::triggerApi(const TestCloudRequest &reques
         return TestCloudReply::error(401, "auth_version must be 1.0");
     char *end = nullptr;
     const long long seconds = std::strtoll(timestamp->c_str(), &end, 10);
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    if (timestamp->empty() || *end != '\0' || std::chrono::abs(now - std::chrono::seconds(seconds)) > TRIGGER_CLOCK_SKEW)
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    if (timestamp->empty() || *end != '\0'
+        || std::chrono::abs(now - std::chrono::seconds(seconds)) > TRIGGER_CLOCK_SKEW)
         return TestCloudReply::error(401, "Timestamp expired");
     if (!request.body.empty() && (!bodyMd5 || *bodyMd5 != md5Hex(request.body)))
         return TestCloudReply::error(401, "body_md5 does not match the body");
 
-    items.erase(std::remove_if(items.begin(), items.end(), [](const auto &item) { return item.first == "auth_signature"; }),
-                items.end());
+    items.erase(
+        std::remove_if(items.begin(), items.end(), [](const auto &item) { return item.first == "auth_signature"; }),
+        items.end());
     for (auto &item : items)
-        std::transform(item.first.begin(), item.first.end(), item.first.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(item.first.begin(), item.first.end(), item.first.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
     std::sort(items.begin(), items.end());
     std::string signedQuery;
     for (const auto &[key, value] : items)
         signedQuery += (signedQuery.empty() ? "" : "&") + key + "=" + value;
-    const std::string expected = hmacSha256Hex(options.secret, request.method + "\n" + request.path + "\n" + signedQuery);
+    const std::string expected =
+        hmacSha256Hex(options.secret, request.method + "\n" + request.path + "\n" + signedQuery);
     if (!sameSecret(*signature, expected))
         return TestCloudReply::error(401, "Invalid signature");
 
@@ -498,7 +515,7 @@ std::size_t TestCloudPusher::State::trigger(const std::string &channel, const st
         std::lock_guard lock(mutex);
         targets = sockets([&](const Connection &c) {
             return c.socketId != exceptSocketId
-                && std::find(c.channels.begin(), c.channels.end(), channel) != c.channels.end();
+                   && std::find(c.channels.begin(), c.channels.end(), channel) != c.channels.end();
         });
     }
     const std::string text = frame(event, channel, jsonString(data));
@@ -547,13 +564,13 @@ void TestCloudPusher::install(TestCloud &cloud) const
 
     // Checked in the handler, so that refused requests are counted too.
     for (const char *path : {MEETING_AUTH_PATH, PROXY_AUTH_PATH}) {
-        cloud.addRoute("POST", path, [state, auth](const TestCloudRequest &request) {
-            return state->authorise(*auth, request);
-        });
+        cloud.addRoute("POST", path,
+                       [state, auth](const TestCloudRequest &request) { return state->authorise(*auth, request); });
     }
     cloud.addRoute("GET", CLUSTER_PATH, [state](const TestCloudRequest &) { return state->cluster(); },
                    {TestCloudAuth::Bearer, true, {}});
-    cloud.addRoute("POST", TRIGGER_PATH, [state](const TestCloudRequest &request) { return state->triggerApi(request); },
+    cloud.addRoute("POST", TRIGGER_PATH,
+                   [state](const TestCloudRequest &request) { return state->triggerApi(request); },
                    {TestCloudAuth::NoAuth, false, {"application/json"}});
 }
 

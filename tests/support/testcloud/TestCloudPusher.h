@@ -33,12 +33,12 @@ namespace testcloud {
 class TestCloudPusher
 {
 public:
-    static const char *const APP_PATH;           // "/app/:key"
-    static const char *const TRIGGER_PATH;       // "/apps/:appid/events"
-    static const char *const MEETING_AUTH_PATH;  // "/v1/websockets/authenticate-pusher-channel"
-    static const char *const PROXY_AUTH_PATH;    // "/authproxy/pusher/channel/connect"
-    static const char *const CLUSTER_PATH;       // "/v1/settings/pusher-cluster-primary/value"
-    static const char *const DOMAIN;             // "pusher.localhost": the host is "ws-<cluster>.pusher.localhost"
+    static const char *const APP_PATH;          // "/app/:key"
+    static const char *const TRIGGER_PATH;      // "/apps/:appid/events"
+    static const char *const MEETING_AUTH_PATH; // "/v1/websockets/authenticate-pusher-channel"
+    static const char *const PROXY_AUTH_PATH;   // "/authproxy/pusher/channel/connect"
+    static const char *const CLUSTER_PATH;      // "/v1/settings/pusher-cluster-primary/value"
+    static const char *const DOMAIN;            // "pusher.localhost": the host is "ws-<cluster>.pusher.localhost"
 
     struct Options
     {
@@ -59,7 +59,7 @@ public:
 
     // ---- Connections
     std::size_t connectedClients() const;
-    std::size_t connectionsTaken() const; // handshakes taken since install
+    std::size_t connectionsTaken() const;       // handshakes taken since install
     std::vector<std::string> socketIds() const; // of every connection taken, in order
     bool waitForConnections(std::size_t taken, std::chrono::milliseconds timeout = TestCloud::DEFAULT_WAIT) const;
     // Channels the open connections subscribed (auth checked), in subscription order.

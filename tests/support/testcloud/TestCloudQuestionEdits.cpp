@@ -32,17 +32,16 @@ void TestCloudQuestionEdits::install(TestCloud &cloud) const
     const std::shared_ptr<State> state = m_state;
     const TestCloudAuth::Policy jsonPolicy{TestCloudAuth::Bearer, true, {"application/json"}};
 
-    cloud.addRoute(
-        "DELETE", QUESTION_DELETE,
-        [state](const TestCloudRequest &request) {
-            const std::string id = param(request, "questionid");
-            if (id.empty())
-                return badBody("question id missing");
-            std::lock_guard lock(state->mutex);
-            state->deleted.push_back(id);
-            return TestCloudReply::json(200, compact(QJsonObject{{"questionId", q(id)}, {"deleted", true}}));
-        },
-        {TestCloudAuth::Bearer, true, {}});
+    cloud.addRoute("DELETE", QUESTION_DELETE,
+                   [state](const TestCloudRequest &request) {
+                       const std::string id = param(request, "questionid");
+                       if (id.empty())
+                           return badBody("question id missing");
+                       std::lock_guard lock(state->mutex);
+                       state->deleted.push_back(id);
+                       return TestCloudReply::json(200, compact(QJsonObject{{"questionId", q(id)}, {"deleted", true}}));
+                   },
+                   {TestCloudAuth::Bearer, true, {}});
 
     cloud.addRoute(
         "PATCH", QUESTION_PATCH,

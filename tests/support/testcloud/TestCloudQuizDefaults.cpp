@@ -27,20 +27,19 @@ TestCloudQuizDefaults::TestCloudQuizDefaults()
 void TestCloudQuizDefaults::install(TestCloud &cloud) const
 {
     const std::shared_ptr<State> state = m_state;
-    cloud.addRoute(
-        "GET", DEFAULTS_GET,
-        [state](const TestCloudRequest &request) {
-            if (request.query != "activityType=QUIZ")
-                return refuse(400, "BAD_QUERY", "unexpected query " + request.query);
-            if (!request.body.empty())
-                return badBody("the body must be empty");
-            const std::string courseId = param(request, "courseid");
-            std::lock_guard lock(state->mutex);
-            state->received.push_back(courseId);
-            const auto found = state->bodies.find(courseId);
-            return TestCloudReply::json(200, found == state->bodies.end() ? DEFAULT_BODY : found->second);
-        },
-        {TestCloudAuth::Bearer, true, {}});
+    cloud.addRoute("GET", DEFAULTS_GET,
+                   [state](const TestCloudRequest &request) {
+                       if (request.query != "activityType=QUIZ")
+                           return refuse(400, "BAD_QUERY", "unexpected query " + request.query);
+                       if (!request.body.empty())
+                           return badBody("the body must be empty");
+                       const std::string courseId = param(request, "courseid");
+                       std::lock_guard lock(state->mutex);
+                       state->received.push_back(courseId);
+                       const auto found = state->bodies.find(courseId);
+                       return TestCloudReply::json(200, found == state->bodies.end() ? DEFAULT_BODY : found->second);
+                   },
+                   {TestCloudAuth::Bearer, true, {}});
 }
 
 void TestCloudQuizDefaults::setDefaults(const std::string &courseId, const std::string &json)

@@ -26,22 +26,22 @@ TestCloudQuizShare::TestCloudQuizShare()
 void TestCloudQuizShare::install(TestCloud &cloud) const
 {
     const std::shared_ptr<State> state = m_state;
-    cloud.addRoute(
-        "POST", OPTIONS_POST,
-        [state](const TestCloudRequest &request) {
-            const std::string sessionId = param(request, "sessionid");
-            QJsonObject body;
-            if (sessionId.empty() || !parseObject(request.body, body) || !body.value("resultsViewable").isBool())
-                return badBody("expected {\"resultsViewable\": boolean}");
-            const bool viewable = body.value("resultsViewable").toBool();
-            {
-                std::lock_guard lock(state->mutex);
-                state->resultsViewable[sessionId] = viewable;
-            }
-            return TestCloudReply::json(
-                200, compact(QJsonObject{{"sessionId", q(sessionId)}, {"resultsViewable", viewable}}));
-        },
-        {TestCloudAuth::Signed, true, {"application/json"}});
+    cloud.addRoute("POST", OPTIONS_POST,
+                   [state](const TestCloudRequest &request) {
+                       const std::string sessionId = param(request, "sessionid");
+                       QJsonObject body;
+                       if (sessionId.empty() || !parseObject(request.body, body)
+                           || !body.value("resultsViewable").isBool())
+                           return badBody("expected {\"resultsViewable\": boolean}");
+                       const bool viewable = body.value("resultsViewable").toBool();
+                       {
+                           std::lock_guard lock(state->mutex);
+                           state->resultsViewable[sessionId] = viewable;
+                       }
+                       return TestCloudReply::json(
+                           200, compact(QJsonObject{{"sessionId", q(sessionId)}, {"resultsViewable", viewable}}));
+                   },
+                   {TestCloudAuth::Signed, true, {"application/json"}});
 }
 
 std::optional<bool> TestCloudQuizShare::resultsViewableOf(const std::string &sessionId) const

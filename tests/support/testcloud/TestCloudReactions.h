@@ -72,9 +72,9 @@ public:
     // tells which picture was drawn.
     struct ServedEmoji
     {
-        std::string code;  // "{1F44D}"
-        std::string name;  // the picture's file name under EMOJI_IMAGE_GET
-        unsigned rgb = 0;  // the disc's colour, 0xRRGGBB
+        std::string code; // "{1F44D}"
+        std::string name; // the picture's file name under EMOJI_IMAGE_GET
+        unsigned rgb = 0; // the disc's colour, 0xRRGGBB
     };
     static const std::vector<ServedEmoji> &servedEmojis();
     // The configuration of servedEmojis(), their addresses under the cloud's

@@ -27,8 +27,7 @@ const char *const TestCloudResults::REMOVE_INSTRUCTOR_ANSWER_POST = "/v2/results
 namespace {
 
 // A key that, when present, must be of the type; a description of the fault.
-std::optional<std::string> wrongType(const QJsonObject &object, const char *key, QJsonValue::Type type,
-                                     bool required)
+std::optional<std::string> wrongType(const QJsonObject &object, const char *key, QJsonValue::Type type, bool required)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined())
@@ -163,10 +162,9 @@ struct TestCloudResults::State
         QJsonObject body;
         if (auto refusal = readDatedObject(request, body))
             return *refusal;
-        for (const auto &key : {std::make_pair("activityId", QJsonValue::String),
-                                std::make_pair("questionId", QJsonValue::String),
-                                std::make_pair("correct", QJsonValue::Bool),
-                                std::make_pair("instructorAnswer", QJsonValue::Bool)}) {
+        for (const auto &key :
+             {std::make_pair("activityId", QJsonValue::String), std::make_pair("questionId", QJsonValue::String),
+              std::make_pair("correct", QJsonValue::Bool), std::make_pair("instructorAnswer", QJsonValue::Bool)}) {
             if (auto fault = wrongType(body, key.first, key.second, true))
                 return badBody(*fault);
         }
@@ -204,8 +202,8 @@ struct TestCloudResults::State
         QJsonObject body;
         if (auto refusal = readDatedObject(request, body))
             return *refusal;
-        for (const auto &key : {std::make_pair("correct", QJsonValue::Bool),
-                                std::make_pair("instructorAnswer", QJsonValue::Bool)}) {
+        for (const auto &key :
+             {std::make_pair("correct", QJsonValue::Bool), std::make_pair("instructorAnswer", QJsonValue::Bool)}) {
             if (auto fault = wrongType(body, key.first, key.second, true))
                 return badBody(*fault);
         }
@@ -247,9 +245,9 @@ struct TestCloudResults::State
             if (!value.isObject())
                 return badBody("a batch entry is not an object");
             const QJsonObject entry = value.toObject();
-            for (const auto &key : {std::make_pair("resultId", QJsonValue::String),
-                                    std::make_pair("correct", QJsonValue::Bool),
-                                    std::make_pair("instructorAnswer", QJsonValue::Bool)}) {
+            for (const auto &key :
+                 {std::make_pair("resultId", QJsonValue::String), std::make_pair("correct", QJsonValue::Bool),
+                  std::make_pair("instructorAnswer", QJsonValue::Bool)}) {
                 if (auto fault = wrongType(entry, key.first, key.second, true))
                     return badBody(*fault);
             }

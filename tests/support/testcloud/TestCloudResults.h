@@ -46,8 +46,8 @@ class TestCloudResults
 public:
     // Route patterns (the router's ":name" form). The batch route is added
     // before the single-result route that would otherwise take "batch" as an id.
-    static const char *const CREATE_RESULT_POST;  // "/v2/activities/:activityid/questions/:questionid/results"
-    static const char *const BATCH_UPDATE_PATCH;  // "/v2/activities/:activityid/questions/:questionid/results/batch"
+    static const char *const CREATE_RESULT_POST; // "/v2/activities/:activityid/questions/:questionid/results"
+    static const char *const BATCH_UPDATE_PATCH; // "/v2/activities/:activityid/questions/:questionid/results/batch"
     // "/v2/activities/:activityid/questions/:questionid/results/:resultid"
     static const char *const UPDATE_RESULT_PATCH;
     static const char *const REMOVE_INSTRUCTOR_ANSWER_POST; // "/v2/results/:resultid/remove-instructor-answer"
@@ -59,7 +59,7 @@ public:
         std::string resultId; // made up when empty
         std::string activityId;
         std::string questionId;
-        std::string answer;   // "answers" joined in order for a multiple-answer result
+        std::string answer;        // "answers" joined in order for a multiple-answer result
         bool answerAsList = false; // came as "answers"
         bool correct = false;
         bool best = false;

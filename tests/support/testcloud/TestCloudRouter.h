@@ -68,10 +68,10 @@ private:
         int literals = 0;
         Handler handler;
         TestCloudAuth::Policy policy;
-        std::optional<TestCloudReply> reply;       // every time
-        std::deque<TestCloudReply> queuedReplies;  // one each time, before `reply`
-        std::optional<TestCloudFault> fault;       // every time
-        std::deque<TestCloudFault> queuedFaults;   // one each time, before `fault`
+        std::optional<TestCloudReply> reply;      // every time
+        std::deque<TestCloudReply> queuedReplies; // one each time, before `reply`
+        std::optional<TestCloudFault> fault;      // every time
+        std::deque<TestCloudFault> queuedFaults;  // one each time, before `fault`
     };
 
     Route &routeFor(const std::string &method, const std::string &pattern); // caller holds m_mutex

@@ -29,12 +29,13 @@ TestCloudServices::TestCloudServices(const Options &options)
     // that remote, as the cloud's tally then counts it beside the phones';
     // the live channel hears of it as of a phone's answer, which is how the
     // desktop learns to fetch the tally again.
-    clicker.setRemoteEventHook([answers = activities, live = pusher](const TestCloudClicker::RemoteEvent &event) mutable {
-        if (event.remoteEventType != CLICKER_VOTE_EVENT || event.questionId.empty() || event.value.empty())
-            return;
-        answers.addAnswer(event.questionId, clickerUserId(event.remoteIdentifier), event.value, true);
-        announceAnswer(live, event.questionId);
-    });
+    clicker.setRemoteEventHook(
+        [answers = activities, live = pusher](const TestCloudClicker::RemoteEvent &event) mutable {
+            if (event.remoteEventType != CLICKER_VOTE_EVENT || event.questionId.empty() || event.value.empty())
+                return;
+            answers.addAnswer(event.questionId, clickerUserId(event.remoteIdentifier), event.value, true);
+            announceAnswer(live, event.questionId);
+        });
     // Reactions switched on for a meeting are announced on its course's
     // channel, which is how the desktop learns to listen for them.
     reactions.setSwitchHook([live = pusher, classes = meetings](const std::string &meetingId, bool on) mutable {
@@ -75,8 +76,7 @@ std::size_t TestCloudServices::announceQuizSubmission(TestCloudPusher &live, con
     return announce(live, "submitQuiz", QJsonDocument(submission).toJson(QJsonDocument::Compact).toStdString());
 }
 
-void TestCloudServices::linkShortAnswerCaseSensitivity(TestCloudActivities &activities,
-                                                       const TestCloudCourse &courses,
+void TestCloudServices::linkShortAnswerCaseSensitivity(TestCloudActivities &activities, const TestCloudCourse &courses,
                                                        const TestCloudQuestionEdits &edits)
 {
     activities.setShortAnswerCaseSensitivity(

@@ -42,8 +42,8 @@ class TestCloudServices
 public:
     struct Options
     {
-        std::string clientId;     // the update check must name it; empty: any
-        std::string clickerToken; // the gateway's upload token; empty: the default one
+        std::string clientId;              // the update check must name it; empty: any
+        std::string clickerToken;          // the gateway's upload token; empty: the default one
         std::vector<std::string> flagKeys; // environment keys the flag service knows
         std::map<std::string, bool> flags; // what every known key answers
     };

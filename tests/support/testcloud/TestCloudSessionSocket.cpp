@@ -81,7 +81,8 @@ void TestCloudSessionSocket::install(TestCloud &cloud) const
         request.authUserId = verdict.userId;
         // The client adds the web-socket headers to its secure (wss) handshakes
         // only; when a plain one carries them they must be right as well.
-        for (const auto &[name, value] : {std::pair{WS_ACK_HEADER, WS_ACK_VALUE}, std::pair{WS_VER_HEADER, WS_VER_VALUE}}) {
+        for (const auto &[name, value] :
+             {std::pair{WS_ACK_HEADER, WS_ACK_VALUE}, std::pair{WS_VER_HEADER, WS_VER_VALUE}}) {
             if (!request.tls && !request.hasHeader(name))
                 continue;
             if (request.header(name) != value)

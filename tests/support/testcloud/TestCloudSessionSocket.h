@@ -34,8 +34,8 @@ public:
     void install(TestCloud &cloud) const;
 
     // How pings are answered, on open connections and on later ones.
-    void answerPings();                              // at once (the default)
-    void withholdPongs();                            // never
+    void answerPings();                               // at once (the default)
+    void withholdPongs();                             // never
     void delayPongs(std::chrono::milliseconds delay); // each pong that long after its ping
 
     // Every connected client: a close frame with the code, or the TCP
@@ -46,9 +46,9 @@ public:
     std::size_t pushBinary(const std::string &bytes);
 
     std::size_t connectedClients() const;
-    std::size_t connectionsTaken() const;  // handshakes taken since install
+    std::size_t connectionsTaken() const; // handshakes taken since install
     std::size_t pingCount() const;
-    std::vector<std::string> pingPayloads() const; // in arrival order
+    std::vector<std::string> pingPayloads() const;     // in arrival order
     std::vector<std::string> messagesReceived() const; // data frames the clients sent
     void clearCounts();
 

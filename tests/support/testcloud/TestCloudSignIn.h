@@ -12,16 +12,16 @@ namespace testcloud {
 class TestCloudSignIn
 {
 public:
-    static const char *const AUTOLOGIN_TOKEN_GET;   // GET, API key; ":token" is the login token
-    static const char *const AUTOLOGIN_POST;        // POST, API key; the document of the GET back
-    static const char *const PROFILE_GET;           // GET with "{}", signed
+    static const char *const AUTOLOGIN_TOKEN_GET;         // GET, API key; ":token" is the login token
+    static const char *const AUTOLOGIN_POST;              // POST, API key; the document of the GET back
+    static const char *const PROFILE_GET;                 // GET with "{}", signed
     static const char *const CREATE_AUTOLOGIN_TOKEN_POST; // POST "{}", signed
 
     // Members of the documents exchanged.
-    static const char *const KEY_USER_ID;        // "userId"
-    static const char *const KEY_EXCHANGE;       // "autologinToken", the one-time key of the exchange
-    static const char *const KEY_SECRET;         // "seckey"
-    static const char *const KEY_WEB_TOKEN;      // "token"
+    static const char *const KEY_USER_ID;   // "userId"
+    static const char *const KEY_EXCHANGE;  // "autologinToken", the one-time key of the exchange
+    static const char *const KEY_SECRET;    // "seckey"
+    static const char *const KEY_WEB_TOKEN; // "token"
 
     static void install(TestCloudRouter &router, TestCloudAuth &auth);
 };

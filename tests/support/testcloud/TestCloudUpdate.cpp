@@ -101,8 +101,8 @@ void TestCloudUpdate::install(TestCloudRouter &router, TestCloudAuth &) const
             const std::string &clientId = request.params.at("clientid");
             {
                 std::lock_guard lock(state->mutex);
-                const bool known = state->clientId.empty() ? std::regex_match(clientId, UUID_FORM)
-                                                           : clientId == state->clientId;
+                const bool known =
+                    state->clientId.empty() ? std::regex_match(clientId, UUID_FORM) : clientId == state->clientId;
                 if (!known)
                     return TestCloudReply::error(404, "unknown client");
             }

@@ -30,7 +30,7 @@ public:
     static const char *const CHECK_FOR_UPDATE_POST; // "/v1/clients/:clientid/check-for-update"
 
     // Members of the request body; "userId" is optional.
-    static const char *const KEY_OPERATING_SYSTEM; // "operatingSystem"
+    static const char *const KEY_OPERATING_SYSTEM;  // "operatingSystem"
     static const char *const KEY_UPDATE_CHECK_TYPE; // "updateCheckType": "MANUAL" or "LAUNCH"
     static const char *const KEY_USER_ID;           // "userId"
     static const char *const KEY_USER_VERSION;      // "userVersion": three dot-separated numbers

@@ -34,8 +34,8 @@ struct TestCloudWebApp::State
 {
     mutable std::mutex mutex;
     std::vector<Course> courses;
-    std::map<std::string, std::string> replacements; // access token -> the one the page is handed instead
-    std::map<std::string, std::vector<Group>> groups;  // course id -> its groups
+    std::map<std::string, std::string> replacements;  // access token -> the one the page is handed instead
+    std::map<std::string, std::vector<Group>> groups; // course id -> its groups
 };
 
 namespace {
@@ -468,11 +468,20 @@ std::string webAppHtmlEscaped(const std::string &text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -600,28 +609,27 @@ void TestCloudWebApp::install(TestCloud &cloud) const
         },
         jsonBody);
 
-    cloud.addRoute(
-        "GET", COURSES_GET,
-        [state, served](const TestCloudRequest &request) {
-            const auto account = served->auth().accountByUserId(request.authUserId);
-            if (!account)
-                return refuse(401, "BAD_TOKEN", "unknown user");
-            QJsonArray list;
-            {
-                std::lock_guard lock(state->mutex);
-                for (const Course &course : state->courses) {
-                    QJsonObject entry;
-                    entry.insert("courseId", q(course.courseId));
-                    entry.insert("name", q(course.name));
-                    list.append(entry);
-                }
-            }
-            QJsonObject reply;
-            reply.insert("instructor", q(account->firstName + " " + account->lastName));
-            reply.insert("courses", list);
-            return webAppReply(reply);
-        },
-        {TestCloudAuth::Bearer, false, {}});
+    cloud.addRoute("GET", COURSES_GET,
+                   [state, served](const TestCloudRequest &request) {
+                       const auto account = served->auth().accountByUserId(request.authUserId);
+                       if (!account)
+                           return refuse(401, "BAD_TOKEN", "unknown user");
+                       QJsonArray list;
+                       {
+                           std::lock_guard lock(state->mutex);
+                           for (const Course &course : state->courses) {
+                               QJsonObject entry;
+                               entry.insert("courseId", q(course.courseId));
+                               entry.insert("name", q(course.name));
+                               list.append(entry);
+                           }
+                       }
+                       QJsonObject reply;
+                       reply.insert("instructor", q(account->firstName + " " + account->lastName));
+                       reply.insert("courses", list);
+                       return webAppReply(reply);
+                   },
+                   {TestCloudAuth::Bearer, false, {}});
 
     cloud.addRoute(
         "GET", GROUPS_GET,

@@ -161,10 +161,11 @@ const std::map<char, std::array<const char *, kWordCloudGlyphHeight>> &wordCloud
 
 const std::uint32_t kWordCloudColours[] = {0x1f5fa8, 0xc0392b, 0x27864a, 0x8e44ad, 0xd35400, 0x16a085};
 
-void drawWordCloudWord(std::vector<std::uint32_t> &pixels, int width, int height, const std::string &text, int left, int top,
-              int scale, std::uint32_t rgb)
+void drawWordCloudWord(std::vector<std::uint32_t> &pixels, int width, int height, const std::string &text, int left,
+                       int top, int scale, std::uint32_t rgb)
 {
-    static const std::array<const char *, kWordCloudGlyphHeight> box{"#####", "#   #", "#   #", "#   #", "#   #", "#   #", "#####"};
+    static const std::array<const char *, kWordCloudGlyphHeight> box{"#####", "#   #", "#   #", "#   #",
+                                                                     "#   #", "#   #", "#####"};
     int x0 = left;
     for (char c : text) {
         const auto found = wordCloudGlyphs().find(char(std::toupper(static_cast<unsigned char>(c))));
@@ -257,7 +258,7 @@ std::string TestCloudWordCloud::cloudPng(const Words &words, int width, int heig
         for (const Placed &word : lines[l]) {
             const int top = y + lineHeights[l] - (kWordCloudGlyphHeight + 2) * word.scale; // words share a baseline
             drawWordCloudWord(pixels, width, height, word.text, x, top, word.scale,
-                     kWordCloudColours[colour++ % (sizeof kWordCloudColours / sizeof kWordCloudColours[0])]);
+                              kWordCloudColours[colour++ % (sizeof kWordCloudColours / sizeof kWordCloudColours[0])]);
             x += word.width + 3 * word.scale;
         }
         y += lineHeights[l];
@@ -274,34 +275,34 @@ void TestCloudWordCloud::install(TestCloud &cloud) const
 {
     const std::shared_ptr<State> state = m_state;
 
-    cloud.addRoute(
-        "POST", QUESTION_POST,
-        [state](const TestCloudRequest &request) {
-            if (request.header("Accept") != kWordCloudQuestionAccept)
-                return refuse(406, "BAD_ACCEPT", std::string("Accept must be ") + kWordCloudQuestionAccept);
-            if (!request.body.empty())
-                return badBody("the body must be empty");
-            bool validQuery = true;
-            Received seen;
-            seen.questionMode = true;
-            seen.questionId = param(request, "questionid");
-            seen.filtered = wordCloudQueryFiltered(request.query, validQuery);
-            if (!validQuery)
-                return refuse(400, "BAD_QUERY", "unexpected query " + request.query);
-            std::function<Words(const std::string &)> source;
-            {
-                std::lock_guard lock(state->mutex);
-                state->received.push_back(seen);
-                source = state->questionWords;
-            }
-            TestCloudReply reply;
-            reply.status = 200;
-            reply.contentType = "image/png";
-            reply.body = state->reply(source ? cloudPng(source(seen.questionId), kWordCloudWidth, kWordCloudHeight)
-                                             : solidPng(24, 12, wordCloudColour(request.target)));
-            return reply;
-        },
-        {TestCloudAuth::Bearer, true, {}});
+    cloud.addRoute("POST", QUESTION_POST,
+                   [state](const TestCloudRequest &request) {
+                       if (request.header("Accept") != kWordCloudQuestionAccept)
+                           return refuse(406, "BAD_ACCEPT", std::string("Accept must be ") + kWordCloudQuestionAccept);
+                       if (!request.body.empty())
+                           return badBody("the body must be empty");
+                       bool validQuery = true;
+                       Received seen;
+                       seen.questionMode = true;
+                       seen.questionId = param(request, "questionid");
+                       seen.filtered = wordCloudQueryFiltered(request.query, validQuery);
+                       if (!validQuery)
+                           return refuse(400, "BAD_QUERY", "unexpected query " + request.query);
+                       std::function<Words(const std::string &)> source;
+                       {
+                           std::lock_guard lock(state->mutex);
+                           state->received.push_back(seen);
+                           source = state->questionWords;
+                       }
+                       TestCloudReply reply;
+                       reply.status = 200;
+                       reply.contentType = "image/png";
+                       reply.body =
+                           state->reply(source ? cloudPng(source(seen.questionId), kWordCloudWidth, kWordCloudHeight)
+                                               : solidPng(24, 12, wordCloudColour(request.target)));
+                       return reply;
+                   },
+                   {TestCloudAuth::Bearer, true, {}});
 
     cloud.addRoute(
         "POST", WORDLIST_POST,

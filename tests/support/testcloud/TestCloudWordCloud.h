@@ -35,15 +35,15 @@ namespace testcloud {
 class TestCloudWordCloud
 {
 public:
-    static const char *const QUESTION_POST;  // "/v1/questions/:questionid/generate-word-cloud"
-    static const char *const WORDLIST_POST;  // "/wordcloud/v1/generate"
+    static const char *const QUESTION_POST;   // "/v1/questions/:questionid/generate-word-cloud"
+    static const char *const WORDLIST_POST;   // "/wordcloud/v1/generate"
     static const char *const DEFAULT_API_KEY; // 32 letters and digits
 
     struct Received
     {
         bool questionMode = false;
-        std::string questionId; // question mode, decoded
-        bool filtered = false;  // question mode: the blocked-word query was sent
+        std::string questionId;                               // question mode, decoded
+        bool filtered = false;                                // question mode: the blocked-word query was sent
         std::vector<std::pair<std::string, long long>> words; // word-list mode: text, size
     };
 

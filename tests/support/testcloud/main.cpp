@@ -39,8 +39,9 @@
 
 namespace {
 
-const char USAGE[] = "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]\n"
-                     "                        [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...\n";
+const char USAGE[] =
+    "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]\n"
+    "                        [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...\n";
 
 const std::regex UUID_FORM("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
 const std::regex CLICKER_TOKEN_FORM("^[A-Za-z0-9]{15}$");

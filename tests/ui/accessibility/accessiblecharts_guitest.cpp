@@ -114,7 +114,8 @@ TEST_F(AccessibleCharts, ButtonsInsideBarsAreChildrenOfTheChart)
     EXPECT_EQ(chart->child(base + 1), buttonIface);
     EXPECT_EQ(chart->child(base + 2), nullptr);
     EXPECT_EQ(chart->indexOfChild(buttonIface), base + 1);
-    EXPECT_EQ(chart->indexOfChild(accessibleOf(bars.at(0))), chart->QAccessibleWidget::indexOfChild(accessibleOf(bars.at(0))));
+    EXPECT_EQ(chart->indexOfChild(accessibleOf(bars.at(0))),
+              chart->QAccessibleWidget::indexOfChild(accessibleOf(bars.at(0))));
     EXPECT_EQ(chart->indexOfChild(accessibleOf(other)), -1);
     EXPECT_EQ(buttonIface->parent(), chartIface);
 
@@ -332,7 +333,8 @@ TEST_F(AccessibleCharts, ServedNamesOverNonWidgetsAreRefusedWithTheirLine)
         const char *line;
     };
     const Refusal refusals[] = {
-        {&SvgButtonAccessible::factory, "clsSvgActionButton", "Failed to cast object to QWidget for clsSvgActionButton"},
+        {&SvgButtonAccessible::factory, "clsSvgActionButton",
+         "Failed to cast object to QWidget for clsSvgActionButton"},
         {&SvgButtonAccessible::factory, "clsMainToolbarSvgButton",
          "clsMainToolbarSvgButton object is not a QWidget - may inherit from QObject"},
         {&BarChartAccessible::factory, "clsVellBarChart", "Failed to cast object to QWidget for clsVellBarChart"},

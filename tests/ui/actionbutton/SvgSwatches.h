@@ -13,14 +13,14 @@ public:
     // A square of the colour filling the whole 48 x 48 view box.
     QString solid(const QString &name, const QColor &colour)
     {
-        return write(name, QStringLiteral("<rect x=\"0\" y=\"0\" width=\"48\" height=\"48\" fill=\"%1\"/>")
-                               .arg(colour.name()));
+        return write(
+            name, QStringLiteral("<rect x=\"0\" y=\"0\" width=\"48\" height=\"48\" fill=\"%1\"/>").arg(colour.name()));
     }
     // A square of the colour in the middle of the view box only.
     QString centre(const QString &name, const QColor &colour)
     {
-        return write(name, QStringLiteral("<rect x=\"20\" y=\"20\" width=\"8\" height=\"8\" fill=\"%1\"/>")
-                               .arg(colour.name()));
+        return write(
+            name, QStringLiteral("<rect x=\"20\" y=\"20\" width=\"8\" height=\"8\" fill=\"%1\"/>").arg(colour.name()));
     }
     // A file that is not an SVG image.
     QString broken(const QString &name)

@@ -63,9 +63,7 @@ TEST(SonarData, TablesFollowTheRingsAndTheirDelay)
         {49, 0, 27.9f, 64},  // and ends a little beyond the maximum, faint
         {50, 0, 18.0f, 246}, // the second cycle repeats the first
         {0, 1, 0.0f, 0},     // the second ring waits 0.8 s = 20 frames
-        {19, 1, 0.0f, 0},
-        {20, 1, 18.0f, 246},
-        {69, 1, 27.9f, 64},
+        {19, 1, 0.0f, 0},    {20, 1, 18.0f, 246}, {69, 1, 27.9f, 64},
     };
     for (const RingValue &c : cases) {
         float radius = -1.0f;

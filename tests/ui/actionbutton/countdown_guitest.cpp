@@ -36,8 +36,8 @@ public:
     void setHeldVotesFolder(const char *) override {}
     void replayHeldVotes(const char *, const char *, const char *, const char *) override {}
     int heldVoteCount() override { return 0; }
-    void pollStart(const char *, const char *, const char *, const char *, const char *, unsigned short,
-                   const char *, bool) override
+    void pollStart(const char *, const char *, const char *, const char *, const char *, unsigned short, const char *,
+                   bool) override
     {
     }
     void pollStop() override {}
@@ -70,8 +70,8 @@ class FontToolbar : public TestToolbar
 public:
     FontToolbar() { m_themeManager = &manager; }
     ~FontToolbar() override { m_themeManager = nullptr; }
-    int getDisplayScalingFactorAndUpdateFontSize(int &a0, int &a1, int &a2, int &a3, int &a4, int &a5, int &a6,
-                                                 int &a7, int &a8, int &a9, int &a10, int &a11, int &a12) override
+    int getDisplayScalingFactorAndUpdateFontSize(int &a0, int &a1, int &a2, int &a3, int &a4, int &a5, int &a6, int &a7,
+                                                 int &a8, int &a9, int &a10, int &a11, int &a12) override
     {
         TestToolbar::getDisplayScalingFactorAndUpdateFontSize(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12);
         a1 = fontSize;
@@ -83,8 +83,7 @@ public:
 
 QString richMs(int size, const QString &m, const QString &s)
 {
-    return QStringLiteral(
-               "<span style=\"font-family: 'Open Sans'; font-size: %1pt; font-weight: 500;\">%2:%3</span>")
+    return QStringLiteral("<span style=\"font-family: 'Open Sans'; font-size: %1pt; font-weight: 500;\">%2:%3</span>")
         .arg(QString::number(size), m, s);
 }
 
@@ -97,8 +96,7 @@ QString richHms(int size, const QString &h, const QString &m, const QString &s)
 
 QString noTime(int size)
 {
-    return QStringLiteral(
-               "<span style=\"font-family: 'Open Sans'; font-size: %1pt; font-weight: 500;\">-- : --</span>")
+    return QStringLiteral("<span style=\"font-family: 'Open Sans'; font-size: %1pt; font-weight: 500;\">-- : --</span>")
         .arg(size);
 }
 
@@ -156,9 +154,8 @@ TEST_F(CountdownTest, CountdownShowsOneSecondLessAndTimesOutUnder2100Ms)
         qint64 atMs; // since the start
         const char *plain;
         bool timeout;
-    } ticks[] = {{1000, "00:58", false},  {1400, "00:57", false},  {57000, "00:02", false},
-                 {57899, "00:01", false}, {57901, "00:01", true},  {58000, "00:01", true},
-                 {59000, "00:00", true},  {61000, "00:00", true}};
+    } ticks[] = {{1000, "00:58", false}, {1400, "00:57", false}, {57000, "00:02", false}, {57899, "00:01", false},
+                 {57901, "00:01", true}, {58000, "00:01", true}, {59000, "00:00", true},  {61000, "00:00", true}};
     for (const auto &t : ticks) {
         clock = kEpochStart + t.atMs;
         timeouts.clear();
@@ -194,10 +191,9 @@ TEST_F(CountdownTest, HourFormAboveAnHourAndWrapAfterTenHours)
     {
         qint64 elapsedMs;
         const char *plain;
-    } cases[] = {{0, "00:00"},          {500, "00:00"},           {501, "00:01"},
-                 {1500, "00:01"},        {1501, "00:02"},          {3599'000, "59:59"},
-                 {3600'000, "1:00:00"},  {35999'000, "9:59:59"},   {36000'000, "00:00"},
-                 {36065'000, "01:05"}};
+    } cases[] = {{0, "00:00"},         {500, "00:00"},      {501, "00:01"},        {1500, "00:01"},
+                 {1501, "00:02"},      {3599'000, "59:59"}, {3600'000, "1:00:00"}, {35999'000, "9:59:59"},
+                 {36000'000, "00:00"}, {36065'000, "01:05"}};
     for (const auto &c : cases) {
         clock = kEpochStart;
         label->setCountdown(false, 30);
@@ -302,8 +298,7 @@ TEST_F(CountdownTest, AStoppedTickShowsNoTimeButStillFeedsTheBase)
 {
     QSignalSpy timeouts(label, &clsVellCountdownWidget::on_countdownTimeout);
     // The toolbar's handler stops the question, which pauses the label.
-    QObject::connect(label, &clsVellCountdownWidget::on_countdownTimeout, label,
-                     &clsVellCountdownWidget::pauseTimer);
+    QObject::connect(label, &clsVellCountdownWidget::on_countdownTimeout, label, &clsVellCountdownWidget::pauseTimer);
     startCountdown(0);
     EXPECT_EQ(timeouts.count(), 1) << "a limit of 0 has already run out";
     EXPECT_EQ(label->text(), noTime(17));

@@ -234,9 +234,8 @@ TEST_F(SvgActionButtonTest, OutOfRangeStateValuesDrawNothingAndLoadNothing)
     LogCapture log(LogCapture::Typed);
     button->setTristateSource(static_cast<clsSvgActionButton::TRISTATE_t>(3), hoverPath);
     button->setDuplexstateSource(static_cast<clsSvgActionButton::DUPLEXSTATE_t>(-1), hoverPath);
-    EXPECT_EQ(log.lines(),
-              (QStringList{"critical setTristateSource unexpected value 3 ignoring " + hoverPath,
-                           "critical setDuplexstateSource unexpected value -1 ignoring " + hoverPath}));
+    EXPECT_EQ(log.lines(), (QStringList{"critical setTristateSource unexpected value 3 ignoring " + hoverPath,
+                                        "critical setDuplexstateSource unexpected value -1 ignoring " + hoverPath}));
     EXPECT_EQ(shown().rgb(), kNormal.rgb());
 
     // Neither mode on.
@@ -351,8 +350,8 @@ TEST_F(SvgActionButtonTest, HoverShowsTheTooltipCentredUnderTheButtonAfterTheDel
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(window->lines(), QStringList{"Expand Toolbar"});
     // The middle of the lower edge, mapped through the active toolbar.
-    const QPoint anchor = toolbar.pos() + QPoint(kButtonRect.left() + kButtonRect.width() / 2,
-                                                 kButtonRect.bottom() + 1);
+    const QPoint anchor =
+        toolbar.pos() + QPoint(kButtonRect.left() + kButtonRect.width() / 2, kButtonRect.bottom() + 1);
     EXPECT_LE(qAbs(window->x() + window->width() / 2 - anchor.x()), 1) << window->x() << " w " << window->width();
     EXPECT_EQ(window->y(), anchor.y());
 

@@ -68,8 +68,8 @@ class FontSizeToolbar : public TestToolbar
 {
 public:
     int tooltipSize = 12;
-    int getDisplayScalingFactorAndUpdateFontSize(int &, int &, int &, int &, int &a4, int &, int &, int &, int &,
-                                                 int &, int &, int &, int &) override
+    int getDisplayScalingFactorAndUpdateFontSize(int &, int &, int &, int &, int &a4, int &, int &, int &, int &, int &,
+                                                 int &, int &, int &) override
     {
         a4 = tooltipSize;
         return 1;
@@ -95,7 +95,10 @@ TEST_F(TopmostTooltipWindowTest, SizesBubbleTextAndArrowFromTheLineCountAndLonge
         {"ab\n", {"ab", ""}, 21 + 24, 64, QRect(QPoint(12, 18), QPoint(32, 53))},
         // Nothing but the bubble and the arrow.
         {"", {""}, 24, 46, QRect(QPoint(12, 18), QPoint(11, 35))},
-        {"Expand Toolbar\nsecond line\n\nx", {"Expand Toolbar", "second line", "", "x"}, 118 + 24, 100,
+        {"Expand Toolbar\nsecond line\n\nx",
+         {"Expand Toolbar", "second line", "", "x"},
+         118 + 24,
+         100,
          QRect(QPoint(12, 18), QPoint(129, 89))},
     };
     for (const auto &c : cases) {
@@ -229,8 +232,8 @@ TEST_F(TopmostTooltipWindowTest, TextTakesTheClassToolbarsTooltipSize)
     FontSizeToolbar toolbar;
     toolbar.tooltipSize = 15;
     clsMainToolbarWindowStatics::g_singleton = &toolbar;
-    const std::unique_ptr<void, void (*)(void *)> unpublish(&toolbar,
-                                                            [](void *) { clsMainToolbarWindowStatics::g_singleton = nullptr; });
+    const std::unique_ptr<void, void (*)(void *)> unpublish(
+        &toolbar, [](void *) { clsMainToolbarWindowStatics::g_singleton = nullptr; });
     clsTopmostCustomTooltipWindow *w = open(nullptr, tooltipTestArea().center(), "Expand Toolbar");
     w->grab();
     EXPECT_EQ(w->textFont().pointSize(), 15);

@@ -166,8 +166,7 @@ struct QuizEditorRig
 
 template <typename Editor>
 QuizEditorRig quizEditorRig(const char *name, int limit, const char *saved, const char *cancelled,
-                            QPlainTextEdit *(Editor::*editOf)() const,
-                            void (Editor::*setter)(QString))
+                            QPlainTextEdit *(Editor::*editOf)() const, void (Editor::*setter)(QString))
 {
     return {name,
             limit,
@@ -188,10 +187,9 @@ std::vector<QuizEditorRig> quizEditorRigs()
     return {quizEditorRig<clsVellQuizAnswerEdit>("answer", 140, SIGNAL(answerSaved()), SIGNAL(answerEditCancelled()),
                                                  &clsVellQuizAnswerEdit::answerTextEdit,
                                                  &clsVellQuizAnswerEdit::setAnswerText),
-            quizEditorRig<clsVellQuizFeedbackEdit>("feedback", 1000, SIGNAL(feedbackSaved()),
-                                                   SIGNAL(feedbackEditCancelled()),
-                                                   &clsVellQuizFeedbackEdit::feedbackTextEdit,
-                                                   &clsVellQuizFeedbackEdit::setFeedbackText)};
+            quizEditorRig<clsVellQuizFeedbackEdit>(
+                "feedback", 1000, SIGNAL(feedbackSaved()), SIGNAL(feedbackEditCancelled()),
+                &clsVellQuizFeedbackEdit::feedbackTextEdit, &clsVellQuizFeedbackEdit::setFeedbackText)};
 }
 
 TEST(QuizEditors, SaveNeedsTextAndOverlongTextIsCut)

@@ -53,9 +53,15 @@ struct ChartRig
     void forceLayout()
     {
         switch (chart->displayType()) {
-        case VellChartKinds::DISPLAY_VERTICAL: chart->recalcSizesVertical(chart->size()); break;
-        case VellChartKinds::DISPLAY_HORIZONTAL: chart->recalcSizesHorizontal(chart->size(), false); break;
-        default: chart->recalcSizesHorizontalNoTopLabel(chart->size(), false); break;
+        case VellChartKinds::DISPLAY_VERTICAL:
+            chart->recalcSizesVertical(chart->size());
+            break;
+        case VellChartKinds::DISPLAY_HORIZONTAL:
+            chart->recalcSizesHorizontal(chart->size(), false);
+            break;
+        default:
+            chart->recalcSizesHorizontalNoTopLabel(chart->size(), false);
+            break;
         }
     }
 
@@ -85,9 +91,9 @@ struct GradingRecord
 
     static GradingRecord from(const QList<QVariant> &a)
     {
-        return GradingRecord{a[0].toStringList(), a[1].toInt(),  a[2].toInt(),  a[3].toStringList(),
-                             a[4].value<QList<bool>>(), a[5].toString(), a[6].toBool(), a[7].toBool(),
-                             a[8].toBool(), a[9].toBool()};
+        return GradingRecord{
+            a[0].toStringList(), a[1].toInt(),  a[2].toInt(),  a[3].toStringList(), a[4].value<QList<bool>>(),
+            a[5].toString(),     a[6].toBool(), a[7].toBool(), a[8].toBool(),       a[9].toBool()};
     }
 };
 

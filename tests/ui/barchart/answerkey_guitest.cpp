@@ -300,7 +300,8 @@ TEST(BarChartAnswerKey, NothingToActOn)
         int display;
         const char *warning;
     };
-    for (const Case &c : {Case{0, "no other bar for vertical"}, Case{2, "no other bar for horizontal without top label"}}) {
+    for (const Case &c :
+         {Case{0, "no other bar for vertical"}, Case{2, "no other bar for horizontal without top label"}}) {
         ChartRig other(c.display);
         LogCapture log(LogCapture::Warnings);
         EXPECT_EQ(other.chart->getOtherBarData(), nullptr);

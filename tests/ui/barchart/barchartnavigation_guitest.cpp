@@ -25,11 +25,8 @@ TEST(BarChartSorting, ButtonsCycleAndResetEachOther)
         int value, votes;
     };
     const Case cases[] = {
-        {"RRR", {4, 3, 1}, -1, -1},
-        {"RC", {4, 5}, -1, 0},
-        {"CC", {5, 6}, -1, 1},
-        {"CCC", {5, 6, 1}, -1, -1},
-        {"CR", {5, 4}, 0, -1},
+        {"RRR", {4, 3, 1}, -1, -1}, {"RC", {4, 5}, -1, 0}, {"CC", {5, 6}, -1, 1},
+        {"CCC", {5, 6, 1}, -1, -1}, {"CR", {5, 4}, 0, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.clicks);
@@ -50,10 +47,12 @@ TEST(BarChartSorting, AccessibleNamesDescribeTheSortState)
     EXPECT_EQ(rig.chart->sortByValueButton()->accessibleName(), QStringLiteral("Sort By Response, unsorted"));
     EXPECT_EQ(rig.chart->sortByValueButton()->objectName(), QStringLiteral("Sort by value"));
     rig.chart->sortByValueButton()->click();
-    EXPECT_EQ(rig.chart->sortByValueButton()->accessibleName(), QStringLiteral("Sort Response column, sorted descending"));
+    EXPECT_EQ(rig.chart->sortByValueButton()->accessibleName(),
+              QStringLiteral("Sort Response column, sorted descending"));
     EXPECT_EQ(rig.chart->sortByVotesButton()->accessibleName(), QStringLiteral("Sort Count column, unsorted"));
     rig.chart->sortByValueButton()->click();
-    EXPECT_EQ(rig.chart->sortByValueButton()->accessibleName(), QStringLiteral("Sort Response column, sorted ascending"));
+    EXPECT_EQ(rig.chart->sortByValueButton()->accessibleName(),
+              QStringLiteral("Sort Response column, sorted ascending"));
 }
 
 TEST(BarChartSorting, StoredOrderSetsTheButtonsWithoutASignal)
@@ -82,8 +81,8 @@ TEST(BarChartSorting, StoredOrderSetsTheButtonsWithoutASignal)
 // Sends a wheel turn; whether the chart accepted it.
 bool turnWheel(QWidget *widget, int delta)
 {
-    QWheelEvent event(QPointF(10, 100), widget->mapToGlobal(QPointF(10, 100)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(10, 100), widget->mapToGlobal(QPointF(10, 100)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     event.setAccepted(false);
     QCoreApplication::sendEvent(widget, &event);
     return event.isAccepted();

@@ -12,9 +12,12 @@ namespace {
 clsVellBarData *shownRecord(const clsVellBarChart &chart, int i)
 {
     switch (chart.displayType()) {
-    case VellChartKinds::DISPLAY_VERTICAL: return chart.verticalBars()[i]->data();
-    case VellChartKinds::DISPLAY_HORIZONTAL: return chart.horizontalBars()[i]->data();
-    default: return chart.horizontalBarsNoTopLabel()[i]->data();
+    case VellChartKinds::DISPLAY_VERTICAL:
+        return chart.verticalBars()[i]->data();
+    case VellChartKinds::DISPLAY_HORIZONTAL:
+        return chart.horizontalBars()[i]->data();
+    default:
+        return chart.horizontalBarsNoTopLabel()[i]->data();
     }
 }
 
@@ -224,9 +227,12 @@ TEST(BarChartValues, GradingSwitchReachesEveryBar)
         rig.add("b");
         auto hoverVisible = [&](int i) {
             switch (display) {
-            case 0: return rig.chart->verticalBars()[i]->isHoverVisible();
-            case 1: return rig.chart->horizontalBars()[i]->isHoverVisible();
-            default: return rig.chart->horizontalBarsNoTopLabel()[i]->isHoverVisible();
+            case 0:
+                return rig.chart->verticalBars()[i]->isHoverVisible();
+            case 1:
+                return rig.chart->horizontalBars()[i]->isHoverVisible();
+            default:
+                return rig.chart->horizontalBarsNoTopLabel()[i]->isHoverVisible();
             }
         };
         rig.chart->disableGrading();

@@ -83,8 +83,11 @@ TEST(BarChartGrading, VerticalClicksToggleAndNormalise)
         {"un-mark the only correct", 1, {1, 1}, {"00000", {"B", "A", "C", "D", "E"}, 0, {"B"}, {false}}, 0},
         {"un-mark one of two", 1, {1, 3, 1}, {"22212", {"B", "A", "C", "E"}, 1, {"B"}, {false}}, 1},
         {"multiple answer: A then C", 6, {0, 2}, {"12122", {"C", "B", "D", "E"}, 2, {"A", "AC"}, {false, true}}, 1},
-        {"multiple answer: A, C, then A", 6, {0, 2, 0},
-         {"22122", {"A", "B", "D", "E"}, 1, {"AC", "C"}, {false, true}}, 1},
+        {"multiple answer: A, C, then A",
+         6,
+         {0, 2, 0},
+         {"22122", {"A", "B", "D", "E"}, 1, {"AC", "C"}, {false, true}},
+         1},
         {"multiple answer: first mark", 6, {4}, {"22221", {"E", "A", "B", "C", "D"}, 1, {"E"}, {true}}, 1},
     };
     for (const Case &c : cases) {

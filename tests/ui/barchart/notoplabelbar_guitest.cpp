@@ -33,11 +33,11 @@ TEST(NoTopLabelBar, FillIsTheRoundedShareOfTheTrack)
         int count, sum, responseType, fill;
     };
     const Case cases[] = {
-        {1, 3, 0, 66},   // 33 % of 200
-        {2, 3, 0, 134},  // 67 %
-        {3, 3, 0, 200},  // 100 %
-        {2, 0, 0, 0},    // no sum: empty track
-        {1, 2, 1, 63},   // 50 % of 200 − 2·37
+        {1, 3, 0, 66},  // 33 % of 200
+        {2, 3, 0, 134}, // 67 %
+        {3, 3, 0, 200}, // 100 %
+        {2, 0, 0, 0},   // no sum: empty track
+        {1, 2, 1, 63},  // 50 % of 200 − 2·37
     };
     for (const Case &c : cases) {
         CompactRow row(c.count, c.sum, c.responseType);

@@ -21,13 +21,16 @@ public:
         using B = clsVellBarChartHorizontalBar;
         QObject::connect(bar, &B::on_click, [this](B *) { seen << QStringLiteral("click"); });
         QObject::connect(bar, &B::on_toggleBest, [this](B *) { seen << QStringLiteral("toggleBest"); });
-        QObject::connect(bar, &B::on_editTextChanged,
-                         [this](clsVellBarData *d) { seen << QStringLiteral("editTextChanged(%1)").arg(d->getLabel()); });
-        QObject::connect(bar, &B::on_preferredChanged, [this](clsVellBarData *) { seen << QStringLiteral("preferred"); });
+        QObject::connect(bar, &B::on_editTextChanged, [this](clsVellBarData *d) {
+            seen << QStringLiteral("editTextChanged(%1)").arg(d->getLabel());
+        });
+        QObject::connect(bar, &B::on_preferredChanged,
+                         [this](clsVellBarData *) { seen << QStringLiteral("preferred"); });
         QObject::connect(bar, &B::on_addCorrectAnswerButtonClicked, [this] { seen << QStringLiteral("add"); });
         QObject::connect(bar, &B::on_editCorrectAnswerButtonClicked,
                          [this](QString &label) { seen << QStringLiteral("edit(%1)").arg(label); });
-        QObject::connect(bar, &B::on_deleteCorrectAnswerButtonClicked, [this](B *) { seen << QStringLiteral("delete"); });
+        QObject::connect(bar, &B::on_deleteCorrectAnswerButtonClicked,
+                         [this](B *) { seen << QStringLiteral("delete"); });
     }
     QStringList take()
     {
@@ -45,8 +48,7 @@ class HorizontalBar : public ::testing::Test
 protected:
     HorizontalBar() { rig.chart.show(); }
 
-    clsVellBarChartHorizontalBar *makeBar(RowKind kind, const QString &label, int count = 1, int w = 600,
-                                          int h = 80)
+    clsVellBarChartHorizontalBar *makeBar(RowKind kind, const QString &label, int count = 1, int w = 600, int h = 80)
     {
         auto *bar = new clsVellBarChartHorizontalBar(&rig.chart, false);
         if (kind != RowKind::NoData) {
@@ -100,7 +102,8 @@ TEST_F(HorizontalBar, FillLengthAndColourFollowPercentageGradingAndResponseType)
     const Case cases[] = {
         {IVellBarChartHost::RESPONSE_UNGRADED, clsVellBarData::SELECTION_UNGRADED, 1, 4, "barchart/ungraded", 139},
         {IVellBarChartHost::RESPONSE_GRADED, clsVellBarData::SELECTION_CORRECT, 1, 2, "barchart/graded/correct", 241},
-        {IVellBarChartHost::RESPONSE_GRADED, clsVellBarData::SELECTION_INCORRECT, 1, 200, "barchart/graded/incorrect", 4},
+        {IVellBarChartHost::RESPONSE_GRADED, clsVellBarData::SELECTION_INCORRECT, 1, 200, "barchart/graded/incorrect",
+         4},
         {IVellBarChartHost::RESPONSE_UNGRADED, clsVellBarData::SELECTION_NEUTRAL, 3, 3, "barchart/anon", 556},
         {IVellBarChartHost::RESPONSE_UNGRADED, clsVellBarData::SELECTION_PARTIALLY_CORRECT, 1, 4,
          "barchart/graded/partially/correct", 139},
@@ -255,8 +258,10 @@ TEST_F(HorizontalBar, TabbingToARowOutsideTheWindowScrollsTheChart)
         Qt::FocusReason reason;
         bool scrolls;
     };
-    const Case cases[] = {{10001, Qt::TabFocusReason, true},   {5000, Qt::TabFocusReason, false},
-                          {-5, Qt::BacktabFocusReason, true},  {10001, Qt::MouseFocusReason, false},
+    const Case cases[] = {{10001, Qt::TabFocusReason, true},
+                          {5000, Qt::TabFocusReason, false},
+                          {-5, Qt::BacktabFocusReason, true},
+                          {10001, Qt::MouseFocusReason, false},
                           {10000, Qt::TabFocusReason, false}};
     rig.sum = 4;
     auto *bar = makeBar(RowKind::Ordinary, QStringLiteral("a"));
@@ -394,8 +399,8 @@ TEST_F(HorizontalBarAccessible, ControlsAreButtonsInTabOrder)
     bar->editButton()->click();
     bar->deleteButton()->click();
     bar->starFilledButton()->click();
-    EXPECT_EQ(seen.take(), (QStringList{QStringLiteral("edit(42)"), QStringLiteral("delete"),
-                                        QStringLiteral("toggleBest")}));
+    EXPECT_EQ(seen.take(),
+              (QStringList{QStringLiteral("edit(42)"), QStringLiteral("delete"), QStringLiteral("toggleBest")}));
 }
 
 TEST_F(HorizontalBarAccessible, FocusFollowsTheStarThatReplacesTheFocusedOne)

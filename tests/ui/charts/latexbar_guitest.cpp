@@ -135,8 +135,9 @@ TEST_F(LatexBar, WidePictureScrollsAndTheRowGrowsByTheScrollBar)
     bar->setGeometry(0, 0, 300, 120); // text width 140
     ASSERT_TRUE(paintUntilPictureShown());
     ASSERT_GT(bar->latexLabel()->width(), 140);
-    EXPECT_EQ(bar->latexScrollArea()->geometry(),
-              QRect(20, 12, 140, bar->latexLabel()->height() + bar->latexScrollArea()->horizontalScrollBar()->height()));
+    EXPECT_EQ(
+        bar->latexScrollArea()->geometry(),
+        QRect(20, 12, 140, bar->latexLabel()->height() + bar->latexScrollArea()->horizontalScrollBar()->height()));
 }
 
 TEST_F(LatexBar, UnparsableLabelIsStillMeasuredAndGrabbed)

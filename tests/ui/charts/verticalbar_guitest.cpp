@@ -73,7 +73,7 @@ TEST_F(VerticalBar, ColumnLengthComesFromTheRoundedPercentage)
     };
     const Case cases[] = {
         {1, 201, 0, "Answer A, 1 response, not graded"},            // 0.497 % rounds to 0: nothing shown
-        {1, 200, 2, "Answer A, 1 response, 1 percent, not graded"},  // 0.5 % rounds up to 1 %
+        {1, 200, 2, "Answer A, 1 response, 1 percent, not graded"}, // 0.5 % rounds up to 1 %
         {25, 100, 50, "Answer A, 25 responses, 25 percent, not graded"},
         {333, 1000, 66, "Answer A, 333 responses, 33 percent, not graded"},
         {334, 1000, 66, "Answer A, 334 responses, 33 percent, not graded"}, // same percentage, same height

@@ -162,13 +162,13 @@ TEST(ChartViewFill, ConfidenceLevelsComeFirstThenOtherKeys)
     auto q = record(Q::POLL_QUESTION_MC, {{"A", 3}});
     ConfidenceRatingSummaryBody summary;
     summary.totalCount = 4;
-    summary.confidenceRatings = {{QStringLiteral("Confident"), 2}, {QStringLiteral("Unsure"), 1},
-                                 {QStringLiteral("Very confident"), 1}};
+    summary.confidenceRatings = {
+        {QStringLiteral("Confident"), 2}, {QStringLiteral("Unsure"), 1}, {QStringLiteral("Very confident"), 1}};
     q->saveConfidenceRatings(summary, ConfidenceRatings());
     rig.view->handleQuestionData(q.get(), 0, false);
     clsVellBarChart *chart = rig.view->confidenceChart();
-    EXPECT_EQ(barsOf(chart), (QStringList{"Not confident:0", "Somewhat confident:0", "Confident:2",
-                                          "Very confident:1", "Unsure:1"}));
+    EXPECT_EQ(barsOf(chart),
+              (QStringList{"Not confident:0", "Somewhat confident:0", "Confident:2", "Very confident:1", "Unsure:1"}));
     EXPECT_TRUE(chart->m_scrollBarEnabled);
     EXPECT_FALSE(chart->isGradingEnabled());
     EXPECT_EQ(chart->valueSum(), 4);

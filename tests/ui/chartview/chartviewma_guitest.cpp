@@ -40,7 +40,8 @@ TEST(ChartViewMultipleAnswer, CombinationLabelsAndThePartiallyCorrectRule)
     EXPECT_FALSE(clsVellChartView::isPartallyCorrectOnMA(QStringLiteral("BDE"), correct));
     EXPECT_FALSE(clsVellChartView::isPartallyCorrectOnMA(QStringLiteral("ab"), correct)) << "the response is not";
     EXPECT_FALSE(clsVellChartView::isPartallyCorrectOnMA(QStringLiteral("AB"), QStringList()));
-    EXPECT_TRUE(clsVellChartView::isPartallyCorrectOnMA(QStringList{QStringLiteral("B"), QStringLiteral("C")}, correct));
+    EXPECT_TRUE(
+        clsVellChartView::isPartallyCorrectOnMA(QStringList{QStringLiteral("B"), QStringLiteral("C")}, correct));
 }
 
 TEST(ChartViewMultipleAnswer, OverviewPercentagesAreSharesOfTheStudents)
@@ -121,9 +122,9 @@ TEST(ChartViewMultipleAnswer, GradedOverviewClassesEveryCombination)
 
     // Every header divides by the 16 students of the list, so they add up to 100 %.
     EXPECT_EQ(v->maValueSum(), 16);
-    for (clsVellBarChart *chart : {v->maCorrectHeaderChart(), v->maPartiallyCorrectHeaderChart(),
-                                   v->maIncorrectHeaderChart(), v->maPartiallyCorrectResponsesChart(),
-                                   v->maIncorrectResponsesChart()})
+    for (clsVellBarChart *chart :
+         {v->maCorrectHeaderChart(), v->maPartiallyCorrectHeaderChart(), v->maIncorrectHeaderChart(),
+          v->maPartiallyCorrectResponsesChart(), v->maIncorrectResponsesChart()})
         EXPECT_EQ(chart->valueSum(), 16);
     EXPECT_TRUE(v->isMAPartiallyCorrectResponsesStale());
     EXPECT_TRUE(v->isMAIncorrectResponsesStale());

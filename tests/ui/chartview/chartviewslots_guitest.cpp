@@ -19,8 +19,7 @@ namespace {
 // correct, two partially correct and one incorrect combination.
 std::unique_ptr<clsQuestionResults> accordionQuestion()
 {
-    auto q = record(Q::POLL_QUESTION_MA, {{"A", 3}, {"B", 3}, {"C", 1}}, 5,
-                    {{"AC", 1}, {"A", 1}, {"AB", 1}, {"B", 2}});
+    auto q = record(Q::POLL_QUESTION_MA, {{"A", 3}, {"B", 3}, {"C", 1}}, 5, {{"AC", 1}, {"A", 1}, {"AB", 1}, {"B", 2}});
     q->updateGradeInfoFromServerForResumedClass(false, {QStringLiteral("A"), QStringLiteral("C")}, {});
     q->m_correctAnswerLabels = {QStringLiteral("A"), QStringLiteral("C")};
     q->m_chartType = clsVellChartView::PREF_MA_GRADED_OVERVIEW;

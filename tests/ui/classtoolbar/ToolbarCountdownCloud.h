@@ -102,9 +102,8 @@ protected:
     // class started. False without the configuration.
     bool startCourse(const std::string &timerType)
     {
-        course.setCourseInformation(courseId(),
-                                    testcloud::TestCloudCourse::withPollTimer(courseInformation(), timerType,
-                                                                              kCountdownSeconds));
+        course.setCourseInformation(
+            courseId(), testcloud::TestCloudCourse::withPollTimer(courseInformation(), timerType, kCountdownSeconds));
         QSignalSpy fetched(rig.classInfo.get(), &clsVellClassInfo::on_receivedSettingsPriorClass);
         if (!rig.classInfo->handleRequestCourseConfigurations(rig.base.courseId)
             || !waitUntil([&] { return fetched.count() > 0; })) {

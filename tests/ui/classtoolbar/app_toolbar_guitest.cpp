@@ -28,7 +28,8 @@ namespace {
 class AppAnimatedToolbar : public clsMainToolbarWindow
 {
 public:
-    AppAnimatedToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    AppAnimatedToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         m_uiElementsCreated = true;
         m_useAnimation = true;
@@ -56,8 +57,7 @@ TEST(AppToolbarStart, ExpandingAfterACollapseRestoresTheStripBackground)
 {
     AppAnimatedToolbar toolbar;
     ASSERT_NE(toolbar.m_themeManager, nullptr);
-    const QColor themed =
-        toolbar.m_themeManager->getCurrent()->getColor(QStringLiteral("toolbar/main/background"));
+    const QColor themed = toolbar.m_themeManager->getCurrent()->getColor(QStringLiteral("toolbar/main/background"));
     ASSERT_EQ(themed.alpha(), 255);
 
     // Where the collapse leaves it.

@@ -68,13 +68,13 @@ class GuiWatchdog
 public:
     GuiWatchdog(std::chrono::seconds limit, std::string what)
         : m_thread([this, limit, what = std::move(what)] {
-              std::unique_lock lock(m_mutex);
-              if (m_finished.wait_for(lock, limit, [this] { return m_done; }))
-                  return;
-              std::fprintf(stderr, "FAILED: the GUI thread is stuck: %s\n", what.c_str());
-              std::fflush(stderr);
-              std::_Exit(EXIT_FAILURE);
-          })
+            std::unique_lock lock(m_mutex);
+            if (m_finished.wait_for(lock, limit, [this] { return m_done; }))
+                return;
+            std::fprintf(stderr, "FAILED: the GUI thread is stuck: %s\n", what.c_str());
+            std::fflush(stderr);
+            std::_Exit(EXIT_FAILURE);
+        })
     {
     }
     ~GuiWatchdog()
@@ -217,8 +217,8 @@ protected:
             const QJsonObject vote{{QStringLiteral("remoteEventType"), QStringLiteral("BUTTON_INPUT_EVENT")},
                                    {QStringLiteral("remoteIdentifier"), QStringLiteral("0A0B0C01")},
                                    {QStringLiteral("value"), QStringLiteral("A")}};
-            early.addAnswerEventIntoQueue(QJsonDocument(QJsonObject{{QStringLiteral("remoteEvents"), QJsonArray{vote}}}),
-                                          false, true);
+            early.addAnswerEventIntoQueue(
+                QJsonDocument(QJsonObject{{QStringLiteral("remoteEvents"), QJsonArray{vote}}}), false, true);
             refusal = warnings.lines().filter(QStringLiteral("addAnswerEventIntoQueue before the toolbar's init"));
         };
         AttendanceCloud::SetUp();
@@ -257,8 +257,7 @@ struct RequirementCase
 };
 
 class AttendanceRequirementButton : public AttendanceCloud, public ::testing::WithParamInterface<RequirementCase>
-{
-};
+{};
 
 TEST_P(AttendanceRequirementButton, FollowsTheCourseSettings)
 {
@@ -293,10 +292,11 @@ TestCloudCourse::Attendance attendanceCase(bool location, bool bluetooth, bool e
 
 INSTANTIATE_TEST_SUITE_P(
     Courses, AttendanceRequirementButton,
-    ::testing::Values(RequirementCase{"BluetoothBeforeLocation", true, attendanceCase(true, true), "ATTENDANCEACT.bluetooth"},
-                      RequirementCase{"LocationWithoutTheFlag", false, attendanceCase(true, true), "ATTENDANCEACT.location"},
-                      RequirementCase{"LocationOnly", true, attendanceCase(true, false), "ATTENDANCEACT.location"},
-                      RequirementCase{"NoAttendance", true, attendanceCase(true, true, false), nullptr}),
+    ::testing::Values(
+        RequirementCase{"BluetoothBeforeLocation", true, attendanceCase(true, true), "ATTENDANCEACT.bluetooth"},
+        RequirementCase{"LocationWithoutTheFlag", false, attendanceCase(true, true), "ATTENDANCEACT.location"},
+        RequirementCase{"LocationOnly", true, attendanceCase(true, false), "ATTENDANCEACT.location"},
+        RequirementCase{"NoAttendance", true, attendanceCase(true, true, false), nullptr}),
     [](const ::testing::TestParamInfo<RequirementCase> &info) { return std::string(info.param.name); });
 
 // The Bluetooth toggle, pressed on the attendance row, switches the running
@@ -347,8 +347,7 @@ struct AdvertiseFailureCase
 };
 
 class AttendanceAdvertiseFailure : public AttendanceCloud, public ::testing::WithParamInterface<AdvertiseFailureCase>
-{
-};
+{};
 
 TEST_P(AttendanceAdvertiseFailure, AbandonsTheStartWithTheDialogAndLeavesTheToolbarAnswering)
 {
@@ -390,14 +389,18 @@ TEST_P(AttendanceAdvertiseFailure, AbandonsTheStartWithTheDialogAndLeavesTheTool
     EXPECT_EQ(rig.base.sessionSocket.connectionsTaken(), connections);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, AttendanceAdvertiseFailure,
-    ::testing::Values(
-        AdvertiseFailureCase{"BluetoothSwitchedOff",
-                             [](RecordingBlePeripheral::World &w) { w.hostMode = QBluetoothLocalDevice::HostPoweredOff; }},
-        AdvertiseFailureCase{"PermissionWithdrawn",
-                             [](RecordingBlePeripheral::World &w) { w.permission = IBlePeripheral::Denied; }}),
-    [](const ::testing::TestParamInfo<AdvertiseFailureCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, AttendanceAdvertiseFailure,
+                         ::testing::Values(AdvertiseFailureCase{"BluetoothSwitchedOff",
+                                                                [](RecordingBlePeripheral::World &w) {
+                                                                    w.hostMode = QBluetoothLocalDevice::HostPoweredOff;
+                                                                }},
+                                           AdvertiseFailureCase{"PermissionWithdrawn",
+                                                                [](RecordingBlePeripheral::World &w) {
+                                                                    w.permission = IBlePeripheral::Denied;
+                                                                }}),
+                         [](const ::testing::TestParamInfo<AdvertiseFailureCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The socket drops again and again; the last time the instructor ends the
 // class while its re-open waits: that re-open is the ended class's, and
@@ -421,7 +424,8 @@ TEST_F(AttendanceCloud, AClassEndedWhileItsSocketWaitsToReopenStaysEnded)
         ASSERT_TRUE(waitUntil([&] {
             return rig.base.sessionSocket.connectionsTaken() > connections
                    && rig.base.sessionSocket.connectedClients() == 1;
-        })) << "no re-open after drop " << drop;
+        })) << "no re-open after drop "
+            << drop;
     }
     const int scheduled = reopensScheduled();
     const std::size_t connections = rig.base.sessionSocket.connectionsTaken();

@@ -212,9 +212,9 @@ TEST_F(ClassToolbarButtons, TheTabChainRunsFromTheCloudButtonOverThePresentMainB
 TEST_F(ClassToolbarButtons, MainButtonHandlersHandTheirIndexOn)
 {
     const std::pair<void (ButtonsProbe::*)(), int> handlers[] = {
-        {&ButtonsProbe::handleMainPollingButtonClick, 0}, {&ButtonsProbe::handleMainQuizzingButtonClick, 1},
+        {&ButtonsProbe::handleMainPollingButtonClick, 0},   {&ButtonsProbe::handleMainQuizzingButtonClick, 1},
         {&ButtonsProbe::handleMainAttendeesButtonClick, 2}, {&ButtonsProbe::handleMainGroupsButtonClick, 3},
-        {&ButtonsProbe::handleMainToolsButtonClick, 4},   {&ButtonsProbe::handleMainMoreButtonClick, 5},
+        {&ButtonsProbe::handleMainToolsButtonClick, 4},     {&ButtonsProbe::handleMainMoreButtonClick, 5},
         {&ButtonsProbe::handleMainExitButtonClick, 6},
     };
     toolbar->setupMainToolbarButtons();
@@ -270,8 +270,10 @@ TEST_F(ClassToolbarButtons, AccessibleNamesComeFromTheTableOrTheCapitalisedName)
         const char *name;
         const char *expected;
     } cases[] = {
-        {"POLLACT", "results", "View Results"},   {"QUIZOPEN", "stop", "End Quiz Session"},
-        {"ATTENDANCEACT", "bluetooth", "Toggle Bluetooth"}, {"QUIZOPEN", "spinup", "Spinup Button"},
+        {"POLLACT", "results", "View Results"},
+        {"QUIZOPEN", "stop", "End Quiz Session"},
+        {"ATTENDANCEACT", "bluetooth", "Toggle Bluetooth"},
+        {"QUIZOPEN", "spinup", "Spinup Button"},
         {"polling", "start", "Start Button"},
     };
     for (const auto &c : cases)

@@ -137,8 +137,7 @@ protected:
     void answer(const std::string &questionId, const std::string &student, const std::string &choice)
     {
         rig.base.activities.addAnswer(questionId, student, choice);
-        EXPECT_EQ(rig.pusher.trigger(rig.courseChannel(), "answer", R"({"questionId":")" + questionId + R"("})"),
-                  1u);
+        EXPECT_EQ(rig.pusher.trigger(rig.courseChannel(), "answer", R"({"questionId":")" + questionId + R"("})"), 1u);
     }
 
     testcloud::TestCloudQuestionImages images;
@@ -296,8 +295,9 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
     const std::string activityId = meetings.setRunningActivity(courseId(), poll);
 
     startClass();
-    ASSERT_TRUE(waitUntil([&] { return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible(); }))
-        << "no resume prompt";
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible();
+    })) << "no resume prompt";
     auto *resume = toolbar->m_confirmResumeDialog->findChild<QPushButton *>(QStringLiteral("btnResume"));
     ASSERT_TRUE(resume);
     resume->click();

@@ -21,7 +21,10 @@ namespace {
 class ClassStartToolbar : public clsMainToolbarWindow
 {
 public:
-    ClassStartToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    ClassStartToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+    }
 
     using clsMainToolbarWindow::continueOnSetCourseId;
     using clsMainToolbarWindow::handleFailedClassStatus;
@@ -168,9 +171,9 @@ TEST(ClassStartFlow, TheClassStatusIsLoggedWithoutItsCredentials)
     toolbar.handleStartClass(QStringLiteral("c1"), &classInfo);
     LogCapture log;
     // The reply as the class info hands it over.
-    emit classInfo.on_receivedClassSessionStatus(QJsonDocument::fromJson(
-        R"([{"meetingId":"m1","accessToken":"tok-Kilo-5521",)"
-        R"("joinUrl":"https://join.example/m1?X-Amz-Signature=sig-Lima-8830"}])"));
+    emit classInfo.on_receivedClassSessionStatus(
+        QJsonDocument::fromJson(R"([{"meetingId":"m1","accessToken":"tok-Kilo-5521",)"
+                                R"("joinUrl":"https://join.example/m1?X-Amz-Signature=sig-Lima-8830"}])"));
     ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("classStatusDoc=")); }));
     EXPECT_TRUE(log.anyContains(QStringLiteral("\"meetingId\":\"m1\""))) << log.lines().join('\n').toStdString();
     EXPECT_FALSE(log.anyContains(QStringLiteral("tok-Kilo-5521")));

@@ -135,8 +135,8 @@ TEST(LayoutBuilder, WithoutTheToolsFeaturesTheToolsActionButtonTakesNoPlace)
     EXPECT_TRUE(log.anyContains(QStringLiteral("Main tools button not found")));
     clsSvgActionButton *tools = t.button("MAIN.tools");
     ASSERT_TRUE(tools);
-    EXPECT_TRUE(tools->geometry().isEmpty()) << "the hidden tools button spans " << tools->geometry().width() << " x "
-                                             << tools->geometry().height();
+    EXPECT_TRUE(tools->geometry().isEmpty())
+        << "the hidden tools button spans " << tools->geometry().width() << " x " << tools->geometry().height();
 }
 
 TEST(LayoutBuilder, LabelsAndCountdownsStandInTheirRowsInTheirLists)
@@ -183,8 +183,7 @@ void PrintTo(const LayoutMenuCase &c, std::ostream *os)
 }
 
 class LayoutPollSettingsMenu : public ::testing::TestWithParam<LayoutMenuCase>
-{
-};
+{};
 
 TEST_P(LayoutPollSettingsMenu, RebuiltMenuOffersTheVariantsRowsAtTheirFirstValues)
 {
@@ -209,12 +208,11 @@ TEST_P(LayoutPollSettingsMenu, RebuiltMenuOffersTheVariantsRowsAtTheirFirstValue
     EXPECT_EQ(t.m_mainMoreMenu->menuItemCount(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, LayoutPollSettingsMenu,
-    ::testing::Values(LayoutMenuCase{false, {"OFF", "DOWN", "OFF", "Select Screen..."}},
-                      LayoutMenuCase{true,
-                                     {"OFF", "OFF", "DOWN", "Capture Screen", "Manage Screen Captures",
-                                      "Select Screen"}}));
+INSTANTIATE_TEST_SUITE_P(Variants, LayoutPollSettingsMenu,
+                         ::testing::Values(LayoutMenuCase{false, {"OFF", "DOWN", "OFF", "Select Screen..."}},
+                                           LayoutMenuCase{true,
+                                                          {"OFF", "OFF", "DOWN", "Capture Screen",
+                                                           "Manage Screen Captures", "Select Screen"}}));
 
 TEST(LayoutBuilder, FreshBuildOffersTheMenuWithoutCaptureCommands)
 {
@@ -275,8 +273,7 @@ void PrintTo(const LayoutWidthCase &c, std::ostream *os)
 }
 
 class LayoutModeWidths : public ::testing::TestWithParam<LayoutWidthCase>
-{
-};
+{};
 
 TEST_P(LayoutModeWidths, StripTakesTheWidthOfTheModeEntered)
 {
@@ -312,8 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                         536, "POLLING.results", true},
         LayoutWidthCase{"running poll with the results closed", M::MODE_POLLACT, nullptr, 441, "POLLACT.results",
                         false},
-        LayoutWidthCase{"quizzing with the results closed", M::MODE_QUIZZING, nullptr, 411, "QUIZZING.results",
-                        false},
+        LayoutWidthCase{"quizzing with the results closed", M::MODE_QUIZZING, nullptr, 411, "QUIZZING.results", false},
         LayoutWidthCase{"open quiz with its results open", M::MODE_QUIZOPEN,
                         [](LayoutProbe &t) {
                             t.m_quizResultsVisible = true;
@@ -321,8 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         616, "QUIZOPEN.results", true},
         LayoutWidthCase{"ended quiz", M::MODE_QUIZENDED, nullptr, 411, "QUIZENDED.results", false},
-        LayoutWidthCase{"attendance without requirement buttons", M::MODE_ATTENDANCEACT, nullptr, 345, nullptr,
-                        false},
+        LayoutWidthCase{"attendance without requirement buttons", M::MODE_ATTENDANCEACT, nullptr, 345, nullptr, false},
         LayoutWidthCase{"main view from polling", M::MODE_MAIN,
                         [](LayoutProbe &t) { t.m_displayMode = M::MODE_POLLING; }, 0, nullptr, false},
         LayoutWidthCase{"collapsed keeps the width", M::MODE_COLLAPSED, nullptr, 500, nullptr, false},
@@ -386,8 +381,7 @@ struct LayoutAttendanceCase
 };
 
 class LayoutAttendanceRow : public ::testing::TestWithParam<LayoutAttendanceCase>
-{
-};
+{};
 
 TEST_P(LayoutAttendanceRow, HeaderAndCountsFollowWhetherTheCourseTakesAttendance)
 {
@@ -421,8 +415,7 @@ struct LayoutRequirementCase
 };
 
 class LayoutRequirementButtons : public ::testing::TestWithParam<LayoutRequirementCase>
-{
-};
+{};
 
 TEST_P(LayoutRequirementButtons, TrailButtonStartsInTheRequirementsState)
 {
@@ -519,8 +512,7 @@ void PrintTo(const LayoutResultsCase &c, std::ostream *os)
 }
 
 class LayoutResultsWindow : public ::testing::TestWithParam<LayoutResultsCase>
-{
-};
+{};
 
 TEST_P(LayoutResultsWindow, StripTakesTheResultsSizeAndItsButtonsFollow)
 {

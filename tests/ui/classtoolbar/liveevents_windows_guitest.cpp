@@ -19,7 +19,10 @@ namespace {
 class LiveEventsWindowsToolbar : public clsMainToolbarWindow
 {
 public:
-    LiveEventsWindowsToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    LiveEventsWindowsToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+    }
     using clsMainToolbarWindow::handleAttendanceSessionGeolocationSuspendChanged;
     ~LiveEventsWindowsToolbar() override
     {
@@ -158,18 +161,17 @@ TEST(LiveEventsWindows, LoggedLiveDocumentsLoseTheirSignatures)
     toolbar.startSession();
     const QString signedUrl = QStringLiteral("https://img.example/q.png?Signature=SECRETSIG&Key-Pair-Id=KP");
     LogCapture log;
-    toolbar.processSubmitQuizEvent(
-        QJsonDocument(QJsonObject{{QStringLiteral("userId"), QStringLiteral("s1")},
-                                  {QStringLiteral("avatar"), signedUrl},
-                                  {QStringLiteral("totalSubmitted"), 1}}),
-        true);
+    toolbar.processSubmitQuizEvent(QJsonDocument(QJsonObject{{QStringLiteral("userId"), QStringLiteral("s1")},
+                                                             {QStringLiteral("avatar"), signedUrl},
+                                                             {QStringLiteral("totalSubmitted"), 1}}),
+                                   true);
     toolbar.processConfidenceEvent(
-        QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("questionId"), QStringLiteral("q1")},
-                                             {QStringLiteral("image"), signedUrl}}}),
+        QJsonDocument(QJsonArray{
+            QJsonObject{{QStringLiteral("questionId"), QStringLiteral("q1")}, {QStringLiteral("image"), signedUrl}}}),
         true);
     toolbar.setMultiController(true);
-    toolbar.adoptQuestion(QJsonObject{{QStringLiteral("questionId"), QStringLiteral("q9")},
-                                      {QStringLiteral("ImageURL"), signedUrl}});
+    toolbar.adoptQuestion(
+        QJsonObject{{QStringLiteral("questionId"), QStringLiteral("q9")}, {QStringLiteral("ImageURL"), signedUrl}});
     EXPECT_TRUE(log.anyContains(QStringLiteral("submizQuizEvent=")));
     EXPECT_TRUE(log.anyContains(QStringLiteral("confidenceEvent=")));
     EXPECT_TRUE(log.anyContains(QStringLiteral("imageUrl=")));

@@ -136,8 +136,8 @@ TEST_F(LiveThreadsCloud, ABurstOfQuizSubmissionsShowsTheCloudsLatestTotal)
     std::atomic<int> pushed{0};
     std::thread students([&] {
         for (int i = 1; i <= kStudents; ++i) {
-            const std::string data = R"({"userId":"student-)" + std::to_string(i) + R"(","totalSubmitted":)"
-                                     + std::to_string(i) + "}";
+            const std::string data =
+                R"({"userId":"student-)" + std::to_string(i) + R"(","totalSubmitted":)" + std::to_string(i) + "}";
             pushed += int(rig.pusher.trigger(rig.courseChannel(), "submitQuiz", data));
             if (i == 10)
                 pushed += int(rig.pusher.trigger(rig.courseChannel(), "submitQuiz",

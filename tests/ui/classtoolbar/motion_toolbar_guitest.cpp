@@ -26,7 +26,8 @@ namespace {
 class MotionToolbar : public clsMainToolbarWindow
 {
 public:
-    MotionToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    MotionToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         m_uiElementsCreated = true;
         m_useAnimation = true;
@@ -166,11 +167,10 @@ TEST(MotionToolbarAnimation, ExpansionTargetFollowsTheSavedDisplayMode)
         int lastWidth;
         int ticks;
     } cases[] = {
-        {0, 330, 323, 6},   // the main strip: m_mainToolsWidth + 61
-        {'A', 360, 441, 7}, // polling modes: m_pollingToolsWidth + 81
-        {'Q', 330, 411, 7},
-        {'E', 330, 345, 6}, // attendance without location or Bluetooth button
-        {'x', 330, 323, 6}, // unknown letter: the default width
+        {0, 330, 323, 6},                       // the main strip: m_mainToolsWidth + 61
+        {'A', 360, 441, 7},                     // polling modes: m_pollingToolsWidth + 81
+        {'Q', 330, 411, 7}, {'E', 330, 345, 6}, // attendance without location or Bluetooth button
+        {'x', 330, 323, 6},                     // unknown letter: the default width
     };
     for (const auto &c : cases) {
         MotionToolbar toolbar;
@@ -284,19 +284,17 @@ TEST(MotionToolbarPlacement, KeepsTheToolbarOnItsScreenInTwoScreenLayouts)
         {"collapsed near the right edge expands", kMotionTwoScreens, QRect(1300, 100, 60, 60), 322, 0, true,
          QPoint(1117, 100), 0},
         // The right corners lie on the second screen; the first one decides.
-        {"across the screen border", kMotionTwoScreens, QRect(1400, 100, 60, 60), 322, 0, true, QPoint(1117, 100),
-         0},
-        {"fits on the second screen", kMotionTwoScreens, QRect(2000, 100, 60, 60), 322, 0, false,
-         QPoint(2000, 100), 0},
-        {"lower window below the bottom", kMotionTwoScreens, QRect(100, 800, 60, 60), 500, 375, true,
-         QPoint(100, 464), 375},
-        {"stack taller than the screen", kMotionTwoScreens, QRect(100, 800, 60, 60), 500, 900, true,
-         QPoint(100, 25), 815},
+        {"across the screen border", kMotionTwoScreens, QRect(1400, 100, 60, 60), 322, 0, true, QPoint(1117, 100), 0},
+        {"fits on the second screen", kMotionTwoScreens, QRect(2000, 100, 60, 60), 322, 0, false, QPoint(2000, 100), 0},
+        {"lower window below the bottom", kMotionTwoScreens, QRect(100, 800, 60, 60), 500, 375, true, QPoint(100, 464),
+         375},
+        {"stack taller than the screen", kMotionTwoScreens, QRect(100, 800, 60, 60), 500, 900, true, QPoint(100, 25),
+         815},
         // Left of every screen: the right corners' screen holds it.
-        {"only the right corner on a screen", kMotionTwoScreens, QRect(-30, 100, 60, 60), 60, 0, true,
-         QPoint(0, 99), 0},
-        {"second screen on the right", kMotionTwoScreensLeft, QRect(3300, 500, 60, 60), 322, 0, true,
-         QPoint(3037, 500), 0},
+        {"only the right corner on a screen", kMotionTwoScreens, QRect(-30, 100, 60, 60), 60, 0, true, QPoint(0, 99),
+         0},
+        {"second screen on the right", kMotionTwoScreensLeft, QRect(3300, 500, 60, 60), 322, 0, true, QPoint(3037, 500),
+         0},
         {"off every screen", kMotionTwoScreens, QRect(5000, 5000, 60, 60), 322, 0, false, QPoint(5000, 5000), 0},
     };
     for (const auto &c : cases) {
@@ -348,8 +346,11 @@ TEST(MotionToolbarPlacement, ApplicationStateFollowsActiveAndInactiveOnly)
     {
         Qt::ApplicationState state;
         int active;
-    } steps[] = {{Qt::ApplicationActive, 1}, {Qt::ApplicationInactive, 0}, {Qt::ApplicationInactive, 0},
-                 {Qt::ApplicationHidden, 0}, {Qt::ApplicationActive, 1}};
+    } steps[] = {{Qt::ApplicationActive, 1},
+                 {Qt::ApplicationInactive, 0},
+                 {Qt::ApplicationInactive, 0},
+                 {Qt::ApplicationHidden, 0},
+                 {Qt::ApplicationActive, 1}};
     LogCapture log;
     for (const auto &s : steps) {
         toolbar.handleApplicationStateChange(s.state);
@@ -400,11 +401,11 @@ TEST(MotionToolbarMouse, ClicksOnButtonsAreIgnoredOutsideTheMainMode)
     toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLACT;
     QSignalSpy clicked(&toolbar, &IMainToolbarWindow::emitButtonClicked);
     const QPoint local(320, 20);
-    QMouseEvent press = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
-                                    Qt::LeftButton);
+    QMouseEvent press =
+        toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton, Qt::LeftButton);
     toolbar.mousePressEvent(&press);
-    QMouseEvent release = toolbarMouseEvent(QEvent::MouseButtonRelease, local, QPoint(300, 200) + local, Qt::LeftButton,
-                                      Qt::NoButton);
+    QMouseEvent release =
+        toolbarMouseEvent(QEvent::MouseButtonRelease, local, QPoint(300, 200) + local, Qt::LeftButton, Qt::NoButton);
     toolbar.mouseReleaseEvent(&release);
     EXPECT_EQ(clicked.count(), 0);
 }
@@ -432,7 +433,7 @@ TEST(MotionToolbarMouse, QuickClickGestureCountsOnlyUnbrokenSequences)
     const QPoint local(60, 20);
     const auto press = [&] {
         QMouseEvent e = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
-                                    Qt::LeftButton);
+                                          Qt::LeftButton);
         toolbar.mousePressEvent(&e);
     };
     for (int i = 0; i < 7; ++i)
@@ -444,8 +445,8 @@ TEST(MotionToolbarMouse, QuickClickGestureCountsOnlyUnbrokenSequences)
     LogCapture log;
     EXPECT_TRUE(waitUntil([&] { return log.anyContains("mismatch: expected"); }));
     // A press elsewhere starts the count again.
-    QMouseEvent elsewhere = toolbarMouseEvent(QEvent::MouseButtonPress, QPoint(200, 20), QPoint(500, 220), Qt::LeftButton,
-                                        Qt::LeftButton);
+    QMouseEvent elsewhere =
+        toolbarMouseEvent(QEvent::MouseButtonPress, QPoint(200, 20), QPoint(500, 220), Qt::LeftButton, Qt::LeftButton);
     toolbar.mousePressEvent(&elsewhere);
     EXPECT_EQ(toolbar.m_debugClickCount, 0);
 }

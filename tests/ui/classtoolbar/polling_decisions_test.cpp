@@ -32,8 +32,8 @@ TEST(PollingCountdown, MenuDecidesCourseOnlyChangesTheLog)
         {"COUNT_UP", 0, false, false, 0, "", false},
     };
     for (const PollingCountdownCase &c : cases) {
-        SCOPED_TRACE(std::string(c.timerType) + " " + std::to_string(c.timerSeconds) + " menu " +
-                     (c.menuOn ? "on" : "off"));
+        SCOPED_TRACE(std::string(c.timerType) + " " + std::to_string(c.timerSeconds) + " menu "
+                     + (c.menuOn ? "on" : "off"));
         clsVellCourseSettings settings;
         settings.m_pollingTimerType = QString::fromLatin1(c.timerType);
         settings.m_pollingTimerSecs = c.timerSeconds;
@@ -46,9 +46,8 @@ TEST(PollingCountdown, MenuDecidesCourseOnlyChangesTheLog)
             EXPECT_TRUE(log.anyContains(QString::fromLatin1(c.overrideLine))) << log.lines().join('\n').toStdString();
         }
         EXPECT_EQ(log.contains(QtWarningMsg, QStringLiteral("No countdown set, using 30")), c.defaultWarning);
-        EXPECT_TRUE(log.anyContains(QStringLiteral("Course timer countdown: %1 %2")
-                                        .arg(c.on ? "true" : "false")
-                                        .arg(c.seconds)));
+        EXPECT_TRUE(log.anyContains(
+            QStringLiteral("Course timer countdown: %1 %2").arg(c.on ? "true" : "false").arg(c.seconds)));
     }
 }
 
@@ -73,8 +72,8 @@ TEST(PollingServerQuestionNumber, ReadsOnlyTheQuestionNForm)
         {"Question 0", 0},
         {"Question -1", -1},
         {"QUESTION Question 4", std::nullopt}, // second part is not a number
-        {"MyQuestion 7", 7},                    // first part contains the word
-        {"question 5", std::nullopt},           // "Question " is searched with its case
+        {"MyQuestion 7", 7},                   // first part contains the word
+        {"question 5", std::nullopt},          // "Question " is searched with its case
         {"Question", std::nullopt},
         {"Question five", std::nullopt},
         {"Question  5", std::nullopt}, // empty parts are kept

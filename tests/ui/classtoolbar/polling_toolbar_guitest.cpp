@@ -36,8 +36,10 @@ TEST(PollingBegin, StartButtonBeginsAPollOfTheSelectedTypeWithTheMenuSettings)
 {
     PollingToolbarProbe toolbar;
     toolbar.m_displayMode = IMainToolbarWindow::MODE_POLLING;
-    toolbar.m_combo->handleSetCurrent(clsQuestionTypes::pollQuestionTypeToKey(clsQuestionTypes::POLL_QUESTION_GROUP_MC));
-    toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_ANONYMOUS, clsMainToolbarWindow::SETTINGS_MENU_VALUE_ON);
+    toolbar.m_combo->handleSetCurrent(
+        clsQuestionTypes::pollQuestionTypeToKey(clsQuestionTypes::POLL_QUESTION_GROUP_MC));
+    toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_ANONYMOUS,
+                               clsMainToolbarWindow::SETTINGS_MENU_VALUE_ON);
     // The menu's countdown row switched to counting down.
     toolbar.handleMenuSettingChanged(clsMainToolbarWindow::SETTINGS_MENU_KEY_COUNTDOWN, QStringLiteral("DOWN"));
     toolbar.countdownModes.clear();
@@ -57,7 +59,8 @@ TEST(PollingBegin, StartButtonBeginsAPollOfTheSelectedTypeWithTheMenuSettings)
     EXPECT_FALSE(toolbar.m_svgButton[3]->isButtonEnabled());
     EXPECT_TRUE(toolbar.m_svgButton[0]->isButtonEnabled());
     // A group multiple-choice poll is headed like a multiple-choice poll.
-    EXPECT_EQ(toolbar.m_pollHeaderLabel->text(), pollingHeaderText(kPollingHeaderFontPx, clsQuestionTypes::POLL_QUESTION_MC));
+    EXPECT_EQ(toolbar.m_pollHeaderLabel->text(),
+              pollingHeaderText(kPollingHeaderFontPx, clsQuestionTypes::POLL_QUESTION_MC));
     EXPECT_TRUE(toolbar.m_pollGroupsIconLabel->isVisibleTo(&toolbar));
 
     // The capture continues; without class information there is no countdown.
@@ -77,8 +80,8 @@ TEST(PollingBegin, EachStartSlotBeginsItsTypeAfterShowingThePollRunningMode)
         void (clsMainToolbarWindow::*slot)();
         int type;
     } cases[] = {
-        {&clsMainToolbarWindow::handlePollingStartMC, 1},     {&clsMainToolbarWindow::handlePollingStartNumeric, 2},
-        {&clsMainToolbarWindow::handlePollingStartSA, 3},     {&clsMainToolbarWindow::handlePollingStartTarget, 5},
+        {&clsMainToolbarWindow::handlePollingStartMC, 1}, {&clsMainToolbarWindow::handlePollingStartNumeric, 2},
+        {&clsMainToolbarWindow::handlePollingStartSA, 3}, {&clsMainToolbarWindow::handlePollingStartTarget, 5},
         {&clsMainToolbarWindow::handlePollingStartMA, 6},
     };
     for (const auto &c : cases) {
@@ -106,11 +109,13 @@ TEST(PollingBegin, AnUnknownComboKeyBeginsTypeZero)
 TEST(PollingBegin, ABeginWhileACaptureIsPendingChangesNothingOfTheFirst)
 {
     PollingToolbarProbe toolbar;
-    toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE, clsMainToolbarWindow::SETTINGS_MENU_VALUE_ON);
+    toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE,
+                               clsMainToolbarWindow::SETTINGS_MENU_VALUE_ON);
     toolbar.handlePollingStartMC();
     ASSERT_EQ(toolbar.m_currentQuestionNumber, 1);
 
-    toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE, clsMainToolbarWindow::SETTINGS_MENU_VALUE_OFF);
+    toolbar.m_menu->selectItem(clsMainToolbarWindow::SETTINGS_MENU_KEY_CONFIDENCE,
+                               clsMainToolbarWindow::SETTINGS_MENU_VALUE_OFF);
     toolbar.nextCaptureId.clear(); // the capture sequence refuses a second capture
     toolbar.handleBeginPollingByType(clsQuestionTypes::POLL_QUESTION_NUMERIC);
 
@@ -149,8 +154,9 @@ TEST(PollingStop, StopSlotActsOnlyOnAConfirmedPollInThePollRunningMode)
         EXPECT_EQ(emitted, c.stops ? QStringList({"stop", "close"}) : QStringList());
         const QList<MODE> expectedModes = c.stops ? QList<MODE>{IMainToolbarWindow::MODE_POLLING} : QList<MODE>{};
         EXPECT_EQ(toolbar.modes, expectedModes);
-        EXPECT_EQ(log.contains(QtWarningMsg, QStringLiteral("Ignoring stop because course has not yet confirmed as started")),
-                  !c.stops);
+        EXPECT_EQ(
+            log.contains(QtWarningMsg, QStringLiteral("Ignoring stop because course has not yet confirmed as started")),
+            !c.stops);
     }
 }
 
@@ -245,7 +251,8 @@ TEST(PollingStartConfirmation, NoNameKeepsTheNumbersAndWarns)
     started.courseQuestionNumber = 2;
     toolbar.pollingCompleteStartedRecord(started);
     EXPECT_EQ(record->m_questionIndex, 1);
-    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Warning - Server did not supply Question name; question: 1 course: 2")));
+    EXPECT_TRUE(log.contains(QtWarningMsg,
+                             QStringLiteral("Warning - Server did not supply Question name; question: 1 course: 2")));
     EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Question number mismatch; question: 1 course: 2")));
 }
 
@@ -291,7 +298,8 @@ TEST(PollingStopConfirmation, StartButtonWaitsForTheGracePeriodOnlyAfterAConfide
         EXPECT_EQ(toolbar.m_pollStartConfirmed, !c.stopped);
         EXPECT_EQ(toolbar.m_svgButton[1]->isButtonEnabled(), c.stopped);
         // A failed stop goes back to the running poll so it can be stopped again.
-        EXPECT_EQ(toolbar.m_displayMode, c.stopped ? IMainToolbarWindow::MODE_POLLING : IMainToolbarWindow::MODE_POLLACT);
+        EXPECT_EQ(toolbar.m_displayMode,
+                  c.stopped ? IMainToolbarWindow::MODE_POLLING : IMainToolbarWindow::MODE_POLLACT);
         // Read as the vote collection reads it.
         bool networkError = false;
         bool pusherError = false;
@@ -444,8 +452,8 @@ TEST(PollingKeys, StartStopKeyActsOnlyWhereTheModeAgrees)
         {IMainToolbarWindow::MODE_QUIZOPEN, true, false, false, ""},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.mode)) + (c.expanded ? " expanded" : "") + (c.polling ? " polling" : "") +
-                     (c.keyboard ? " keyboard" : ""));
+        SCOPED_TRACE(std::to_string(int(c.mode)) + (c.expanded ? " expanded" : "") + (c.polling ? " polling" : "")
+                     + (c.keyboard ? " keyboard" : ""));
         PollingToolbarProbe toolbar;
         toolbar.show();
         toolbar.m_displayMode = c.mode;

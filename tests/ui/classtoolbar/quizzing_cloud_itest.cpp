@@ -101,7 +101,8 @@ protected:
                            TestCloudReply::json(200, R"({"meetingId":"meet-1","meetingType":"CLASS",)"
                                                      R"("name":"Monday","groupsState":"INACTIVE"})"));
         rig.cloud.setReply("GET", "/v1/meetings/:meetingid/attendances", TestCloudReply::json(200, "[]"));
-        rig.cloud.setReply("GET", "/pelvar/v3/course/attendance/info/*", TestCloudReply::json(200, R"({"id":"att-0"})"));
+        rig.cloud.setReply("GET", "/pelvar/v3/course/attendance/info/*",
+                           TestCloudReply::json(200, R"({"id":"att-0"})"));
     }
     void TearDown() override
     {
@@ -279,14 +280,22 @@ TEST_F(QuizzingCloud, AStartedQuizsImagesComeOnlyFromWebAddresses)
     rig.cloud.setReply("GET", "/images/q1.jpg", TestCloudReply{200, "image/jpeg", jpegBytes(16, 16), {}});
     const QString fileUrl = QUrl::fromLocalFile(localImage).toString();
     const QJsonArray questions{
-        QJsonObject{{"question", QJsonObject{{"questionId", "q1"}, {"questionNumber", 1}, {"name", "Web"},
-                                             {"answerType", "SINGLE_ANSWER"}, {"imageUrl", served},
+        QJsonObject{{"question", QJsonObject{{"questionId", "q1"},
+                                             {"questionNumber", 1},
+                                             {"name", "Web"},
+                                             {"answerType", "SINGLE_ANSWER"},
+                                             {"imageUrl", served},
                                              {"smallThumbnailImageUrl", served}}}},
-        QJsonObject{{"question", QJsonObject{{"questionId", "q2"}, {"questionNumber", 2}, {"name", "File"},
-                                             {"answerType", "SINGLE_ANSWER"}, {"imageUrl", fileUrl},
+        QJsonObject{{"question", QJsonObject{{"questionId", "q2"},
+                                             {"questionNumber", 2},
+                                             {"name", "File"},
+                                             {"answerType", "SINGLE_ANSWER"},
+                                             {"imageUrl", fileUrl},
                                              {"smallThumbnailImageUrl", "file:///etc/passwd"},
                                              {"largeThumbnailImageUrl", "javascript:alert(1)"}}}},
-        QJsonObject{{"question", QJsonObject{{"questionId", "q3"}, {"questionNumber", 3}, {"name", "Script"},
+        QJsonObject{{"question", QJsonObject{{"questionId", "q3"},
+                                             {"questionNumber", 3},
+                                             {"name", "Script"},
                                              {"answerType", "SINGLE_ANSWER"},
                                              {"imageUrl", "javascript:alert(document.cookie)"}}}}};
     rig.cloud.setReply("GET", "/v2/activities/:activityid/questions",
@@ -312,7 +321,8 @@ TEST_F(QuizzingCloud, AStartedQuizsImagesComeOnlyFromWebAddresses)
     // address, so the run passes over them without a request.
     ASSERT_TRUE(waitUntil([&] { return !web->m_image.isNull(); }));
     EXPECT_TRUE(rig.cloud.waitForRequest("GET", "/images/q1.jpg").has_value());
-    ASSERT_TRUE(waitUntil([&] { return log.lines().filter(QStringLiteral("no image address for question")).size() >= 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.lines().filter(QStringLiteral("no image address for question")).size() >= 2; }));
     EXPECT_EQ(log.lines().filter(QStringLiteral("handleImageNetworkRequestCompleted isFinished=")).size(), 1);
     EXPECT_TRUE(file->m_image.isNull()) << "the local file was read";
     EXPECT_TRUE(script->m_image.isNull());

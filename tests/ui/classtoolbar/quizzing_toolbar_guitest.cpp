@@ -386,11 +386,10 @@ TEST(QuizzingToolbar, StartedQuizQuestionsCarryTheirTypesAndGrades)
         SCOPED_TRACE("four questions, three results: no grades at all");
         QuizzingProbe toolbar;
         const QJsonObject result = choiceResult("MULTIPLE_ANSWER");
-        toolbar.handleAllQuestionsStarted(
-            0, true, QStringLiteral("act-2"),
-            {started("q1", "MULTIPLE_ANSWER"), started("q2", "MULTIPLE_ANSWER"), started("q3", "MULTIPLE_ANSWER"),
-             started("q4", "MULTIPLE_ANSWER")},
-            {result, result, result}, 6, QStringLiteral("Quiz"), 4, 1.0);
+        toolbar.handleAllQuestionsStarted(0, true, QStringLiteral("act-2"),
+                                          {started("q1", "MULTIPLE_ANSWER"), started("q2", "MULTIPLE_ANSWER"),
+                                           started("q3", "MULTIPLE_ANSWER"), started("q4", "MULTIPLE_ANSWER")},
+                                          {result, result, result}, 6, QStringLiteral("Quiz"), 4, 1.0);
         ASSERT_EQ(toolbar.m_quizQuestions.size(), 4);
         for (clsQuestionResults *record : std::as_const(toolbar.m_quizQuestions))
             EXPECT_TRUE(record->m_correctAnswerLabels.isEmpty());
@@ -407,8 +406,8 @@ TEST(QuizzingToolbar, StartedQuizQuestionsCarryTheirTypesAndGrades)
         const QJsonObject target{{QStringLiteral("questionId"), QStringLiteral("t1")},
                                  {QStringLiteral("answerType"), QStringLiteral("TARGET_ANSWER")},
                                  {QStringLiteral("results"), QJsonArray{correct, correct}}};
-        toolbar.handleAllQuestionsStarted(0, true, QStringLiteral("act-2"), {started("t1", "TARGET_ANSWER")},
-                                          {target}, 5, QStringLiteral("Quiz"), 1, 1.0);
+        toolbar.handleAllQuestionsStarted(0, true, QStringLiteral("act-2"), {started("t1", "TARGET_ANSWER")}, {target},
+                                          5, QStringLiteral("Quiz"), 1, 1.0);
         toolbar.m_resultsWindow = nullptr;
         ASSERT_EQ(toolbar.m_quizQuestions.size(), 1);
         clsQuestionResults *record = toolbar.m_quizQuestions[0];
@@ -583,8 +582,8 @@ TEST(QuizzingToolbar, TargetGradingReturnsToTheModeItCameFrom)
     toolbar.handleEnterLeaveTargetGrading(true, nullptr);
     toolbar.handleEnterLeaveTargetGrading(false, record);
     toolbar.handleEnterLeaveTargetGrading(false, record);
-    EXPECT_EQ(toolbar.modes, (QList<IMainToolbarWindow::MODE_t>{IMainToolbarWindow::MODE_TARGET,
-                                                                  IMainToolbarWindow::MODE_POLLACT}));
+    EXPECT_EQ(toolbar.modes,
+              (QList<IMainToolbarWindow::MODE_t>{IMainToolbarWindow::MODE_TARGET, IMainToolbarWindow::MODE_POLLACT}));
     EXPECT_TRUE(log.has("handleEnterLeaveTargetGrading already in target grading mode"));
     EXPECT_TRUE(log.anyContains(QStringLiteral("already exited target grading, disregarding saved state")));
 
@@ -650,7 +649,8 @@ TEST(QuizzingToolbar, LiveCountsAreRefusedOutsideTheirPollOrClass)
         LogCapture log(LogCapture::Typed);
         EXPECT_FALSE(c.call());
         if (c.critical) {
-            EXPECT_TRUE(log.has((QByteArray("critical ") + c.critical).constData())) << log.lines().join('\n').toStdString();
+            EXPECT_TRUE(log.has((QByteArray("critical ") + c.critical).constData()))
+                << log.lines().join('\n').toStdString();
         } else {
             EXPECT_TRUE(log.lines().isEmpty());
         }
@@ -663,10 +663,9 @@ TEST(QuizzingToolbar, ResultsWindowRelayOfQuizQuestionsReachesTheToolbar)
     QuizzingProbe toolbar;
     clsResultsWindow results(nullptr, 0, nullptr, nullptr);
     // The toolbar's connection names the seven-argument form.
-    ASSERT_TRUE(QObject::connect(&results,
-                                 SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)),
-                                 &toolbar,
-                                 SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double))));
+    ASSERT_TRUE(QObject::connect(
+        &results, SIGNAL(on_allQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double)), &toolbar,
+        SLOT(handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double))));
     results.handleAllQuestionsReceived(
         true, QStringLiteral("act-3"),
         {QJsonObject{{QStringLiteral("id"), QStringLiteral("x")}, {QStringLiteral("questionNumber"), 1}}}, 1,

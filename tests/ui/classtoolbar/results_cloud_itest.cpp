@@ -114,9 +114,9 @@ protected:
     // session and live channel.
     bool startCourse(bool shortAnswerCaseSensitive)
     {
-        course.setCourseInformation(courseId(), testcloud::TestCloudCourse::withShortAnswerCaseSensitivity(
-                                                    testcloud::TestCloudCourse::demoCourseInformation(),
-                                                    shortAnswerCaseSensitive));
+        course.setCourseInformation(courseId(),
+                                    testcloud::TestCloudCourse::withShortAnswerCaseSensitivity(
+                                        testcloud::TestCloudCourse::demoCourseInformation(), shortAnswerCaseSensitive));
         QSignalSpy fetched(rig.classInfo.get(), &clsVellClassInfo::on_receivedSettingsPriorClass);
         if (!rig.classInfo->handleRequestCourseConfigurations(rig.base.courseId)
             || !waitUntil([&] { return fetched.count() > 0; })) {
@@ -228,8 +228,8 @@ struct CaseCase
 {
     const char *name;
     bool courseCaseSensitive;
-    Rows asAsked;     // the list while the course's setting holds
-    Rows switched;    // after the instructor picks the other setting
+    Rows asAsked;  // the list while the course's setting holds
+    Rows switched; // after the instructor picks the other setting
 };
 
 void PrintTo(const CaseCase &c, std::ostream *os)
@@ -238,8 +238,7 @@ void PrintTo(const CaseCase &c, std::ostream *os)
 }
 
 class ShortAnswerCase : public ResultsCloud, public ::testing::WithParamInterface<CaseCase>
-{
-};
+{};
 
 TEST_P(ShortAnswerCase, TheListGroupsByTheSettingAndRegroupsWhenTheInstructorSwitchesIt)
 {
@@ -271,12 +270,15 @@ TEST_P(ShortAnswerCase, TheListGroupsByTheSettingAndRegroupsWhenTheInstructorSwi
 
 INSTANTIATE_TEST_SUITE_P(
     Courses, ShortAnswerCase,
-    ::testing::Values(CaseCase{"Insensitive", false,
-                               {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}},
-                               {{QStringLiteral("Paris"), 1}, {QStringLiteral("paris"), 1}, {QStringLiteral("Lyon"), 1}}},
-                      CaseCase{"Sensitive", true,
-                               {{QStringLiteral("Paris"), 1}, {QStringLiteral("paris"), 1}, {QStringLiteral("Lyon"), 1}},
-                               {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}}}),
+    ::testing::Values(
+        CaseCase{"Insensitive",
+                 false,
+                 {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}},
+                 {{QStringLiteral("Paris"), 1}, {QStringLiteral("paris"), 1}, {QStringLiteral("Lyon"), 1}}},
+        CaseCase{"Sensitive",
+                 true,
+                 {{QStringLiteral("Paris"), 1}, {QStringLiteral("paris"), 1}, {QStringLiteral("Lyon"), 1}},
+                 {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}}}),
     [](const ::testing::TestParamInfo<CaseCase> &info) { return std::string(info.param.name); });
 
 // ---- Multiple answers
@@ -309,12 +311,11 @@ TEST_F(ResultsCloud, TheResponseListShowsEachCombinationInTheOrderItFirstCameWit
             for (const auto &row : chartRows(list))
                 shown += row.second;
             return shown == answered;
-        })) << "the list does not count " << answered << " answers: " << printed(chartRows(list));
+        })) << "the list does not count "
+            << answered << " answers: " << printed(chartRows(list));
     }
-    const Rows expected{{QStringLiteral("A, B"), 2},
-                        {QStringLiteral("B"), 1},
-                        {QStringLiteral("A, C"), 1},
-                        {QStringLiteral("D"), 1}};
+    const Rows expected{
+        {QStringLiteral("A, B"), 2}, {QStringLiteral("B"), 1}, {QStringLiteral("A, C"), 1}, {QStringLiteral("D"), 1}};
     EXPECT_EQ(chartRows(list), expected) << printed(chartRows(list));
     // The list takes the room the overview had, and shows rows below its header.
     QCoreApplication::processEvents();

@@ -13,7 +13,10 @@ namespace {
 class DispatchToolbar : public clsMainToolbarWindow
 {
 public:
-    DispatchToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    DispatchToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+    }
     using clsMainToolbarWindow::handleActionButton;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_screenIndex;
@@ -73,7 +76,8 @@ TEST(ResumeDispatch, ScreenCheckActsOnceForEachNewScreen)
     LogCapture log;
     toolbar.checkScreenChange();
     EXPECT_EQ(toolbar.m_screenIndex, 0);
-    const int linesAfterFirst = int(log.lines().filter(QStringLiteral("after calling updateDisplayScalingFactorAndFontSize()")).size());
+    const int linesAfterFirst =
+        int(log.lines().filter(QStringLiteral("after calling updateDisplayScalingFactorAndFontSize()")).size());
     EXPECT_EQ(linesAfterFirst, 1);
     toolbar.checkScreenChange();
     EXPECT_EQ(log.lines().filter(QStringLiteral("after calling updateDisplayScalingFactorAndFontSize()")).size(), 1);

@@ -63,8 +63,7 @@ void PrintTo(const ResumeRecordCase &c, std::ostream *os)
 }
 
 class ResumeRecordRebuild : public ::testing::TestWithParam<ResumeRecordCase>
-{
-};
+{};
 
 // Each case is the second of three questions, so its number must be 2
 // whatever the document says.
@@ -98,10 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeRecordCase{"EndedFalseCloses", R"({"name":"Q1","answerType":"NUMERIC_ANSWER","ended":false})", 2, 4, ""},
         ResumeRecordCase{"EndedNullRuns", R"({"name":"Q1","answerType":"SHORT_ANSWER","ended":null})", 3, 1, ""},
         ResumeRecordCase{"NoEndedRuns", R"({"name":"Q1","answerType":"MULTIPLE_ANSWER"})", 6, 1, ""},
-        ResumeRecordCase{"GroupsMakeSingleAnswerGroupType",
-                         R"({"answerType":"SINGLE_ANSWER","enableGroups":true})", 7, 1, ""},
-        ResumeRecordCase{"GroupsLeaveNumericAlone", R"({"answerType":"NUMERIC_ANSWER","enableGroups":true})", 2, 1,
-                         ""},
+        ResumeRecordCase{"GroupsMakeSingleAnswerGroupType", R"({"answerType":"SINGLE_ANSWER","enableGroups":true})", 7,
+                         1, ""},
+        ResumeRecordCase{"GroupsLeaveNumericAlone", R"({"answerType":"NUMERIC_ANSWER","enableGroups":true})", 2, 1, ""},
         ResumeRecordCase{"UnknownAnswerTypeIsMultipleChoice", R"({"answerType":"DRAWING"})", 1, 1, ""},
         ResumeRecordCase{"HttpsImageKept", R"({"imageUrl":"https://img.example/q.png"})", 1, 1,
                          "https://img.example/q.png"},
@@ -179,8 +177,7 @@ void PrintTo(const ResumeParticipantsCase &c, std::ostream *os)
 }
 
 class ResumeParticipants : public ::testing::TestWithParam<ResumeParticipantsCase>
-{
-};
+{};
 
 TEST_P(ResumeParticipants, SubmittedParticipantsFormTheMapAndTheListKeepsEveryone)
 {
@@ -202,17 +199,16 @@ TEST_P(ResumeParticipants, SubmittedParticipantsFormTheMapAndTheListKeepsEveryon
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResumeParticipants,
-    ::testing::Values(
-        ResumeParticipantsCase{"FirstAndThirdSubmitted",
-                               R"([{"name":"Ann","userId":"u1","assessmentSubmitted":true},
+    ::testing::Values(ResumeParticipantsCase{"FirstAndThirdSubmitted",
+                                             R"([{"name":"Ann","userId":"u1","assessmentSubmitted":true},
                                    {"name":"Bob","userId":"u2","assessmentSubmitted":false},
                                    {"name":"Cy","userId":"u3","assessmentSubmitted":true}])",
-                               0, 3, 2},
-        ResumeParticipantsCase{"EmptyListWithServerCount", "[]", 7, 0, -1},
-        ResumeParticipantsCase{"SameUserTwice",
-                               R"([{"name":"Ann","userId":"u1","assessmentSubmitted":true},
+                                             0, 3, 2},
+                      ResumeParticipantsCase{"EmptyListWithServerCount", "[]", 7, 0, -1},
+                      ResumeParticipantsCase{"SameUserTwice",
+                                             R"([{"name":"Ann","userId":"u1","assessmentSubmitted":true},
                                    {"name":"Ann","userId":"u1","assessmentSubmitted":true}])",
-                               0, 2, 2}),
+                                             0, 2, 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ResumeParticipantsOrder, RecordsKeepDocumentOrderAndSubmissionFlags)
@@ -246,8 +242,7 @@ TEST(ResumeRunningPoll, AdoptsOnlyARunningLastQuestion)
         ResumeToolbar toolbar;
         // A poll not adopted leaves the toolbar's question type as it was.
         const int typeBefore = toolbar.m_pollQuestionType;
-        toolbar.handleActivityAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1", resumeJson(c.questions),
-                                                                  0);
+        toolbar.handleActivityAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1", resumeJson(c.questions), 0);
         toolbar.startPollingForResumedSession();
         EXPECT_EQ(toolbar.m_isPolling, c.adopted) << c.questions;
         EXPECT_EQ(toolbar.m_pollQuestionType, c.adopted ? c.type : typeBefore) << c.questions;
@@ -257,7 +252,7 @@ TEST(ResumeRunningPoll, AdoptsOnlyARunningLastQuestion)
 TEST(ResumeReopenDelay, GrowsAlongFibonacciUntilItPassesTheLimitAndResets)
 {
     ResumeToolbar toolbar;
-    const int expected[] = {1,   2,   3,   5,    8,    13,   21,   34,   55,   89,    144,
+    const int expected[] = {1,   2,   3,   5,   8,    13,   21,   34,   55,    89,    144,
                             233, 377, 610, 987, 1597, 2584, 4181, 6765, 10946, 10946, 10946};
     for (int delay : expected) {
         toolbar.advanceOpenRetryDelay();

@@ -115,8 +115,7 @@ TEST(ClassToolbarTheme, EveryPollRowControlStandsOutInEitherTheme)
         {"results", M::MODE_POLLACT, [&] { return toolbar.button("POLLACT.results")->geometry(); }},
         {"response count", M::MODE_POLLACT, [&] { return toolbar.m_respondentCountLabel->geometry(); }},
         // The logo where it lies over the strip.
-        {"logo", M::MODE_POLLACT,
-         [&] { return toolbar.m_mainButton->geometry().intersected(QRect(34, 12, 100, 36)); }},
+        {"logo", M::MODE_POLLACT, [&] { return toolbar.m_mainButton->geometry().intersected(QRect(34, 12, 100, 36)); }},
     };
     const auto check = [&](const char *theme) {
         SCOPED_TRACE(theme);

@@ -21,9 +21,8 @@ using WholeClass = ClassToolbarCloudStart<>;
 TEST_F(WholeClass, WithoutAnOpenClassANewMeetingStartsAndTheExitEndsIt)
 {
     startClass();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty();
-    })) << "no class session with a meeting";
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty(); }))
+        << "no class session with a meeting";
     const auto started = meetings.meetings();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started.front().courseId, courseId());
@@ -45,8 +44,9 @@ TEST_F(WholeClass, OneOpenClassAsksWhetherToResumeAndStartsNothing)
 {
     const std::string open = meetings.startMeeting(courseId());
     startClass();
-    ASSERT_TRUE(waitUntil([&] { return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible(); }))
-        << "no resume prompt";
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible();
+    })) << "no resume prompt";
     EXPECT_EQ(meetings.meetings().size(), 1u);
     EXPECT_FALSE(meetings.meeting(open)->ended);
     EXPECT_FALSE(toolbar->m_courseSession) << "a class session began before the answer";

@@ -22,7 +22,8 @@ namespace {
 class WiringToolbar : public clsMainToolbarWindow
 {
 public:
-    WiringToolbar() : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
+    WiringToolbar()
+        : clsMainToolbarWindow(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         m_themeManager = new clsVellThemeManager(this);
         m_animationFramesPerSecond = 25;

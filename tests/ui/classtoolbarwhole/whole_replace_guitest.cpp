@@ -242,7 +242,6 @@ TEST_F(WholeReplace, RebuildsInPlaceLeaveNoThreadAndTheClassEndHoldsBackTheQuit)
     EXPECT_TRUE(log.has("DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION"));
     EXPECT_FALSE(w->m_closing);
     ASSERT_TRUE(waitUntil([&] { return w->m_closing; })) << "the held-back quit never came";
-
 }
 
 } // namespace

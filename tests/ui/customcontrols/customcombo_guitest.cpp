@@ -198,10 +198,10 @@ TEST_F(CustomCombo, RemovingLeavesNoCurrentOrKeepsTheNumberUnshifted)
     combo->handleRemoveItem(QString());
     combo->handleRemoveItem(QStringLiteral("K1"));
     combo->getCurrent();
-    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("Invalid index passed to handleRemoveItem: 3"),
-                                        QStringLiteral("empty key passed to handleRemoveItem()"),
-                                        QStringLiteral("Item not found: K1"),
-                                        QStringLiteral("getCurrent() - invalid index: -1")}));
+    EXPECT_EQ(log.lines(),
+              QStringList({QStringLiteral("Invalid index passed to handleRemoveItem: 3"),
+                           QStringLiteral("empty key passed to handleRemoveItem()"),
+                           QStringLiteral("Item not found: K1"), QStringLiteral("getCurrent() - invalid index: -1")}));
     EXPECT_EQ(combo->itemKeys().size(), 3);
 }
 
@@ -485,7 +485,8 @@ TEST_F(CustomCombo, WithTheSwitchKeyboardFocusMovesIntoThePopupAndPastTheCombo)
     ASSERT_TRUE(activate(&container));
     combo->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitUntil([&] { return combo->hasFocus(); }));
-    EXPECT_EQ(reader->postedFor(combo.get()), QList<QAccessible::Event>({QAccessible::Focus, QAccessible::NameChanged}));
+    EXPECT_EQ(reader->postedFor(combo.get()),
+              QList<QAccessible::Event>({QAccessible::Focus, QAccessible::NameChanged}));
     EXPECT_EQ(reader->events.value(0).child, -1);
 
     FocusFrameManager::setLastInteractionKeyboard();
@@ -513,7 +514,8 @@ TEST_F(CustomCombo, WithTheSwitchKeyboardFocusMovesIntoThePopupAndPastTheCombo)
     EXPECT_FALSE(combo->m_listShown);
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(container.focusWidget(), combo.get());
-    EXPECT_EQ(reader->postedFor(combo.get()), QList<QAccessible::Event>({QAccessible::Focus, QAccessible::NameChanged}));
+    EXPECT_EQ(reader->postedFor(combo.get()),
+              QList<QAccessible::Event>({QAccessible::Focus, QAccessible::NameChanged}));
 
     // A keyboard choice returns the focus frame to the combo.
     combo->showHideListWidget(true, false);

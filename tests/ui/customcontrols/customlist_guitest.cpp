@@ -113,11 +113,11 @@ TEST_F(CustomList, RowsAreAskedForByKeyAndPositionWithWarningsOutsideTheList)
     EXPECT_EQ(list.getItemKey(2), QString());
     list.selectIndex(2);
     EXPECT_EQ(list.selectedIndex(), -1);
-    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("updateItemLabel failed to find x"),
-                                        QStringLiteral("setItemEnabled -1 true out of range: 2"),
-                                        QStringLiteral("getItemEnabled -1 out of range"),
-                                        QStringLiteral("getItemKey invalid index: 2"),
-                                        QStringLiteral("selectIndex( 2 ) invalid")}));
+    EXPECT_EQ(log.lines(),
+              QStringList({QStringLiteral("updateItemLabel failed to find x"),
+                           QStringLiteral("setItemEnabled -1 true out of range: 2"),
+                           QStringLiteral("getItemEnabled -1 out of range"),
+                           QStringLiteral("getItemKey invalid index: 2"), QStringLiteral("selectIndex( 2 ) invalid")}));
 }
 
 TEST_F(CustomList, RowContentRectanglesDependOnHeaderImageAndCheckMark)
@@ -280,9 +280,9 @@ TEST_F(CustomList, PointerHighlightsEnabledRowsAndReleaseChoosesTheHitRow)
         QStringList selections;
         int selected;
     } releases[] = {
-        {QPointF(50, 10), {}, 1},                                  // disabled: hidden, no signal
-        {QPointF(50, 35.2), {QStringLiteral("selected -1")}, -1},  // the gap between rows
-        {QPointF(50, 80), {QStringLiteral("selected 2")}, 2},      // an enabled row
+        {QPointF(50, 10), {}, 1},                                 // disabled: hidden, no signal
+        {QPointF(50, 35.2), {QStringLiteral("selected -1")}, -1}, // the gap between rows
+        {QPointF(50, 80), {QStringLiteral("selected 2")}, 2},     // an enabled row
     };
     for (const auto &r : releases) {
         SCOPED_TRACE(r.pos.y());

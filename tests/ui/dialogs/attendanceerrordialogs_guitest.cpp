@@ -67,8 +67,7 @@ void PrintTo(const DialogRow &row, std::ostream *os)
 }
 
 class AttendanceErrorDialogs : public ::testing::TestWithParam<DialogRow>
-{
-};
+{};
 
 QQuickItem *item(QQuickWidget *view, const char *objectName)
 {
@@ -105,9 +104,8 @@ TEST_P(AttendanceErrorDialogs, ShowsTheMessageAndClosesOnceOnOk)
     // The view reaches the dialog under its own name only.
     const QVariant exposed = view->rootContext()->contextProperty(QString::fromLatin1(row.contextProperty));
     EXPECT_EQ(exposed.value<QObject *>(), dialog.get());
-    const char *otherName = QLatin1String(row.contextProperty) == QLatin1String("locationError")
-                                ? "bleAttendanceError"
-                                : "locationError";
+    const char *otherName =
+        QLatin1String(row.contextProperty) == QLatin1String("locationError") ? "bleAttendanceError" : "locationError";
     EXPECT_FALSE(view->rootContext()->contextProperty(QString::fromLatin1(otherName)).isValid());
 
     // Texts.
@@ -185,8 +183,7 @@ TEST_P(AttendanceErrorDialogs, EveryDismissalAnswersOnce)
 TEST_P(AttendanceErrorDialogs, SurvivesDeletionFromTheHandlerOnEscape)
 {
     QPointer<clsQmlErrorDialog> dialog(GetParam().create());
-    QObject::connect(dialog.data(), &clsQmlErrorDialog::on_OkayClicked, dialog.data(),
-                     [&] { delete dialog.data(); });
+    QObject::connect(dialog.data(), &clsQmlErrorDialog::on_OkayClicked, dialog.data(), [&] { delete dialog.data(); });
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
     dialog->reject();

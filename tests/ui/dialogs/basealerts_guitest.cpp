@@ -26,8 +26,7 @@ TEST(BleAttendanceUnavailable, FormTextsAndWindow)
     dlgBleAttendanceUnavailable dialog(&toolbar);
     // The given widget only helps find a screen.
     EXPECT_EQ(dialog.parent(), nullptr);
-    expectPromptWindow(dialog, QSize(519, 175), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, true,
-                       true);
+    expectPromptWindow(dialog, QSize(519, 175), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, true, true);
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Bluetooth Attendance Unavailable"));
     EXPECT_FALSE(dialog.m_reviewSettingsChosen);
@@ -48,7 +47,8 @@ TEST(BleAttendanceUnavailable, FormTextsAndWindow)
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(cancel->toolTip(), QStringLiteral("Do not start the class. Fix the Bluetooth issue and try again."));
     EXPECT_EQ(review->text(), QStringLiteral("Review Settings"));
-    EXPECT_EQ(review->toolTip(), QStringLiteral("Open this course's settings (e.g. to turn off Bluetooth attendance)."));
+    EXPECT_EQ(review->toolTip(),
+              QStringLiteral("Open this course's settings (e.g. to turn off Bluetooth attendance)."));
     EXPECT_TRUE(cancel->autoDefault());
     EXPECT_FALSE(cancel->isDefault());
     EXPECT_TRUE(review->autoDefault());
@@ -69,7 +69,8 @@ TEST(BleAttendanceUnavailable, ReasonTextsFallBackToDefaults)
         QString heading;
         QString details;
     } rows[] = {
-        {QString(), dlgBleAttendanceUnavailable::TEXT_HEADING_DEFAULT, dlgBleAttendanceUnavailable::TEXT_DETAILS_DEFAULT},
+        {QString(), dlgBleAttendanceUnavailable::TEXT_HEADING_DEFAULT,
+         dlgBleAttendanceUnavailable::TEXT_DETAILS_DEFAULT},
         {QStringLiteral("Bluetooth isn't available on this device."),
          QStringLiteral("Bluetooth isn't available on this device."),
          QStringLiteral("Bluetooth isn't available on this device.")},
@@ -99,8 +100,7 @@ TEST(BleAttendanceUnavailable, DecisionsSetTheFlagAndResult)
         {"Review Settings", [](QDialog &d) { QTest::mouseClick(promptButton(d, "btnReviewSettings"), Qt::LeftButton); },
          true, QDialog::Accepted},
         {"Escape", [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }, false, QDialog::Rejected},
-        {"Return, no button focused", [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Return); }, true,
-         QDialog::Accepted},
+        {"Return, no button focused", [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Return); }, true, QDialog::Accepted},
         {"Return on Cancel", [](QDialog &d) { QTest::keyClick(promptButton(d, "btnCancel"), Qt::Key_Return); }, false,
          QDialog::Rejected},
     };
@@ -121,8 +121,7 @@ TEST(BleAttendanceUnavailable, DecisionsSetTheFlagAndResult)
 TEST(BleAttendanceUnavailableInMeeting, FormTextsWindowAndOkDeletesIt)
 {
     QPointer<dlgBleAttendanceUnavailableInMeeting> dialog(new dlgBleAttendanceUnavailableInMeeting(nullptr));
-    expectPromptWindow(*dialog, QSize(519, 225), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, true,
-                       true);
+    expectPromptWindow(*dialog, QSize(519, 225), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, true, true);
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Unable to turn on Bluetooth proximity"));
     EXPECT_EQ(promptLabel(*dialog, "lblHeading")->text(), QStringLiteral("Unable to turn on Bluetooth proximity"));
@@ -136,7 +135,8 @@ TEST(BleAttendanceUnavailableInMeeting, FormTextsWindowAndOkDeletesIt)
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     EXPECT_EQ(ok->toolTip(), QStringLiteral("Acknowledge the message and return to the meeting."));
     EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(ok->styleSheet(), clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET + QStringLiteral("QPushButton {padding: 1px;}"));
+    EXPECT_EQ(ok->styleSheet(),
+              clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET + QStringLiteral("QPushButton {padding: 1px;}"));
 
     QSignalSpy accepted(dialog.data(), &QDialog::accepted);
     dialog->show();

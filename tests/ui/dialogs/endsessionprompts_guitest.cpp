@@ -173,7 +173,7 @@ const AnswerRow answerRows[] = {
     {"btnNo", 0, false, false, QDialog::Rejected},
 };
 
-template<typename Prompt>
+template <typename Prompt>
 void checkAnswers(const std::function<void(Prompt &)> &prepare)
 {
     for (const AnswerRow &row : answerRows) {
@@ -227,8 +227,9 @@ TEST(EndClassSessionPrompt, ModalRunReturnsAcceptedAndQueuesTheExitPoll)
     dlgEndClassSessionPrompt dialog;
     dialog.setCourseAttendanceOnly(false);
     QList<bool> handled;
-    QObject::connect(&dialog, &dlgEndClassSessionPrompt::on_continueExit, &dialog,
-                     [&](bool exitPoll) { handled << exitPoll; }, Qt::QueuedConnection);
+    QObject::connect(
+        &dialog, &dlgEndClassSessionPrompt::on_continueExit, &dialog, [&](bool exitPoll) { handled << exitPoll; },
+        Qt::QueuedConnection);
     QTimer::singleShot(0, &dialog, [&] {
         QTest::mouseClick(promptButton(dialog, "btnEndWithExit"), Qt::LeftButton);
         EXPECT_TRUE(handled.isEmpty());

@@ -110,7 +110,7 @@ const AnswerCase answerCases[] = {
     {"event Escape", true, [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }, Decision::DECIDED_CANCEL, true},
 };
 
-template<typename Prompt>
+template <typename Prompt>
 void runAnswerCase(const AnswerCase &c)
 {
     Prompt dialog;

@@ -17,8 +17,7 @@ enum class CancelHandlerAction { RejectAgain, Close, Delete };
 // is gone.
 TEST(RetryDialogCancelReentry, HandlerThatRejectsClosesOrDeletesTheDialogSeesOneCancel)
 {
-    const char *const dialogClasses[] = {"dlgErrorRetry", "dlgErrorRetryNetworkRequest",
-                                         "dlgErrorRetryOnTopStartPoll"};
+    const char *const dialogClasses[] = {"dlgErrorRetry", "dlgErrorRetryNetworkRequest", "dlgErrorRetryOnTopStartPoll"};
     const struct
     {
         const char *name;
@@ -31,7 +30,8 @@ TEST(RetryDialogCancelReentry, HandlerThatRejectsClosesOrDeletesTheDialogSeesOne
     for (const char *dialogClass : dialogClasses) {
         for (const auto &a : actions) {
             SCOPED_TRACE(std::string(dialogClass) + ", " + a.name);
-            auto *form = qobject_cast<clsRetryDialogForm *>(clsRetryDialogForm::createRetryDialog(dialogClass, nullptr));
+            auto *form =
+                qobject_cast<clsRetryDialogForm *>(clsRetryDialogForm::createRetryDialog(dialogClass, nullptr));
             ASSERT_NE(form, nullptr);
             QPointer<clsRetryDialogForm> alive(form);
             QSignalSpy rejected(form, &QDialog::rejected);

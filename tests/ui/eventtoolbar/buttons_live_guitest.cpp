@@ -256,14 +256,16 @@ TEST_F(EventButtonsLive, SpinButtonsShowOnlyWhileARunningPollCountsDown)
         toolbar->m_pollCountdownWidget->setCountdown(c.countdown, 60);
         toolbar->m_displayMode = c.mode;
         for (const char *name : {"spinup", "spindown"}) {
-            clsSvgActionButton *spin = toolbar->button(QStringLiteral("%1.%2").arg(QLatin1String(c.group), QLatin1String(name)));
+            clsSvgActionButton *spin =
+                toolbar->button(QStringLiteral("%1.%2").arg(QLatin1String(c.group), QLatin1String(name)));
             ASSERT_NE(spin, nullptr);
             spin->setVisible(!c.shown);
             spin->setEnabled(false);
         }
         toolbar->setSpinnerVisibility();
         for (const char *name : {"spinup", "spindown"}) {
-            clsSvgActionButton *spin = toolbar->button(QStringLiteral("%1.%2").arg(QLatin1String(c.group), QLatin1String(name)));
+            clsSvgActionButton *spin =
+                toolbar->button(QStringLiteral("%1.%2").arg(QLatin1String(c.group), QLatin1String(name)));
             EXPECT_EQ(spin->isVisible(), c.shown) << name;
             EXPECT_EQ(spin->isEnabled(), c.shown) << name;
         }

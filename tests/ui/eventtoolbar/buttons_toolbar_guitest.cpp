@@ -74,7 +74,10 @@ public:
     {
         calls << QStringLiteral("participants %1 %2").arg(show).arg(index);
     }
-    void handleSetLocation(bool on, int index) override { calls << QStringLiteral("location %1 %2").arg(on).arg(index); }
+    void handleSetLocation(bool on, int index) override
+    {
+        calls << QStringLiteral("location %1 %2").arg(on).arg(index);
+    }
     void onKillAllTooltips() override {}
     void getLabelStyleSheetForTheme(clsVellTheme *, QString &count, QString &header) override
     {
@@ -167,8 +170,8 @@ TEST_F(EventToolbarButtons, MainButtonsAndLabelsSitWhereTheTimerAndReactionsFlag
         EXPECT_TRUE(toolbar->m_participantsHeaderLabel->text().contains(QStringLiteral(">Participants<")));
         EXPECT_TRUE(toolbar->m_participantsCountLabel->text().endsWith(QStringLiteral("pt;'>0</span>")));
         EXPECT_EQ(toolbar->m_participantsCountLabel->styleSheet(), QStringLiteral("QLabel {color: #010203; }"));
-        expectToolbarMainButtonRow(toolbar.get(), toolbar->m_svgButtonEvent, EventToolbar::EVENT_TOOLBAR_BTN_PREFIX, c.x,
-                                   EventToolbar::EVENT_BUTTON_COUNT);
+        expectToolbarMainButtonRow(toolbar.get(), toolbar->m_svgButtonEvent, EventToolbar::EVENT_TOOLBAR_BTN_PREFIX,
+                                   c.x, EventToolbar::EVENT_BUTTON_COUNT);
         for (int i = 0; i < EventToolbar::EVENT_BUTTON_COUNT; ++i) {
             if (c.x[i] >= 0) {
                 EXPECT_EQ(toolbar->m_svgButtonEvent[i]->focusPolicy(), Qt::StrongFocus) << i;
@@ -292,8 +295,8 @@ TEST_F(EventToolbarButtons, ThePollingGroupTabsFromStartOverTheQuestionTypeCombo
     EXPECT_TRUE(combo->testAttribute(Qt::WA_MacShowFocusRect));
     // No key chosen yet: announced as multiple choice.
     EXPECT_EQ(combo->accessibleName(), QStringLiteral("Question Type Dropdown - Multiple Choice selected"));
-    EXPECT_TRUE(combo->accessibleDescription().startsWith(
-        QStringLiteral("Dropdown menu to select question type for polling session. Currently selected: Multiple Choice.")));
+    EXPECT_TRUE(combo->accessibleDescription().startsWith(QStringLiteral(
+        "Dropdown menu to select question type for polling session. Currently selected: Multiple Choice.")));
     EXPECT_TRUE(log.anyContains(QStringLiteral("Polling tab order established")));
 }
 

@@ -21,7 +21,10 @@ namespace {
 class CloudEventToolbar : public EventToolbar
 {
 public:
-    CloudEventToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    CloudEventToolbar()
+        : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+    }
 
     using EventToolbar::handleExitActionConfirmed;
     using EventToolbar::m_confirmResumeEventDialog;
@@ -72,8 +75,7 @@ protected:
 // A new meeting without an open one, ended by End Event with or without the
 // survey (the exit poll of the end-meeting request).
 class EventCloudEnd : public EventCloudStart, public ::testing::WithParamInterface<bool>
-{
-};
+{};
 
 TEST_P(EventCloudEnd, WithoutAnOpenMeetingANewOneStartsAndEndEventEndsItAsAsked)
 {

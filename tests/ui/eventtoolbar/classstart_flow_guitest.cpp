@@ -29,7 +29,8 @@ namespace {
 class ClassStartEventToolbar : public EventToolbar
 {
 public:
-    ClassStartEventToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    ClassStartEventToolbar()
+        : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         setCourseSessionCleanupDelayMs(10);
     }
@@ -302,12 +303,9 @@ TEST(EventClassStart, ASessionStopReopensTheSocketOnlyAfterErrorsAndAStartClears
         const char *line;
     };
     const Step steps[] = {
-        {0, 0, "no errors, assuming intentional closure"},
-        {1, 0, "attempting re-open of socket in, error count"},
-        {1, 0, "attempting re-open of socket in, error count"},
-        {0, 1, "resolved"},
-        {0, 0, "no errors, assuming intentional closure"},
-        {0, -1, "unexpected negative start"},
+        {0, 0, "no errors, assuming intentional closure"},      {1, 0, "attempting re-open of socket in, error count"},
+        {1, 0, "attempting re-open of socket in, error count"}, {0, 1, "resolved"},
+        {0, 0, "no errors, assuming intentional closure"},      {0, -1, "unexpected negative start"},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.line);

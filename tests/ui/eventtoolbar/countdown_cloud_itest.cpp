@@ -17,7 +17,8 @@ namespace {
 class CountdownEventToolbar : public EventToolbar
 {
 public:
-    explicit CountdownEventToolbar(IScreenshot *screenshot) : EventToolbar(nullptr, nullptr, screenshot, nullptr, nullptr)
+    explicit CountdownEventToolbar(IScreenshot *screenshot)
+        : EventToolbar(nullptr, nullptr, screenshot, nullptr, nullptr)
     {
     }
 

@@ -52,9 +52,9 @@ public:
         for (int i = 0; i < 4; ++i) {
             delete m_svgButtonEvent[i];
             const QRect rect(70 + 60 * i, 6, 48, 48);
-            m_svgButtonEvent[i] = new clsMainToolbarSvgButton(
-                this, theme->getResource(layoutMainButtonImage(i, true)),
-                theme->getResource(layoutMainButtonImage(i, false)), rect, QRegion(rect), QString());
+            m_svgButtonEvent[i] = new clsMainToolbarSvgButton(this, theme->getResource(layoutMainButtonImage(i, true)),
+                                                              theme->getResource(layoutMainButtonImage(i, false)), rect,
+                                                              QRegion(rect), QString());
             m_svgButtonEvent[i]->m_hoverBackgroundColor = Qt::red;
         }
     }
@@ -173,8 +173,7 @@ void PrintTo(const EventLayoutMenuCase &c, std::ostream *os)
 }
 
 class EventLayoutMenus : public ::testing::TestWithParam<EventLayoutMenuCase>
-{
-};
+{};
 
 TEST_P(EventLayoutMenus, PollingOptionsHaveNoAnonymityAndComeBackAtTheirFirstValues)
 {
@@ -278,8 +277,10 @@ TEST(EventLayoutModes, ModesTakeTheirWidthsAndQuizzesLockThePollingButton)
         EventLayoutMode::MODE_t mode;
         int width;
     };
-    const Case cases[] = {{EventLayoutMode::MODE_POLLING, 441}, {EventLayoutMode::MODE_POLLACT, 441},
-                          {EventLayoutMode::MODE_MAIN, 370},    {EventLayoutMode::MODE_QUIZZING, 411},
+    const Case cases[] = {{EventLayoutMode::MODE_POLLING, 441},
+                          {EventLayoutMode::MODE_POLLACT, 441},
+                          {EventLayoutMode::MODE_MAIN, 370},
+                          {EventLayoutMode::MODE_QUIZZING, 411},
                           {EventLayoutMode::MODE_ATTENDANCEACT, 345}};
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -474,7 +475,8 @@ TEST(EventLayoutReinitialise, AccessibilityFocusesEveryButtonAndTheNewComboStays
     EXPECT_EQ(t.m_pollHeaderLabel->parentWidget(), &t);
 
     clsVellCustomCombo *oldCombo = t.m_questionTypeCombo;
-    t.m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_SA, clsQuestionTypes::QUESTION_TYPE_TEXT_SA);
+    t.m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_SA,
+                                         clsQuestionTypes::QUESTION_TYPE_TEXT_SA);
     t.reInitializeUIs();
     for (clsSvgActionButton *b : std::as_const(t.m_actionButtons))
         EXPECT_EQ(b->focusPolicy(), Qt::StrongFocus);

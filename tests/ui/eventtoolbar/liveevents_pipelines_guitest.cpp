@@ -73,9 +73,9 @@ TEST(EventToolbarLiveEvents, SessionMessagesRunOnTheListenerThreadInEachProducer
     constexpr int kProducers = 4;
     constexpr int kEach = 100;
     TestToolbar toolbar;
-    auto pipelines = std::make_unique<ToolbarEventPipelines>(ToolbarEventPipelines::AnswerRule::EventToolbar,
-                                                             &toolbar, nullptr,
-                                                             ToolbarEventPipelines::BinaryDispatch::OnListenerThread);
+    auto pipelines =
+        std::make_unique<ToolbarEventPipelines>(ToolbarEventPipelines::AnswerRule::EventToolbar, &toolbar, nullptr,
+                                                ToolbarEventPipelines::BinaryDispatch::OnListenerThread);
     pipelines->startAll();
     liveEventsProduce(kProducers, kEach, [&](int t, int i) {
         pipelines->addWebSocketBinaryMessageIntoQueue(QByteArray::number(t) + '-' + QByteArray::number(i));
@@ -85,7 +85,7 @@ TEST(EventToolbarLiveEvents, SessionMessagesRunOnTheListenerThreadInEachProducer
     // No event loop turns: the calls must arrive without the GUI thread.
     ASSERT_TRUE(waitUntil([&] {
         return toolbar.callCount("processWebSocketBinaryMessage") + toolbar.callCount("processWebSocketJsonDocument")
-            == 2 * kProducers * kEach;
+               == 2 * kProducers * kEach;
     }));
     std::map<int, std::vector<int>> seen;
     for (const TestToolbar::Call &call : toolbar.calls()) {

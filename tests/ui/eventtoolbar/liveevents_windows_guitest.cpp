@@ -23,7 +23,10 @@ namespace {
 class EventLiveWindowsToolbar : public EventToolbar
 {
 public:
-    EventLiveWindowsToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    EventLiveWindowsToolbar()
+        : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    {
+    }
     ~EventLiveWindowsToolbar() override { m_questionTypeCombo = nullptr; }
 
     // The windows of init, the roster's button, and a question-type combo.
@@ -80,10 +83,9 @@ TEST(EventLiveWindows, AttendanceWindowsGrowTheToolbarToTheEventSizesAndShrinkIt
     const Case cases[] = {
         {"roster below its minimum opens at 630 x 500", true, IMainToolbarWindow::MODE_MAIN, QSize(400, 300),
          QSize(645, 554), 0},
-        {"roster above its minimum keeps it", true, IMainToolbarWindow::MODE_MAIN, QSize(700, 520), QSize(715, 574),
-         0},
-        {"roster in the attendance bar", true, IMainToolbarWindow::MODE_ATTENDANCEACT, QSize(630, 500),
-         QSize(645, 554), 345},
+        {"roster above its minimum keeps it", true, IMainToolbarWindow::MODE_MAIN, QSize(700, 520), QSize(715, 574), 0},
+        {"roster in the attendance bar", true, IMainToolbarWindow::MODE_ATTENDANCEACT, QSize(630, 500), QSize(645, 554),
+         345},
         {"participants ignore any remembered size", false, IMainToolbarWindow::MODE_MAIN, QSize(900, 900),
          QSize(0, 554), 0},
         {"participants in the attendance bar", false, IMainToolbarWindow::MODE_ATTENDANCEACT, QSize(900, 900),

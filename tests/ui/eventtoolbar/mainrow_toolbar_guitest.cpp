@@ -75,8 +75,8 @@ TYPED_TEST(MainRow, EveryShownMainButtonLiesInsideTheWindowAndItsShape)
                 continue;
             ++shown;
             const QRect place(button->mapTo(&toolbar, QPoint(0, 0)), button->size());
-            EXPECT_TRUE(window.contains(place)) << "button at " << place.x() << ".." << place.right()
-                                                << " in a window " << window.width() << " wide";
+            EXPECT_TRUE(window.contains(place))
+                << "button at " << place.x() << ".." << place.right() << " in a window " << window.width() << " wide";
             // The button's middle line, end to end, is drawn: the shape cuts
             // none of it off.
             const QRegion middle(place.left(), place.center().y(), place.width(), 1);
@@ -108,8 +108,8 @@ TYPED_TEST(MainRow, BackFromThePollingRowOpensNoWindowOfItsOwn)
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (!window->isVisible() || shownBefore.contains(window))
                 continue;
-            ADD_FAILURE() << "a window of its own: " << window->metaObject()->className() << " at "
-                          << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
+            ADD_FAILURE() << "a window of its own: " << window->metaObject()->className() << " at " << window->x()
+                          << "," << window->y() << " " << window->width() << "x" << window->height();
         }
         for (clsMainToolbarSvgButton *button : toolbar.mainButtons()) {
             if (button && button->isVisible()) {

@@ -26,7 +26,8 @@ namespace {
 class EventMotionToolbar : public EventToolbar
 {
 public:
-    EventMotionToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    EventMotionToolbar()
+        : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         m_uiElementsCreated = true;
         m_useAnimation = true;
@@ -79,7 +80,8 @@ public:
 
     clsMainToolbarSvgButton *addMainButton(int index, QRect rect)
     {
-        m_svgButtonEvent[index] = new clsMainToolbarSvgButton(this, QString(), QString(), rect, QRegion(rect), QString());
+        m_svgButtonEvent[index] =
+            new clsMainToolbarSvgButton(this, QString(), QString(), rect, QRegion(rect), QString());
         return m_svgButtonEvent[index];
     }
 };
@@ -163,8 +165,8 @@ TEST(EventMotionMouse, SevenQuickClicksOpenTheDebugWindowAnEighthSpoilsIt)
     const QPoint local(60, 20); // inside (48, 0) - (80, 47)
     const auto pressTimes = [&](EventMotionToolbar &toolbar, int times) {
         for (int i = 0; i < times; ++i) {
-            QMouseEvent e = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local,
-                                             Qt::LeftButton, Qt::LeftButton);
+            QMouseEvent e = toolbarMouseEvent(QEvent::MouseButtonPress, local, QPoint(300, 200) + local, Qt::LeftButton,
+                                              Qt::LeftButton);
             toolbar.mousePressEvent(&e);
         }
     };
@@ -290,7 +292,8 @@ TEST(EventMotionActivation, TransitionsFillARingAndHoldBackRaisingWhileFlipping)
 class EventMotionClicksToolbar : public EventToolbar
 {
 public:
-    EventMotionClicksToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    EventMotionClicksToolbar()
+        : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         // The join page is a web modal: this suite does not load it.
         delete m_eventsQrModal;

@@ -18,8 +18,7 @@ class EventPollingCloud : public ToolbarPollingCloud<PollingEventProbe>
 {
 protected:
     EventPollingCloud()
-        : ToolbarPollingCloud(QStringLiteral("event-capture-"), Qt::darkMagenta,
-                              "7d5c2a40-2222-4abc-8def-00000000e501")
+        : ToolbarPollingCloud(QStringLiteral("event-capture-"), Qt::darkMagenta, "7d5c2a40-2222-4abc-8def-00000000e501")
     {
     }
 };

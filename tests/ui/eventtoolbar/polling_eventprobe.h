@@ -16,7 +16,8 @@ public:
     PollingEventProbe()
     {
         for (int i = 0; i < MAIN_BUTTON_COUNT; ++i)
-            m_svgButtonEvent[i] = new clsMainToolbarSvgButton(this, QString(), QString(), QRect(), QRegion(), QString());
+            m_svgButtonEvent[i] =
+                new clsMainToolbarSvgButton(this, QString(), QString(), QRect(), QRegion(), QString());
     }
 
     void handleBeginQuizzingByType(int type, bool resumed) override { quizBegins << qMakePair(type, resumed); }

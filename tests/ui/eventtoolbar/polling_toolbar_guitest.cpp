@@ -90,12 +90,9 @@ struct EventRenumberCase
 TEST(EventPollingStartConfirmation, ServerNumberRenumbersButNumbersBelowOneRemoveNothing)
 {
     const EventRenumberCase cases[] = {
-        {"Question 3", {1, 2, 3}, 3},
-        {"Question 7", {1, 2, 3, 4, 7}, 5},
-        {"Question 0", {1, 2, 3, 4, 0}, 5},
-        {"Question -4", {1, 2, 3, 4, -4}, 5},
-        {"question 3", {1, 2, 3, 4, 5}, 5},
-        {"Question 99999999999", {1, 2, 3, 4, 5}, 5},
+        {"Question 3", {1, 2, 3}, 3},       {"Question 7", {1, 2, 3, 4, 7}, 5},
+        {"Question 0", {1, 2, 3, 4, 0}, 5}, {"Question -4", {1, 2, 3, 4, -4}, 5},
+        {"question 3", {1, 2, 3, 4, 5}, 5}, {"Question 99999999999", {1, 2, 3, 4, 5}, 5},
     };
     for (const EventRenumberCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -108,8 +108,7 @@ TEST(EventQuizzingLists, StartedQuizNumbersByPositionAndTakesIdsByNumber)
 {
     QuizzingEventToolbar toolbar;
     toolbar.handleAllQuestionsStarted(
-        1, true, "quiz-1",
-        quizzingEventJson(R"([{"question":{"questionNumber":2,"questionId":"two","name":"first"}},
+        1, true, "quiz-1", quizzingEventJson(R"([{"question":{"questionNumber":2,"questionId":"two","name":"first"}},
                               {"questionNumber":1,"questionId":"one","name":"second","answerType":"NUMERIC_ANSWER"},
                               {"questionId":"three"}])"),
         {}, 1, "Quiz", 0, 1.0);
@@ -123,10 +122,10 @@ TEST(EventQuizzingLists, StartedQuizNumbersByPositionAndTakesIdsByNumber)
     EXPECT_EQ(toolbar.m_quizQuestions.at(0)->m_activityId, QStringLiteral("quiz-1"));
 
     // Not quizzing: nothing changes, not even the numbering.
-    toolbar.handleAllQuestionsStarted(0, false, "quiz-2", quizzingEventJson(R"([{"questionId":"x"}])"), {}, 1, "",
-                                      0, 0.0);
-    toolbar.handleAllQuestionsReceived(false, "quiz-2", quizzingEventJson(R"([{"id":"x","questionNumber":1}])"), 1,
-                                       "", 0, 0.0);
+    toolbar.handleAllQuestionsStarted(0, false, "quiz-2", quizzingEventJson(R"([{"questionId":"x"}])"), {}, 1, "", 0,
+                                      0.0);
+    toolbar.handleAllQuestionsReceived(false, "quiz-2", quizzingEventJson(R"([{"id":"x","questionNumber":1}])"), 1, "",
+                                       0, 0.0);
     EXPECT_EQ(toolbar.m_quizQuestions.size(), 3);
     EXPECT_EQ(toolbar.m_quizQuestionIdByNumber.value(1), QStringLiteral("one"));
 }
@@ -135,8 +134,7 @@ TEST(EventQuizzingLists, QuizQuestionListTakesTheQuizTypeAndIdsByNumber)
 {
     QuizzingEventToolbar toolbar;
     toolbar.handleAllQuestionsReceived(
-        true, "quiz-1",
-        quizzingEventJson(R"([{"id":"b","questionNumber":2,"sessionId":"s1","correctAnswerData":["A"]},
+        true, "quiz-1", quizzingEventJson(R"([{"id":"b","questionNumber":2,"sessionId":"s1","correctAnswerData":["A"]},
                               {"id":"a","questionNumber":1,"name":"N"}])"),
         6, "Quiz", 10, 2.0);
     ASSERT_EQ(toolbar.m_quizQuestions.size(), 2);

@@ -28,7 +28,8 @@ const char *const kResumeCloudQuestionsView = "/v2/reporting/courses/:courseid/a
 class ResumeCloudToolbar : public EventToolbar
 {
 public:
-    ResumeCloudToolbar() : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
+    ResumeCloudToolbar()
+        : EventToolbar(nullptr, nullptr, nullptr, nullptr, nullptr)
     {
         m_errorMask = new clsErrorMask(this);
         setReconnectQuizRefetchDelayMs(50);
@@ -93,7 +94,8 @@ protected:
                            TestCloudReply::json(200, R"({"meetingId":"meet-1","meetingType":"EVENT",)"
                                                      R"("name":"Town hall","groupsState":"INACTIVE"})"));
         rig.cloud.setReply("GET", "/v1/meetings/:meetingid/attendances", TestCloudReply::json(200, "[]"));
-        rig.cloud.setReply("GET", "/pelvar/v3/course/attendance/info/*", TestCloudReply::json(200, R"({"id":"att-0"})"));
+        rig.cloud.setReply("GET", "/pelvar/v3/course/attendance/info/*",
+                           TestCloudReply::json(200, R"({"id":"att-0"})"));
         rig.cloud.setReply("GET", "/v2/activities/:activityid/questions",
                            TestCloudReply::json(200, R"([{"question":{"questionId":"q1","questionNumber":1,)"
                                                      R"("answerType":"SINGLE_ANSWER"}}])"));
@@ -157,8 +159,8 @@ TEST_F(ResumeCloud, NoRefetchWithoutAQuizOrAfterTheSessionWent)
     toolbar.setSession(nullptr); // deletion pending while the delay runs
     QTest::qWait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(rig.cloud.waitForRequest("GET", kResumeCloudQuestionsView, std::chrono::milliseconds(200))
-                     .has_value());
+    EXPECT_FALSE(
+        rig.cloud.waitForRequest("GET", kResumeCloudQuestionsView, std::chrono::milliseconds(200)).has_value());
     EXPECT_TRUE(toolbar.m_quizQuestions.isEmpty());
 }
 

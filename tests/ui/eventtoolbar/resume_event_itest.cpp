@@ -37,10 +37,7 @@ class ResumeEventToolbar : public ToolbarRecordsProbe<EventToolbar>
 {
 public:
     // With the results window the running poll is handed over to.
-    ResumeEventToolbar()
-    {
-        m_resultsWindow = new clsResultsWindow(this, 0, nullptr, nullptr);
-    }
+    ResumeEventToolbar() { m_resultsWindow = new clsResultsWindow(this, 0, nullptr, nullptr); }
     ~ResumeEventToolbar() override
     {
         delete m_courseSession;
@@ -59,8 +56,8 @@ public:
         m_courseSession->setResumeRestoreDelay(20);
         connect(m_courseSession, &clsVellCourseSession::on_activityAllQuestionsReceivedForResumedClass, this,
                 &ResumeEventToolbar::handleActivityAllQuestionsReceivedForResumedClass);
-        connect(m_courseSession, &clsVellCourseSession::on_activityAllQuestionsConfidencesReceivedForResumedClass,
-                this, &ResumeEventToolbar::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
+        connect(m_courseSession, &clsVellCourseSession::on_activityAllQuestionsConfidencesReceivedForResumedClass, this,
+                &ResumeEventToolbar::handleActivityAllQuestionsConfidencesReceivedForResumedClass);
         connect(m_courseSession, &clsVellCourseSession::on_allQuestionsReceivedForResumedClass, this,
                 &ResumeEventToolbar::handleAllQuestionsReceivedForResumedClass);
         connect(m_courseSession, &clsVellCourseSession::on_allParticipantsReceivedForResumedClass, this,
@@ -154,9 +151,11 @@ TEST_F(ResumeEventCloud, SessionFormQuestionsAreNumberedByTheServer)
     const std::string meetingId = meetings.startMeeting(rig.courseId.toStdString());
     ResumeEventToolbar toolbar;
     clsVellCourseSession *session = toolbar.resume(rig, resumeEventQ(meetingId));
-    const QJsonArray questions = QJsonDocument::fromJson(
-        R"([{"id":"s-1","questionNumber":2,"sessionId":"sess","questionType":3,"endDate":"x"},)"
-        R"({"id":"s-2","questionNumber":5,"sessionId":"sess","questionType":1,"enableGroups":true}])").array();
+    const QJsonArray questions =
+        QJsonDocument::fromJson(
+            R"([{"id":"s-1","questionNumber":2,"sessionId":"sess","questionType":3,"endDate":"x"},)"
+            R"({"id":"s-2","questionNumber":5,"sessionId":"sess","questionType":1,"enableGroups":true}])")
+            .array();
     emit session->on_allQuestionsReceivedForResumedClass(resumeEventQ(meetingId), 2, {}, resumeEventQ(meetingId),
                                                          questions);
     ASSERT_EQ(toolbar.m_questions.size(), 2);

@@ -105,8 +105,8 @@ TEST(EventResumeQuestionLists, BothFormsNumberTheirRecords)
 TEST(EventResumeQuestionLists, QuizSessionRecordsMoveToTheQuizList)
 {
     ResumeEventToolbar toolbar;
-    toolbar.handleActivityAllQuestionsReceivedForResumedClass(
-        "quiz-1", 3, {}, "cls-1", resumeEventJson(R"([{"name":"A"},{"name":"B"}])"), 1);
+    toolbar.handleActivityAllQuestionsReceivedForResumedClass("quiz-1", 3, {}, "cls-1",
+                                                              resumeEventJson(R"([{"name":"A"},{"name":"B"}])"), 1);
     ASSERT_EQ(toolbar.m_quizQuestions.size(), 2);
     EXPECT_TRUE(toolbar.m_quizQuestions.at(0)->m_isQuiz);
     EXPECT_TRUE(toolbar.m_questions.isEmpty());
@@ -134,8 +134,7 @@ TEST(EventResumeQuestionLists, ReplacedRecordsAreReleasedAndKeptOnesSurvive)
         first << record;
     ASSERT_EQ(first.size(), 2);
 
-    toolbar.handleAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1",
-                                                      resumeEventJson(R"([{"name":"C"}])"));
+    toolbar.handleAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1", resumeEventJson(R"([{"name":"C"}])"));
     QPointer<clsQuestionResults> second = toolbar.m_questions.at(0);
     resumeEventFlushDeletes();
     for (const QPointer<clsQuestionResults> &record : first)
@@ -172,13 +171,12 @@ TEST(EventResumeQuestionLists, ReplacedRecordsAreReleasedAndKeptOnesSurvive)
 TEST(EventResumeQuestionLists, PollRecordsAreReleasedOnlyWithTheConfidenceHandOver)
 {
     ResumeEventToolbar toolbar;
-    toolbar.handleActivityAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1", resumeEventJson(R"([{}])"),
-                                                              0);
+    toolbar.handleActivityAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1", resumeEventJson(R"([{}])"), 0);
     toolbar.handleActivityAllQuestionsConfidencesReceivedForResumedClass("act-1", 2, {}, "cls-1", {});
     QPointer<clsQuestionResults> old = toolbar.m_questions.at(0);
 
-    toolbar.handleActivityAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1",
-                                                              resumeEventJson(R"([{},{}])"), 0);
+    toolbar.handleActivityAllQuestionsReceivedForResumedClass("act-1", 2, {}, "cls-1", resumeEventJson(R"([{},{}])"),
+                                                              0);
     resumeEventFlushDeletes();
     EXPECT_FALSE(old.isNull());
     toolbar.handleActivityAllQuestionsConfidencesReceivedForResumedClass("act-1", 2, {}, "cls-1", {});
@@ -200,7 +198,8 @@ TEST(EventResumeQuestionLists, SessionFormReconnectionRefreshesRecordsByNumber)
 
     toolbar.handleAllQuestionsReceivedForQuizzingAfterReconnection(
         "quiz-1", 3, {}, "cls-1",
-        resumeEventJson(R"([{"questionNumber":3,"instructorFeedback":"third"},{"questionNumber":1,"instructorFeedback":"first"},{"questionNumber":9}])"));
+        resumeEventJson(
+            R"([{"questionNumber":3,"instructorFeedback":"third"},{"questionNumber":1,"instructorFeedback":"first"},{"questionNumber":9}])"));
     EXPECT_EQ(toolbar.m_quizQuestions, records);
     EXPECT_EQ(records.at(0)->m_quizFeedback, QStringLiteral("first"));
     EXPECT_EQ(records.at(2)->m_quizFeedback, QStringLiteral("third"));

@@ -60,14 +60,14 @@ QJsonDocument sanRebuildTally(int count)
                                          {"count", count},
                                          {"correct", false},
                                          {"resultId", kSanRebuildQuestionId + "-A"}}};
-    const QJsonObject question{{"questionId", kSanRebuildQuestionId},
-                               {"activityId", "a-san"},
-                               {"questionNumber", 1},
-                               {"answerType", "SINGLE_ANSWER"},
-                               {"responseCount", count},
-                               {"answerBuckets", QJsonObject{{"allAnswers", buckets},
-                                                             {"correctAnswers", QJsonArray()},
-                                                             {"incorrectAnswers", buckets}}}};
+    const QJsonObject question{
+        {"questionId", kSanRebuildQuestionId},
+        {"activityId", "a-san"},
+        {"questionNumber", 1},
+        {"answerType", "SINGLE_ANSWER"},
+        {"responseCount", count},
+        {"answerBuckets",
+         QJsonObject{{"allAnswers", buckets}, {"correctAnswers", QJsonArray()}, {"incorrectAnswers", buckets}}}};
     return QJsonDocument(QJsonObject{{"questions", QJsonArray{question}}});
 }
 
@@ -91,9 +91,8 @@ public:
         record->m_questionType = clsQuestionTypes::POLL_QUESTION_MC;
         record->setQuestionState(clsQuestionResults::STATE_RUNNING);
         this->m_questions.append(record);
-        this->m_courseSession->handlePollStartedForResumedSession(QStringLiteral("s-san"),
-                                                                  clsQuestionTypes::POLL_QUESTION_MC, 1,
-                                                                  kSanRebuildQuestionId);
+        this->m_courseSession->handlePollStartedForResumedSession(
+            QStringLiteral("s-san"), clsQuestionTypes::POLL_QUESTION_MC, 1, kSanRebuildQuestionId);
         this->enterToolbarDisplayMode(IMainToolbarWindow::MODE_POLLACT, false);
     }
     ~SanRebuildToolbar() override
@@ -219,8 +218,8 @@ TYPED_TEST(SanRebuild, CheckInBeforeTheRosterLoadedDoesNotHoldTheGuiThread)
     const QJsonObject checkIn{{"userId", "u-1"}, {"attendanceStatus", "PRESENT"}};
     QElapsedTimer clock;
     clock.start();
-    toolbar.addAttendanceEventIntoQueue(QJsonDocument(
-        QJsonObject{{"attendanceId", "a-1"}, {"attendanceSessionCheckIns", QJsonArray{checkIn}}}));
+    toolbar.addAttendanceEventIntoQueue(
+        QJsonDocument(QJsonObject{{"attendanceId", "a-1"}, {"attendanceSessionCheckIns", QJsonArray{checkIn}}}));
     ASSERT_TRUE(waitUntil([&] { return !counts.isEmpty(); }));
     // Waiting for the roster would take its whole minute of one-second waits.
     EXPECT_LT(clock.elapsed(), 30000);

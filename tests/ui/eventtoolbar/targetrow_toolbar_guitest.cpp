@@ -22,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-
 namespace {
 
 // A built toolbar shown on its polling row, as the instructor opens it.

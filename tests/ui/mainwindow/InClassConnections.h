@@ -34,20 +34,27 @@ inline void expectEveryInClassConnection(MainWindow *window, Controller *control
         std::function<bool(T *)> cut;
     };
     const std::vector<Connection> eachToolbar = {
-        {"emitToolbarClosing", [&](T *t) { return QObject::disconnect(t, &T::emitToolbarClosing, window, &W::onCloseCourse); }},
-        {"gotUserId", [&](T *t) { return QObject::disconnect(core, &clsVellConnectionManager::gotUserId, t, &T::onSetUserId); }},
+        {"emitToolbarClosing",
+         [&](T *t) { return QObject::disconnect(t, &T::emitToolbarClosing, window, &W::onCloseCourse); }},
+        {"gotUserId",
+         [&](T *t) { return QObject::disconnect(core, &clsVellConnectionManager::gotUserId, t, &T::onSetUserId); }},
         {"on_receivedUserProfile",
          [&](T *t) {
              return QObject::disconnect(core, SIGNAL(on_receivedUserProfile(QString, QJsonDocument)), t,
                                         SLOT(handleReceivedUserProfile(QString, QJsonDocument)));
          }},
         {"on_receivedCourseSettings",
-         [&](T *t) { return QObject::disconnect(t, &T::on_receivedCourseSettings, window, &W::handleReceivedCourseSettings); }},
+         [&](T *t) {
+             return QObject::disconnect(t, &T::on_receivedCourseSettings, window, &W::handleReceivedCourseSettings);
+         }},
         {"on_startCourseSession",
          [&](T *t) { return QObject::disconnect(t, &T::on_startCourseSession, window, &W::handleSessionStarting); }},
         {"on_finishedWithCourseSession",
-         [&](T *t) { return QObject::disconnect(t, &T::on_finishedWithCourseSession, window, &W::handleSessionEnded); }},
-        {"on_readyToPoll", [&](T *t) { return QObject::disconnect(t, &T::on_readyToPoll, window, &W::handleReadyToPoll); }},
+         [&](T *t) {
+             return QObject::disconnect(t, &T::on_finishedWithCourseSession, window, &W::handleSessionEnded);
+         }},
+        {"on_readyToPoll",
+         [&](T *t) { return QObject::disconnect(t, &T::on_readyToPoll, window, &W::handleReadyToPoll); }},
         {"on_closePollingQuestion",
          [&](T *t) { return QObject::disconnect(t, &T::on_closePollingQuestion, window, &W::handleQuestionEnded); }},
         {"on_closeQuizzingQuestion",
@@ -71,11 +78,20 @@ inline void expectEveryInClassConnection(MainWindow *window, Controller *control
                                         &W::showAfterEventCloseWithDelay);
          }},
         {"remoteBaseConnectedSignal",
-         [&](T *) { return QObject::disconnect(controller, &Controller::remoteBaseConnectedSignal, window, &W::onUsbBaseStatusChanged); }},
+         [&](T *) {
+             return QObject::disconnect(controller, &Controller::remoteBaseConnectedSignal, window,
+                                        &W::onUsbBaseStatusChanged);
+         }},
         {"remoteBaseDisconnectedSignal",
-         [&](T *) { return QObject::disconnect(controller, &Controller::remoteBaseDisconnectedSignal, window, &W::onUsbBaseStatusChanged); }},
+         [&](T *) {
+             return QObject::disconnect(controller, &Controller::remoteBaseDisconnectedSignal, window,
+                                        &W::onUsbBaseStatusChanged);
+         }},
         {"remoteBaseFoundSignal",
-         [&](T *) { return QObject::disconnect(controller, &Controller::remoteBaseFoundSignal, window, &W::onUsbBaseStatusChanged); }},
+         [&](T *) {
+             return QObject::disconnect(controller, &Controller::remoteBaseFoundSignal, window,
+                                        &W::onUsbBaseStatusChanged);
+         }},
         {"remoteBaseFrequenciesFreeSignal",
          [&](T *) {
              return QObject::disconnect(controller, &Controller::remoteBaseFrequenciesFreeSignal, window,

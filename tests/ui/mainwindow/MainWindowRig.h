@@ -131,7 +131,8 @@ public:
         current.updateCheckTypes = {"LAUNCH", "MANUAL"};
         update.setRelease(current);
         cloud.addRoute("GET", "/", [](const testcloud::TestCloudRequest &) {
-            return testcloud::TestCloudReply{200, "text/html",
+            return testcloud::TestCloudReply{200,
+                                             "text/html",
                                              std::string("<html><head><title>") + kStandInTitle
                                                  + "</title></head><body><p>stand-in</p></body></html>",
                                              {}};
@@ -155,15 +156,17 @@ public:
         updater = std::make_unique<UpdaterGUI>(nullptr, nullptr, nullptr, nullptr, &variables, &actions, &appSettings);
         featureFlags = std::make_unique<ReadFeatureFlags>(&variables);
         featureFlags->setAnswerTimeout(flagAnswerTimeoutMs);
-        window = std::make_unique<MainWindow>(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr, controller.get(), noConnection.get(), updater.get(),
-                                              nullptr, &style, &actions, &variables, &appSettings,
-                                              featureFlags.get(), QStringLiteral("/rig/quorix-duruv"));
+        window = std::make_unique<MainWindow>(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr,
+                                              controller.get(), noConnection.get(), updater.get(), nullptr, &style,
+                                              &actions, &variables, &appSettings, featureFlags.get(),
+                                              QStringLiteral("/rig/quorix-duruv"));
         window->m_connectionManager->setUpdateCheckTimeout(kWaitMs);
         QObject::connect(webView(), &QWebEngineView::loadFinished, webView(), [this](bool ok) {
             ++loadsFinished;
             lastLoadOk = ok;
         });
-        cloud.auth().setExpectedClientTag(clsVellConnectionManager::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER.toStdString());
+        cloud.auth().setExpectedClientTag(
+            clsVellConnectionManager::VELL_API_CLIENT_TAG_VALUE_WITH_OS_VER.toStdString());
         return true;
     }
 

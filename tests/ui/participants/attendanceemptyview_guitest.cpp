@@ -30,9 +30,9 @@ TEST(AttendanceEmptyView, FormHasCentredTextsWithFixedGapAndEqualStretch)
         QSize size;
         QSizePolicy::Policy vertical;
     };
-    for (const SpacerCase &c : {SpacerCase{0, {20, 40}, QSizePolicy::Expanding},
-                                SpacerCase{2, {20, 20}, QSizePolicy::Fixed},
-                                SpacerCase{4, {20, 40}, QSizePolicy::Expanding}}) {
+    for (const SpacerCase &c :
+         {SpacerCase{0, {20, 40}, QSizePolicy::Expanding}, SpacerCase{2, {20, 20}, QSizePolicy::Fixed},
+          SpacerCase{4, {20, 40}, QSizePolicy::Expanding}}) {
         QSpacerItem *spacer = layout->itemAt(c.index)->spacerItem();
         ASSERT_NE(spacer, nullptr) << c.index;
         EXPECT_EQ(spacer->sizeHint(), c.size) << c.index;

@@ -88,7 +88,7 @@ protected:
     bool showsEmptyState() const
     {
         return !window->tableView()->isVisibleTo(window) && window->emptyTitleLabel()->isVisibleTo(window)
-            && window->emptyDescriptionLabel()->isVisibleTo(window);
+               && window->emptyDescriptionLabel()->isVisibleTo(window);
     }
 
     ToolbarRig rig;
@@ -164,8 +164,7 @@ TEST_F(ParticipantsWindowTest, NamesBecomeCellsAndClickersFollowStudentsInTheMod
     }));
     EXPECT_EQ(window->participantCount(), 5);
     // The model lists the students, then the clicker-only rows.
-    EXPECT_EQ(columnOf(window->itemModel()),
-              (QStringList{"cher", "Adams, Bo", "Doe, Ann", "", kValidClickerId}));
+    EXPECT_EQ(columnOf(window->itemModel()), (QStringList{"cher", "Adams, Bo", "Doe, Ann", "", kValidClickerId}));
     // The view orders all rows together by last name, then first name.
     EXPECT_EQ(shownRows(), (QStringList{"", kValidClickerId, "Adams, Bo", "cher", "Doe, Ann"}));
 }

@@ -132,10 +132,10 @@ TEST(ParticipantsSortProxyModel, OrdersByLastThenFirstName)
     };
     const QList<Case> cases = {
         {"last names decide before first names", {"Taylor, Al", "Smith, Zoe"}, {"Smith, Zoe", "Taylor, Al"}},
-        {"equal last names: first names decide", {"Smith, zoe", "smith, Al", "SMITH, bob"},
+        {"equal last names: first names decide",
+         {"Smith, zoe", "smith, Al", "SMITH, bob"},
          {"smith, Al", "SMITH, bob", "Smith, zoe"}},
-        {"last name only before the same last name with a first name", {"Smith, Al", "Smith"},
-         {"Smith", "Smith, Al"}},
+        {"last name only before the same last name with a first name", {"Smith, Al", "Smith"}, {"Smith", "Smith, Al"}},
         {"text after a second separator is ignored", {"Lee, b, a", "Lee, a, z"}, {"Lee, a, z", "Lee, b, a"}},
     };
     for (const Case &c : cases) {

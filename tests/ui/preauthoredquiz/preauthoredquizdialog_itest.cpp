@@ -454,7 +454,8 @@ TEST_F(PreAuthoredQuizExchange, CourseAndActivityIdsAreEncodedIntoOneSegment)
         SCOPED_TRACE(id);
         cloud.clearRequests();
         dialog->handleStartQuizClicked(row);
-        const auto start = cloud.waitForRequest([](const testcloud::TestCloudRequest &r) { return r.method == "PATCH"; });
+        const auto start =
+            cloud.waitForRequest([](const testcloud::TestCloudRequest &r) { return r.method == "PATCH"; });
         ASSERT_TRUE(start.has_value());
         EXPECT_EQ(start->target, std::string("/v2/activities/") + encoded);
         ASSERT_TRUE(waitUntil([&] { return !dialog->isApiResponseTimerActive(); }));

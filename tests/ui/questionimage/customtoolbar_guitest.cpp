@@ -177,10 +177,14 @@ TEST_F(CustomToolbarTest, GroupsAndSingleButtonsShowAndHideByName)
         const char *line; // expected log line, or null
     };
     const Step steps[] = {
-        {[&] { strip->setGroupVisibility(QStringLiteral("RESULTS."), false); }, "001", "setGroupVisibility RESULTS. false 2 / 1"},
-        {[&] { strip->setGroupVisibility(QStringLiteral("results."), true); }, "111", "setGroupVisibility results. true 2 / 1"},
-        {[&] { strip->setGroupVisibility(QStringLiteral("target"), false); }, "110", "setGroupVisibility target false 1 / 2"},
-        {[&] { strip->setGroupVisibility(QStringLiteral("QUIZ."), false); }, "110", "setGroupVisibility QUIZ. false 0 / 3"},
+        {[&] { strip->setGroupVisibility(QStringLiteral("RESULTS."), false); }, "001",
+         "setGroupVisibility RESULTS. false 2 / 1"},
+        {[&] { strip->setGroupVisibility(QStringLiteral("results."), true); }, "111",
+         "setGroupVisibility results. true 2 / 1"},
+        {[&] { strip->setGroupVisibility(QStringLiteral("target"), false); }, "110",
+         "setGroupVisibility target false 1 / 2"},
+        {[&] { strip->setGroupVisibility(QStringLiteral("QUIZ."), false); }, "110",
+         "setGroupVisibility QUIZ. false 0 / 3"},
         {[&] { strip->setButtonVisible(QStringLiteral("TARGET"), QStringLiteral("delete"), true); }, "111", nullptr},
         {[&] { strip->setButtonVisible(QStringLiteral("RESULTS"), QStringLiteral("right"), false); }, "101", nullptr},
         {[&] { strip->setButtonVisible(QStringLiteral("RESULTS"), QStringLiteral("compare"), true); }, "101",

@@ -50,8 +50,8 @@ class QuestionImageWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        userId = QStringLiteral("imgwin-") + QString::fromUtf8(
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        userId = QStringLiteral("imgwin-")
+                 + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         toolbar.setResult(QStringLiteral("getThemeManager"), TestToolbar::address(&themes));
         useUser(userId);
         mainWindow.toolbar = &toolbar;
@@ -117,10 +117,10 @@ TEST_F(QuestionImageWindowTest, OpensCentredWithTitleLevelColoursAndTheImagesPro
     {
         const char *name;
         QPixmap image;
-        QSize saved;        // invalid: nothing saved
-        QSize centredSize;  // the size it is centred with
+        QSize saved;       // invalid: nothing saved
+        QSize centredSize; // the size it is centred with
         QSize minimumSize;
-        QSize finalSize;    // after the minimum took effect
+        QSize finalSize; // after the minimum took effect
     };
     auto filled = [](int w, int h) {
         QPixmap p(w, h);
@@ -182,8 +182,8 @@ TEST_F(QuestionImageWindowTest, UnusableSavedSizesAreIgnoredAndOversizedOnesShru
         {"negative height", QSize(700, -1), QRect(centredTopLeft(unsized), unsized)},
         {"not a size", QStringLiteral("wide"), QRect(centredTopLeft(unsized), unsized)},
         {"larger than the screen", QSize(area.width() + 500, area.height() + 400), area},
-        {"wider than the screen", QSize(area.width() + 1, 500), QRect(centredTopLeft(QSize(area.width(), 500)),
-                                                                     QSize(area.width(), 500))},
+        {"wider than the screen", QSize(area.width() + 1, 500),
+         QRect(centredTopLeft(QSize(area.width(), 500)), QSize(area.width(), 500))},
     };
     for (const Case &c : cases) {
         settings.setDirectValue(key(clsSettings::UI_QUESTIONIMAGEWINDOW_SIZE), c.saved);
@@ -206,7 +206,8 @@ TEST_F(QuestionImageWindowTest, KeysAreSwallowedAndClosingTellsTheOpenerAndKeeps
         LogCapture log;
         QTest::keyClick(w, Qt::Key_Escape);
         QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
-        EXPECT_TRUE(log.anyContains(QStringLiteral("keyPressEvent 1 1000000"))) << log.lines().join(" | ").toStdString();
+        EXPECT_TRUE(log.anyContains(QStringLiteral("keyPressEvent 1 1000000")))
+            << log.lines().join(" | ").toStdString();
         EXPECT_TRUE(log.anyContains(QStringLiteral("keyPressEvent 1 57")));
     }
     EXPECT_TRUE(w->isVisible());

@@ -43,8 +43,8 @@ protected:
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         images.install(cloud);
         ASSERT_TRUE(cloud.start()) << cloud.lastError();
-        downloader = std::make_unique<clsQuestionImageDownloader>(&owner, nullptr,
-                                                                  [] { return QStringLiteral("9.4.2"); });
+        downloader =
+            std::make_unique<clsQuestionImageDownloader>(&owner, nullptr, [] { return QStringLiteral("9.4.2"); });
     }
 
     void TearDown() override
@@ -178,8 +178,8 @@ TEST_F(QuestionImageDownloads, AQuestionWithoutAnImageAddressIsPassedOverAndTheL
     QSignalSpy allDone(downloader.get(), &clsQuestionImageDownloader::on_allQuestoinImagesDownloadedForResumedSession);
 
     downloader->handleStartRetrieveQuestionImagesForResumedClass(&questions);
-    ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; })) << "the run stopped at question "
-                                                                 << downloader->resumedImageIndex() + 1;
+    ASSERT_TRUE(waitUntil([&] { return allDone.size() == 1; }))
+        << "the run stopped at question " << downloader->resumedImageIndex() + 1;
     settle();
 
     EXPECT_EQ(allDone.size(), 1);
@@ -225,7 +225,8 @@ TEST_F(QuestionImageDownloads, PusherEventDownloadCarriesVersionAndAlwaysSignals
             images.setImage(c.name, jpegBytes(90, 30));
         }
         clsQuestionResults *question = addQuestion(c.name);
-        QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
+        QSignalSpy done(downloader.get(),
+                        &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
 
         downloader->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(question);
         EXPECT_TRUE(downloader->isPusherImagePending());
@@ -252,7 +253,8 @@ TEST_F(QuestionImageDownloads, StalledImageFailsAtTheTransferTimeOut)
     images.setImage("next.jpg", jpegBytes(50, 25));
     clsQuestionResults *stalled = addQuestion("stalled.jpg");
     clsQuestionResults *next = addQuestion("next.jpg");
-    QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
+    QSignalSpy done(downloader.get(),
+                    &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
     LogCapture log;
 
     // A pushed image that never arrives still ends with the signal, and the
@@ -272,7 +274,8 @@ TEST_F(QuestionImageDownloads, StalledImageFailsAtTheTransferTimeOut)
 
 TEST_F(QuestionImageDownloads, NullPusherQuestionIsLoggedAndIgnored)
 {
-    QSignalSpy done(downloader.get(), &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
+    QSignalSpy done(downloader.get(),
+                    &clsQuestionImageDownloader::on_questionImageDownloadedForQuestionFromPusherEvent);
     LogCapture log;
     downloader->handleStartRetrieveQuestionImageForQuestionFromPusherEvent(nullptr);
     settle();
@@ -311,8 +314,8 @@ TEST_F(QuestionImageDownloads, NewRunDropsTheEarlierOneAndEndsOnce)
     for (const bool stalled : {true, false}) {
         SCOPED_TRACE(stalled ? "earlier reply stalled" : "earlier reply answered");
         cloud.clearRequests();
-        downloader = std::make_unique<clsQuestionImageDownloader>(&owner, nullptr,
-                                                                  [] { return QStringLiteral("9.4.2"); });
+        downloader =
+            std::make_unique<clsQuestionImageDownloader>(&owner, nullptr, [] { return QStringLiteral("9.4.2"); });
         for (const char *name : {"old1.jpg", "old2.jpg", "new1.jpg", "new2.jpg"})
             images.setImage(name, jpegBytes(20, 20));
         qDeleteAll(questions);

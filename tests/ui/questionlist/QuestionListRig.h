@@ -35,8 +35,8 @@ public:
     void handleAllQuestionsReceived(bool isQuizzing, QString activityId, QJsonArray questions, int questionType,
                                     QString quizName, int numberOfQuestions, double pointsPerQuestion) override
     {
-        received << Received{isQuizzing, activityId, questions, questionType, quizName, numberOfQuestions,
-                             pointsPerQuestion};
+        received << Received{isQuizzing, activityId,        questions,        questionType,
+                             quizName,   numberOfQuestions, pointsPerQuestion};
     }
     QList<Received> received;
 };

@@ -66,8 +66,8 @@ protected:
 
     void wheel(int delta)
     {
-        QWheelEvent event(QPointF(50, 50), list->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(50, 50), list->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(list.get(), &event);
     }
 
@@ -314,7 +314,7 @@ TEST_F(QuestionListTest, QuizButtonsFollowTheQuestionCount)
         bool plus;
         bool minus;
     };
-    const Case cases[] = {{1, 0, true, false}, {2, 0, true, true}, {2, -1, true, false},
+    const Case cases[] = {{1, 0, true, false},  {2, 0, true, true},    {2, -1, true, false},
                           {199, 0, true, true}, {199, 1, false, true}, {200, 0, false, true}};
     build(ListKind::ClassicQuiz, 0);
     clsSvgActionButton *plus = list->getButton(QStringLiteral("QUESTIONLISTVIEW.plus"));

@@ -131,8 +131,8 @@ TYPED_TEST(QuickStartDefaults, CourseIdIsEncodedIntoOneSegment)
         this->rig.cloud.clearRequests();
         this->window->hide();
         EXPECT_TRUE(this->window->handleRequestCourseQuizDefaultSettings(QString::fromLatin1(id)));
-        const auto seen = this->rig.cloud.waitForRequest(
-            [](const testcloud::TestCloudRequest &r) { return r.method == "GET"; });
+        const auto seen =
+            this->rig.cloud.waitForRequest([](const testcloud::TestCloudRequest &r) { return r.method == "GET"; });
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->target, std::string("/v2/courses/") + encoded + "/activities/default?activityType=QUIZ");
         ASSERT_TRUE(waitUntil([&] { return this->window->isVisible(); }));

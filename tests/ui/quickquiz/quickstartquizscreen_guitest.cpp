@@ -104,12 +104,18 @@ TEST_F(QuickStartScreen, TypingKeepsNumberNameAndPointsWithinTheirLimits)
         const char *keys;
         QString shown;
     } rows[] = {
-        {"numOfQuestionsEdit", "1", "1"},     {"numOfQuestionsEdit", "99", "99"},
-        {"numOfQuestionsEdit", "100", "100"}, {"numOfQuestionsEdit", "199", "199"},
-        {"numOfQuestionsEdit", "200", "200"}, {"numOfQuestionsEdit", "0", ""},
-        {"numOfQuestionsEdit", "201", "20"},  {"numOfQuestionsEdit", "250", "25"},
-        {"numOfQuestionsEdit", "05", "5"},    {"correctResponsePointsEdit", "999.99", "999.99"},
-        {"correctResponsePointsEdit", "1000", "100"}, {"correctResponsePointsEdit", "1.234", "1.23"},
+        {"numOfQuestionsEdit", "1", "1"},
+        {"numOfQuestionsEdit", "99", "99"},
+        {"numOfQuestionsEdit", "100", "100"},
+        {"numOfQuestionsEdit", "199", "199"},
+        {"numOfQuestionsEdit", "200", "200"},
+        {"numOfQuestionsEdit", "0", ""},
+        {"numOfQuestionsEdit", "201", "20"},
+        {"numOfQuestionsEdit", "250", "25"},
+        {"numOfQuestionsEdit", "05", "5"},
+        {"correctResponsePointsEdit", "999.99", "999.99"},
+        {"correctResponsePointsEdit", "1000", "100"},
+        {"correctResponsePointsEdit", "1.234", "1.23"},
         {"responsePointsEdit", "-2", "2"},
     };
     for (const Row &row : rows) {

@@ -143,14 +143,10 @@ TEST(QuizCoverScreen, ResolvesItsWindowOnlyWhenTheGivenIdentityMatches)
         bool resolves;
     };
     const Case cases[] = {
-        {CoverHostKind::Classic, false, 0, true},
-        {CoverHostKind::SecondGeneration, true, 0, true},
-        {CoverHostKind::PreAuthored, true, 1, true},
-        {CoverHostKind::PreAuthored, false, 1, true},
-        {CoverHostKind::Classic, true, 0, false},
-        {CoverHostKind::SecondGeneration, false, 0, false},
-        {CoverHostKind::PreAuthored, true, 0, false},
-        {CoverHostKind::Classic, false, 1, false},
+        {CoverHostKind::Classic, false, 0, true},     {CoverHostKind::SecondGeneration, true, 0, true},
+        {CoverHostKind::PreAuthored, true, 1, true},  {CoverHostKind::PreAuthored, false, 1, true},
+        {CoverHostKind::Classic, true, 0, false},     {CoverHostKind::SecondGeneration, false, 0, false},
+        {CoverHostKind::PreAuthored, true, 0, false}, {CoverHostKind::Classic, false, 1, false},
     };
     for (const Case &c : cases) {
         CoverHostWindow window(c.host, c.secondGeneration, c.kind);
@@ -228,7 +224,8 @@ TEST(QuizCoverScreen, DraggingTheCoversGrippersResizesNothing)
     window.show();
     const QSize windowSize = window.size();
     const QSize coverSize = window.cover->size();
-    for (auto kind : {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER}) {
+    for (auto kind :
+         {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER}) {
         auto *gripper = qobject_cast<clsVellSizeGripper *>(window.cover->getGripper(kind));
         ASSERT_NE(gripper, nullptr);
         dragCoverGripper(gripper);

@@ -51,8 +51,8 @@ struct QuizWindowRig
     {
         for (int i = 0; i < count; ++i) {
             const int number = int(records.size()) + 1;
-            records.push_back(chartviewtest::record(clsQuestionTypes::POLL_QUESTION_MC, {{"A", 1}, {"B", 2}}, -1,
-                                                    {}, number));
+            records.push_back(
+                chartviewtest::record(clsQuestionTypes::POLL_QUESTION_MC, {{"A", 1}, {"B", 2}}, -1, {}, number));
             records.back()->m_isQuiz = true;
             list.append(records.back().get());
         }

@@ -32,7 +32,8 @@ TEST(QuizGrading, ShareBoxOpensOnlyWhileEveryQuestionIsGraded)
     };
     const Case cases[] = {
         {3, {{1, true, false}, {2, true, false}, {2, true, false}, {3, true, true}, {2, false, false}}},
-        {4, {{3, true, false}, {1, true, false}, {4, true, false}, {2, true, true}, {4, false, false}, {4, true, true}}},
+        {4,
+         {{3, true, false}, {1, true, false}, {4, true, false}, {2, true, true}, {4, false, false}, {4, true, true}}},
         // Ungrading a question that never counted leaves an open box open.
         {2, {{1, true, false}, {2, true, true}, {5, false, true}}},
     };

@@ -236,7 +236,7 @@ TEST_F(QuizShare, ResetSendsNothingAndTurningOffSendsOnlyWhenTicked)
     box()->setChecked(true);
     ASSERT_TRUE(waitForShares(4));
 
-    EXPECT_EQ(shareBodies(), (std::vector<std::string>{shareBody(true), shareBody(true), shareBody(false),
-                                                       shareBody(true)}));
+    EXPECT_EQ(shareBodies(),
+              (std::vector<std::string>{shareBody(true), shareBody(true), shareBody(false), shareBody(true)}));
     EXPECT_EQ(share.resultsViewableOf("sess-7"), std::optional<bool>(true));
 }

@@ -96,8 +96,8 @@ inline GridCell cellOf(QGridLayout *grid, QWidget *widget)
 // The kind queries, the size hint, the (second-generation flag, kind) pairs
 // of the down-cast that name the window (all others give null), and the
 // panes that found their window and took the second-generation form.
-inline void expectWindowIdentity(IClsQuizResultsWindow &window, bool secondGeneration, bool preAuthored,
-                                 QSize sizeHint, const std::vector<std::pair<bool, int>> &namedBy)
+inline void expectWindowIdentity(IClsQuizResultsWindow &window, bool secondGeneration, bool preAuthored, QSize sizeHint,
+                                 const std::vector<std::pair<bool, int>> &namedBy)
 {
     EXPECT_EQ(window.isQuizV2ResultsWindow(), secondGeneration);
     EXPECT_EQ(window.isPreAuthoredResultsWindow(), preAuthored);

@@ -198,7 +198,8 @@ TEST_F(QuizPreAuthoredImages, FailedImageEndsTheRunWithoutSignal)
     LogCapture log;
 
     rig.window->handleStartRetrieveQuestionImagesForPreAuthoredQuiz(&rig.list);
-    ASSERT_TRUE(waitUntil([&] { return log.contains(QtCriticalMsg, QStringLiteral("network request completed failed:")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.contains(QtCriticalMsg, QStringLiteral("network request completed failed:")); }));
     settle();
 
     EXPECT_EQ(requestedNames(), (std::vector<std::string>{"one.jpg", "missing.jpg"}));
@@ -211,8 +212,7 @@ TEST_F(QuizPreAuthoredImages, FailedImageEndsTheRunWithoutSignal)
 // The run goes on to the end of the list as it is when each image is in:
 // false drops the last question once the first image is in, true adds one.
 class QuizPreAuthoredImagesListChange : public QuizPreAuthoredImages, public ::testing::WithParamInterface<bool>
-{
-};
+{};
 
 TEST_P(QuizPreAuthoredImagesListChange, RunEndsAtTheListsNewEnd)
 {

@@ -15,22 +15,21 @@ namespace {
 TEST(ConfirmQuizStart, FormTextsWindowAndCount)
 {
     dlgConfirmQuizStart dialog(150);
-    expectPromptWindow(dialog, QSize(519, 211), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, false,
-                       false);
+    expectPromptWindow(dialog, QSize(519, 211), Qt::FramelessWindowHint | Qt::CustomizeWindowHint, true, false, false);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgConfirmQuizStart"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialog"));
     EXPECT_EQ(dialog.styleSheet(), clsFontStyles::DLG_STYLESHEET);
 
     expectQuizPromptLabels(
-        dialog, {
-                    {"lblHeadline", QRect(20, 30, 479, 20),
-                     QStringLiteral("Are you sure you want to continue with this quiz?"), Qt::AlignLeft | Qt::AlignVCenter,
-                     false, clsFontStyles::QLABEL_HEADING_STYLESHEET},
-                    {"lblDetails", QRect(20, 60, 479, 40),
-                     QStringLiteral("This quiz has 150 questions, which is not supported for students with Remotes "
-                                    "as they are limited to 99 questions."),
-                     Qt::AlignLeft | Qt::AlignTop, true, clsFontStyles::QLABEL_DETAILS_STYLESHEET},
-                });
+        dialog,
+        {
+            {"lblHeadline", QRect(20, 30, 479, 20), QStringLiteral("Are you sure you want to continue with this quiz?"),
+             Qt::AlignLeft | Qt::AlignVCenter, false, clsFontStyles::QLABEL_HEADING_STYLESHEET},
+            {"lblDetails", QRect(20, 60, 479, 40),
+             QStringLiteral("This quiz has 150 questions, which is not supported for students with Remotes "
+                            "as they are limited to 99 questions."),
+             Qt::AlignLeft | Qt::AlignTop, true, clsFontStyles::QLABEL_DETAILS_STYLESHEET},
+        });
     expectQuizPromptButtons(dialog, {
                                         {"btnYes", QRect(404, 155, 95, 36), QStringLiteral("Continue"),
                                          clsFontStyles::QPUSHBUTTON_PRIMARY_STYLESHEET, false, true},

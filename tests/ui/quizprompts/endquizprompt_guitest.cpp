@@ -50,8 +50,8 @@ TEST(EndQuizPrompt, FormTextsWindowAndStyles)
 struct EndQuizAnswerRow
 {
     const char *how;
-    const char *button;  // clicked, or the target of the key
-    Qt::Key key;         // Qt::Key_unknown: a mouse click
+    const char *button; // clicked, or the target of the key
+    Qt::Key key;        // Qt::Key_unknown: a mouse click
     bool endConfirmed;
     int continued;
     int cancelled;

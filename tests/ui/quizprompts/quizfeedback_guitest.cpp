@@ -70,8 +70,10 @@ TEST(QuizFeedback, TypingStopsAtTheLimitExceptBackspace)
     ASSERT_EQ(rig.box->getText(), full);
 
     const int cursorAtEnd = rig.editor->textCursor().position();
-    for (const auto &[key, modifiers] : {std::pair{Qt::Key_D, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},
-                                         {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_D, Qt::NoModifier},
+                                         {Qt::Key_Left, Qt::NoModifier},
+                                         {Qt::Key_Home, Qt::NoModifier},
+                                         {Qt::Key_Delete, Qt::NoModifier},
                                          {Qt::Key_A, Qt::ControlModifier}}) {
         SCOPED_TRACE(key);
         QTest::keyClick(rig.editor, key, modifiers);

@@ -106,7 +106,8 @@ TEST_F(QuizzingSetupForm, FormWidgetsTextsAndWindow)
     EXPECT_EQ(form->styleSheet(), style.getQuizzingSetupStyleSheet());
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint));
+    EXPECT_FALSE(flags
+                 & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint));
 
     const struct
     {
@@ -217,8 +218,7 @@ TEST_F(QuizzingSetupForm, NumberOfQuestionsDrivesTitleAndStart)
         count->setText(QStringLiteral("5"));
         count->setText(QString::fromLatin1(row.text));
         EXPECT_EQ(button("start")->isEnabled(), row.startEnabled);
-        EXPECT_EQ(group("numberQGroupBox")->title(),
-                  *row.text ? QStringLiteral("Number of Questions") : QString());
+        EXPECT_EQ(group("numberQGroupBox")->title(), *row.text ? QStringLiteral("Number of Questions") : QString());
     }
     // Text that slips past the validator and does not fit in 32 bits.
     form->numOfQuestionsChanged(QStringLiteral("99999999999"));
@@ -320,12 +320,14 @@ TEST_F(QuizzingSetupForm, StartFrom100AsksFirst)
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->isModal());
-        EXPECT_TRUE(dialog->findChild<QLabel *>(QStringLiteral("lblDetails"))->text().startsWith(
-            QStringLiteral("This quiz has 100 questions")));
+        EXPECT_TRUE(dialog->findChild<QLabel *>(QStringLiteral("lblDetails"))
+                        ->text()
+                        .startsWith(QStringLiteral("This quiz has 100 questions")));
         EXPECT_EQ(toolbar.callCount(QStringLiteral("handleCreateQuiz")), 0);
 
-        QTest::mouseClick(dialog->findChild<QPushButton *>(confirm ? QStringLiteral("btnYes") : QStringLiteral("btnNo")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->findChild<QPushButton *>(confirm ? QStringLiteral("btnYes") : QStringLiteral("btnNo")),
+            Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return form->findChild<dlgConfirmQuizStart *>() == nullptr;

@@ -63,8 +63,8 @@ TEST_F(QuizzingSetupCount, RefusedRequestReportsAndStillShows)
     EXPECT_TRUE(form->handleRequestCourseQuizCount(rig.courseId));
     ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(
-        QStringLiteral("Class info request failed due to a network error: ")));
+    EXPECT_TRUE(
+        failed.at(0).at(0).toString().startsWith(QStringLiteral("Class info request failed due to a network error: ")));
     EXPECT_EQ(setupField(*form, "quizName")->text(), proposedQuizName(2));
 }
 
@@ -77,8 +77,8 @@ TEST_F(QuizzingSetupCount, StalledReplyReportsAndShowsAtTheTimeOut)
     EXPECT_TRUE(form->handleRequestCourseQuizCount(rig.courseId));
     ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(
-        QStringLiteral("Class info request failed due to a network error: ")));
+    EXPECT_TRUE(
+        failed.at(0).at(0).toString().startsWith(QStringLiteral("Class info request failed due to a network error: ")));
 }
 
 TEST_F(QuizzingSetupCount, CourseIdIsEncodedIntoOneSegment)

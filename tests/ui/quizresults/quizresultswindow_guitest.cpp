@@ -79,10 +79,10 @@ TEST(QuizResultsWindow, DownCastTakesOnlyTheExactClass)
         bool found;
     };
     const Case cases[] = {
-        {&classic, false, 0, true},      {&classic, true, 0, false},      {&classic, false, 1, false},
-        {&v2, true, 0, true},            {&v2, false, 0, false},          {&v2, true, 1, false},
-        {&preAuthored, true, 1, true},   {&preAuthored, false, 1, true},  {&preAuthored, false, 0, false},
-        {&preAuthored, true, 0, false},  {&plain, false, 0, false},       {nullptr, false, 0, false},
+        {&classic, false, 0, true},     {&classic, true, 0, false},     {&classic, false, 1, false},
+        {&v2, true, 0, true},           {&v2, false, 0, false},         {&v2, true, 1, false},
+        {&preAuthored, true, 1, true},  {&preAuthored, false, 1, true}, {&preAuthored, false, 0, false},
+        {&preAuthored, true, 0, false}, {&plain, false, 0, false},      {nullptr, false, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3")
@@ -125,8 +125,8 @@ TEST(QuizResultsWindow, FreshWindowHasTheFamilyDefaultsAndItsPanesFindIt)
         EXPECT_EQ(share->text(), QStringLiteral("Share results and feedback after the quiz ends."));
         EXPECT_EQ(rig.label(), QStringLiteral("Total Questions: "));
 
-        for (auto kind : {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM,
-                          SizeGripperTypes::GRIPPER_CORNER}) {
+        for (auto kind :
+             {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER}) {
             EXPECT_EQ(w.getGripper(kind), nullptr);
             ASSERT_NE(w.getResultsGripper(kind), nullptr);
             EXPECT_EQ(w.getResultsGripper(kind)->gripperType(), kind);
@@ -242,8 +242,8 @@ TEST(QuizResultsWindow, GridMaskAndGrippersFollowTheAccessibilityMode)
         auto cell = [grid](int row, int column) { return grid->itemAtPosition(row, column); };
         auto *row = qobject_cast<QHBoxLayout *>(cell(0, 0)->layout());
         ASSERT_NE(row, nullptr);
-        const QWidget *expectedRow[] = {w.questionListView(), w.trayHandle(), w.resultContents(),
-                                        w.quizCoverScreen(), w.targetGrader()};
+        const QWidget *expectedRow[] = {w.questionListView(), w.trayHandle(), w.resultContents(), w.quizCoverScreen(),
+                                        w.targetGrader()};
         ASSERT_EQ(row->count(), 5);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(row->itemAt(i)->widget(), expectedRow[i]) << i;
@@ -259,8 +259,8 @@ TEST(QuizResultsWindow, GridMaskAndGrippersFollowTheAccessibilityMode)
         EXPECT_EQ(grid->columnStretch(0), 1);
         EXPECT_EQ(grid->columnStretch(1), 0);
         EXPECT_EQ(grid->rowMinimumHeight(2), accessible ? 8 : 0);
-        for (auto kind : {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM,
-                          SizeGripperTypes::GRIPPER_CORNER}) {
+        for (auto kind :
+             {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER}) {
             const QSize minimum = w.getResultsGripper(kind)->minimumSize();
             EXPECT_EQ(minimum.width() >= 8 && minimum.height() >= 8, accessible) << kind;
         }
@@ -273,9 +273,9 @@ TEST(QuizResultsWindow, GridMaskAndGrippersFollowTheAccessibilityMode)
         }
         const QPainterPath &path = w.framePath();
         EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 599, 399));
-        EXPECT_TRUE(path.contains(QPointF(0.5, 0.5)));     // square top corners
+        EXPECT_TRUE(path.contains(QPointF(0.5, 0.5))); // square top corners
         EXPECT_TRUE(path.contains(QPointF(598.5, 0.5)));
-        EXPECT_FALSE(path.contains(QPointF(0.5, 398.5)));  // rounded bottom corners
+        EXPECT_FALSE(path.contains(QPointF(0.5, 398.5))); // rounded bottom corners
         EXPECT_FALSE(path.contains(QPointF(598.5, 398.5)));
         EXPECT_TRUE(path.contains(QPointF(3, 396)));
     }
@@ -346,8 +346,8 @@ TEST(QuizResultsWindow, CoverAndResultsSwitch)
     EXPECT_FALSE(w.resultContents()->isVisible());
     EXPECT_TRUE(w.quizCoverScreen()->isShown());
     EXPECT_FALSE(w.trayHandle()->isVisible()); // kept as it was
-    for (auto kind : {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM,
-                      SizeGripperTypes::GRIPPER_CORNER})
+    for (auto kind :
+         {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER})
         EXPECT_TRUE(w.getResultsGripper(kind)->isVisible());
 
     // The cover's view button uncovers the results through its window.

@@ -23,13 +23,15 @@
 
 namespace {
 
-struct RecordingQuizHost : IQuizConfigHost {
+struct RecordingQuizHost : IQuizConfigHost
+{
     void enableStartButton(bool enable) override { states.append(enable); }
     bool enabled() const { return !states.isEmpty() && states.last(); }
     QList<bool> states;
 };
 
-struct ActivatingMainWindow : FakeMainWindow {
+struct ActivatingMainWindow : FakeMainWindow
+{
     void makeItselfAsActiveApp() override { ++activations; }
     int activations = 0;
 };
@@ -118,7 +120,8 @@ TEST_F(QuizConfigTest, StartsEmptyWithItsLookAndNoChoice)
 
 TEST_F(QuizConfigTest, FieldsRefuseInputOutsideTheirRules)
 {
-    struct Case {
+    struct Case
+    {
         const char *field;
         QString typed;
         QString kept;
@@ -145,7 +148,8 @@ TEST_F(QuizConfigTest, FieldsRefuseInputOutsideTheirRules)
 
 TEST_F(QuizConfigTest, StartButtonTotalAndWarningFollowTheValues)
 {
-    struct Case {
+    struct Case
+    {
         QString name, number, correct, responding;
         bool enabled;
         QString total;
@@ -164,7 +168,7 @@ TEST_F(QuizConfigTest, StartButtonTotalAndWarningFollowTheValues)
         {"Quiz", "1", "0", "0", true, "0.00", false},
     };
     for (const Case &c : cases) {
-        fill("Quiz", "5", "600", "500");  // start each case from a warned state
+        fill("Quiz", "5", "600", "500"); // start each case from a warned state
         fill(c.name, c.number, c.correct, c.responding);
         const std::string label = (c.name + "|" + c.number + "|" + c.correct + "|" + c.responding).toStdString();
         EXPECT_EQ(host.enabled(), c.enabled) << label;
@@ -174,8 +178,7 @@ TEST_F(QuizConfigTest, StartButtonTotalAndWarningFollowTheValues)
             EXPECT_EQ(warning()->text(), QuizConfig::TOTAL_MAX_POINTS_WARNING) << label;
         }
         if (!c.total.isEmpty()) {
-            EXPECT_EQ(child<QLabel>("totalPointsPerQLabel2")->styleSheet(),
-                      c.warned ? "color: red" : "color: #000000")
+            EXPECT_EQ(child<QLabel>("totalPointsPerQLabel2")->styleSheet(), c.warned ? "color: red" : "color: #000000")
                 << label;
         }
     }
@@ -225,7 +228,8 @@ TEST_F(QuizConfigTest, GettersReadTheFieldsAsTheyStand)
 
 TEST_F(QuizConfigTest, LongQuizAsksForConfirmationOnlyWithClickersPresent)
 {
-    struct Case {
+    struct Case
+    {
         bool usbBase;
         bool mobileOnly;
         QString number;
@@ -308,10 +312,11 @@ TEST_F(QuizConfigTest, CountReplyFillsTheDefaultsAndShowsTheForm)
     clsVellCourseSettings::g_lastQuizDefaultPointsPerQuestion = 0.5;
     clsVellCourseSettings::g_lastQuizDefaultResultsSharing = true;
 
-    struct Case {
+    struct Case
+    {
         QString url;
         QString prefix;
-        QString failure;  // empty: none; otherwise how the reason text begins
+        QString failure; // empty: none; otherwise how the reason text begins
     };
     // Each reply raises the count it leaves by one; a count in a reply replaces it.
     const QList<Case> cases{
@@ -336,7 +341,8 @@ TEST_F(QuizConfigTest, CountReplyFillsTheDefaultsAndShowsTheForm)
         EXPECT_TRUE(name == c.prefix + before || name == c.prefix + after) << name.toStdString();
         ASSERT_EQ(failed.size(), c.failure.isEmpty() ? 0 : 1) << c.url.toStdString();
         if (!c.failure.isEmpty()) {
-            EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(c.failure)) << failed.at(0).at(0).toString().toStdString();
+            EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(c.failure))
+                << failed.at(0).at(0).toString().toStdString();
         }
         EXPECT_TRUE(field("numberQ")->text().isEmpty());
         EXPECT_EQ(field("pointsForCorrectResp")->text(), "2.00");

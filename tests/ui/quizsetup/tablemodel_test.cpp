@@ -12,7 +12,8 @@ namespace {
 
 // Every check-state notice as (top-left row, column, roles); row -1 marks
 // an invalid index.
-struct CheckNotices {
+struct CheckNotices
+{
     explicit CheckNotices(TableModel &model)
     {
         QObject::connect(&model, &QAbstractItemModel::dataChanged,
@@ -51,14 +52,15 @@ TEST(TableModel, FreshModelHoldsTheSixteenSampleRowsInEveryColumn)
         EXPECT_EQ(model->rowCount(model->index(3, 1)), 16);
         EXPECT_EQ(model->columnCount(model->index(3, 1)), 3);
         EXPECT_TRUE(checkedRows(*model).isEmpty());
-        struct Expect {
+        struct Expect
+        {
             int row;
             const char *name, *questions, *points;
         };
-        for (const Expect &e : {Expect{0, "Quiz 1 - DNA & RNA", "3 Questions", "6.00"},
-                                Expect{9, "Quiz 10 - Animal Movement-3", "4 Questions", "8.00"},
-                                Expect{12, "Test - 1", "2 questions", "2.00"},
-                                Expect{15, "Test - 4", "2 questions", "2.00"}}) {
+        for (const Expect &e :
+             {Expect{0, "Quiz 1 - DNA & RNA", "3 Questions", "6.00"},
+              Expect{9, "Quiz 10 - Animal Movement-3", "4 Questions", "8.00"},
+              Expect{12, "Test - 1", "2 questions", "2.00"}, Expect{15, "Test - 4", "2 questions", "2.00"}}) {
             for (int column = 0; column < 3; ++column) {
                 const QModelIndex cell = model->index(e.row, column);
                 EXPECT_EQ(model->data(cell, TableModel::QuizNameRole).toString(), e.name);
@@ -77,11 +79,12 @@ TEST(TableModel, FreshModelHoldsTheSixteenSampleRowsInEveryColumn)
 TEST(TableModel, RoleNamesAndHeaderTexts)
 {
     TableModel model;
-    const QHash<int, QByteArray> expected{{0, "display"},   {257, "quizName"},  {258, "questions"},
-                                          {259, "points"},  {260, "isChecked"}};
+    const QHash<int, QByteArray> expected{
+        {0, "display"}, {257, "quizName"}, {258, "questions"}, {259, "points"}, {260, "isChecked"}};
     EXPECT_EQ(model.roleNames(), expected);
 
-    struct Case {
+    struct Case
+    {
         int section;
         int role;
         const char *text;
@@ -130,17 +133,17 @@ TEST(TableModel, SetDataChangesOnlyTheCheckedFlag)
     CheckNotices notices(model);
     const QModelIndex cell = model.index(3, 0);
 
-    struct Case {
+    struct Case
+    {
         QModelIndex index;
         QVariant value;
         int role;
         bool changes;
     };
-    for (const Case &c : {Case{cell, true, TableModel::IsCheckedRole, true},
-                          Case{cell, true, TableModel::IsCheckedRole, false},
-                          Case{cell, false, TableModel::QuizNameRole, false},
-                          Case{cell, false, Qt::EditRole, false},
-                          Case{QModelIndex(), true, TableModel::IsCheckedRole, false}}) {
+    for (const Case &c :
+         {Case{cell, true, TableModel::IsCheckedRole, true}, Case{cell, true, TableModel::IsCheckedRole, false},
+          Case{cell, false, TableModel::QuizNameRole, false}, Case{cell, false, Qt::EditRole, false},
+          Case{QModelIndex(), true, TableModel::IsCheckedRole, false}}) {
         EXPECT_EQ(model.setData(c.index, c.value, c.role), c.changes);
         EXPECT_EQ(notices.take().size(), c.changes ? 1 : 0);
     }
@@ -163,7 +166,7 @@ TEST(TableModel, SetQuizzesReplacesRowsAndClearsTheChoice)
 
     model.setQuizzes({{"1", "Cells", "1 Question", "2.00"},
                       {"2", "Genes", "4 Questions", "8.50"},
-                      {"3", "Short"}});  // malformed: missing texts
+                      {"3", "Short"}}); // malformed: missing texts
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed.at(0).at(1).toInt(), 0);
     EXPECT_EQ(removed.at(0).at(2).toInt(), 15);
@@ -216,7 +219,8 @@ void tableModelTraceHandler(QtMsgType type, const QMessageLogContext &context, c
 
 TEST(TableModel, TracesNameTheOperationAndItsArguments)
 {
-    struct Case {
+    struct Case
+    {
         bool testModel;
         int cellRow;
         std::function<void(TableModel &, const QModelIndex &)> call;

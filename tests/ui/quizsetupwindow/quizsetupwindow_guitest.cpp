@@ -23,7 +23,8 @@
 
 namespace {
 
-struct SheetStyle : IDesignStyle {
+struct SheetStyle : IDesignStyle
+{
     SheetStyle() { m_quizzingV2SetupStyleSheet = QStringLiteral("#QuizSetup { background: white; }"); }
 };
 

@@ -73,8 +73,8 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             ASSERT_TRUE(worker);
-            ASSERT_TRUE(QMetaObject::invokeMethod(worker.data(), "handleWaitForConnection",
-                                                  Qt::BlockingQueuedConnection));
+            ASSERT_TRUE(
+                QMetaObject::invokeMethod(worker.data(), "handleWaitForConnection", Qt::BlockingQueuedConnection));
         }
     }
     // The dialog's Wait button, as the toolbar's queued connection delivers it.
@@ -152,8 +152,8 @@ TEST_F(QuizStartTest, WaitDialogFollowsTheTicksAndTheWaitChoices)
         // wins when the connection comes.
         quiz.thread->handleClassSessionIdReceived(QStringLiteral("later-session"));
         ASSERT_TRUE(waitUntil([&] {
-            return log.anyContains(QStringLiteral("unexpected mismatch in classSessionId, was ")
-                                   + kQuizStartSessionId + QStringLiteral(" now later-session"));
+            return log.anyContains(QStringLiteral("unexpected mismatch in classSessionId, was ") + kQuizStartSessionId
+                                   + QStringLiteral(" now later-session"));
         }));
         EXPECT_EQ(quizRequestCount(), 0);
 

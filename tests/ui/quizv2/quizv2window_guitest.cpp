@@ -51,8 +51,8 @@ TEST(QuizV2Window, GridHasNoShareRow)
         clsQuizV2ResultsWindow &w = *rig.window;
         expectGridWithoutShareRow(w, rig.grid());
         EXPECT_EQ(rig.grid()->rowMinimumHeight(1), accessible ? 8 : 0);
-        for (auto kind : {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM,
-                          SizeGripperTypes::GRIPPER_CORNER}) {
+        for (auto kind :
+             {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER}) {
             if (accessible) {
                 EXPECT_EQ(w.getResultsGripper(kind)->minimumSize(), QSize(8, 8));
             }

@@ -150,8 +150,7 @@ protected:
     int shown() const { return reactionsShown(root); }
     bool settled() const
     {
-        return !repeater->property("isAnimating").toBool()
-               && repeater->property("animationQueue").toList().isEmpty();
+        return !repeater->property("isAnimating").toBool() && repeater->property("animationQueue").toList().isEmpty();
     }
     QString code(int i) const { return slot(i)->property("unicodeText").toString(); }
     QString count(int i) const { return slot(i)->property("countText").toString(); }
@@ -393,8 +392,8 @@ struct DownloadCase
 {
     const char *name;
     bool withUrls;
-    int failAt;       // index of the failing download, -1 for none
-    int emptyBodyAt;  // index of a download with an empty body, -1 for none
+    int failAt;      // index of the failing download, -1 for none
+    int emptyBodyAt; // index of a download with an empty body, -1 for none
     int requests;
     QList<int> stored; // indexes whose picture reached the provider
     bool backupsLoaded;
@@ -406,8 +405,7 @@ void PrintTo(const DownloadCase &c, std::ostream *os)
 }
 
 class MovingReactionDownloads : public MovingReactionTest, public ::testing::WithParamInterface<DownloadCase>
-{
-};
+{};
 
 TEST_P(MovingReactionDownloads, PicturesAreFetchedOneByOneInConfigurationOrder)
 {
@@ -436,7 +434,8 @@ TEST_P(MovingReactionDownloads, PicturesAreFetchedOneByOneInConfigurationOrder)
     }
     EXPECT_EQ(network.requests.size(), c.requests);
     for (int i = 0; i < network.requests.size(); ++i) {
-        EXPECT_EQ(network.requests.at(i).url(), QUrl(QStringLiteral("https://images.example.test/emoji/%1.svg").arg(i)));
+        EXPECT_EQ(network.requests.at(i).url(),
+                  QUrl(QStringLiteral("https://images.example.test/emoji/%1.svg").arg(i)));
         EXPECT_EQ(network.requests.at(i).rawHeader("User-Agent"), QByteArray("Client-Tag"));
     }
     for (int i = 0; i < kSevenCodes.size(); ++i)
@@ -448,17 +447,19 @@ TEST_P(MovingReactionDownloads, PicturesAreFetchedOneByOneInConfigurationOrder)
     if (!c.stored.isEmpty()) {
         const int i = c.stored.first();
         const QImage image = provider->requestImage(kSevenCodes.at(i), nullptr, QSize());
-        EXPECT_EQ(image.pixel(12, 15), QColor(QStringLiteral("#%1").arg(0x100000 * (i + 1), 6, 16, QLatin1Char('0'))).rgba());
+        EXPECT_EQ(image.pixel(12, 15),
+                  QColor(QStringLiteral("#%1").arg(0x100000 * (i + 1), 6, 16, QLatin1Char('0'))).rgba());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Configurations, MovingReactionDownloads,
-    ::testing::Values(DownloadCase{"AllSucceed", true, -1, -1, 7, {0, 1, 2, 3, 4, 5, 6}, true},
-                      DownloadCase{"ThirdFails", true, 2, -1, 3, {0, 1}, true},
-                      DownloadCase{"SecondEmpty", true, -1, 1, 7, {0, 2, 3, 4, 5, 6}, true},
-                      DownloadCase{"NoUrl", false, -1, -1, 0, {}, false}),
-    [](const ::testing::TestParamInfo<DownloadCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Configurations, MovingReactionDownloads,
+                         ::testing::Values(DownloadCase{"AllSucceed", true, -1, -1, 7, {0, 1, 2, 3, 4, 5, 6}, true},
+                                           DownloadCase{"ThirdFails", true, 2, -1, 3, {0, 1}, true},
+                                           DownloadCase{"SecondEmpty", true, -1, 1, 7, {0, 2, 3, 4, 5, 6}, true},
+                                           DownloadCase{"NoUrl", false, -1, -1, 0, {}, false}),
+                         [](const ::testing::TestParamInfo<DownloadCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MovingReactionTest, ViewButtonsReachTheToolbar)
 {

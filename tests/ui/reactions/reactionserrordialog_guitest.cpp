@@ -79,8 +79,7 @@ void PrintTo(const ButtonRow &row, std::ostream *os)
 }
 
 class ReactionsErrorDialogButtons : public ReactionsErrorDialogTest, public ::testing::WithParamInterface<ButtonRow>
-{
-};
+{};
 
 TEST_P(ReactionsErrorDialogButtons, EachButtonEmitsOnlyItsSignalThenClosesAndRestoresTheToolbar)
 {

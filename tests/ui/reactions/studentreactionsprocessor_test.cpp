@@ -57,8 +57,7 @@ void PrintTo(const MergeCase &c, std::ostream *os)
 }
 
 class ProcessorMerge : public ::testing::TestWithParam<MergeCase>
-{
-};
+{};
 
 TEST_P(ProcessorMerge, SignalsOnlyWhatChangedAndKeepsListsAligned)
 {
@@ -94,19 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{kUp, kAsk}, {"3", "1"}, {"add {1F44D} 3", "add {2753} 1"}}, {{kUp}, {"5"}, {"counts"}}},
                   {kUp, kAsk},
                   {"5", "1"}},
-        MergeCase{"SameBatchAgainIsSilent",
-                  {{{kUp}, {"5"}, {"add {1F44D} 5"}}, {{kUp}, {"5"}, {}}},
-                  {kUp},
-                  {"5"}},
+        MergeCase{"SameBatchAgainIsSilent", {{{kUp}, {"5"}, {"add {1F44D} 5"}}, {{kUp}, {"5"}, {}}}, {kUp}, {"5"}},
         MergeCase{"NewCodesAnnouncedBeforeTheOneCountChange",
                   {{{kUp, kAsk}, {"1", "1"}, {"add {1F44D} 1", "add {2753} 1"}},
                    {{kClap, kAsk, kUp}, {"4", "2", "7"}, {"add {1F44F} 4", "counts"}}},
                   {kUp, kAsk, kClap},
                   {"7", "2", "4"}},
-        MergeCase{"EmptyBatchOnlyAsksForClearing",
-                  {{{kUp}, {"2"}, {"add {1F44D} 2"}}, {{}, {}, {"empty"}}},
-                  {kUp},
-                  {"2"}},
+        MergeCase{
+            "EmptyBatchOnlyAsksForClearing", {{{kUp}, {"2"}, {"add {1F44D} 2"}}, {{}, {}, {"empty"}}}, {kUp}, {"2"}},
         MergeCase{"EmptyBatchIntoEmptyProcessor", {{{}, {}, {"empty"}}}, {}, {}},
         MergeCase{"CodesAreCaseSensitive",
                   {{{kUp, "{1f44d}"}, {"1", "9"}, {"add {1F44D} 1", "add {1f44d} 9"}}},

@@ -74,8 +74,7 @@ void PrintTo(const IdCase &c, std::ostream *os)
 }
 
 class UnicodeImageProviderIds : public ::testing::TestWithParam<IdCase>
-{
-};
+{};
 
 TEST_P(UnicodeImageProviderIds, DecodesPercentEncodingAndComparesExactly)
 {
@@ -87,8 +86,8 @@ TEST_P(UnicodeImageProviderIds, DecodesPercentEncodingAndComparesExactly)
 INSTANTIATE_TEST_SUITE_P(Ids, UnicodeImageProviderIds,
                          ::testing::Values(IdCase{"{2753}", true}, IdCase{"%7B2753%7D", true},
                                            IdCase{"%7b1F44D%7d", true}, IdCase{"{1f44d}", false},
-                                           IdCase{"1F44D", false}, IdCase{"{1F44D} ", false},
-                                           IdCase{"{1F389}", false}, IdCase{"", false}));
+                                           IdCase{"1F44D", false}, IdCase{"{1F44D} ", false}, IdCase{"{1F389}", false},
+                                           IdCase{"", false}));
 
 TEST(UnicodeImageProvider, DownloadedPictureWinsAndEmptyBytesChangeNothing)
 {
@@ -141,8 +140,7 @@ void PrintTo(const SizeCase &c, std::ostream *os)
 }
 
 class UnicodeImageProviderSizes : public ::testing::TestWithParam<SizeCase>
-{
-};
+{};
 
 TEST_P(UnicodeImageProviderSizes, RendersAtTheRequestedSizeOnlyWhenBothSidesArePositive)
 {

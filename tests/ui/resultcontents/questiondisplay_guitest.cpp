@@ -125,13 +125,16 @@ TEST(QuestionDisplay, HeaderWidgetsByPaneKindAndType)
         {PaneKind::PreAuthoredQuiz, Q::POLL_QUESTION_MC, {"Quiz Responses", "sepB", "Quiz Feedback"}},
         // Numeric and target charts report the word-cloud and individual-responses
         // groups hidden with their separator, which takes separator B away here too.
-        {PaneKind::PreAuthoredQuiz, Q::POLL_QUESTION_NUMERIC,
+        {PaneKind::PreAuthoredQuiz,
+         Q::POLL_QUESTION_NUMERIC,
          {"Quiz Answer Key", "sepA", "Quiz Responses", "Quiz Feedback"}},
-        {PaneKind::PreAuthoredQuiz, Q::POLL_QUESTION_SA,
+        {PaneKind::PreAuthoredQuiz,
+         Q::POLL_QUESTION_SA,
          {"Quiz Answer Key", "sepA", "Quiz Responses", "sepB", "Quiz Feedback"}},
         {PaneKind::PreAuthoredQuiz, Q::POLL_QUESTION_LA, {"Quiz Responses", "sepB", "Quiz Feedback"}},
         {PaneKind::PreAuthoredQuiz, Q::POLL_QUESTION_TARGET, {"Quiz Responses", "Quiz Feedback", "counter1"}},
-        {PaneKind::PreAuthoredQuiz, Q::POLL_QUESTION_MA,
+        {PaneKind::PreAuthoredQuiz,
+         Q::POLL_QUESTION_MA,
          {"Overview", "Quiz Responses", "sepB", "Individual Responses", "Quiz Feedback"}},
     };
     for (const Case &c : cases) {
@@ -177,48 +180,51 @@ TEST(QuestionDisplay, SameQuestionRedrawsOnlyOnADifference)
     const auto nothing = [](clsQuestionResults &) {};
     const QList<Case> cases{
         {"nothing changed", PaneKind::Results, Q::POLL_QUESTION_MC, nothing,
-         [](ResultContentsRig &, clsQuestionResults &q) { q.m_quizFeedback = QStringLiteral("not shown here"); },
-         false, "no change", [](ResultContentsRig &rig, clsQuestionResults &) {
-             EXPECT_EQ(titleLabel(rig)->text(), "q");
-         }},
+         [](ResultContentsRig &, clsQuestionResults &q) { q.m_quizFeedback = QStringLiteral("not shown here"); }, false,
+         "no change", [](ResultContentsRig &rig, clsQuestionResults &) { EXPECT_EQ(titleLabel(rig)->text(), "q"); }},
         {"quiz feedback panel", PaneKind::ClassicQuiz, Q::POLL_QUESTION_MC,
          [](clsQuestionResults &q) { q.m_quizFeedback = QStringLiteral("Well done"); },
          [](ResultContentsRig &rig, clsQuestionResults &) { rig.pane->quizFeedback()->setText("stale"); }, true,
-         QString(), [](ResultContentsRig &rig, clsQuestionResults &) {
+         QString(),
+         [](ResultContentsRig &rig, clsQuestionResults &) {
              EXPECT_EQ(rig.pane->quizFeedback()->getText(), "Well done");
          }},
         {"quiz answer key", PaneKind::PreAuthoredQuiz, Q::POLL_QUESTION_SA,
          [](clsQuestionResults &q) { setOtherAnswer(q, QStringLiteral("paris")); },
          [](ResultContentsRig &rig, clsQuestionResults &) { rig.pane->quizAnswerKey()->setCorrectAnswerText("x"); },
-         true, QString(), [](ResultContentsRig &rig, clsQuestionResults &) {
+         true, QString(),
+         [](ResultContentsRig &rig, clsQuestionResults &) {
              EXPECT_EQ(rig.pane->quizAnswerKey()->getCorrectAnswerText(), "paris");
          }},
         {"title", PaneKind::Results, Q::POLL_QUESTION_MC, nothing,
          [](ResultContentsRig &, clsQuestionResults &q) { q.m_caption = QStringLiteral("Renamed"); }, true,
-         "content change, delete enable true state 4", [](ResultContentsRig &rig, clsQuestionResults &) {
-             EXPECT_EQ(titleLabel(rig)->text(), "Renamed");
-         }},
+         "content change, delete enable true state 4",
+         [](ResultContentsRig &rig, clsQuestionResults &) { EXPECT_EQ(titleLabel(rig)->text(), "Renamed"); }},
         {"subtitle", PaneKind::Results, Q::POLL_QUESTION_MC, nothing,
          [](ResultContentsRig &, clsQuestionResults &q) { q.m_isAnonymous = true; }, true,
-         "content change, delete enable", [](ResultContentsRig &rig, clsQuestionResults &) {
+         "content change, delete enable",
+         [](ResultContentsRig &rig, clsQuestionResults &) {
              EXPECT_TRUE(namedButton(rig, "Anonymous")->isVisibleTo(rig.pane));
              EXPECT_TRUE(subtitleLabel(rig)->text().startsWith("  Anonymous, "));
          }},
         {"delete item", PaneKind::Results, Q::POLL_QUESTION_MC,
          [](clsQuestionResults &q) { q.setQuestionState(S::STATE_STOP_REQUESTED); },
          [](ResultContentsRig &, clsQuestionResults &q) { q.setQuestionState(S::STATE_CLOSED); }, true,
-         "delete enable false new true", [](ResultContentsRig &rig, clsQuestionResults &) {
+         "delete enable false new true",
+         [](ResultContentsRig &rig, clsQuestionResults &) {
              EXPECT_TRUE(rig.menuEnabled(clsResultContents::MENU_DELETE_QUESTION_KEY));
          }},
         {"anonymous badge", PaneKind::Results, Q::POLL_QUESTION_MC,
          [](clsQuestionResults &q) { q.m_isAnonymous = true; },
          [](ResultContentsRig &rig, clsQuestionResults &) { namedButton(rig, "Anonymous")->hide(); }, true,
-         "anon changed false new true", [](ResultContentsRig &rig, clsQuestionResults &) {
+         "anon changed false new true",
+         [](ResultContentsRig &rig, clsQuestionResults &) {
              EXPECT_TRUE(namedButton(rig, "Anonymous")->isVisibleTo(rig.pane));
          }},
         {"group badge", PaneKind::Results, Q::POLL_QUESTION_GROUP_MC, nothing,
          [](ResultContentsRig &rig, clsQuestionResults &) { namedButton(rig, "Group")->hide(); }, true,
-         "group flag changed. Old false new  true", [](ResultContentsRig &rig, clsQuestionResults &) {
+         "group flag changed. Old false new  true",
+         [](ResultContentsRig &rig, clsQuestionResults &) {
              EXPECT_TRUE(namedButton(rig, "Group")->isVisibleTo(rig.pane));
          }},
     };

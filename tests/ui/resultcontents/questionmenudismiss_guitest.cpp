@@ -134,8 +134,7 @@ TEST_F(QuestionMenuDismiss, EscapeClosesTheMenu)
     if (!keyboard)
         keyboard = rig.window.windowHandle();
     QTest::keyClick(keyboard, Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !rig.pane->contentMenu()->isVisible(); }))
-        << "Escape left the menu open";
+    EXPECT_TRUE(waitUntil([&] { return !rig.pane->contentMenu()->isVisible(); })) << "Escape left the menu open";
 }
 
 } // namespace

@@ -455,9 +455,10 @@ TEST_F(QuestionFeedback, FailedIdsStayPendingAndTravelInTheNextBatch)
     rig->pane->handleQuestionData(b.get(), 0, false);
     type(QStringLiteral("Line1\nLine2\tx"));
     ASSERT_TRUE(confirmed(kFeedbackBatch, 1));
-    EXPECT_EQ(bodies(kFeedbackBatch),
-              std::vector<std::string>{
-                  R"({"questions":[{"feedback":"For A","questionId":"q-3"},{"feedback":"Line1\\nLine2\\tx","questionId":"q-4"}]})"});
+    EXPECT_EQ(
+        bodies(kFeedbackBatch),
+        std::vector<std::string>{
+            R"({"questions":[{"feedback":"For A","questionId":"q-3"},{"feedback":"Line1\\nLine2\\tx","questionId":"q-4"}]})"});
     EXPECT_EQ(edits.feedbackOf("q-4"), std::string("Line1\\nLine2\\tx"));
     EXPECT_EQ(edits.feedbackOf("q-3"), std::string("For A"));
 }
@@ -504,13 +505,15 @@ TEST_F(QuestionFeedback, RepliesThatNameNoPendingIdConfirmNothing)
         const char *name;
         std::string body;
     };
-    for (const Case &c : {Case{"empty body", ""}, Case{"not JSON", "accepted"},
-                          Case{"another question", R"({"questionId":"q-9"})"},
-                          Case{"array without question objects", R"([{"questionId":"q-3"}])"}}) {
+    for (const Case &c :
+         {Case{"empty body", ""}, Case{"not JSON", "accepted"}, Case{"another question", R"({"questionId":"q-9"})"},
+          Case{"array without question objects", R"([{"questionId":"q-3"}])"}}) {
         SCOPED_TRACE(c.name);
         const std::size_t before = requests("PATCH", kFeedbackPatch).size();
         cloud.queueReply("PATCH", kFeedbackPatch, TestCloudReply::json(200, c.body));
-        QSignalSpy replies(rig->pane->findChildren<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly).last(), &QNetworkAccessManager::finished);
+        QSignalSpy replies(
+            rig->pane->findChildren<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly).last(),
+            &QNetworkAccessManager::finished);
         rig->pane->sendQuestionFeedback(QStringLiteral("x"), QStringLiteral("q-3"));
         ASSERT_TRUE(waitForCount("PATCH", kFeedbackPatch, before + 1));
         ASSERT_TRUE(waitUntil([&] { return replies.size() == 1; }));
@@ -562,7 +565,8 @@ TEST_F(QuestionFeedback, QuestionIdsAreEncodedIntoOneSegment)
             cloud.clearRequests();
             kind.send();
             const std::string method = kind.method;
-            const auto seen = cloud.waitForRequest([&](const testcloud::TestCloudRequest &r) { return r.method == method; });
+            const auto seen =
+                cloud.waitForRequest([&](const testcloud::TestCloudRequest &r) { return r.method == method; });
             ASSERT_TRUE(seen.has_value());
             EXPECT_EQ(seen->target, std::string("/v2/questions/") + encoded);
             // The reply is in before the next request goes.

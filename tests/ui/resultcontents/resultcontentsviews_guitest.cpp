@@ -245,10 +245,8 @@ TEST(ResultContentsConfidence, RowsFollowQuestionState)
         QString value;
     };
     const QList<Case> cases{
-        {clsQuestionResults::STATE_CLOSED, 2, 1, "67%"},
-        {clsQuestionResults::STATE_CLOSED, 1, 7, "13%"},
-        {clsQuestionResults::STATE_CLOSED, 1, 1, "50%"},
-        {clsQuestionResults::STATE_CLOSED, 0, 0, "0%"},
+        {clsQuestionResults::STATE_CLOSED, 2, 1, "67%"},  {clsQuestionResults::STATE_CLOSED, 1, 7, "13%"},
+        {clsQuestionResults::STATE_CLOSED, 1, 1, "50%"},  {clsQuestionResults::STATE_CLOSED, 0, 0, "0%"},
         {clsQuestionResults::STATE_RUNNING, 2, 1, "3/4"},
     };
     for (const Case &c : cases) {

@@ -227,8 +227,7 @@ TEST_F(DataTableFocus, ArrowKeysMoveWithinTheGridWithoutWrapping)
         EXPECT_EQ(table->focusedRow(), c.row);
         EXPECT_EQ(table->focusedColumn(), c.column);
         pressKey(from, c.key);
-        EXPECT_TRUE(at(c.toRow, c.toColumn)->hasFocus())
-            << "from " << c.row << "," << c.column << " key " << c.key;
+        EXPECT_TRUE(at(c.toRow, c.toColumn)->hasFocus()) << "from " << c.row << "," << c.column << " key " << c.key;
         EXPECT_EQ(table->focusedRow(), c.toRow);
         EXPECT_EQ(table->focusedColumn(), c.toColumn);
     }
@@ -285,7 +284,10 @@ TEST_F(DataTableFocus, CellsPaintTheirRoleFocusShadingAndSortMark)
         QRgb fill;
     };
     const Case cases[] = {
-        {-1, 1, 0xD9DEE5}, {0, 0, 0xFFFFFF}, {1, 0, 0xF2F4F7}, {0, 1, 0xD6E4FF},
+        {-1, 1, 0xD9DEE5},
+        {0, 0, 0xFFFFFF},
+        {1, 0, 0xF2F4F7},
+        {0, 1, 0xD6E4FF},
     };
     for (const Case &c : cases) {
         const QImage image = at(c.row, c.column)->grab().toImage();

@@ -53,8 +53,8 @@ TEST(EmptyResponsesView, LaysTheLabelsOutBetweenFixedSpacers)
         QSizePolicy::Policy vertical;
     };
     const Item items[] = {
-        {nullptr, {25, 20}, QSizePolicy::Fixed}, {"header", {}, QSizePolicy::Fixed},
-        {nullptr, {15, 15}, QSizePolicy::Fixed}, {"description", {}, QSizePolicy::Fixed},
+        {nullptr, {25, 20}, QSizePolicy::Fixed},   {"header", {}, QSizePolicy::Fixed},
+        {nullptr, {15, 15}, QSizePolicy::Fixed},   {"description", {}, QSizePolicy::Fixed},
         {nullptr, {15, 40}, QSizePolicy::Minimum},
     };
     for (int i = 0; i < inner->count(); ++i) {

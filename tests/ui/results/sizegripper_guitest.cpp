@@ -91,8 +91,8 @@ TEST(SizeGripper, PressMovesAndReleaseReportRoundedGlobalPositionsForEveryKind)
         sendGripperMouse(host.gripper, QEvent::MouseMove, {9, 9});
 
         const QString k = QString::number(kind);
-        EXPECT_EQ(rec.lines, QStringList({"begin " + k, "drag " + k + " 101,200", "drag " + k + " -4,8",
-                                          "end " + k + " 120,-1"}))
+        EXPECT_EQ(rec.lines,
+                  QStringList({"begin " + k, "drag " + k + " 101,200", "drag " + k + " -4,8", "end " + k + " 120,-1"}))
             << kind;
     }
 }

@@ -69,12 +69,9 @@ TEST_F(TrayHandleTest, PullChangesStateLogsAndRepaintsUnlessDeferredOrUnchanged)
         bool repaints;
     };
     const Step steps[] = {
-        {true, false, "handlePull true defer: false", true},
-        {true, false, "handlePull no change: true", false},
-        {false, true, "handlePull false defer: true", false},
-        {false, false, "handlePull no change: false", false},
-        {true, true, "handlePull true defer: true", false},
-        {false, false, "handlePull false defer: false", true},
+        {true, false, "handlePull true defer: false", true},  {true, false, "handlePull no change: true", false},
+        {false, true, "handlePull false defer: true", false}, {false, false, "handlePull no change: false", false},
+        {true, true, "handlePull true defer: true", false},   {false, false, "handlePull false defer: false", true},
     };
     for (const Step &s : steps) {
         LogCapture log;
@@ -148,9 +145,8 @@ TEST_F(TrayHandleTest, ReturnAndEnterClickOnlyInAccessibilityMode)
         bool clicks;
     };
     const Case cases[] = {
-        {false, true, Qt::Key_Return, false}, {false, true, Qt::Key_Enter, false},
-        {true, true, Qt::Key_Return, true},   {true, true, Qt::Key_Enter, true},
-        {true, false, Qt::Key_Return, false}, {true, true, Qt::Key_Escape, false},
+        {false, true, Qt::Key_Return, false}, {false, true, Qt::Key_Enter, false},  {true, true, Qt::Key_Return, true},
+        {true, true, Qt::Key_Enter, true},    {true, false, Qt::Key_Return, false}, {true, true, Qt::Key_Escape, false},
     };
     for (const Case &c : cases) {
         globalAccessibility = c.accessibility;

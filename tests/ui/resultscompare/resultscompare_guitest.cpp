@@ -53,8 +53,8 @@ struct CompareRig
     {
         toolbars.toolbar.m_userId = user;
         for (int i = 1; i <= questions; ++i) {
-            records.push_back(chartviewtest::record(clsQuestionTypes::POLL_QUESTION_MC, {{"A", 1}, {"B", i}}, -1, {},
-                                                    i));
+            records.push_back(
+                chartviewtest::record(clsQuestionTypes::POLL_QUESTION_MC, {{"A", 1}, {"B", i}}, -1, {}, i));
             CompareTestQuestions::of(toolbars.toolbar).append(records.back().get());
         }
         mainWindow = std::make_unique<clsResultsWindow>(nullptr, 0, nullptr, nullptr);
@@ -165,9 +165,9 @@ TEST(ResultsCompare, SavedSizeIsUsedUnlessADimensionIsNotPositive)
         QSize saved;
         QSize expected;
     };
-    for (const Case &c : {Case{"compare-saved", QSize(520, 410), QSize(520, 410)},
-                          Case{"compare-zero", QSize(0, 410), QSize(456, 341)},
-                          Case{"compare-negative", QSize(600, -5), QSize(456, 341)}}) {
+    for (const Case &c :
+         {Case{"compare-saved", QSize(520, 410), QSize(520, 410)}, Case{"compare-zero", QSize(0, 410), QSize(456, 341)},
+          Case{"compare-negative", QSize(600, -5), QSize(456, 341)}}) {
         SCOPED_TRACE(c.user);
         CompareRig rig(c.user);
         clsSettings().setDirectValue(rig.key(clsSettings::UI_COMPAREWINDOW_SIZE), c.saved);
@@ -302,8 +302,7 @@ TEST(ResultsCompare, TheCollapsedBarMovesClearOfItsResultsAndExpandsWhereItWas)
 
     emit dialog.resultsWindow()->toolbar()->on_actionButton(QStringLiteral("collapse"));
     ASSERT_TRUE(dialog.isCollapsed());
-    EXPECT_FALSE(dialog.frameGeometry().intersects(rig.mainWindow->frameGeometry()))
-        << "the bar lies over its results";
+    EXPECT_FALSE(dialog.frameGeometry().intersects(rig.mainWindow->frameGeometry())) << "the bar lies over its results";
     EXPECT_TRUE(available.contains(dialog.frameGeometry()));
     EXPECT_GT(dialog.y(), rig.mainWindow->frameGeometry().bottom()) << "the bar went elsewhere than below";
 

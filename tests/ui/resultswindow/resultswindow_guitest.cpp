@@ -51,8 +51,8 @@ struct ResultsWindowRig
     {
         for (int i = 0; i < count; ++i) {
             const int number = int(records.size()) + 1;
-            records.push_back(chartviewtest::record(clsQuestionTypes::POLL_QUESTION_MC,
-                                                    {{"A", 1}, {"B", 2}}, -1, {}, number));
+            records.push_back(
+                chartviewtest::record(clsQuestionTypes::POLL_QUESTION_MC, {{"A", 1}, {"B", 2}}, -1, {}, number));
             list.append(records.back().get());
         }
     }
@@ -62,7 +62,10 @@ struct ResultsWindowRig
         addQuestions(count);
         window->handleQuestionListUpdate(&list);
     }
-    clsSvgActionButton *button(const char *name) const { return window->toolbar()->getButton(QString::fromLatin1(name)); }
+    clsSvgActionButton *button(const char *name) const
+    {
+        return window->toolbar()->getButton(QString::fromLatin1(name));
+    }
 
     ToolbarRig toolbars;
     std::vector<std::unique_ptr<clsQuestionResults>> records;
@@ -97,8 +100,8 @@ TEST(ResultsWindow, ConstructionLaysOutPanesTrayAndToolbar)
         EXPECT_FALSE(w.targetGrader()->isVisible());
         EXPECT_EQ(w.toolbar()->height(), clsResultsWindow::TOOLBAR_HEIGHT);
         EXPECT_EQ(w.trayHandle()->accessibleName(), QStringLiteral("Question list tray, collapsed"));
-        for (auto kind : {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM,
-                          SizeGripperTypes::GRIPPER_CORNER}) {
+        for (auto kind :
+             {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER}) {
             ASSERT_NE(w.getResultsGripper(kind), nullptr);
             EXPECT_EQ(w.getResultsGripper(kind)->gripperType(), kind);
             EXPECT_TRUE(w.getResultsGripper(kind)->isVisible());
@@ -131,8 +134,8 @@ TEST(ResultsWindow, AccessibilityModeSetsNoMaskAndWiderGrippers)
     AccessibilitySwitch accessibility(true);
     ResultsWindowRig rig;
     EXPECT_TRUE(rig.window->mask().isEmpty());
-    for (auto kind : {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM,
-                      SizeGripperTypes::GRIPPER_CORNER}) {
+    for (auto kind :
+         {SizeGripperTypes::GRIPPER_RIGHT, SizeGripperTypes::GRIPPER_BOTTOM, SizeGripperTypes::GRIPPER_CORNER}) {
         EXPECT_GE(rig.window->getResultsGripper(kind)->width(), 8);
         EXPECT_GE(rig.window->getResultsGripper(kind)->height(), 8);
     }
@@ -495,8 +498,10 @@ TEST(ResultsWindow, ResumedClassImagesComeDownThroughTheWindow)
 
     ResultsWindowRig rig;
     rig.addQuestions(2);
-    rig.list.at(0)->m_imageUrl = QString::fromStdString(cloud.baseUrl() + testcloud::TestCloudQuestionImages::path("q1.jpg"));
-    rig.list.at(1)->m_imageUrl = QString::fromStdString(cloud.baseUrl() + testcloud::TestCloudQuestionImages::path("q2.jpg"));
+    rig.list.at(0)->m_imageUrl =
+        QString::fromStdString(cloud.baseUrl() + testcloud::TestCloudQuestionImages::path("q1.jpg"));
+    rig.list.at(1)->m_imageUrl =
+        QString::fromStdString(cloud.baseUrl() + testcloud::TestCloudQuestionImages::path("q2.jpg"));
     QSignalSpy done(rig.window.get(), &clsResultsWindow::on_allQuestoinImagesDownloadedForResumedSession);
 
     rig.window->handleStartRetrieveQuestionImagesForResumedClass(&rig.list);

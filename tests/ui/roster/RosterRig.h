@@ -80,8 +80,7 @@ inline void deliverRosterInfo(clsRosterWindow &w, const QJsonDocument &doc)
 
 inline void deliverRosterCheckIn(clsRosterWindow &w, const QJsonDocument &doc)
 {
-    QMetaObject::invokeMethod(&w, "handleAttendanceSessionCheckedIn", Qt::DirectConnection,
-                              Q_ARG(QJsonDocument, doc));
+    QMetaObject::invokeMethod(&w, "handleAttendanceSessionCheckedIn", Qt::DirectConnection, Q_ARG(QJsonDocument, doc));
 }
 
 // The rows as the view shows them (through the sort proxy), cells trimmed of

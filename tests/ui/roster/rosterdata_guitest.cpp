@@ -30,12 +30,11 @@ TEST_F(RosterData, InformationSplitsStudentsFromClickerOnlyAttendees)
     QJsonObject nameless = rosterAttendee("u-5", "", "", "-");
     nameless.insert("nonRegisteredClickerId", "1A2B3C");
     QSignalSpy counts(&window, &clsRosterWindow::on_attendanceCountsReceived);
-    deliverRosterInfo(window,
-                      rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "checked in"),
-                                  rosterAttendee("u-2", "Bob", "Smith", "-"),
-                                  rosterAttendee("u-3", "Cy", "Young", "not attending"),
-                                  rosterClickerParticipant("u-4"), nameless},
-                                 2, 3));
+    deliverRosterInfo(
+        window,
+        rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "checked in"), rosterAttendee("u-2", "Bob", "Smith", "-"),
+                    rosterAttendee("u-3", "Cy", "Young", "not attending"), rosterClickerParticipant("u-4"), nameless},
+                   2, 3));
     ASSERT_TRUE(window.updateStudentsList());
 
     ASSERT_EQ(window.students().size(), 3);
@@ -89,7 +88,8 @@ TEST_F(RosterData, UserIdFallsBackToClickerIdThenRemoteIdentifier)
         {QJsonObject{}, ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(clsRosterWindow::getUserIdFromJsonObject(c.object), c.userId) << QJsonDocument(c.object).toJson().toStdString();
+        EXPECT_EQ(clsRosterWindow::getUserIdFromJsonObject(c.object), c.userId)
+            << QJsonDocument(c.object).toJson().toStdString();
 }
 
 TEST_F(RosterData, AccessStatesMapOnlyWithTheAccessFlag)
@@ -101,10 +101,14 @@ TEST_F(RosterData, AccessStatesMapOnlyWithTheAccessFlag)
         QString ui;
     };
     const Case cases[] = {
-        {false, "active", ""},           {true, "active", "Active"},
-        {true, " EXPIRING_SOON ", "Expiring Soon"}, {true, "expiring_soon", "Expiring Soon"},
-        {true, "expired", "Expired"},    {true, "upgrade_required", "Upgrade Required"},
-        {true, "trial", ""},             {true, "", ""},
+        {false, "active", ""},
+        {true, "active", "Active"},
+        {true, " EXPIRING_SOON ", "Expiring Soon"},
+        {true, "expiring_soon", "Expiring Soon"},
+        {true, "expired", "Expired"},
+        {true, "upgrade_required", "Upgrade Required"},
+        {true, "trial", ""},
+        {true, "", ""},
     };
     for (const Case &c : cases) {
         rig.mainWindow.accessFlag = c.flag;
@@ -124,13 +128,13 @@ TEST_F(RosterData, CheckInsCountAgainstTheRoster)
         int notCheckedIn;
     };
     const Step steps[] = {
-        {"u-1", "present", false, 6, 9},  // roster student present
-        {"u-1", "PRESENT", false, 7, 8},  // repeated (status case ignored)
-        {"u-1", "absent", false, 7, 8},   // roster student absent: no change
-        {"u-9", "absent", false, 7, 9},   // unknown user: not checked in
-        {"u-9", "late", false, 7, 10},    // late without the flag
-        {"u-9", "late", true, 8, 10},     // late with the flag counts
-        {"u-1", "late", true, 9, 9},      // roster student late with the flag
+        {"u-1", "present", false, 6, 9}, // roster student present
+        {"u-1", "PRESENT", false, 7, 8}, // repeated (status case ignored)
+        {"u-1", "absent", false, 7, 8},  // roster student absent: no change
+        {"u-9", "absent", false, 7, 9},  // unknown user: not checked in
+        {"u-9", "late", false, 7, 10},   // late without the flag
+        {"u-9", "late", true, 8, 10},    // late with the flag counts
+        {"u-1", "late", true, 9, 9},     // roster student late with the flag
     };
     deliverRosterInfo(window, rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "-")}, 5, 10));
     ASSERT_TRUE(window.updateStudentsList());
@@ -220,8 +224,11 @@ TEST_F(RosterData, ResetsEmptyEverything)
 TEST_F(RosterData, CheckInDateDropsItsFractionAndRejectsImpossibleValues)
 {
     const std::pair<QJsonValue, qint64> cases[] = {
-        {QJsonValue(1700000000123.9), 1700000000123}, {QJsonValue(1e300), 0}, {QJsonValue(-1e300), 0},
-        {QJsonValue("12"), 0}, {QJsonValue(), 0},
+        {QJsonValue(1700000000123.9), 1700000000123},
+        {QJsonValue(1e300), 0},
+        {QJsonValue(-1e300), 0},
+        {QJsonValue("12"), 0},
+        {QJsonValue(), 0},
     };
     for (const auto &[value, ms] : cases) {
         QJsonObject p = rosterAttendee("u-1", "Ann", "Jones", "checked in");

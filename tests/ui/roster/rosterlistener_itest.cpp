@@ -67,8 +67,8 @@ TEST_F(RosterListener, WorkerAndListenerRaceWithoutLosingCheckIns)
     window.handleShowHide(true);
     std::thread listener([&] {
         for (int i = 0; i < 20; ++i)
-            window.processAttendanceSessionCheckedIn(
-                rosterCheckInEvent({rosterAttendee(QStringLiteral("x-%1").arg(i), "S", QString::number(i), "present")}));
+            window.processAttendanceSessionCheckedIn(rosterCheckInEvent(
+                {rosterAttendee(QStringLiteral("x-%1").arg(i), "S", QString::number(i), "present")}));
     });
     deliverRosterInfo(window, rosterInfo({rosterAttendee("u-1", "Ann", "Jones", "checked in")}));
     listener.join();

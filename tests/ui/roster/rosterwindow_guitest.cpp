@@ -65,8 +65,7 @@ TEST_F(RosterWindowTest, NewWindowHasTitlesNoRowsAndShowsTheEmptyView)
         EXPECT_EQ(window.headerLabels(), expected);
         EXPECT_EQ(window.model()->rowCount(), 0);
         EXPECT_EQ(window.sizeHint(), QSize(750, 500));
-        EXPECT_EQ(qobject_cast<clsAccessBadgeDelegate *>(window.table()->itemDelegateForColumn(3)) != nullptr,
-                  access);
+        EXPECT_EQ(qobject_cast<clsAccessBadgeDelegate *>(window.table()->itemDelegateForColumn(3)) != nullptr, access);
         window.handleShowHide(true);
         window.grab();
         EXPECT_TRUE(window.emptyView()->isVisibleTo(&window));
@@ -81,9 +80,10 @@ TEST_F(RosterWindowTest, StyleSheetsCarryTheThemeColours)
     clsRosterWindow window(nullptr);
     const QColor bg = theme->getColor("window/results/background");
     const QColor border = theme->getColor("toolbar/window/border");
-    EXPECT_EQ(window.styleSheet(), QString::asprintf("background-color: #%02x%02x%02x;", bg.red(), bg.green(), bg.blue()));
-    EXPECT_TRUE(window.table()->styleSheet().startsWith(
-        QString::asprintf("QTableView { border: 1px solid #%02x%02x%02x;", border.red(), border.green(), border.blue())));
+    EXPECT_EQ(window.styleSheet(),
+              QString::asprintf("background-color: #%02x%02x%02x;", bg.red(), bg.green(), bg.blue()));
+    EXPECT_TRUE(window.table()->styleSheet().startsWith(QString::asprintf(
+        "QTableView { border: 1px solid #%02x%02x%02x;", border.red(), border.green(), border.blue())));
     EXPECT_EQ(window.emptyView()->styleSheet(),
               QString::asprintf("QLabel#clsAttendanceEmptyView{border: 1px solid #%02x%02x%02x;}", border.red(),
                                 border.green(), border.blue()));
@@ -161,7 +161,9 @@ TEST_F(RosterWindowTest, RowsShowNameStatusTimeAndColour)
         const QStandardItemModel *m = window.model();
         const bool clickerRow = c.participant.value("lastName").toString().isEmpty();
         // A check-in replaces the attendee with its own names.
-        const QString name = !clickerRow ? QStringLiteral("Jones, Ann") : c.checkIn.isEmpty() ? QStringLiteral("CLICK1") : kRosterClicker;
+        const QString name = !clickerRow           ? QStringLiteral("Jones, Ann")
+                             : c.checkIn.isEmpty() ? QStringLiteral("CLICK1")
+                                                   : kRosterClicker;
         EXPECT_EQ(m->item(0, 0)->text(), clsRosterWindow::FIRST_COLUMN_PREFIX + name);
         EXPECT_EQ(m->item(0, 1)->text(), c.status);
         EXPECT_EQ(m->item(0, 1)->foreground().color().name(), c.colour);
@@ -192,13 +194,13 @@ TEST_F(RosterWindowTest, StatusIconsAreDistinctPictures)
 TEST_F(RosterWindowTest, ViewOrdersCommaNamesFirstThenByName)
 {
     clsRosterWindow window(nullptr);
-    deliverRosterInfo(window, rosterInfo({rosterAttendee("u-1", "Smith", "", "-"),
-                                          rosterAttendee("u-2", "Ann", "Jones", "-"),
-                                          rosterAttendee("u-3", "bob", "smith", "-"), [] {
-                                              QJsonObject o = rosterAttendee("c", kRosterClicker, "", "-");
-                                              o.insert("nonRegisteredClickerId", "AAAA");
-                                              return o;
-                                          }()}));
+    deliverRosterInfo(window,
+                      rosterInfo({rosterAttendee("u-1", "Smith", "", "-"), rosterAttendee("u-2", "Ann", "Jones", "-"),
+                                  rosterAttendee("u-3", "bob", "smith", "-"), [] {
+                                      QJsonObject o = rosterAttendee("c", kRosterClicker, "", "-");
+                                      o.insert("nonRegisteredClickerId", "AAAA");
+                                      return o;
+                                  }()}));
     ASSERT_TRUE(window.loadRosterTableData(false));
     QStringList names;
     for (const QString &row : rosterViewRows(window))
@@ -289,9 +291,9 @@ TEST_F(RosterWindowTest, OutlineHasRoundedBottomCorners)
     window.updateLayout(QSize(750, 500));
     const QPainterPath path = window.windowPath();
     EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 750, 499));
-    EXPECT_TRUE(path.contains(QPointF(0.5, 0.5)));     // square top corner
+    EXPECT_TRUE(path.contains(QPointF(0.5, 0.5))); // square top corner
     EXPECT_TRUE(path.contains(QPointF(749.5, 0.5)));
-    EXPECT_FALSE(path.contains(QPointF(0.5, 498.5)));  // rounded bottom corners
+    EXPECT_FALSE(path.contains(QPointF(0.5, 498.5))); // rounded bottom corners
     EXPECT_FALSE(path.contains(QPointF(749.5, 498.5)));
     EXPECT_TRUE(path.contains(QPointF(375, 498.5)));
 }
@@ -304,9 +306,9 @@ TEST_F(RosterWindowTest, BadgeDelegateDrawsKnownStatesAsBadges)
         QColor fill; // invalid: no badge
     };
     const Case cases[] = {
-        {"Active", QColor("#EFF9EB")},         {"Expiring Soon", QColor("#FFFBD7")},
-        {"Expired", QColor("#FFE7E5")},        {"Upgrade Required", QColor("#EFF8FF")},
-        {"expired", QColor()},                 {"", QColor()},
+        {"Active", QColor("#EFF9EB")},  {"Expiring Soon", QColor("#FFFBD7")},
+        {"Expired", QColor("#FFE7E5")}, {"Upgrade Required", QColor("#EFF8FF")},
+        {"expired", QColor()},          {"", QColor()},
     };
     const QColor allFills[] = {QColor("#EFF9EB"), QColor("#FFFBD7"), QColor("#FFE7E5"), QColor("#EFF8FF")};
     clsAccessBadgeDelegate delegate;
@@ -362,6 +364,8 @@ TEST_F(RosterWindowTest, ThemeChangeRecoloursWindowTableAndEmptyView)
     theme.setColor("toolbar/window/border", QColor("#a0b0c0"));
     window.handleThemeChange(&theme);
     EXPECT_EQ(window.styleSheet(), QStringLiteral("background-color: #102030;"));
-    EXPECT_EQ(window.table()->styleSheet(), QStringLiteral("QTableView { border: 1px solid #a0b0c0; color: #000000; }"));
-    EXPECT_EQ(window.emptyView()->styleSheet(), QStringLiteral("QLabel#clsAttendanceEmptyView{border: 1px solid #a0b0c0;}"));
+    EXPECT_EQ(window.table()->styleSheet(),
+              QStringLiteral("QTableView { border: 1px solid #a0b0c0; color: #000000; }"));
+    EXPECT_EQ(window.emptyView()->styleSheet(),
+              QStringLiteral("QLabel#clsAttendanceEmptyView{border: 1px solid #a0b0c0;}"));
 }

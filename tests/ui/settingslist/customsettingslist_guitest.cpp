@@ -42,7 +42,9 @@ public:
     bool isAssistiveClientActive() const override { return active; }
     void postEvent(QWidget *, QAccessible::Event type, int child) override
     {
-        const char *name = type == QAccessible::Focus ? "Focus" : type == QAccessible::Selection ? "Selection" : "other";
+        const char *name = type == QAccessible::Focus       ? "Focus"
+                           : type == QAccessible::Selection ? "Selection"
+                                                            : "other";
         posted << QStringLiteral("event %1 %2").arg(QLatin1String(name)).arg(child);
     }
     void postFocusChanged(QWidget *) override { posted << QStringLiteral("focusChanged"); }
@@ -97,8 +99,10 @@ protected:
     static constexpr int kPollMenuWidth = 186;
     static void fillPollMenu(clsVellCustomSettingsList &list, bool confidenceDisabled = true)
     {
-        list.addItem(QStringLiteral("anonymous"), QStringLiteral("Anonymous"), {QStringLiteral("OFF"), QStringLiteral("ON")});
-        list.addItem(QStringLiteral("confidence"), QStringLiteral("Confidence"), {QStringLiteral("OFF"), QStringLiteral("ON")});
+        list.addItem(QStringLiteral("anonymous"), QStringLiteral("Anonymous"),
+                     {QStringLiteral("OFF"), QStringLiteral("ON")});
+        list.addItem(QStringLiteral("confidence"), QStringLiteral("Confidence"),
+                     {QStringLiteral("OFF"), QStringLiteral("ON")});
         list.addItem(QStringLiteral("selectScreen"), QString(), {QStringLiteral("Select Screen...")});
         if (confidenceDisabled)
             list.setItemEnabled(QStringLiteral("confidence"), false);
@@ -110,8 +114,7 @@ protected:
 
     static void movePointer(clsVellCustomSettingsList &list, QPoint local)
     {
-        QMouseEvent move(QEvent::MouseMove, local, list.mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, local, list.mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&list, &move);
     }
 
@@ -158,8 +161,8 @@ TEST_F(SettingsListTest, ToolsMenuIconRowGeometry)
     SettingsListProbe list(nullptr);
     list.addItem(QStringLiteral("Timer"), QStringLiteral("Timer"), {QStringLiteral("SHOW"), QStringLiteral("HIDE")},
                  QStringLiteral(":/no/such/alarm_clock.svg"));
-    list.addItem(QStringLiteral("Reactions"), QStringLiteral("Reactions"), {QStringLiteral("ON"), QStringLiteral("OFF")},
-                 QStringLiteral(":/no/such/emoji.svg"));
+    list.addItem(QStringLiteral("Reactions"), QStringLiteral("Reactions"),
+                 {QStringLiteral("ON"), QStringLiteral("OFF")}, QStringLiteral(":/no/such/emoji.svg"));
     list.placeAndSize(kAnchor, 210, true);
 
     ASSERT_EQ(list.m_iconRects.size(), 2);
@@ -198,7 +201,8 @@ TEST_F(SettingsListTest, PlacementBesideAnchor)
     LogCapture log;
     list.placeOverlapped(QRect(QPoint(200, 50), QPoint(300, 80)));
     EXPECT_EQ(list.pos(), QPoint(64, 100));
-    EXPECT_TRUE(log.anyContains(QStringLiteral("pointWithoutTitlebar= QPoint(64,68) , pointWithTitlebar= QPoint(64,100)")))
+    EXPECT_TRUE(
+        log.anyContains(QStringLiteral("pointWithoutTitlebar= QPoint(64,68) , pointWithTitlebar= QPoint(64,100)")))
         << joined(log.lines()).toStdString();
 }
 
@@ -289,8 +293,10 @@ TEST_F(SettingsListTest, MenuItemOperations)
         bool enabled;
         bool hasRect;
     };
-    const Row rows[] = {{0, "Anonymous", "ON", true, true},    {1, "Confidence", "OFF", false, true},
-                        {2, "", "Select Screen...", true, true}, {3, "", "", false, false},
+    const Row rows[] = {{0, "Anonymous", "ON", true, true},
+                        {1, "Confidence", "OFF", false, true},
+                        {2, "", "Select Screen...", true, true},
+                        {3, "", "", false, false},
                         {-1, "", "", false, false}};
     for (const Row &r : rows) {
         EXPECT_EQ(list.menuItemLabel(r.row), QString::fromUtf8(r.label)) << r.row;
@@ -321,7 +327,8 @@ TEST_F(SettingsListTest, RefusedDuplicateKeyAndClearKeepRowsParallel)
     EXPECT_FALSE(list.isSettingPresent(QStringLiteral("anonymous")));
     EXPECT_TRUE(list.menuItemRect(0).isNull());
 
-    list.addItem(QStringLiteral("countdown"), QStringLiteral("Timer Count"), {QStringLiteral("DOWN"), QStringLiteral("UP")});
+    list.addItem(QStringLiteral("countdown"), QStringLiteral("Timer Count"),
+                 {QStringLiteral("DOWN"), QStringLiteral("UP")});
     list.placeAndSize(kAnchor, 169, false);
     EXPECT_EQ(list.height(), 37);
     QString value;
@@ -343,9 +350,8 @@ TEST_F(SettingsListTest, UpAndDownStopAtTheEndsAndSkipHighlightOnDisabledRows)
     };
     // From no keyboard row: Down does nothing, Up takes the first row without
     // highlighting it.
-    const Step steps[] = {{Qt::Key_Down, -1, -1}, {Qt::Key_Up, 0, -1},  {Qt::Key_Down, 1, -1},
-                          {Qt::Key_Down, 2, 2},   {Qt::Key_Down, 2, 2}, {Qt::Key_Up, 1, -1},
-                          {Qt::Key_Up, 0, 0},     {Qt::Key_Up, 0, 0}};
+    const Step steps[] = {{Qt::Key_Down, -1, -1}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 1, -1}, {Qt::Key_Down, 2, 2},
+                          {Qt::Key_Down, 2, 2},   {Qt::Key_Up, 1, -1}, {Qt::Key_Up, 0, 0},    {Qt::Key_Up, 0, 0}};
     int n = 0;
     for (const Step &s : steps) {
         QTest::keyClick(&list, s.key);
@@ -379,8 +385,7 @@ TEST_F(SettingsListTest, ActivationKeysCycleTheKeyboardRow)
     QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
 
-    EXPECT_EQ(emitted,
-              QStringList({QStringLiteral("anonymous=ON"), QStringLiteral("selectScreen=Select Screen...")}));
+    EXPECT_EQ(emitted, QStringList({QStringLiteral("anonymous=ON"), QStringLiteral("selectScreen=Select Screen...")}));
     EXPECT_TRUE(log.anyContains(QStringLiteral("selectedIndex is beyound the range")));
     EXPECT_TRUE(log.has("this setting is disabled"));
 }

@@ -24,8 +24,8 @@ struct TypingCase
     const char *name;
     const char *pattern; // nullptr: setPattern never called
     const char *initialText;
-    bool selectAll;      // select the whole initial text before typing
-    const char *typed;   // each character is one key click
+    bool selectAll;    // select the whole initial text before typing
+    const char *typed; // each character is one key click
     const char *expected;
 };
 
@@ -37,8 +37,7 @@ void typeText(clsVellRegExpPlainTextEdit &editor, const QString &text)
 }
 
 class RegExpEditTyping : public ::testing::TestWithParam<TypingCase>
-{
-};
+{};
 
 TEST_P(RegExpEditTyping, KeepsOnlyTextThePatternMatches)
 {
@@ -60,19 +59,18 @@ TEST_P(RegExpEditTyping, KeepsOnlyTextThePatternMatches)
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, RegExpEditTyping,
-    ::testing::Values(
-        TypingCase{"NoPatternAdmitsEverything", nullptr, "", false, "ab c!", "ab c!"},
-        TypingCase{"NumericAcceptsScientificNotation", kNumericPattern, "", false, "1.5e-3", "1.5e-3"},
-        TypingCase{"NumericAcceptsCapitalE", kNumericPattern, "", false, "2E5", "2E5"},
-        TypingCase{"NumericRefusesOtherLetters", kNumericPattern, "12", false, "x3a", "123"},
-        TypingCase{"DotStarAdmitsEverything", ".*", "", false, "Hi 5", "Hi 5"},
-        // A pattern that is not anchored only needs a match somewhere.
-        TypingCase{"UnanchoredMatchAnywhere", "[0-9]", "1", false, "ab", "1ab"},
-        TypingCase{"UnanchoredNoMatchRefused", "[0-9]", "", false, "ab", ""},
-        // The candidate keeps the selection: "12" + "x" is three characters,
-        // so the key is refused although replacing would give "x".
-        TypingCase{"SelectionStaysInCandidate", "^[0-9x]{0,2}$", "12", true, "x", "12"},
-        TypingCase{"SelectionReplacedWhenCandidateMatches", "^[0-9x]{0,3}$", "12", true, "x", "x"}),
+    ::testing::Values(TypingCase{"NoPatternAdmitsEverything", nullptr, "", false, "ab c!", "ab c!"},
+                      TypingCase{"NumericAcceptsScientificNotation", kNumericPattern, "", false, "1.5e-3", "1.5e-3"},
+                      TypingCase{"NumericAcceptsCapitalE", kNumericPattern, "", false, "2E5", "2E5"},
+                      TypingCase{"NumericRefusesOtherLetters", kNumericPattern, "12", false, "x3a", "123"},
+                      TypingCase{"DotStarAdmitsEverything", ".*", "", false, "Hi 5", "Hi 5"},
+                      // A pattern that is not anchored only needs a match somewhere.
+                      TypingCase{"UnanchoredMatchAnywhere", "[0-9]", "1", false, "ab", "1ab"},
+                      TypingCase{"UnanchoredNoMatchRefused", "[0-9]", "", false, "ab", ""},
+                      // The candidate keeps the selection: "12" + "x" is three characters,
+                      // so the key is refused although replacing would give "x".
+                      TypingCase{"SelectionStaysInCandidate", "^[0-9x]{0,2}$", "12", true, "x", "12"},
+                      TypingCase{"SelectionReplacedWhenCandidateMatches", "^[0-9x]{0,3}$", "12", true, "x", "x"}),
     [](const ::testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
 
 TEST(RegExpEditKeys, RefusedKeyIsLoggedWithCandidateAndPattern)
@@ -201,7 +199,8 @@ TEST_F(RegExpEditPaste, ImageWithoutTextInsertsNothingAndWarns)
     paste(data);
 
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("keep"));
-    EXPECT_TRUE(log.has("warning insertFromMimeData no text found")) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.has("warning insertFromMimeData no text found"))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -88,7 +88,11 @@ TEST(TestCustomListBase, OtherKeysAreLoggedAndLeaveTheDialogShown)
 
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(finished.count(), 0);
-    EXPECT_TRUE(log.has(QStringLiteral("%1 event->key()=%2").arg(QString::fromLatin1(kTestListSignature)).arg(int(Qt::Key_Return)).toUtf8().constData()));
+    EXPECT_TRUE(log.has(QStringLiteral("%1 event->key()=%2")
+                            .arg(QString::fromLatin1(kTestListSignature))
+                            .arg(int(Qt::Key_Return))
+                            .toUtf8()
+                            .constData()));
 }
 
 } // namespace

@@ -58,9 +58,8 @@ protected:
             window.m_eventToolbar = &eventToolbar;
         }
         window.m_controller = &fakeController;
-        machine = std::make_unique<StateMachine>(&quitRecorder, &actions, &controller, &adapter, nullptr,
-                                                 &noConnection, &updater, &window, &keys, nullptr, &variables,
-                                                 &appSettings);
+        machine = std::make_unique<StateMachine>(&quitRecorder, &actions, &controller, &adapter, nullptr, &noConnection,
+                                                 &updater, &window, &keys, nullptr, &variables, &appSettings);
     }
 
     // Builds, starts and waits for the ordinary start to settle.
@@ -79,7 +78,10 @@ protected:
         }
         return false;
     }
-    bool becomes(const char *name) { return waitUntil([&] { return active(name); }); }
+    bool becomes(const char *name)
+    {
+        return waitUntil([&] { return active(name); });
+    }
 
     QAction *action(int index) { return actions.actionList.value(index); }
 

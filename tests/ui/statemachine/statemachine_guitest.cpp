@@ -43,8 +43,8 @@ TEST_F(StateMachineStart, OrdinaryStartPassesBothWindowsAndEntersEveryInitialSta
         buildAndSettle();
         ASSERT_TRUE(waitUntil([&] { return log.has("State machine started!"); }));
 
-        for (const char *state : {"eKeyAddSecondsState", "chartHiddenState", "searchingBaseState",
-                                  "mainWinShownState", "toolbarRestoredState"})
+        for (const char *state : {"eKeyAddSecondsState", "chartHiddenState", "searchingBaseState", "mainWinShownState",
+                                  "toolbarRestoredState"})
             EXPECT_TRUE(active(state)) << state;
         EXPECT_EQ(window.scanStatuses, QList<unsigned int>{0});
         EXPECT_FALSE(action(ActionList::loanClicker)->isEnabled()) << "no scan yet: left as it was";

@@ -46,9 +46,9 @@ TEST_F(StateMachineOnBase, FollowsTheBaseFromPlugInThroughAFrequencyScanToUnplug
     EXPECT_TRUE(active("idleState"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const std::vector<std::string> meanings = sim.meanings();
-    EXPECT_TRUE(std::any_of(meanings.begin(), meanings.end(),
-                            [](const std::string &m) { return m.rfind("listen AB", 0) == 0; }))
-        << testing::PrintToString(meanings);
+    EXPECT_TRUE(std::any_of(meanings.begin(), meanings.end(), [](const std::string &m) {
+        return m.rfind("listen AB", 0) == 0;
+    })) << testing::PrintToString(meanings);
 
     sim.unplug();
     ASSERT_TRUE(becomes("searchingBaseState"));

@@ -153,8 +153,7 @@ TEST_F(TargetGraderTest, DrawingSpansFromTheAnchorSquareToThePointer)
         EXPECT_TRUE(area->isVisible());
         EXPECT_EQ(area->m_index, 0);
         EXPECT_FALSE(area->m_apiRectPending);
-        const QRectF expected(c.area.x() / 500.0, c.area.y() / 500.0, c.area.width() / 500.0,
-                              c.area.height() / 500.0);
+        const QRectF expected(c.area.x() / 500.0, c.area.y() / 500.0, c.area.width() / 500.0, c.area.height() / 500.0);
         EXPECT_DOUBLE_EQ(area->m_apiRect.x(), expected.x());
         EXPECT_DOUBLE_EQ(area->m_apiRect.y(), expected.y());
         EXPECT_DOUBLE_EQ(area->m_apiRect.width(), expected.width());
@@ -213,7 +212,8 @@ TEST_F(TargetGraderTest, PressesThatDrawNothing)
     LogCapture log(LogCapture::Warnings);
     drag(grader.get(), QPoint(300, 300), {}, QPoint(340, 340));
     EXPECT_EQ(grader->getTargetAreaCount(), 1);
-    EXPECT_TRUE(log.has("mousePressEvent ignoring, already reached max area count 1")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.has("mousePressEvent ignoring, already reached max area count 1"))
+        << log.lines().join('\n').toStdString();
 }
 
 // Clicks at (0.2, 0.2) and (0.8, 0.8) of a 500 x 500 image: (100, 100) and (400, 400).

@@ -39,8 +39,8 @@ TEST(TargetGraderSave, AreaMarksClicksAndTheCloudGetsItsRegion)
     rig.mainWindow.toolbar = rig.toolbar.get();
 
     // Clicks at (100, 100), (400, 400) and (150, 150) of a 500 x 500 grader.
-    auto question = makeQuestion(QSize(500, 500), {{false, {click(0.2, 0.2), click(0.8, 0.8)}},
-                                                   {false, {click(0.3, 0.3)}}});
+    auto question =
+        makeQuestion(QSize(500, 500), {{false, {click(0.2, 0.2), click(0.8, 0.8)}}, {false, {click(0.3, 0.3)}}});
     question->m_activityId = QStringLiteral("act-t");
     question->m_questionUuid = QStringLiteral("q-t");
     question->updateGradeInfoFromQuestion();

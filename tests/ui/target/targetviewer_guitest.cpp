@@ -159,8 +159,8 @@ TEST_F(TargetViewerTest, DrawsEachClickWithTheImageOfItsGrade)
     }
 
     // Clicks of every answer are drawn, in the record's order.
-    auto question = makeQuestion(QSize(1000, 500), {{true, {click(0.1, 0.1, true), click(0.9, 0.4, false)}},
-                                                    {false, {click(0.5, 0.45)}}});
+    auto question = makeQuestion(
+        QSize(1000, 500), {{true, {click(0.1, 0.1, true), click(0.9, 0.4, false)}}, {false, {click(0.5, 0.45)}}});
     viewer->setQuestionData(question.get());
     const QImage shot = viewer->grab().toImage();
     EXPECT_EQ(shot.pixelColor(2 + 50, 77 + 50), kCorrect);

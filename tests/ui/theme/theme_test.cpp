@@ -212,9 +212,11 @@ TEST(VellTheme, ResourceCheckCountsFilesAndNamesTheMissingOnes)
         EXPECT_EQ(theme.validateResources(verified, missing), c.missing == 0) << c.theme;
         EXPECT_EQ(verified, c.verified) << c.theme;
         EXPECT_EQ(missing, c.missing) << c.theme;
-        const QString infoLine = QStringLiteral("info %1 images/enabled/menu-short :/resources/themes/%1/images/enabled/menu-short.svg size: %2")
-                                     .arg(QLatin1String(c.theme))
-                                     .arg(QFile(theme.themePath(QStringLiteral("images/enabled/menu-short"))).size());
+        const QString infoLine =
+            QStringLiteral(
+                "info %1 images/enabled/menu-short :/resources/themes/%1/images/enabled/menu-short.svg size: %2")
+                .arg(QLatin1String(c.theme))
+                .arg(QFile(theme.themePath(QStringLiteral("images/enabled/menu-short"))).size());
         EXPECT_TRUE(log.lines().contains(infoLine)) << qPrintable(infoLine);
     }
 
@@ -224,8 +226,8 @@ TEST(VellTheme, ResourceCheckCountsFilesAndNamesTheMissingOnes)
     LogCapture log(LogCapture::Warnings);
     anonymous.validateResources(verified, missing);
     QStringList expectedMissing;
-    for (const char *name : {"bluetooth-button", "location-button", "location-button-v2", "roster-button",
-                             "roster-button-v2"}) {
+    for (const char *name :
+         {"bluetooth-button", "location-button", "location-button-v2", "roster-button", "roster-button-v2"}) {
         for (const char *state : {"disabled", "enabled"})
             expectedMissing << QStringLiteral("anonymous missing: :/resources/themes/anonymous/images/%1/%2.svg")
                                    .arg(QLatin1String(state), QLatin1String(name));
@@ -244,10 +246,12 @@ TEST(VellTheme, CommonResourceFilesExistExceptTheListedThree)
     EXPECT_FALSE(clsVellTheme::validateCommonResources(verified, missing));
     EXPECT_EQ(verified, 136);
     EXPECT_EQ(missing, 3);
-    EXPECT_EQ(log.lines(),
-              QStringList({QStringLiteral("common missing: :/resources/themes/common/:/resources/images/group_black.svg.svg"),
-                           QStringLiteral("common missing: :/resources/themes/common/:/resources/images/group_dark_grey.svg.svg"),
-                           QStringLiteral("common missing: :/resources/themes/common/images/disabled/event-toolbar-join-qr.svg")}));
+    EXPECT_EQ(
+        log.lines(),
+        QStringList(
+            {QStringLiteral("common missing: :/resources/themes/common/:/resources/images/group_black.svg.svg"),
+             QStringLiteral("common missing: :/resources/themes/common/:/resources/images/group_dark_grey.svg.svg"),
+             QStringLiteral("common missing: :/resources/themes/common/images/disabled/event-toolbar-join-qr.svg")}));
     // The two full-path keys name images that exist where the toolbars load them.
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/resources/images/group_black.svg")));
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/resources/images/group_dark_grey.svg")));

@@ -68,8 +68,8 @@ TEST_F(TimerSavedState, SettersStoreTheirFormAndReadBack)
         std::function<QVariant(DesktopTimerSettingState &)> get;
         QVariant readBack;
     } rows[] = {
-        {"time setting", [](auto &s) { s.setTimeSetting("0:05:00"); }, clsSettings::DESKTOPTIMER_TIMESETTING,
-         "0:05:00", [](auto &s) { return QVariant(s.getTimeSetting()); }, QString("0:05:00")},
+        {"time setting", [](auto &s) { s.setTimeSetting("0:05:00"); }, clsSettings::DESKTOPTIMER_TIMESETTING, "0:05:00",
+         [](auto &s) { return QVariant(s.getTimeSetting()); }, QString("0:05:00")},
         {"show on", [](auto &s) { s.setShowState(true); }, clsSettings::DESKTOPTIMER_SHOWSTATE, "TRUE",
          [](auto &s) { return QVariant(s.getShowState()); }, true},
         {"show off is empty", [](auto &s) { s.setShowState(false); }, clsSettings::DESKTOPTIMER_SHOWSTATE, "",
@@ -80,8 +80,8 @@ TEST_F(TimerSavedState, SettersStoreTheirFormAndReadBack)
          [](auto &s) { return QVariant(s.getPauseState()); }, true},
         {"expand off", [](auto &s) { s.setExpandState(false); }, clsSettings::DESKTOPTIMER_EXPANDSTATE, "FALSE",
          [](auto &s) { return QVariant(s.getExpandState()); }, false},
-        {"sound off", [](auto &s) { s.setSoundSetting(false); }, clsSettings::DESKTOPTIMER_SOUND_SETTING_STATE,
-         "FALSE", [](auto &s) { return QVariant(s.getSoundSetting()); }, false},
+        {"sound off", [](auto &s) { s.setSoundSetting(false); }, clsSettings::DESKTOPTIMER_SOUND_SETTING_STATE, "FALSE",
+         [](auto &s) { return QVariant(s.getSoundSetting()); }, false},
         {"original value", [](auto &s) { s.setOriginalTimerStartValue(120000); },
          clsSettings::DESKTOPTIMER_ORIGINAL_TIMER_START_VALUE, "120000",
          [](auto &s) { return QVariant(s.getOriginalTimerStartValue()); }, 120000},

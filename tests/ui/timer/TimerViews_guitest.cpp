@@ -128,8 +128,8 @@ TEST_F(TimerViews, DigitsOfTheRemainingTime)
         int remainingMs;
         const char *digits;
     } rows[] = {
-        {120000, "0:02:00"}, {119500, "0:01:59"}, {60500, "0:01:01"}, {59500, "0:00:59"},
-        {35999000, "9:59:59"}, {3600000, "1:00:00"}, {0, "0:00:00"}, {-16, "0:00:00"},
+        {120000, "0:02:00"},   {119500, "0:01:59"},  {60500, "0:01:01"}, {59500, "0:00:59"},
+        {35999000, "9:59:59"}, {3600000, "1:00:00"}, {0, "0:00:00"},     {-16, "0:00:00"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.remainingMs);
@@ -148,8 +148,8 @@ TEST_F(TimerViews, StartNeedsCompleteNonZeroInput)
         bool enabled;
         int totalSeconds;
     } rows[] = {
-        {"0", "00", "01", true, 1},  {"0", "00", "00", false, 0}, {"", "02", "00", false, -1},
-        {"0", "", "00", false, -1},  {"9", "59", "59", true, 35999}, {"0", "5", "0", true, 300},
+        {"0", "00", "01", true, 1}, {"0", "00", "00", false, 0},    {"", "02", "00", false, -1},
+        {"0", "", "00", false, -1}, {"9", "59", "59", true, 35999}, {"0", "5", "0", true, 300},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(QString("%1:%2:%3").arg(row.h, row.m, row.s).toStdString());
@@ -311,8 +311,8 @@ TEST_F(TimerViews, AddingTimeRoundsUpAndStopsAtTheLimit)
         int seconds;
         int expectedMs; // -1: refused
     } rows[] = {
-        {60400, 30, 91000},       {35960000, 30, 35990000}, {35980000, 30, -1},
-        {35700000, 300, -1},      {1000, 60, 61000},        {59001, 300, 360000},
+        {60400, 30, 91000},  {35960000, 30, 35990000}, {35980000, 30, -1},
+        {35700000, 300, -1}, {1000, 60, 61000},        {59001, 300, 360000},
     };
     start();
     for (const auto &row : rows) {
@@ -428,9 +428,9 @@ TEST_F(TimerViews, SessionResumeRestoresTheCountdown)
         host.calls.clear();
         QMetaObject::invokeMethod(root, "handleResumeTimerForResumeSession", Q_ARG(QVariant, true),
                                   Q_ARG(QVariant, false), Q_ARG(QVariant, row.running), Q_ARG(QVariant, row.paused),
-                                  Q_ARG(QVariant, 120000), Q_ARG(QVariant, row.current),
-                                  Q_ARG(QVariant, row.elapsed), Q_ARG(QVariant, row.remainingWhenPaused),
-                                  Q_ARG(QVariant, 0), Q_ARG(QVariant, row.progressWhenPaused));
+                                  Q_ARG(QVariant, 120000), Q_ARG(QVariant, row.current), Q_ARG(QVariant, row.elapsed),
+                                  Q_ARG(QVariant, row.remainingWhenPaused), Q_ARG(QVariant, 0),
+                                  Q_ARG(QVariant, row.progressWhenPaused));
         EXPECT_EQ(currentView(), row.view);
         EXPECT_FALSE(prop("soundSetting").toBool());
         EXPECT_EQ(prop("countdownRunning").toBool(), row.counting);

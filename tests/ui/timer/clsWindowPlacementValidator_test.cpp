@@ -39,8 +39,9 @@ TEST(WindowPlacementValidator, DefaultPlacementPerMode)
         EXPECT_EQ(clsWindowPlacementValidator::getDefaultPlacement(nullptr, r, row.mode, 7), row.expected);
     }
     // Clamped, from the left: no further left than the area.
-    EXPECT_EQ(clsWindowPlacementValidator::getDefaultPlacement(nullptr, QRect(a.left() - 30, a.top() + 5, 10, 10), 2, 0),
-              QPoint(a.left(), a.top() + 5));
+    EXPECT_EQ(
+        clsWindowPlacementValidator::getDefaultPlacement(nullptr, QRect(a.left() - 30, a.top() + 5, 10, 10), 2, 0),
+        QPoint(a.left(), a.top() + 5));
 }
 
 TEST(WindowPlacementValidator, ProperContainmentRejectsATouchingRectangle)

@@ -41,9 +41,9 @@ public:
         auto *buttonWindow = new clsVellSvgButtonToolbar(this);
         buttonWindow->setGeometry(0, 0, 420, 60);
         m_svgButtonWindow = buttonWindow;
-        toolsButton = new clsMainToolbarSvgButton(buttonWindow, QStringLiteral(":/enabled.svg"),
-                                                  QStringLiteral(":/disabled.svg"), kToolsRect, QRegion(kToolsRect),
-                                                  QStringLiteral("Tools"));
+        toolsButton =
+            new clsMainToolbarSvgButton(buttonWindow, QStringLiteral(":/enabled.svg"), QStringLiteral(":/disabled.svg"),
+                                        kToolsRect, QRegion(kToolsRect), QStringLiteral("Tools"));
     }
 
     // ---- What the base asks of its toolbar

@@ -37,7 +37,11 @@ public:
     void cleanUp() override {}
     void cleanUpGroups() override {}
     void cleanUpEventsQr() override {}
-    int getDisplayScalingFactorAndUpdateFontSize(int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &, int &) override { return {}; }
+    int getDisplayScalingFactorAndUpdateFontSize(int &, int &, int &, int &, int &, int &, int &, int &, int &, int &,
+                                                 int &, int &, int &) override
+    {
+        return {};
+    }
     void updateDisplayScalingFactorAndFontSize() override {}
     void addWebSocketBinaryMessageIntoQueue(QByteArray) override {}
     void addAnswerEventIntoQueue(QJsonDocument, bool, bool) override {}
@@ -233,17 +237,36 @@ public:
     void handlePollQuestionStopRequested(QString) override {}
     void handleContinuePollQuestionStopRequested() override {}
     void handleQuizQuestionStopRequested(QString) override {}
-    void handleAnswersReceived(QString, AnswerBody, QMap<QString, int>, QMap<QString, int>, QMap<QString, QString>) override {}
-    void handleConfidenceRatingSummaryReceived(QString, ConfidenceRatingSummaryBody, QMap<QString, unsigned int>) override {}
+    void handleAnswersReceived(QString, AnswerBody, QMap<QString, int>, QMap<QString, int>,
+                               QMap<QString, QString>) override
+    {
+    }
+    void handleConfidenceRatingSummaryReceived(QString, ConfidenceRatingSummaryBody,
+                                               QMap<QString, unsigned int>) override
+    {
+    }
     void handleAllQuestionsReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray) override {}
-    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString, QJsonArray) override {}
+    void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString, QJsonArray) override
+    {
+    }
     void handleAllParticipantsReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray, int) override {}
-    void handleActivityAllQuestionsReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray, int) override {}
-    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString, QJsonArray) override {}
+    void handleActivityAllQuestionsReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray, int) override
+    {
+    }
+    void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString, int, QJsonObject, QString,
+                                                                        QJsonArray) override
+    {
+    }
     void handleActivityAllQuestionsReceivedForCommonPart(QString, int, QJsonObject, QString, QJsonArray) override {}
-    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString, int, QJsonObject, QString, QJsonArray) override {}
+    void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString, int, QJsonObject, QString,
+                                                                      QJsonArray) override
+    {
+    }
     void handleAllQuestionsReceived(bool, QString, QJsonArray, int, QString, int, double, double, bool) override {}
-    void handleAllQuestionsStarted(int, bool, QString, QJsonArray, QJsonArray, int, QString, int, double, double, bool) override {}
+    void handleAllQuestionsStarted(int, bool, QString, QJsonArray, QJsonArray, int, QString, int, double, double,
+                                   bool) override
+    {
+    }
     void handleReceivedClassSessionId(QString) override {}
     void handleUpdatedUserProfile(QJsonDocument) override {}
     void handleUpdatedCourseSettings(clsVellCourseSettings const &) override {}
@@ -333,10 +356,10 @@ public:
     int dumpCapturedScreens() override { return {}; }
     void resetQuestionData() override {}
     void resetQuizQuestionDataOnly() override {}
-    clsQuestionResults * findQuestionByImageId(QString, int *) override { return {}; }
-    clsQuestionResults * findQuestionByQuestionId(QString, int *) override { return {}; }
-    clsQuestionResults * findQuizQuestionByImageId(QString, int *) override { return {}; }
-    clsQuestionResults * findQuizQuestionByQuestionId(QString, int *) override { return {}; }
+    clsQuestionResults *findQuestionByImageId(QString, int *) override { return {}; }
+    clsQuestionResults *findQuestionByQuestionId(QString, int *) override { return {}; }
+    clsQuestionResults *findQuizQuestionByImageId(QString, int *) override { return {}; }
+    clsQuestionResults *findQuizQuestionByQuestionId(QString, int *) override { return {}; }
     void beginClassSession() override {}
     void startPollByType(int) override {}
     void purgeAttendanceInfo() override {}

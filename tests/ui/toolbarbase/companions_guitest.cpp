@@ -60,10 +60,9 @@ protected:
         // between two switches.
         ASSERT_TRUE(waitUntil([&] {
             return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED
-                && signInLog.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()"));
+                   && signInLog.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()"));
         }));
-        w->m_webLoginAccessToken =
-            QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
+        w->m_webLoginAccessToken = QString::fromStdString(rig.cloud.auth().issueBearerToken(instructor.userId));
 
         toolbar = std::make_unique<ToolbarBaseProbe>(w);
         w->m_mainToolbar = toolbar.get();

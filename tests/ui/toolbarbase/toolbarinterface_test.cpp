@@ -135,8 +135,8 @@ TEST_F(ToolbarInterface, OnlyTheThreeQuizModesAreQuizDisplayModes)
     for (int i = 0; i < modes.keyCount(); ++i) {
         const auto mode = IMainToolbarWindow::MODE_t(modes.value(i));
         toolbar.m_displayMode = mode;
-        const bool quiz = mode == IMainToolbarWindow::MODE_QUIZZING || mode == IMainToolbarWindow::MODE_QUIZOPEN ||
-                          mode == IMainToolbarWindow::MODE_QUIZENDED;
+        const bool quiz = mode == IMainToolbarWindow::MODE_QUIZZING || mode == IMainToolbarWindow::MODE_QUIZOPEN
+                          || mode == IMainToolbarWindow::MODE_QUIZENDED;
         EXPECT_EQ(toolbar.isQuizDisplayMode(), quiz) << modes.key(i);
     }
 }
@@ -204,8 +204,7 @@ struct PlainPart
 };
 
 class PopupPart : public QObject
-{
-};
+{};
 
 } // namespace
 

@@ -72,7 +72,7 @@ protected:
     {
         ASSERT_TRUE(waitUntil([&] {
             return toolbar->toolsMenu()->getElapsedSinceLastStateChange()
-                >= MainToolbarBase::TOOLS_MENU_REOPEN_GUARD_MS;
+                   >= MainToolbarBase::TOOLS_MENU_REOPEN_GUARD_MS;
         }));
     }
 
@@ -422,9 +422,9 @@ TEST_F(ToolbarBaseKeyboard, TabOutOfThePollMenuMovesAlongTheTabChainInAccessibil
         QCoreApplication::processEvents();
         EXPECT_EQ(!settingsMenu->isVisible(), c.menuClosed);
         const QString expected = QString::fromLatin1(c.focusOn);
-        QWidget *want = expected == QStringLiteral("before") ? before
-                      : expected == QStringLiteral("after")  ? after
-                                                             : elsewhere;
+        QWidget *want = expected == QStringLiteral("before")  ? before
+                        : expected == QStringLiteral("after") ? after
+                                                              : elsewhere;
         EXPECT_EQ(QApplication::focusWidget(), want);
     }
 }

@@ -135,8 +135,8 @@ TEST_F(MainSvgButtonTest, RectAndRegionAreInTheOwningWindowsCoordinates)
     {
         QPoint p;
         bool inside;
-    } cases[] = {{{60, 6}, true},   {{107, 53}, true},  {{84, 30}, true},  {{59, 30}, false},
-                 {{108, 30}, false}, {{84, 5}, false}, {{84, 54}, false}, {{10, 10}, false}};
+    } cases[] = {{{60, 6}, true},    {{107, 53}, true}, {{84, 30}, true},  {{59, 30}, false},
+                 {{108, 30}, false}, {{84, 5}, false},  {{84, 54}, false}, {{10, 10}, false}};
     for (const auto &c : cases)
         EXPECT_EQ(button->contains(c.p), c.inside) << c.p.x() << "," << c.p.y();
 
@@ -199,14 +199,14 @@ TEST_F(MainSvgButtonTest, ImageFollowsEnabledDisabledAndHover)
              b->setEnabled(false);
          },
          kDisabledColour},
-        {"own flag set again", [](clsMainToolbarSvgButton *b) {
+        {"own flag set again",
+         [](clsMainToolbarSvgButton *b) {
              b->setEnabled(false);
              b->setEnabled(true);
          },
          kEnabledColour},
         {"enabled image replaced",
-         [&](clsMainToolbarSvgButton *b) { b->setEnabledImageSource(svg.solid("other", kOtherColour)); },
-         kOtherColour},
+         [&](clsMainToolbarSvgButton *b) { b->setEnabledImageSource(svg.solid("other", kOtherColour)); }, kOtherColour},
         {"disabled image replaced",
          [&](clsMainToolbarSvgButton *b) {
              b->setDisabledImageSource(svg.solid("other", kOtherColour));
@@ -374,16 +374,12 @@ TEST_F(MainSvgButtonTest, KeyboardFocusFlagFollowsTheFocusReason)
         QEvent::Type type;
         Qt::FocusReason reason;
         bool keyboard;
-    } steps[] = {{QEvent::FocusIn, Qt::MouseFocusReason, false},
-                 {QEvent::FocusIn, Qt::TabFocusReason, true},
-                 {QEvent::FocusIn, Qt::ActiveWindowFocusReason, true},
-                 {QEvent::FocusOut, Qt::ActiveWindowFocusReason, true},
-                 {QEvent::FocusOut, Qt::MouseFocusReason, false},
-                 {QEvent::FocusIn, Qt::ActiveWindowFocusReason, false},
-                 {QEvent::FocusIn, Qt::BacktabFocusReason, true},
-                 {QEvent::FocusIn, Qt::OtherFocusReason, false},
-                 {QEvent::FocusIn, Qt::ShortcutFocusReason, true},
-                 {QEvent::FocusIn, Qt::PopupFocusReason, false}};
+    } steps[] = {
+        {QEvent::FocusIn, Qt::MouseFocusReason, false},       {QEvent::FocusIn, Qt::TabFocusReason, true},
+        {QEvent::FocusIn, Qt::ActiveWindowFocusReason, true}, {QEvent::FocusOut, Qt::ActiveWindowFocusReason, true},
+        {QEvent::FocusOut, Qt::MouseFocusReason, false},      {QEvent::FocusIn, Qt::ActiveWindowFocusReason, false},
+        {QEvent::FocusIn, Qt::BacktabFocusReason, true},      {QEvent::FocusIn, Qt::OtherFocusReason, false},
+        {QEvent::FocusIn, Qt::ShortcutFocusReason, true},     {QEvent::FocusIn, Qt::PopupFocusReason, false}};
     int i = 0;
     for (const auto &s : steps) {
         QFocusEvent event(s.type, s.reason);

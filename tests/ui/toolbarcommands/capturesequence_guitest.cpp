@@ -166,8 +166,8 @@ TEST_F(CaptureSequenceTest, PollCaptureHidesGrabsQueuesRecordsAndComesBackInOrde
     EXPECT_TRUE(host.steps.isEmpty()) << "the pre-capture step waits for the next idle turn";
     ASSERT_TRUE(waitUntil([&] { return host.steps.contains("continue"); }));
 
-    EXPECT_EQ(host.steps, (QStringList{"hide windows", "question", "show windows", "list update 0",
-                                       "indicator picture", "continue"}));
+    EXPECT_EQ(host.steps, (QStringList{"hide windows", "question", "show windows", "list update 0", "indicator picture",
+                                       "continue"}));
     EXPECT_FALSE(host.toolbarVisibleAtHide) << "the toolbar hides before its windows";
     EXPECT_TRUE(host.toolbarVisibleAtUpdate) << "and is back before the results windows hear of it";
     EXPECT_EQ(screenshots.calls, QStringList{"toolbar screen"});
@@ -206,7 +206,8 @@ TEST_F(CaptureSequenceTest, GrabsTheChosenScreenOrWindowOnlyWhileChoosingIsOn)
         source.setSelectedWindowId(c.window);
         host.selectFlag = c.flag;
         pollCapture();
-        const QString call = screenshots.calls.value(0, host.steps.filter(QRegularExpression(QStringLiteral("^window \\d"))).value(0));
+        const QString call =
+            screenshots.calls.value(0, host.steps.filter(QRegularExpression(QStringLiteral("^window \\d"))).value(0));
         EXPECT_EQ(call, c.expectedCall) << c.what;
         ASSERT_EQ(queue.m_queue.size(), 1) << c.what;
         EXPECT_EQ(queue.m_queue.first().width(), c.queuedWidth) << c.what;
@@ -340,8 +341,11 @@ TEST(CaptureSequenceHelpersTest, ScaleToMinimumWidth)
     {
         QSize in;
         QSize out;
-    } cases[] = {{{600, 400}, {750, 500}}, {{749, 100}, {750, 100}}, {{750, 300}, {750, 300}},
-                 {{1200, 800}, {1200, 800}}, {{0, 0}, {0, 0}}};
+    } cases[] = {{{600, 400}, {750, 500}},
+                 {{749, 100}, {750, 100}},
+                 {{750, 300}, {750, 300}},
+                 {{1200, 800}, {1200, 800}},
+                 {{0, 0}, {0, 0}}};
     for (const auto &c : cases) {
         QPixmap picture;
         if (!c.in.isEmpty())

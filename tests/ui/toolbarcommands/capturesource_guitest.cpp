@@ -150,7 +150,7 @@ TEST_F(CaptureSourceTest, ConfirmedChoiceIsTakenOverAndCancelStartsNoPollAndKeep
     source.setAskAtPollStart(true);
     EXPECT_FALSE(settleWith([&] {
         checkItem(QGuiApplication::primaryScreen()->name().isEmpty() ? "Desktop 1"
-                                                                       : QGuiApplication::primaryScreen()->name());
+                                                                     : QGuiApplication::primaryScreen()->name());
         action(ActionList::selectNextAnswer)->trigger();
     }));
     EXPECT_EQ(source.selectedWindowId(), 12u);
@@ -238,8 +238,9 @@ TEST_F(CaptureSourceTest, MultipleOptionsCountsScreensAndWindows)
 // the chooser is open with it checked, and after a choice of it was kept.
 TEST(CaptureSourceScreensGuiTest, ChooserForgetsAScreenUnpluggedWhileOpen)
 {
-    const ChildTestRun run = runChildTestsOnScreens("DISABLED_CaptureSourceScreensChild.*",
-                                                    {{"Left", QRect(0, 0, 1280, 800)}, {"Right", QRect(1280, 0, 1280, 800)}});
+    const ChildTestRun run =
+        runChildTestsOnScreens("DISABLED_CaptureSourceScreensChild.*",
+                               {{"Left", QRect(0, 0, 1280, 800)}, {"Right", QRect(1280, 0, 1280, 800)}});
     EXPECT_TRUE(run.passed) << qPrintable(run.output);
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 TEST(ToolbarReopenBackoffTest, DelaysFollowFibonacciAndStopAtTheFirstValueAboveTheLimit)
 {
-    const std::vector<int> expected = {1,   2,   3,   5,   8,    13,   21,   34,   55,    89,    144,  233,
-                                       377, 610, 987, 1597, 2584, 4181, 6765, 10946, 10946, 10946};
+    const std::vector<int> expected = {1,   2,   3,   5,   8,    13,   21,   34,   55,    89,    144,
+                                       233, 377, 610, 987, 1597, 2584, 4181, 6765, 10946, 10946, 10946};
     ToolbarReopenBackoff backoff;
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(backoff.advance(), expected[i]) << "call " << i + 1;
@@ -35,8 +35,8 @@ TEST(ToolbarReopenBackoffTest, PreciseTimerBelowTwoSecondsCoarseFromThen)
     {
         int delayMs;
         Qt::TimerType type;
-    } cases[] = {{1, Qt::PreciseTimer}, {1597, Qt::PreciseTimer}, {1999, Qt::PreciseTimer},
-                 {2000, Qt::CoarseTimer}, {2584, Qt::CoarseTimer}, {10946, Qt::CoarseTimer}};
+    } cases[] = {{1, Qt::PreciseTimer},   {1597, Qt::PreciseTimer}, {1999, Qt::PreciseTimer},
+                 {2000, Qt::CoarseTimer}, {2584, Qt::CoarseTimer},  {10946, Qt::CoarseTimer}};
     for (const auto &c : cases)
         EXPECT_EQ(ToolbarReopenBackoff::timerTypeFor(c.delayMs), c.type) << c.delayMs;
 }

@@ -127,13 +127,14 @@ TEST_F(RetryCommandsTest, OnlyTheCreateQuestionFailureRescuesADisabledStopButton
         {"create failure, stop disabled", kCreateFailed, false, true, true},
         {"create failure, stop already enabled", kCreateFailed, true, true, false},
         {"same title, other context",
-         QStringLiteral(R"({"cmd":"show","title":"Create question failed","context":"Could not upload"})"), false, false,
-         false},
+         QStringLiteral(R"({"cmd":"show","title":"Create question failed","context":"Could not upload"})"), false,
+         false, false},
         {"quiz start failure",
          QStringLiteral(R"({"cmd":"show","title":"Start quiz failed","context":"Could not start quiz on server"})"),
          false, false, false},
         {"title case differs",
-         QStringLiteral(R"({"cmd":"show","title":"create question failed","context":"Could not create question on server"})"),
+         QStringLiteral(
+             R"({"cmd":"show","title":"create question failed","context":"Could not create question on server"})"),
          false, false, false},
         // The rescue does not depend on the command being valid.
         {"rescue pair without cmd",

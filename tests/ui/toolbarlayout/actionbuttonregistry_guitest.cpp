@@ -122,9 +122,9 @@ TEST_F(ActionButtonRegistry, GroupWidgetsFollowTheirGroup)
     QLabel pollHeader(&parent), responses(&parent), groupsIcon(&parent);
     QLabel attendees(&parent), attendeeCount(&parent), absent(&parent), absentCount(&parent);
     QLabel target(&parent), save(&parent), cancel(&parent);
-    for (QWidget *w : std::initializer_list<QWidget *>{&combo, countdown, &pollHeader, &responses, &groupsIcon,
-                                                       &attendees, &attendeeCount, &absent, &absentCount, &target,
-                                                       &save, &cancel})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{&combo, countdown, &pollHeader, &responses, &groupsIcon, &attendees,
+                                          &attendeeCount, &absent, &absentCount, &target, &save, &cancel})
         w->hide();
     bool groupsQuestion = false;
     bool attendanceEnabled = false;
@@ -279,12 +279,12 @@ TEST_F(ActionButtonRegistry, ActivityLayoutPlacesTheButtonsAroundTheActionArea)
         QRect rect;
     };
     const Case cases[] = {
-        {"POLLING.close", {43, 6, 38, 48}},     {"POLLING.start", {91, 13, 34, 34}},
-        {"POLLING.results", {352, 6, 44, 48}},  {"POLLING.menu", {397, 6, 44, 48}},
-        {"POLLACT.spinup", {137, 20, 15, 11}},  {"POLLACT.spindown", {137, 39, 15, 11}},
-        {"POLLACT.results", {352, 6, 44, 48}},  {"POLLACT.menu", {397, 6, 44, 48}},
+        {"POLLING.close", {43, 6, 38, 48}},         {"POLLING.start", {91, 13, 34, 34}},
+        {"POLLING.results", {352, 6, 44, 48}},      {"POLLING.menu", {397, 6, 44, 48}},
+        {"POLLACT.spinup", {137, 20, 15, 11}},      {"POLLACT.spindown", {137, 39, 15, 11}},
+        {"POLLACT.results", {352, 6, 44, 48}},      {"POLLACT.menu", {397, 6, 44, 48}},
         {"ATTENDANCEACT.roster", {296, 6, 48, 48}}, {"QUIZZING.results", {344, 6, 48, 48}},
-        {"QUIZOPEN.results", {344, 6, 48, 48}}, {"QUIZENDED.stop", {91, 13, 34, 34}},
+        {"QUIZOPEN.results", {344, 6, 48, 48}},     {"QUIZENDED.stop", {91, 13, 34, 34}},
         {"QUIZENDED.results", {344, 6, 48, 48}},
     };
     for (const Case &c : cases) {

@@ -112,8 +112,7 @@ void PrintTo(const WidthCase &c, std::ostream *os)
 }
 
 class DisplayModeWidths : public ::testing::TestWithParam<WidthCase>
-{
-};
+{};
 
 TEST_P(DisplayModeWidths, WidthOfTheModeEntered)
 {

@@ -45,8 +45,7 @@ void PrintTo(const OpenCase &c, std::ostream *os)
 }
 
 class LowerWindowSizes : public ::testing::TestWithParam<OpenCase>
-{
-};
+{};
 
 TEST_P(LowerWindowSizes, OpenAndClosedToolbarSize)
 {

@@ -41,8 +41,8 @@ TEST(ToolbarDragClassifier, PressesAreSortedByArea)
 }
 
 // Presses in the gesture area at the given gaps; returns the results.
-std::vector<Press> gesturePresses(const ToolbarDragClassifier &classifier, const std::vector<qint64> &gaps,
-                                  int &count, qint64 &last)
+std::vector<Press> gesturePresses(const ToolbarDragClassifier &classifier, const std::vector<qint64> &gaps, int &count,
+                                  qint64 &last)
 {
     std::vector<Press> results;
     qint64 now = 50000;
@@ -118,9 +118,9 @@ TEST(ToolbarDragClassifier, DistancesDecideClickAndMovedEnough)
         bool click;
         bool movedEnough;
     } cases[] = {
-        {{0, 0}, true, false},   {{1, 0}, true, false},   {{0, -1}, true, false}, {{1, 1}, false, false},
-        {{2, 0}, false, false},  {{-1, -1}, false, false}, {{6, 6}, false, false}, {{-6, 6}, false, false},
-        {{7, 0}, false, true},   {{0, -7}, false, true},  {{-7, 3}, false, true},
+        {{0, 0}, true, false},  {{1, 0}, true, false},    {{0, -1}, true, false}, {{1, 1}, false, false},
+        {{2, 0}, false, false}, {{-1, -1}, false, false}, {{6, 6}, false, false}, {{-6, 6}, false, false},
+        {{7, 0}, false, true},  {{0, -7}, false, true},   {{-7, 3}, false, true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(classifier.isClick(origin, origin + c.delta), c.click) << c.delta.x() << "," << c.delta.y();
@@ -161,7 +161,10 @@ TEST(ToolbarDragClassifier, PositionsRoundHalvesAwayFromZero)
         QPointF in;
         QPoint out;
     } cases[] = {
-        {{0.5, -0.5}, {1, -1}}, {{1.49, -1.49}, {1, -1}}, {{2.5, -2.5}, {3, -3}}, {{48.6, 48.4}, {49, 48}},
+        {{0.5, -0.5}, {1, -1}},
+        {{1.49, -1.49}, {1, -1}},
+        {{2.5, -2.5}, {3, -3}},
+        {{48.6, 48.4}, {49, 48}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ToolbarDragClassifier::roundedPosition(c.in), c.out) << c.in.x() << "," << c.in.y();

@@ -62,7 +62,8 @@ TEST_F(ToolbarCourseSessionSignalsTest, EmitsOnTheRunningSessionOnlyAndUnderItsM
     QSignalSpy slide(session, &clsVellCourseSession::on_sessionSlideEventReceived);
     QSignalSpy toggle(session, &clsVellCourseSession::on_sessionToggleResultsEventReceived);
     QSignalSpy endInstructor(session, &clsVellCourseSession::on_sessionEndInstructorEventReceived);
-    const QList<QSignalSpy *> spies{&joined, &left, &geolocation, &question, &questionEnd, &slide, &toggle, &endInstructor};
+    const QList<QSignalSpy *> spies{&joined,      &left,  &geolocation, &question,
+                                    &questionEnd, &slide, &toggle,      &endInstructor};
 
     callAll(target); // no class running
     for (QSignalSpy *spy : spies)

@@ -37,8 +37,7 @@ struct FrameCase
 };
 
 class ToolbarLiveDispatchFrames : public ::testing::TestWithParam<FrameCase>
-{
-};
+{};
 
 TEST_P(ToolbarLiveDispatchFrames, LeadToTheirSignalOrLogLine)
 {
@@ -118,8 +117,7 @@ struct DocumentCase
 };
 
 class ToolbarLiveDispatchDocuments : public ::testing::TestWithParam<DocumentCase>
-{
-};
+{};
 
 TEST_P(ToolbarLiveDispatchDocuments, LeadToTheirSignalOrLogLine)
 {
@@ -136,12 +134,17 @@ TEST_P(ToolbarLiveDispatchDocuments, LeadToTheirSignalOrLogLine)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ToolbarLiveDispatchDocuments,
     ::testing::Values(
-        DocumentCase{"Slide", R"({"sessionSlideEvent":{"sessionId":"s1","slideType":"right"}})", {"slide s1 right"}, true},
-        DocumentCase{"EndInstructor", R"({"sessionEndInstructorEvent":{"sessionId":"s1","createExitPoll":true}})",
-                     {"endInstructor s1 1"}, true},
+        DocumentCase{
+            "Slide", R"({"sessionSlideEvent":{"sessionId":"s1","slideType":"right"}})", {"slide s1 right"}, true},
+        DocumentCase{"EndInstructor",
+                     R"({"sessionEndInstructorEvent":{"sessionId":"s1","createExitPoll":true}})",
+                     {"endInstructor s1 1"},
+                     true},
         DocumentCase{"JoinedObject", R"({"sessionJoin":{"name":"x"}})", {R"(classSessionJoined {"name":"x"})"}, true},
-        DocumentCase{"CheckIn", R"({"attendanceSessionCheckIn":{"attendanceId":"a1"}})",
-                     {R"(checkIn {"attendanceId":"a1"})"}, true},
+        DocumentCase{"CheckIn",
+                     R"({"attendanceSessionCheckIn":{"attendanceId":"a1"}})",
+                     {R"(checkIn {"attendanceId":"a1"})"},
+                     true},
         DocumentCase{"AttendanceEnd", R"({"attendanceSessionEnd":{"attendanceId":"a1"}})", {}, true},
         DocumentCase{"EndSession", R"({"endSession":{}})", {}, true},
         DocumentCase{"NumberValue", R"({"sessionQuestionEvent":5})", {}, false},

@@ -106,8 +106,7 @@ protected:
     }
 
     // Every producer's elements arrived once each, in the order it queued them.
-    static void expectInProducerOrder(const QList<TestToolbar::Call> &calls, int producers, int n,
-                                      int elementsPerIndex)
+    static void expectInProducerOrder(const QList<TestToolbar::Call> &calls, int producers, int n, int elementsPerIndex)
     {
         std::vector<std::vector<int>> seen(producers);
         for (const TestToolbar::Call &call : calls) {
@@ -142,7 +141,7 @@ TEST_F(ToolbarPipelinesTest, SessionMessagesAndNamedEventsKeepEachProducersOrder
     });
     ASSERT_TRUE(waitUntil([this] {
         return toolbar->callCount("processWebSocketBinaryMessage") + toolbar->callCount("processWebSocketJsonDocument")
-            == 2 * kProducers * kEach;
+               == 2 * kProducers * kEach;
     }));
     QList<TestToolbar::Call> calls;
     for (const TestToolbar::Call &call : toolbar->calls()) {
@@ -161,8 +160,8 @@ TEST_F(ToolbarPipelinesTest, SessionMessagesAndNamedEventsKeepEachProducersOrder
         else
             EXPECT_EQ(lastFrameIndexOfProducer0, index);
     }
-    const QJsonObject wrapped = toolbar->callsTo("processWebSocketJsonDocument").value(0).args.value(0)
-                                    .value<QJsonDocument>().object();
+    const QJsonObject wrapped =
+        toolbar->callsTo("processWebSocketJsonDocument").value(0).args.value(0).value<QJsonDocument>().object();
     EXPECT_EQ(wrapped.keys(), QStringList{"endSession"});
 }
 
@@ -234,7 +233,8 @@ TEST_F(ToolbarPipelinesTest, ElementsQueuedBeforeTheListenerStartsAreHandled)
     pipelines->addWebSocketBinaryMessageIntoQueue("0-0");
     pipelines->startAll();
     EXPECT_TRUE(waitUntil([this] {
-        return toolbar->callCount("processAnswerEvent") == 1 && toolbar->callCount("processWebSocketBinaryMessage") == 1;
+        return toolbar->callCount("processAnswerEvent") == 1
+               && toolbar->callCount("processWebSocketBinaryMessage") == 1;
     }));
     // Each queued element is handed over exactly once, also after many
     // wake-ups with nothing to do.
@@ -339,8 +339,8 @@ TEST_F(ToolbarPipelinesTest, EnqueueLogLinesCarryNoCredentialsOrUrlQueries)
         R"({"sessionId":"s1","slideType":"right","slideUrl":"https://cdn.example/s.png?X-Amz-Signature=sig-secret-2"})";
     const QByteArray frame =
         QByteArray::fromStdString(testcloud::TestCloudSessionSocket::message({"sessionSlideEvent"}, body));
-    const QJsonDocument data = QJsonDocument::fromJson(
-        R"({"token":"tok-secret-1","url":"https://cdn.example/e.png?Policy=pol-secret-3"})");
+    const QJsonDocument data =
+        QJsonDocument::fromJson(R"({"token":"tok-secret-1","url":"https://cdn.example/e.png?Policy=pol-secret-3"})");
     LogCapture log;
     make();
     pipelines->startAll();

@@ -30,8 +30,7 @@ struct RouteCase
 };
 
 class ToolbarAnswerRoute : public ::testing::TestWithParam<RouteCase>
-{
-};
+{};
 
 TEST_P(ToolbarAnswerRoute, DecidesWhetherAnAnswerEventIsPassedOn)
 {
@@ -256,8 +255,7 @@ struct ScrubCase
 };
 
 class ToolbarLogScrubText : public ::testing::TestWithParam<ScrubCase>
-{
-};
+{};
 
 TEST_P(ToolbarLogScrubText, UrlsLoseQueriesAndCredentialsGo)
 {
@@ -272,15 +270,14 @@ TEST_P(ToolbarLogScrubText, UrlsLoseQueriesAndCredentialsGo)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ToolbarLogScrubText,
-    ::testing::Values(
-        ScrubCase{"PlainUrl", "image https://cdn.example/a/b.png?Expires=9&Policy=p0l1cy#frag done",
-                  "https://cdn.example/a/b.png done", "p0l1cy"},
-        ScrubCase{"UrlInJson", R"({"u":"http://h.example/x?sig=abc123","n":1})", R"({"u":"http://h.example/x","n":1})",
-                  "abc123"},
-        ScrubCase{"EscapedJsonInJson", R"({"d":"{\"u\":\"https://h.example/y?Key-Pair-Id=kp9\"}"})",
-                  R"(https://h.example/y\")", "kp9"},
-        ScrubCase{"Token", R"({"token":"t0k3n","name":"Ann"})", "Ann", "t0k3n"},
-        ScrubCase{"NoUrl", "questionId=q1 (5 bytes)", "questionId=q1 (5 bytes)", "?"}),
+    ::testing::Values(ScrubCase{"PlainUrl", "image https://cdn.example/a/b.png?Expires=9&Policy=p0l1cy#frag done",
+                                "https://cdn.example/a/b.png done", "p0l1cy"},
+                      ScrubCase{"UrlInJson", R"({"u":"http://h.example/x?sig=abc123","n":1})",
+                                R"({"u":"http://h.example/x","n":1})", "abc123"},
+                      ScrubCase{"EscapedJsonInJson", R"({"d":"{\"u\":\"https://h.example/y?Key-Pair-Id=kp9\"}"})",
+                                R"(https://h.example/y\")", "kp9"},
+                      ScrubCase{"Token", R"({"token":"t0k3n","name":"Ann"})", "Ann", "t0k3n"},
+                      ScrubCase{"NoUrl", "questionId=q1 (5 bytes)", "questionId=q1 (5 bytes)", "?"}),
     [](const ::testing::TestParamInfo<ScrubCase> &info) { return std::string(info.param.name); });
 
 TEST(ToolbarLogScrub, DocumentsAreScrubbedAtEveryDepth)

@@ -102,7 +102,8 @@ TEST(ToolbarWindowShape, LowerWindowJoinsTheStripWithSquareBottomCorners)
         EXPECT_TRUE(layout.outline.contains(QPointF(w - 0.3, 53.7))) << "square bottom corner";
     }
     // The 500 x 300 example in numbers.
-    const Shape::Layout example = Shape(Shape::classToolbar()).layout(QSize(500, 300), shapeTestState(1, Lower::Results));
+    const Shape::Layout example =
+        Shape(Shape::classToolbar()).layout(QSize(500, 300), shapeTestState(1, Lower::Results));
     EXPECT_EQ(example.lowerWindowRect, QRect(16, 54, 484, 246));
     EXPECT_EQ(shapeTestButtons(example).value("POLLING.results"), QPoint(411, 6));
     EXPECT_EQ(shapeTestButtons(example).value("POLLING.menu"), QPoint(456, 6));
@@ -226,8 +227,8 @@ TEST(ToolbarWindowShape, AccessibleLayoutPlacesWithoutMaskAndLeavesRosterAndPart
                  {Lower::Roster, Lower::None},
                  {Lower::Participants, Lower::None}};
     for (const auto &c : cases) {
-        const Shape::Layout layout =
-            shape.accessibleLayout(QSize(500, 300), shapeTestState(6, c.lower, Shape::classAttendanceStrip(true, false)));
+        const Shape::Layout layout = shape.accessibleLayout(
+            QSize(500, 300), shapeTestState(6, c.lower, Shape::classAttendanceStrip(true, false)));
         EXPECT_TRUE(layout.mask.isEmpty());
         EXPECT_TRUE(layout.outline.isEmpty());
         EXPECT_EQ(layout.lowerWindow, c.moved);
@@ -237,8 +238,8 @@ TEST(ToolbarWindowShape, AccessibleLayoutPlacesWithoutMaskAndLeavesRosterAndPart
         }
     }
     // The roster buttons move even though the roster window does not.
-    const Shape::Layout roster =
-        shape.accessibleLayout(QSize(500, 300), shapeTestState(6, Lower::Roster, Shape::classAttendanceStrip(true, false)));
+    const Shape::Layout roster = shape.accessibleLayout(
+        QSize(500, 300), shapeTestState(6, Lower::Roster, Shape::classAttendanceStrip(true, false)));
     EXPECT_EQ(shapeTestButtons(roster).value("ATTENDANCEACT.roster"), QPoint(403, 6));
     // No width limit in accessibility mode.
     EXPECT_FALSE(shape.accessibleLayout(QSize(60, 60), shapeTestState(1)).handleOnly);

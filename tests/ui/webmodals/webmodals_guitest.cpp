@@ -114,7 +114,8 @@ TEST_F(WebModals, LaunchUrlsCarryTokenStateAndItemsAfterTheSiteQuery)
     ASSERT_EQ(info.courseSettings().m_joinCode, QStringLiteral("J7"));
     eventToolbar.m_classInfo = &info;
 
-    struct Case {
+    struct Case
+    {
         const char *site;
         const char *prefix;
     };
@@ -186,16 +187,17 @@ TEST_F(WebModals, LogsMaskTheToken)
     QMutexLocker lock(&g_webModalLogMutex);
     const QString all = g_webModalLog.join(QLatin1Char('\n'));
     EXPECT_FALSE(all.contains(kWebModalToken));
-    for (const char *line : {"Setting the groupsModal url to: http://127.0.0.1:1/#/qtlaunch/<LOGIN_TOKEN>?",
-                             "groups page url: ", "groupsModal url chg:",
-                             "Setting the eventsQrModal url to: http://127.0.0.1:1/#/qtlaunch/<LOGIN_TOKEN>?",
-                             "Setting the eventSurvey url to: http://127.0.0.1:1/#/qtlaunch/<LOGIN_TOKEN>?"})
+    for (const char *line :
+         {"Setting the groupsModal url to: http://127.0.0.1:1/#/qtlaunch/<LOGIN_TOKEN>?", "groups page url: ",
+          "groupsModal url chg:", "Setting the eventsQrModal url to: http://127.0.0.1:1/#/qtlaunch/<LOGIN_TOKEN>?",
+          "Setting the eventSurvey url to: http://127.0.0.1:1/#/qtlaunch/<LOGIN_TOKEN>?"})
         EXPECT_TRUE(all.contains(QString::fromLatin1(line))) << line;
 }
 
 TEST_F(WebModals, GroupsPageCommandsCloseWithTheReadyHint)
 {
-    struct Case {
+    struct Case
+    {
         const char *query;
         bool closes;
         bool hint; // the hint reported, starting from true
@@ -260,8 +262,8 @@ TEST_F(WebModals, QrClosesOnAnyGroupActionAndHonoursToolbarClosing)
 {
     eventsQrModal qr;
     QSignalSpy closed(&qr, &eventsQrModal::on_closed);
-    for (const char *query : {"qt.app.group.action=closeGroupModal", " qt.app.GROUP.action =whatever",
-                              "a=1&qt.app.group.action="}) {
+    for (const char *query :
+         {"qt.app.group.action=closeGroupModal", " qt.app.GROUP.action =whatever", "a=1&qt.app.group.action="}) {
         SCOPED_TRACE(query);
         qr.display();
         qr.onUrlChanged(commandUrl(QString::fromLatin1(query)));
@@ -283,7 +285,8 @@ TEST_F(WebModals, SurveyClosesOnlyOnItsCloseValueAndAlwaysSignals)
 {
     eventSurveyModal survey;
     QSignalSpy ended(&survey, &eventSurveyModal::on_endSurvey);
-    struct Case {
+    struct Case
+    {
         const char *query;
         bool closes;
     };
@@ -393,8 +396,8 @@ TEST_F(WebModals, WindowFlagsAndTitles)
                                            | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint));
     // Named after what it shows, not after the program.
     EXPECT_EQ(qr.windowTitle(), QStringLiteral("Quorix Duruv Join Code"));
-    EXPECT_TRUE(survey.windowFlags().testFlags(Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
-                                               | Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(
+        survey.windowFlags().testFlags(Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(survey.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_EQ(survey.windowTitle(), QStringLiteral("Quorix Duruv Events"));
     EXPECT_TRUE(groups.windowFlags().testFlags(Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint));
@@ -428,7 +431,8 @@ TEST_F(WebModals, SizesClipToTheScreenAndCentre)
     groupsModal groups;
     const int t = groups.getTitleBarHeight();
     EXPECT_GE(t, 1);
-    struct Case {
+    struct Case
+    {
         int width, height;
         QSize expected;
     };
@@ -460,17 +464,15 @@ TEST_F(WebModals, GroupsListPageCookiesGiveMoreHeightUntilTheNextDisplay)
     const int t = groups.getTitleBarHeight();
     const QSize normal(qMin(540, area.width()), qMin(480, area.height() - t));
     const QSize list(qMin(540, area.width()), qMin(577, area.height() - t));
-    struct Case {
+    struct Case
+    {
         const char *name;
         const char *value;
         bool grows;
     };
     const Case cases[] = {
-        {"page", "group-list", true},
-        {"PAGE", "manage-group", true},
-        {"page", "Group-List", false},
-        {"page", " group-list", false},
-        {"pages", "group-list", false},
+        {"page", "group-list", true},   {"PAGE", "manage-group", true}, {"page", "Group-List", false},
+        {"page", " group-list", false}, {"pages", "group-list", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);

@@ -106,7 +106,8 @@ TEST_F(PickerFixture, DisplayListsTheSampleQuizzesWithAlternatingBackgrounds)
     EXPECT_LE(picker->height(), 750);
     EXPECT_EQ(picker->width(), 540);
 
-    struct Row {
+    struct Row
+    {
         int row;
         const char *name;
         const char *questions;
@@ -128,7 +129,8 @@ TEST_F(PickerFixture, DisplayListsTheSampleQuizzesWithAlternatingBackgrounds)
     for (int row = 0; row < 10; ++row) {
         const QString colour = row % 2 == 0 ? QStringLiteral("#F8F8F8;") : QStringLiteral("#FFFFFF;");
         for (int column = 0; column < 3; ++column) {
-            EXPECT_TRUE(table->cellWidget(row, column)->styleSheet().endsWith(QStringLiteral("background-color : ") + colour))
+            EXPECT_TRUE(
+                table->cellWidget(row, column)->styleSheet().endsWith(QStringLiteral("background-color : ") + colour))
                 << row << "," << column;
         }
         EXPECT_EQ(picker->buttonGroup()->id(qobject_cast<QAbstractButton *>(table->cellWidget(row, 0))), row + 1);
@@ -164,8 +166,7 @@ TEST_F(PickerFixture, NextHidesPickerAndShowsQuickStartFormCentred)
     EXPECT_EQ(form->displayCount, 1);
     EXPECT_TRUE(form->isVisible());
     const QRect area = picker->screen()->availableGeometry();
-    EXPECT_EQ(form->geometryAtDisplay,
-              QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(300, 200), area));
+    EXPECT_EQ(form->geometryAtDisplay, QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(300, 200), area));
     EXPECT_EQ(toolbar.callCount(QStringLiteral("handleCreateQuiz")), 0);
     EXPECT_EQ(cancelled.count(), 0);
     EXPECT_EQ(createCount, 1);

@@ -71,7 +71,8 @@ TEST_F(QuickStartSetupTest, FirstStateAndStartEnabledOnlyWithNameAndValidNumber)
 
     window->display();
     ASSERT_TRUE(window->isVisible());
-    struct Case {
+    struct Case
+    {
         const char *name;
         const char *number;
         bool enabled;
@@ -110,7 +111,8 @@ TEST_F(QuickStartSetupTest, TotalAboveLimitWarnsAndDisablesStart)
 
 TEST_F(QuickStartSetupTest, StartHandsValuesOverAndAsksFirstForLongQuizWithClickers)
 {
-    struct Case {
+    struct Case
+    {
         bool usbBase;
         bool mobileOnly;
         const char *number;

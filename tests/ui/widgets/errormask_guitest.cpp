@@ -128,7 +128,8 @@ TEST_F(ErrorMaskTest, PulseTableAndTextPlace)
     EXPECT_EQ(mask->textAlpha(12), 255);
     EXPECT_EQ(mask->textAlpha(24), 40);
 
-    const struct {
+    const struct
+    {
         int width;
         int x;
     } cases[] = {{376, 96}, {311, 64}, {312, 64}, {100, -42}};

@@ -156,15 +156,16 @@ TEST_F(FocusFrameTest, PaintsTheOutlineOfItsStyle)
     const int midY = frame->height() / 2;
     const QColor blue(0x05, 0x65, 0xC0);
 
-    const struct {
+    const struct
+    {
         int width;
         int radius;
         bool squareCorner;
         bool innerLine;
     } cases[] = {
         {2, 4, false, true},
-        {0, 0, true, false},  // at least 1 pixel, no inner line
-        {2, -3, true, true},  // no negative radius
+        {0, 0, true, false}, // at least 1 pixel, no inner line
+        {2, -3, true, true}, // no negative radius
         {-5, 6, false, false},
     };
     for (const auto &c : cases) {

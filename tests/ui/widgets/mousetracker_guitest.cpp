@@ -30,7 +30,8 @@ TEST(MouseTracker, ReportsThePointerOnTheReceiversThreadUntilStopped)
         threads << QThread::currentThread();
     });
     std::atomic<bool> finished{false};
-    QObject::connect(tracker, &QThread::finished, tracker, [&] { finished = true; }, Qt::DirectConnection);
+    QObject::connect(
+        tracker, &QThread::finished, tracker, [&] { finished = true; }, Qt::DirectConnection);
     QPointer<clsMouseTracker> alive(tracker);
 
     tracker->start(QThread::InheritPriority);
@@ -77,10 +78,12 @@ TEST(MouseTracker, StopWhileSleepingEndsTheThreadBeforeTheTrackerGoes)
 {
     auto *tracker = new clsMouseTracker; // the real pace: stopped during its first pause
     std::atomic<int> reports{0};
-    QObject::connect(tracker, &clsMouseTracker::emitCursorUpdate, tracker, [&] { ++reports; }, Qt::DirectConnection);
+    QObject::connect(
+        tracker, &clsMouseTracker::emitCursorUpdate, tracker, [&] { ++reports; }, Qt::DirectConnection);
     std::atomic<bool> finished{false};
     bool finishedBeforeDeletion = false;
-    QObject::connect(tracker, &QThread::finished, tracker, [&] { finished = true; }, Qt::DirectConnection);
+    QObject::connect(
+        tracker, &QThread::finished, tracker, [&] { finished = true; }, Qt::DirectConnection);
     QObject::connect(tracker, &QObject::destroyed, [&] { finishedBeforeDeletion = finished; });
     QPointer<clsMouseTracker> alive(tracker);
 

@@ -221,8 +221,8 @@ TEST_F(PairedCounterTest, ThePaintPutsPercentageCountAndLegendFromTheRightEdge)
     first->handleUpdateCount(7);
     const QFont font(QStringLiteral("Open Sans"), 17, QFont::DemiBold, true);
     const QFontMetrics metrics(font);
-    const int pw = qMax(metrics.boundingRect(QStringLiteral("(70%)")).width(),
-                        metrics.horizontalAdvance(QStringLiteral("(70%)")));
+    const int pw =
+        qMax(metrics.boundingRect(QStringLiteral("(70%)")).width(), metrics.horizontalAdvance(QStringLiteral("(70%)")));
     const int cw = metrics.boundingRect(QStringLiteral("7")).width();
     const QImage repainted = painted(first);
     const int right = first->width() - pw - clsVellPairedCounter::MARGIN_POST_COUNT;

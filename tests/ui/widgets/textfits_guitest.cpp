@@ -64,7 +64,10 @@ struct DrawnText
 class SettingsListProbe : public clsVellCustomSettingsList
 {
 public:
-    SettingsListProbe() : clsVellCustomSettingsList(nullptr) {}
+    SettingsListProbe()
+        : clsVellCustomSettingsList(nullptr)
+    {
+    }
     using clsVellCustomSettingsList::m_labelRects;
     using clsVellCustomSettingsList::m_valueRects;
 };
@@ -205,15 +208,15 @@ TEST(TextFits, EveryTextShowsWholeInItsBoxWithItsRealFont)
         SCOPED_TRACE(c.what);
         const DrawnText drawn = c.draw();
         ASSERT_FALSE(drawn.image.isNull());
-        const QRect region = c.rowWide ? QRect(0, drawn.box.top(), drawn.image.width(), drawn.box.height() + 12)
-                                       : drawn.box;
+        const QRect region =
+            c.rowWide ? QRect(0, drawn.box.top(), drawn.image.width(), drawn.box.height() + 12) : drawn.box;
         const QRect ink = textFitsInk(drawn.image, region);
         const QRect glyphs = QFontMetrics(drawn.font).tightBoundingRect(drawn.text);
         ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
-        EXPECT_GE(ink.width(), glyphs.width() - kTextFitsSlackPx) << "cut at the side: ink " << ink.width()
-                                                                   << " of " << glyphs.width() << " px";
-        EXPECT_GE(ink.height(), glyphs.height() - kTextFitsSlackPx) << "cut at the top or bottom: ink "
-                                                                     << ink.height() << " of " << glyphs.height();
+        EXPECT_GE(ink.width(), glyphs.width() - kTextFitsSlackPx)
+            << "cut at the side: ink " << ink.width() << " of " << glyphs.width() << " px";
+        EXPECT_GE(ink.height(), glyphs.height() - kTextFitsSlackPx)
+            << "cut at the top or bottom: ink " << ink.height() << " of " << glyphs.height();
         // The ink ends inside the box's own row, not on its last pixel.
         EXPECT_LT(ink.right(), region.right()) << "the text runs to the box's edge";
     }

@@ -126,8 +126,8 @@ TEST(WordDuruvView, DroppedWordStripShowsTheCountAndDismissHidesIt)
         EXPECT_EQ(!view.alert()->isHidden(), c.shown) << c.count;
         if (c.bold) {
             const QString text = view.alert()->messageText();
-            EXPECT_TRUE(text.contains(QStringLiteral("font-weight:700;\">%1</span> could not be rendered.")
-                                          .arg(QLatin1String(c.bold))))
+            EXPECT_TRUE(text.contains(
+                QStringLiteral("font-weight:700;\">%1</span> could not be rendered.").arg(QLatin1String(c.bold))))
                 << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("X WORDS")));
         }
@@ -196,7 +196,6 @@ TEST(WordDuruvView, UnchangedWordListReusesTheQuestionsCachedImage)
     EXPECT_TRUE(view.hasImage());
     EXPECT_EQ(view.droppedWordCount(), 5);
     EXPECT_TRUE(log.anyContains(QStringLiteral("using cached data")));
-
 }
 
 TEST(WordDuruvView, EnableRefreshShowsAndHidesTheButtonOnce)

@@ -247,8 +247,8 @@ TEST_F(WordDuruvExchange, RefreshAsksAgainAndIsDisabledUntilTheDelayEnds)
 
     // The same answer gives the same image: announced again, applied once.
     EXPECT_EQ(received.at(1).at(0).toByteArray(), received.at(0).at(0).toByteArray());
-    EXPECT_TRUE(log.lines().contains(QStringLiteral("handleNetRequestCompletion no change %1")
-                                         .arg(view->imageBytes().size())));
+    EXPECT_TRUE(
+        log.lines().contains(QStringLiteral("handleNetRequestCompletion no change %1").arg(view->imageBytes().size())));
 }
 
 TEST_F(WordDuruvExchange, FailedEmptyAndImagelessRepliesAreHandled)

@@ -17,7 +17,8 @@ TEST(WordDuruvReply, ImageAndSkippedCountAreTakenOnlyInTheirForms)
     const QByteArray png("\x89PNG-bytes", 10);
     const Case cases[] = {
         {"question body is the image", true, png, png, 0},
-        {"question JSON is not read", true, R"({"image":"AAAA","skippedWords":4})", R"({"image":"AAAA","skippedWords":4})", 0},
+        {"question JSON is not read", true, R"({"image":"AAAA","skippedWords":4})",
+         R"({"image":"AAAA","skippedWords":4})", 0},
         {"list image and count", false, R"({"image":")" + png.toBase64() + R"(","skippedWords":3})", png, 3},
         {"list image not a string", false, R"({"image":7,"skippedWords":1})", {}, 1},
         {"list image not Base64", false, R"({"image":"@@not base64@@"})", {}, 0},

@@ -95,9 +95,8 @@ private:
 
 TEST(BridgeScripts, StoredTokenReadsBackIntact)
 {
-    const QString tokens[] = {QStringLiteral("plain.TOKEN-1"), QStringLiteral("it's"),
-                              QStringLiteral("back\\slash\\"), QStringLiteral("\\'; value = 'x"),
-                              QStringLiteral("")};
+    const QString tokens[] = {QStringLiteral("plain.TOKEN-1"), QStringLiteral("it's"), QStringLiteral("back\\slash\\"),
+                              QStringLiteral("\\'; value = 'x"), QStringLiteral("")};
     for (const QString &token : tokens) {
         PageScript page(true);
         EXPECT_EQ(page.run(MainWindow::jsSetAccessToken(token)).toString(), QStringLiteral("ok"))
@@ -161,8 +160,10 @@ TEST_F(BridgeServerSets, SelectionPicksTheWebAddress)
 
 TEST_F(BridgeServerSets, EverySetHasItsOwnHostAndTheLaunchRouteFitsIt)
 {
-    const QString hosts[] = {MainWindow::VELL_WEB_SERVER_URL_QA, MainWindow::VELL_WEB_SERVER_URL_DEV,
-                             MainWindow::VELL_WEB_SERVER_URL_BETA, MainWindow::VELL_WEB_SERVER_URL_PROD,
+    const QString hosts[] = {MainWindow::VELL_WEB_SERVER_URL_QA,
+                             MainWindow::VELL_WEB_SERVER_URL_DEV,
+                             MainWindow::VELL_WEB_SERVER_URL_BETA,
+                             MainWindow::VELL_WEB_SERVER_URL_PROD,
                              MainWindow::VELL_WEB_SERVER_URL_QA_DEPRECATED,
                              MainWindow::VELL_WEB_SERVER_URL_DEV_DEPRECATED,
                              MainWindow::VELL_WEB_SERVER_URL_BETA_DEPRECATED};

@@ -44,10 +44,7 @@ public:
     bool startVotes(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
     bool sendScreenshot(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
     bool stopVotes(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
-    bool startCaptureBaseCode(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override
-    {
-        return true;
-    }
+    bool startCaptureBaseCode(IVoteSessionMutators *, const BaseIdx &, SessionsParameters *) override { return true; }
     bool stopCaptureBaseCode() override { return true; }
     void closeSession(ErrResp &) override {}
     void printToScreenDevice(const QString &, const int &) override {}
@@ -88,10 +85,7 @@ protected:
     }
 
     // Nothing of the window's own is written back while a case runs.
-    void holdWriters()
-    {
-        window->m_displayInfoSent = window->m_baseIndicatorSent = window->m_baseUrlSent = true;
-    }
+    void holdWriters() { window->m_displayInfoSent = window->m_baseIndicatorSent = window->m_baseUrlSent = true; }
 
     QUrl pageUrl(const QString &route, const QString &query) const
     {
@@ -298,12 +292,12 @@ TEST_F(BridgeRigTest, FrequencyCheckStartsOnlyWithBothLettersAndAnActiveRequest)
 TEST_F(BridgeRigTest, LastExternalAddressOpensAndTheAddressIsNotFiledUnderItsTitle)
 {
     holdWriters();
-    const QUrl url = pageUrl(QStringLiteral("/courses"),
-                             QStringLiteral("qt.ui.title=Courses&qt.app.action.user.privacypolicy="
-                                            "https%253A%252F%252Fwww.quorix.example%252Fprivacy"
-                                            "&qt.app.action.launchurl="
-                                            "https%253A%252F%252Fwww.quorix.example%252Fa%253Fb%253D1"
-                                            "&qt.app.action.user.termsofuse="));
+    const QUrl url =
+        pageUrl(QStringLiteral("/courses"), QStringLiteral("qt.ui.title=Courses&qt.app.action.user.privacypolicy="
+                                                           "https%253A%252F%252Fwww.quorix.example%252Fprivacy"
+                                                           "&qt.app.action.launchurl="
+                                                           "https%253A%252F%252Fwww.quorix.example%252Fa%253Fb%253D1"
+                                                           "&qt.app.action.user.termsofuse="));
     ASSERT_TRUE(visit(url));
     EXPECT_EQ(opened, QStringList{QStringLiteral("open https://www.quorix.example/a?b=1")});
     EXPECT_FALSE(window->m_urlByPageTitle.contains(QStringLiteral("Courses")));
@@ -387,12 +381,12 @@ TEST_F(BridgeRigTest, CourseIdStartsOnlyWhenThePageNamesItAnew)
         bool startsAgain;
     };
     const Row rows[] = {
-        {"base unplugged", baseBecomes(0, &Controller::remoteBaseDisconnectedSignal,
-                                       MainWindow::BASE_PROPERTY_NAME_NOT_CONNECTED_VALUE),
+        {"base unplugged",
+         baseBecomes(0, &Controller::remoteBaseDisconnectedSignal, MainWindow::BASE_PROPERTY_NAME_NOT_CONNECTED_VALUE),
          true, false},
-        {"base plugged in", baseBecomes(2, &Controller::remoteBaseConnectedSignal,
-                                        MainWindow::BASE_PROPERTY_NAME_CONNECTED_VALUE),
-         false, false},
+        {"base plugged in",
+         baseBecomes(2, &Controller::remoteBaseConnectedSignal, MainWindow::BASE_PROPERTY_NAME_CONNECTED_VALUE), false,
+         false},
         {"class ended, course picked again",
          [&] {
              window->switchMenu(MainWindow::MENU_SESSION, MainWindow::MENU_COURSES);

@@ -80,7 +80,8 @@ namespace {
 // A launch URL as the event filter hands it over, and what it leaves recorded.
 TEST_F(ConstructionTest, LaunchUrlsAreRecordedByTheirGrammarAndTheTokenIsNeverLogged)
 {
-    const struct {
+    const struct
+    {
         const char *url;
         bool launched;
         const char *token;

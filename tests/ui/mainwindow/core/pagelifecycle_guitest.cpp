@@ -25,8 +25,8 @@ using State = clsNetworkErrorEvent::NETWORK_ERROR_STATE_t;
 
 testcloud::TestCloudReply pageWithTitle(const std::string &title, const std::string &body = {})
 {
-    return TestCloudReply{200, "text/html",
-                          "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>", {}};
+    return TestCloudReply{
+        200, "text/html", "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>", {}};
 }
 
 bool holdsNothing(const QTemporaryDir &folder)
@@ -116,17 +116,17 @@ protected:
     {
         // The user's download folder, where a download is first proposed.
         rig.webView()->page()->profile()->setDownloadPath(downloadFolder.path());
-        rig.cloud.setReply("GET", "/report.csv",
-                           TestCloudReply{200, "text/csv", "a,b\n1,2\n",
-                                          {{"Content-Disposition", "attachment; filename=\"report.csv\""}}});
-        rig.cloud.setReply("GET", "/offer",
-                           pageWithTitle("offer", "<a id='report' href='/report.csv'>report</a>"));
+        rig.cloud.setReply(
+            "GET", "/report.csv",
+            TestCloudReply{
+                200, "text/csv", "a,b\n1,2\n", {{"Content-Disposition", "attachment; filename=\"report.csv\""}}});
+        rig.cloud.setReply("GET", "/offer", pageWithTitle("offer", "<a id='report' href='/report.csv'>report</a>"));
         load(QStringLiteral("http://%1:%2/offer").arg(host).arg(rig.cloud.port()));
         QPointer<QWebEngineDownloadRequest> download;
         // Connected after the window's own slot, so it sees the request answered.
         const QMetaObject::Connection seen =
-            QObject::connect(rig.webView()->page()->profile(), &QWebEngineProfile::downloadRequested,
-                             rig.webView(), [&](QWebEngineDownloadRequest *request) { download = request; });
+            QObject::connect(rig.webView()->page()->profile(), &QWebEngineProfile::downloadRequested, rig.webView(),
+                             [&](QWebEngineDownloadRequest *request) { download = request; });
         rig.webView()->page()->runJavaScript(QStringLiteral("document.getElementById('report').click()"));
         waitUntil([&] { return !download.isNull(); });
         QObject::disconnect(seen);
@@ -231,19 +231,27 @@ TEST_F(PageLifeCycleTest, ThePageAfterCreateCourseIsNotJudged)
 
 TEST_F(PageLifeCycleTest, TitleAndDomainRules)
 {
-    const struct {
+    const struct
+    {
         const char *title;
         bool error;
     } titles[] = {
-        {"", true}, {"bad gateway", true}, {"BAD GATEWAY", true}, {"Bad Gateway", true},
-        {" bad gateway", false}, {"bad gateway error", false}, {"Sign In", false},
+        {"", true},
+        {"bad gateway", true},
+        {"BAD GATEWAY", true},
+        {"Bad Gateway", true},
+        {" bad gateway", false},
+        {"bad gateway error", false},
+        {"Sign In", false},
     };
     for (const auto &t : titles)
         EXPECT_EQ(rig.window->isErrorTitle(QString::fromLatin1(t.title)), t.error) << t.title;
 
     EXPECT_TRUE(rig.window->checkIfQuorixDomain(QStringLiteral("https://app") + MainWindow::URL_CONTAINS_QUORIX));
-    EXPECT_TRUE(rig.window->checkIfQuorixDomain(QStringLiteral("https://www") + MainWindow::URL_CONTAINS_VELLED + "/x"));
-    EXPECT_FALSE(rig.window->checkIfQuorixDomain(QStringLiteral("https://app") + MainWindow::URL_CONTAINS_QUORIX.toUpper()));
+    EXPECT_TRUE(
+        rig.window->checkIfQuorixDomain(QStringLiteral("https://www") + MainWindow::URL_CONTAINS_VELLED + "/x"));
+    EXPECT_FALSE(
+        rig.window->checkIfQuorixDomain(QStringLiteral("https://app") + MainWindow::URL_CONTAINS_QUORIX.toUpper()));
     EXPECT_FALSE(rig.window->checkIfQuorixDomain(rig.baseUrl()));
 }
 
@@ -282,9 +290,8 @@ TEST_F(PageLifeCycleTest, FeaturesGoToTheWebApplicationsHttpsOriginsOnly)
         SCOPED_TRACE(qPrintable(c.origin));
         const int before = rig.loadsFinished;
         rig.webView()->setHtml(html, QUrl(c.origin));
-        EXPECT_TRUE(waitUntil([&] {
-            return rig.loadsFinished > before && rig.webView()->title().startsWith(QLatin1String("answer:"));
-        }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return rig.loadsFinished > before && rig.webView()->title().startsWith(QLatin1String("answer:")); }));
         EXPECT_EQ(rig.webView()->title(), QStringLiteral("answer:") + QLatin1String(c.answer));
     }
 }
@@ -374,9 +381,7 @@ TEST_F(PageLifeCycleTest, WindowActivationSwitchesTheWindowCommands)
     QAction *minimize = rig.actions.actionList.value(ActionList::miniMaximizeMainWindow);
     QAction *update = rig.actions.actionList.value(ActionList::checkForUpdate);
     ASSERT_TRUE(close && minimize && update);
-    const auto enabled = [&] {
-        return QList<bool>{close->isEnabled(), minimize->isEnabled(), update->isEnabled()};
-    };
+    const auto enabled = [&] { return QList<bool>{close->isEnabled(), minimize->isEnabled(), update->isEnabled()}; };
     MainWindow *w = rig.window.get();
 
     w->handleWindowDeactivate();
@@ -397,12 +402,14 @@ TEST_F(PageLifeCycleTest, WindowActivationSwitchesTheWindowCommands)
 
 TEST_F(PageLifeCycleTest, LoggedAddressesCarryNoTokenAndNoUserInformation)
 {
-    const struct {
+    const struct
+    {
         const char *url;
         const char *shown;
     } cases[] = {
         {"https://qa:pw@app.quorix.example/#/qtlaunch/Tok123", "https://app.quorix.example/#/qtlaunch/<LOGIN_TOKEN>"},
-        {"https://app.quorix.example/qtlaunch/Tok123?state=active", "https://app.quorix.example/qtlaunch/<LOGIN_TOKEN>?state=active"},
+        {"https://app.quorix.example/qtlaunch/Tok123?state=active",
+         "https://app.quorix.example/qtlaunch/<LOGIN_TOKEN>?state=active"},
         {"https://app.quorix.example/#?qt.app.action.login.token=Tok123", "(address with login token not logged)"},
         {"https://app.quorix.example/#/courses", "https://app.quorix.example/#/courses"},
     };
@@ -410,7 +417,8 @@ TEST_F(PageLifeCycleTest, LoggedAddressesCarryNoTokenAndNoUserInformation)
         EXPECT_EQ(MainWindow::webUrlForLog(QString::fromLatin1(c.url)), QString::fromLatin1(c.shown)) << c.url;
 
     LogCapture log;
-    for (QEvent::Type type : {QEvent::ApplicationActivate, QEvent::ApplicationDeactivate, QEvent::ApplicationStateChange}) {
+    for (QEvent::Type type :
+         {QEvent::ApplicationActivate, QEvent::ApplicationDeactivate, QEvent::ApplicationStateChange}) {
         QEvent e(type);
         rig.window->event(&e);
     }

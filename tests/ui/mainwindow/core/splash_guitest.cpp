@@ -16,7 +16,6 @@ namespace {
 
 const QString kSplashPicture = QStringLiteral(":/resources/images/splash_screen.png");
 
-
 QLabel *slotLabel(const QWidget &splash, int slot)
 {
     return splash.findChild<QLabel *>(QStringLiteral("slot%1").arg(slot));
@@ -51,8 +50,8 @@ TEST_F(Splash, LettersPlaceTheSlotsInTheGrid)
     const Qt::Alignment topRight = Qt::AlignTop | Qt::AlignRight;
     const Qt::Alignment bottomLeft = Qt::AlignBottom | Qt::AlignLeft;
     const Qt::Alignment bottomRight = Qt::AlignBottom | Qt::AlignRight;
-    const Cell xCells[4] = {{0, 0, 1, 1, topLeft}, {0, 2, 1, 1, topRight}, {2, 0, 1, 1, bottomLeft},
-                            {2, 2, 1, 1, bottomLeft}};
+    const Cell xCells[4] = {
+        {0, 0, 1, 1, topLeft}, {0, 2, 1, 1, topRight}, {2, 0, 1, 1, bottomLeft}, {2, 2, 1, 1, bottomLeft}};
     const struct
     {
         char letter;

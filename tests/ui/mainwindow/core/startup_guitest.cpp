@@ -31,7 +31,8 @@ protected:
 
 TEST(StartupUpdateCheck, TheResultDecidesWhetherTheInClassSetUpFollowsAtOnce)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         const char *version;
         const char *supportState;
@@ -50,8 +51,8 @@ TEST(StartupUpdateCheck, TheResultDecidesWhetherTheInClassSetUpFollowsAtOnce)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         MainWindowRig rig;
-        rig.update.queueReply(TestCloudReply::json(200, TestCloudUpdate::detailsDocument(
-                                                            startupRelease(c.version, c.supportState))));
+        rig.update.queueReply(
+            TestCloudReply::json(200, TestCloudUpdate::detailsDocument(startupRelease(c.version, c.supportState))));
         if (c.serverDown)
             rig.cloud.setFault("POST", TestCloudUpdate::CHECK_FOR_UPDATE_POST, TestCloudFault::withStatus(503));
         ASSERT_TRUE(rig.start()) << rig.lastError();

@@ -36,7 +36,8 @@ void webLoginStore(const WebLoginSaved &saved, const QString &uid, const QString
 TEST(MainWindowWebLogin, ThePathFollowsOverrideLaunchRememberMeSecretKeyAndToken)
 {
     enum Path { Immediate, DeferredWithSecret, DeferredWithToken };
-    const struct {
+    const struct
+    {
         const char *name;
         WebLoginSaved saved;
         bool overrideFile;
@@ -46,7 +47,11 @@ TEST(MainWindowWebLogin, ThePathFollowsOverrideLaunchRememberMeSecretKeyAndToken
     } cases[] = {
         {"override file wins over saved values", {}, true, nullptr, Immediate, ""},
         {"remembered with secret key", {}, false, nullptr, DeferredWithSecret, "SavedTok41"},
-        {"remembered without secret key", {true, "TRUE", "SavedTok41", false}, false, nullptr, DeferredWithToken,
+        {"remembered without secret key",
+         {true, "TRUE", "SavedTok41", false},
+         false,
+         nullptr,
+         DeferredWithToken,
          "SavedTok41"},
         {"not remembered", {true, "false", "SavedTok41", true}, false, nullptr, Immediate, ""},
         {"remembered, nothing saved", {true, " True ", "", false}, false, nullptr, Immediate, ""},

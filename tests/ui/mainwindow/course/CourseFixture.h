@@ -95,7 +95,7 @@ protected:
         w->m_connectionManager->advanceToAuthState(userId, QString::fromStdString(instructor.secretKey));
         if (!waitUntil([&] {
                 return w->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED
-                    && signInLog.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()"));
+                       && signInLog.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()"));
             }))
             return false;
         w->m_webLoginAccessToken = bearerToken;

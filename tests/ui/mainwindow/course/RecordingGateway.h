@@ -57,8 +57,8 @@ public:
         }
         add(QStringLiteral("quizStart"),
             {QString::number(quizType), t(courseId), t(meetingId), t(activityId), t(attendanceId),
-             QString::number(questionType), QString::number(numberOfQuestions), t(sessionId), map.join(QLatin1Char(';')),
-             b(useRemoteEventsApi)});
+             QString::number(questionType), QString::number(numberOfQuestions), t(sessionId),
+             map.join(QLatin1Char(';')), b(useRemoteEventsApi)});
     }
     void quizStop() override { add(QStringLiteral("quizStop")); }
     void setFrequency(const char *freq) override { add(QStringLiteral("setFrequency"), {t(freq)}); }

@@ -84,7 +84,7 @@ TEST_F(CourseClose, AClassCourseBringsTheWindowBackAtOnceAndLoadsAHeldBackAddres
     // this very address, in the view and in the page.
     const auto atKeep2 = [&] {
         return routeOf(pageUrl()) == QStringLiteral("/courses")
-            && itemsOf(pageUrl()).queryItemValue(QStringLiteral("keep")) == QStringLiteral("2");
+               && itemsOf(pageUrl()).queryItemValue(QStringLiteral("keep")) == QStringLiteral("2");
     };
     ASSERT_TRUE(waitUntil(atKeep2)) << pageUrl().toString().toStdString();
     ASSERT_TRUE(runInPage(QStringLiteral("window.location.hash")).toString().contains(QStringLiteral("keep=2")));
@@ -101,8 +101,8 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
 {
     w->initToolbar(); // creates the survey and connects its end
     ASSERT_NE(w->m_eventSurveyModal, nullptr);
-    ASSERT_TRUE(loadStandInPage(
-        QStringLiteral("#/events?qt.app.session.courseid=E-1&keep=1&qt.app.session.courseid=E-1")));
+    ASSERT_TRUE(
+        loadStandInPage(QStringLiteral("#/events?qt.app.session.courseid=E-1&keep=1&qt.app.session.courseid=E-1")));
     w->m_classInfo = new clsVellClassInfo(w);
     w->m_classInfo->handleRequestCourseConfigurations(QStringLiteral("E-1"));
     clsVellClassInfo::isCourseTypeEventStatic = true;
@@ -112,8 +112,8 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
 
     LogCapture log;
     w->onCloseCourse();
-    EXPECT_TRUE(log.anyContains(
-        QStringLiteral("is course type event= true , courseId= E-1 , meetingId= M-7 , userId= U-7")));
+    EXPECT_TRUE(
+        log.anyContains(QStringLiteral("is course type event= true , courseId= E-1 , meetingId= M-7 , userId= U-7")));
     EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
     // Nothing more until the survey ends.
     waitUntil([] { return false; }, 300);
@@ -161,7 +161,8 @@ TEST_F(CourseClose, CourseSettingsOpenWithTheTokenStoredIntactAndOnlyTheirItemsR
     ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/courses/edit/C-5"); }));
     const QUrlQuery items = itemsOf(pageUrl());
     EXPECT_EQ(items.queryItemValue(QStringLiteral("keep")), QStringLiteral("1"));
-    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("active_tab")), QStringList{QStringLiteral("attendance_details")});
+    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("active_tab")),
+              QStringList{QStringLiteral("attendance_details")});
     EXPECT_EQ(items.allQueryItemValues(QStringLiteral("qt.ui.width")), QStringList{QStringLiteral("620")});
     EXPECT_EQ(items.allQueryItemValues(QStringLiteral("qt.ui.height")), QStringList{QStringLiteral("800")});
     EXPECT_EQ(items.queryItemValue(QStringLiteral("qt.ui.title"), QUrl::FullyDecoded),
@@ -172,7 +173,8 @@ TEST_F(CourseClose, CourseSettingsOpenWithTheTokenStoredIntactAndOnlyTheirItemsR
     ASSERT_TRUE(rig.waitForPageLoad());
     EXPECT_EQ(runInPage(QStringLiteral("sessionStorage.getItem('access_token')")).toString(), token);
     EXPECT_FALSE(log.anyContains(token));
-    EXPECT_TRUE(log.anyContains(QStringLiteral("handleRequestOpenCourseSettings cb: sessionStorage.setItem result = ok")));
+    EXPECT_TRUE(
+        log.anyContains(QStringLiteral("handleRequestOpenCourseSettings cb: sessionStorage.setItem result = ok")));
 }
 
 TEST_F(CourseClose, CourseSettingsRefuseWithoutCourseOrTokenAndFallBackToTheBaseWithoutAHost)
@@ -186,7 +188,8 @@ TEST_F(CourseClose, CourseSettingsRefuseWithoutCourseOrTokenAndFallBackToTheBase
         const char *warning;
     } refusals[] = {
         {QString(), QStringLiteral("tok"), "handleRequestOpenCourseSettings empty courseId; skip"},
-        {QStringLiteral("C-6"), QString(), "handleRequestOpenCourseSettings empty access token; aborting Review Settings nav"},
+        {QStringLiteral("C-6"), QString(),
+         "handleRequestOpenCourseSettings empty access token; aborting Review Settings nav"},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.warning);

@@ -63,10 +63,7 @@ protected:
         w->QMainWindow::show();
     }
 
-    void TearDown() override
-    {
-        CourseFixture::TearDown();
-    }
+    void TearDown() override { CourseFixture::TearDown(); }
 
     // The profile the cloud answers from now on, with the keyboard-shortcut
     // entry when `shortcuts` is valid.
@@ -168,7 +165,8 @@ TEST_F(CourseStart, AWebLoginReadAnsweredAfterAStartStoredThePageTokenLeavesThat
     w->getWebLoginAccessToken();
     w->m_courseId = kCourse;
     w->continueStartCourseAfterReceivingLoginAccessToken(bearerToken);
-    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()")); }));
     ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
     // Compared, not printed: a failure must not put the token in the log.
     EXPECT_TRUE(w->m_webLoginAccessToken == bearerToken) << "the start's token was replaced";
@@ -328,9 +326,10 @@ TEST_F(CourseStart, AFailedConfigurationShowsTheFatalErrorAndGoesNoFurther)
     rig.cloud.clearRequests();
     w->continueStartCourseAfterReceivingLoginAccessToken(QString());
     ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleFatalError"), 1, kWaitMs));
-    EXPECT_EQ(classToolbar.callsTo(QStringLiteral("handleFatalError")).front().args,
-              (QVariantList{QStringLiteral("Fatal Error"),
-                            QStringLiteral("Quorix Duruv was unable to retrieve course information.\nUnable to continue.")}));
+    EXPECT_EQ(
+        classToolbar.callsTo(QStringLiteral("handleFatalError")).front().args,
+        (QVariantList{QStringLiteral("Fatal Error"),
+                      QStringLiteral("Quorix Duruv was unable to retrieve course information.\nUnable to continue.")}));
     EXPECT_EQ(classToolbar.callCount(QStringLiteral("handleStartClass")), 0);
     EXPECT_TRUE(rig.cloud.requests("GET", TestCloudSignIn::PROFILE_GET).empty());
     EXPECT_TRUE(w->isVisible());
@@ -415,8 +414,8 @@ protected:
     // The course picked on the page, until its toolbar has started it.
     void pickCourseOnThePage(LogCapture &log)
     {
-        rig.webView()->setUrl(QUrl(rig.baseUrl()
-                                   + QStringLiteral("/#/courses?qt.ui.title=Courses&qt.app.session.courseid=") + kCourse));
+        rig.webView()->setUrl(
+            QUrl(rig.baseUrl() + QStringLiteral("/#/courses?qt.ui.title=Courses&qt.app.session.courseid=") + kCourse));
         ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("Starting course ") + kCourse); }, kWaitMs))
             << log.lines().join(QLatin1Char('\n')).toStdString();
     }
@@ -467,7 +466,8 @@ TEST_F(CoursePickedBeforeTheSetUp, StartsItsToolbarOnceWithEveryConnectionOfTheS
     EXPECT_FALSE(w->isVisible()) << "the class hides the course list";
     // Once: a later page script has answered, so a second start would have begun.
     EXPECT_EQ(runInPage(QStringLiteral("1")).toInt(), 1);
-    EXPECT_EQ(log.lines().filter(started).size(), 1) << log.lines().filter(started).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.lines().filter(started).size(), 1)
+        << log.lines().filter(started).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(rig.cloud.requests("GET", TestCloudCourse::COURSE_GET).size(), 1u);
     expectEveryInClassConnection(w, rig.controller.get());
 }
@@ -494,7 +494,8 @@ TEST_F(CoursePickedBeforeTheSetUp, TheFirstQuizzingClickBuildsTheQuizPickerWithT
     // Nor does it build the quiz set-up forms, which nothing shows, or the
     // quiz results windows: the V2 and plain ones are never shown, and the
     // event toolbar, which started nothing, has none yet.
-    for (const char *never : {"QuizSetup", "QuizWithPreAuthoredSetup", "clsQuizV2ResultsWindow", "clsQuizResultsWindow"})
+    for (const char *never :
+         {"QuizSetup", "QuizWithPreAuthoredSetup", "clsQuizV2ResultsWindow", "clsQuizResultsWindow"})
         EXPECT_TRUE(widgetsOfClass(never).isEmpty()) << never;
     auto *eventToolbar = dynamic_cast<QWidget *>(w->m_eventToolbar);
     ASSERT_NE(eventToolbar, nullptr);
@@ -513,13 +514,17 @@ TEST_F(CoursePickedBeforeTheSetUp, TheFirstQuizzingClickBuildsTheQuizPickerWithT
     rig.cloud.clearRequests();
 
     QTest::mouseClick(quizzing, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto pickers = quizPickers();
-        return pickers.size() == 1 && pickers.front()->isVisible();
-    }, kWaitMs)) << log.lines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto pickers = quizPickers();
+            return pickers.size() == 1 && pickers.front()->isVisible();
+        },
+        kWaitMs))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(quizPickers().front()->windowTitle(), QStringLiteral("Quorix Duruv - Select Quiz"));
-    ASSERT_TRUE(waitUntil([&] { return !rig.cloud.requests("GET", testcloud::TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET).empty(); },
-                          kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !rig.cloud.requests("GET", testcloud::TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET).empty(); },
+        kWaitMs));
     const auto lists = rig.cloud.requests("GET", testcloud::TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET);
     EXPECT_NE(lists.front().path.find(kCourse.toStdString()), std::string::npos) << lists.front().path;
     // By the quiz set-up the class toolbar holds its one quiz results window,

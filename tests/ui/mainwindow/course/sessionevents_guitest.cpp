@@ -52,8 +52,9 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
     {
         LogCapture log;
         startSession(2, true);
-        EXPECT_EQ(gateway.calls, (QStringList{QStringLiteral("setWelcomeMessage(WELCOME)"), sessionStartLine(2),
-                                              QStringLiteral("replayHeldVotes()"), QStringLiteral("setDisplayMode(2)")}));
+        EXPECT_EQ(gateway.calls,
+                  (QStringList{QStringLiteral("setWelcomeMessage(WELCOME)"), sessionStartLine(2),
+                               QStringLiteral("replayHeldVotes()"), QStringLiteral("setDisplayMode(2)")}));
         EXPECT_TRUE(log.anyContains(QStringLiteral("handleSessionStarting USB base detected 2 S-1 other AB")));
         // The zero count went to the base's polling display.
         EXPECT_TRUE(log.anyContains(QStringLiteral("questionType= 0 , answerBody.questionId=")));
@@ -152,9 +153,8 @@ TEST_F(SessionEvents, QuizzesReachTheBaseOnlyWhenOneIsConnectedWithoutNameOrPoin
     startSession(2, false);
     const QMap<int, QString> questions{{1, QStringLiteral("q-1")}, {2, QStringLiteral("q-2")}};
     const auto startQuiz = [&] {
-        w->handleQuizzingStarting(4, QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("A"),
-                                  QStringLiteral("T"), questions, QStringLiteral("S"), 1, QStringLiteral("Quiz name"),
-                                  2, 2.5);
+        w->handleQuizzingStarting(4, QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("A"), QStringLiteral("T"),
+                                  questions, QStringLiteral("S"), 1, QStringLiteral("Quiz name"), 2, 2.5);
         w->handleQuizzingEnded();
     };
 
@@ -164,8 +164,9 @@ TEST_F(SessionEvents, QuizzesReachTheBaseOnlyWhenOneIsConnectedWithoutNameOrPoin
 
     w->m_isUsbBaseConnected = true;
     startQuiz();
-    EXPECT_EQ(gateway.callsTo(QStringLiteral("quizStart")) + gateway.callsTo(QStringLiteral("quizStop")),
-              (QStringList{QStringLiteral("quizStart(4,C,M,A,T,1,2,S,1=q-1;2=q-2,true)"), QStringLiteral("quizStop()")}));
+    EXPECT_EQ(
+        gateway.callsTo(QStringLiteral("quizStart")) + gateway.callsTo(QStringLiteral("quizStop")),
+        (QStringList{QStringLiteral("quizStart(4,C,M,A,T,1,2,S,1=q-1;2=q-2,true)"), QStringLiteral("quizStop()")}));
 }
 
 TEST_F(SessionEvents, CourseSettingsSetTheBaseFrequencyFromBothLetters)

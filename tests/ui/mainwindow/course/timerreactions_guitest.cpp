@@ -104,8 +104,8 @@ TEST_F(TimerAndReactions, ResumingAHiddenTimerCreatesItOnlyAndEachShowSendsOneSh
     EXPECT_TRUE(w->getTimerUIShowState());
     ASSERT_TRUE(waitUntil([&] { return shownEvents() == 1; }));
     const QJsonObject event =
-        QJsonDocument::fromJson(QByteArray::fromStdString(
-                                    rig.cloud.requests("POST", TestCloudAnalytics::MEETING_EVENTS_POST).front().body))
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(rig.cloud.requests("POST", TestCloudAnalytics::MEETING_EVENTS_POST).front().body))
             .object();
     EXPECT_EQ(event.value(QStringLiteral("eventType")).toString(), QStringLiteral("DESKTOP_TIMER_SHOWN"));
     EXPECT_EQ(event.value(QStringLiteral("meetingId")).toString(), QStringLiteral("M-1"));
@@ -177,14 +177,13 @@ TEST_F(TimerAndReactions, ReactionsFromAnotherThreadReachTheWindowOnTheGuiThread
     w->m_reactionsWindow = new MovingReactionDialog(w->m_settings);
     StudentReactionsProcessor *processor = StudentReactionsProcessor::instance();
     std::atomic<QThread *> seenOn{nullptr};
-    const QMetaObject::Connection probe =
-        QObject::connect(processor, &StudentReactionsProcessor::addEmoji, processor,
-                         [&] { seenOn = QThread::currentThread(); }, Qt::DirectConnection);
+    const QMetaObject::Connection probe = QObject::connect(
+        processor, &StudentReactionsProcessor::addEmoji, processor, [&] { seenOn = QThread::currentThread(); },
+        Qt::DirectConnection);
     const QString code = QStringLiteral("1F9ED");
 
-    std::unique_ptr<QThread> liveChannel(QThread::create([&] {
-        w->processStudentReactions({code}, {QStringLiteral("4")});
-    }));
+    std::unique_ptr<QThread> liveChannel(
+        QThread::create([&] { w->processStudentReactions({code}, {QStringLiteral("4")}); }));
     liveChannel->start();
     ASSERT_TRUE(liveChannel->wait(kWaitMs));
     ASSERT_TRUE(waitUntil([&] { return processor->studentReactionsUnicodeList().contains(code); }));

@@ -43,18 +43,14 @@ protected:
         IMainWindow::g_singleton = &afterSignIn;
         const auto account = rig.cloud.auth().instructor();
         rig.window->m_connectionManager->advanceToAuthState(qs(account.userId), qs(account.secretKey));
-        const bool signedIn = waitUntil([&] {
-            return rig.window->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED;
-        });
+        const bool signedIn = waitUntil(
+            [&] { return rig.window->m_connectionManager->state() == clsVellConnectionManager::STATE_AUTHENTICATED; });
         IMainWindow::g_singleton = rig.window.get();
         ASSERT_TRUE(signedIn) << "state " << rig.window->m_connectionManager->state();
         rig.cloud.clearRequests();
     }
 
-    std::size_t profileRequests() const
-    {
-        return rig.cloud.requests("GET", kProfilePath).size();
-    }
+    std::size_t profileRequests() const { return rig.cloud.requests("GET", kProfilePath).size(); }
 
     static constexpr const char *kProfilePath = "/pelvar/v4/profile";
 };
@@ -134,8 +130,8 @@ TEST_F(WindowFeatureFlags, OverrideShortcutIsMadeOnceAndEnabledOnTheCourseListOn
         const char *title;
         bool enabled;
     } rows[] = {
-        {"Courses", true},      {"COURSES & EVENTS", true}, {"Sign In", false},
-        {"Course Settings", false}, {"", false},                {"courses", true},
+        {"Courses", true}, {"COURSES & EVENTS", true}, {"Sign In", false}, {"Course Settings", false},
+        {"", false},       {"courses", true},
     };
     QShortcut *first = nullptr;
     QNetworkAccessManager *manager = nullptr;
@@ -214,14 +210,16 @@ TEST_F(WindowFeatureFlags, FailedOrUnusableProfileRepliesAreLoggedAndIgnored)
         LogCapture log(LogCapture::Typed);
         rig.cloud.queueFault("GET", kProfilePath, testcloud::TestCloudFault::withStatus(500));
         ASSERT_TRUE(rig.window->requestUserProfile());
-        ASSERT_TRUE(waitUntil([&] { return log.contains(QtCriticalMsg, QStringLiteral("handleUserProfileComplete")); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return log.contains(QtCriticalMsg, QStringLiteral("handleUserProfileComplete")); }));
         EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("InternalServerError")));
     }
     {
         LogCapture log(LogCapture::Typed);
         rig.cloud.queueReply("GET", kProfilePath, testcloud::TestCloudReply::json(200, R"([{"userid":"u-9"}])"));
         ASSERT_TRUE(rig.window->requestUserProfile());
-        ASSERT_TRUE(waitUntil([&] { return log.contains(QtCriticalMsg, QStringLiteral("ignoring userProfileResponse:")); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return log.contains(QtCriticalMsg, QStringLiteral("ignoring userProfileResponse:")); }));
     }
     {
         LogCapture log(LogCapture::Typed);

@@ -36,7 +36,7 @@ protected:
     }
 
     dlgEasterEgg *dialog() const { return rig.window->m_dlgEasterEgg; }
-    template<typename W>
+    template <typename W>
     W *control(const char *name) const
     {
         return dialog()->findChild<W *>(QLatin1String(name));

@@ -94,12 +94,15 @@ protected:
             QStringLiteral("(function () { var b = document.querySelector('[data-course-id=\"%1\"]');"
                            " if (!b || b.offsetParent === null) return false; b.click(); return true; })()")
                 .arg(courseId);
-        const QString listedScript = QStringLiteral("!!document.querySelector('[data-course-id=\"%1\"]')").arg(courseId);
+        const QString listedScript =
+            QStringLiteral("!!document.querySelector('[data-course-id=\"%1\"]')").arg(courseId);
         ASSERT_TRUE(waitUntil([&] { return runInPage(listedScript).toBool(); }, kWaitMs)) << "no course list";
         // From here the page's address reaches the window, as its web view set-up wires it.
         QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));
 
-        const auto meetingsStarted = [&] { return rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST).size(); };
+        const auto meetingsStarted = [&] {
+            return rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST).size();
+        };
         const auto pickStarts = [&](size_t meetings) {
             ASSERT_TRUE(waitUntil([&] { return runInPage(pickScript).toBool(); }, kWaitMs)) << "no course list";
             ASSERT_TRUE(waitUntil([&] { return bar && bar->isVisible(); }, kWaitMs));
@@ -156,7 +159,9 @@ TEST_F(EventCourseOnBuiltToolbars, ASecondStartReleasesTheClassInformationTheToo
     rig.featureFlags->setAnswerTimeout(10 * kWaitMs);
     const QString eventId = QLatin1String(TestCloudWebApp::DEMO_EVENT_ID);
     const auto taken = [&] { return w->m_classInfo && eventBar->classInfo() == w->m_classInfo; };
-    const auto statusRequests = [&] { return rig.cloud.requests("GET", testcloud::TestCloudCourse::MEETINGS_GET).size(); };
+    const auto statusRequests = [&] {
+        return rig.cloud.requests("GET", testcloud::TestCloudCourse::MEETINGS_GET).size();
+    };
 
     w->onStartCourse(eventId);
     ASSERT_TRUE(waitUntil(taken, kWaitMs));

@@ -169,8 +169,8 @@ TEST_F(ToolbarRetirement, KeyboardModeRebuildsAndTheWindowsEndRetireBothToolbars
     ASSERT_TRUE(waitUntil([&] { return threads.batches() > 20; }));
     // The stopped session's batches were handed over and dropped: neither toolbar counts them.
     QCoreApplication::sendPostedEvents();
-    for (IMainToolbarWindow *toolbar : {static_cast<IMainToolbarWindow *>(classBar.data()),
-                                        static_cast<IMainToolbarWindow *>(eventBar.data())}) {
+    for (IMainToolbarWindow *toolbar :
+         {static_cast<IMainToolbarWindow *>(classBar.data()), static_cast<IMainToolbarWindow *>(eventBar.data())}) {
         bool networkError = false;
         bool pusherError = false;
         bool quizzing = false;

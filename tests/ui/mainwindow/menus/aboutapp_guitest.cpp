@@ -48,7 +48,8 @@ TEST_F(AboutBox, BuildsTheFormWithItsLabelsAtTheirPlaces)
 
     EXPECT_EQ(box.objectName(), QStringLiteral("AboutApp"));
     EXPECT_EQ(box.size(), QSize(400, 330));
-    const struct {
+    const struct
+    {
         const char *name;
         QRect geometry;
         bool opensLinks;
@@ -87,7 +88,8 @@ TEST_F(AboutBox, BuildsTheFormWithItsLabelsAtTheirPlaces)
 TEST_F(AboutBox, TakesItsTextsFromTheApplicationIdentity)
 {
     // Versions of any form are shown unchanged.
-    const struct {
+    const struct
+    {
         const char *version;
         const char *build;
         const char *year;
@@ -113,7 +115,8 @@ TEST_F(AboutBox, TakesItsTextsFromTheApplicationIdentity)
     EXPECT_EQ(AboutApp::COPYRIGHT.count(QStringLiteral("%1")), 1);
 
     AboutApp box(&style, &variables);
-    const struct {
+    const struct
+    {
         const char *name;
         const QString &url;
         const char *text;
@@ -126,8 +129,8 @@ TEST_F(AboutBox, TakesItsTextsFromTheApplicationIdentity)
     for (const auto &link : links) {
         SCOPED_TRACE(link.name);
         EXPECT_TRUE(link.url.startsWith(QStringLiteral("https://")));
-        EXPECT_EQ(label(box, link.name)->text(),
-                  QStringLiteral("<a href='%1' style='color: #1565C0;'>%2</a>").arg(link.url, QString::fromLatin1(link.text)));
+        EXPECT_EQ(label(box, link.name)->text(), QStringLiteral("<a href='%1' style='color: #1565C0;'>%2</a>")
+                                                     .arg(link.url, QString::fromLatin1(link.text)));
     }
 }
 

@@ -179,7 +179,8 @@ TEST_F(MainWindowMenus, MinimiseTakesTheUpdateWindowFirstAndRestoreEnablesTheEnt
 
 TEST_F(MainWindowMenus, SitePagesOpenInTheBrowser)
 {
-    const struct {
+    const struct
+    {
         void (MainWindow::*slot)();
         const QString &page;
     } entries[] = {
@@ -276,7 +277,8 @@ TEST_F(MainWindowMenus, DiagnosticLoggingFollowsTheEntryText)
     EXPECT_EQ(dialog->loggingMode(), dlgDebugLogging::LOGGING_STOPPED);
     EXPECT_FALSE(dialog->isVisible());
 
-    const struct {
+    const struct
+    {
         const char *text;
         int modeBefore;
         int modeAfter;
@@ -333,7 +335,8 @@ TEST_F(MainWindowMenus, CourseEntriesLaunchTheScreenWithThePagesAccessToken)
                                          [&](const QVariant &) { stored = true; });
     ASSERT_TRUE(waitUntil([&] { return stored; }));
 
-    const struct {
+    const struct
+    {
         void (MainWindow::*slot)();
         const char *state;
         const char *logLine;
@@ -346,7 +349,8 @@ TEST_F(MainWindowMenus, CourseEntriesLaunchTheScreenWithThePagesAccessToken)
         LogCapture log;
         const QUrl expected(rig.baseUrl() + QStringLiteral("/#/qtlaunch/tok-42?state=") + QLatin1String(entry.state));
         (window->*entry.slot)();
-        ASSERT_TRUE(waitUntil([&] { return rig.webView()->url() == expected; })) << rig.webView()->url().toString().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return rig.webView()->url() == expected; }))
+            << rig.webView()->url().toString().toStdString();
         EXPECT_TRUE(log.anyContains(QLatin1String(entry.logLine)));
         EXPECT_FALSE(log.anyContains(QStringLiteral("tok-42")));
         EXPECT_TRUE(log.anyContains(QStringLiteral("/qtlaunch/<LOGIN_TOKEN>")));

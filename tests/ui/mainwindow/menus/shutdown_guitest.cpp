@@ -78,7 +78,8 @@ protected:
 
 TEST_F(MainWindowShutdown, SettingsAndCreatePagesGoBackToTheCourseListWithoutBridgeItems)
 {
-    const struct {
+    const struct
+    {
         const char *title;
         bool coursesAndEvents;
         const char *route;
@@ -91,7 +92,8 @@ TEST_F(MainWindowShutdown, SettingsAndCreatePagesGoBackToTheCourseListWithoutBri
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
         window->m_urlByPageTitle.clear();
-        window->m_urlByPageTitle.insert(MainWindow::PAGE_TITLE_COURSES, pageWithBridgeItems(QStringLiteral("/courses")));
+        window->m_urlByPageTitle.insert(MainWindow::PAGE_TITLE_COURSES,
+                                        pageWithBridgeItems(QStringLiteral("/courses")));
         if (c.coursesAndEvents)
             window->m_urlByPageTitle.insert(MainWindow::PAGE_TITLE_COURSES_AND_EVENTS,
                                             pageWithBridgeItems(QStringLiteral("/courses-and-events")));
@@ -126,7 +128,8 @@ TEST_F(MainWindowShutdown, CreateAccountGoesBackToSignInWhenItsPageIsKnown)
 
 TEST_F(MainWindowShutdown, UnknownWayBackQuits)
 {
-    const struct {
+    const struct
+    {
         const char *title;
         const char *warning;
     } cases[] = {
@@ -191,8 +194,9 @@ TEST_F(MainWindowShutdown, QuittingWithClickerVotesHeldAsksQuitOrWait)
 {
     onPage(MainWindow::PAGE_TITLE_COURSES);
     // An uploader whose cloud does not answer: nothing listens on its port.
-    VoteHandler *uploader = new VoteHandler(2, "S-1", "other", "http://127.0.0.1:1", "http://127.0.0.1:1/v1/remote-batch",
-                                            "token", nullptr, "desktop", "tag", true, true);
+    VoteHandler *uploader =
+        new VoteHandler(2, "S-1", "other", "http://127.0.0.1:1", "http://127.0.0.1:1/v1/remote-batch", "token", nullptr,
+                        "desktop", "tag", true, true);
     uploader->setRetryDelays(600000, 600000);
     uploader->setQuitWait(100);
     for (int i = 0; i < 3; ++i) {

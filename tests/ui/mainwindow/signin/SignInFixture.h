@@ -33,10 +33,7 @@ protected:
     void TearDown() override { clsVellConnectionManager::AUTH_APIKEY = m_savedApiKey; }
 
     // Keeps the REST core out of tests of the window's own bookkeeping.
-    void detachRestCore()
-    {
-        QObject::disconnect(w, &MainWindow::loginTokenChanged, w->m_connectionManager, nullptr);
-    }
+    void detachRestCore() { QObject::disconnect(w, &MainWindow::loginTokenChanged, w->m_connectionManager, nullptr); }
 
     // A per-user value as stored (raw) or decrypted.
     QString rawUserValue(const QString &keyTemplate, const QString &userId) const

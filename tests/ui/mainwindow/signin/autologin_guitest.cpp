@@ -65,7 +65,8 @@ TEST_F(AutoLogin, SecretKeyIsStoredEncryptedForTheKnownUserOnly)
         if (c.stored) {
             EXPECT_EQ(userValue(clsSettings::ACCOUNT_USER_LOGIN_SECRETKEY, w->m_userId), QString::fromLatin1(c.key));
             if (*c.key) {
-                EXPECT_NE(rawUserValue(clsSettings::ACCOUNT_USER_LOGIN_SECRETKEY, w->m_userId), QString::fromLatin1(c.key));
+                EXPECT_NE(rawUserValue(clsSettings::ACCOUNT_USER_LOGIN_SECRETKEY, w->m_userId),
+                          QString::fromLatin1(c.key));
             }
         } else {
             EXPECT_TRUE(userValue(clsSettings::ACCOUNT_USER_LOGIN_SECRETKEY, w->m_userId).isEmpty());

@@ -197,7 +197,8 @@ TEST_F(RememberMe, ChoiceIsWrittenPerUserAndEmptyChoiceChangesNothing)
 
         w->synchronizeRememberme();
 
-        EXPECT_EQ(rawUserValue(clsSettings::ACCOUNT_USER_LOGIN_REMEMBER_ME, user), QString::fromLatin1(c.rememberAfter));
+        EXPECT_EQ(rawUserValue(clsSettings::ACCOUNT_USER_LOGIN_REMEMBER_ME, user),
+                  QString::fromLatin1(c.rememberAfter));
         EXPECT_EQ(userValue(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, user), QString::fromLatin1(c.tokenAfter));
         EXPECT_NE(rawUserValue(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, user), QString::fromLatin1(c.tokenAfter));
     }

@@ -89,7 +89,7 @@ TEST_F(WebAppInMainWindow, SignInOnThePageReachesTheCourseListAndThePickStartsTh
     }
     ASSERT_TRUE(waitUntil([&] {
         return MainWindow::isCoursesListPageTitle(w->m_lastPageTitle)
-            && run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
+               && run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
     })) << w->m_lastPageTitle.toStdString();
     EXPECT_EQ(w->windowTitle(), QLatin1String(TestCloudWebApp::TITLE_COURSES));
     EXPECT_TRUE(rig.actions.actionList.value(ActionList::newCourse)->isEnabled());

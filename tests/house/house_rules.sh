@@ -8,9 +8,9 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 LAYERS=$1
 
-# The format half waits for the one commit that reformats the tree with
-# scripts/format; after it this line reads on.
-FORMAT_CHECK=${QX_HOUSE_FORMAT_CHECK:-off}
+# QX_HOUSE_FORMAT_CHECK=off leaves the format half out (a tree not yet
+# reformatted with scripts/format).
+FORMAT_CHECK=${QX_HOUSE_FORMAT_CHECK:-on}
 
 status=0
 echo "house_rules: layers ($LAYERS)"
@@ -26,6 +26,6 @@ if [ "$FORMAT_CHECK" = on ]; then
     echo "house_rules: format of src/ and tests/"
     "$ROOT/scripts/format" --check --root "$ROOT" || status=1
 else
-    echo "house_rules: format check off until the tree is reformatted (scripts/format)"
+    echo "house_rules: format check off (QX_HOUSE_FORMAT_CHECK=$FORMAT_CHECK)"
 fi
 exit $status

@@ -217,17 +217,20 @@ TEST_F(AnalyticsSenders, MeetingEventSenderEndsAndIsDeletedWhateverTheServerDoes
         TestCloudFault fault;
         QNetworkReply::NetworkError error; // NoError: no failure is reported
         const char *document;
+        // Only a server that never finishes meets the short time-out: under
+        // load it would cancel the others before their request is sent.
+        bool stalls;
     };
     const Case cases[] = {
-        {"empty body", TestCloudFault::emptyBody(), QNetworkReply::NoError, "QJsonDocument()"},
-        {"not JSON", TestCloudFault::malformedBody("<html>"), QNetworkReply::NoError, "QJsonDocument()"},
+        {"empty body", TestCloudFault::emptyBody(), QNetworkReply::NoError, "QJsonDocument()", false},
+        {"not JSON", TestCloudFault::malformedBody("<html>"), QNetworkReply::NoError, "QJsonDocument()", false},
         {"server error", TestCloudFault::withStatus(500, R"({"status":500})"), QNetworkReply::InternalServerError,
-         "QJsonDocument({\"status\":500})"},
+         "QJsonDocument({\"status\":500})", false},
         {"connection dropped", TestCloudFault::dropConnection(), QNetworkReply::RemoteHostClosedError,
-         "QJsonDocument()"},
-        {"stalled body", TestCloudFault::stalledBody(), QNetworkReply::OperationCanceledError, nullptr},
+         "QJsonDocument()", false},
+        {"stalled body", TestCloudFault::stalledBody(), QNetworkReply::OperationCanceledError, nullptr, true},
         {"no reply at all", TestCloudFault::delayed(std::chrono::milliseconds(kWaitMs)),
-         QNetworkReply::OperationCanceledError, "QJsonDocument()"},
+         QNetworkReply::OperationCanceledError, "QJsonDocument()", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +238,7 @@ TEST_F(AnalyticsSenders, MeetingEventSenderEndsAndIsDeletedWhateverTheServerDoes
         cloud.setFault("POST", TestCloudAnalytics::MEETING_EVENTS_POST, c.fault);
         LogCapture log(LogCapture::Typed);
         auto *sender = new SendEventAmplitudeThread(0, "M-1", "C-1", "U-1", QString(), 0, QString());
-        sender->setTransferTimeout(kShortTimeoutMs);
+        sender->setTransferTimeout(c.stalls ? kShortTimeoutMs : kWaitMs / 2);
         ASSERT_TRUE(sendMeetingEvent(sender));
 
         EXPECT_GE(meetingEvents().size(), 1u);

@@ -78,7 +78,7 @@ void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString setti
     if (settingKey == SETTINGS_MENU_KEY_COUNTDOWN) {
         const bool countDown = settingValue == kBaseButtonsCountdownDown;
         qCDebug(qxCategory) << "countdown" << ToolbarLogScrub::flag(countDown) << "str:" << settingValue;
-        d->m_countdownMenuOn = countDown;
+        d->countdownMenuOn = countDown;
         if (countDown) {
             setCountdownMode(true, MENU_COUNTDOWN_SECONDS);
             setCountdownModeForQuizzing(true, MENU_COUNTDOWN_SECONDS);
@@ -741,7 +741,7 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
     // must not turn a Cancel into a start.
     if (captureChoice) {
         pushCaptureChoice();
-        const bool settled = d->m_captureSource->settleBeforePoll();
+        const bool settled = d->captureSource->settleBeforePoll();
         pullCaptureChoice();
         if (!settled)
             return;

@@ -114,20 +114,20 @@ void MainToolbarBase::releaseCaptureObjects()
     // The capture windows have no parent; the sequence and indicator go
     // before the host they call.
     for (QWidget *window : {static_cast<QWidget *>(m_selectCapture), static_cast<QWidget *>(m_screenFlashWindow),
-                            static_cast<QWidget *>(d->m_screenCaptureIndicatorWindow)}) {
+                            static_cast<QWidget *>(d->screenCaptureIndicatorWindow)}) {
         if (window)
             window->deleteLater();
     }
-    delete d->m_captureSequence;
-    d->m_captureSequence = nullptr;
-    delete d->m_captureIndicator;
-    d->m_captureIndicator = nullptr;
-    delete d->m_captureHost;
-    d->m_captureHost = nullptr;
+    delete d->captureSequence;
+    d->captureSequence = nullptr;
+    delete d->captureIndicator;
+    d->captureIndicator = nullptr;
+    delete d->captureHost;
+    d->captureHost = nullptr;
     m_selectCapture = nullptr;
     m_screenFlash = m_screenCaptureIndicator = nullptr;
     m_screenFlashWindow = nullptr;
-    d->m_screenCaptureIndicatorWindow = nullptr;
+    d->screenCaptureIndicatorWindow = nullptr;
     delete m_pollScreenShotQueue;
     m_pollScreenShotQueue = nullptr;
     delete m_quizScreenShotQueue;
@@ -138,9 +138,9 @@ void MainToolbarBase::createCaptureObjects()
 {
     m_selectCapture = new clsSelectCapture(this, m_screenshot, m_mainWindow);
     m_screenFlashWindow = new ScreenFlash();
-    d->m_screenCaptureIndicatorWindow = new ScreenCaptureIndicator();
+    d->screenCaptureIndicatorWindow = new ScreenCaptureIndicator();
     m_screenFlash = m_screenFlashWindow;
-    m_screenCaptureIndicator = d->m_screenCaptureIndicatorWindow;
+    m_screenCaptureIndicator = d->screenCaptureIndicatorWindow;
     // The toolbar comes back when the chooser closes, whichever way.
     const auto comeBack = [this] {
         if (globalAccessibility)
@@ -151,16 +151,16 @@ void MainToolbarBase::createCaptureObjects()
     connect(m_selectCapture, &clsSelectCapture::on_closed, this, comeBack);
     connect(m_selectCapture, &QDialog::rejected, this, comeBack);
 
-    d->m_captureSource = std::make_unique<ToolbarCaptureSource>(m_selectCapture, m_actionList, m_mainWindow, [this] {
+    d->captureSource = std::make_unique<ToolbarCaptureSource>(m_selectCapture, m_actionList, m_mainWindow, [this] {
         hide();
         hidePollSettingsMenu();
     });
-    d->m_captureHost = new ShellCaptureHost(this);
-    d->m_captureSequence = new ToolbarCaptureSequence(d->m_captureHost, m_screenshot, m_pollScreenShotQueue,
-                                                      d->m_captureSource.get(), this);
-    d->m_captureIndicator = new ToolbarCaptureIndicator(this, d->m_screenCaptureIndicatorWindow, m_screenFlashWindow,
-                                                        d->m_captureSource.get(), this);
-    connect(d->m_captureIndicator, &ToolbarCaptureIndicator::flashDone, this,
+    d->captureHost = new ShellCaptureHost(this);
+    d->captureSequence =
+        new ToolbarCaptureSequence(d->captureHost, m_screenshot, m_pollScreenShotQueue, d->captureSource.get(), this);
+    d->captureIndicator = new ToolbarCaptureIndicator(this, d->screenCaptureIndicatorWindow, m_screenFlashWindow,
+                                                      d->captureSource.get(), this);
+    connect(d->captureIndicator, &ToolbarCaptureIndicator::flashDone, this,
             &MainToolbarBase::handleContinueShowScreenShotIndicatorDlg);
 }
 
@@ -179,18 +179,18 @@ CaptureQuestionSettings MainToolbarBase::currentQuestionSettings() const
 
 void MainToolbarBase::pushCaptureChoice()
 {
-    d->m_captureSource->setAskAtPollStart(m_showScreenShotSelectionDialogPollStart);
-    d->m_captureSource->setShowIndicator(m_showScreenCaptureIndicator);
-    d->m_captureSource->setSelectedScreen(m_selectedCaptureScreen);
-    d->m_captureSource->setSelectedWindowId(quint32(m_selectedCaptureWindowId));
+    d->captureSource->setAskAtPollStart(m_showScreenShotSelectionDialogPollStart);
+    d->captureSource->setShowIndicator(m_showScreenCaptureIndicator);
+    d->captureSource->setSelectedScreen(m_selectedCaptureScreen);
+    d->captureSource->setSelectedWindowId(quint32(m_selectedCaptureWindowId));
 }
 
 void MainToolbarBase::pullCaptureChoice()
 {
-    m_showScreenShotSelectionDialogPollStart = d->m_captureSource->askAtPollStart();
-    m_showScreenCaptureIndicator = d->m_captureSource->showIndicator();
-    m_selectedCaptureScreen = d->m_captureSource->selectedScreen();
-    m_selectedCaptureWindowId = d->m_captureSource->selectedWindowId();
+    m_showScreenShotSelectionDialogPollStart = d->captureSource->askAtPollStart();
+    m_showScreenCaptureIndicator = d->captureSource->showIndicator();
+    m_selectedCaptureScreen = d->captureSource->selectedScreen();
+    m_selectedCaptureWindowId = d->captureSource->selectedWindowId();
 }
 
 clsUPixmap MainToolbarBase::dequeuePixmap()
@@ -212,27 +212,27 @@ void MainToolbarBase::handleTriggerScreenCaptureWarning()
 QString MainToolbarBase::captureCurrentScreen(bool isQuizzing)
 {
     pushCaptureChoice();
-    return d->m_captureSequence->start(isQuizzing);
+    return d->captureSequence->start(isQuizzing);
 }
 
 void MainToolbarBase::handlePreScreenCapture(bool isQuizzing)
 {
-    d->m_captureSequence->preCapture(isQuizzing);
+    d->captureSequence->preCapture(isQuizzing);
 }
 
 void MainToolbarBase::handleScreenCapture(bool isQuizzing)
 {
-    d->m_captureSequence->capture(isQuizzing);
+    d->captureSequence->capture(isQuizzing);
 }
 
 void MainToolbarBase::handleScreenCaptureAgain()
 {
-    d->m_captureSequence->captureAgain();
+    d->captureSequence->captureAgain();
 }
 
 void MainToolbarBase::handlePostScreenCapture(bool isQuizzing)
 {
-    d->m_captureSequence->postCapture(isQuizzing);
+    d->captureSequence->postCapture(isQuizzing);
 }
 
 int MainToolbarBase::dumpCapturedScreens()
@@ -243,38 +243,38 @@ int MainToolbarBase::dumpCapturedScreens()
 void MainToolbarBase::showScreenShotIndicatorDlg(QPixmap const &picture)
 {
     pushCaptureChoice();
-    d->m_captureIndicator->show(picture, m_mainWindow && m_mainWindow->getV2ScreenCaptureFeatureFlag());
+    d->captureIndicator->show(picture, m_mainWindow && m_mainWindow->getV2ScreenCaptureFeatureFlag());
 }
 
 void MainToolbarBase::handleContinueShowScreenShotIndicatorDlg()
 {
     pushCaptureChoice();
-    d->m_captureIndicator->continueAfterFlash();
+    d->captureIndicator->continueAfterFlash();
 }
 
 void MainToolbarBase::showScreenShotSelectionDlg()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     pushCaptureChoice();
-    d->m_captureSource->runChooser();
+    d->captureSource->runChooser();
     pullCaptureChoice();
 }
 
 bool MainToolbarBase::multipleOptionsAvailableForScreenShot()
 {
-    return d->m_captureSource->multipleOptionsAvailable();
+    return d->captureSource->multipleOptionsAvailable();
 }
 
 bool MainToolbarBase::isSelectedAppWindowClosed()
 {
     pushCaptureChoice();
-    return d->m_captureSource->isSelectedWindowClosed();
+    return d->captureSource->isSelectedWindowClosed();
 }
 
 void MainToolbarBase::resetScreenShotSelections()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    d->m_captureSource->reset();
+    d->captureSource->reset();
     pullCaptureChoice();
 }
 

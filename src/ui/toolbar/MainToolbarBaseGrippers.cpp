@@ -29,14 +29,14 @@ constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR = 521;
 
 void MainToolbarBase::handleGripperMouseDown(SizeGripperTypes::_GripperType whichGripper)
 {
-    if (d->m_grippersOffInAccessibility && globalAccessibility) {
+    if (d->grippersOffInAccessibility && globalAccessibility) {
         qCDebug(qxCategory).noquote() << "handleGripperMouseDown"
                                       << "ignored in accessibility mode";
         return;
     }
-    d->m_gripperMoveCount = 0;
+    d->gripperMoveCount = 0;
     if (QScreen *toolbarScreen = screen())
-        d->m_gripperScreenArea = toolbarScreen->availableGeometry();
+        d->gripperScreenArea = toolbarScreen->availableGeometry();
     else
         qCWarning(qxCategory).noquote() << "handleGripperMouseDown"
                                         << "QGuiApplication::screens().at(desktop.screenNumber(this)) is null";
@@ -56,16 +56,16 @@ void MainToolbarBase::handleGripperMouseDown(SizeGripperTypes::_GripperType whic
 
 void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPoint mousePosition)
 {
-    if (d->m_grippersOffInAccessibility && globalAccessibility)
+    if (d->grippersOffInAccessibility && globalAccessibility)
         return;
-    if (d->m_gripperMoveCount++ == 0) {
-        d->m_gripperLastPoint = mousePosition;
+    if (d->gripperMoveCount++ == 0) {
+        d->gripperLastPoint = mousePosition;
         return;
     }
     const QSize current = globalAccessibility ? geometry().size() : frameSize();
     QSize wanted = current;
-    const int dx = mousePosition.x() - d->m_gripperLastPoint.x();
-    const int dy = mousePosition.y() - d->m_gripperLastPoint.y();
+    const int dx = mousePosition.x() - d->gripperLastPoint.x();
+    const int dy = mousePosition.y() - d->gripperLastPoint.y();
 
     int mode = 0;
     int minWidth = 0;
@@ -105,13 +105,13 @@ void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPo
         if ((!widthMoves || dx == 0) && (!heightMoves || dy == 0))
             return;
         if (widthMoves)
-            wanted.setWidth(clamp(current.width() + dx, minWidth, d->m_gripperScreenArea.width()));
+            wanted.setWidth(clamp(current.width() + dx, minWidth, d->gripperScreenArea.width()));
         if (heightMoves)
-            wanted.setHeight(clamp(current.height() + dy, minHeight, d->m_gripperScreenArea.height()));
+            wanted.setHeight(clamp(current.height() + dy, minHeight, d->gripperScreenArea.height()));
         if (wanted == current)
             return;
     }
-    d->m_gripperLastPoint = mousePosition;
+    d->gripperLastPoint = mousePosition;
     qCDebug(qxCategory).noquote() << "calls resize()";
     saveNewSize(wanted);
     resize(wanted);
@@ -119,7 +119,7 @@ void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPo
 
 void MainToolbarBase::handleGripperMouseUp(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition)
 {
-    if (d->m_grippersOffInAccessibility && globalAccessibility)
+    if (d->grippersOffInAccessibility && globalAccessibility)
         return;
     handleGripperMouseMove(whichGripper, mousePosition);
     m_resultsResizeMode = 0;

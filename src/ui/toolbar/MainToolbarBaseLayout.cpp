@@ -37,9 +37,9 @@ QList<QWidget *> baseLayoutWidgets(const QList<QLabel *> &labels)
 
 MainToolbarBase::LayoutParts &MainToolbarBase::layoutParts()
 {
-    if (!d->m_layoutParts)
-        d->m_layoutParts = std::make_shared<LayoutParts>(*this);
-    return *d->m_layoutParts;
+    if (!d->layoutParts)
+        d->layoutParts = std::make_shared<LayoutParts>(*this);
+    return *d->layoutParts;
 }
 
 ToolbarActionButtonRegistry &MainToolbarBase::layoutGroups()
@@ -92,8 +92,8 @@ void MainToolbarBase::enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode)
         enableMainGroupsButton();
         break;
     case MODE_ATTENDANCEACT:
-        d->m_rosterButtonEnabled = true;
-        layoutParts().groups.setEnabled({QStringLiteral("ATTENDANCEACT.roster")}, d->m_rosterButtonEnabled);
+        d->rosterButtonEnabled = true;
+        layoutParts().groups.setEnabled({QStringLiteral("ATTENDANCEACT.roster")}, d->rosterButtonEnabled);
         if (hasAttendanceLocationButton()) {
             m_animationState = kBaseLayoutAttendanceAnimationState;
             ToolbarDisplayModes::applyRequirementButton(layoutParts().groups, QStringLiteral("ATTENDANCEACT.location"),

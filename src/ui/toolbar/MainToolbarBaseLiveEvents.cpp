@@ -60,12 +60,12 @@ struct MainToolbarBase::LiveEventsTally
 
 void MainToolbarBase::processWebSocketBinaryMessage(QByteArray frame)
 {
-    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(frame, d->m_courseSessionSignals);
+    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(frame, d->courseSessionSignals);
 }
 
 void MainToolbarBase::processWebSocketJsonDocument(QJsonDocument eventDocument)
 {
-    ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, d->m_courseSessionSignals);
+    ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, d->courseSessionSignals);
 }
 
 void MainToolbarBase::handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,

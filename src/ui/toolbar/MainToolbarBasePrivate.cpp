@@ -4,7 +4,7 @@
 #include "ui/toolbar/ToolbarCaptureSource.h"
 
 MainToolbarBasePrivate::MainToolbarBasePrivate(QMutex &courseSessionMutex, clsVellCourseSession *const &courseSession)
-    : m_courseSessionSignals(courseSessionMutex, courseSession)
+    : courseSessionSignals(courseSessionMutex, courseSession)
 {
 }
 

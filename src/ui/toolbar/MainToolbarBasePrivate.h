@@ -25,7 +25,7 @@ class ToolbarRetryCommands;
 
 // The base's state that neither toolbar reads: only the base's own files
 // include this header, and reach the state through MainToolbarBase::d.
-// GUI thread only, except m_courseSessionSignals (below); d itself is set
+// GUI thread only, except courseSessionSignals (below); d itself is set
 // once, at construction.
 class MainToolbarBasePrivate
 {
@@ -34,70 +34,70 @@ public:
     ~MainToolbarBasePrivate();
 
     // ---- Shell: the shape and options, gripper resizing, the capture objects
-    ToolbarWindowShape m_windowShape{ToolbarWindowShape::Config{}};
-    int m_displayScalingSize8 = 0;
-    QSize m_rosterDefaultSize;
-    bool m_grippersOffInAccessibility = false;
-    bool m_quizResultsInAccessibleLayout = false;
+    ToolbarWindowShape windowShape{ToolbarWindowShape::Config{}};
+    int displayScalingSize8 = 0;
+    QSize rosterDefaultSize;
+    bool grippersOffInAccessibility = false;
+    bool quizResultsInAccessibleLayout = false;
     // Gripper resizing: drag events since the press, the point of the last
     // resize and the screen's available area taken at the press.
-    int m_gripperMoveCount = 0;
-    QPoint m_gripperLastPoint;
-    QRect m_gripperScreenArea;
-    ScreenCaptureIndicator *m_screenCaptureIndicatorWindow = nullptr;
-    std::unique_ptr<ToolbarCaptureSource> m_captureSource;
-    ToolbarCaptureSequence *m_captureSequence = nullptr;
-    ToolbarCaptureIndicator *m_captureIndicator = nullptr;
-    MainToolbarBase::ShellCaptureHost *m_captureHost = nullptr; // releaseCaptureObjects deletes it
+    int gripperMoveCount = 0;
+    QPoint gripperLastPoint;
+    QRect gripperScreenArea;
+    ScreenCaptureIndicator *screenCaptureIndicatorWindow = nullptr;
+    std::unique_ptr<ToolbarCaptureSource> captureSource;
+    ToolbarCaptureSequence *captureSequence = nullptr;
+    ToolbarCaptureIndicator *captureIndicator = nullptr;
+    MainToolbarBase::ShellCaptureHost *captureHost = nullptr; // releaseCaptureObjects deletes it
 
     // ---- Layout: the display-mode parts, where the action rows sit
-    std::shared_ptr<MainToolbarBase::LayoutParts> m_layoutParts;
+    std::shared_ptr<MainToolbarBase::LayoutParts> layoutParts;
     // The top of the action row, where the question type combo sits.
-    int m_actionRowTop = 6;
+    int actionRowTop = 6;
     // Where the attendance requirement buttons sit.
-    int m_actionButtonTop = 6;
-    int m_actionButtonWidth = 48;
-    int m_actionButtonHeight = 48;
-    bool m_rosterButtonEnabled = true;
+    int actionButtonTop = 6;
+    int actionButtonWidth = 48;
+    int actionButtonHeight = 48;
+    bool rosterButtonEnabled = true;
 
     // ---- Class start
-    ToolbarStartDecision m_startDecision;
+    ToolbarStartDecision startDecision;
     // Set when a class start has asked for its profile and waits for the
     // flags' hand-over; one hand-over fetches the class status, a late one of
     // an earlier start does not fetch it again.
-    bool m_classStatusAwaited = false;
-    ToolbarRetryCommands *m_retryCommands = nullptr;
+    bool classStatusAwaited = false;
+    ToolbarRetryCommands *retryCommands = nullptr;
     // Classes ended so far: a re-open scheduled before an end is the ended
     // class's. GUI thread.
-    int m_classEndCount = 0;
-    int m_courseSessionCleanupDelayMs = MainToolbarBase::COURSE_SESSION_CLEANUP_DELAY_MS;
+    int classEndCount = 0;
+    int courseSessionCleanupDelayMs = MainToolbarBase::COURSE_SESSION_CLEANUP_DELAY_MS;
 
     // ---- Polls
     // Seconds left of each stopped question still in its grace period.
-    QMap<QString, int> m_confidenceCountdowns;
-    int m_confidenceCountdownIntervalMs = MainToolbarBase::CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS;
-    int m_pollCloseDelayMs = -1; // -1: from the class session's polling cycle
-    int m_enableStopQuizButtonDelayMs = MainToolbarBase::POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS;
+    QMap<QString, int> confidenceCountdowns;
+    int confidenceCountdownIntervalMs = MainToolbarBase::CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS;
+    int pollCloseDelayMs = -1; // -1: from the class session's polling cycle
+    int enableStopQuizButtonDelayMs = MainToolbarBase::POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS;
     // The poll being begun, between its begin and its captured screen.
-    int m_activityStartCount = 0;
+    int activityStartCount = 0;
     // Polls and quizzes count down: the poll settings menu's countdown row
     // reads "DOWN". The course's timer type sets it at class start, the
     // menu changes it.
-    bool m_countdownMenuOn = false;
+    bool countdownMenuOn = false;
 
     // ---- Quizzes
-    IMainToolbarWindow::MODE_t m_displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
-    QList<QMetaObject::Connection> m_compareWindowConnections;
-    int m_nextQuizQuestionNumber = 1;
-    QString m_currentQuizQuestionName;
+    IMainToolbarWindow::MODE_t displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
+    QList<QMetaObject::Connection> compareWindowConnections;
+    int nextQuizQuestionNumber = 1;
+    QString currentQuizQuestionName;
 
     // ---- Live events
     // Guards m_courseSession between the GUI thread and the threads that
     // read it (listeners, the live channel).
-    ToolbarCourseSessionSignals m_courseSessionSignals;
+    ToolbarCourseSessionSignals courseSessionSignals;
 
     // ---- A resumed class
-    QList<MainToolbarBase::ResumedParticipant> m_resumedParticipants;
-    int m_reconnectQuizRefetchDelayMs = MainToolbarBase::RECONNECT_QUIZ_REFETCH_DELAY_MS;
-    QList<clsQuestionResults *> m_recordsReplacedOnResume;
+    QList<MainToolbarBase::ResumedParticipant> resumedParticipants;
+    int reconnectQuizRefetchDelayMs = MainToolbarBase::RECONNECT_QUIZ_REFETCH_DELAY_MS;
+    QList<clsQuestionResults *> recordsReplacedOnResume;
 };

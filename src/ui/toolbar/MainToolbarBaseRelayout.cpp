@@ -163,7 +163,7 @@ void MainToolbarBase::addLayoutRequirementButton(const QString &name, const QStr
                                                  const QString &onTooltip, const QString &offTooltip)
 {
     const QString section = QStringLiteral("ATTENDANCEACT");
-    const QRect rect(kBaseLayoutTrailingButtonLeft, d->m_actionButtonTop, width, d->m_actionButtonHeight);
+    const QRect rect(kBaseLayoutTrailingButtonLeft, d->actionButtonTop, width, d->actionButtonHeight);
     addActionButton(section, name, layoutThemeResource(image), QString(), onTooltip, rect, QColor(Qt::transparent),
                     QColor(Qt::transparent), QString());
     clsSvgActionButton *button = m_actionButtons.value(ToolbarActionButtonRegistry::key(section, name), nullptr);

@@ -49,15 +49,15 @@ ToolbarWindowShape::Widgets MainToolbarBase::windowShapeWidgets()
 void MainToolbarBase::applyWindowShape(QSize size, bool accessibleResize)
 {
     if (accessibleResize) {
-        ToolbarWindowShape::apply(d->m_windowShape.accessibleLayout(size, windowShapeState()), windowShapeWidgets());
+        ToolbarWindowShape::apply(d->windowShape.accessibleLayout(size, windowShapeState()), windowShapeWidgets());
         return;
     }
     const ToolbarWindowShape::State state = windowShapeState();
-    const ToolbarWindowShape::Layout layout = d->m_windowShape.layout(size, state);
+    const ToolbarWindowShape::Layout layout = d->windowShape.layout(size, state);
     if (globalAccessibility)
         qCDebug(qxCategory).noquote() << "do not call setMask if globalAccessibility as ON";
     else
-        setMask(d->m_windowShape.paintedMask(layout, state));
+        setMask(d->windowShape.paintedMask(layout, state));
     if (layout.handleOnly)
         return;
     m_windowPath = layout.outline;
@@ -104,7 +104,7 @@ void MainToolbarBase::paintEvent(QPaintEvent *event)
     state.width = width();
     state.mainToolsWidth = m_mainToolsWidth;
     state.attendance = attendanceStrip();
-    const ToolbarWindowShape::FramePlan plan = d->m_windowShape.plan(state);
+    const ToolbarWindowShape::FramePlan plan = d->windowShape.plan(state);
 
     const auto colour = [this](const ToolbarWindowShape::ColourRef &ref) -> QColor {
         using C = ToolbarWindowShape::ColourRef;

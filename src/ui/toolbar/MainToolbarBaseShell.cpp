@@ -99,11 +99,11 @@ const QString MainToolbarBase::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING")
 
 void MainToolbarBase::setShellOptions(const ShellOptions &options)
 {
-    d->m_windowShape = ToolbarWindowShape(options.shape);
-    d->m_displayScalingSize8 = options.displayScalingSize8;
-    d->m_rosterDefaultSize = options.rosterDefaultSize;
-    d->m_grippersOffInAccessibility = options.grippersOffInAccessibility;
-    d->m_quizResultsInAccessibleLayout = options.quizResultsInAccessibleLayout;
+    d->windowShape = ToolbarWindowShape(options.shape);
+    d->displayScalingSize8 = options.displayScalingSize8;
+    d->rosterDefaultSize = options.rosterDefaultSize;
+    d->grippersOffInAccessibility = options.grippersOffInAccessibility;
+    d->quizResultsInAccessibleLayout = options.quizResultsInAccessibleLayout;
 }
 
 void MainToolbarBase::colourAccessibleWindow()
@@ -383,7 +383,7 @@ void MainToolbarBase::init()
                                       << "leftRightGripper2->size()=" << leftRightGripper2->size();
     }
     connectGrippers(grippers, true);
-    if (d->m_grippersOffInAccessibility && globalAccessibility) {
+    if (d->grippersOffInAccessibility && globalAccessibility) {
         for (clsVellSizeGripper *gripper : std::as_const(grippers)) {
             if (gripper)
                 gripper->setEnabled(false);
@@ -404,7 +404,7 @@ void MainToolbarBase::init()
     m_rosterWindow = new clsRosterWindow(this);
     connect(m_rosterWindow, &clsRosterWindow::on_escapeKeyPressed, this, &T::handleEscapeKeyPressedOnRosterWindow);
     m_rosterWindow->hide();
-    m_lastRosterWindowSize = d->m_rosterDefaultSize;
+    m_lastRosterWindowSize = d->rosterDefaultSize;
 
     m_participantsWindow = new clsParticipantsWindow(this);
     connect(m_participantsWindow, &clsParticipantsWindow::on_escapeKeyPressed, this,
@@ -462,7 +462,7 @@ void MainToolbarBase::initQuizResultWindow()
     m_quizResultsWindow = m_quizWithPreAuthoredResultsWindow;
     if (!m_quizResultsWindow)
         return;
-    if (d->m_quizResultsInAccessibleLayout && globalAccessibility && !previous && m_layout) {
+    if (d->quizResultsInAccessibleLayout && globalAccessibility && !previous && m_layout) {
         qCDebug(qxCategory).noquote() << "add m_quizResultsWindow into m_layout";
         m_layout->addWidget(m_quizResultsWindow);
     }

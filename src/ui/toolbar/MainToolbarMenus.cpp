@@ -177,6 +177,20 @@ void MainToolbarMenus::updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagCh
     resetToolsMenuSettings();
 }
 
+bool MainToolbarMenus::keptClosedAfterBlur(clsVellCustomSettingsList *menu, clsSvgActionButton *button, qint64 guardMs,
+                                           const char *menuName)
+{
+    if (menu->getElapsedSinceLastStateChange() >= guardMs)
+        return false;
+    if (button && button->isActive()) {
+        qCDebug(qxCategory) << menuName << "hidden via blur, forcing inactive";
+        button->setActive(false);
+    } else {
+        qCDebug(qxCategory) << menuName << "hidden via blur";
+    }
+    return true;
+}
+
 void MainToolbarMenus::showToolsMenu()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
@@ -185,15 +199,8 @@ void MainToolbarMenus::showToolsMenu()
     clsSvgActionButton *toolsAction = m_actionButtons.value(kMainToolbarBaseToolsActionKey, nullptr);
 
     if (!m_toolsMenu->isVisible()) {
-        if (m_toolsMenu->getElapsedSinceLastStateChange() < TOOLS_MENU_REOPEN_GUARD_MS) {
-            if (toolsAction && toolsAction->isActive()) {
-                qCDebug(qxCategory) << "Tools menu hidden via blur, forcing inactive";
-                toolsAction->setActive(false);
-            } else {
-                qCDebug(qxCategory) << "Tools menu hidden via blur";
-            }
+        if (keptClosedAfterBlur(m_toolsMenu, toolsAction, TOOLS_MENU_REOPEN_GUARD_MS, "Tools menu"))
             return;
-        }
 
         clsMainToolbarSvgButton *toolsButton = getMainToolsButton();
         QRect anchor = toolsButton ? toolsButton->frameGeometry() : QRect();
@@ -806,15 +813,8 @@ void MainToolbarMenus::toggleMenuOverActionButton(clsVellCustomSettingsList *men
         return;
     clsSvgActionButton *menuButton = m_actionButtons.value(buttonKey, nullptr);
     if (!menu->isVisible()) {
-        if (menu->getElapsedSinceLastStateChange() < MENU_REOPEN_GUARD_MS) {
-            if (menuButton && menuButton->isActive()) {
-                qCDebug(qxCategory) << "menu hidden via blur, forcing inactive";
-                menuButton->setActive(false);
-            } else {
-                qCDebug(qxCategory) << "menu hidden via blur";
-            }
+        if (keptClosedAfterBlur(menu, menuButton, MENU_REOPEN_GUARD_MS, "menu"))
             return;
-        }
         const QRect buttonRect = menuButton ? menuButton->frameGeometry() : QRect();
         QRect anchor = buttonRect.translated(frameGeometry().topLeft());
         QWidget *buttonWindow = m_svgButtonWindow;

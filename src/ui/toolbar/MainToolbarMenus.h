@@ -9,6 +9,7 @@
 #include "ui/toolbar/MainToolbarMotion.h"
 #include "util/clsSharedSnapshot.h"
 
+class clsSvgActionButton;
 class clsVellCustomSettingsList;
 class QWidget;
 
@@ -137,6 +138,11 @@ private:
     QString themeResource(const QString &key) const;
     // Builds, places and connects a fresh tools menu (hidden).
     void buildToolsMenu();
+    // True when the click on a menu's button comes this soon after the menu
+    // hid itself: it is the click that took the focus away, so the menu stays
+    // closed and its button shows it closed.
+    bool keptClosedAfterBlur(clsVellCustomSettingsList *menu, clsSvgActionButton *button, qint64 guardMs,
+                             const char *menuName);
     // Selects a value on a row unless the row already shows it.
     void selectToolsMenuValueIfChanged(const QString &key, const QString &value);
     // Selects a Reactions value made by the program: no request follows.

@@ -13,26 +13,21 @@
 #include <QString>
 
 #include <atomic>
-#include <climits>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <mutex>
 
 #include "api/clsQuestionTypes.h"
+#include "ui/toolbar/MainToolbarBaseOptions.h"
+#include "ui/toolbar/MainToolbarEventQueues.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
-#include "ui/toolbar/ToolbarCourseSessionSignals.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/ToolbarLowerWindowSizer.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/ToolbarReopenBackoff.h"
-#include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 #include "util/AnswerBody.h"
-#include "ui/toolbar/MainToolbarBaseOptions.h"
-#include "ui/toolbar/MainToolbarEventQueues.h"
-#include "util/clsSharedSnapshot.h"
 
 class clsMainToolbarSvgButton;
 class clsQuestionResults;
@@ -43,22 +38,22 @@ class clsResultsWindow;
 class clsResumePrompt;
 class clsVellSizeGripper;
 class IClsQuizResultsWindow;
-class PreAuthoredQuizSelection;
-class QTimer;
-class ScreenCaptureIndicator;
-class ScreenFlash;
 class MainToolbarBasePrivate;
-class ToolbarCaptureIndicator;
-class ToolbarCaptureSource;
+class PreAuthoredQuizSelection;
+class ScreenFlash;
 class ToolbarRetryCommands;
 
 // What the class toolbar and the event toolbar share as widgets and code.
 // Each toolbar derives from it and implements the rest of
 // IMainToolbarWindow; the rest of the system keeps holding the interface.
-// Two layers lie below it, each with its own header listing its files:
+// Three layers lie below it, each with its own header listing its files:
 // MainToolbarMotion (mouse and drag, screen placement, show and hide,
-// expansion) and, on it, MainToolbarMenus (the tools menu and reactions,
-// the menus' focus, the windows hidden around a dialog or a capture).
+// expansion); on it MainToolbarMenus (the tools menu and reactions, the
+// settings menus' keys, opening and focus, the focus frame, the windows
+// hidden around a dialog or a capture); on that MainToolbarEventQueues (the
+// inbound queues, their listeners and the counters the vote collection
+// reads). What the toolbars hand the base is in MainToolbarBaseOptions.h;
+// the state only the base's files read is in MainToolbarBasePrivate.h.
 // The declarations here come by area, each with the files that implement it:
 // - Shell: texts, set-up, connections, keys, closing and the quiz results
 //   window's set-up (MainToolbarBaseShell.cpp); window shape, paint and mask
@@ -66,8 +61,8 @@ class ToolbarRetryCommands;
 //   (MainToolbarBaseTheme.cpp); size grippers (MainToolbarBaseGrippers.cpp);
 //   screen capture (MainToolbarBaseCapture.cpp); teardown
 //   (MainToolbarBaseTeardown.cpp)
-// - Buttons: the menus, the main button, focus frame, main row, accessibility
-//   texts, live counts, countdown and action buttons
+// - Buttons: the settings menus' choices, the main button, main row,
+//   accessibility texts, live counts, countdown and action buttons
 //   (MainToolbarBaseButtons.cpp)
 // - Layout: display modes and action groups (MainToolbarBaseLayout.cpp);
 //   building the widgets (MainToolbarBaseBuilding.cpp); rebuilding them
@@ -79,12 +74,13 @@ class ToolbarRetryCommands;
 // - Polling: a poll from its start to its stop (MainToolbarBasePolling.cpp)
 // - Quizzing: quiz set-up and start, the poll settings menu, the instructor
 //   web application's session messages (MainToolbarBaseQuizzing.cpp)
-// - LiveEvents: inbound queues, their listeners and live-channel events
-//   (MainToolbarBaseLiveEvents.cpp)
+// - LiveEvents: what the listeners hand on (session messages, answers) and
+//   live-channel events (MainToolbarBaseLiveEvents.cpp)
 // - Resume: a resumed class's questions (MainToolbarBaseResume.cpp)
 //
-// GUI thread only, except where a member says otherwise (the live-event
-// queues and counters, the network error flags).
+// GUI thread only, except where a member says otherwise (the session
+// messages and live-channel events, which the listeners and the live channel
+// call on their own threads).
 class MainToolbarBase : public MainToolbarEventQueues
 {
     Q_OBJECT
@@ -944,9 +940,6 @@ public:
 
 protected:
     void setReconnectQuizRefetchDelayMs(int ms);
-    // The socket's part of a session start or stop: the re-open after a
-    // stop with errors, the network state declared normal after a start.
-    // The caller holds m_sessionStartStopMutex.
     // Whether the connection coming back refetches the running quiz's
     // questions.
     virtual bool isQuizRunningForReconnect() const { return m_isQuizzing; }
@@ -980,9 +973,7 @@ protected:
     // Releases those of the records that no list of the toolbar holds.
     void releaseRecordsNoListHolds(const QList<clsQuestionResults *> &records);
 
-    // Shared with the poll start: the menu's countdown choice, the running
-    // poll's type, whether results are there to show, and whether the
-    // running quiz was started by a push event.
+    // Whether the running quiz was started by a push event.
     bool m_quizStartedFromPushEvent = false;
     // BaseResume: end
 

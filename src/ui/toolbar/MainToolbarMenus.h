@@ -18,7 +18,7 @@ class QWidget;
 // cloud with a retry dialog; the settings menus' keys, their opening over
 // their buttons, closing and keyboard navigation; the focus frame; the
 // companion windows hidden around a dialog or a capture; the size kept per
-// expansion state. MainToolbarBase builds on it.
+// expansion state. MainToolbarEventQueues, then MainToolbarBase, build on it.
 //
 // GUI thread only, except processReactionsEvent, which the live channel calls
 // on its own thread and which hands its work to the GUI thread, and

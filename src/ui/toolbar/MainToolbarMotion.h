@@ -27,9 +27,10 @@ class QTimer;
 // (MainToolbarMotionDrag.cpp); screen placement, moves and screen events
 // (MainToolbarMotionPlacement.cpp); show and hide bookkeeping and button
 // focus (MainToolbarMotionVisibility.cpp); expansion, its animation and the
-// attendance pulse (MainToolbarMotionExpansion.cpp). MainToolbarBase builds
-// on it; each toolbar names its main buttons, row widths and pulses through
-// the motion hooks.
+// attendance pulse (MainToolbarMotionExpansion.cpp). MainToolbarMenus,
+// MainToolbarEventQueues and MainToolbarBase build on it in that order; each
+// toolbar names its main buttons, row widths and pulses through the motion
+// hooks.
 //
 // GUI thread only.
 class MainToolbarMotion : public IMainToolbarWindow

@@ -17,6 +17,7 @@
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/ToolbarStartDecision.h"
 #include "util/clsUPixmap.h"
 #include "util/globalAccessibility.h"
 #include "support/TestWait.h"

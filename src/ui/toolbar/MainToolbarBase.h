@@ -13,31 +13,21 @@
 #include <QString>
 
 #include <atomic>
-#include <climits>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <mutex>
 
 #include "api/clsQuestionTypes.h"
+#include "ui/toolbar/MainToolbarBaseOptions.h"
+#include "ui/toolbar/MainToolbarEventQueues.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
-#include "ui/toolbar/ToolbarCourseSessionSignals.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
-#include "ui/toolbar/ToolbarDragClassifier.h"
-#include "ui/toolbar/ToolbarEventPipelines.h"
-#include "ui/toolbar/ToolbarExpandedState.h"
-#include "ui/toolbar/ToolbarExpansionStepper.h"
-#include "ui/toolbar/ToolbarLiveEventCounters.h"
 #include "ui/toolbar/ToolbarLowerWindowSizer.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
 #include "ui/toolbar/ToolbarReopenBackoff.h"
-#include "ui/toolbar/ToolbarScreenPlacement.h"
-#include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 #include "util/AnswerBody.h"
-#include "ui/toolbar/IMainToolbarWindow.h"
-#include "util/clsSharedSnapshot.h"
 
 class clsMainToolbarSvgButton;
 class clsQuestionResults;
@@ -48,34 +38,31 @@ class clsResultsWindow;
 class clsResumePrompt;
 class clsVellSizeGripper;
 class IClsQuizResultsWindow;
+class MainToolbarBasePrivate;
 class PreAuthoredQuizSelection;
-class QTimer;
-class ScreenCaptureIndicator;
 class ScreenFlash;
-class ToolbarCaptureIndicator;
-class ToolbarCaptureSource;
 class ToolbarRetryCommands;
 
 // What the class toolbar and the event toolbar share as widgets and code.
 // Each toolbar derives from it and implements the rest of
 // IMainToolbarWindow; the rest of the system keeps holding the interface.
-// The declarations come by area, each with the files that implement it:
-// - tools menu with its Timer and Reactions rows, reactions switched in the
-//   cloud with a retry dialog, menus' closing and keyboard navigation,
-//   companion windows hidden around a dialog or a capture, the size kept
-//   per expansion state: MainToolbarBase.cpp
+// Three layers lie below it, each with its own header listing its files:
+// MainToolbarMotion (mouse and drag, screen placement, show and hide,
+// expansion); on it MainToolbarMenus (the tools menu and reactions, the
+// settings menus' keys, opening and focus, the focus frame, the windows
+// hidden around a dialog or a capture); on that MainToolbarEventQueues (the
+// inbound queues, their listeners and the counters the vote collection
+// reads). What the toolbars hand the base is in MainToolbarBaseOptions.h;
+// the state only the base's files read is in MainToolbarBasePrivate.h.
+// The declarations here come by area, each with the files that implement it:
 // - Shell: texts, set-up, connections, keys, closing and the quiz results
 //   window's set-up (MainToolbarBaseShell.cpp); window shape, paint and mask
 //   (MainToolbarBaseShape.cpp); theme and display scaling
 //   (MainToolbarBaseTheme.cpp); size grippers (MainToolbarBaseGrippers.cpp);
 //   screen capture (MainToolbarBaseCapture.cpp); teardown
 //   (MainToolbarBaseTeardown.cpp)
-// - Motion: mouse and drag (MainToolbarBaseDrag.cpp); screen placement,
-//   moves and screen events (MainToolbarBasePlacement.cpp); show and hide
-//   bookkeeping and button focus (MainToolbarBaseVisibility.cpp); expansion,
-//   its animation and the attendance pulse (MainToolbarBaseExpansion.cpp)
-// - Buttons: the menus, the main button, focus frame, main row, accessibility
-//   texts, live counts, countdown and action buttons
+// - Buttons: the settings menus' choices, the main button, main row,
+//   accessibility texts, live counts, countdown and action buttons
 //   (MainToolbarBaseButtons.cpp)
 // - Layout: display modes and action groups (MainToolbarBaseLayout.cpp);
 //   building the widgets (MainToolbarBaseBuilding.cpp); rebuilding them
@@ -87,127 +74,21 @@ class ToolbarRetryCommands;
 // - Polling: a poll from its start to its stop (MainToolbarBasePolling.cpp)
 // - Quizzing: quiz set-up and start, the poll settings menu, the instructor
 //   web application's session messages (MainToolbarBaseQuizzing.cpp)
-// - LiveEvents: inbound queues, their listeners and live-channel events
-//   (MainToolbarBaseLiveEvents.cpp)
+// - LiveEvents: what the listeners hand on (session messages, answers) and
+//   live-channel events (MainToolbarBaseLiveEvents.cpp)
 // - Resume: a resumed class's questions (MainToolbarBaseResume.cpp)
 //
-// GUI thread only, except processReactionsEvent, which the live channel calls
-// on its own thread and which hands its work to the GUI thread.
-class MainToolbarBase : public IMainToolbarWindow
+// GUI thread only, except where a member says otherwise (the session
+// messages and live-channel events, which the listeners and the live channel
+// call on their own threads).
+class MainToolbarBase : public MainToolbarEventQueues
 {
     Q_OBJECT
 
 public:
-    // Width of the tools menu, in pixels.
-    static constexpr int TOOLS_MENU_WIDTH = 210;
-    // A click on the tools button this soon after the menu was shown or
-    // hidden is the click that took the focus away from it: it stays closed.
-    static constexpr qint64 TOOLS_MENU_REOPEN_GUARD_MS = 250;
-
     MainToolbarBase(ActionList *actionList, Controller *controller, IScreenshot *screenshot, IDesignStyle *designStyle,
                     MainWindow *mainWindow, QWidget *parent);
     ~MainToolbarBase() override;
-
-    // Called by the toolbars' painting with the colour behind the buttons;
-    // restyles the button window only when the colour changed.
-    void updateSvgButtonWindowIfNeeded(QColor color);
-
-    // ---- Live reactions (any thread)
-    void processReactionsEvent(QJsonDocument const &eventDocument, bool isPusherEvent) override;
-
-    // ---- Tools menu rows
-    // Any thread: off the GUI thread it answers from what the GUI thread
-    // last published of the Reactions row and the resumed meeting id.
-    bool isToolsMenuReactionSettingOn(QString &meetingIdOut) override;
-    void changeToolsMenuReactionSettingToOff() override;
-    void changeToolsMenuReactionSettingToOn() override;
-    void changeToolsMenuTimerSettingToHide() override;
-    void changeToolsMenuTimerSettingToShow() override;
-
-    // ---- Menus, compare window and window hiding
-    void hideToolsMenu() override;
-    void hidePollSettingsMenu() override;
-    void hideMainMoreMenu() override;
-    bool isCompareWindowVisible() override;
-    void showCompareWindow(bool show) override;
-    void hideAllWindowsOnDialogOpen() override;
-    void restoreAllWindowsOnDialogClose() override;
-
-    void handleMenuTabPressed(bool isBacktab) override;
-    void handleToolsMenuLostFocus() override;
-    void handleToolsMenuTabPressed(bool isBacktab) override;
-    void handleToolsMenuShown() override;
-    void handleToolsMenuHidden() override;
-    void handleCancelReactionsStateSwitch() override;
-    void handleRetryReactionsStateSwitch() override;
-    void hideFocusFrame() override;
-
-    // ---- Building and resetting the tools menu
-    void addMainToolbarToolsActionButton() override;
-    void addToolsMenuOnMainToolbar() override;
-    void reInitializeToolsMenuOnMainToolbar() override;
-    void resetToolsMenuSettings() override;
-    void updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override;
-    void showToolsMenu() override;
-    void updateMainToolbarToolsIcon(bool menuShown) override;
-    void hideAllMenus() override;
-    void constructReactions() override;
-    void disableReceivingReacions() override;
-    void enableReceivingReacions() override;
-    void hideWindowsBeforeCapture() override;
-    void showWindowsAfterCapture() override;
-    void saveNewSize(QSize size) override;
-
-protected:
-    void handleMainToolsSettingChanged(QString settingKey, QString settingValue) override;
-    void handleReactionsStateSwitchRequestComplete(bool turningOn, bool success) override;
-    void handleReactionsStatusReceivedForResume(bool isReactionsActive) override;
-    void handleReactionsConfigRequestComplete(QList<QList<QString>> reactionsConfigData) override;
-    void handleReactionsSubscriptionSucceeded() override;
-    void handleEscapeKeyPressedOnRosterWindow() override;
-    void handleEscapeKeyPressedOnParticipantsWindow() override;
-
-    // The tools menu's row value; empty without the menu or the row.
-    QString toolsMenuValue(const QString &key) const;
-
-private:
-    // The current theme's resource path for an image key.
-    QString themeResource(const QString &key) const;
-    // Builds, places and connects a fresh tools menu (hidden).
-    void buildToolsMenu();
-    // Selects a value on a row unless the row already shows it.
-    void selectToolsMenuValueIfChanged(const QString &key, const QString &value);
-    // Selects a Reactions value made by the program: no request follows.
-    void selectReactionsValueQuietly(const QString &value);
-    // Sends the switch the row asks for; a switch the client declines leaves
-    // the row usable and showing what the client holds to.
-    void requestReactionsSwitch(const QString &settingValue);
-    // Tab or Backtab out of a closed menu onto its button, then one further
-    // along the toolbar's tab chain.
-    void moveFocusPastMenuButton(QWidget *button, bool isBacktab);
-    // The reactions error dialog of a Cancel or Retry: shows the toolbar,
-    // lets the dialog go and reads the Reactions row; false when the switch
-    // cannot go on (already logged).
-    bool takeReactionsErrorAnswer(QString &rowValue, bool raiseWhenRowMissing);
-    void processReactionsEventOnGuiThread(const QJsonDocument &eventDocument);
-    void focusMainButtonOnEscape(const char *signature);
-
-    // What isToolsMenuReactionSettingOn answers from: read from the menu on
-    // the GUI thread, which publishes it for the other threads whenever the
-    // menu, its Reactions row or m_resumedMeetingId changes.
-    struct ReactionSetting
-    {
-        bool menuPresent = false;
-        bool on = false;
-        QString resumedMeetingId;
-        bool operator==(const ReactionSetting &other) const
-        {
-            return menuPresent == other.menuPresent && on == other.on && resumedMeetingId == other.resumedMeetingId;
-        }
-    };
-    ReactionSetting currentReactionSetting() const;
-    void publishReactionSetting();
-    clsSharedSnapshot<ReactionSetting> m_reactionSetting;
 
     // What both toolbars share, moved here from the class toolbar so that the
     // event toolbar runs the same code with its own constants; grouped by the
@@ -215,38 +96,10 @@ private:
 private:
     // BaseShell: members of this group
 public:
-    static constexpr int RESULTS_WINDOW_LEFT_OFFSET = 16;
-    static constexpr int RESULTS_WINDOW_MIN_HEIGHT = 341;
     static constexpr int RESULTS_WINDOW_DEFAULT_HEIGHT = 375;
-    static constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_ONE_BAR = 441;
-    static constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR = 521;
-    static constexpr int RESULTS_WINDOW_MIN_WIDTH = 470;
-    static constexpr int RESULTS_WINDOW_MIN_WIDTH_QLIST = 650;
     static constexpr int RESULTS_WINDOW_DEFAULT_WIDTH = 472;
     static constexpr int APP_SCREENSHOT_MIN_WIDTH = 750;
-    static constexpr int SIZE_TARGET_LABEL_HEIGHT = 48;
-    static constexpr int SIZE_TARGET_LABEL_WIDTH = 300;
-    static constexpr int SIZE_TARGET_CANCEL_HEIGHT = 27;
-    static constexpr int SIZE_TARGET_CANCEL_WIDTH = 46;
-    static constexpr int SIZE_TARGET_SAVE_HEIGHT = 27;
-    static constexpr int SIZE_TARGET_SAVE_WIDTH = 46;
-    static const QString TEXT_TARGET_SAVE;
-    static const QString TEXT_TARGET_CANCEL;
-    static const QString STYLE_TARGET_LABEL;
-    static const QString STYLE_TARGET_SAVE;
-    static const QString STYLE_TARGET_CANCEL;
-    static const QString SETTINGS_MENU_KEY_ANONYMOUS;
-    static const QString SETTINGS_MENU_VALUE_ON;
-    static const QString SETTINGS_MENU_VALUE_OFF;
-    // The texts, keys and label formats both toolbars share.
-    static const QString SETTINGS_MENU_KEY_COUNTDOWN;
-    static const QString SETTINGS_MENU_KEY_CAPTURE_SCREEN;
-    static const QString SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES;
-    static const QString SETTINGS_MENU_KEY_SELECT_SCREEN;
-    static const QString SETTINGS_MENU_KEY_CONFIDENCE;
-    static const QString SETTINGS_MENU_NAME_CAPTURE_SCREEN;
-    static const QString SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES;
-    static const QString SETTINGS_MENU_NAME_SELECT_SCREEN;
+    // The texts and label formats both toolbars share.
     // Poll headers (%1 in pixels) and count values (%1 in points).
     static const QString POLLING_LABEL_HEADER_STYLE_FORMAT;
     static const QString POLLING_LABEL_STYLE_FORMAT;
@@ -280,6 +133,7 @@ public:
     void modifyActionButton(QString, QString, clsVellTheme *, QString, QString, QString) override;
     void applyTheme(clsVellTheme *) override;
     void drawDivider(QPainter &, int, int) override;
+    void ReconstructWindowMask(QSize size) override;
     QString captureCurrentScreen(bool) override;
     int dumpCapturedScreens() override;
     void resetQuestionData() override;
@@ -307,21 +161,7 @@ protected:
     void handleGripperMouseUp(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition) override;
     void handleContinueShowScreenShotIndicatorDlg() override;
 
-    // What differs between the toolbars' shells, set by each constructor.
-    struct ShellOptions
-    {
-        // The toolbar's shape: handle, strip, outline and dividers.
-        ToolbarWindowShape::Config shape;
-        // Font size 8 of the display-scaling table.
-        int displayScalingSize8 = 0;
-        // The roster window's first size.
-        QSize rosterDefaultSize;
-        // With accessibility on, the results window's grippers are disabled
-        // and gripper drags do nothing.
-        bool grippersOffInAccessibility = false;
-        // With accessibility on, the quiz results window joins the layout.
-        bool quizResultsInAccessibleLayout = false;
-    };
+    using ShellOptions = ToolbarShellOptions;
     void setShellOptions(const ShellOptions &options);
 
     // The constructors' shared steps. setUpShell comes first (window frame,
@@ -340,14 +180,7 @@ protected:
     void releaseCaptureObjects();
 
     // The toolbar's own part of the shell.
-    // The main buttons the theme re-images, in order; the last one is the
-    // exit button, which has no rollover image.
-    struct ThemedMainButton
-    {
-        clsMainToolbarSvgButton *button = nullptr;
-        QString enabledKey;
-        QString disabledKey;
-    };
+    using ThemedMainButton = ToolbarThemedMainButton;
     virtual QList<ThemedMainButton> themedMainButtons() { return {}; }
     virtual ToolbarWindowShape::AttendanceStrip attendanceStrip() { return {}; }
     // Closing while shown for a class asks first; runClosePrompt false:
@@ -367,11 +200,6 @@ protected:
     // the begin-polling and begin-quizzing handlers stored just before it.
     CaptureQuestionSettings currentQuestionSettings() const;
 
-    ToolbarWindowShape m_windowShape{ToolbarWindowShape::Config{}};
-    int m_displayScalingSize8 = 0;
-    QSize m_rosterDefaultSize;
-    bool m_grippersOffInAccessibility = false;
-    bool m_quizResultsInAccessibleLayout = false;
     int m_mainToolsWidth = 262;
     int m_pollingToolsWidth = 330;
     QLabel m_targetLabel{this};
@@ -380,16 +208,7 @@ protected:
     clsQuizWithPreAuthoredResultsWindow *m_quizWithPreAuthoredResultsWindow = nullptr;
     clsQuizV2ResultsWindow *m_quizV2ResultsWindow = nullptr;
     clsQuizResultsWindow *m_plainQuizResultsWindow = nullptr;
-    // Gripper resizing: drag events since the press, the point of the last
-    // resize and the screen's available area taken at the press.
-    int m_gripperMoveCount = 0;
-    QPoint m_gripperLastPoint;
-    QRect m_gripperScreenArea;
-    ScreenCaptureIndicator *m_screenCaptureIndicatorWindow = nullptr;
     ScreenFlash *m_screenFlashWindow = nullptr;
-    std::unique_ptr<ToolbarCaptureSource> m_captureSource;
-    ToolbarCaptureSequence *m_captureSequence = nullptr;
-    ToolbarCaptureIndicator *m_captureIndicator = nullptr;
     // What the next poll question takes over.
     int m_quizQuestionIndex = 0;
     QString m_nextQuestionName;
@@ -409,13 +228,7 @@ protected:
     // timers, the class info's connections, the widgets, menus and windows
     // both toolbars hold go; `releaseOwn` lets go of the toolbar's own
     // dialogs and windows before the capture objects go last.
-    struct Teardown
-    {
-        clsMainToolbarSvgButton **mainButtons = nullptr;
-        int mainButtonCount = 0;
-        QList<QTimer **> ownTimers;
-        std::function<void()> releaseOwn;
-    };
+    using Teardown = ToolbarTeardown;
     void tearDownToolbar(const Teardown &own);
     // For a teardown: deletes the object later and forgets it.
     template <class Object>
@@ -443,163 +256,7 @@ private:
     // and the start-poll button read them) and in the capture source.
     void pushCaptureChoice();
     void pullCaptureChoice();
-    ShellCaptureHost *m_captureHost = nullptr; // releaseCaptureObjects deletes it
     // BaseShell: end
-private:
-    // BaseMotion: members of this group
-public slots:
-    void handleDestroyCompareWindow() override;
-    void handleWorkspaceActiveSpaceDidChange() override;
-    void handleDeferredCleanup() override;
-    void handleClickSequenceCompleteQuiet() override;
-    void handleSelectExpandToolbar() override;
-    void handleSelectCollapseToolbar() override;
-    void handleToggleToolbarExpandedState() override;
-public:
-    void ReconstructWindowMask(QSize size) override;
-    int getExpandedWidth() override;
-    // How long the armed debug-window gesture waits for a further press
-    // (tests shorten it).
-    void setGestureSettleMs(int ms);
-    QRect getToolsButtonRect() override;
-    bool assertScreenPlacement(int) override;
-    void setExpansionState(bool, bool) override;
-    bool saveRestorePosition(bool) override;
-    void UpdateLastMouseEvent() override;
-    void captureMouse(int) override;
-    void releaseMouse() override;
-    void changeResizeMode(int) override;
-    void clearExpandedStateFlags() override;
-    void saveExpandedState() override;
-    bool saveExpandedDisplayMode() override;
-    bool restoreExpandedState() override;
-    bool restoreExpandedDisplayMode() override;
-    void adjustNetworkNotificationBox(QPoint) override;
-    bool isPositionMovedEnough(QPoint, QPoint) override;
-    void checkScreenChange() override;
-    bool hasAttendanceLocationButton() override;
-    bool featureFlagSupportForMainTools() override;
-
-    // A move made by code while expanded stops counting as code-made after this.
-    static constexpr int CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE = 1000;
-    static constexpr int RETURN_TO_POSITION_DELAY_MS = 500;
-    static constexpr int RESULTS_QUIZ_WINDOW_MIN_HEIGHT = 500;
-    static constexpr int ROSTER_WINDOW_MIN_HEIGHT = 500;
-    static const QString ANNOUNCE_TOOLBAR_COLLAPSED;
-    static const QString ANNOUNCE_TOOLBAR_EXPANDED;
-
-    static constexpr int DEFERRED_CLEANUP_DELAY_MS = 500;
-    static constexpr int TOOLTIP_IDLE_MS = 1000;
-    static constexpr int COLLAPSED_SIDE_PX = 60;
-    static constexpr int MAX_LOWER_WINDOWS_CLOSED = 4;
-
-protected:
-    bool event(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    // What differs between the toolbars' motion: their main buttons, row
-    // widths, saved display modes and attendance pulses.
-    virtual clsMainToolbarSvgButton *motionPollingMainButton() const;
-    virtual clsMainToolbarSvgButton *motionQuizzingMainButton() const;
-    // An enabled main button released under the pointer after a click.
-    virtual void motionMainButtonReleased(int index, clsMainToolbarSvgButton *button);
-    virtual int motionButtonRowWidth() const { return 0; }
-    virtual int motionPollingRowWidth() const { return 0; }
-    virtual QList<ToolbarSavedDisplayMode> motionSavedDisplayModes() const { return {}; }
-    virtual const char *motionToolbarLogName() const { return "toolbar"; }
-    // The justShowHide count of this toolbar's class in this process.
-    virtual int &motionJustShowHideCount() { return s_justShowHideCount; }
-    virtual bool hasAttendanceTrailingButton();
-    // Width the attendance strip adds beyond a location button.
-    virtual int motionAttendanceExtraPx();
-    // Starts the attendance requirement button's pulse; false when none pulses.
-    virtual bool motionStartAttendancePulse();
-    virtual bool motionAdvanceAttendancePulse();
-    // Application activation changes; a toolbar that keeps their times
-    // records them here.
-    virtual void recordTransitionTime();
-
-    // assertScreenPlacement over the given screens (the application's, or a
-    // made-up layout in tests).
-    bool assertScreenPlacementOn(int width, const QList<ToolbarScreenArea> &screens);
-    // Closes one open lower window for the collapse; false when none is open.
-    bool saveOneExpandedWindow();
-    // Calls step until it answers false, letting pending events run after
-    // each true answer (the windows open and close through the event loop).
-    // A collapse closes at most one window of each kind, so a window whose
-    // action does not close it cannot keep the loop going.
-    void repeatWhileTrueProcessingEvents(const std::function<bool()> &step, int maxCalls = INT_MAX);
-    // Whether the class session has a poll or a quiz question open.
-    bool motionPollRuns() const;
-    bool motionQuizRuns() const;
-    // The tick's pieces.
-    void keepEmbeddedWindowSizes();
-    void keepSizeForState(QSize defaultSize);
-    bool stepExpansion();
-    bool stepCollapse();
-    void runAnimationState(bool &repaint);
-    // The width an animated expansion grows to.
-    int expansionTargetWidth();
-    // The results panel's grip resize while the mouse is captured for it.
-    void resizeEmbeddedPanel(QMouseEvent *event);
-    // A press on a results panel while it has a resize mode; false when the
-    // mode is 0 and the press goes on to the drag decision.
-    bool pressOnResizablePanel(int mode, const QRegion &h, const QRegion &v, const QRegion &d, QPoint local);
-    // Moves made by this code while expanded are not the instructor's.
-    void countCodeTriggeredMove();
-    void hideWithBookkeeping();
-    void showWithBookkeeping(int &showCount, const char *who);
-    ToolbarExpandedState &expandedState();
-
-    ToolbarDragClassifier m_dragClassifier;
-    ToolbarExpansionStepper m_expansionStepper;
-    QString m_expandedStateFlags;
-    std::unique_ptr<ToolbarExpandedState> m_expandedState; // built on first use
-    // Where the toolbar was when it was last expanded by its button or a
-    // lower window opened; a move beyond the threshold from it is the
-    // instructor's.
-    QPoint m_moveReferencePosition;
-    int m_resizeMode = 0;
-    int m_lastReleaseEventType = -1;
-    int m_expandedWidth = 322;
-    // Intervals, settable so tests need not wait the full time.
-    int m_returnToPositionDelayMs = RETURN_TO_POSITION_DELAY_MS;
-    int m_deferredCleanupDelayMs = DEFERRED_CLEANUP_DELAY_MS;
-    // The clean-up a hide arms; a class started before it is due runs it
-    // first.
-    QTimer *m_deferredCleanupTimer = nullptr;
-    int m_codeTriggeredMoveResetMs = CODE_TRIGGERED_UI_MOVE_RESET_TIMER_VALUE;
-    int m_tooltipIdleMs = TOOLTIP_IDLE_MS;
-    static int s_justShowHideCount;
-protected slots:
-    void justShowHide(bool bShow) override;
-    void onAnimationFrame() override;
-    void onExpandToolbar(bool isCloseEvent) override;
-    void onCollapseToolbar() override;
-    void onGlobalCursor(QPoint pVarCursorPos) override;
-    void onKillAllTooltips() override;
-    void handleApplicationStateChange(Qt::ApplicationState newState) override;
-    void handleApplicationScreenAdded(QScreen *screen) override;
-    void handleApplicationScreenRemoved(QScreen *screen) override;
-    void handleApplicationPrimaryScreenChange(QScreen *primaryScreen) override;
-    void handleDesktopWidgetScreenCountChange(int screenCount) override;
-    void handleForwardedMouseMove(QMouseEvent *moveEvent) override;
-    void handleForwardedMousePress(QMouseEvent *pressEvent) override;
-    void handleForwardedMouseRelease(QMouseEvent *releaseEvent) override;
-    void handleNetworkOperationSuspensionCancelled() override;
-    void handleLowerWindowShown() override;
-    void handleLowerWindowHidden() override;
-    void handleAssertScreenPlacement() override;
-    void handleBackToPrevCollapsedPosition() override;
-    void handleToolbarExpansionEmitted() override;
-    void handleSetToolbarExpansionDone() override;
-    void handleClearCodeTriggeredMove() override;
-signals:
-    void emitToolbarCollapsed();
-
-    // BaseMotion: end
 private:
     // BaseButtons: members of this group
 public slots:
@@ -611,10 +268,6 @@ public slots:
     void handlePresentGroupsCountChanged(int groupsCount, int respondentCount, int questionType) override;
     void handleSubmitQuizMap(QMap<QString, QString> quizMap, int totalSubmittedCount) override;
     void handleSubmitQuizCount(int submittedCount) override;
-    void handleMenuLostFocus() override;
-    void handleMainMoreMenuLostFocus() override;
-    void updateFocusFrame() override;
-    void updateFocusFrame(QWidget *focusedWidget) override;
 protected slots:
     void handleCountdownTimeout() override;
     void handleActionButton(QString buttonPrefix) override;
@@ -630,31 +283,10 @@ public:
     void setButtonVisibility(QString key, bool visible) override;
     void adjustCountdownRemaining(int seconds) override;
     void getLabelStyleSheetForTheme(clsVellTheme *theme, QString &valueStyle, QString &headerStyle) override;
-    void showMainMoreMenu() override;
-    void initializeFocusFrame() override;
-    // Strong focus on the main buttons while expanded, none while collapsed.
-    void setFocusPolicyOnMainToolbarButtons();
-    void removeFocusPolicyOnMainToolbarButton();
 
-    // One row of a text table: a key (or a group and a name) and its text.
-    struct ButtonsTextRow
-    {
-        const char *section;
-        const char *name;
-        const char *text;
-    };
-    struct ButtonsTextTable
-    {
-        const ButtonsTextRow *rows;
-        int count;
-    };
-    // The texts screen readers get for the main buttons of a toolbar.
-    struct ButtonsMainAccessibilityTexts
-    {
-        ButtonsTextTable rows;          // key, accessible name, description
-        const char *defaultDescription; // %1: the key
-        const char *logPrefix;
-    };
+    using ButtonsTextRow = ToolbarTextRow;
+    using ButtonsTextTable = ToolbarTextTable;
+    using ButtonsMainAccessibilityTexts = ToolbarMainAccessibilityTexts;
 
 protected:
     // Each toolbar's own text tables and main buttons; none by default.
@@ -663,24 +295,10 @@ protected:
     {
         return {{nullptr, 0}, "%1", "Accessibility setup for main button:"};
     }
-    // The main buttons by index; unused slots are null or placeholders.
-    virtual QList<clsMainToolbarSvgButton *> mainToolbarButtons() const { return {}; }
     // Labels standing in the main row, which leave and come back with its buttons.
     virtual QList<QLabel *> mainRowLabels() const { return {}; }
 
-    // Where the toolbars' action-button dispatch differs; the defaults are
-    // the class toolbar's.
-    struct ButtonsConfig
-    {
-        // The capture choice before a poll is offered only with the main
-        // window's select-capture-screen flag on.
-        bool captureChoiceFollowsFeatureFlag = true;
-        // The end-quiz prompt hides the companion windows with the toolbar.
-        bool promptHidesAllWindows = true;
-        // With accessibility on, the poll settings menu is placed over its
-        // button inside the button window.
-        bool settingsMenuInButtonWindow = true;
-    };
+    using ButtonsConfig = ToolbarButtonsConfig;
     virtual ButtonsConfig buttonsConfig() const { return ButtonsConfig(); }
     // An action only this toolbar has ("groups", "join", "bluetooth"...);
     // false when the key is not one of them.
@@ -689,9 +307,6 @@ protected:
     // The seconds a count-up continues from when the menu switches a
     // countdown off.
     virtual int countUpStartSeconds(const clsVellCountdownWidget *) const { return 0; }
-    // A list widget that gets the focus frame after a keyboard move although
-    // the focus reason alone would not show it; none by default.
-    virtual bool focusFrameOnKeyboardList(const QString &) const { return false; }
 
     static QString lookupAccessibleName(ButtonsTextTable table, const QString &section, const QString &name);
     static QString getQuestionTypeDisplayName(const QString &key);
@@ -715,12 +330,6 @@ protected:
     bool buttonsMainAction(const QString &key);
     void buttonsLowerWindowAction(const QString &key);
 
-    // Opens or closes a settings menu over its action button. A closed menu
-    // is not reopened by the very click that made it lose focus.
-    void toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
-                                    bool shiftForAccessibility);
-    void hideFocusFrameWhileToolbarHidden();
-
     // The main-button row: one themed, wired and accessible button at
     // rect; a parentless placeholder that goes with the toolbar; the old
     // row's buttons hidden and deleted later.
@@ -729,14 +338,7 @@ protected:
                                                      const QString &tooltip);
     clsMainToolbarSvgButton *createMainToolbarButtonPlaceholder();
     static void discardMainToolbarButton(clsMainToolbarSvgButton *&button);
-    // A toolbar's main-button tables, by button index.
-    struct MainRowTables
-    {
-        const QString *enabledImages;
-        const QString *disabledImages;
-        const QString *keys;
-        const QString *tooltips;
-    };
+    using MainRowTables = ToolbarMainRowTables;
     // Discards the old row, then lays the buttons out left to right from
     // topLeft, `size` square each; a button `absent` names is a placeholder
     // and takes no room.
@@ -748,9 +350,6 @@ protected:
     // lower windows.
     void addLowerWindowsToAccessibleLayout();
 
-    // A click on a menu button this soon after its menu hid itself is the
-    // click that took the focus away: the menu stays closed.
-    static constexpr qint64 MENU_REOPEN_GUARD_MS = 250;
     // A countdown the poll settings menu switches to counts down from this.
     static constexpr int MENU_COUNTDOWN_SECONDS = 60;
 
@@ -784,29 +383,7 @@ public:
     void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t mode, bool force) override;
 
 protected:
-    // What the two toolbars' layouts differ in, besides the hooks below.
-    struct LayoutConfig
-    {
-        // The display modes' widths, texts and the lower windows each closes.
-        ToolbarDisplayModeConfig displayModes;
-        // The poll settings menu offers anonymous polls.
-        bool anonymousPollSetting = true;
-        // Leaving the main view also closes the tools menu.
-        bool hideToolsMenuOnLeavingMain = true;
-        // Quizzes and Bluetooth attendance have sonar animations of their own.
-        bool quizAndBluetoothAnimators = true;
-        // The main button whose images an image refresh leaves alone (-1: none).
-        int imageRefreshKeepsButton = -1;
-        // The timer and reactions flags are the event courses' ones.
-        bool eventFeatureFlags = false;
-        // A quiz's timer counts up whatever countdown it is asked for.
-        bool quizTimerCountsUp = false;
-        // In the accessibility layout the open poll results set the toolbar's
-        // minimum width (question list shown or not).
-        bool accessibleResultsMinimumWidth = false;
-        // A combo rebuilt for the accessibility mode joins the button window.
-        bool reinitialisedComboInButtonWindow = true;
-    };
+    using LayoutConfig = ToolbarLayoutConfig;
 
     // ---- Hooks each toolbar gives the shared layout (a bare base has no
     // main buttons, tab order or target controls)
@@ -871,15 +448,6 @@ protected:
     void rememberLayoutLowerWindowSize(QWidget *window, QSize &remembered);
     void applyLayoutClosedSize(QSize size);
 
-    std::shared_ptr<LayoutParts> m_layoutParts;
-    // The main buttons' row width (without the round main button).
-    // The action rows' width left of the results and menu buttons.
-    int m_actionRowTop = 6;
-    // Where the attendance requirement buttons sit.
-    int m_actionButtonTop = 6;
-    int m_actionButtonWidth = 48;
-    int m_actionButtonHeight = 48;
-    bool m_rosterButtonEnabled = true;
     QLabel *m_attendeesCountLabel = nullptr;
     QLabel *m_absentCountLabel = nullptr;
     QLabel *m_respondentCountLabel = nullptr;
@@ -899,7 +467,7 @@ private:
 public:
     // How long a let-go course session lives on, unwired, so that its
     // end-meeting reply can still arrive (tests shorten it).
-    void setCourseSessionCleanupDelayMs(int ms) { m_courseSessionCleanupDelayMs = ms; }
+    void setCourseSessionCleanupDelayMs(int ms);
     void CourseAssertExistence() override;
     void CourseCreateAndConnect(QString, QString, bool) override;
     void CourseDisconnectAndDelete() override;
@@ -1002,20 +570,10 @@ protected:
     void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
 
     static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
-    ToolbarStartDecision m_startDecision;
-    // Set when a class start has asked for its profile and waits for the
-    // flags' hand-over; one hand-over fetches the class status, a late one of
-    // an earlier start does not fetch it again.
-    bool m_classStatusAwaited = false;
-    ToolbarRetryCommands *m_retryCommands = nullptr;
     QString m_instructorRemoteId;
     // The socket re-open delays; guarded by m_sessionStartStopMutex.
     ToolbarReopenBackoff m_reopenBackoff;
-    // Classes ended so far: a re-open scheduled before an end is the ended
-    // class's. GUI thread.
-    int m_classEndCount = 0;
     QMutex m_courseSessionMutex; // guards m_courseSession against the vote and listener threads
-    int m_courseSessionCleanupDelayMs = COURSE_SESSION_CLEANUP_DELAY_MS;
 
 private:
     class StartDecisionActions;
@@ -1032,9 +590,6 @@ private:
     // period after a stop, the results keys and the main buttons a poll
     // disables. Each toolbar names its own main buttons through the hooks.
 public:
-    // Any thread: the session socket's drop and the live channel's
-    // re-subscription make the vote collection fetch once.
-    void setNetworkErrorDuringPolling() override;
     void startPollByType(int questionType) override;
     void makePreviousQuestionInCloseState() override;
     void adjustPollingActiveLabelsForGroupsQuestion() override;
@@ -1102,9 +657,9 @@ protected:
 
     // Intervals of a poll stop, settable so tests shorten them.
     static constexpr int POLL_CLOSE_EXTRA_DELAY_MS = 1000;
-    void setConfidenceCountdownIntervalMs(int ms) { m_confidenceCountdownIntervalMs = ms; }
-    void setPollCloseDelayMs(int ms) { m_pollCloseDelayMs = ms; }
-    void setEnableStopQuizButtonDelayMs(int ms) { m_enableStopQuizButtonDelayMs = ms; }
+    void setConfidenceCountdownIntervalMs(int ms);
+    void setPollCloseDelayMs(int ms);
+    void setEnableStopQuizButtonDelayMs(int ms);
 
     // The class session has a poll (quiz) question open.
     bool pollingPollIsOpen() const;
@@ -1127,19 +682,7 @@ protected:
     // The poll header for a question type (group types read as their
     // ordinary type).
     void pollingSetHeaderForType(int questionType);
-    // What the class session tells of a poll question it started.
-    struct PollingStartedQuestion
-    {
-        QString questionId;
-        int questionType = 0;
-        QString imageId;
-        QString activityId;
-        QString sessionId;
-        QString classSectionId;
-        QString name;
-        bool hasName = false;
-        int courseQuestionNumber = 0;
-    };
+    using PollingStartedQuestion = ToolbarPollingStartedQuestion;
     // Completes the record of the started question (found by image id).
     void pollingCompleteStartedRecord(const PollingStartedQuestion &started);
     // Renumbers the list after the cloud named the record "Question N".
@@ -1159,21 +702,9 @@ protected:
     // started elsewhere is taken over); the stop slot needs it.
     bool m_pollStartConfirmed = false;
     QString m_confidencePendingQuestionId;
-    // Seconds left of each stopped question still in its grace period.
-    QMap<QString, int> m_confidenceCountdowns;
-    int m_confidenceCountdownIntervalMs = CONFIDENCE_COUNTDOWN_TIMER_INTERVAL_MS;
-    int m_pollCloseDelayMs = -1; // -1: from the class session's polling cycle
-    int m_enableStopQuizButtonDelayMs = POLLING_ENABLE_STOP_QUIZ_BUTTON_DELAY_MS;
-    // The poll being begun, between its begin and its captured screen.
-    int m_activityStartCount = 0;
     QString m_pollImageId;
     bool m_pollResultsAvailable = false;
-    // Polls and quizzes count down: the poll settings menu's countdown row
-    // reads "DOWN". The course's timer type sets it at class start, the
-    // menu changes it.
-    bool m_countdownMenuOn = false;
 private:
-    // The running poll's value label and the group icons beside its labels.
     // BasePolling: end
 private:
     // BaseQuizzing: members of this group
@@ -1194,6 +725,7 @@ public:
     // Drops the compare window; with closeFirst it is closed as well.
     void dropCompareWindow(bool closeFirst);
 public slots:
+    void handleDestroyCompareWindow() override;
     void handleBeginQuizzingByType(int questionType, bool isSessionResumed) override;
     void handleBeginPreAuthoredQuizzingByType(int questionType, bool isSessionResumed, QString activityId) override;
     void handleStopQuizzingQuestions() override;
@@ -1270,44 +802,12 @@ protected:
     void placePollSettingsMenu();
     void forgetGradeHold(const QString &questionId);
 
-    IMainToolbarWindow::MODE_t m_displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;
-    QList<QMetaObject::Connection> m_compareWindowConnections;
-    int m_nextQuizQuestionNumber = 1;
-    QString m_currentQuizQuestionName;
     // State the poll, capture and class-start code share with the quizzes.
     bool m_quizStartConfirmed = false;
     // BaseQuizzing: end
 private:
     // BaseLiveEvents: members of this group
 public:
-    // ---- Inbound queues and their listeners (enqueue: any thread)
-    void addWebSocketBinaryMessageIntoQueue(QByteArray message) override;
-    void addPusherEventIntoQueue(QString eventName, QJsonDocument data) override;
-    void addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote) override;
-    void addParticipantJoinedEventIntoQueue(QJsonDocument event, bool isPusher) override;
-    void addAttendanceEventIntoQueue(QJsonDocument event) override;
-    void launchWebSocketBinaryMessageParser() override;
-    void launchAnswerEventsParser() override;
-    void launchParticipantJoinedEventsParser() override;
-    void launchAttendanceEventsParser() override;
-    void stopWebSocketBinaryMessageParser() override;
-    void stopAnswerEventsThread() override;
-    void stopParticipantJoinedEventsThread() override;
-    void stopAttendanceEventsThread() override;
-
-    // ---- Counters and flags the vote collection reads (any thread)
-    void incrementAnswerEventCount(QString questionId) override;
-    void decrementAnswerEventCount() override;
-    void resetAnswerEventCount() override;
-    int getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing,
-                            QString &questionId) override;
-    void clearNetworkErrorDuringPolling() override;
-    void clearPusherError() override;
-    void setPusherError() override;
-    void decrementParticipantJoinedEventCount() override;
-    void clearParticipantJoinedEventCount() override;
-    int getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing, QString &text) override;
-
     // ---- Session messages (the binary listener's thread or the GUI thread)
     void processWebSocketBinaryMessage(QByteArray frame) override;
     void processWebSocketJsonDocument(QJsonDocument eventDocument) override;
@@ -1349,8 +849,6 @@ protected slots:
 
 protected:
     // What differs between the toolbars' live-event handling.
-    virtual ToolbarEventPipelines::AnswerRule liveEventsAnswerRule() const = 0;
-    virtual ToolbarEventPipelines::BinaryDispatch liveEventsBinaryDispatch() const = 0;
     // Whether cloud answers take the short-answer grading step that clicker
     // votes of a remote-only course always take.
     virtual bool liveEventsGradesCloudShortAnswers() const = 0;
@@ -1375,18 +873,7 @@ protected:
     int m_minimumHeight = 60;
 
     // One answer document's tallies as the live-event parser reads them.
-    struct LiveEventsTally
-    {
-        AnswerBody answerBody;
-        QMap<QString, int> answers;
-        QMap<QString, int> answersSecond;
-        QMap<QString, QString> resultIdMap;
-        QString questionId;
-        bool found = false;
-        int answerCount = 0;
-        QString answerType;
-        QJsonObject questionObj;
-    };
+    struct LiveEventsTally;
     // Judges a poll tally against the running question and hands it on;
     // m_courseSessionMutex is held and m_courseSession set.
     void publishPollTally(LiveEventsTally &tally, bool shortAnswerStep);
@@ -1397,31 +884,11 @@ protected:
     // The course session's attendance id of a live attendance start, applied
     // on the GUI thread where the session lives.
     void adoptAttendanceIdFromPusherEvent(QString attendanceId);
-    // Built by init on the GUI thread; the queues, or null (logged with the
-    // operation's name) before init.
-    void buildLiveEventPipelines();
-    ToolbarEventPipelines *liveEventPipelines(const char *operation);
-    void launchLiveEventListener(ToolbarEventPipelines::Pipeline pipeline, const char *operation);
-    void stopLiveEventListener(ToolbarEventPipelines::Pipeline pipeline);
     // Off the GUI thread: posts call to it through the gate and answers true,
     // so the caller returns; on the GUI thread: false, the caller goes on.
     bool handedToGuiThread(std::function<void()> call);
-    // Joins every listener.
-    void stopLiveEventPipelines();
-    // The toolbars' destructors call it first: joins the listeners and lets
-    // the class session go, so no other thread calls in while state goes.
-    void stopCallersBeforeTeardown();
-    bool remoteOnlyFeatureFlag() const;
     // A count in the value labels' rich-text form, at the large font size.
     void setCountLabel(QLabel *label, int count);
-
-    // Guards m_courseSession between the GUI thread and the threads that
-    // read it (listeners, the live channel).
-    ToolbarCourseSessionSignals m_courseSessionSignals{m_courseSessionMutex, m_courseSession};
-    ToolbarLiveEventCounters m_liveEventCounters{false};
-    std::unique_ptr<ToolbarEventPipelines> m_liveEventPipelines;
-    // Set once init has built the pipelines; read by the producers' threads.
-    std::atomic<bool> m_liveEventPipelinesBuilt{false};
 private:
     // BaseLiveEvents: end
 private:
@@ -1468,20 +935,11 @@ public:
     // The wait before a quiz's questions are fetched again after the
     // connection came back.
     static constexpr int RECONNECT_QUIZ_REFETCH_DELAY_MS = 1000;
-    // A resumed quiz's participant as the session information lists it.
-    struct ResumedParticipant
-    {
-        bool submitted = false;
-        QString name;
-        QString userId;
-    };
-    const QList<ResumedParticipant> &resumedParticipants() const { return m_resumedParticipants; }
+    using ResumedParticipant = ToolbarResumedParticipant;
+    const QList<ResumedParticipant> &resumedParticipants() const;
 
 protected:
-    void setReconnectQuizRefetchDelayMs(int ms) { m_reconnectQuizRefetchDelayMs = ms; }
-    // The socket's part of a session start or stop: the re-open after a
-    // stop with errors, the network state declared normal after a start.
-    // The caller holds m_sessionStartStopMutex.
+    void setReconnectQuizRefetchDelayMs(int ms);
     // Whether the connection coming back refetches the running quiz's
     // questions.
     virtual bool isQuizRunningForReconnect() const { return m_isQuizzing; }
@@ -1515,12 +973,13 @@ protected:
     // Releases those of the records that no list of the toolbar holds.
     void releaseRecordsNoListHolds(const QList<clsQuestionResults *> &records);
 
-    QList<ResumedParticipant> m_resumedParticipants;
-    int m_reconnectQuizRefetchDelayMs = RECONNECT_QUIZ_REFETCH_DELAY_MS;
-    QList<clsQuestionResults *> m_recordsReplacedOnResume;
-    // Shared with the poll start: the menu's countdown choice, the running
-    // poll's type, whether results are there to show, and whether the
-    // running quiz was started by a push event.
+    // Whether the running quiz was started by a push event.
     bool m_quizStartedFromPushEvent = false;
     // BaseResume: end
+
+private:
+    // The state only the base's own files read (MainToolbarBasePrivate.h);
+    // last, so that it is made after the members it refers to.
+    friend class MainToolbarBasePrivate;
+    std::unique_ptr<MainToolbarBasePrivate> d;
 };

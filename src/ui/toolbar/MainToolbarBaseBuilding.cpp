@@ -19,6 +19,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/MainToolbarBaseLayoutParts.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonLayout.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
@@ -143,7 +144,7 @@ void MainToolbarBase::setupUIElementsForToolbarWithNewImage()
     }
     buildLayoutMainButton();
 
-    m_actionRowTop = 6;
+    d->actionRowTop = 6;
     addMainToolbarToolsActionButton();
     addLayoutActionGroup(QStringLiteral("POLLING"));
     createQuestionTypeCombo();
@@ -169,9 +170,9 @@ void MainToolbarBase::setupUIElementsForToolbarWithNewImage()
 
 void MainToolbarBase::setLayoutTrailingButtonFields()
 {
-    m_actionButtonTop = 6;
-    m_actionButtonWidth = 48;
-    m_actionButtonHeight = 48;
+    d->actionButtonTop = 6;
+    d->actionButtonWidth = 48;
+    d->actionButtonHeight = 48;
 }
 
 void MainToolbarBase::buildLayoutMainButton()
@@ -227,7 +228,7 @@ void MainToolbarBase::createQuestionTypeCombo(bool inButtonWindow)
     m_questionTypeCombo->handleAddItem(clsQuestionTypes::QUESTION_TYPE_KEY_MC, clsQuestionTypes::QUESTION_TYPE_TEXT_MC);
     m_questionTypeCombo->handleSetCurrent(0);
     m_questionTypeCombo->hide();
-    m_questionTypeCombo->move(134, m_actionRowTop + 8);
+    m_questionTypeCombo->move(134, d->actionRowTop + 8);
     connect(m_questionTypeCombo, &clsVellCustomCombo::onSelectionChanged, this,
             &MainToolbarBase::handleQuestionTypeComboSelectionChanged);
     m_questionTypeCombo->setAccessibleName(QStringLiteral("Question Type Selector"));
@@ -273,7 +274,7 @@ void MainToolbarBase::buildActivityAnimations()
         {&MainToolbarBase::m_quizzingButtonAnimator, "quizzing", "images/enabled/empty-image", QSize(48, 48),
          QRect(QPoint(11, 12), QPoint(35, 34)), &medium, true},
         {&MainToolbarBase::m_locationButtonAnimator, "location", "images/activated/location-button-v3",
-         QSize(48, m_actionButtonHeight), QRect(QPoint(0, 0), QPoint(47, m_actionButtonHeight - 1)), &small, false},
+         QSize(48, d->actionButtonHeight), QRect(QPoint(0, 0), QPoint(47, d->actionButtonHeight - 1)), &small, false},
         {&MainToolbarBase::m_bluetoothButtonAnimator, "bluetooth", "images/enabled/bluetooth-button", QSize(56, 48),
          QRect(QPoint(0, 0), QPoint(55, 47)), &small, true},
     };

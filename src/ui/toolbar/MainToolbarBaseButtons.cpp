@@ -12,9 +12,6 @@
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellCourseSession.h"
 #include "platforms/AccessibilityHelper.h"
-#include "platforms/FocusFrameManager.h"
-#include "ui/accessibility/SvgButtonAccessible.h"
-#include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
@@ -28,6 +25,7 @@
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarCaptureSource.h"
 #include "ui/toolbar/ToolbarCountText.h"
@@ -42,7 +40,6 @@ namespace {
 constexpr int BASE_BUTTONS_ACCESSIBLE_ROLE_COMBO = 46;
 
 const QString kBaseButtonsPollingMenuKey = QStringLiteral("POLLING.menu");
-const QString kBaseButtonsPollActMenuKey = QStringLiteral("POLLACT.menu");
 const QString kBaseButtonsPollingStartKey = QStringLiteral("POLLING.start");
 const QString kBaseButtonsPollingResultsKey = QStringLiteral("POLLING.results");
 
@@ -73,70 +70,12 @@ bool baseButtonsIsCaptureSetting(const QString &key)
 
 // ---- Menus
 
-void MainToolbarBase::handleMenuLostFocus()
-{
-    if (!m_settingsMenu || !m_settingsMenu->isVisible())
-        return;
-    qCDebug(qxCategory) << "Hiding menu (lost focus)";
-    m_settingsMenu->setShowState(false);
-    ToolbarActionButtonRegistry(m_actionButtons).setActive({kBaseButtonsPollingMenuKey}, false);
-}
-
-void MainToolbarBase::handleMainMoreMenuLostFocus()
-{
-    if (!m_mainMoreMenu || !m_mainMoreMenu->isVisible())
-        return;
-    qCDebug(qxCategory) << "Hiding menu (lost focus)";
-    m_mainMoreMenu->setShowState(false);
-}
-
-void MainToolbarBase::toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
-                                                 bool shiftForAccessibility)
-{
-    if (!menu)
-        return;
-    clsSvgActionButton *menuButton = m_actionButtons.value(buttonKey, nullptr);
-    if (!menu->isVisible()) {
-        if (menu->getElapsedSinceLastStateChange() < MENU_REOPEN_GUARD_MS) {
-            if (menuButton && menuButton->isActive()) {
-                qCDebug(qxCategory) << "menu hidden via blur, forcing inactive";
-                menuButton->setActive(false);
-            } else {
-                qCDebug(qxCategory) << "menu hidden via blur";
-            }
-            return;
-        }
-        const QRect buttonRect = menuButton ? menuButton->frameGeometry() : QRect();
-        QRect anchor = buttonRect.translated(frameGeometry().topLeft());
-        QWidget *buttonWindow = m_svgButtonWindow;
-        if (shiftForAccessibility && globalAccessibility && buttonWindow) {
-            anchor.translate(buttonWindow->frameGeometry().topLeft());
-            qCDebug(qxCategory) << "globalAccessibility as ON - menu btn:" << buttonRect << "my:" << frameGeometry()
-                                << "xlat:" << anchor;
-        } else {
-            qCDebug(qxCategory) << "menu btn:" << buttonRect << "my:" << frameGeometry() << "xlat:" << anchor;
-        }
-        menu->placeOverlapped(anchor);
-    }
-    const bool shown = menu->toggleShowState();
-    if (menuButton)
-        menuButton->setActive(shown);
-    qCDebug(qxCategory) << "menu showing:" << ToolbarLogScrub::flag(shown);
-}
-
-void MainToolbarBase::showMainMoreMenu()
-{
-    // Anchored on the poll-running menu button, and not shifted for the
-    // accessibility layout, unlike the poll settings menu.
-    toggleMenuOverActionButton(m_mainMoreMenu, kBaseButtonsPollActMenuKey, false);
-}
-
 void MainToolbarBase::handleMenuSettingChanged(QString settingKey, QString settingValue)
 {
     if (settingKey == SETTINGS_MENU_KEY_COUNTDOWN) {
         const bool countDown = settingValue == kBaseButtonsCountdownDown;
         qCDebug(qxCategory) << "countdown" << ToolbarLogScrub::flag(countDown) << "str:" << settingValue;
-        m_countdownMenuOn = countDown;
+        d->countdownMenuOn = countDown;
         if (countDown) {
             setCountdownMode(true, MENU_COUNTDOWN_SECONDS);
             setCountdownModeForQuizzing(true, MENU_COUNTDOWN_SECONDS);
@@ -191,85 +130,6 @@ void MainToolbarBase::handleMainDuruvButtonClick(bool bClickedByUser, bool isClo
     m_mainButton->setCustomTooltip(*tooltip);
     if (tooltipWasShown)
         m_mainButton->handleShowTooltip();
-}
-
-// ---- Focus frame
-
-void MainToolbarBase::initializeFocusFrame()
-{
-    if (m_focusFrame)
-        return;
-    auto *frame = new clsCustomFocusFrame(nullptr);
-    frame->setAnimationEnabled(false);
-    frame->hideFrame();
-    m_focusFrame = frame;
-}
-
-void MainToolbarBase::hideFocusFrameWhileToolbarHidden()
-{
-    qCDebug(qxCategory) << "Maintoolbar not visible. Not showing focus area from here.";
-    if (m_focusFrame)
-        m_focusFrame->hideFrame();
-}
-
-void MainToolbarBase::updateFocusFrame()
-{
-    if (!globalAccessibility)
-        return;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    if (!isVisible()) {
-        hideFocusFrameWhileToolbarHidden();
-        return;
-    }
-    initializeFocusFrame();
-
-    QWidget *widget = QApplication::focusWidget();
-    if (!widget || !widget->isVisible() || !widget->hasFocus()) {
-        m_focusFrame->hideFrame();
-        return;
-    }
-    const Qt::FocusReason reason = FocusFrameManager::getLastFocusReason(widget);
-    const QString className = QString::fromLatin1(widget->metaObject()->className());
-    qCDebug(qxCategory) << "focusclassName=" << className;
-
-    bool show = FocusFrameManager::shouldShowFocusFrame(widget, reason) || focusFrameOnKeyboardList(className);
-    if (className == QLatin1String("clsVellCustomSettingsList")) {
-        qCDebug(qxCategory) << "Do not draw a focus indicator on the settings list view";
-        show = false;
-    }
-
-    if (show) {
-        qCDebug(qxCategory) << "Showing focus frame for widget:" << widget->objectName() << "type:" << className
-                            << "reason:" << reason << "wasLastInteractionKeyboard:"
-                            << ToolbarLogScrub::flag(FocusFrameManager::wasLastInteractionKeyboard());
-        if (QAccessible::isActive()) {
-            if (auto *accessible = dynamic_cast<SvgButtonAccessible *>(QAccessible::queryAccessibleInterface(widget))) {
-                qCDebug(qxCategory) << "Found custom accessible interface, triggering update";
-                accessible->notifyAccessibilityUpdate();
-            }
-        }
-        m_focusFrame->setWidget(widget);
-        m_focusFrame->showFrame();
-    } else {
-        qCDebug(qxCategory) << "Hiding focus frame for widget:" << widget->objectName() << "type:" << className
-                            << "reason:" << reason << "(not keyboard)";
-        m_focusFrame->hideFrame();
-    }
-}
-
-void MainToolbarBase::updateFocusFrame(QWidget *focusedWidget)
-{
-    if (!globalAccessibility)
-        return;
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    if (!isVisible()) {
-        hideFocusFrameWhileToolbarHidden();
-        return;
-    }
-    initializeFocusFrame();
-    m_focusFrame->hideFrame();
-    m_focusFrame->setWidget(focusedWidget);
-    m_focusFrame->showFrame();
 }
 
 // ---- The row of main buttons
@@ -878,7 +738,7 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
     // must not turn a Cancel into a start.
     if (captureChoice) {
         pushCaptureChoice();
-        const bool settled = m_captureSource->settleBeforePoll();
+        const bool settled = d->captureSource->settleBeforePoll();
         pullCaptureChoice();
         if (!settled)
             return;

@@ -14,6 +14,7 @@
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarCaptureIndicator.h"
 #include "ui/toolbar/ToolbarCaptureSequence.h"
 #include "ui/toolbar/ToolbarCaptureSource.h"
@@ -113,20 +114,20 @@ void MainToolbarBase::releaseCaptureObjects()
     // The capture windows have no parent; the sequence and indicator go
     // before the host they call.
     for (QWidget *window : {static_cast<QWidget *>(m_selectCapture), static_cast<QWidget *>(m_screenFlashWindow),
-                            static_cast<QWidget *>(m_screenCaptureIndicatorWindow)}) {
+                            static_cast<QWidget *>(d->screenCaptureIndicatorWindow)}) {
         if (window)
             window->deleteLater();
     }
-    delete m_captureSequence;
-    m_captureSequence = nullptr;
-    delete m_captureIndicator;
-    m_captureIndicator = nullptr;
-    delete m_captureHost;
-    m_captureHost = nullptr;
+    delete d->captureSequence;
+    d->captureSequence = nullptr;
+    delete d->captureIndicator;
+    d->captureIndicator = nullptr;
+    delete d->captureHost;
+    d->captureHost = nullptr;
     m_selectCapture = nullptr;
     m_screenFlash = m_screenCaptureIndicator = nullptr;
     m_screenFlashWindow = nullptr;
-    m_screenCaptureIndicatorWindow = nullptr;
+    d->screenCaptureIndicatorWindow = nullptr;
     delete m_pollScreenShotQueue;
     m_pollScreenShotQueue = nullptr;
     delete m_quizScreenShotQueue;
@@ -137,9 +138,9 @@ void MainToolbarBase::createCaptureObjects()
 {
     m_selectCapture = new clsSelectCapture(this, m_screenshot, m_mainWindow);
     m_screenFlashWindow = new ScreenFlash();
-    m_screenCaptureIndicatorWindow = new ScreenCaptureIndicator();
+    d->screenCaptureIndicatorWindow = new ScreenCaptureIndicator();
     m_screenFlash = m_screenFlashWindow;
-    m_screenCaptureIndicator = m_screenCaptureIndicatorWindow;
+    m_screenCaptureIndicator = d->screenCaptureIndicatorWindow;
     // The toolbar comes back when the chooser closes, whichever way.
     const auto comeBack = [this] {
         if (globalAccessibility)
@@ -150,16 +151,16 @@ void MainToolbarBase::createCaptureObjects()
     connect(m_selectCapture, &clsSelectCapture::on_closed, this, comeBack);
     connect(m_selectCapture, &QDialog::rejected, this, comeBack);
 
-    m_captureSource = std::make_unique<ToolbarCaptureSource>(m_selectCapture, m_actionList, m_mainWindow, [this] {
+    d->captureSource = std::make_unique<ToolbarCaptureSource>(m_selectCapture, m_actionList, m_mainWindow, [this] {
         hide();
         hidePollSettingsMenu();
     });
-    m_captureHost = new ShellCaptureHost(this);
-    m_captureSequence =
-        new ToolbarCaptureSequence(m_captureHost, m_screenshot, m_pollScreenShotQueue, m_captureSource.get(), this);
-    m_captureIndicator = new ToolbarCaptureIndicator(this, m_screenCaptureIndicatorWindow, m_screenFlashWindow,
-                                                     m_captureSource.get(), this);
-    connect(m_captureIndicator, &ToolbarCaptureIndicator::flashDone, this,
+    d->captureHost = new ShellCaptureHost(this);
+    d->captureSequence =
+        new ToolbarCaptureSequence(d->captureHost, m_screenshot, m_pollScreenShotQueue, d->captureSource.get(), this);
+    d->captureIndicator = new ToolbarCaptureIndicator(this, d->screenCaptureIndicatorWindow, m_screenFlashWindow,
+                                                      d->captureSource.get(), this);
+    connect(d->captureIndicator, &ToolbarCaptureIndicator::flashDone, this,
             &MainToolbarBase::handleContinueShowScreenShotIndicatorDlg);
 }
 
@@ -178,18 +179,18 @@ CaptureQuestionSettings MainToolbarBase::currentQuestionSettings() const
 
 void MainToolbarBase::pushCaptureChoice()
 {
-    m_captureSource->setAskAtPollStart(m_showScreenShotSelectionDialogPollStart);
-    m_captureSource->setShowIndicator(m_showScreenCaptureIndicator);
-    m_captureSource->setSelectedScreen(m_selectedCaptureScreen);
-    m_captureSource->setSelectedWindowId(quint32(m_selectedCaptureWindowId));
+    d->captureSource->setAskAtPollStart(m_showScreenShotSelectionDialogPollStart);
+    d->captureSource->setShowIndicator(m_showScreenCaptureIndicator);
+    d->captureSource->setSelectedScreen(m_selectedCaptureScreen);
+    d->captureSource->setSelectedWindowId(quint32(m_selectedCaptureWindowId));
 }
 
 void MainToolbarBase::pullCaptureChoice()
 {
-    m_showScreenShotSelectionDialogPollStart = m_captureSource->askAtPollStart();
-    m_showScreenCaptureIndicator = m_captureSource->showIndicator();
-    m_selectedCaptureScreen = m_captureSource->selectedScreen();
-    m_selectedCaptureWindowId = m_captureSource->selectedWindowId();
+    m_showScreenShotSelectionDialogPollStart = d->captureSource->askAtPollStart();
+    m_showScreenCaptureIndicator = d->captureSource->showIndicator();
+    m_selectedCaptureScreen = d->captureSource->selectedScreen();
+    m_selectedCaptureWindowId = d->captureSource->selectedWindowId();
 }
 
 clsUPixmap MainToolbarBase::dequeuePixmap()
@@ -211,27 +212,27 @@ void MainToolbarBase::handleTriggerScreenCaptureWarning()
 QString MainToolbarBase::captureCurrentScreen(bool isQuizzing)
 {
     pushCaptureChoice();
-    return m_captureSequence->start(isQuizzing);
+    return d->captureSequence->start(isQuizzing);
 }
 
 void MainToolbarBase::handlePreScreenCapture(bool isQuizzing)
 {
-    m_captureSequence->preCapture(isQuizzing);
+    d->captureSequence->preCapture(isQuizzing);
 }
 
 void MainToolbarBase::handleScreenCapture(bool isQuizzing)
 {
-    m_captureSequence->capture(isQuizzing);
+    d->captureSequence->capture(isQuizzing);
 }
 
 void MainToolbarBase::handleScreenCaptureAgain()
 {
-    m_captureSequence->captureAgain();
+    d->captureSequence->captureAgain();
 }
 
 void MainToolbarBase::handlePostScreenCapture(bool isQuizzing)
 {
-    m_captureSequence->postCapture(isQuizzing);
+    d->captureSequence->postCapture(isQuizzing);
 }
 
 int MainToolbarBase::dumpCapturedScreens()
@@ -242,38 +243,38 @@ int MainToolbarBase::dumpCapturedScreens()
 void MainToolbarBase::showScreenShotIndicatorDlg(QPixmap const &picture)
 {
     pushCaptureChoice();
-    m_captureIndicator->show(picture, m_mainWindow && m_mainWindow->getV2ScreenCaptureFeatureFlag());
+    d->captureIndicator->show(picture, m_mainWindow && m_mainWindow->getV2ScreenCaptureFeatureFlag());
 }
 
 void MainToolbarBase::handleContinueShowScreenShotIndicatorDlg()
 {
     pushCaptureChoice();
-    m_captureIndicator->continueAfterFlash();
+    d->captureIndicator->continueAfterFlash();
 }
 
 void MainToolbarBase::showScreenShotSelectionDlg()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     pushCaptureChoice();
-    m_captureSource->runChooser();
+    d->captureSource->runChooser();
     pullCaptureChoice();
 }
 
 bool MainToolbarBase::multipleOptionsAvailableForScreenShot()
 {
-    return m_captureSource->multipleOptionsAvailable();
+    return d->captureSource->multipleOptionsAvailable();
 }
 
 bool MainToolbarBase::isSelectedAppWindowClosed()
 {
     pushCaptureChoice();
-    return m_captureSource->isSelectedWindowClosed();
+    return d->captureSource->isSelectedWindowClosed();
 }
 
 void MainToolbarBase::resetScreenShotSelections()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
-    m_captureSource->reset();
+    d->captureSource->reset();
     pullCaptureChoice();
 }
 

@@ -22,6 +22,7 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarRetryCommands.h"
 #include "ui/toolbar/ToolbarWiring.h"
@@ -251,10 +252,10 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
         return 1;
     }
     m_courseId = pVarCourseId;
-    m_classStatusAwaited = false;
+    d->classStatusAwaited = false;
     forgetCourseResults();
     // The open class of the previous course is forgotten with it.
-    m_startDecision.adoptCourse(m_courseId);
+    d->startDecision.adoptCourse(m_courseId);
     if (m_courseId.isEmpty()) {
         qCDebug(qxCategory) << "course id cleared";
         return 3;
@@ -292,7 +293,7 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
     connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveClassStatusDueToTimeout, this,
             &MainToolbarBase::handleFailedClassStatusDueToTimeout);
 
-    m_classStatusAwaited = true;
+    d->classStatusAwaited = true;
     if (!m_classInfo->handleRequestUserProfile(m_courseId, m_userId))
         qCCritical(qxCategory) << "Failed to submit course info:" << m_courseId;
     if (m_questionTypeCombo)
@@ -314,11 +315,11 @@ int MainToolbarBase::continueOnSetCourseId(QString pVarCourseId)
         qCDebug(qxCategory) << "course id cleared";
         return 3;
     }
-    if (!m_classStatusAwaited) {
+    if (!d->classStatusAwaited) {
         qCDebug(qxCategory) << "Class status already requested for:" << m_courseId;
         return 1;
     }
-    m_classStatusAwaited = false;
+    d->classStatusAwaited = false;
     if (!m_classInfo || !m_classInfo->handleRequestCourseStatus(m_courseId))
         qCCritical(qxCategory) << "Failed to submit course info:" << m_courseId;
     return 0;
@@ -331,7 +332,7 @@ void MainToolbarBase::resetCourseStartDecision()
 
 void MainToolbarBase::processLaunchDirective(const char *who, bool quizOpensSetup)
 {
-    m_startDecision.reset();
+    d->startDecision.reset();
     syncStartDecisionMembers();
     if (m_launchDirective.isEmpty()) {
         qCDebug(qxCategory) << who << "course start decision" << m_courseStartDecision;
@@ -341,18 +342,18 @@ void MainToolbarBase::processLaunchDirective(const char *who, bool quizOpensSetu
     switch (ToolbarStartDecision::readLaunchDirective(m_launchDirective)) {
     case ToolbarStartDecision::LaunchDirective::StartClass:
         qCDebug(qxCategory) << m_launchDirective << "requires no action";
-        m_startDecision.settleByLaunchDirective();
+        d->startDecision.settleByLaunchDirective();
         break;
     case ToolbarStartDecision::LaunchDirective::StartPoll:
         qCDebug(qxCategory) << "switching to polling";
         enterToolbarDisplayMode(MODE_POLLING, false);
-        m_startDecision.settleByLaunchDirective();
+        d->startDecision.settleByLaunchDirective();
         break;
     case ToolbarStartDecision::LaunchDirective::StartQuiz:
         qCDebug(qxCategory) << "switching to quizzing";
         if (quizOpensSetup) {
             showQuizzingSetup();
-            m_startDecision.settleByLaunchDirective();
+            d->startDecision.settleByLaunchDirective();
         }
         break;
     case ToolbarStartDecision::LaunchDirective::None:
@@ -366,8 +367,8 @@ void MainToolbarBase::processLaunchDirective(const char *who, bool quizOpensSetu
 
 void MainToolbarBase::syncStartDecisionMembers()
 {
-    m_courseStartDecision = m_startDecision.state();
-    m_startClassOption = m_startDecision.startOption();
+    m_courseStartDecision = d->startDecision.state();
+    m_startClassOption = d->startDecision.startOption();
 }
 
 void MainToolbarBase::handleReceivedUserProfile(QString userId, QJsonDocument userProfile)
@@ -408,7 +409,7 @@ void MainToolbarBase::handleUpdatedCourseSettings(clsVellCourseSettings const &c
         const QString timerType = courseSettings.getPollingTimerType();
         qCDebug(qxCategory) << "class info tt:" << timerType;
         m_settingsMenu->selectItem(SETTINGS_MENU_KEY_COUNTDOWN, timerType);
-        m_countdownMenuOn = timerType == clsVellCourseSettings::DOWN;
+        d->countdownMenuOn = timerType == clsVellCourseSettings::DOWN;
     } else {
         qCWarning(qxCategory) << "no settings menu";
     }
@@ -472,13 +473,13 @@ void MainToolbarBase::handleReceivedClassStatus(QJsonDocument classStatusDoc)
 void MainToolbarBase::continueHandleReceivedClassStatus(QJsonDocument classStatusDoc)
 {
     StartDecisionActions actions(*this);
-    m_startDecision.evaluateClassStatus(m_courseId, classStatusDoc, actions);
+    d->startDecision.evaluateClassStatus(m_courseId, classStatusDoc, actions);
     syncStartDecisionMembers();
 }
 
 void MainToolbarBase::handleDecidedClassResume(Decision::DECIDED_t decision)
 {
-    if (!m_startDecision.acceptsDecision())
+    if (!d->startDecision.acceptsDecision())
         return;
     if (!ToolbarStartDecision::decisionNeedsGate(decision)) {
         continueHandleDecidedClassResume(decision);
@@ -494,7 +495,7 @@ void MainToolbarBase::handleDecidedClassResume(Decision::DECIDED_t decision)
 void MainToolbarBase::continueHandleDecidedClassResume(Decision::DECIDED_t decision)
 {
     StartDecisionActions actions(*this);
-    m_startDecision.carryOutDecision(decision, actions);
+    d->startDecision.carryOutDecision(decision, actions);
     syncStartDecisionMembers();
 }
 
@@ -553,7 +554,7 @@ void MainToolbarBase::handleFailedClassStatus(QString failureInfo)
 {
     qCCritical(qxCategory) << "handleFailedClassStatus" << failureInfo;
     // Ends an open class first only when this course's own status named it.
-    handleDecidedClassResume(m_startDecision.decisionOnClassStatusFailure(m_courseId));
+    handleDecidedClassResume(d->startDecision.decisionOnClassStatusFailure(m_courseId));
 }
 
 // ---- Retry and fatal-error dialogs
@@ -563,15 +564,15 @@ void MainToolbarBase::handleFailedClassStatus(QString failureInfo)
 // every dialog command after it.
 void MainToolbarBase::createRetryCommands()
 {
-    m_retryCommands = new ToolbarRetryCommands(
+    d->retryCommands = new ToolbarRetryCommands(
         this, [this]() { return m_actionButtons.value(ToolbarRetryCommands::STOP_BUTTON_KEY); }, this);
-    m_retryCommands->setDelivery(
+    d->retryCommands->setDelivery(
         [this](clsPollingQuestionWorker *worker, const QString &jsonData) { handleUIRetryDialog(worker, jsonData); });
 }
 
 ToolbarRetryCommands *MainToolbarBase::retryCommands()
 {
-    return m_retryCommands;
+    return d->retryCommands;
 }
 
 void MainToolbarBase::handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData)
@@ -639,8 +640,8 @@ void MainToolbarBase::CourseCreateAndConnect(QString userId, QString courseId, b
                         << "bCourseAttendance=" << ToolbarLogScrub::flag(bCourseAttendance);
     auto *session = new clsVellCourseSession(this, userId, courseId, bCourseAttendance, courseSessionAnnouncesStart());
     session->setScreenShotQueues(m_pollScreenShotQueue, m_quizScreenShotQueue);
-    session->setStartClassOption(m_startClassOption, m_startDecision.runningMeetingId());
-    m_resumedMeetingId = m_startDecision.runningMeetingId();
+    session->setStartClassOption(m_startClassOption, d->startDecision.runningMeetingId());
+    m_resumedMeetingId = d->startDecision.runningMeetingId();
     publishReactionSetting();
     {
         QMutexLocker lock(&m_courseSessionMutex);
@@ -666,7 +667,7 @@ void MainToolbarBase::CourseDisconnectAndDelete()
     // Deleted with the application at the latest, should the event loop end
     // before its deferred clean-up runs.
     session->setParent(QCoreApplication::instance());
-    QTimer::singleShot(m_courseSessionCleanupDelayMs, Qt::CoarseTimer, session,
+    QTimer::singleShot(d->courseSessionCleanupDelayMs, Qt::CoarseTimer, session,
                        &clsVellCourseSession::handleDeferredCleanup);
     QMutexLocker lock(&m_courseSessionMutex);
     m_courseSession = nullptr;
@@ -898,9 +899,9 @@ void MainToolbarBase::scheduleSocketReopen()
     // The re-open goes only to the session that is still the toolbar's, and
     // its class still running, when the delay is over (up to about 11 s).
     const QPointer<clsVellCourseSession> session = m_courseSession;
-    const int classEnds = m_classEndCount;
+    const int classEnds = d->classEndCount;
     const ToolbarReopenBackoff::Reopen reopen = m_reopenBackoff.sessionStopped(this, [this, session, classEnds] {
-        if (session && session == m_courseSession && classEnds == m_classEndCount)
+        if (session && session == m_courseSession && classEnds == d->classEndCount)
             session->attemptReopenSocket();
     });
     if (!reopen.scheduled) {
@@ -919,5 +920,10 @@ void MainToolbarBase::forgetSocketErrors()
 {
     QMutexLocker lock(&m_sessionStartStopMutex);
     m_reopenBackoff.clearSocketErrors();
-    ++m_classEndCount;
+    ++d->classEndCount;
+}
+
+void MainToolbarBase::setCourseSessionCleanupDelayMs(int ms)
+{
+    d->courseSessionCleanupDelayMs = ms;
 }

@@ -3,6 +3,7 @@
 #include "ui/customcontrols/clsVellSizeGripper.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsWindow.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
@@ -10,18 +11,32 @@
 
 // Resizing the attached windows by their size grippers.
 
+namespace {
+
+// The smallest size a gripper drag leaves a results window: its left offset
+// and widths without and with the question list; its heights with no, one or
+// two response accordions open.
+constexpr int RESULTS_WINDOW_LEFT_OFFSET = 16;
+constexpr int RESULTS_WINDOW_MIN_WIDTH = 470;
+constexpr int RESULTS_WINDOW_MIN_WIDTH_QLIST = 650;
+constexpr int RESULTS_WINDOW_MIN_HEIGHT = 341;
+constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_ONE_BAR = 441;
+constexpr int RESULTS_WINDOW_MIN_HEIGHT_ACCORDION_EXPANSION_WITH_TWO_BAR = 521;
+
+} // namespace
+
 // ---- Resizing by the grippers
 
 void MainToolbarBase::handleGripperMouseDown(SizeGripperTypes::_GripperType whichGripper)
 {
-    if (m_grippersOffInAccessibility && globalAccessibility) {
+    if (d->grippersOffInAccessibility && globalAccessibility) {
         qCDebug(qxCategory).noquote() << "handleGripperMouseDown"
                                       << "ignored in accessibility mode";
         return;
     }
-    m_gripperMoveCount = 0;
+    d->gripperMoveCount = 0;
     if (QScreen *toolbarScreen = screen())
-        m_gripperScreenArea = toolbarScreen->availableGeometry();
+        d->gripperScreenArea = toolbarScreen->availableGeometry();
     else
         qCWarning(qxCategory).noquote() << "handleGripperMouseDown"
                                         << "QGuiApplication::screens().at(desktop.screenNumber(this)) is null";
@@ -41,16 +56,16 @@ void MainToolbarBase::handleGripperMouseDown(SizeGripperTypes::_GripperType whic
 
 void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPoint mousePosition)
 {
-    if (m_grippersOffInAccessibility && globalAccessibility)
+    if (d->grippersOffInAccessibility && globalAccessibility)
         return;
-    if (m_gripperMoveCount++ == 0) {
-        m_gripperLastPoint = mousePosition;
+    if (d->gripperMoveCount++ == 0) {
+        d->gripperLastPoint = mousePosition;
         return;
     }
     const QSize current = globalAccessibility ? geometry().size() : frameSize();
     QSize wanted = current;
-    const int dx = mousePosition.x() - m_gripperLastPoint.x();
-    const int dy = mousePosition.y() - m_gripperLastPoint.y();
+    const int dx = mousePosition.x() - d->gripperLastPoint.x();
+    const int dy = mousePosition.y() - d->gripperLastPoint.y();
 
     int mode = 0;
     int minWidth = 0;
@@ -90,13 +105,13 @@ void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPo
         if ((!widthMoves || dx == 0) && (!heightMoves || dy == 0))
             return;
         if (widthMoves)
-            wanted.setWidth(clamp(current.width() + dx, minWidth, m_gripperScreenArea.width()));
+            wanted.setWidth(clamp(current.width() + dx, minWidth, d->gripperScreenArea.width()));
         if (heightMoves)
-            wanted.setHeight(clamp(current.height() + dy, minHeight, m_gripperScreenArea.height()));
+            wanted.setHeight(clamp(current.height() + dy, minHeight, d->gripperScreenArea.height()));
         if (wanted == current)
             return;
     }
-    m_gripperLastPoint = mousePosition;
+    d->gripperLastPoint = mousePosition;
     qCDebug(qxCategory).noquote() << "calls resize()";
     saveNewSize(wanted);
     resize(wanted);
@@ -104,7 +119,7 @@ void MainToolbarBase::handleGripperMouseMove(SizeGripperTypes::_GripperType, QPo
 
 void MainToolbarBase::handleGripperMouseUp(SizeGripperTypes::_GripperType whichGripper, QPoint mousePosition)
 {
-    if (m_grippersOffInAccessibility && globalAccessibility)
+    if (d->grippersOffInAccessibility && globalAccessibility)
         return;
     handleGripperMouseMove(whichGripper, mousePosition);
     m_resultsResizeMode = 0;

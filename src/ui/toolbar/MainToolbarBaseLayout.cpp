@@ -11,6 +11,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/MainToolbarBaseLayoutParts.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
@@ -36,9 +37,9 @@ QList<QWidget *> baseLayoutWidgets(const QList<QLabel *> &labels)
 
 MainToolbarBase::LayoutParts &MainToolbarBase::layoutParts()
 {
-    if (!m_layoutParts)
-        m_layoutParts = std::make_shared<LayoutParts>(*this);
-    return *m_layoutParts;
+    if (!d->layoutParts)
+        d->layoutParts = std::make_shared<LayoutParts>(*this);
+    return *d->layoutParts;
 }
 
 ToolbarActionButtonRegistry &MainToolbarBase::layoutGroups()
@@ -91,8 +92,8 @@ void MainToolbarBase::enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode)
         enableMainGroupsButton();
         break;
     case MODE_ATTENDANCEACT:
-        m_rosterButtonEnabled = true;
-        layoutParts().groups.setEnabled({QStringLiteral("ATTENDANCEACT.roster")}, m_rosterButtonEnabled);
+        d->rosterButtonEnabled = true;
+        layoutParts().groups.setEnabled({QStringLiteral("ATTENDANCEACT.roster")}, d->rosterButtonEnabled);
         if (hasAttendanceLocationButton()) {
             m_animationState = kBaseLayoutAttendanceAnimationState;
             ToolbarDisplayModes::applyRequirementButton(layoutParts().groups, QStringLiteral("ATTENDANCEACT.location"),

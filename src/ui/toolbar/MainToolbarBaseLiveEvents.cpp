@@ -11,10 +11,12 @@
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLiveEventDispatch.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
+#include "util/AnswerBody.h"
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "util/IMainWindow.h"
 #include "util/globalAccessibility.h"
@@ -27,6 +29,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QLabel>
+#include <QMap>
 #include <QScreen>
 #include <QStringList>
 #include <QThread>
@@ -40,205 +43,29 @@ const QString kBaseLiveEventsAttendanceId = QStringLiteral("attendanceId");
 
 } // namespace
 
-// ---- Queues and their listeners
-
-void MainToolbarBase::buildLiveEventPipelines()
+struct MainToolbarBase::LiveEventsTally
 {
-    // Once, on the GUI thread, after the roster window the attendance queue
-    // hands its check-ins to.
-    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
-        return;
-    m_liveEventPipelines = std::make_unique<ToolbarEventPipelines>(liveEventsAnswerRule(), this, m_rosterWindow,
-                                                                   liveEventsBinaryDispatch());
-    m_liveEventPipelinesBuilt.store(true, std::memory_order_release);
-}
-
-ToolbarEventPipelines *MainToolbarBase::liveEventPipelines(const char *operation)
-{
-    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
-        return m_liveEventPipelines.get();
-    qCWarning(qxCategory).noquote() << operation << "before the toolbar's init: the live-event queues do not exist yet,"
-                                    << "dropped";
-    return nullptr;
-}
-
-void MainToolbarBase::stopLiveEventPipelines()
-{
-    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
-        m_liveEventPipelines->stopAll();
-}
-
-void MainToolbarBase::stopCallersBeforeTeardown()
-{
-    // The listeners, and the class session's vote collection, call this
-    // toolbar's overrides on their own threads: both end before a
-    // destructor lets any of the toolbar's state go.
-    stopLiveEventPipelines();
-    CourseDisconnectAndDelete();
-}
-
-void MainToolbarBase::addWebSocketBinaryMessageIntoQueue(QByteArray message)
-{
-    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addWebSocketBinaryMessageIntoQueue"))
-        pipelines->addWebSocketBinaryMessageIntoQueue(message);
-}
-
-void MainToolbarBase::addPusherEventIntoQueue(QString eventName, QJsonDocument data)
-{
-    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addPusherEventIntoQueue"))
-        pipelines->addPusherEventIntoQueue(eventName, data);
-}
-
-bool MainToolbarBase::remoteOnlyFeatureFlag() const
-{
-    // The flag is on in every build; a toolbar without a main window keeps it.
-    return m_mainWindow ? m_mainWindow->getRemoteOnlyFeatureFlag() : true;
-}
-
-void MainToolbarBase::addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote)
-{
-    ToolbarEventPipelines *pipelines = liveEventPipelines("addAnswerEventIntoQueue");
-    if (!pipelines)
-        return;
-    ToolbarEventPipelines::AnswerContext context;
-    context.remoteOnlyFeatureFlag = remoteOnlyFeatureFlag();
-    context.courseRemoteOnly = isRemoteOnly();
-    context.isQuizzing = m_isQuizzing.load();
-    pipelines->addAnswerEventIntoQueue(answerEvent, isPusher, isLocalClickerVote, context);
-}
-
-void MainToolbarBase::addParticipantJoinedEventIntoQueue(QJsonDocument event, bool isPusher)
-{
-    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addParticipantJoinedEventIntoQueue"))
-        pipelines->addParticipantJoinedEventIntoQueue(event, isPusher);
-}
-
-void MainToolbarBase::addAttendanceEventIntoQueue(QJsonDocument event)
-{
-    if (ToolbarEventPipelines *pipelines = liveEventPipelines("addAttendanceEventIntoQueue"))
-        pipelines->addAttendanceEventIntoQueue(event);
-}
-
-void MainToolbarBase::launchLiveEventListener(ToolbarEventPipelines::Pipeline pipeline, const char *operation)
-{
-    if (ToolbarEventPipelines *pipelines = liveEventPipelines(operation))
-        pipelines->startListener(pipeline, [pipelines, pipeline] { pipelines->listen(pipeline); });
-}
-
-void MainToolbarBase::launchWebSocketBinaryMessageParser()
-{
-    launchLiveEventListener(ToolbarEventPipelines::BinaryMessages, "launchWebSocketBinaryMessageParser");
-}
-
-void MainToolbarBase::launchAnswerEventsParser()
-{
-    launchLiveEventListener(ToolbarEventPipelines::AnswerEvents, "launchAnswerEventsParser");
-}
-
-void MainToolbarBase::launchParticipantJoinedEventsParser()
-{
-    launchLiveEventListener(ToolbarEventPipelines::ParticipantJoinedEvents, "launchParticipantJoinedEventsParser");
-}
-
-void MainToolbarBase::launchAttendanceEventsParser()
-{
-    launchLiveEventListener(ToolbarEventPipelines::AttendanceEvents, "launchAttendanceEventsParser");
-}
-
-void MainToolbarBase::stopLiveEventListener(ToolbarEventPipelines::Pipeline pipeline)
-{
-    if (m_liveEventPipelinesBuilt.load(std::memory_order_acquire))
-        m_liveEventPipelines->stop(pipeline);
-}
-
-void MainToolbarBase::stopWebSocketBinaryMessageParser()
-{
-    stopLiveEventListener(ToolbarEventPipelines::BinaryMessages);
-}
-
-void MainToolbarBase::stopAnswerEventsThread()
-{
-    stopLiveEventListener(ToolbarEventPipelines::AnswerEvents);
-}
-
-void MainToolbarBase::stopParticipantJoinedEventsThread()
-{
-    stopLiveEventListener(ToolbarEventPipelines::ParticipantJoinedEvents);
-}
-
-void MainToolbarBase::stopAttendanceEventsThread()
-{
-    stopLiveEventListener(ToolbarEventPipelines::AttendanceEvents);
-}
-
-// ---- Counters and flags read by the vote collection
-
-void MainToolbarBase::incrementAnswerEventCount(QString questionId)
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    m_liveEventCounters.incrementAnswerEventCount(questionId);
-}
-
-void MainToolbarBase::decrementAnswerEventCount()
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    m_liveEventCounters.decrementAnswerEventCount();
-}
-
-void MainToolbarBase::resetAnswerEventCount()
-{
-    m_liveEventCounters.resetAnswerEventCount();
-}
-
-int MainToolbarBase::getAnswerEventCount(bool &networkErrorDuringPolling, bool &pusherError, bool &isQuizzing,
-                                         QString &questionId)
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    return m_liveEventCounters.getAnswerEventCount(networkErrorDuringPolling, pusherError, isQuizzing, questionId);
-}
-
-void MainToolbarBase::clearNetworkErrorDuringPolling()
-{
-    m_liveEventCounters.clearNetworkErrorDuringPolling();
-}
-
-void MainToolbarBase::clearPusherError()
-{
-    m_liveEventCounters.clearPusherError();
-}
-
-void MainToolbarBase::setPusherError()
-{
-    m_liveEventCounters.setPusherError();
-}
-
-void MainToolbarBase::decrementParticipantJoinedEventCount()
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    m_liveEventCounters.decrementParticipantJoinedEventCount();
-}
-
-void MainToolbarBase::clearParticipantJoinedEventCount()
-{
-    m_liveEventCounters.clearParticipantJoinedEventCount();
-}
-
-int MainToolbarBase::getParticipantJoinedEventCount(bool &networkErrorDuringPolling, bool &isQuizzing, QString &text)
-{
-    m_liveEventCounters.setQuizzing(m_isQuizzing.load());
-    return m_liveEventCounters.getParticipantJoinedEventCount(networkErrorDuringPolling, isQuizzing, text);
-}
+    AnswerBody answerBody;
+    QMap<QString, int> answers;
+    QMap<QString, int> answersSecond;
+    QMap<QString, QString> resultIdMap;
+    QString questionId;
+    bool found = false;
+    int answerCount = 0;
+    QString answerType;
+    QJsonObject questionObj;
+};
 
 // ---- Session messages
 
 void MainToolbarBase::processWebSocketBinaryMessage(QByteArray frame)
 {
-    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(frame, m_courseSessionSignals);
+    ToolbarLiveEventDispatch::processWebSocketBinaryMessage(frame, d->courseSessionSignals);
 }
 
 void MainToolbarBase::processWebSocketJsonDocument(QJsonDocument eventDocument)
 {
-    ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, m_courseSessionSignals);
+    ToolbarLiveEventDispatch::processWebSocketJsonDocument(eventDocument, d->courseSessionSignals);
 }
 
 void MainToolbarBase::handleAttendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,

@@ -7,6 +7,7 @@
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/toolbar/MainToolbarBaseLayoutParts.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
@@ -75,7 +76,7 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
             ToolbarWindowShape::State opened = windowShapeState();
             opened.lower =
                 isQuizzing ? ToolbarWindowShape::LowerWindow::QuizResults : ToolbarWindowShape::LowerWindow::Results;
-            for (const ToolbarWindowShape::ButtonSpot &spot : m_windowShape.layout(size, opened).buttons) {
+            for (const ToolbarWindowShape::ButtonSpot &spot : d->windowShape.layout(size, opened).buttons) {
                 clsSvgActionButton *button = m_actionButtons.value(spot.key, nullptr);
                 if (button && button->isVisible() && resultsKeys.contains(spot.key))
                     buttonShift = spot.topLeft.x() - button->x();

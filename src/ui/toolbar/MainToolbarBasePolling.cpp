@@ -15,6 +15,7 @@
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
@@ -49,7 +50,7 @@ void MainToolbarBase::pollingHoldQuizStopButton(const char *functionName)
         qCDebug(qxCategory).noquote() << " stop button enabled for mode MODE_QUIZZING";
         stop->setEnabled(false);
     }
-    QTimer::singleShot(m_enableStopQuizButtonDelayMs, Qt::CoarseTimer, this, [this] { handleEnableStopQuizButton(); });
+    QTimer::singleShot(d->enableStopQuizButtonDelayMs, Qt::CoarseTimer, this, [this] { handleEnableStopQuizButton(); });
 }
 
 void MainToolbarBase::pollingOpenQuizDisplay(const char *functionName, bool isSessionResumed)
@@ -209,8 +210,8 @@ void MainToolbarBase::handleBeginPollingByType(int questionType)
             button->setEnabled(false);
     }
 
-    ++m_activityStartCount;
-    qCInfo(qxCategory).noquote() << "Starting polling:" << m_activityStartCount << "question type:" << questionType
+    ++d->activityStartCount;
+    qCInfo(qxCategory).noquote() << "Starting polling:" << d->activityStartCount << "question type:" << questionType
                                  << "number:" << m_currentQuestionNumber + 1;
     CourseAssertExistence();
 
@@ -494,17 +495,17 @@ void MainToolbarBase::handlePollQuestionStopRequested(QString questionId)
         const int oldState = record->m_questionState;
         record->setQuestionState(clsQuestionResults::STATE_STOP_REQUESTED);
         m_confidenceCountdown = m_confidenceCountdownStart;
-        m_confidenceCountdowns.insert(questionId, m_confidenceCountdown);
+        d->confidenceCountdowns.insert(questionId, m_confidenceCountdown);
         record->m_confidenceCountdown = m_confidenceCountdown;
         m_confidencePendingQuestionId = questionId;
-        QTimer::singleShot(m_confidenceCountdownIntervalMs, this,
+        QTimer::singleShot(d->confidenceCountdownIntervalMs, this,
                            [this, questionId] { pollingConfidenceTick(questionId); });
         qCDebug(qxCategory).noquote() << "handlePollQuestionStopRequested"
                                       << "old state:" << oldState << "new:" << record->m_questionState;
         emit on_changedQuestionData(record);
     } else {
-        const int delayMs = m_pollCloseDelayMs >= 0
-                                ? m_pollCloseDelayMs
+        const int delayMs = d->pollCloseDelayMs >= 0
+                                ? d->pollCloseDelayMs
                                 : 2
                                           * (m_courseSession ? m_courseSession->getPollingCycleInMs()
                                                              : clsVellCourseSession::VOTE_COLLECTION_PASS_INTERVAL_MS)
@@ -526,14 +527,14 @@ void MainToolbarBase::pollingConfidenceTick(const QString &questionId)
     int index = -1;
     clsQuestionResults *record = findQuestionByQuestionId(questionId, &index);
     qCDebug(qxCategory).noquote() << "handleConfidenceCountdownTimedout" << record << questionId << index;
-    if (!record || !m_confidenceCountdowns.contains(questionId)) {
-        m_confidenceCountdowns.remove(questionId);
+    if (!record || !d->confidenceCountdowns.contains(questionId)) {
+        d->confidenceCountdowns.remove(questionId);
         return;
     }
 
-    int &countdown = m_confidenceCountdowns[questionId];
+    int &countdown = d->confidenceCountdowns[questionId];
     if (countdown < 2) {
-        m_confidenceCountdowns.remove(questionId);
+        d->confidenceCountdowns.remove(questionId);
         if (m_courseSession)
             m_courseSession->sendConfidenceRatingSummaryRequest(questionId);
         pollingCloseStoppedQuestion(questionId);
@@ -545,7 +546,7 @@ void MainToolbarBase::pollingConfidenceTick(const QString &questionId)
         return;
     }
 
-    QTimer::singleShot(m_confidenceCountdownIntervalMs, this,
+    QTimer::singleShot(d->confidenceCountdownIntervalMs, this,
                        [this, questionId] { pollingConfidenceTick(questionId); });
     --countdown;
     if (questionId == m_stoppingQuestionId)
@@ -747,7 +748,17 @@ void MainToolbarBase::handleSelectNextCorrectAnswer()
                            &IClsQuizResultsWindow::handleSelectNextCorrectAnswer);
 }
 
-void MainToolbarBase::setNetworkErrorDuringPolling()
+void MainToolbarBase::setConfidenceCountdownIntervalMs(int ms)
 {
-    m_liveEventCounters.setNetworkErrorDuringPolling();
+    d->confidenceCountdownIntervalMs = ms;
+}
+
+void MainToolbarBase::setPollCloseDelayMs(int ms)
+{
+    d->pollCloseDelayMs = ms;
+}
+
+void MainToolbarBase::setEnableStopQuizButtonDelayMs(int ms)
+{
+    d->enableStopQuizButtonDelayMs = ms;
 }

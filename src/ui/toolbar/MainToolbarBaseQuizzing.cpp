@@ -17,6 +17,7 @@
 #include "ui/customcontrols/clsVellTargetGrader.h"
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "util/qxlog.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
@@ -298,7 +299,7 @@ clsQuestionResults *MainToolbarBase::newQuizQuestionRecord(int number, int quest
     // The quiz worker takes the question images from this queue in order.
     if (queuesQuizQuestionPlaceholders() && m_quizScreenShotQueue)
         m_quizScreenShotQueue->enQueue(placeholder);
-    auto *record = new clsQuestionResults(placeholder, number, true, m_currentQuizQuestionName, nullptr);
+    auto *record = new clsQuestionResults(placeholder, number, true, d->currentQuizQuestionName, nullptr);
     record->m_isAnonymous = false;
     record->m_isConfidenceRatingEnabled = false;
     record->m_questionType = questionType;
@@ -339,12 +340,12 @@ void MainToolbarBase::handleAllQuestionsReceived(bool isQuizzing, QString activi
                                             question.value(BaseQuizzing_kId).toString());
     }
 
-    m_nextQuizQuestionNumber = 1;
+    d->nextQuizQuestionNumber = 1;
     const QList<clsQuestionResults *> previousQuiz = std::exchange(m_quizQuestions, {});
     for (int k = 0; k < questions.size(); ++k) {
-        m_nextQuizQuestionNumber = k + 1;
+        d->nextQuizQuestionNumber = k + 1;
         const QJsonObject question = questions.at(k).toObject();
-        m_currentQuizQuestionName = question.value(BaseQuizzing_kName).toString();
+        d->currentQuizQuestionName = question.value(BaseQuizzing_kName).toString();
         clsQuestionResults *record = newQuizQuestionRecord(k + 1, questionType);
         record->m_sessionId = question.value(BaseQuizzing_kSessionId).toString();
         record->m_classSessionId = record->m_sessionId;
@@ -360,7 +361,7 @@ void MainToolbarBase::handleAllQuestionsReceived(bool isQuizzing, QString activi
             record->m_questionUuid = m_quizQuestionIdByNumber.value(k + 1);
         m_quizQuestions.append(record);
     }
-    m_nextQuizQuestionNumber = questions.size() + 1;
+    d->nextQuizQuestionNumber = questions.size() + 1;
 
     configureQuizResultsWindow("handleAllQuestionsReceived", activityId, questionType, quizName, questions.size(),
                                numberOfQuestions, pointsPerQuestion, 0, false);
@@ -428,16 +429,16 @@ void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, Q
         m_quizQuestionIdByNumber.insert(number, question.value(BaseQuizzing_kQuestionId).toString());
     }
 
-    m_nextQuizQuestionNumber = 1;
+    d->nextQuizQuestionNumber = 1;
     const QList<clsQuestionResults *> previousQuiz = std::exchange(m_quizQuestions, {});
     // A question or result without "answerType" keeps the type before it.
     int runningType = questionType;
     int resultType = questionType;
     const bool withResults = questionsResults.size() == questions.size();
     for (int k = 0; k < questions.size(); ++k) {
-        m_nextQuizQuestionNumber = k + 1;
+        d->nextQuizQuestionNumber = k + 1;
         const QJsonObject question = BaseQuizzing_questionObject(questions.at(k));
-        m_currentQuizQuestionName = question.value(BaseQuizzing_kName).toString();
+        d->currentQuizQuestionName = question.value(BaseQuizzing_kName).toString();
         const QString imageUrl = question.value(BaseQuizzing_kImageUrl).toString();
         qCDebug(qxCategory) << "imageUrl=" << ToolbarQuestionRecordBuilder::loggableUrl(imageUrl);
 
@@ -462,7 +463,7 @@ void MainToolbarBase::handleAllQuestionsStarted(int quizType, bool isQuizzing, Q
         record->m_activityId = activityId;
         m_quizQuestions.append(record);
     }
-    m_nextQuizQuestionNumber = questions.size() + 1;
+    d->nextQuizQuestionNumber = questions.size() + 1;
 
     configureQuizResultsWindow("handleAllQuestionsStarted", activityId, runningType, quizName, questions.size(),
                                numberOfQuestions, pointsPerQuestion, quizType, true);
@@ -536,7 +537,7 @@ void MainToolbarBase::handleEnterLeaveTargetGrading(bool entering, clsQuestionRe
                                   << "already in target grading mode";
             return;
         }
-        m_displayModeBeforeTargetGrading = m_displayMode;
+        d->displayModeBeforeTargetGrading = m_displayMode;
         enterToolbarDisplayMode(MODE_TARGET, false);
         showTargetGradingCaption(questionData ? questionData->m_caption : QStringLiteral("Question ?"));
         return;
@@ -546,7 +547,7 @@ void MainToolbarBase::handleEnterLeaveTargetGrading(bool entering, clsQuestionRe
                               << "already exited target grading, disregarding saved state" << m_displayMode;
         return;
     }
-    enterToolbarDisplayMode(m_displayModeBeforeTargetGrading, false);
+    enterToolbarDisplayMode(d->displayModeBeforeTargetGrading, false);
 }
 
 void MainToolbarBase::focusCompareWindow()
@@ -564,7 +565,7 @@ void MainToolbarBase::handleShowCompareWindow(int questionNumber, bool isQuestio
         if (inner && m_classInfo && m_classInfo->isExcludedWordsReceived())
             inner->handleExcludedWordMapUpdate(m_classInfo->excludedWordMap());
 
-        QList<QMetaObject::Connection> &c = m_compareWindowConnections;
+        QList<QMetaObject::Connection> &c = d->compareWindowConnections;
         c << connect(m_compareWindow, &clsResultsCompare::on_closed, this, &MainToolbarBase::handleCompareWindowClosed);
         if (inner) {
             c << connect(this, &IMainToolbarWindow::on_changedQuestionData, inner,
@@ -605,14 +606,19 @@ void MainToolbarBase::dropCompareWindow(bool closeFirst)
         return;
     // Every connection goes, the grading mirror included, so nothing reaches
     // the window while its deletion is pending.
-    for (const QMetaObject::Connection &connection : std::as_const(m_compareWindowConnections))
+    for (const QMetaObject::Connection &connection : std::as_const(d->compareWindowConnections))
         disconnect(connection);
-    m_compareWindowConnections.clear();
+    d->compareWindowConnections.clear();
     clsResultsCompare *window = m_compareWindow;
     m_compareWindow = nullptr;
     if (closeFirst)
         window->close();
     window->deleteLater();
+}
+
+void MainToolbarBase::handleDestroyCompareWindow()
+{
+    dropCompareWindow(true);
 }
 
 void MainToolbarBase::handleCompareWindowClosed()
@@ -629,7 +635,7 @@ void MainToolbarBase::handleCompareWindowClosed()
 ToolbarPollingDecisions::Countdown MainToolbarBase::courseCountdown() const
 {
     return ToolbarPollingDecisions::pollCountdown(m_classInfo ? &m_classInfo->courseSettings() : nullptr,
-                                                  m_countdownMenuOn);
+                                                  d->countdownMenuOn);
 }
 
 void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isSessionResumed,
@@ -638,12 +644,12 @@ void MainToolbarBase::beginQuizzing(const char *name, int questionType, bool isS
     qCDebug(qxCategory) << name;
     // A poll's capture still under way would be refused, leaving the quiz's
     // questions unprepared, and its poll would start beside the quiz.
-    if (m_captureSequence && m_captureSequence->inProgress()) {
+    if (d->captureSequence && d->captureSequence->inProgress()) {
         qCWarning(qxCategory) << name << "a capture is still pending; quiz of type" << questionType << "not begun";
         return;
     }
-    ++m_activityStartCount;
-    qCDebug(qxCategory) << "Starting quizzing:" << m_activityStartCount << "question type:" << questionType
+    ++d->activityStartCount;
+    qCDebug(qxCategory) << "Starting quizzing:" << d->activityStartCount << "question type:" << questionType
                         << "(m_quizQuestionIndex+1):" << m_quizQuestionIndex + 1;
     CourseAssertExistence();
     ++m_quizQuestionIndex;

@@ -10,6 +10,7 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/toolbar/MainToolbarBaseLayoutParts.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonLayout.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
@@ -162,7 +163,7 @@ void MainToolbarBase::addLayoutRequirementButton(const QString &name, const QStr
                                                  const QString &onTooltip, const QString &offTooltip)
 {
     const QString section = QStringLiteral("ATTENDANCEACT");
-    const QRect rect(kBaseLayoutTrailingButtonLeft, m_actionButtonTop, width, m_actionButtonHeight);
+    const QRect rect(kBaseLayoutTrailingButtonLeft, d->actionButtonTop, width, d->actionButtonHeight);
     addActionButton(section, name, layoutThemeResource(image), QString(), onTooltip, rect, QColor(Qt::transparent),
                     QColor(Qt::transparent), QString());
     clsSvgActionButton *button = m_actionButtons.value(ToolbarActionButtonRegistry::key(section, name), nullptr);

@@ -25,6 +25,7 @@
 #include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/customcontrols/clsVellTargetGrader.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
@@ -53,13 +54,13 @@ void MainToolbarBase::noteRecordsBeingReplaced()
 {
     for (const QList<clsQuestionResults *> *list : {&m_questions, &m_resumedClassQuestions, &m_quizQuestions})
         for (clsQuestionResults *record : *list)
-            if (record && !m_recordsReplacedOnResume.contains(record))
-                m_recordsReplacedOnResume.append(record);
+            if (record && !d->recordsReplacedOnResume.contains(record))
+                d->recordsReplacedOnResume.append(record);
 }
 
 void MainToolbarBase::releaseReplacedRecords()
 {
-    releaseRecordsNoListHolds(std::exchange(m_recordsReplacedOnResume, {}));
+    releaseRecordsNoListHolds(std::exchange(d->recordsReplacedOnResume, {}));
 }
 
 void MainToolbarBase::releaseRecordsNoListHolds(const QList<clsQuestionResults *> &records)
@@ -72,7 +73,7 @@ void MainToolbarBase::releaseRecordsNoListHolds(const QList<clsQuestionResults *
         if (!record || held.contains(record))
             continue;
         // Released once: a rebuild that noted it no longer releases it again.
-        m_recordsReplacedOnResume.removeAll(record);
+        d->recordsReplacedOnResume.removeAll(record);
         // The views may still show it; they let go before it is released.
         if (m_resultsWindow)
             m_resultsWindow->setResultContentsQuestionResultsToNull(record);
@@ -292,7 +293,7 @@ void MainToolbarBase::handleAllParticipantsReceivedForResumedClass(QString, int,
                                                                    QJsonArray participants, int submittedCount)
 {
     qCDebug(qxCategory) << Q_FUNC_INFO;
-    m_resumedParticipants.clear();
+    d->resumedParticipants.clear();
     int count = submittedCount;
     if (!participants.isEmpty()) {
         QMap<QString, QString> submitted;
@@ -308,7 +309,7 @@ void MainToolbarBase::handleAllParticipantsReceivedForResumedClass(QString, int,
                 submitted.insert(record.userId, record.name);
                 ++count;
             }
-            m_resumedParticipants.append(record);
+            d->resumedParticipants.append(record);
         }
         qCDebug(qxCategory) << "submittedCount=" << count;
         // The live submit-quiz events extend this map from here on.
@@ -453,7 +454,7 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         // slot of the session, reached through its name.
         if (isQuizRunningForReconnect() && m_courseSession) {
             const QPointer<clsVellCourseSession> session = m_courseSession;
-            QTimer::singleShot(m_reconnectQuizRefetchDelayMs, this, [this, session] {
+            QTimer::singleShot(d->reconnectQuizRefetchDelayMs, this, [this, session] {
                 if (session && session == m_courseSession)
                     QMetaObject::invokeMethod(session, "handleGetActivityAllQuestionsForQuizzing");
             });
@@ -552,4 +553,14 @@ void MainToolbarBase::handleRestoreToolbarSavedDisplayMode()
     enterToolbarDisplayMode(m_displayModeBeforeScreenChange, true);
     m_displayModeBeforeScreenChange = MODE_MAIN;
     update();
+}
+
+const QList<MainToolbarBase::ResumedParticipant> &MainToolbarBase::resumedParticipants() const
+{
+    return d->resumedParticipants;
+}
+
+void MainToolbarBase::setReconnectQuizRefetchDelayMs(int ms)
+{
+    d->reconnectQuizRefetchDelayMs = ms;
 }

@@ -8,6 +8,7 @@
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -48,15 +49,15 @@ ToolbarWindowShape::Widgets MainToolbarBase::windowShapeWidgets()
 void MainToolbarBase::applyWindowShape(QSize size, bool accessibleResize)
 {
     if (accessibleResize) {
-        ToolbarWindowShape::apply(m_windowShape.accessibleLayout(size, windowShapeState()), windowShapeWidgets());
+        ToolbarWindowShape::apply(d->windowShape.accessibleLayout(size, windowShapeState()), windowShapeWidgets());
         return;
     }
     const ToolbarWindowShape::State state = windowShapeState();
-    const ToolbarWindowShape::Layout layout = m_windowShape.layout(size, state);
+    const ToolbarWindowShape::Layout layout = d->windowShape.layout(size, state);
     if (globalAccessibility)
         qCDebug(qxCategory).noquote() << "do not call setMask if globalAccessibility as ON";
     else
-        setMask(m_windowShape.paintedMask(layout, state));
+        setMask(d->windowShape.paintedMask(layout, state));
     if (layout.handleOnly)
         return;
     m_windowPath = layout.outline;
@@ -103,7 +104,7 @@ void MainToolbarBase::paintEvent(QPaintEvent *event)
     state.width = width();
     state.mainToolsWidth = m_mainToolsWidth;
     state.attendance = attendanceStrip();
-    const ToolbarWindowShape::FramePlan plan = m_windowShape.plan(state);
+    const ToolbarWindowShape::FramePlan plan = d->windowShape.plan(state);
 
     const auto colour = [this](const ToolbarWindowShape::ColourRef &ref) -> QColor {
         using C = ToolbarWindowShape::ColourRef;

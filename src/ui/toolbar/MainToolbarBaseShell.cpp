@@ -5,6 +5,7 @@
 #include "data/clsQuestionResults.h"
 #include "implementations/Controller.h"
 #include "platforms/PMNotifier.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/clsMouseTracker.h"
 #include "ui/customcontrols/clsErrorMask.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
@@ -50,32 +51,36 @@ namespace {
 constexpr int kShellAnimationFramesPerSecond = 25;
 constexpr int kShellMsPerSecond = 1000;
 
-} // namespace
-
-const QString MainToolbarBase::TEXT_TARGET_SAVE = QStringLiteral("Save");
-const QString MainToolbarBase::TEXT_TARGET_CANCEL = QStringLiteral("Cancel");
-const QString MainToolbarBase::STYLE_TARGET_LABEL = QStringLiteral(
+// The target-grading label and its Save and Cancel buttons.
+constexpr int SIZE_TARGET_LABEL_HEIGHT = 48;
+constexpr int SIZE_TARGET_LABEL_WIDTH = 300;
+constexpr int SIZE_TARGET_CANCEL_HEIGHT = 27;
+constexpr int SIZE_TARGET_CANCEL_WIDTH = 46;
+constexpr int SIZE_TARGET_SAVE_HEIGHT = 27;
+constexpr int SIZE_TARGET_SAVE_WIDTH = 46;
+const QString TEXT_TARGET_SAVE = QStringLiteral("Save");
+const QString TEXT_TARGET_CANCEL = QStringLiteral("Cancel");
+const QString STYLE_TARGET_LABEL = QStringLiteral(
     "QLabel { font-family: Montserrat; font-size: 17pt; font-weight: 500; color: #030d1a; text-align: center; }");
-const QString MainToolbarBase::STYLE_TARGET_SAVE = QStringLiteral(
+const QString STYLE_TARGET_SAVE = QStringLiteral(
     "QPushButton { font-family: 'Open Sans'; font-size: 11px; font-weight: 600; background-color: #2e66ba; "
     "text-align: center; cursor: pointer; transition: all 0.1s ease-out; line-height: 14px; height: 27px; "
     "color: white; border-radius: 6px; border:1px solid #0C4691; border-bottom-width:3px;}"
     "QPushButton:hover, QPushButton:focus { background: #001A4B; border:1px solid #001A4B; "
     "border-bottom-width:3px;}");
-const QString MainToolbarBase::STYLE_TARGET_CANCEL =
+const QString STYLE_TARGET_CANCEL =
     QStringLiteral("QPushButton { font-family: 'Open Sans'; font-size: 11px; background-color: white; color: #1565C0; "
                    "border: none; }");
-const QString MainToolbarBase::SETTINGS_MENU_KEY_ANONYMOUS = QStringLiteral("anonymous");
-const QString MainToolbarBase::SETTINGS_MENU_VALUE_ON = QStringLiteral("ON");
-const QString MainToolbarBase::SETTINGS_MENU_VALUE_OFF = QStringLiteral("OFF");
-const QString MainToolbarBase::SETTINGS_MENU_KEY_COUNTDOWN = QStringLiteral("countdown");
-const QString MainToolbarBase::SETTINGS_MENU_KEY_CAPTURE_SCREEN = QStringLiteral("captureScreen");
-const QString MainToolbarBase::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES = QStringLiteral("manageScreenCaptures");
-const QString MainToolbarBase::SETTINGS_MENU_KEY_SELECT_SCREEN = QStringLiteral("selectScreen");
-const QString MainToolbarBase::SETTINGS_MENU_KEY_CONFIDENCE = QStringLiteral("confidence");
-const QString MainToolbarBase::SETTINGS_MENU_NAME_CAPTURE_SCREEN = QStringLiteral("Capture Screen");
-const QString MainToolbarBase::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES = QStringLiteral("Manage Screen Captures");
-const QString MainToolbarBase::SETTINGS_MENU_NAME_SELECT_SCREEN = QStringLiteral("Select Screen");
+
+} // namespace
+
+MainToolbarBase::MainToolbarBase(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
+                                 IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent)
+    : MainToolbarEventQueues(actionList, controller, screenshot, designStyle, mainWindow, parent)
+    , d(std::make_unique<MainToolbarBasePrivate>(m_courseSessionMutex, m_courseSession))
+{
+}
+
 const QString MainToolbarBase::POLLING_LABEL_HEADER_STYLE_FORMAT =
     QStringLiteral("<span style='font-family:\"Open Sans\"; font-size:%1px;'>%2</span>");
 const QString MainToolbarBase::POLLING_LABEL_STYLE_FORMAT =
@@ -94,11 +99,11 @@ const QString MainToolbarBase::WELCOME_MSG_QUIZZING = QStringLiteral("QUIZZING")
 
 void MainToolbarBase::setShellOptions(const ShellOptions &options)
 {
-    m_windowShape = ToolbarWindowShape(options.shape);
-    m_displayScalingSize8 = options.displayScalingSize8;
-    m_rosterDefaultSize = options.rosterDefaultSize;
-    m_grippersOffInAccessibility = options.grippersOffInAccessibility;
-    m_quizResultsInAccessibleLayout = options.quizResultsInAccessibleLayout;
+    d->windowShape = ToolbarWindowShape(options.shape);
+    d->displayScalingSize8 = options.displayScalingSize8;
+    d->rosterDefaultSize = options.rosterDefaultSize;
+    d->grippersOffInAccessibility = options.grippersOffInAccessibility;
+    d->quizResultsInAccessibleLayout = options.quizResultsInAccessibleLayout;
 }
 
 void MainToolbarBase::colourAccessibleWindow()
@@ -378,7 +383,7 @@ void MainToolbarBase::init()
                                       << "leftRightGripper2->size()=" << leftRightGripper2->size();
     }
     connectGrippers(grippers, true);
-    if (m_grippersOffInAccessibility && globalAccessibility) {
+    if (d->grippersOffInAccessibility && globalAccessibility) {
         for (clsVellSizeGripper *gripper : std::as_const(grippers)) {
             if (gripper)
                 gripper->setEnabled(false);
@@ -399,7 +404,7 @@ void MainToolbarBase::init()
     m_rosterWindow = new clsRosterWindow(this);
     connect(m_rosterWindow, &clsRosterWindow::on_escapeKeyPressed, this, &T::handleEscapeKeyPressedOnRosterWindow);
     m_rosterWindow->hide();
-    m_lastRosterWindowSize = m_rosterDefaultSize;
+    m_lastRosterWindowSize = d->rosterDefaultSize;
 
     m_participantsWindow = new clsParticipantsWindow(this);
     connect(m_participantsWindow, &clsParticipantsWindow::on_escapeKeyPressed, this,
@@ -457,7 +462,7 @@ void MainToolbarBase::initQuizResultWindow()
     m_quizResultsWindow = m_quizWithPreAuthoredResultsWindow;
     if (!m_quizResultsWindow)
         return;
-    if (m_quizResultsInAccessibleLayout && globalAccessibility && !previous && m_layout) {
+    if (d->quizResultsInAccessibleLayout && globalAccessibility && !previous && m_layout) {
         qCDebug(qxCategory).noquote() << "add m_quizResultsWindow into m_layout";
         m_layout->addWidget(m_quizResultsWindow);
     }

@@ -13,12 +13,21 @@
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/theme/clsVellThemeManager.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/qxlog.h"
 
 #include <QTimer>
 
 // Teardown both toolbars share: the widgets, menus and dialogs they release.
+
+MainToolbarBase::~MainToolbarBase()
+{
+    // The toolbars' teardown has stopped the listeners already; they belong
+    // to the layer below, which outlives this class's state, so none may
+    // still run when it goes.
+    stopLiveEventPipelines();
+}
 
 void MainToolbarBase::releaseSharedToolbarWidgets(clsMainToolbarSvgButton **mainButtons, int mainButtonCount)
 {

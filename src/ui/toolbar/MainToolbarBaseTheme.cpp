@@ -9,6 +9,7 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
+#include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarDisplayScaling.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
@@ -162,7 +163,7 @@ int MainToolbarBase::getDisplayScalingFactorAndUpdateFontSize(int &s1, int &s2, 
 void MainToolbarBase::updateDisplayScalingFactorAndFontSize()
 {
     const ToolbarDisplayScaling::Result result =
-        ToolbarDisplayScaling::forToolbarScreen(screen(), m_displayScalingSize8);
+        ToolbarDisplayScaling::forToolbarScreen(screen(), d->displayScalingSize8);
     m_displayScalingFactor = result.factor;
     std::copy(result.sizes.begin(), result.sizes.begin() + ToolbarDisplayScaling::HANDED_OUT_SIZE_COUNT,
               std::begin(m_fontSizes));

@@ -1,4 +1,4 @@
-#include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/MainToolbarMotion.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -17,7 +17,7 @@
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
-#include "ui/toolbar/MainToolbarBaseMotionStates.h"
+#include "ui/toolbar/MainToolbarMotionStates.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -42,32 +42,32 @@ bool motionWindowVisible(const QWidget *w)
 
 } // namespace
 
-const QString MainToolbarBase::ANNOUNCE_TOOLBAR_COLLAPSED = QStringLiteral("Toolbar Collapsed, button");
-const QString MainToolbarBase::ANNOUNCE_TOOLBAR_EXPANDED = QStringLiteral("Toolbar Expanded, button");
+const QString MainToolbarMotion::ANNOUNCE_TOOLBAR_COLLAPSED = QStringLiteral("Toolbar Collapsed, button");
+const QString MainToolbarMotion::ANNOUNCE_TOOLBAR_EXPANDED = QStringLiteral("Toolbar Expanded, button");
 
-int MainToolbarBase::getExpandedWidth()
+int MainToolbarMotion::getExpandedWidth()
 {
     return m_expandedWidth;
 }
 
-bool MainToolbarBase::motionPollRuns() const
+bool MainToolbarMotion::motionPollRuns() const
 {
     return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_POLL
            && m_courseSession->inProgressQuestionType() != 0;
 }
 
-bool MainToolbarBase::motionQuizRuns() const
+bool MainToolbarMotion::motionQuizRuns() const
 {
     return m_courseSession && m_courseSession->inProgress() == clsVellCourseSession::ACTIVITY_QUIZ
            && m_courseSession->inProgressQuestionType() != 0;
 }
 
-bool MainToolbarBase::hasAttendanceLocationButton()
+bool MainToolbarMotion::hasAttendanceLocationButton()
 {
     return m_courseAttendanceRequireLocation && m_courseAttendanceEnabled && !m_courseAttendanceGeolocation.isEmpty();
 }
 
-void MainToolbarBase::setExpansionState(bool expanded, bool emitSignal)
+void MainToolbarMotion::setExpansionState(bool expanded, bool emitSignal)
 {
     if (m_expanded == expanded)
         return;
@@ -80,13 +80,13 @@ void MainToolbarBase::setExpansionState(bool expanded, bool emitSignal)
         emit emitToolbarCollapsed();
 }
 
-void MainToolbarBase::repeatWhileTrueProcessingEvents(const std::function<bool()> &step, int maxCalls)
+void MainToolbarMotion::repeatWhileTrueProcessingEvents(const std::function<bool()> &step, int maxCalls)
 {
     for (int calls = 0; calls < maxCalls && step(); ++calls)
         QCoreApplication::processEvents();
 }
 
-int MainToolbarBase::expansionTargetWidth()
+int MainToolbarMotion::expansionTargetWidth()
 {
     int target = motionButtonRowWidth() + 61;
     switch (m_savedDisplayMode) {
@@ -122,7 +122,7 @@ int MainToolbarBase::expansionTargetWidth()
     return target;
 }
 
-void MainToolbarBase::onExpandToolbar(bool isCloseEvent)
+void MainToolbarMotion::onExpandToolbar(bool isCloseEvent)
 {
     const QSize defaultSize(motionButtonRowWidth() + 60, kMotionToolbarHeight);
     bool animate = false;
@@ -169,7 +169,7 @@ void MainToolbarBase::onExpandToolbar(bool isCloseEvent)
         AccessibilityHelper::announceToScreenReader(ANNOUNCE_TOOLBAR_EXPANDED);
 }
 
-void MainToolbarBase::onCollapseToolbar()
+void MainToolbarMotion::onCollapseToolbar()
 {
     qCDebug(qxCategory) << Q_FUNC_INFO;
     m_prevCollapsedPositionSettled = false;
@@ -215,13 +215,13 @@ void MainToolbarBase::onCollapseToolbar()
     }
 
     m_expanded = false;
-    QTimer::singleShot(m_returnToPositionDelayMs, this, &MainToolbarBase::handleBackToPrevCollapsedPosition);
+    QTimer::singleShot(m_returnToPositionDelayMs, this, &MainToolbarMotion::handleBackToPrevCollapsedPosition);
     removeFocusPolicyOnMainToolbarButton();
     if (isVisible())
         AccessibilityHelper::announceToScreenReader(ANNOUNCE_TOOLBAR_COLLAPSED);
 }
 
-void MainToolbarBase::keepEmbeddedWindowSizes()
+void MainToolbarMotion::keepEmbeddedWindowSizes()
 {
     const auto keepLowerWindowHeight =
         [this](const char *belowMin, const char *setMin, int minHeight, QWidget *window) {
@@ -242,7 +242,7 @@ void MainToolbarBase::keepEmbeddedWindowSizes()
         if (m_resultsVisible) {
             keepLowerWindowHeight("Poll results chart is visible, but currentHeight < RESULTS_WINDOW_MIN_HEIGHT",
                                   "Poll results chart is visible, set height to RESULTS_WINDOW_MIN_HEIGHT",
-                                  RESULTS_WINDOW_MIN_HEIGHT, m_resultsWindow);
+                                  clsResultsWindow::RESULTS_WINDOW_MIN_HEIGHT, m_resultsWindow);
         } else if (m_quizResultsVisible) {
             keepLowerWindowHeight("Quiz results chart is visible, but currentHeight < RESULTS_QUIZ_WINDOW_MIN_HEIGHT",
                                   "Quiz results chart is visible, set height to RESULTS_QUIZ_WINDOW_MIN_HEIGHT",
@@ -280,7 +280,7 @@ void MainToolbarBase::keepEmbeddedWindowSizes()
     }
 }
 
-void MainToolbarBase::keepSizeForState(QSize defaultSize)
+void MainToolbarMotion::keepSizeForState(QSize defaultSize)
 {
     if (!m_expanded) {
         if (width() < COLLAPSED_SIDE_PX || height() < COLLAPSED_SIDE_PX) {
@@ -319,7 +319,7 @@ void MainToolbarBase::keepSizeForState(QSize defaultSize)
     }
 }
 
-bool MainToolbarBase::stepExpansion()
+bool MainToolbarMotion::stepExpansion()
 {
     // The step goes from the width the tick began with: re-entering the saved
     // mode on the first tick resizes to the mode's full width at once.
@@ -372,7 +372,7 @@ bool MainToolbarBase::stepExpansion()
     return true;
 }
 
-bool MainToolbarBase::stepCollapse()
+bool MainToolbarMotion::stepCollapse()
 {
     if (width() <= m_animationTargetWidth)
         return false;
@@ -413,7 +413,7 @@ bool MainToolbarBase::stepCollapse()
     return true;
 }
 
-void MainToolbarBase::runAnimationState(bool &repaint)
+void MainToolbarMotion::runAnimationState(bool &repaint)
 {
     switch (m_animationState) {
     case 1: {
@@ -449,7 +449,7 @@ void MainToolbarBase::runAnimationState(bool &repaint)
     }
 }
 
-void MainToolbarBase::onAnimationFrame()
+void MainToolbarMotion::onAnimationFrame()
 {
     if (!m_uiElementsCreated)
         return;
@@ -470,12 +470,12 @@ void MainToolbarBase::onAnimationFrame()
     m_animationFrame = m_animationFramesPerSecond > 0 ? (m_animationFrame + 1) % m_animationFramesPerSecond : 0;
 }
 
-void MainToolbarBase::handleToolbarExpansionEmitted()
+void MainToolbarMotion::handleToolbarExpansionEmitted()
 {
     handleSetToolbarExpansionDone();
 }
 
-void MainToolbarBase::handleSetToolbarExpansionDone()
+void MainToolbarMotion::handleSetToolbarExpansionDone()
 {
     if (m_toolbarExpansionDoneCount <= 0)
         return;
@@ -483,12 +483,12 @@ void MainToolbarBase::handleSetToolbarExpansionDone()
     qCDebug(qxCategory) << "after --, m_toolbarExpansionDoneCount=" << m_toolbarExpansionDoneCount;
 }
 
-void MainToolbarBase::clearExpandedStateFlags()
+void MainToolbarMotion::clearExpandedStateFlags()
 {
     expandedState().clear();
 }
 
-bool MainToolbarBase::saveOneExpandedWindow()
+bool MainToolbarMotion::saveOneExpandedWindow()
 {
     ToolbarExpandedState::OpenWindows open;
     open.pollResults = m_resultsVisible && m_resultsWindow;
@@ -502,12 +502,12 @@ bool MainToolbarBase::saveOneExpandedWindow()
     return true;
 }
 
-void MainToolbarBase::saveExpandedState()
+void MainToolbarMotion::saveExpandedState()
 {
     saveOneExpandedWindow();
 }
 
-bool MainToolbarBase::saveExpandedDisplayMode()
+bool MainToolbarMotion::saveExpandedDisplayMode()
 {
     if (!expandedState().saveDisplayMode(m_displayMode))
         return false;
@@ -515,7 +515,7 @@ bool MainToolbarBase::saveExpandedDisplayMode()
     return true;
 }
 
-bool MainToolbarBase::restoreExpandedState()
+bool MainToolbarMotion::restoreExpandedState()
 {
     const std::optional<QString> action = expandedState().restoreWindow();
     if (!action)
@@ -525,7 +525,7 @@ bool MainToolbarBase::restoreExpandedState()
     return true;
 }
 
-bool MainToolbarBase::restoreExpandedDisplayMode()
+bool MainToolbarMotion::restoreExpandedDisplayMode()
 {
     const ToolbarExpandedState::DisplayModeRestore r = expandedState().restoreDisplayMode();
     switch (r.kind) {
@@ -543,7 +543,7 @@ bool MainToolbarBase::restoreExpandedDisplayMode()
     return true;
 }
 
-void MainToolbarBase::handleSelectCollapseToolbar()
+void MainToolbarMotion::handleSelectCollapseToolbar()
 {
     if ((m_selectCapture && m_selectCapture->selectionRunning()) || !m_expanded)
         return;
@@ -574,7 +574,7 @@ void MainToolbarBase::handleSelectCollapseToolbar()
     handleMainDuruvButtonClick(false, false);
 }
 
-void MainToolbarBase::handleSelectExpandToolbar()
+void MainToolbarMotion::handleSelectExpandToolbar()
 {
     if ((m_selectCapture && m_selectCapture->selectionRunning()) || m_expanded)
         return;
@@ -588,7 +588,7 @@ void MainToolbarBase::handleSelectExpandToolbar()
     handleMainDuruvButtonClick(false, false);
 }
 
-void MainToolbarBase::handleToggleToolbarExpandedState()
+void MainToolbarMotion::handleToggleToolbarExpandedState()
 {
     if (m_selectCapture && m_selectCapture->selectionRunning())
         return;
@@ -598,7 +598,7 @@ void MainToolbarBase::handleToggleToolbarExpandedState()
         handleSelectExpandToolbar();
 }
 
-QRect MainToolbarBase::getToolsButtonRect()
+QRect MainToolbarMotion::getToolsButtonRect()
 {
     clsMainToolbarSvgButton *tools = getMainToolsButton();
     // Without the tools features the slot holds a parentless placeholder,
@@ -610,34 +610,34 @@ QRect MainToolbarBase::getToolsButtonRect()
     return tools->geometry();
 }
 
-bool MainToolbarBase::featureFlagSupportForMainTools()
+bool MainToolbarMotion::featureFlagSupportForMainTools()
 {
     return m_mainWindow && (isTimerFeatureFlagOn() || isReactionFeatureFlagOn());
 }
 
 // ---- Hooks with the class toolbar's answers
 
-clsMainToolbarSvgButton *MainToolbarBase::motionPollingMainButton() const
+clsMainToolbarSvgButton *MainToolbarMotion::motionPollingMainButton() const
 {
     return nullptr;
 }
 
-clsMainToolbarSvgButton *MainToolbarBase::motionQuizzingMainButton() const
+clsMainToolbarSvgButton *MainToolbarMotion::motionQuizzingMainButton() const
 {
     return nullptr;
 }
 
-bool MainToolbarBase::hasAttendanceTrailingButton()
+bool MainToolbarMotion::hasAttendanceTrailingButton()
 {
     return hasAttendanceLocationButton();
 }
 
-int MainToolbarBase::motionAttendanceExtraPx()
+int MainToolbarMotion::motionAttendanceExtraPx()
 {
     return 0;
 }
 
-bool MainToolbarBase::motionStartAttendancePulse()
+bool MainToolbarMotion::motionStartAttendancePulse()
 {
     if (m_courseAttendanceGeolocation.isEmpty())
         return false;
@@ -647,7 +647,7 @@ bool MainToolbarBase::motionStartAttendancePulse()
     return true;
 }
 
-bool MainToolbarBase::motionAdvanceAttendancePulse()
+bool MainToolbarMotion::motionAdvanceAttendancePulse()
 {
     clsSvgActionButton *location = m_actionButtons.value(kMotionLocationButton);
     if (!location || m_locationAttendanceSuspended || m_courseAttendanceGeolocation.isEmpty())
@@ -656,7 +656,7 @@ bool MainToolbarBase::motionAdvanceAttendancePulse()
     return true;
 }
 
-ToolbarExpandedState &MainToolbarBase::expandedState()
+ToolbarExpandedState &MainToolbarMotion::expandedState()
 {
     if (!m_expandedState)
         m_expandedState =

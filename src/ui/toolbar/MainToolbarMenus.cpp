@@ -1,5 +1,7 @@
-#include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/MainToolbarMenus.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
@@ -11,16 +13,19 @@
 #include "api/reactions/clsVellReactions.h"
 #include "api/clsVellCourseSession.h"
 #include "platforms/FocusFrameManager.h"
+#include "ui/accessibility/SvgButtonAccessible.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
+#include "ui/customcontrols/clsVellSvgButtonToolbar.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/reactions/ReactionsErrorDialog.h"
 #include "ui/results/clsResultsCompare.h"
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarCaptureIndicator.h"
+#include "ui/toolbar/ToolbarActionButtonRegistry.h"
 #include "ui/toolbar/ToolbarCaptureSource.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
@@ -31,16 +36,29 @@ namespace {
 
 const QString kMainToolbarBaseToolsActionKey = QStringLiteral("MAIN.tools");
 const QString kMainToolbarBasePollMenuActionKey = QStringLiteral("POLLING.menu");
+const QString kMainToolbarBasePollActMenuKey = QStringLiteral("POLLACT.menu");
 
 } // namespace
 
-MainToolbarBase::MainToolbarBase(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
-                                 IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent)
-    : IMainToolbarWindow(actionList, controller, screenshot, designStyle, mainWindow, parent)
+const QString MainToolbarMenus::SETTINGS_MENU_KEY_ANONYMOUS = QStringLiteral("anonymous");
+const QString MainToolbarMenus::SETTINGS_MENU_VALUE_ON = QStringLiteral("ON");
+const QString MainToolbarMenus::SETTINGS_MENU_VALUE_OFF = QStringLiteral("OFF");
+const QString MainToolbarMenus::SETTINGS_MENU_KEY_COUNTDOWN = QStringLiteral("countdown");
+const QString MainToolbarMenus::SETTINGS_MENU_KEY_CAPTURE_SCREEN = QStringLiteral("captureScreen");
+const QString MainToolbarMenus::SETTINGS_MENU_KEY_MANAGE_SCREEN_CAPTURES = QStringLiteral("manageScreenCaptures");
+const QString MainToolbarMenus::SETTINGS_MENU_KEY_SELECT_SCREEN = QStringLiteral("selectScreen");
+const QString MainToolbarMenus::SETTINGS_MENU_KEY_CONFIDENCE = QStringLiteral("confidence");
+const QString MainToolbarMenus::SETTINGS_MENU_NAME_CAPTURE_SCREEN = QStringLiteral("Capture Screen");
+const QString MainToolbarMenus::SETTINGS_MENU_NAME_MANAGE_SCREEN_CAPTURES = QStringLiteral("Manage Screen Captures");
+const QString MainToolbarMenus::SETTINGS_MENU_NAME_SELECT_SCREEN = QStringLiteral("Select Screen");
+
+MainToolbarMenus::MainToolbarMenus(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
+                                   IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent)
+    : MainToolbarMotion(actionList, controller, screenshot, designStyle, mainWindow, parent)
 {
 }
 
-MainToolbarBase::~MainToolbarBase()
+MainToolbarMenus::~MainToolbarMenus()
 {
     // The client goes with its toolbar, so a rebuilt toolbar leaves none behind.
     if (m_reactions) {
@@ -50,12 +68,12 @@ MainToolbarBase::~MainToolbarBase()
     }
 }
 
-QString MainToolbarBase::themeResource(const QString &key) const
+QString MainToolbarMenus::themeResource(const QString &key) const
 {
     return m_themeManager ? m_themeManager->getCurrent()->getResource(key) : QString();
 }
 
-QString MainToolbarBase::toolsMenuValue(const QString &key) const
+QString MainToolbarMenus::toolsMenuValue(const QString &key) const
 {
     QString value;
     if (m_toolsMenu)
@@ -65,7 +83,7 @@ QString MainToolbarBase::toolsMenuValue(const QString &key) const
 
 // ---- The tools action button and the menu
 
-void MainToolbarBase::addMainToolbarToolsActionButton()
+void MainToolbarMenus::addMainToolbarToolsActionButton()
 {
     qCDebug(qxCategory).noquote() << "Entering " << Q_FUNC_INFO;
     const QRect toolsRect = getToolsButtonRect();
@@ -74,7 +92,7 @@ void MainToolbarBase::addMainToolbarToolsActionButton()
                     toolsRect, QColor(Qt::transparent), QColor(Qt::transparent), QString());
 }
 
-void MainToolbarBase::buildToolsMenu()
+void MainToolbarMenus::buildToolsMenu()
 {
     clsVellCustomSettingsList *menu = new clsVellCustomSettingsList(this);
     m_toolsMenu = menu;
@@ -101,22 +119,23 @@ void MainToolbarBase::buildToolsMenu()
     menu->platformInit();
     // Published before the row's handler runs, which may read it.
     connect(menu, &clsVellCustomSettingsList::on_settingChanged, this, [this] { publishReactionSetting(); });
-    connect(menu, &clsVellCustomSettingsList::on_settingChanged, this, &MainToolbarBase::handleMainToolsSettingChanged);
-    connect(menu, &clsVellCustomSettingsList::on_lostFocus, this, &MainToolbarBase::handleToolsMenuLostFocus);
-    connect(menu, &clsVellCustomSettingsList::on_tabPressed, this, &MainToolbarBase::handleToolsMenuTabPressed);
-    connect(menu, &clsVellCustomSettingsList::on_hide, this, &MainToolbarBase::handleToolsMenuHidden);
-    connect(menu, &clsVellCustomSettingsList::on_show, this, &MainToolbarBase::handleToolsMenuShown);
+    connect(menu, &clsVellCustomSettingsList::on_settingChanged, this,
+            &MainToolbarMenus::handleMainToolsSettingChanged);
+    connect(menu, &clsVellCustomSettingsList::on_lostFocus, this, &MainToolbarMenus::handleToolsMenuLostFocus);
+    connect(menu, &clsVellCustomSettingsList::on_tabPressed, this, &MainToolbarMenus::handleToolsMenuTabPressed);
+    connect(menu, &clsVellCustomSettingsList::on_hide, this, &MainToolbarMenus::handleToolsMenuHidden);
+    connect(menu, &clsVellCustomSettingsList::on_show, this, &MainToolbarMenus::handleToolsMenuShown);
     menu->setShowState(false);
     publishReactionSetting();
 }
 
-void MainToolbarBase::addToolsMenuOnMainToolbar()
+void MainToolbarMenus::addToolsMenuOnMainToolbar()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     buildToolsMenu();
 }
 
-void MainToolbarBase::reInitializeToolsMenuOnMainToolbar()
+void MainToolbarMenus::reInitializeToolsMenuOnMainToolbar()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO
                                   << "globalAccessibility=" << ToolbarLogScrub::flag(globalAccessibility);
@@ -129,7 +148,7 @@ void MainToolbarBase::reInitializeToolsMenuOnMainToolbar()
     resetToolsMenuSettings();
 }
 
-void MainToolbarBase::resetToolsMenuSettings()
+void MainToolbarMenus::resetToolsMenuSettings()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (!featureFlagSupportForMainTools()) {
@@ -150,7 +169,7 @@ void MainToolbarBase::resetToolsMenuSettings()
         m_reactions->reset();
 }
 
-void MainToolbarBase::updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange()
+void MainToolbarMenus::updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     setupMainToolbarButtons();
@@ -158,7 +177,21 @@ void MainToolbarBase::updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagCha
     resetToolsMenuSettings();
 }
 
-void MainToolbarBase::showToolsMenu()
+bool MainToolbarMenus::keptClosedAfterBlur(clsVellCustomSettingsList *menu, clsSvgActionButton *button, qint64 guardMs,
+                                           const char *menuName)
+{
+    if (menu->getElapsedSinceLastStateChange() >= guardMs)
+        return false;
+    if (button && button->isActive()) {
+        qCDebug(qxCategory) << menuName << "hidden via blur, forcing inactive";
+        button->setActive(false);
+    } else {
+        qCDebug(qxCategory) << menuName << "hidden via blur";
+    }
+    return true;
+}
+
+void MainToolbarMenus::showToolsMenu()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (!m_toolsMenu)
@@ -166,15 +199,8 @@ void MainToolbarBase::showToolsMenu()
     clsSvgActionButton *toolsAction = m_actionButtons.value(kMainToolbarBaseToolsActionKey, nullptr);
 
     if (!m_toolsMenu->isVisible()) {
-        if (m_toolsMenu->getElapsedSinceLastStateChange() < TOOLS_MENU_REOPEN_GUARD_MS) {
-            if (toolsAction && toolsAction->isActive()) {
-                qCDebug(qxCategory) << "Tools menu hidden via blur, forcing inactive";
-                toolsAction->setActive(false);
-            } else {
-                qCDebug(qxCategory) << "Tools menu hidden via blur";
-            }
+        if (keptClosedAfterBlur(m_toolsMenu, toolsAction, TOOLS_MENU_REOPEN_GUARD_MS, "Tools menu"))
             return;
-        }
 
         clsMainToolbarSvgButton *toolsButton = getMainToolsButton();
         QRect anchor = toolsButton ? toolsButton->frameGeometry() : QRect();
@@ -200,7 +226,7 @@ void MainToolbarBase::showToolsMenu()
     qCDebug(qxCategory).noquote() << "Tools showing:" << ToolbarLogScrub::flag(shown);
 }
 
-void MainToolbarBase::updateMainToolbarToolsIcon(bool menuShown)
+void MainToolbarMenus::updateMainToolbarToolsIcon(bool menuShown)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << ToolbarLogScrub::flag(menuShown);
     clsMainToolbarSvgButton *toolsButton = getMainToolsButton();
@@ -215,7 +241,7 @@ void MainToolbarBase::updateMainToolbarToolsIcon(bool menuShown)
 
 // ---- Reading and setting rows
 
-bool MainToolbarBase::isToolsMenuReactionSettingOn(QString &meetingIdOut)
+bool MainToolbarMenus::isToolsMenuReactionSettingOn(QString &meetingIdOut)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     // The live channel asks on its own thread, at every reconnection: it
@@ -233,7 +259,7 @@ bool MainToolbarBase::isToolsMenuReactionSettingOn(QString &meetingIdOut)
     return true;
 }
 
-MainToolbarBase::ReactionSetting MainToolbarBase::currentReactionSetting() const
+MainToolbarMenus::ReactionSetting MainToolbarMenus::currentReactionSetting() const
 {
     ReactionSetting setting;
     setting.menuPresent = bool(m_toolsMenu);
@@ -242,12 +268,12 @@ MainToolbarBase::ReactionSetting MainToolbarBase::currentReactionSetting() const
     return setting;
 }
 
-void MainToolbarBase::publishReactionSetting()
+void MainToolbarMenus::publishReactionSetting()
 {
     m_reactionSetting.publish(currentReactionSetting());
 }
 
-void MainToolbarBase::selectToolsMenuValueIfChanged(const QString &key, const QString &value)
+void MainToolbarMenus::selectToolsMenuValueIfChanged(const QString &key, const QString &value)
 {
     if (!m_toolsMenu) {
         qCWarning(qxCategory) << "m_toolsMenu is NULL.";
@@ -257,31 +283,31 @@ void MainToolbarBase::selectToolsMenuValueIfChanged(const QString &key, const QS
         m_toolsMenu->selectItem(key, value);
 }
 
-void MainToolbarBase::changeToolsMenuReactionSettingToOff()
+void MainToolbarMenus::changeToolsMenuReactionSettingToOff()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     selectToolsMenuValueIfChanged(TOOLS_MENU_REACTIONS_KEY, TOOLS_MENU_REACTIONS_VALUE_OFF);
 }
 
-void MainToolbarBase::changeToolsMenuReactionSettingToOn()
+void MainToolbarMenus::changeToolsMenuReactionSettingToOn()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     selectToolsMenuValueIfChanged(TOOLS_MENU_REACTIONS_KEY, TOOLS_MENU_REACTIONS_VALUE_ON);
 }
 
-void MainToolbarBase::changeToolsMenuTimerSettingToHide()
+void MainToolbarMenus::changeToolsMenuTimerSettingToHide()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     selectToolsMenuValueIfChanged(TOOLS_MENU_TIMER_KEY, TOOLS_MENU_TIMER_VALUE_HIDE);
 }
 
-void MainToolbarBase::changeToolsMenuTimerSettingToShow()
+void MainToolbarMenus::changeToolsMenuTimerSettingToShow()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     selectToolsMenuValueIfChanged(TOOLS_MENU_TIMER_KEY, TOOLS_MENU_TIMER_VALUE_SHOW);
 }
 
-void MainToolbarBase::selectReactionsValueQuietly(const QString &value)
+void MainToolbarMenus::selectReactionsValueQuietly(const QString &value)
 {
     if (!m_toolsMenu)
         return;
@@ -293,7 +319,7 @@ void MainToolbarBase::selectReactionsValueQuietly(const QString &value)
 
 // ---- A row changed
 
-void MainToolbarBase::handleMainToolsSettingChanged(QString settingKey, QString settingValue)
+void MainToolbarMenus::handleMainToolsSettingChanged(QString settingKey, QString settingValue)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "settingKey: " << settingKey << " settingValue: " << settingValue;
     if (settingKey == TOOLS_MENU_TIMER_KEY) {
@@ -317,7 +343,7 @@ void MainToolbarBase::handleMainToolsSettingChanged(QString settingKey, QString 
     qCDebug(qxCategory).noquote() << "New (unhandled) setting for" << settingKey << ':' << settingValue;
 }
 
-void MainToolbarBase::requestReactionsSwitch(const QString &settingValue)
+void MainToolbarMenus::requestReactionsSwitch(const QString &settingValue)
 {
     if (m_toolsMenu)
         m_toolsMenu->setItemEnabled(TOOLS_MENU_REACTIONS_KEY, false);
@@ -342,29 +368,29 @@ void MainToolbarBase::requestReactionsSwitch(const QString &settingValue)
 
 // ---- The reactions client
 
-void MainToolbarBase::constructReactions()
+void MainToolbarMenus::constructReactions()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (!m_reactions) {
         m_reactions = new clsVellReactions();
         connect(m_reactions, &clsVellReactions::on_reactionsStateSwitchRequestComplete, this,
-                &MainToolbarBase::handleReactionsStateSwitchRequestComplete);
+                &MainToolbarMenus::handleReactionsStateSwitchRequestComplete);
         connect(m_reactions, &clsVellReactions::on_reactionsConfigRequestComplete, this,
-                &MainToolbarBase::handleReactionsConfigRequestComplete);
+                &MainToolbarMenus::handleReactionsConfigRequestComplete);
     }
     m_reactions->setMeetingId(meetingId());
 }
 
-void MainToolbarBase::handleReactionsStateSwitchRequestComplete(bool turningOn, bool success)
+void MainToolbarMenus::handleReactionsStateSwitchRequestComplete(bool turningOn, bool success)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "turningOn: " << ToolbarLogScrub::flag(turningOn)
                                   << "success: " << ToolbarLogScrub::flag(success);
     if (!success) {
         ReactionsErrorDialog *dialog = new ReactionsErrorDialog(turningOn);
         connect(dialog, &ReactionsErrorDialog::on_cancelClicked, this,
-                &MainToolbarBase::handleCancelReactionsStateSwitch);
+                &MainToolbarMenus::handleCancelReactionsStateSwitch);
         connect(dialog, &ReactionsErrorDialog::on_retryClicked, this,
-                &MainToolbarBase::handleRetryReactionsStateSwitch);
+                &MainToolbarMenus::handleRetryReactionsStateSwitch);
         dialog->show();
         return;
     }
@@ -388,7 +414,7 @@ void MainToolbarBase::handleReactionsStateSwitchRequestComplete(bool turningOn, 
     }
 }
 
-bool MainToolbarBase::takeReactionsErrorAnswer(QString &rowValue, bool raiseWhenRowMissing)
+bool MainToolbarMenus::takeReactionsErrorAnswer(QString &rowValue, bool raiseWhenRowMissing)
 {
     show();
     if (QObject *dialog = sender())
@@ -409,7 +435,7 @@ bool MainToolbarBase::takeReactionsErrorAnswer(QString &rowValue, bool raiseWhen
     return true;
 }
 
-void MainToolbarBase::handleCancelReactionsStateSwitch()
+void MainToolbarMenus::handleCancelReactionsStateSwitch()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     QString rowValue;
@@ -421,7 +447,7 @@ void MainToolbarBase::handleCancelReactionsStateSwitch()
     m_toolsMenu->setItemEnabled(TOOLS_MENU_REACTIONS_KEY, true);
 }
 
-void MainToolbarBase::handleRetryReactionsStateSwitch()
+void MainToolbarMenus::handleRetryReactionsStateSwitch()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     QString rowValue;
@@ -430,7 +456,7 @@ void MainToolbarBase::handleRetryReactionsStateSwitch()
     m_reactions->turnReactionsOnOff(rowValue == TOOLS_MENU_REACTIONS_VALUE_ON, false);
 }
 
-void MainToolbarBase::handleReactionsStatusReceivedForResume(bool isReactionsActive)
+void MainToolbarMenus::handleReactionsStatusReceivedForResume(bool isReactionsActive)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (!isReactionsActive)
@@ -445,35 +471,35 @@ void MainToolbarBase::handleReactionsStatusReceivedForResume(bool isReactionsAct
         disconnect(m_reactions, &clsVellReactions::on_reactionsStatusRequestComplete, this, nullptr);
 }
 
-void MainToolbarBase::handleReactionsConfigRequestComplete(QList<QList<QString>> reactionsConfigData)
+void MainToolbarMenus::handleReactionsConfigRequestComplete(QList<QList<QString>> reactionsConfigData)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (m_mainWindow)
         m_mainWindow->handleReactionsConfigRequestParameters(reactionsConfigData);
 }
 
-void MainToolbarBase::disableReceivingReacions()
+void MainToolbarMenus::disableReceivingReacions()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (m_mainWindow)
         m_mainWindow->handleReactionsReceivngState(false);
 }
 
-void MainToolbarBase::enableReceivingReacions()
+void MainToolbarMenus::enableReceivingReacions()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (m_mainWindow)
         m_mainWindow->handleReactionsReceivngState(true);
 }
 
-void MainToolbarBase::handleReactionsSubscriptionSucceeded()
+void MainToolbarMenus::handleReactionsSubscriptionSucceeded()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (m_mainWindow)
         m_mainWindow->setReactionsSubscriptionAsSucceded();
 }
 
-void MainToolbarBase::processReactionsEvent(QJsonDocument const &eventDocument, bool isPusherEvent)
+void MainToolbarMenus::processReactionsEvent(QJsonDocument const &eventDocument, bool isPusherEvent)
 {
     Q_UNUSED(isPusherEvent)
     // The live channel calls on its own thread; the menu and the windows are
@@ -483,7 +509,7 @@ void MainToolbarBase::processReactionsEvent(QJsonDocument const &eventDocument, 
         this, [this, copy] { processReactionsEventOnGuiThread(copy); }, Qt::QueuedConnection);
 }
 
-void MainToolbarBase::processReactionsEventOnGuiThread(const QJsonDocument &eventDocument)
+void MainToolbarMenus::processReactionsEventOnGuiThread(const QJsonDocument &eventDocument)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (toolsMenuValue(TOOLS_MENU_REACTIONS_KEY) != TOOLS_MENU_REACTIONS_VALUE_ON) {
@@ -509,7 +535,7 @@ void MainToolbarBase::processReactionsEventOnGuiThread(const QJsonDocument &even
 
 // ---- Button-window colour
 
-void MainToolbarBase::updateSvgButtonWindowIfNeeded(QColor color)
+void MainToolbarMenus::updateSvgButtonWindowIfNeeded(QColor color)
 {
     if (color == m_pollingBackgroundColor)
         return;
@@ -545,7 +571,7 @@ void MainToolbarBase::updateSvgButtonWindowIfNeeded(QColor color)
 
 // ---- Closing menus
 
-void MainToolbarBase::hideToolsMenu()
+void MainToolbarMenus::hideToolsMenu()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (!m_toolsMenu) {
@@ -556,7 +582,7 @@ void MainToolbarBase::hideToolsMenu()
         m_toolsMenu->toggleShowState();
 }
 
-void MainToolbarBase::hidePollSettingsMenu()
+void MainToolbarMenus::hidePollSettingsMenu()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (!m_settingsMenu) {
@@ -566,7 +592,7 @@ void MainToolbarBase::hidePollSettingsMenu()
     m_settingsMenu->setShowState(false);
 }
 
-void MainToolbarBase::hideMainMoreMenu()
+void MainToolbarMenus::hideMainMoreMenu()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (!m_mainMoreMenu) {
@@ -576,7 +602,7 @@ void MainToolbarBase::hideMainMoreMenu()
     m_mainMoreMenu->setShowState(false);
 }
 
-void MainToolbarBase::hideAllMenus()
+void MainToolbarMenus::hideAllMenus()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     hidePollSettingsMenu();
@@ -584,7 +610,7 @@ void MainToolbarBase::hideAllMenus()
     hideMainMoreMenu();
 }
 
-void MainToolbarBase::handleToolsMenuLostFocus()
+void MainToolbarMenus::handleToolsMenuLostFocus()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (m_toolsMenu && m_toolsMenu->isVisible()) {
@@ -593,13 +619,13 @@ void MainToolbarBase::handleToolsMenuLostFocus()
     }
 }
 
-void MainToolbarBase::handleToolsMenuShown()
+void MainToolbarMenus::handleToolsMenuShown()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     updateMainToolbarToolsIcon(true);
 }
 
-void MainToolbarBase::handleToolsMenuHidden()
+void MainToolbarMenus::handleToolsMenuHidden()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     updateMainToolbarToolsIcon(false);
@@ -607,7 +633,7 @@ void MainToolbarBase::handleToolsMenuHidden()
 
 // ---- Hiding around a modal dialog or a capture
 
-void MainToolbarBase::hideAllWindowsOnDialogOpen()
+void MainToolbarMenus::hideAllWindowsOnDialogOpen()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     if (globalAccessibility)
@@ -616,7 +642,7 @@ void MainToolbarBase::hideAllWindowsOnDialogOpen()
     hideWindowsBeforeCapture();
 }
 
-void MainToolbarBase::restoreAllWindowsOnDialogClose()
+void MainToolbarMenus::restoreAllWindowsOnDialogClose()
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
     show();
@@ -631,7 +657,7 @@ void MainToolbarBase::restoreAllWindowsOnDialogClose()
     QTimer::singleShot(0, this, [this] { updateFocusFrame(); });
 }
 
-void MainToolbarBase::hideWindowsBeforeCapture()
+void MainToolbarMenus::hideWindowsBeforeCapture()
 {
     if (m_mainWindow) {
         const bool reactionsVisible = m_mainWindow->checkIfReactionsVisible();
@@ -653,7 +679,7 @@ void MainToolbarBase::hideWindowsBeforeCapture()
     }
 }
 
-void MainToolbarBase::showWindowsAfterCapture()
+void MainToolbarMenus::showWindowsAfterCapture()
 {
     QString reactionsMeetingId;
     if (m_mainWindow
@@ -667,7 +693,7 @@ void MainToolbarBase::showWindowsAfterCapture()
 
 // ---- Compare window
 
-bool MainToolbarBase::isCompareWindowVisible()
+bool MainToolbarMenus::isCompareWindowVisible()
 {
     if (!m_compareWindow) {
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
@@ -677,7 +703,7 @@ bool MainToolbarBase::isCompareWindowVisible()
     return m_compareWindow->isVisible();
 }
 
-void MainToolbarBase::showCompareWindow(bool show)
+void MainToolbarMenus::showCompareWindow(bool show)
 {
     if (!m_compareWindow) {
         qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
@@ -692,7 +718,7 @@ void MainToolbarBase::showCompareWindow(bool show)
 
 // ---- Keyboard navigation
 
-void MainToolbarBase::moveFocusPastMenuButton(QWidget *button, bool isBacktab)
+void MainToolbarMenus::moveFocusPastMenuButton(QWidget *button, bool isBacktab)
 {
     if (!button || !button->isVisible())
         return;
@@ -701,7 +727,7 @@ void MainToolbarBase::moveFocusPastMenuButton(QWidget *button, bool isBacktab)
     QTimer::singleShot(0, this, [this, isBacktab] { focusNextPrevChild(!isBacktab); });
 }
 
-void MainToolbarBase::handleMenuTabPressed(bool isBacktab)
+void MainToolbarMenus::handleMenuTabPressed(bool isBacktab)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "isBacktab:" << ToolbarLogScrub::flag(isBacktab);
     if (!globalAccessibility)
@@ -713,7 +739,7 @@ void MainToolbarBase::handleMenuTabPressed(bool isBacktab)
         moveFocusPastMenuButton(menuButton, isBacktab);
 }
 
-void MainToolbarBase::handleToolsMenuTabPressed(bool isBacktab)
+void MainToolbarMenus::handleToolsMenuTabPressed(bool isBacktab)
 {
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "isBacktab:" << ToolbarLogScrub::flag(isBacktab);
     if (!globalAccessibility)
@@ -725,7 +751,7 @@ void MainToolbarBase::handleToolsMenuTabPressed(bool isBacktab)
         moveFocusPastMenuButton(toolsButton, isBacktab);
 }
 
-void MainToolbarBase::focusMainButtonOnEscape(const char *signature)
+void MainToolbarMenus::focusMainButtonOnEscape(const char *signature)
 {
     // Escape in a lower window brings the keyboard back to the toolbar.
     if (!globalAccessibility)
@@ -735,28 +761,160 @@ void MainToolbarBase::focusMainButtonOnEscape(const char *signature)
         m_mainButton->setFocus(Qt::ShortcutFocusReason);
 }
 
-void MainToolbarBase::handleEscapeKeyPressedOnRosterWindow()
+void MainToolbarMenus::handleEscapeKeyPressedOnRosterWindow()
 {
     focusMainButtonOnEscape(Q_FUNC_INFO);
 }
 
-void MainToolbarBase::handleEscapeKeyPressedOnParticipantsWindow()
+void MainToolbarMenus::handleEscapeKeyPressedOnParticipantsWindow()
 {
     focusMainButtonOnEscape(Q_FUNC_INFO);
 }
 
 // ---- Focus frame and size
 
-void MainToolbarBase::hideFocusFrame()
+void MainToolbarMenus::hideFocusFrame()
 {
     if (m_focusFrame)
         m_focusFrame->hideFrame();
 }
 
-void MainToolbarBase::saveNewSize(QSize size)
+void MainToolbarMenus::saveNewSize(QSize size)
 {
     if (m_expanded)
         m_expandedSize = size;
     else
         m_collapsedSize = size;
+}
+
+// ---- The poll settings and more menus
+
+void MainToolbarMenus::handleMenuLostFocus()
+{
+    if (!m_settingsMenu || !m_settingsMenu->isVisible())
+        return;
+    qCDebug(qxCategory) << "Hiding menu (lost focus)";
+    m_settingsMenu->setShowState(false);
+    ToolbarActionButtonRegistry(m_actionButtons).setActive({kMainToolbarBasePollMenuActionKey}, false);
+}
+
+void MainToolbarMenus::handleMainMoreMenuLostFocus()
+{
+    if (!m_mainMoreMenu || !m_mainMoreMenu->isVisible())
+        return;
+    qCDebug(qxCategory) << "Hiding menu (lost focus)";
+    m_mainMoreMenu->setShowState(false);
+}
+
+void MainToolbarMenus::toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
+                                                  bool shiftForAccessibility)
+{
+    if (!menu)
+        return;
+    clsSvgActionButton *menuButton = m_actionButtons.value(buttonKey, nullptr);
+    if (!menu->isVisible()) {
+        if (keptClosedAfterBlur(menu, menuButton, MENU_REOPEN_GUARD_MS, "menu"))
+            return;
+        const QRect buttonRect = menuButton ? menuButton->frameGeometry() : QRect();
+        QRect anchor = buttonRect.translated(frameGeometry().topLeft());
+        QWidget *buttonWindow = m_svgButtonWindow;
+        if (shiftForAccessibility && globalAccessibility && buttonWindow) {
+            anchor.translate(buttonWindow->frameGeometry().topLeft());
+            qCDebug(qxCategory) << "globalAccessibility as ON - menu btn:" << buttonRect << "my:" << frameGeometry()
+                                << "xlat:" << anchor;
+        } else {
+            qCDebug(qxCategory) << "menu btn:" << buttonRect << "my:" << frameGeometry() << "xlat:" << anchor;
+        }
+        menu->placeOverlapped(anchor);
+    }
+    const bool shown = menu->toggleShowState();
+    if (menuButton)
+        menuButton->setActive(shown);
+    qCDebug(qxCategory) << "menu showing:" << ToolbarLogScrub::flag(shown);
+}
+
+void MainToolbarMenus::showMainMoreMenu()
+{
+    // Anchored on the poll-running menu button, and not shifted for the
+    // accessibility layout, unlike the poll settings menu.
+    toggleMenuOverActionButton(m_mainMoreMenu, kMainToolbarBasePollActMenuKey, false);
+}
+
+// ---- Focus frame
+
+void MainToolbarMenus::initializeFocusFrame()
+{
+    if (m_focusFrame)
+        return;
+    auto *frame = new clsCustomFocusFrame(nullptr);
+    frame->setAnimationEnabled(false);
+    frame->hideFrame();
+    m_focusFrame = frame;
+}
+
+void MainToolbarMenus::hideFocusFrameWhileToolbarHidden()
+{
+    qCDebug(qxCategory) << "Maintoolbar not visible. Not showing focus area from here.";
+    if (m_focusFrame)
+        m_focusFrame->hideFrame();
+}
+
+void MainToolbarMenus::updateFocusFrame()
+{
+    if (!globalAccessibility)
+        return;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    if (!isVisible()) {
+        hideFocusFrameWhileToolbarHidden();
+        return;
+    }
+    initializeFocusFrame();
+
+    QWidget *widget = QApplication::focusWidget();
+    if (!widget || !widget->isVisible() || !widget->hasFocus()) {
+        m_focusFrame->hideFrame();
+        return;
+    }
+    const Qt::FocusReason reason = FocusFrameManager::getLastFocusReason(widget);
+    const QString className = QString::fromLatin1(widget->metaObject()->className());
+    qCDebug(qxCategory) << "focusclassName=" << className;
+
+    bool show = FocusFrameManager::shouldShowFocusFrame(widget, reason) || focusFrameOnKeyboardList(className);
+    if (className == QLatin1String("clsVellCustomSettingsList")) {
+        qCDebug(qxCategory) << "Do not draw a focus indicator on the settings list view";
+        show = false;
+    }
+
+    if (show) {
+        qCDebug(qxCategory) << "Showing focus frame for widget:" << widget->objectName() << "type:" << className
+                            << "reason:" << reason << "wasLastInteractionKeyboard:"
+                            << ToolbarLogScrub::flag(FocusFrameManager::wasLastInteractionKeyboard());
+        if (QAccessible::isActive()) {
+            if (auto *accessible = dynamic_cast<SvgButtonAccessible *>(QAccessible::queryAccessibleInterface(widget))) {
+                qCDebug(qxCategory) << "Found custom accessible interface, triggering update";
+                accessible->notifyAccessibilityUpdate();
+            }
+        }
+        m_focusFrame->setWidget(widget);
+        m_focusFrame->showFrame();
+    } else {
+        qCDebug(qxCategory) << "Hiding focus frame for widget:" << widget->objectName() << "type:" << className
+                            << "reason:" << reason << "(not keyboard)";
+        m_focusFrame->hideFrame();
+    }
+}
+
+void MainToolbarMenus::updateFocusFrame(QWidget *focusedWidget)
+{
+    if (!globalAccessibility)
+        return;
+    qCDebug(qxCategory).noquote() << Q_FUNC_INFO;
+    if (!isVisible()) {
+        hideFocusFrameWhileToolbarHidden();
+        return;
+    }
+    initializeFocusFrame();
+    m_focusFrame->hideFrame();
+    m_focusFrame->setWidget(focusedWidget);
+    m_focusFrame->showFrame();
 }

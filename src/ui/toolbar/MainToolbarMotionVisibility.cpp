@@ -1,4 +1,4 @@
-#include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/MainToolbarMotion.h"
 
 #include <QTimer>
 
@@ -8,7 +8,7 @@
 #include "platforms/PMNotifier.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
-#include "ui/toolbar/MainToolbarBaseMotionStates.h"
+#include "ui/toolbar/MainToolbarMotionStates.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -16,9 +16,15 @@
 // Showing and hiding the toolbar with its bookkeeping, the attached windows'
 // show and hide, and the buttons' keyboard focus.
 
-int MainToolbarBase::s_justShowHideCount = 0;
+int MainToolbarMotion::s_justShowHideCount = 0;
 
-void MainToolbarBase::setFocusPolicyOnMainToolbarButtons()
+MainToolbarMotion::MainToolbarMotion(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
+                                     IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent)
+    : IMainToolbarWindow(actionList, controller, screenshot, designStyle, mainWindow, parent)
+{
+}
+
+void MainToolbarMotion::setFocusPolicyOnMainToolbarButtons()
 {
     qCDebug(qxCategory).noquote() << "Setting focus policy to Qt::StrongFocus for all toolbar buttons";
     const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
@@ -30,7 +36,7 @@ void MainToolbarBase::setFocusPolicyOnMainToolbarButtons()
     }
 }
 
-void MainToolbarBase::removeFocusPolicyOnMainToolbarButton()
+void MainToolbarMotion::removeFocusPolicyOnMainToolbarButton()
 {
     qCDebug(qxCategory).noquote() << "Removing focus policy (setting to Qt::NoFocus) for all toolbar buttons";
     const QList<clsMainToolbarSvgButton *> buttons = mainToolbarButtons();
@@ -42,7 +48,7 @@ void MainToolbarBase::removeFocusPolicyOnMainToolbarButton()
     }
 }
 
-void MainToolbarBase::handleLowerWindowShown()
+void MainToolbarMotion::handleLowerWindowShown()
 {
     m_lowerWindowShown = true;
     m_moveReferencePosition = pos();
@@ -51,7 +57,7 @@ void MainToolbarBase::handleLowerWindowShown()
     m_moveReferencePosition = pos();
 }
 
-void MainToolbarBase::handleLowerWindowHidden()
+void MainToolbarMotion::handleLowerWindowHidden()
 {
     m_lowerWindowShown = false;
     // The results' response accordions raise the minimum height; left
@@ -62,33 +68,33 @@ void MainToolbarBase::handleLowerWindowHidden()
         return;
     if (m_expanded)
         ++m_codeTriggerMoveCount;
-    qCDebug(qxCategory) << "virtual void MainToolbarBase::handleLowerWindowHidden()"
+    qCDebug(qxCategory) << "virtual void MainToolbarMotion::handleLowerWindowHidden()"
                         << "calls move()";
     move(m_prevPosition);
     if (m_expanded)
-        QTimer::singleShot(m_codeTriggeredMoveResetMs, this, &MainToolbarBase::handleClearCodeTriggeredMove);
+        QTimer::singleShot(m_codeTriggeredMoveResetMs, this, &MainToolbarMotion::handleClearCodeTriggeredMove);
 }
 
-void MainToolbarBase::handleNetworkOperationSuspensionCancelled()
+void MainToolbarMotion::handleNetworkOperationSuspensionCancelled()
 {
     qCCritical(qxCategory) << "handleNetworkOperationSuspensionCancelled";
 }
 
-void MainToolbarBase::hideWithBookkeeping()
+void MainToolbarMotion::hideWithBookkeeping()
 {
     saveRestorePosition(true);
     handleDestroyCompareWindow();
     if (!m_deferredCleanupTimer) {
         m_deferredCleanupTimer = new QTimer(this);
         m_deferredCleanupTimer->setSingleShot(true);
-        connect(m_deferredCleanupTimer, &QTimer::timeout, this, &MainToolbarBase::handleDeferredCleanup);
+        connect(m_deferredCleanupTimer, &QTimer::timeout, this, &MainToolbarMotion::handleDeferredCleanup);
     }
     m_deferredCleanupTimer->start(m_deferredCleanupDelayMs);
     hide();
     m_classSessionStarted = false;
 }
 
-void MainToolbarBase::showWithBookkeeping(int &showCount, const char *who)
+void MainToolbarMotion::showWithBookkeeping(int &showCount, const char *who)
 {
     show();
     m_classSessionStarted = true;
@@ -100,7 +106,7 @@ void MainToolbarBase::showWithBookkeeping(int &showCount, const char *who)
     ++showCount;
 }
 
-void MainToolbarBase::justShowHide(bool bShow)
+void MainToolbarMotion::justShowHide(bool bShow)
 {
     if (!bShow) {
         hideWithBookkeeping();
@@ -114,7 +120,7 @@ void MainToolbarBase::justShowHide(bool bShow)
     showWithBookkeeping(motionJustShowHideCount(), "justShowHide");
 }
 
-void MainToolbarBase::handleWorkspaceActiveSpaceDidChange()
+void MainToolbarMotion::handleWorkspaceActiveSpaceDidChange()
 {
     if (globalAccessibility)
         return;
@@ -128,7 +134,7 @@ void MainToolbarBase::handleWorkspaceActiveSpaceDidChange()
         notifier->_orderFrontRegardless(winId());
 }
 
-void MainToolbarBase::handleDeferredCleanup()
+void MainToolbarMotion::handleDeferredCleanup()
 {
     qCDebug(qxCategory) << "handleDeferredCleanup";
     if (m_courseSession)
@@ -138,9 +144,4 @@ void MainToolbarBase::handleDeferredCleanup()
                               << "course already deleted";
     if (FocusFrameManager *frames = FocusFrameManager::instance())
         frames->unregisterWindow(this);
-}
-
-void MainToolbarBase::handleDestroyCompareWindow()
-{
-    dropCompareWindow(true);
 }

@@ -1,4 +1,4 @@
-#include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/MainToolbarMotion.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
@@ -33,8 +33,8 @@ void motionKillTooltip(clsMainToolbarSvgButton *button)
 
 } // namespace
 
-bool MainToolbarBase::pressOnResizablePanel(int mode, const QRegion &h, const QRegion &v, const QRegion &d,
-                                            QPoint local)
+bool MainToolbarMotion::pressOnResizablePanel(int mode, const QRegion &h, const QRegion &v, const QRegion &d,
+                                              QPoint local)
 {
     if (mode == ToolbarDragClassifier::RESIZE_NONE)
         return false;
@@ -65,7 +65,7 @@ bool MainToolbarBase::pressOnResizablePanel(int mode, const QRegion &h, const QR
     return true;
 }
 
-void MainToolbarBase::mousePressEvent(QMouseEvent *event)
+void MainToolbarMotion::mousePressEvent(QMouseEvent *event)
 {
     UpdateLastMouseEvent();
     if (event->button() != Qt::LeftButton)
@@ -113,7 +113,7 @@ void MainToolbarBase::mousePressEvent(QMouseEvent *event)
     switch (m_dragClassifier.classifyPress(local, motionNowMs(), m_lastDebugClickTime, m_debugClickCount)) {
     case ToolbarDragClassifier::Press::GestureArmed:
         QTimer::singleShot(m_dragClassifier.config().gestureSettleMs, this,
-                           &MainToolbarBase::handleClickSequenceCompleteQuiet);
+                           &MainToolbarMotion::handleClickSequenceCompleteQuiet);
         break;
     case ToolbarDragClassifier::Press::Gesture:
         break;
@@ -130,7 +130,7 @@ void MainToolbarBase::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-void MainToolbarBase::resizeEmbeddedPanel(QMouseEvent *event)
+void MainToolbarMotion::resizeEmbeddedPanel(QMouseEvent *event)
 {
     const QPoint global = ToolbarDragClassifier::roundedPosition(event->globalPosition());
     const QPoint delta = global - m_dragStartGlobal;
@@ -159,7 +159,7 @@ void MainToolbarBase::resizeEmbeddedPanel(QMouseEvent *event)
     resize(size);
 }
 
-void MainToolbarBase::mouseMoveEvent(QMouseEvent *event)
+void MainToolbarMotion::mouseMoveEvent(QMouseEvent *event)
 {
     UpdateLastMouseEvent();
     m_mouseMoved = true;
@@ -190,7 +190,7 @@ void MainToolbarBase::mouseMoveEvent(QMouseEvent *event)
     }
 }
 
-void MainToolbarBase::mouseReleaseEvent(QMouseEvent *event)
+void MainToolbarMotion::mouseReleaseEvent(QMouseEvent *event)
 {
     qCDebug(qxCategory) << Q_FUNC_INFO;
     UpdateLastMouseEvent();
@@ -228,39 +228,39 @@ void MainToolbarBase::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void MainToolbarBase::handleForwardedMouseMove(QMouseEvent *moveEvent)
+void MainToolbarMotion::handleForwardedMouseMove(QMouseEvent *moveEvent)
 {
     mouseMoveEvent(moveEvent);
 }
 
-void MainToolbarBase::handleForwardedMousePress(QMouseEvent *pressEvent)
+void MainToolbarMotion::handleForwardedMousePress(QMouseEvent *pressEvent)
 {
     mousePressEvent(pressEvent);
 }
 
-void MainToolbarBase::handleForwardedMouseRelease(QMouseEvent *releaseEvent)
+void MainToolbarMotion::handleForwardedMouseRelease(QMouseEvent *releaseEvent)
 {
     mouseReleaseEvent(releaseEvent);
 }
 
-void MainToolbarBase::UpdateLastMouseEvent()
+void MainToolbarMotion::UpdateLastMouseEvent()
 {
     m_lastMouseEventTime = motionNowMs();
 }
 
-void MainToolbarBase::captureMouse(int type)
+void MainToolbarMotion::captureMouse(int type)
 {
     m_mouseCaptured = true;
     m_mouseCaptureType = type;
 }
 
-void MainToolbarBase::releaseMouse()
+void MainToolbarMotion::releaseMouse()
 {
     m_mouseCaptured = false;
     m_mouseCaptureType = 0;
 }
 
-bool MainToolbarBase::isPositionMovedEnough(QPoint newPos, QPoint origPos)
+bool MainToolbarMotion::isPositionMovedEnough(QPoint newPos, QPoint origPos)
 {
     if (!m_dragClassifier.isMovedEnough(newPos, origPos))
         return false;
@@ -271,7 +271,7 @@ bool MainToolbarBase::isPositionMovedEnough(QPoint newPos, QPoint origPos)
     return true;
 }
 
-void MainToolbarBase::changeResizeMode(int mode)
+void MainToolbarMotion::changeResizeMode(int mode)
 {
     if (mode == m_resizeMode)
         return;
@@ -292,7 +292,7 @@ void MainToolbarBase::changeResizeMode(int mode)
     }
 }
 
-void MainToolbarBase::handleClickSequenceCompleteQuiet()
+void MainToolbarMotion::handleClickSequenceCompleteQuiet()
 {
     if (!m_dragClassifier.isGestureComplete(m_debugClickCount)) {
         qCWarning(qxCategory) << "handleClickSequenceCompleteQuiet"
@@ -308,7 +308,7 @@ void MainToolbarBase::handleClickSequenceCompleteQuiet()
         VellDebugOutput::g_s->show();
 }
 
-void MainToolbarBase::onGlobalCursor(QPoint pVarCursorPos)
+void MainToolbarMotion::onGlobalCursor(QPoint pVarCursorPos)
 {
     if (motionNowMs() - m_lastMouseEventTime <= m_tooltipIdleMs || !m_mouseMoved || geometry().contains(pVarCursorPos))
         return;
@@ -316,11 +316,11 @@ void MainToolbarBase::onGlobalCursor(QPoint pVarCursorPos)
     if (!m_globalCursorMutex.tryLock())
         return;
     m_mouseMoved = false;
-    QTimer::singleShot(0, this, &MainToolbarBase::onKillAllTooltips);
+    QTimer::singleShot(0, this, &MainToolbarMotion::onKillAllTooltips);
     m_globalCursorMutex.unlock();
 }
 
-void MainToolbarBase::onKillAllTooltips()
+void MainToolbarMotion::onKillAllTooltips()
 {
     for (clsMainToolbarSvgButton *button : mainToolbarButtons()) {
         if (button)
@@ -329,14 +329,14 @@ void MainToolbarBase::onKillAllTooltips()
     clsTopmostCustomTooltipWindow::killAll();
 }
 
-void MainToolbarBase::setGestureSettleMs(int ms)
+void MainToolbarMotion::setGestureSettleMs(int ms)
 {
     ToolbarDragClassifier::Config config = m_dragClassifier.config();
     config.gestureSettleMs = ms;
     m_dragClassifier = ToolbarDragClassifier(config);
 }
 
-void MainToolbarBase::motionMainButtonReleased(int index, clsMainToolbarSvgButton *button)
+void MainToolbarMotion::motionMainButtonReleased(int index, clsMainToolbarSvgButton *button)
 {
     motionKillTooltip(button);
     emit emitButtonClicked(index);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/MainToolbarMotion.h"
 
 // The strip's height and the animation states the motion files share.
 

@@ -1,4 +1,4 @@
-#include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/MainToolbarMotion.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,7 +15,7 @@
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
-#include "ui/toolbar/MainToolbarBaseMotionStates.h"
+#include "ui/toolbar/MainToolbarMotionStates.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
@@ -24,14 +24,14 @@
 
 namespace {
 
-const char kMotionPlacementContext[] = "virtual bool MainToolbarBase::assertScreenPlacement(int)";
-const char kMotionPositionContext[] = "virtual bool MainToolbarBase::saveRestorePosition(bool)";
+const char kMotionPlacementContext[] = "virtual bool MainToolbarMotion::assertScreenPlacement(int)";
+const char kMotionPositionContext[] = "virtual bool MainToolbarMotion::saveRestorePosition(bool)";
 
 constexpr int kMotionNoticeBoxOffsetY = 72;
 
 } // namespace
 
-bool MainToolbarBase::event(QEvent *e)
+bool MainToolbarMotion::event(QEvent *e)
 {
     switch (int(e->type())) {
     case QEvent::WindowActivate:
@@ -50,7 +50,7 @@ bool MainToolbarBase::event(QEvent *e)
     return QWidget::event(e);
 }
 
-void MainToolbarBase::moveEvent(QMoveEvent *event)
+void MainToolbarMotion::moveEvent(QMoveEvent *event)
 {
     qCDebug(qxCategory) << "moveEvent" << event->oldPos() << "->" << event->pos();
     if (!m_expanded)
@@ -71,7 +71,7 @@ void MainToolbarBase::moveEvent(QMoveEvent *event)
                                   << ", m_toolbarExpansionDoneCount=" << m_toolbarExpansionDoneCount;
 }
 
-void MainToolbarBase::adjustNetworkNotificationBox(QPoint position)
+void MainToolbarMotion::adjustNetworkNotificationBox(QPoint position)
 {
     if (!m_errorMask)
         return;
@@ -79,17 +79,17 @@ void MainToolbarBase::adjustNetworkNotificationBox(QPoint position)
     m_errorMask->handleMoveNoticeBox(x, position.y() + kMotionNoticeBoxOffsetY);
 }
 
-void MainToolbarBase::handleAssertScreenPlacement()
+void MainToolbarMotion::handleAssertScreenPlacement()
 {
     assertScreenPlacement(width());
 }
 
-bool MainToolbarBase::assertScreenPlacement(int width)
+bool MainToolbarMotion::assertScreenPlacement(int width)
 {
     return assertScreenPlacementOn(width, ToolbarScreenPlacement::currentScreens());
 }
 
-bool MainToolbarBase::assertScreenPlacementOn(int width, const QList<ToolbarScreenArea> &screens)
+bool MainToolbarMotion::assertScreenPlacementOn(int width, const QList<ToolbarScreenArea> &screens)
 {
     QWidget *lower = ToolbarScreenPlacement::shownLowerWindow({{m_resultsVisible, m_resultsWindow},
                                                                {m_quizResultsVisible, m_quizResultsWindow},
@@ -105,13 +105,13 @@ bool MainToolbarBase::assertScreenPlacementOn(int width, const QList<ToolbarScre
         plan, this, lower, [this](QSize s) { saveNewSize(s); }, kMotionPlacementContext);
 }
 
-void MainToolbarBase::countCodeTriggeredMove()
+void MainToolbarMotion::countCodeTriggeredMove()
 {
     ++m_codeTriggerMoveCount;
-    QTimer::singleShot(m_codeTriggeredMoveResetMs, this, &MainToolbarBase::handleClearCodeTriggeredMove);
+    QTimer::singleShot(m_codeTriggeredMoveResetMs, this, &MainToolbarMotion::handleClearCodeTriggeredMove);
 }
 
-bool MainToolbarBase::saveRestorePosition(bool bSave)
+bool MainToolbarMotion::saveRestorePosition(bool bSave)
 {
     clsSettings *store = MainWindow::g_singleton ? MainWindow::g_singleton->m_settings : nullptr;
     if (bSave)
@@ -127,7 +127,7 @@ bool MainToolbarBase::saveRestorePosition(bool bSave)
     return hadUserId;
 }
 
-void MainToolbarBase::handleApplicationStateChange(Qt::ApplicationState newState)
+void MainToolbarMotion::handleApplicationStateChange(Qt::ApplicationState newState)
 {
     switch (newState) {
     case Qt::ApplicationInactive:
@@ -148,32 +148,32 @@ void MainToolbarBase::handleApplicationStateChange(Qt::ApplicationState newState
     }
 }
 
-void MainToolbarBase::handleApplicationScreenAdded(QScreen *screen)
+void MainToolbarMotion::handleApplicationScreenAdded(QScreen *screen)
 {
     if (screen)
         qCDebug(qxCategory) << "Screen added:" << screen->availableVirtualGeometry() << screen->name();
 }
 
-void MainToolbarBase::handleApplicationScreenRemoved(QScreen *screen)
+void MainToolbarMotion::handleApplicationScreenRemoved(QScreen *screen)
 {
     if (screen && qxCategory().isDebugEnabled())
-        qCDebug(qxCategory) << "virtual void MainToolbarBase::handleApplicationScreenRemoved(QScreen *)"
+        qCDebug(qxCategory) << "virtual void MainToolbarMotion::handleApplicationScreenRemoved(QScreen *)"
                             << "Screen removed:" << screen->availableVirtualGeometry() << screen->name();
 }
 
-void MainToolbarBase::handleApplicationPrimaryScreenChange(QScreen *primaryScreen)
+void MainToolbarMotion::handleApplicationPrimaryScreenChange(QScreen *primaryScreen)
 {
     if (primaryScreen)
         qCDebug(qxCategory) << "Change primary screen:" << primaryScreen->availableVirtualGeometry()
                             << primaryScreen->name();
 }
 
-void MainToolbarBase::handleDesktopWidgetScreenCountChange(int screenCount)
+void MainToolbarMotion::handleDesktopWidgetScreenCountChange(int screenCount)
 {
     qCDebug(qxCategory) << "New screen count:" << screenCount;
 }
 
-void MainToolbarBase::handleBackToPrevCollapsedPosition()
+void MainToolbarMotion::handleBackToPrevCollapsedPosition()
 {
     if (!m_expanded) {
         if (!m_movedSinceCollapse && m_prevCollapsedPositionValid) {
@@ -189,7 +189,7 @@ void MainToolbarBase::handleBackToPrevCollapsedPosition()
     m_prevCollapsedPositionSettled = true;
 }
 
-void MainToolbarBase::handleClearCodeTriggeredMove()
+void MainToolbarMotion::handleClearCodeTriggeredMove()
 {
     if (m_codeTriggerMoveCount <= 0)
         return;
@@ -197,7 +197,7 @@ void MainToolbarBase::handleClearCodeTriggeredMove()
     qCDebug(qxCategory) << "after --, m_codeTriggerMoveCount=" << m_codeTriggerMoveCount;
 }
 
-void MainToolbarBase::checkScreenChange()
+void MainToolbarMotion::checkScreenChange()
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
     QScreen *current = screen();
@@ -222,4 +222,4 @@ void MainToolbarBase::checkScreenChange()
     handleSelectExpandToolbar();
 }
 
-void MainToolbarBase::recordTransitionTime() {}
+void MainToolbarMotion::recordTransitionTime() {}

@@ -6,6 +6,7 @@
 #include "QuorixUSB/Implementations/quorixapi.h"
 #include "QuorixUSB/Implementations/settingsapi.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
+#include "config/QuorixVariables.h"
 #include "capturecode/clsSelectCapture.h"
 #include "implementations/ActionList.h"
 #include "implementations/BaseManagementEventsQt.h"

@@ -116,6 +116,11 @@ function(qx_add_test_suites folder)
             file(SIZE ${src} bytes)
             math(EXPR cost "${cost} + ${bytes} / 1000")
         endforeach()
+        # A unit suite runs in a second or two whatever its size (all of them
+        # together in under a minute); the others wait on timers and windows.
+        if(kind STREQUAL "test")
+            math(EXPR cost "${cost} / 20")
+        endif()
         set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT ${QX_TEST_TIMEOUT} COST ${cost})
     endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 // live channel and the cloud's meeting and course services, as the main
 // window starts a class; the suites add their own services and reads.
 
+#include "api/clsToolbarSinkGate.h"
 #include "api/clsVellClassInfo.h"
 #include "implementations/screenshot/IScreenshot.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
@@ -71,17 +72,24 @@ protected:
         toolbar->init();
         toolbar->setCourseSessionCleanupDelayMs(50);
         toolbar->onSetUserId(rig.base.userId);
-        // The live channel and the class session report to this toolbar.
-        rig.base.mainWindow.toolbar = toolbar.get();
-        rig.base.mainWindow.m_mainToolbar = toolbar.get();
+        // The live channel and the class session report to this toolbar;
+        // switched as the main window switches it, with the gate closed.
+        {
+            const clsToolbarSinkGate::Closed closed;
+            rig.base.mainWindow.toolbar = toolbar.get();
+            rig.base.mainWindow.m_mainToolbar = toolbar.get();
+        }
         clsMainToolbarWindowStatics::g_singleton = toolbar.get();
     }
 
     void TearDown() override
     {
         rig.endLiveChannel();
-        rig.base.mainWindow.toolbar = rig.base.toolbar.get();
-        rig.base.mainWindow.m_mainToolbar = nullptr;
+        {
+            const clsToolbarSinkGate::Closed closed;
+            rig.base.mainWindow.toolbar = rig.base.toolbar.get();
+            rig.base.mainWindow.m_mainToolbar = nullptr;
+        }
         clsMainToolbarWindowStatics::g_singleton = nullptr;
         // Retired as the main window retires it: the course session's
         // vote-collection thread, which calls the toolbar, ends before any

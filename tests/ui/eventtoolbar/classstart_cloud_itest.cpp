@@ -3,6 +3,7 @@
 // directive resumes unasked with the live channel, and End Event ends the
 // meeting with or without the survey.
 
+#include "api/clsToolbarSinkGate.h"
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
 #include "ui/dialogs/dlgConfirmResumeEventSession.h"
@@ -42,13 +43,18 @@ protected:
         toolbar = std::make_unique<CloudEventToolbar>();
         toolbar->setCourseSessionCleanupDelayMs(50);
         toolbar->onSetUserId(rig.base.userId);
+        // Switched as the main window switches it, with the gate closed.
+        const clsToolbarSinkGate::Closed closed;
         rig.base.mainWindow.toolbar = toolbar.get();
     }
 
     void TearDown() override
     {
         rig.endLiveChannel();
-        rig.base.mainWindow.toolbar = rig.base.toolbar.get();
+        {
+            const clsToolbarSinkGate::Closed closed;
+            rig.base.mainWindow.toolbar = rig.base.toolbar.get();
+        }
         toolbar.reset();
     }
 

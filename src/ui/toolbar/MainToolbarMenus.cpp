@@ -177,10 +177,10 @@ void MainToolbarMenus::updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagCh
     resetToolsMenuSettings();
 }
 
-bool MainToolbarMenus::keptClosedAfterBlur(clsVellCustomSettingsList *menu, clsSvgActionButton *button, qint64 guardMs,
+bool MainToolbarMenus::keptClosedAfterBlur(clsVellCustomSettingsList *menu, clsSvgActionButton *button,
                                            const char *menuName)
 {
-    if (menu->getElapsedSinceLastStateChange() >= guardMs)
+    if (menu->getElapsedSinceLastStateChange() >= MENU_REOPEN_GUARD_MS)
         return false;
     if (button && button->isActive()) {
         qCDebug(qxCategory) << menuName << "hidden via blur, forcing inactive";
@@ -199,7 +199,7 @@ void MainToolbarMenus::showToolsMenu()
     clsSvgActionButton *toolsAction = m_actionButtons.value(kMainToolbarBaseToolsActionKey, nullptr);
 
     if (!m_toolsMenu->isVisible()) {
-        if (keptClosedAfterBlur(m_toolsMenu, toolsAction, TOOLS_MENU_REOPEN_GUARD_MS, "Tools menu"))
+        if (keptClosedAfterBlur(m_toolsMenu, toolsAction, "Tools menu"))
             return;
 
         clsMainToolbarSvgButton *toolsButton = getMainToolsButton();
@@ -813,7 +813,7 @@ void MainToolbarMenus::toggleMenuOverActionButton(clsVellCustomSettingsList *men
         return;
     clsSvgActionButton *menuButton = m_actionButtons.value(buttonKey, nullptr);
     if (!menu->isVisible()) {
-        if (keptClosedAfterBlur(menu, menuButton, MENU_REOPEN_GUARD_MS, "menu"))
+        if (keptClosedAfterBlur(menu, menuButton, "menu"))
             return;
         const QRect buttonRect = menuButton ? menuButton->frameGeometry() : QRect();
         QRect anchor = buttonRect.translated(frameGeometry().topLeft());

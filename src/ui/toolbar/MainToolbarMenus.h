@@ -110,9 +110,8 @@ public slots:
     void updateFocusFrame(QWidget *focusedWidget) override;
 
 protected:
-    // A click on a menu button this soon after its menu hid itself is the
-    // click that took the focus away: the menu stays closed.
-    static constexpr qint64 MENU_REOPEN_GUARD_MS = 250;
+    // The tools menu's guard, for the settings menus over their buttons.
+    static constexpr qint64 MENU_REOPEN_GUARD_MS = TOOLS_MENU_REOPEN_GUARD_MS;
     // Opens or closes a settings menu over its action button. A closed menu
     // is not reopened by the very click that made it lose focus.
     void toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
@@ -141,8 +140,7 @@ private:
     // True when the click on a menu's button comes this soon after the menu
     // hid itself: it is the click that took the focus away, so the menu stays
     // closed and its button shows it closed.
-    bool keptClosedAfterBlur(clsVellCustomSettingsList *menu, clsSvgActionButton *button, qint64 guardMs,
-                             const char *menuName);
+    bool keptClosedAfterBlur(clsVellCustomSettingsList *menu, clsSvgActionButton *button, const char *menuName);
     // Selects a value on a row unless the row already shows it.
     void selectToolsMenuValueIfChanged(const QString &key, const QString &value);
     // Selects a Reactions value made by the program: no request follows.

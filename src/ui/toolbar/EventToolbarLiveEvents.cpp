@@ -15,6 +15,7 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/ToolbarLiveEventDispatch.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
@@ -110,10 +111,10 @@ void EventToolbar::handleSetLocation(bool locationRequired, int)
     // The caller passes the toggled suspended flag. The button follows at
     // once; the cloud's answer is not awaited.
     m_locationAttendanceSuspended = locationRequired;
-    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"))) {
+    if (clsSvgActionButton *button = m_actionButtons.value(ToolbarButtonKeys::attendanceLocation())) {
         button->handleKillTooltip();
         ToolbarActionButtonRegistry registry(m_actionButtons);
-        ToolbarDisplayModes::applyRequirementButton(registry, QStringLiteral("ATTENDANCEACT.location"),
+        ToolbarDisplayModes::applyRequirementButton(registry, ToolbarButtonKeys::attendanceLocation(),
                                                     m_locationAttendanceSuspended, m_locationButtonAnimator,
                                                     TT_LOCATION_ON, TT_LOCATION_OFF);
         button->setHoverSource(QString());

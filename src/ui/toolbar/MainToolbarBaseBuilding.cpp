@@ -22,6 +22,7 @@
 #include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonLayout.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
@@ -376,7 +377,7 @@ void MainToolbarBase::buildActivityLabels()
 QRect MainToolbarBase::pollMenuAnchor()
 {
     // Before the menu button exists, the rectangle it is laid out at.
-    const clsSvgActionButton *menuButton = m_actionButtons.value(QStringLiteral("POLLACT.menu"), nullptr);
+    const clsSvgActionButton *menuButton = m_actionButtons.value(ToolbarButtonKeys::pollActMenu(), nullptr);
     const QRect rect = menuButton ? menuButton->buttonRect() : QRect(m_pollingToolsWidth + 37, 6, 44, 48);
     return rect.translated(frameGeometry().topLeft());
 }

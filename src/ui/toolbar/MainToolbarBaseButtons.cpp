@@ -27,6 +27,7 @@
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarCaptureSource.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
@@ -38,10 +39,6 @@ namespace {
 
 // The combo-box role of the platform accessibility layer.
 constexpr int BASE_BUTTONS_ACCESSIBLE_ROLE_COMBO = 46;
-
-const QString kBaseButtonsPollingMenuKey = QStringLiteral("POLLING.menu");
-const QString kBaseButtonsPollingStartKey = QStringLiteral("POLLING.start");
-const QString kBaseButtonsPollingResultsKey = QStringLiteral("POLLING.results");
 
 // The settings keys and values both toolbars' menus use.
 const QString kBaseButtonsCountdownDown = QStringLiteral("DOWN");
@@ -355,8 +352,8 @@ QString MainToolbarBase::getQuestionTypeDisplayName(const QString &key)
 
 void MainToolbarBase::setupPollingTabOrder()
 {
-    clsSvgActionButton *start = m_actionButtons.value(kBaseButtonsPollingStartKey, nullptr);
-    clsSvgActionButton *results = m_actionButtons.value(kBaseButtonsPollingResultsKey, nullptr);
+    clsSvgActionButton *start = m_actionButtons.value(ToolbarButtonKeys::pollingStart(), nullptr);
+    clsSvgActionButton *results = m_actionButtons.value(ToolbarButtonKeys::pollingResults(), nullptr);
     if (!start || !results || !m_questionTypeCombo) {
         qCDebug(qxCategory) << "Warning: Cannot set up polling tab order - one or more widgets are null";
         return;
@@ -456,7 +453,7 @@ void MainToolbarBase::handleCountdownTimeout()
     qCDebug(qxCategory) << "countdown timeout";
     if (!m_isButtonTriggeredStop && m_pollStartConfirmed) {
         m_isCountdownTimerTriggeredStop = true;
-        ToolbarActionButtonRegistry(m_actionButtons).setEnabled({kBaseButtonsPollingStartKey}, false);
+        ToolbarActionButtonRegistry(m_actionButtons).setEnabled({ToolbarButtonKeys::pollingStart()}, false);
         handleStopSession(3000);
         return;
     }
@@ -486,12 +483,12 @@ void MainToolbarBase::setSpinnerVisibility()
             return;
         }
         const bool countingDown = m_pollCountdownWidget->isCountdown();
-        setButtonVisibility(QStringLiteral("POLLACT.spinup"), countingDown);
-        setButtonVisibility(QStringLiteral("POLLACT.spindown"), countingDown);
+        setButtonVisibility(ToolbarButtonKeys::pollActSpinUp(), countingDown);
+        setButtonVisibility(ToolbarButtonKeys::pollActSpinDown(), countingDown);
     } else if (m_displayMode == MODE_QUIZOPEN) {
         // A quiz's time cannot be adjusted.
-        setButtonVisibility(QStringLiteral("QUIZOPEN.spinup"), false);
-        setButtonVisibility(QStringLiteral("QUIZOPEN.spindown"), false);
+        setButtonVisibility(ToolbarButtonKeys::quizOpenSpinUp(), false);
+        setButtonVisibility(ToolbarButtonKeys::quizOpenSpinDown(), false);
     } else {
         qCDebug(qxCategory) << "setSpinnerVisibility(): ignoring, display mode=" << m_displayMode;
     }
@@ -647,23 +644,23 @@ bool MainToolbarBase::buttonsMainAction(const QString &key)
 
 void MainToolbarBase::buttonsLowerWindowAction(const QString &key)
 {
-    const auto dismissTooltips = [this](std::initializer_list<const char *> keys) {
-        for (const char *tooltipKey : keys)
-            if (clsSvgActionButton *button = m_actionButtons.value(QLatin1String(tooltipKey)))
+    const auto dismissTooltips = [this](const QStringList &keys) {
+        for (const QString &tooltipKey : keys)
+            if (clsSvgActionButton *button = m_actionButtons.value(tooltipKey))
                 button->handleKillTooltip();
     };
     if (key == QLatin1String("results")) {
         if (isQuizDisplayMode()) {
-            dismissTooltips({"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"});
+            dismissTooltips(ToolbarButtonKeys::quizResults());
             qCDebug(qxCategory) << "handleShowResults:" << !m_quizResultsVisible;
             handleShowResultsWindow(!m_quizResultsVisible, -1, true);
         } else {
-            dismissTooltips({"POLLING.results", "POLLACT.results"});
+            dismissTooltips(ToolbarButtonKeys::pollResults());
             qCDebug(qxCategory) << "handleShowResults:" << !m_resultsVisible;
             handleShowResultsWindow(!m_resultsVisible, -1, false);
         }
     } else if (key == QLatin1String("roster")) {
-        dismissTooltips({"ATTENDANCEACT.roster"});
+        dismissTooltips({ToolbarButtonKeys::attendanceRoster()});
         if (m_courseAttendanceEnabled) {
             qCDebug(qxCategory) << "handleShowRoster:" << !m_rosterVisible;
             handleShowRosterWindow(!m_rosterVisible, -1);
@@ -687,10 +684,10 @@ void MainToolbarBase::buttonsBackOut(IMainToolbarWindow::MODE_t newMode, const Q
         if (clsSvgActionButton *menu = m_actionButtons.value(section + QLatin1String("menu")))
             menu->setActive(false);
     } else if (m_displayMode == MODE_ATTENDANCEACT) {
-        clsSvgActionButton *location = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"));
+        clsSvgActionButton *location = m_actionButtons.value(ToolbarButtonKeys::attendanceLocation());
         if (hasAttendanceLocationButton() && location)
             location->handleStopAnimation();
-        clsSvgActionButton *bluetooth = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"));
+        clsSvgActionButton *bluetooth = m_actionButtons.value(ToolbarButtonKeys::attendanceBluetooth());
         if (layoutHasBluetoothButton() && bluetooth)
             bluetooth->handleStopAnimation();
     }
@@ -729,7 +726,7 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
         return;
     }
     qCDebug(qxCategory) << "start button pressed";
-    ToolbarActionButtonRegistry(m_actionButtons).setActive({kBaseButtonsPollingMenuKey}, false);
+    ToolbarActionButtonRegistry(m_actionButtons).setActive({ToolbarButtonKeys::pollingMenu()}, false);
     makePreviousQuestionInCloseState();
     const bool captureChoice =
         !buttonsConfig().captureChoiceFollowsFeatureFlag
@@ -743,7 +740,7 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
         if (!settled)
             return;
     }
-    if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")))
+    if (clsSvgActionButton *stop = m_actionButtons.value(ToolbarButtonKeys::pollActStop()))
         if (stop->isEnabled())
             stop->setEnabled(false);
     handleStartSession();
@@ -783,7 +780,7 @@ void MainToolbarBase::buttonsStop(const QString &key)
     if (m_isCountdownTimerTriggeredStop || !m_pollStartConfirmed)
         return;
     m_isButtonTriggeredStop = true;
-    if (clsSvgActionButton *start = m_actionButtons.value(kBaseButtonsPollingStartKey))
+    if (clsSvgActionButton *start = m_actionButtons.value(ToolbarButtonKeys::pollingStart()))
         if (start->isEnabled())
             start->setEnabled(false);
     handleEndPolling();

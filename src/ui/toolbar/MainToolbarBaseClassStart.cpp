@@ -23,6 +23,7 @@
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarRetryCommands.h"
 #include "ui/toolbar/ToolbarWiring.h"
@@ -42,8 +43,6 @@
 namespace {
 
 const QString BaseClassStart_kDefaultTheme = QStringLiteral("default");
-const QString BaseClassStart_kStopButton = QStringLiteral("POLLACT.stop");
-const QString BaseClassStart_kStartButton = QStringLiteral("POLLING.start");
 
 } // namespace
 
@@ -503,7 +502,7 @@ void MainToolbarBase::beginClassSession()
 {
     qCDebug(qxCategory) << "beginClassSession"
                         << "asserting course" << m_courseSession;
-    for (const QString &key : {BaseClassStart_kStopButton, BaseClassStart_kStartButton}) {
+    for (const QString &key : {ToolbarButtonKeys::pollActStop(), ToolbarButtonKeys::pollingStart()}) {
         if (clsSvgActionButton *button = m_actionButtons.value(key))
             button->setEnabled(true);
     }

@@ -13,6 +13,7 @@
 #include "ui/toolbar/MainToolbarBaseLayoutParts.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
@@ -93,10 +94,10 @@ void MainToolbarBase::enterLayoutModeExtras(IMainToolbarWindow::MODE_t mode)
         break;
     case MODE_ATTENDANCEACT:
         d->rosterButtonEnabled = true;
-        layoutParts().groups.setEnabled({QStringLiteral("ATTENDANCEACT.roster")}, d->rosterButtonEnabled);
+        layoutParts().groups.setEnabled({ToolbarButtonKeys::attendanceRoster()}, d->rosterButtonEnabled);
         if (hasAttendanceLocationButton()) {
             m_animationState = kBaseLayoutAttendanceAnimationState;
-            ToolbarDisplayModes::applyRequirementButton(layoutParts().groups, QStringLiteral("ATTENDANCEACT.location"),
+            ToolbarDisplayModes::applyRequirementButton(layoutParts().groups, ToolbarButtonKeys::attendanceLocation(),
                                                         m_locationAttendanceSuspended, m_locationButtonAnimator,
                                                         TT_LOCATION_ON, TT_LOCATION_OFF);
         }

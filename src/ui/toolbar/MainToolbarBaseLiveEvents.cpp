@@ -12,6 +12,7 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLiveEventDispatch.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
@@ -540,7 +541,7 @@ void MainToolbarBase::handleShowParticipantsWindow(bool showParticipants, int)
 
 void MainToolbarBase::markRosterButton(bool windowShown, const QString &closeText, const QString &openText)
 {
-    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.roster"))) {
+    if (clsSvgActionButton *button = m_actionButtons.value(ToolbarButtonKeys::attendanceRoster())) {
         button->setTristate(windowShown ? clsSvgActionButton::TRISTATE_ACTIVE : clsSvgActionButton::TRISTATE_DISABLED);
         button->setCustomTooltip(windowShown ? closeText : openText);
     }

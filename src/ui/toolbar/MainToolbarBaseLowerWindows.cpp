@@ -9,6 +9,7 @@
 #include "ui/toolbar/MainToolbarBaseLayoutParts.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
@@ -39,11 +40,8 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
     ToolbarActionButtonRegistry &groups = layoutGroups();
     const ToolbarLowerWindow window = isQuizzing ? ToolbarLowerWindow::QuizResults : ToolbarLowerWindow::PollResults;
     const ToolbarLowerWindowState state = layoutLowerWindowState();
-    const QStringList resultsKeys =
-        isQuizzing ? QStringList{QStringLiteral("QUIZZING.results"), QStringLiteral("QUIZOPEN.results"),
-                                 QStringLiteral("QUIZENDED.results")}
-                   : QStringList{QStringLiteral("POLLACT.results"), QStringLiteral("POLLING.results")};
-    const QStringList menuKeys{QStringLiteral("POLLACT.menu"), QStringLiteral("POLLING.menu")};
+    const QStringList resultsKeys = isQuizzing ? ToolbarButtonKeys::quizResults() : ToolbarButtonKeys::pollResults();
+    const QStringList menuKeys = ToolbarButtonKeys::pollMenus();
     QWidget *resultsWindow = isQuizzing ? static_cast<QWidget *>(m_quizResultsWindow) : m_resultsWindow;
     QSize &remembered = isQuizzing ? m_lastQuizResultsWindowSize : m_lastResultsWindowSize;
     // The poll menus show that the results are open while they are.

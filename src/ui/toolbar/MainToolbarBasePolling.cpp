@@ -16,6 +16,7 @@
 #include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarCountText.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
@@ -45,7 +46,7 @@ void MainToolbarBase::pollingShowForQuiz()
 void MainToolbarBase::pollingHoldQuizStopButton(const char *functionName)
 {
     qCDebug(qxCategory).noquote() << functionName << " for mode MODE_QUIZZING";
-    clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("QUIZOPEN.stop"));
+    clsSvgActionButton *stop = m_actionButtons.value(ToolbarButtonKeys::quizOpenStop());
     if (stop && stop->isEnabled()) {
         qCDebug(qxCategory).noquote() << " stop button enabled for mode MODE_QUIZZING";
         stop->setEnabled(false);
@@ -345,9 +346,10 @@ void MainToolbarBase::handlePollQuestionStartConfirmation(bool startedSuccessful
     qCDebug(qxCategory).noquote() << "Confirmation of polling:" << ToolbarLogScrub::flag(startedSuccessfully);
     pollingSetPollRunning(startedSuccessfully);
 
-    if (clsSvgActionButton *stop = m_actionButtons.value(QStringLiteral("POLLACT.stop")); stop && !stop->isEnabled()) {
+    if (clsSvgActionButton *stop = m_actionButtons.value(ToolbarButtonKeys::pollActStop());
+        stop && !stop->isEnabled()) {
         stop->setEnabled(true);
-        pollingAnnounceButtonState(QStringLiteral("POLLACT.stop"), QStringLiteral("Active - polling in progress"));
+        pollingAnnounceButtonState(ToolbarButtonKeys::pollActStop(), QStringLiteral("Active - polling in progress"));
         stop->restoreOverrideCursorIfSet();
     }
 
@@ -385,13 +387,13 @@ void MainToolbarBase::handlePollQuestionStopConfirmation(bool stoppedSuccessfull
 {
     qCDebug(qxCategory).noquote() << "Confirmation of stopping the polling :"
                                   << ToolbarLogScrub::flag(stoppedSuccessfully);
-    clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start"));
+    clsSvgActionButton *start = m_actionButtons.value(ToolbarButtonKeys::pollingStart());
     // After a successful stop of a question with confidence ratings, the
     // grace period releases the start button.
     if (start && !start->isEnabled() && (!stoppedSuccessfully || !m_pollConfidence)) {
         start->setEnabled(true);
         start->restoreOverrideCursorIfSet();
-        pollingAnnounceButtonState(QStringLiteral("POLLING.start"), QStringLiteral("Ready to start"));
+        pollingAnnounceButtonState(ToolbarButtonKeys::pollingStart(), QStringLiteral("Ready to start"));
     }
 
     if (stoppedSuccessfully) {
@@ -474,14 +476,14 @@ void MainToolbarBase::handlePollingStop()
 
 void MainToolbarBase::handleResultsButtonEnable(bool enable)
 {
-    for (const char *key : {"POLLACT.results", "POLLING.results"})
-        pollingSetActionButtonEnabled(QString::fromLatin1(key), enable);
+    for (const QString &key : ToolbarButtonKeys::pollResults())
+        pollingSetActionButtonEnabled(key, enable);
 }
 
 void MainToolbarBase::handleQuizzingResultsButtonEnable(bool enable)
 {
-    for (const char *key : {"QUIZZING.results", "QUIZOPEN.results", "QUIZENDED.results"})
-        pollingSetActionButtonEnabled(QString::fromLatin1(key), enable);
+    for (const QString &key : ToolbarButtonKeys::quizResults())
+        pollingSetActionButtonEnabled(key, enable);
 }
 
 void MainToolbarBase::handlePollQuestionStopRequested(QString questionId)
@@ -538,7 +540,7 @@ void MainToolbarBase::pollingConfidenceTick(const QString &questionId)
         if (m_courseSession)
             m_courseSession->sendConfidenceRatingSummaryRequest(questionId);
         pollingCloseStoppedQuestion(questionId);
-        clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start"));
+        clsSvgActionButton *start = m_actionButtons.value(ToolbarButtonKeys::pollingStart());
         if (start && !start->isEnabled()) {
             start->setEnabled(true);
             start->restoreOverrideCursorIfSet();
@@ -672,12 +674,12 @@ void MainToolbarBase::handleToggleResultsChart()
 {
     if (m_selectCapture && m_selectCapture->selectionRunning())
         return;
-    const auto enabled = [this](const char *key) {
-        clsSvgActionButton *button = m_actionButtons.value(QString::fromLatin1(key));
+    const auto enabled = [this](const QString &key) {
+        clsSvgActionButton *button = m_actionButtons.value(key);
         return button && button->isEnabled();
     };
-    if ((m_displayMode == MODE_POLLACT && enabled("POLLACT.results"))
-        || (m_displayMode == MODE_POLLING && enabled("POLLING.results"))) {
+    if ((m_displayMode == MODE_POLLACT && enabled(ToolbarButtonKeys::pollActResults()))
+        || (m_displayMode == MODE_POLLING && enabled(ToolbarButtonKeys::pollingResults()))) {
         qCDebug(qxCategory).noquote() << "handleToggleResultsChart";
         handleActionButton(QStringLiteral("results"));
     }

@@ -18,6 +18,7 @@
 #include "ui/participants/clsParticipantsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/MainToolbarBasePrivate.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "util/qxlog.h"
 #include "ui/toolbar/ToolbarPollingDecisions.h"
@@ -39,8 +40,6 @@ namespace {
 
 using BaseQuizzingParser = clsVellSocketJsonParser;
 
-const QString BaseQuizzing_kStopQuizButton = QStringLiteral("QUIZOPEN.stop");
-const QString BaseQuizzing_kPollMenuButton = QStringLiteral("POLLACT.menu");
 const QString BaseQuizzing_kSelectScreenValue = QStringLiteral("Select Screen...");
 const QString BaseQuizzing_kConfidenceLabel = QStringLiteral("Confidence");
 const int BaseQuizzing_kPollSettingsMenuWidth = 169;
@@ -214,7 +213,7 @@ void MainToolbarBase::handleEnableStopQuizButton()
 {
     qCDebug(qxCategory) << "handleEnableStopQuizButton"
                         << " mode MODE_QUIZZING";
-    clsSvgActionButton *stopButton = m_actionButtons.value(BaseQuizzing_kStopQuizButton);
+    clsSvgActionButton *stopButton = m_actionButtons.value(ToolbarButtonKeys::quizOpenStop());
     if (stopButton && !stopButton->isEnabled()) {
         qCDebug(qxCategory) << "handleEnableStopQuizButton"
                             << " stop button disabled mode MODE_QUIZZING";
@@ -705,7 +704,7 @@ void MainToolbarBase::handleBeginPreAuthoredQuizzingByType(int questionType, boo
 
 void MainToolbarBase::placePollSettingsMenu()
 {
-    clsSvgActionButton *anchorButton = m_actionButtons.value(BaseQuizzing_kPollMenuButton);
+    clsSvgActionButton *anchorButton = m_actionButtons.value(ToolbarButtonKeys::pollActMenu());
     QRect anchor = anchorButton ? anchorButton->geometry() : QRect();
     anchor.translate(frameGeometry().topLeft());
     m_settingsMenu->placeAndSize(anchor, BaseQuizzing_kPollSettingsMenuWidth, globalAccessibility);

@@ -16,6 +16,7 @@
 #include "ui/accessibility/SvgButtonAccessible.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsVellCustomSettingsList.h"
 #include "ui/customcontrols/clsVellSvgButtonToolbar.h"
@@ -35,8 +36,6 @@
 namespace {
 
 const QString kMainToolbarBaseToolsActionKey = QStringLiteral("MAIN.tools");
-const QString kMainToolbarBasePollMenuActionKey = QStringLiteral("POLLING.menu");
-const QString kMainToolbarBasePollActMenuKey = QStringLiteral("POLLACT.menu");
 
 } // namespace
 
@@ -734,7 +733,7 @@ void MainToolbarMenus::handleMenuTabPressed(bool isBacktab)
         return;
     if (m_settingsMenu && m_settingsMenu->isVisible())
         m_settingsMenu->setShowState(false);
-    clsSvgActionButton *menuButton = m_actionButtons.value(kMainToolbarBasePollMenuActionKey, nullptr);
+    clsSvgActionButton *menuButton = m_actionButtons.value(ToolbarButtonKeys::pollingMenu(), nullptr);
     if (menuButton && menuButton->isEnabled())
         moveFocusPastMenuButton(menuButton, isBacktab);
 }
@@ -795,7 +794,7 @@ void MainToolbarMenus::handleMenuLostFocus()
         return;
     qCDebug(qxCategory) << "Hiding menu (lost focus)";
     m_settingsMenu->setShowState(false);
-    ToolbarActionButtonRegistry(m_actionButtons).setActive({kMainToolbarBasePollMenuActionKey}, false);
+    ToolbarActionButtonRegistry(m_actionButtons).setActive({ToolbarButtonKeys::pollingMenu()}, false);
 }
 
 void MainToolbarMenus::handleMainMoreMenuLostFocus()
@@ -837,7 +836,7 @@ void MainToolbarMenus::showMainMoreMenu()
 {
     // Anchored on the poll-running menu button, and not shifted for the
     // accessibility layout, unlike the poll settings menu.
-    toggleMenuOverActionButton(m_mainMoreMenu, kMainToolbarBasePollActMenuKey, false);
+    toggleMenuOverActionButton(m_mainMoreMenu, ToolbarButtonKeys::pollActMenu(), false);
 }
 
 // ---- Focus frame

@@ -18,6 +18,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/MainToolbarMotionStates.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
@@ -32,8 +33,6 @@ constexpr int kMotionAttendanceWidth = 393;
 constexpr int kMotionAttendanceButtonPx = 48;
 constexpr int kMotionAttendanceModeWidth = 397;
 constexpr int kMotionAttendanceModeNarrowWidth = 349;
-
-const QString kMotionLocationButton = QStringLiteral("ATTENDANCEACT.location");
 
 bool motionWindowVisible(const QWidget *w)
 {
@@ -641,7 +640,7 @@ bool MainToolbarMotion::motionStartAttendancePulse()
 {
     if (m_courseAttendanceGeolocation.isEmpty())
         return false;
-    clsSvgActionButton *location = m_actionButtons.value(kMotionLocationButton);
+    clsSvgActionButton *location = m_actionButtons.value(ToolbarButtonKeys::attendanceLocation());
     if (location && !m_locationAttendanceSuspended)
         location->handleStartAnimation(m_locationButtonAnimator);
     return true;
@@ -649,7 +648,7 @@ bool MainToolbarMotion::motionStartAttendancePulse()
 
 bool MainToolbarMotion::motionAdvanceAttendancePulse()
 {
-    clsSvgActionButton *location = m_actionButtons.value(kMotionLocationButton);
+    clsSvgActionButton *location = m_actionButtons.value(ToolbarButtonKeys::attendanceLocation());
     if (!location || m_locationAttendanceSuspended || m_courseAttendanceGeolocation.isEmpty())
         return false;
     location->handleAnimationFrame();

@@ -3,6 +3,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "util/qxlog.h"
 
 using Mode = IMainToolbarWindow::MODE_t;
@@ -216,7 +217,7 @@ void ToolbarDisplayModes::setResultsButton(const QString &key, bool open, bool e
 void ToolbarDisplayModes::setRosterButton(const ToolbarDisplayModeState &state)
 {
     const ToolbarDisplayModeTexts &t = m_config.texts;
-    const QStringList roster{QStringLiteral("ATTENDANCEACT.roster")};
+    const QStringList roster{ToolbarButtonKeys::attendanceRoster()};
     if (state.attendanceEnabled)
         m_buttons.setTooltip(roster, state.rosterVisible ? t.closeRoster : t.openRoster);
     else

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "util/qxlog.h"
 
 namespace {
@@ -27,12 +28,6 @@ bool toolbarShapeIsMainMode(int mode)
 {
     return mode == kToolbarShapeModeMain || mode == kToolbarShapeModeCollapsed;
 }
-
-const QString kToolbarShapeRoster = QStringLiteral("ATTENDANCEACT.roster");
-const QStringList kToolbarShapeResultsKeys = {QStringLiteral("POLLING.results"), QStringLiteral("POLLACT.results")};
-const QStringList kToolbarShapeMenuKeys = {QStringLiteral("POLLING.menu"), QStringLiteral("POLLACT.menu")};
-const QStringList kToolbarShapeQuizResultsKeys = {
-    QStringLiteral("QUIZZING.results"), QStringLiteral("QUIZOPEN.results"), QStringLiteral("QUIZENDED.results")};
 
 void toolbarShapeAddAll(QList<ToolbarWindowShape::ButtonSpot> &spots, const QStringList &keys, QPoint at)
 {
@@ -119,8 +114,7 @@ ToolbarWindowShape::AttendanceStrip ToolbarWindowShape::eventAttendanceStrip(boo
 ToolbarWindowShape::Config ToolbarWindowShape::classToolbar()
 {
     Config config;
-    config.attendanceTrailingKeys = {QStringLiteral("ATTENDANCEACT.bluetooth"),
-                                     QStringLiteral("ATTENDANCEACT.location")};
+    config.attendanceTrailingKeys = {ToolbarButtonKeys::attendanceBluetooth(), ToolbarButtonKeys::attendanceLocation()};
     config.mainExpandedAccessibleDividers = {{0, false}, {-179, true}, {-130, true}, {-228, true}};
     return config;
 }
@@ -128,7 +122,7 @@ ToolbarWindowShape::Config ToolbarWindowShape::classToolbar()
 ToolbarWindowShape::Config ToolbarWindowShape::eventToolbar()
 {
     Config config;
-    config.attendanceTrailingKeys = {QStringLiteral("ATTENDANCEACT.location")};
+    config.attendanceTrailingKeys = {ToolbarButtonKeys::attendanceLocation()};
     // The main strip's leading divider, left of the round main button.
     const QList<DividerSpot> leading = {{-8, false}};
     config.mainExpandedDividers = leading;
@@ -142,34 +136,34 @@ QList<ToolbarWindowShape::ButtonSpot> ToolbarWindowShape::placeButtons(int w, co
     QList<ButtonSpot> spots;
     const AttendanceStrip &strip = state.attendance;
     auto placeAttendance = [&](int rosterX, int trailingX) {
-        spots.append({kToolbarShapeRoster, QPoint(rosterX, STRIP_TOP_PX)});
+        spots.append({ToolbarButtonKeys::attendanceRoster(), QPoint(rosterX, STRIP_TOP_PX)});
         if (strip.hasTrailing)
             toolbarShapeAddAll(spots, m_config.attendanceTrailingKeys, QPoint(trailingX, STRIP_TOP_PX));
     };
     switch (state.lower) {
     case LowerWindow::Results:
-        toolbarShapeAddAll(spots, kToolbarShapeResultsKeys, QPoint(w - 89, STRIP_TOP_PX));
-        toolbarShapeAddAll(spots, kToolbarShapeMenuKeys, QPoint(w - 44, STRIP_TOP_PX));
+        toolbarShapeAddAll(spots, ToolbarButtonKeys::pollResults(), QPoint(w - 89, STRIP_TOP_PX));
+        toolbarShapeAddAll(spots, ToolbarButtonKeys::pollMenus(), QPoint(w - 44, STRIP_TOP_PX));
         return spots;
     case LowerWindow::QuizResults:
-        toolbarShapeAddAll(spots, kToolbarShapeQuizResultsKeys, QPoint(w - 48, STRIP_TOP_PX));
+        toolbarShapeAddAll(spots, ToolbarButtonKeys::quizResults(), QPoint(w - 48, STRIP_TOP_PX));
         return spots;
     case LowerWindow::Roster:
         placeAttendance(w - strip.rosterFromRight, w - strip.trailingFromRight);
         return spots;
     case LowerWindow::Participants:
-        spots.append({kToolbarShapeRoster, QPoint(w - 48, STRIP_TOP_PX)});
+        spots.append({ToolbarButtonKeys::attendanceRoster(), QPoint(w - 48, STRIP_TOP_PX)});
         return spots;
     case LowerWindow::None:
         break;
     }
     if (toolbarShapeIsQuizMode(state.mode)) {
-        toolbarShapeAddAll(spots, kToolbarShapeQuizResultsKeys, QPoint(QUIZ_RESULTS_BUTTON_X_PX, STRIP_TOP_PX));
+        toolbarShapeAddAll(spots, ToolbarButtonKeys::quizResults(), QPoint(QUIZ_RESULTS_BUTTON_X_PX, STRIP_TOP_PX));
     } else if (state.mode == kToolbarShapeModeAttendance) {
         placeAttendance(strip.rosterX, strip.trailingX);
     } else {
-        toolbarShapeAddAll(spots, kToolbarShapeResultsKeys, QPoint(state.pollingToolsWidth - 8, STRIP_TOP_PX));
-        toolbarShapeAddAll(spots, kToolbarShapeMenuKeys, QPoint(state.pollingToolsWidth + 37, STRIP_TOP_PX));
+        toolbarShapeAddAll(spots, ToolbarButtonKeys::pollResults(), QPoint(state.pollingToolsWidth - 8, STRIP_TOP_PX));
+        toolbarShapeAddAll(spots, ToolbarButtonKeys::pollMenus(), QPoint(state.pollingToolsWidth + 37, STRIP_TOP_PX));
     }
     return spots;
 }

@@ -7,6 +7,7 @@
 #include "api/clsVellCourseSettings.h"
 #include "api/reactions/clsVellReactions.h"
 #include "capturecode/clsSelectCapture.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
 #include "ui/toolbar/ToolbarWiring.h"
 #include "util/clsNetworkErrorManager.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-const QString ClassStart_kBluetoothButton = QStringLiteral("ATTENDANCEACT.bluetooth");
 constexpr int ClassStart_kExitButton = 6;
 constexpr int ClassStart_kPollingButton = 0;
 constexpr int ClassStart_kQuizzingButton = 1;
@@ -304,7 +304,7 @@ void clsMainToolbarWindow::revertBluetoothToggleToOffAfterAdvertiseFailure()
     qCInfo(qxCategory) << "[v1BLE] revertBluetoothToggleToOffAfterAdvertiseFailure:"
                        << "flipping m_bleAttendanceSuspended false -> true and syncing BT button to OFF state";
     m_bleAttendanceSuspended = true;
-    if (clsSvgActionButton *button = m_actionButtons.value(ClassStart_kBluetoothButton)) {
+    if (clsSvgActionButton *button = m_actionButtons.value(ToolbarButtonKeys::attendanceBluetooth())) {
         button->handleKillTooltip();
         button->handleStopAnimation();
         button->setTristate(clsSvgActionButton::TRISTATE_t(0));

@@ -10,6 +10,7 @@
 #include "ui/theme/clsVellTheme.h"
 #include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/globalAccessibility.h"
@@ -80,7 +81,7 @@ void clsMainToolbarWindow::layoutModeEntered(IMainToolbarWindow::MODE_t mode)
     case MODE_ATTENDANCEACT:
         if (hasAttendanceBluetoothButton()) {
             m_animationState = 12;
-            ToolbarDisplayModes::applyRequirementButton(layoutGroups(), QStringLiteral("ATTENDANCEACT.bluetooth"),
+            ToolbarDisplayModes::applyRequirementButton(layoutGroups(), ToolbarButtonKeys::attendanceBluetooth(),
                                                         m_bleAttendanceSuspended, m_bluetoothButtonAnimator,
                                                         TT_BLUETOOTH_ON, TT_BLUETOOTH_OFF);
         }

@@ -15,6 +15,7 @@
 #include "ui/results/clsResultsWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/ToolbarActionButtonRegistry.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/ToolbarDisplayModes.h"
 #include "ui/toolbar/ToolbarLiveEventDispatch.h"
 #include "ui/toolbar/ToolbarLogScrub.h"
@@ -322,7 +323,7 @@ void clsMainToolbarWindow::handleStopPollingQuestionOnPusherEvent(QJsonDocument 
     }
     enterToolbarDisplayMode(MODE_POLLING, false);
     assertScreenPlacement(height());
-    if (clsSvgActionButton *start = m_actionButtons.value(QStringLiteral("POLLING.start"))) {
+    if (clsSvgActionButton *start = m_actionButtons.value(ToolbarButtonKeys::pollingStart())) {
         if (start->isEnabled())
             start->setEnabled(false);
     }
@@ -412,10 +413,10 @@ void clsMainToolbarWindow::handleGeolocationSuspendRequestComplete(bool isReques
 {
     // Success keeps the state asked for; failure goes back to the one before the press.
     const bool locationRequired = m_locationAttendanceSuspended != isRequestSuccess;
-    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.location"))) {
+    if (clsSvgActionButton *button = m_actionButtons.value(ToolbarButtonKeys::attendanceLocation())) {
         button->handleKillTooltip();
         ToolbarActionButtonRegistry registry(m_actionButtons);
-        ToolbarDisplayModes::applyRequirementButton(registry, QStringLiteral("ATTENDANCEACT.location"),
+        ToolbarDisplayModes::applyRequirementButton(registry, ToolbarButtonKeys::attendanceLocation(),
                                                     !locationRequired, m_locationButtonAnimator, TT_LOCATION_ON,
                                                     TT_LOCATION_OFF);
         qCDebug(qxCategory) << "handleGeolocationSuspendRequestComplete"
@@ -447,10 +448,10 @@ void clsMainToolbarWindow::handleBluetoothSuspendRequestComplete(bool isRequestS
                               << ToolbarLogScrub::flag(m_bleAttendanceSuspended) << "to"
                               << ToolbarLogScrub::flag(suspended);
     }
-    if (clsSvgActionButton *button = m_actionButtons.value(QStringLiteral("ATTENDANCEACT.bluetooth"))) {
+    if (clsSvgActionButton *button = m_actionButtons.value(ToolbarButtonKeys::attendanceBluetooth())) {
         button->handleKillTooltip();
         ToolbarActionButtonRegistry registry(m_actionButtons);
-        ToolbarDisplayModes::applyRequirementButton(registry, QStringLiteral("ATTENDANCEACT.bluetooth"), suspended,
+        ToolbarDisplayModes::applyRequirementButton(registry, ToolbarButtonKeys::attendanceBluetooth(), suspended,
                                                     m_bluetoothButtonAnimator, TT_BLUETOOTH_ON, TT_BLUETOOTH_OFF);
         qCDebug(qxCategory) << "handleBluetoothSuspendRequestComplete"
                             << (suspended ? "Bluetooth Off" : "Bluetooth Set");

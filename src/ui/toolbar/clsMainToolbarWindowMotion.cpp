@@ -20,6 +20,7 @@
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
 #include "ui/animation/clsAnimator.h"
+#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/customcontrols/clsErrorMask.h"
@@ -45,7 +46,6 @@ int clsMainToolbarWindow::s_justShowHideCount = 0;
 namespace {
 
 constexpr int kClsMotionBluetoothExtraPx = 8;
-const QString kClsMotionBluetoothButton = QStringLiteral("ATTENDANCEACT.bluetooth");
 
 // The button keeps its tooltip dismissal a slot of its own.
 void clsMotionKillTooltip(clsMainToolbarSvgButton *button)
@@ -178,7 +178,7 @@ bool clsMainToolbarWindow::motionStartAttendancePulse()
     bool pulses = MainToolbarBase::motionStartAttendancePulse();
     if (m_courseBleAttendanceEnabled) {
         pulses = true;
-        clsSvgActionButton *bluetooth = m_actionButtons.value(kClsMotionBluetoothButton);
+        clsSvgActionButton *bluetooth = m_actionButtons.value(ToolbarButtonKeys::attendanceBluetooth());
         if (bluetooth && !m_bleAttendanceSuspended)
             bluetooth->handleStartAnimation(m_bluetoothButtonAnimator);
     }
@@ -189,7 +189,7 @@ bool clsMainToolbarWindow::motionAdvanceAttendancePulse()
 {
     if (MainToolbarBase::motionAdvanceAttendancePulse())
         return true;
-    clsSvgActionButton *bluetooth = m_actionButtons.value(kClsMotionBluetoothButton);
+    clsSvgActionButton *bluetooth = m_actionButtons.value(ToolbarButtonKeys::attendanceBluetooth());
     if (!bluetooth || m_bleAttendanceSuspended)
         return false;
     bluetooth->handleAnimationFrame();

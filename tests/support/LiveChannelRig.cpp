@@ -85,10 +85,21 @@ bool LiveChannelRig::waitForChannels(std::size_t connection)
 {
     RecordingToolbarWidget &bar = *base.toolbar;
     const int n = int(connection);
+    // The connection may clear the error before the live-channel thread has
+    // set it, so the clear waited for is the one after the n-th set.
+    const auto clearedAfterSet = [&] {
+        int sets = 0;
+        for (const RecordingToolbarSink::Call &call : bar.calls()) {
+            if (call.name == QLatin1String("setNetworkErrorDuringPolling"))
+                ++sets;
+            else if (sets >= n && call.name == QLatin1String("clearPusherError"))
+                return true;
+        }
+        return false;
+    };
     return waitUntil([&] {
         return pusher.connectionsTaken() >= connection && isSubscribed(courseChannel()) && isSubscribed(userChannel())
-               && bar.callCount(QStringLiteral("setNetworkErrorDuringPolling")) >= n
-               && bar.callCount(QStringLiteral("clearPusherError")) >= n;
+               && clearedAfterSet();
     });
 }
 

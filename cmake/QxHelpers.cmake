@@ -51,6 +51,9 @@ function(qx_add_layer_library name)
         # only: the sanitizer suites link the same layers, the runtime's
         # default hooks take the calls there.
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+        # Optimised, although the sanitizer build is not: at -O0 a ten-second
+        # fuzz run made 5 to 18 times fewer executions.
+        target_compile_options(${name} PRIVATE -O1)
     endif()
     if(QX_SANITIZE STREQUAL "address")
         # moc's tables and dispatch code, all of a layer's in one source: with

@@ -13,7 +13,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -22,15 +21,10 @@ namespace pusher {
 
 namespace {
 
-const char TARGET_PREFIX[] = "/app/";
-const char TARGET_QUERY[] = "?client=pusher++&version=0.01&protocol=7";
-
 QString qs(const std::string &s)
 {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
-
-std::atomic<std::int64_t> g_handshake_timeout_ms{HANDSHAKE_TIMEOUT.count()};
 
 // Completion of one asynchronous connect step; shared with its handler so a
 // handler that runs after the step gave up touches nothing freed.
@@ -90,72 +84,6 @@ private:
 };
 
 } // namespace
-
-// ---- basic_client
-
-basic_client::basic_client(const std::string &app_key, const std::string &cluster)
-    : basic_client(app_key, cluster, clsLiveChannelSettings::values().domain.toStdString())
-{
-}
-
-basic_client::basic_client(const std::string &app_key, const std::string &cluster, const std::string &domain)
-    : m_host("ws-" + cluster + "." + domain)
-    , m_target(TARGET_PREFIX + app_key + TARGET_QUERY)
-    , m_channel_filter(&detail::client::by_channel)
-    , m_event_filter(&detail::client::by_name)
-{
-}
-
-basic_client::~basic_client() = default;
-
-void basic_client::set_handshake_timeout(std::chrono::milliseconds timeout)
-{
-    g_handshake_timeout_ms = timeout.count();
-}
-
-std::chrono::milliseconds basic_client::handshake_timeout()
-{
-    return std::chrono::milliseconds(g_handshake_timeout_ms.load());
-}
-
-boost::signals2::connection basic_client::bind_all(const handler &h)
-{
-    return m_all_events.connect(h);
-}
-
-void basic_client::connect_dispatchers()
-{
-    // The channel dispatcher and the name dispatcher become the first two
-    // slots of all_events, ahead of every bind_all handler.
-    if (m_dispatchers_connected)
-        return;
-    m_dispatchers_connected = true;
-    m_channel_filter.connect_source(m_all_events);
-    m_event_filter.connect_source(m_all_events);
-}
-
-void basic_client::dispatch_message(const char *data, std::size_t size)
-{
-    if (!parse_frame(std::string_view(data, size), m_event)) {
-        qCDebug(qxCategory).noquote() << "Pusher: dispatch_message: dropped a frame that is not an event," << size
-                                      << "bytes";
-        return;
-    }
-    m_all_events(m_event);
-}
-
-detail::client::signal_filter &basic_client::channel_dispatcher(const std::string &channel, bool &inserted)
-{
-    event_signal &channel_signal = m_channel_filter.entry(channel, &inserted);
-    auto it = m_channel_event_filters.find(channel);
-    if (it == m_channel_event_filters.end())
-        it = m_channel_event_filters
-                 .emplace(channel, std::make_unique<detail::client::signal_filter>(&detail::client::by_name))
-                 .first;
-    if (inserted)
-        it->second->connect_source(channel_signal);
-    return *it->second;
-}
 
 // ---- client<Stream>
 

@@ -142,982 +142,438 @@ private:
 
 public:
     // ---- Life cycle and display scaling
-    void init() override { record("init", {}); }
-    void initQuizResultWindow() override { record("initQuizResultWindow", {}); }
-    void cleanUpQuizResultWindow() override { record("cleanUpQuizResultWindow", {}); }
-    void cleanUp() override { record("cleanUp", {}); }
-    void cleanUpGroups() override { record("cleanUpGroups", {}); }
-    void cleanUpEventsQr() override { record("cleanUpEventsQr", {}); }
+    void init() override;
+    void initQuizResultWindow() override;
+    void cleanUpQuizResultWindow() override;
+    void cleanUp() override;
+    void cleanUpGroups() override;
+    void cleanUpEventsQr() override;
     int getDisplayScalingFactorAndUpdateFontSize(int &a0, int &a1, int &a2, int &a3, int &a4, int &a5, int &a6, int &a7,
-                                                 int &a8, int &a9, int &a10, int &a11, int &a12) override
-    {
-        record("getDisplayScalingFactorAndUpdateFontSize",
-               {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4), arg(a5), arg(a6), arg(a7), arg(a8), arg(a9), arg(a10),
-                arg(a11), arg(a12)});
-        return result<int>("getDisplayScalingFactorAndUpdateFontSize");
-    }
-    void updateDisplayScalingFactorAndFontSize() override { record("updateDisplayScalingFactorAndFontSize", {}); }
+                                                 int &a8, int &a9, int &a10, int &a11, int &a12) override;
+    void updateDisplayScalingFactorAndFontSize() override;
 
     // ---- Live-event intake: queueing and per-event handlers
-    void addWebSocketBinaryMessageIntoQueue(QByteArray a0) override
-    {
-        record("addWebSocketBinaryMessageIntoQueue", {arg(a0)});
-    }
-    void addAnswerEventIntoQueue(QJsonDocument a0, bool a1, bool a2) override
-    {
-        record("addAnswerEventIntoQueue", {arg(a0), arg(a1), arg(a2)});
-    }
-    void processConfidenceEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processConfidenceEvent", {arg(a0), arg(a1)});
-    }
-    void processSubmitQuizEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processSubmitQuizEvent", {arg(a0), arg(a1)});
-    }
-    void processGroupAnswerEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processGroupAnswerEvent", {arg(a0), arg(a1)});
-    }
-    void processGroupsStateUpdatedEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processGroupsStateUpdatedEvent", {arg(a0), arg(a1)});
-    }
-    void addParticipantJoinedEventIntoQueue(QJsonDocument a0, bool a1) override
-    {
-        record("addParticipantJoinedEventIntoQueue", {arg(a0), arg(a1)});
-    }
-    void processParticipantJoinedEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processParticipantJoinedEvent", {arg(a0), arg(a1)});
-    }
-    void processMeetingStartedEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processMeetingStartedEvent", {arg(a0), arg(a1)});
-    }
-    void processMeetingEndedEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processMeetingEndedEvent", {arg(a0), arg(a1)});
-    }
-    void processAttendanceStartedEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processAttendanceStartedEvent", {arg(a0), arg(a1)});
-    }
-    void processAttendanceEndedEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processAttendanceEndedEvent", {arg(a0), arg(a1)});
-    }
-    void processCourseChannelSubscriptionSucceededEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processCourseChannelSubscriptionSucceededEvent", {arg(a0), arg(a1)});
-    }
-    void processReactionsChannelSubscriptionSucceededEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processReactionsChannelSubscriptionSucceededEvent", {arg(a0), arg(a1)});
-    }
-    void processReactionsEvent(QJsonDocument const &a0, bool a1) override
-    {
-        record("processReactionsEvent", {arg(a0), arg(a1)});
-    }
-    void processQuestionStartEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processQuestionStartEvent", {arg(a0), arg(a1)});
-    }
-    void processQuestionEndEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processQuestionEndEvent", {arg(a0), arg(a1)});
-    }
-    void processQuestionUpdateEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processQuestionUpdateEvent", {arg(a0), arg(a1)});
-    }
-    void processQuestionGradeEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processQuestionGradeEvent", {arg(a0), arg(a1)});
-    }
-    void processQuizStartEvent(QJsonDocument a0, bool a1) override
-    {
-        record("processQuizStartEvent", {arg(a0), arg(a1)});
-    }
-    void processQuizEndEvent(QJsonDocument a0, bool a1) override { record("processQuizEndEvent", {arg(a0), arg(a1)}); }
-    void addAttendanceEventIntoQueue(QJsonDocument a0) override { record("addAttendanceEventIntoQueue", {arg(a0)}); }
-    void addPusherEventIntoQueue(QString a0, QJsonDocument a1) override
-    {
-        record("addPusherEventIntoQueue", {arg(a0), arg(a1)});
-    }
+    void addWebSocketBinaryMessageIntoQueue(QByteArray a0) override;
+    void addAnswerEventIntoQueue(QJsonDocument a0, bool a1, bool a2) override;
+    void processConfidenceEvent(QJsonDocument a0, bool a1) override;
+    void processSubmitQuizEvent(QJsonDocument a0, bool a1) override;
+    void processGroupAnswerEvent(QJsonDocument a0, bool a1) override;
+    void processGroupsStateUpdatedEvent(QJsonDocument a0, bool a1) override;
+    void addParticipantJoinedEventIntoQueue(QJsonDocument a0, bool a1) override;
+    void processParticipantJoinedEvent(QJsonDocument a0, bool a1) override;
+    void processMeetingStartedEvent(QJsonDocument a0, bool a1) override;
+    void processMeetingEndedEvent(QJsonDocument a0, bool a1) override;
+    void processAttendanceStartedEvent(QJsonDocument a0, bool a1) override;
+    void processAttendanceEndedEvent(QJsonDocument a0, bool a1) override;
+    void processCourseChannelSubscriptionSucceededEvent(QJsonDocument a0, bool a1) override;
+    void processReactionsChannelSubscriptionSucceededEvent(QJsonDocument a0, bool a1) override;
+    void processReactionsEvent(QJsonDocument const &a0, bool a1) override;
+    void processQuestionStartEvent(QJsonDocument a0, bool a1) override;
+    void processQuestionEndEvent(QJsonDocument a0, bool a1) override;
+    void processQuestionUpdateEvent(QJsonDocument a0, bool a1) override;
+    void processQuestionGradeEvent(QJsonDocument a0, bool a1) override;
+    void processQuizStartEvent(QJsonDocument a0, bool a1) override;
+    void processQuizEndEvent(QJsonDocument a0, bool a1) override;
+    void addAttendanceEventIntoQueue(QJsonDocument a0) override;
+    void addPusherEventIntoQueue(QString a0, QJsonDocument a1) override;
 
     // ---- Small accessors
-    QString getCourseId() override
-    {
-        record("getCourseId", {});
-        return resultOr<QString>("getCourseId", [&] { return IMainToolbarWindow::getCourseId(); });
-    }
-    QString meetingId() override
-    {
-        record("meetingId", {});
-        return result<QString>("meetingId");
-    }
-    QString getUserId() override
-    {
-        record("getUserId", {});
-        return resultOr<QString>("getUserId", [&] { return IMainToolbarWindow::getUserId(); });
-    }
-    clsVellThemeManager *getThemeManager() override
-    {
-        record("getThemeManager", {});
-        return resultOr<clsVellThemeManager *>("getThemeManager",
-                                               [&] { return IMainToolbarWindow::getThemeManager(); });
-    }
-    clsUPixmap dequeuePixmap() override
-    {
-        record("dequeuePixmap", {});
-        return result<clsUPixmap>("dequeuePixmap");
-    }
-    bool usesUnifiedClassSession() override
-    {
-        record("usesUnifiedClassSession", {});
-        return resultOr<bool>("usesUnifiedClassSession", [&] { return IMainToolbarWindow::usesUnifiedClassSession(); });
-    }
-    void setLaunchDirective(QString a0) override
-    {
-        record("setLaunchDirective", {arg(a0)});
-        IMainToolbarWindow::setLaunchDirective(a0);
-    }
-    QColor getDividerColor() override
-    {
-        record("getDividerColor", {});
-        return resultOr<QColor>("getDividerColor", [&] { return IMainToolbarWindow::getDividerColor(); });
-    }
-    bool isClassSessionStarted() override
-    {
-        record("isClassSessionStarted", {});
-        return resultOr<bool>("isClassSessionStarted", [&] { return IMainToolbarWindow::isClassSessionStarted(); });
-    }
-    void setClassEndedTime(qint64 a0) override
-    {
-        record("setClassEndedTime", {arg(a0)});
-        IMainToolbarWindow::setClassEndedTime(a0);
-    }
-    qint64 getClassEndedTime() override
-    {
-        record("getClassEndedTime", {});
-        return resultOr<qint64>("getClassEndedTime", [&] { return IMainToolbarWindow::getClassEndedTime(); });
-    }
+    QString getCourseId() override;
+    QString meetingId() override;
+    QString getUserId() override;
+    clsVellThemeManager *getThemeManager() override;
+    clsUPixmap dequeuePixmap() override;
+    bool usesUnifiedClassSession() override;
+    void setLaunchDirective(QString a0) override;
+    QColor getDividerColor() override;
+    bool isClassSessionStarted() override;
+    void setClassEndedTime(qint64 a0) override;
+    qint64 getClassEndedTime() override;
 
     // ---- Live-event core processing, pending-event counters and error flags
-    void processWebSocketBinaryMessage(QByteArray a0) override { record("processWebSocketBinaryMessage", {arg(a0)}); }
-    void processWebSocketJsonDocument(QJsonDocument a0) override { record("processWebSocketJsonDocument", {arg(a0)}); }
-    void processAnswerEvent(QJsonDocument a0) override { record("processAnswerEvent", {arg(a0)}); }
-    void processAnswerEventOnQuiz(QJsonDocument a0) override { record("processAnswerEventOnQuiz", {arg(a0)}); }
-    void incrementAnswerEventCount(QString a0) override { record("incrementAnswerEventCount", {arg(a0)}); }
-    void decrementAnswerEventCount() override { record("decrementAnswerEventCount", {}); }
-    void resetAnswerEventCount() override
-    {
-        record("resetAnswerEventCount", {});
-        IMainToolbarWindow::resetAnswerEventCount();
-    }
-    int getAnswerEventCount(bool &a0, bool &a1, bool &a2, QString &a3) override
-    {
-        record("getAnswerEventCount", {arg(a0), arg(a1), arg(a2), arg(a3)});
-        return result<int>("getAnswerEventCount");
-    }
-    void clearNetworkErrorDuringPolling() override { record("clearNetworkErrorDuringPolling", {}); }
-    void setNetworkErrorDuringPolling() override { record("setNetworkErrorDuringPolling", {}); }
-    void clearPusherError() override { record("clearPusherError", {}); }
-    void setPusherError() override { record("setPusherError", {}); }
-    void incrementParticipantJoinedEventCount(QString a0, QString a1) override
-    {
-        record("incrementParticipantJoinedEventCount", {arg(a0), arg(a1)});
-    }
-    void decrementParticipantJoinedEventCount() override { record("decrementParticipantJoinedEventCount", {}); }
-    void clearParticipantJoinedEventCount() override { record("clearParticipantJoinedEventCount", {}); }
-    int getParticipantJoinedEventCount(bool &a0, bool &a1, QString &a2) override
-    {
-        record("getParticipantJoinedEventCount", {arg(a0), arg(a1), arg(a2)});
-        return result<int>("getParticipantJoinedEventCount");
-    }
-    void updateParticipantCount(QJsonDocument a0) override { record("updateParticipantCount", {arg(a0)}); }
+    void processWebSocketBinaryMessage(QByteArray a0) override;
+    void processWebSocketJsonDocument(QJsonDocument a0) override;
+    void processAnswerEvent(QJsonDocument a0) override;
+    void processAnswerEventOnQuiz(QJsonDocument a0) override;
+    void incrementAnswerEventCount(QString a0) override;
+    void decrementAnswerEventCount() override;
+    void resetAnswerEventCount() override;
+    int getAnswerEventCount(bool &a0, bool &a1, bool &a2, QString &a3) override;
+    void clearNetworkErrorDuringPolling() override;
+    void setNetworkErrorDuringPolling() override;
+    void clearPusherError() override;
+    void setPusherError() override;
+    void incrementParticipantJoinedEventCount(QString a0, QString a1) override;
+    void decrementParticipantJoinedEventCount() override;
+    void clearParticipantJoinedEventCount() override;
+    int getParticipantJoinedEventCount(bool &a0, bool &a1, QString &a2) override;
+    void updateParticipantCount(QJsonDocument a0) override;
 
     // ---- Model updates and course kind
-    void updateQuestionTypesForToolbar(bool a0) override { record("updateQuestionTypesForToolbar", {arg(a0)}); }
-    bool updatePresentGroupsCount() override
-    {
-        record("updatePresentGroupsCount", {});
-        return result<bool>("updatePresentGroupsCount");
-    }
-    bool updateConfidenceRatingSummary(QString a0) override
-    {
-        record("updateConfidenceRatingSummary", {arg(a0)});
-        return result<bool>("updateConfidenceRatingSummary");
-    }
-    bool updateVotes(QString a0, bool a1) override
-    {
-        record("updateVotes", {arg(a0), arg(a1)});
-        return result<bool>("updateVotes");
-    }
-    clsSelectCapture *getSelectCapture() override
-    {
-        record("getSelectCapture", {});
-        return resultOr<clsSelectCapture *>("getSelectCapture", [&] { return IMainToolbarWindow::getSelectCapture(); });
-    }
-    bool isMobileOnly() override
-    {
-        record("isMobileOnly", {});
-        return resultOr<bool>("isMobileOnly", [&] { return IMainToolbarWindow::isMobileOnly(); });
-    }
-    bool isRemoteOnly() override
-    {
-        record("isRemoteOnly", {});
-        return resultOr<bool>("isRemoteOnly", [&] { return IMainToolbarWindow::isRemoteOnly(); });
-    }
-    bool isAttendanceOnly() override
-    {
-        record("isAttendanceOnly", {});
-        return resultOr<bool>("isAttendanceOnly", [&] { return IMainToolbarWindow::isAttendanceOnly(); });
-    }
-    int getExpandedWidth() override
-    {
-        record("getExpandedWidth", {});
-        return result<int>("getExpandedWidth");
-    }
-    bool hadFatalError() override
-    {
-        record("hadFatalError", {});
-        return resultOr<bool>("hadFatalError", [&] { return IMainToolbarWindow::hadFatalError(); });
-    }
-    bool wasClassStartCancelled() override
-    {
-        record("wasClassStartCancelled", {});
-        return resultOr<bool>("wasClassStartCancelled", [&] { return IMainToolbarWindow::wasClassStartCancelled(); });
-    }
+    void updateQuestionTypesForToolbar(bool a0) override;
+    bool updatePresentGroupsCount() override;
+    bool updateConfidenceRatingSummary(QString a0) override;
+    bool updateVotes(QString a0, bool a1) override;
+    clsSelectCapture *getSelectCapture() override;
+    bool isMobileOnly() override;
+    bool isRemoteOnly() override;
+    bool isAttendanceOnly() override;
+    int getExpandedWidth() override;
+    bool hadFatalError() override;
+    bool wasClassStartCancelled() override;
 
     // ---- Tools menu, menus, compare window and window hiding
-    bool isToolsMenuReactionSettingOn(QString &a0) override
-    {
-        record("isToolsMenuReactionSettingOn", {arg(a0)});
-        return result<bool>("isToolsMenuReactionSettingOn");
-    }
-    void changeToolsMenuReactionSettingToOff() override { record("changeToolsMenuReactionSettingToOff", {}); }
-    void changeToolsMenuReactionSettingToOn() override { record("changeToolsMenuReactionSettingToOn", {}); }
-    void changeToolsMenuTimerSettingToHide() override { record("changeToolsMenuTimerSettingToHide", {}); }
-    void changeToolsMenuTimerSettingToShow() override { record("changeToolsMenuTimerSettingToShow", {}); }
-    void hideToolsMenu() override { record("hideToolsMenu", {}); }
-    void hidePollSettingsMenu() override { record("hidePollSettingsMenu", {}); }
-    void hideMainMoreMenu() override { record("hideMainMoreMenu", {}); }
-    bool isCompareWindowVisible() override
-    {
-        record("isCompareWindowVisible", {});
-        return result<bool>("isCompareWindowVisible");
-    }
-    void showCompareWindow(bool a0) override { record("showCompareWindow", {arg(a0)}); }
-    clsVellReactions *getReactions() override
-    {
-        record("getReactions", {});
-        return resultOr<clsVellReactions *>("getReactions", [&] { return IMainToolbarWindow::getReactions(); });
-    }
-    void hideAllWindowsOnDialogOpen() override { record("hideAllWindowsOnDialogOpen", {}); }
-    void restoreAllWindowsOnDialogClose() override { record("restoreAllWindowsOnDialogClose", {}); }
+    bool isToolsMenuReactionSettingOn(QString &a0) override;
+    void changeToolsMenuReactionSettingToOff() override;
+    void changeToolsMenuReactionSettingToOn() override;
+    void changeToolsMenuTimerSettingToHide() override;
+    void changeToolsMenuTimerSettingToShow() override;
+    void hideToolsMenu() override;
+    void hidePollSettingsMenu() override;
+    void hideMainMoreMenu() override;
+    bool isCompareWindowVisible() override;
+    void showCompareWindow(bool a0) override;
+    clsVellReactions *getReactions() override;
+    void hideAllWindowsOnDialogOpen() override;
+    void restoreAllWindowsOnDialogClose() override;
 
     // ---- UI re-initialisation
-    void reInitializeUIs() override { record("reInitializeUIs", {}); }
-    bool isUIBuiltForAccessibility() override
-    {
-        record("isUIBuiltForAccessibility", {});
-        return resultOr<bool>("isUIBuiltForAccessibility",
-                              [&] { return IMainToolbarWindow::isUIBuiltForAccessibility(); });
-    }
-    QWidget *getSvgButtonWindow() override
-    {
-        record("getSvgButtonWindow", {});
-        return resultOr<QWidget *>("getSvgButtonWindow", [&] { return IMainToolbarWindow::getSvgButtonWindow(); });
-    }
+    void reInitializeUIs() override;
+    bool isUIBuiltForAccessibility() override;
+    QWidget *getSvgButtonWindow() override;
 
     // ---- Toolbar and course handlers
-    void showAndRaise() override { record("showAndRaise", {}); }
-    void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() override
-    {
-        record("showAndRaiseTriggeredBySelectCaptureInAccessibilityMode", {});
-    }
-    void onSetUserId(QString a0) override { record("onSetUserId", {arg(a0)}); }
-    void handleStartClass(QString a0, clsVellClassInfo *a1) override { record("handleStartClass", {arg(a0), arg(a1)}); }
-    void handleContinueStartClass(QString a0) override { record("handleContinueStartClass", {arg(a0)}); }
-    void handleRespondentCountReset(int a0) override { record("handleRespondentCountReset", {arg(a0)}); }
+    void showAndRaise() override;
+    void showAndRaiseTriggeredBySelectCaptureInAccessibilityMode() override;
+    void onSetUserId(QString a0) override;
+    void handleStartClass(QString a0, clsVellClassInfo *a1) override;
+    void handleContinueStartClass(QString a0) override;
+    void handleRespondentCountReset(int a0) override;
     void handleRespondentCountChanged(int a0, int a1, AnswerBody a2, QMap<QString, int> a3,
-                                      QMap<QString, int> a4) override
-    {
-        record("handleRespondentCountChanged", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
-    void handleRespondentChanged(int a0, int a1, AnswerBody a2, QMap<QString, int> a3, QMap<QString, int> a4) override
-    {
-        record("handleRespondentChanged", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
-    void handlePresentGroupsCountChanged(int a0, int a1, int a2) override
-    {
-        record("handlePresentGroupsCountChanged", {arg(a0), arg(a1), arg(a2)});
-    }
-    void handleSubmitQuizMap(QMap<QString, QString> a0, int a1) override
-    {
-        record("handleSubmitQuizMap", {arg(a0), arg(a1)});
-    }
-    void handleSubmitQuizCount(int a0) override { record("handleSubmitQuizCount", {arg(a0)}); }
-    void handleStartSession() override { record("handleStartSession", {}); }
-    void handleCreateQuiz() override { record("handleCreateQuiz", {}); }
-    void handleStartQuizzingQuestions(bool a0) override { record("handleStartQuizzingQuestions", {arg(a0)}); }
-    void handleQuizzingQuestionStartFailure(int a0) override
-    {
-        record("handleQuizzingQuestionStartFailure", {arg(a0)});
-    }
-    void handleDeferredReturnToQuizzing() override { record("handleDeferredReturnToQuizzing", {}); }
-    void handlePreAuthoredQuizStarted(int a0, QString a1) override
-    {
-        record("handlePreAuthoredQuizStarted", {arg(a0), arg(a1)});
-    }
-    void handlePreAuthoredQuizzingQuestions(bool a0, QString a1) override
-    {
-        record("handlePreAuthoredQuizzingQuestions", {arg(a0), arg(a1)});
-    }
-    void handleStopSession(int a0) override { record("handleStopSession", {arg(a0)}); }
-    void handleBeginPolling() override { record("handleBeginPolling", {}); }
-    void handleBeginPollingByType(int a0) override { record("handleBeginPollingByType", {arg(a0)}); }
-    void handleContinuePollingByType() override { record("handleContinuePollingByType", {}); }
-    void handleBeginQuizzingByType(int a0, bool a1) override
-    {
-        record("handleBeginQuizzingByType", {arg(a0), arg(a1)});
-    }
-    void handleBeginPreAuthoredQuizzingByType(int a0, bool a1, QString a2) override
-    {
-        record("handleBeginPreAuthoredQuizzingByType", {arg(a0), arg(a1), arg(a2)});
-    }
-    void handleEndPolling() override { record("handleEndPolling", {}); }
-    void handleStopQuizzingQuestions() override { record("handleStopQuizzingQuestions", {}); }
-    void handleDeferredReturnToPolling() override { record("handleDeferredReturnToPolling", {}); }
-    void handleShowResultsWindow(bool a0, int a1, bool a2) override
-    {
-        record("handleShowResultsWindow", {arg(a0), arg(a1), arg(a2)});
-    }
-    void handleShowRosterWindow(bool a0, int a1) override { record("handleShowRosterWindow", {arg(a0), arg(a1)}); }
-    void handleShowParticipantsWindow(bool a0, int a1) override
-    {
-        record("handleShowParticipantsWindow", {arg(a0), arg(a1)});
-    }
-    void handleSetLocation(bool a0, int a1) override { record("handleSetLocation", {arg(a0), arg(a1)}); }
-    void handleWorkspaceActiveSpaceDidChange() override { record("handleWorkspaceActiveSpaceDidChange", {}); }
-    void handlePollQuestionStartConfirmation(bool a0) override
-    {
-        record("handlePollQuestionStartConfirmation", {arg(a0)});
-    }
-    void handlePollQuestionStopConfirmation(bool a0) override
-    {
-        record("handlePollQuestionStopConfirmation", {arg(a0)});
-    }
-    void handleQuizzingQuestionStartConfirmation(bool a0) override
-    {
-        record("handleQuizzingQuestionStartConfirmation", {arg(a0)});
-    }
-    void handleQuizzingQuestionStopConfirmation(bool a0) override
-    {
-        record("handleQuizzingQuestionStopConfirmation", {arg(a0)});
-    }
-    void handleRetryDialog(clsPollingQuestionWorker *a0, QString a1) override
-    {
-        record("handleRetryDialog", {arg(a0), arg(a1)});
-    }
-    void handleDeferredCleanup() override { record("handleDeferredCleanup", {}); }
-    void handleFatalError(QString a0, QString a1) override { record("handleFatalError", {arg(a0), arg(a1)}); }
-    void handleQuestionListVisibilityChange(bool a0, int a1) override
-    {
-        record("handleQuestionListVisibilityChange", {arg(a0), arg(a1)});
-    }
-    void handleAccordionResponseVisibilityChange(bool a0, int a1, int a2) override
-    {
-        record("handleAccordionResponseVisibilityChange", {arg(a0), arg(a1), arg(a2)});
-    }
-    void handleClickSequenceCompleteQuiet() override { record("handleClickSequenceCompleteQuiet", {}); }
-    void handleSendGradeChangedSignalFromPusherEvent() override
-    {
-        record("handleSendGradeChangedSignalFromPusherEvent", {});
-    }
-    void handleCompareWindowClosed() override { record("handleCompareWindowClosed", {}); }
-    void handleDestroyCompareWindow() override { record("handleDestroyCompareWindow", {}); }
-    void handleTriggerScreenCaptureWarning() override { record("handleTriggerScreenCaptureWarning", {}); }
-    void handlePollingStartMC() override { record("handlePollingStartMC", {}); }
-    void handlePollingStartMA() override { record("handlePollingStartMA", {}); }
-    void handlePollingStartNumeric() override { record("handlePollingStartNumeric", {}); }
-    void handlePollingStartSA() override { record("handlePollingStartSA", {}); }
-    void handlePollingStartTarget() override { record("handlePollingStartTarget", {}); }
-    void handlePollingStop() override { record("handlePollingStop", {}); }
-    void handleToggleStartStopPolling(bool a0, bool a1) override
-    {
-        record("handleToggleStartStopPolling", {arg(a0), arg(a1)});
-    }
-    void handleToggleResultsChart() override { record("handleToggleResultsChart", {}); }
-    void handleSelectNextQuestionType() override { record("handleSelectNextQuestionType", {}); }
-    void handleSelectPreviousQuestionType() override { record("handleSelectPreviousQuestionType", {}); }
-    void handleSelectNextQuestionOnResultsChart() override { record("handleSelectNextQuestionOnResultsChart", {}); }
-    void handleSelectPreviousQuestionOnResultsChart() override
-    {
-        record("handleSelectPreviousQuestionOnResultsChart", {});
-    }
-    void handleHilightNextResponseOnResultsChart() override { record("handleHilightNextResponseOnResultsChart", {}); }
-    void handleHilightPreviousResponseOnResultsChart() override
-    {
-        record("handleHilightPreviousResponseOnResultsChart", {});
-    }
-    void handleSelectNextCorrectAnswer() override { record("handleSelectNextCorrectAnswer", {}); }
-    void handleSelectExpandToolbar() override { record("handleSelectExpandToolbar", {}); }
-    void handleSelectCollapseToolbar() override { record("handleSelectCollapseToolbar", {}); }
-    void handleToggleToolbarExpandedState() override { record("handleToggleToolbarExpandedState", {}); }
-    void handleQuizzingSetupCancelClicked() override { record("handleQuizzingSetupCancelClicked", {}); }
-    void handleQuizzingV2SetupCancelClicked() override { record("handleQuizzingV2SetupCancelClicked", {}); }
-    void handleQuizzingWithPreAuthoredSetupCancelClicked() override
-    {
-        record("handleQuizzingWithPreAuthoredSetupCancelClicked", {});
-    }
-    void handleCreateQuizCompleted(bool a0) override { record("handleCreateQuizCompleted", {arg(a0)}); }
-    void handleStartPreAuthoredQuizCompleted(bool a0, QString a1) override
-    {
-        record("handleStartPreAuthoredQuizCompleted", {arg(a0), arg(a1)});
-    }
-    void handleSessionQuestionEventReceived(QString a0, int a1, bool a2) override
-    {
-        record("handleSessionQuestionEventReceived", {arg(a0), arg(a1), arg(a2)});
-    }
-    void handleSessionQuestionEndEventReceived(QString a0) override
-    {
-        record("handleSessionQuestionEndEventReceived", {arg(a0)});
-    }
-    void handleSessionSlideEventReceived(QString a0, QString a1) override
-    {
-        record("handleSessionSlideEventReceived", {arg(a0), arg(a1)});
-    }
-    void handleSessionToggleResultsEventReceived(QString a0) override
-    {
-        record("handleSessionToggleResultsEventReceived", {arg(a0)});
-    }
-    void handleSessionEndInstructorEventReceived(QString a0, bool a1) override
-    {
-        record("handleSessionEndInstructorEventReceived", {arg(a0), arg(a1)});
-    }
-    void handleAllQuestoinImagesDownloadedForResumedSession() override
-    {
-        record("handleAllQuestoinImagesDownloadedForResumedSession", {});
-    }
+                                      QMap<QString, int> a4) override;
+    void handleRespondentChanged(int a0, int a1, AnswerBody a2, QMap<QString, int> a3, QMap<QString, int> a4) override;
+    void handlePresentGroupsCountChanged(int a0, int a1, int a2) override;
+    void handleSubmitQuizMap(QMap<QString, QString> a0, int a1) override;
+    void handleSubmitQuizCount(int a0) override;
+    void handleStartSession() override;
+    void handleCreateQuiz() override;
+    void handleStartQuizzingQuestions(bool a0) override;
+    void handleQuizzingQuestionStartFailure(int a0) override;
+    void handleDeferredReturnToQuizzing() override;
+    void handlePreAuthoredQuizStarted(int a0, QString a1) override;
+    void handlePreAuthoredQuizzingQuestions(bool a0, QString a1) override;
+    void handleStopSession(int a0) override;
+    void handleBeginPolling() override;
+    void handleBeginPollingByType(int a0) override;
+    void handleContinuePollingByType() override;
+    void handleBeginQuizzingByType(int a0, bool a1) override;
+    void handleBeginPreAuthoredQuizzingByType(int a0, bool a1, QString a2) override;
+    void handleEndPolling() override;
+    void handleStopQuizzingQuestions() override;
+    void handleDeferredReturnToPolling() override;
+    void handleShowResultsWindow(bool a0, int a1, bool a2) override;
+    void handleShowRosterWindow(bool a0, int a1) override;
+    void handleShowParticipantsWindow(bool a0, int a1) override;
+    void handleSetLocation(bool a0, int a1) override;
+    void handleWorkspaceActiveSpaceDidChange() override;
+    void handlePollQuestionStartConfirmation(bool a0) override;
+    void handlePollQuestionStopConfirmation(bool a0) override;
+    void handleQuizzingQuestionStartConfirmation(bool a0) override;
+    void handleQuizzingQuestionStopConfirmation(bool a0) override;
+    void handleRetryDialog(clsPollingQuestionWorker *a0, QString a1) override;
+    void handleDeferredCleanup() override;
+    void handleFatalError(QString a0, QString a1) override;
+    void handleQuestionListVisibilityChange(bool a0, int a1) override;
+    void handleAccordionResponseVisibilityChange(bool a0, int a1, int a2) override;
+    void handleClickSequenceCompleteQuiet() override;
+    void handleSendGradeChangedSignalFromPusherEvent() override;
+    void handleCompareWindowClosed() override;
+    void handleDestroyCompareWindow() override;
+    void handleTriggerScreenCaptureWarning() override;
+    void handlePollingStartMC() override;
+    void handlePollingStartMA() override;
+    void handlePollingStartNumeric() override;
+    void handlePollingStartSA() override;
+    void handlePollingStartTarget() override;
+    void handlePollingStop() override;
+    void handleToggleStartStopPolling(bool a0, bool a1) override;
+    void handleToggleResultsChart() override;
+    void handleSelectNextQuestionType() override;
+    void handleSelectPreviousQuestionType() override;
+    void handleSelectNextQuestionOnResultsChart() override;
+    void handleSelectPreviousQuestionOnResultsChart() override;
+    void handleHilightNextResponseOnResultsChart() override;
+    void handleHilightPreviousResponseOnResultsChart() override;
+    void handleSelectNextCorrectAnswer() override;
+    void handleSelectExpandToolbar() override;
+    void handleSelectCollapseToolbar() override;
+    void handleToggleToolbarExpandedState() override;
+    void handleQuizzingSetupCancelClicked() override;
+    void handleQuizzingV2SetupCancelClicked() override;
+    void handleQuizzingWithPreAuthoredSetupCancelClicked() override;
+    void handleCreateQuizCompleted(bool a0) override;
+    void handleStartPreAuthoredQuizCompleted(bool a0, QString a1) override;
+    void handleSessionQuestionEventReceived(QString a0, int a1, bool a2) override;
+    void handleSessionQuestionEndEventReceived(QString a0) override;
+    void handleSessionSlideEventReceived(QString a0, QString a1) override;
+    void handleSessionToggleResultsEventReceived(QString a0) override;
+    void handleSessionEndInstructorEventReceived(QString a0, bool a1) override;
+    void handleAllQuestoinImagesDownloadedForResumedSession() override;
 
     // ---- Menu focus, screens, feature-flag changes, reactions switching, focus frame and tools menu
-    void handleMenuLostFocus() override { record("handleMenuLostFocus", {}); }
-    void handleMainMoreMenuLostFocus() override { record("handleMainMoreMenuLostFocus", {}); }
-    void handleMenuTabPressed(bool a0) override { record("handleMenuTabPressed", {arg(a0)}); }
-    void handleToolsMenuLostFocus() override { record("handleToolsMenuLostFocus", {}); }
-    void handleToolsMenuTabPressed(bool a0) override { record("handleToolsMenuTabPressed", {arg(a0)}); }
-    void handleToolsMenuShown() override { record("handleToolsMenuShown", {}); }
-    void handleToolsMenuHidden() override { record("handleToolsMenuHidden", {}); }
-    void handleScreenRemoved(QScreen *a0) override { record("handleScreenRemoved", {arg(a0)}); }
-    void handleSelectCaptureOrSecondFeatureFlagChanged(bool a0, bool a1) override
-    {
-        record("handleSelectCaptureOrSecondFeatureFlagChanged", {arg(a0), arg(a1)});
-    }
-    void handleUpdateButtonImageFeatureFlagChanged(bool a0) override
-    {
-        record("handleUpdateButtonImageFeatureFlagChanged", {arg(a0)});
-    }
-    void handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(bool a0) override
-    {
-        record("handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange", {arg(a0)});
-    }
-    void handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(bool a0) override
-    {
-        record("handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange", {arg(a0)});
-    }
-    void handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override
-    {
-        record("handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange", {});
-    }
-    void updateMultiControllerFeatureFlag() override { record("updateMultiControllerFeatureFlag", {}); }
-    void handleUpdateRosterAccessColumn() override { record("handleUpdateRosterAccessColumn", {}); }
-    void handleQuestionTypeComboSelectionChanged(QString a0) override
-    {
-        record("handleQuestionTypeComboSelectionChanged", {arg(a0)});
-    }
-    void handleCancelReactionsStateSwitch() override { record("handleCancelReactionsStateSwitch", {}); }
-    void handleRetryReactionsStateSwitch() override { record("handleRetryReactionsStateSwitch", {}); }
-    void handleDecidedClassResume(Decision::DECIDED_t a0) override { record("handleDecidedClassResume", {arg(a0)}); }
-    void handleResumeReactions() override { record("handleResumeReactions", {}); }
-    void updateFocusFrame() override { record("updateFocusFrame", {}); }
-    void updateFocusFrame(QWidget *a0) override { record("updateFocusFrame", {arg(a0)}); }
-    void hideFocusFrame() override { record("hideFocusFrame", {}); }
-    void addMainToolbarToolsActionButton() override { record("addMainToolbarToolsActionButton", {}); }
-    QRect getToolsButtonRect() override
-    {
-        record("getToolsButtonRect", {});
-        return result<QRect>("getToolsButtonRect");
-    }
-    clsMainToolbarSvgButton *getMainToolsButton() override
-    {
-        record("getMainToolsButton", {});
-        return result<clsMainToolbarSvgButton *>("getMainToolsButton");
-    }
-    void addToolsMenuOnMainToolbar() override { record("addToolsMenuOnMainToolbar", {}); }
-    void reInitializeToolsMenuOnMainToolbar() override { record("reInitializeToolsMenuOnMainToolbar", {}); }
-    void reInitializeCustomCombos() override { record("reInitializeCustomCombos", {}); }
-    void resetToolsMenuSettings() override { record("resetToolsMenuSettings", {}); }
-    void updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override
-    {
-        record("updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange", {});
-    }
+    void handleMenuLostFocus() override;
+    void handleMainMoreMenuLostFocus() override;
+    void handleMenuTabPressed(bool a0) override;
+    void handleToolsMenuLostFocus() override;
+    void handleToolsMenuTabPressed(bool a0) override;
+    void handleToolsMenuShown() override;
+    void handleToolsMenuHidden() override;
+    void handleScreenRemoved(QScreen *a0) override;
+    void handleSelectCaptureOrSecondFeatureFlagChanged(bool a0, bool a1) override;
+    void handleUpdateButtonImageFeatureFlagChanged(bool a0) override;
+    void handleUpdateUIElementsForToolbarOnGroupsFeatureFlagChange(bool a0) override;
+    void handleUpdateUIElementsForToolbarOnScreenCaptureFeatureFlagChange(bool a0) override;
+    void handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override;
+    void updateMultiControllerFeatureFlag() override;
+    void handleUpdateRosterAccessColumn() override;
+    void handleQuestionTypeComboSelectionChanged(QString a0) override;
+    void handleCancelReactionsStateSwitch() override;
+    void handleRetryReactionsStateSwitch() override;
+    void handleDecidedClassResume(Decision::DECIDED_t a0) override;
+    void handleResumeReactions() override;
+    void updateFocusFrame() override;
+    void updateFocusFrame(QWidget *a0) override;
+    void hideFocusFrame() override;
+    void addMainToolbarToolsActionButton() override;
+    QRect getToolsButtonRect() override;
+    clsMainToolbarSvgButton *getMainToolsButton() override;
+    void addToolsMenuOnMainToolbar() override;
+    void reInitializeToolsMenuOnMainToolbar() override;
+    void reInitializeCustomCombos() override;
+    void resetToolsMenuSettings() override;
+    void updateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange() override;
 
     // ---- Course id, show and hide, animation, buttons, application and screen events
-    int onSetCourseId(QString a0) override
-    {
-        record("onSetCourseId", {arg(a0)});
-        return result<int>("onSetCourseId");
-    }
-    int continueOnSetCourseId(QString a0) override
-    {
-        record("continueOnSetCourseId", {arg(a0)});
-        return result<int>("continueOnSetCourseId");
-    }
-    void onShowHide(bool a0) override { record("onShowHide", {arg(a0)}); }
-    void justShowHide(bool a0) override { record("justShowHide", {arg(a0)}); }
-    void resetCourseStartDecision() override { record("resetCourseStartDecision", {}); }
-    void onAnimationFrame() override { record("onAnimationFrame", {}); }
-    void onExpandToolbar(bool a0) override { record("onExpandToolbar", {arg(a0)}); }
-    void onCollapseToolbar() override { record("onCollapseToolbar", {}); }
-    void onGlobalCursor(QPoint a0) override { record("onGlobalCursor", {arg(a0)}); }
-    void onKillAllTooltips() override { record("onKillAllTooltips", {}); }
-    void handleActionButton(QString a0) override { record("handleActionButton", {arg(a0)}); }
-    void handleApplicationStateChange(Qt::ApplicationState a0) override
-    {
-        record("handleApplicationStateChange", {arg(a0)});
-    }
-    void handleApplicationScreenAdded(QScreen *a0) override { record("handleApplicationScreenAdded", {arg(a0)}); }
-    void handleApplicationScreenRemoved(QScreen *a0) override { record("handleApplicationScreenRemoved", {arg(a0)}); }
-    void handleApplicationPrimaryScreenChange(QScreen *a0) override
-    {
-        record("handleApplicationPrimaryScreenChange", {arg(a0)});
-    }
-    void handleDesktopWidgetScreenCountChange(int a0) override
-    {
-        record("handleDesktopWidgetScreenCountChange", {arg(a0)});
-    }
-    void handleCountdownTimeout() override { record("handleCountdownTimeout", {}); }
-    void handleMainDuruvButtonClick(bool a0, bool a1) override
-    {
-        record("handleMainDuruvButtonClick", {arg(a0), arg(a1)});
-    }
-    void handleMainPollingButtonClick() override { record("handleMainPollingButtonClick", {}); }
-    void handleMainQuizzingButtonClick() override { record("handleMainQuizzingButtonClick", {}); }
-    void handleMainAttendeesButtonClick() override { record("handleMainAttendeesButtonClick", {}); }
-    void handleMainExitButtonClick() override { record("handleMainExitButtonClick", {}); }
-    void handleMainGroupsButtonClick() override { record("handleMainGroupsButtonClick", {}); }
-    void handleMainToolsButtonClick() override { record("handleMainToolsButtonClick", {}); }
-    void handleMainMoreButtonClick() override { record("handleMainMoreButtonClick", {}); }
-    void handleMainButtonClicked(int a0) override { record("handleMainButtonClicked", {arg(a0)}); }
-    void handleForwardedMouseMove(QMouseEvent *a0) override { record("handleForwardedMouseMove", {arg(a0)}); }
-    void handleForwardedMousePress(QMouseEvent *a0) override { record("handleForwardedMousePress", {arg(a0)}); }
-    void handleForwardedMouseRelease(QMouseEvent *a0) override { record("handleForwardedMouseRelease", {arg(a0)}); }
-    void handleMenuSettingChanged(QString a0, QString a1) override
-    {
-        record("handleMenuSettingChanged", {arg(a0), arg(a1)});
-    }
-    void handleMainToolsSettingChanged(QString a0, QString a1) override
-    {
-        record("handleMainToolsSettingChanged", {arg(a0), arg(a1)});
-    }
-    void handleMainMoreMenuSettingChanged(QString a0, QString a1) override
-    {
-        record("handleMainMoreMenuSettingChanged", {arg(a0), arg(a1)});
-    }
-    void handleThemeChange(clsVellTheme *a0) override { record("handleThemeChange", {arg(a0)}); }
-    void handleReceivedUserProfile(QString a0, QJsonDocument a1) override
-    {
-        record("handleReceivedUserProfile", {arg(a0), arg(a1)});
-    }
-    void handleNetworkOperationSuspensionCancelled() override
-    {
-        record("handleNetworkOperationSuspensionCancelled", {});
-    }
-    void handleAttendanceCountsReceived(int a0, int a1, bool a2, bool a3) override
-    {
-        record("handleAttendanceCountsReceived", {arg(a0), arg(a1), arg(a2), arg(a3)});
-    }
-    void handleAttendanceSessionGeolocationSuspendChanged(QString a0, QString a1, bool a2) override
-    {
-        record("handleAttendanceSessionGeolocationSuspendChanged", {arg(a0), arg(a1), arg(a2)});
-    }
-    void handleParticipantsCountsReceived(int a0) override { record("handleParticipantsCountsReceived", {arg(a0)}); }
-    void handleLowerWindowShown() override { record("handleLowerWindowShown", {}); }
-    void handleLowerWindowHidden() override { record("handleLowerWindowHidden", {}); }
-    void handleAssertScreenPlacement() override { record("handleAssertScreenPlacement", {}); }
-    void handleBackToPrevCollapsedPosition() override { record("handleBackToPrevCollapsedPosition", {}); }
-    void handleToolbarExpansionEmitted() override { record("handleToolbarExpansionEmitted", {}); }
-    void handleSetToolbarExpansionDone() override { record("handleSetToolbarExpansionDone", {}); }
-    void handleClearCodeTriggeredMove() override { record("handleClearCodeTriggeredMove", {}); }
-    void handleUIRetryDialog(clsPollingQuestionWorker *a0, QString a1) override
-    {
-        record("handleUIRetryDialog", {arg(a0), arg(a1)});
-    }
-    void handleDisableStopButton() override { record("handleDisableStopButton", {}); }
-    void handlePreScreenCapture(bool a0) override { record("handlePreScreenCapture", {arg(a0)}); }
-    void handleScreenCaptureAgain() override { record("handleScreenCaptureAgain", {}); }
-    void handleScreenCapture(bool a0) override { record("handleScreenCapture", {arg(a0)}); }
-    void handlePostScreenCapture(bool a0) override { record("handlePostScreenCapture", {arg(a0)}); }
+    int onSetCourseId(QString a0) override;
+    int continueOnSetCourseId(QString a0) override;
+    void onShowHide(bool a0) override;
+    void justShowHide(bool a0) override;
+    void resetCourseStartDecision() override;
+    void onAnimationFrame() override;
+    void onExpandToolbar(bool a0) override;
+    void onCollapseToolbar() override;
+    void onGlobalCursor(QPoint a0) override;
+    void onKillAllTooltips() override;
+    void handleActionButton(QString a0) override;
+    void handleApplicationStateChange(Qt::ApplicationState a0) override;
+    void handleApplicationScreenAdded(QScreen *a0) override;
+    void handleApplicationScreenRemoved(QScreen *a0) override;
+    void handleApplicationPrimaryScreenChange(QScreen *a0) override;
+    void handleDesktopWidgetScreenCountChange(int a0) override;
+    void handleCountdownTimeout() override;
+    void handleMainDuruvButtonClick(bool a0, bool a1) override;
+    void handleMainPollingButtonClick() override;
+    void handleMainQuizzingButtonClick() override;
+    void handleMainAttendeesButtonClick() override;
+    void handleMainExitButtonClick() override;
+    void handleMainGroupsButtonClick() override;
+    void handleMainToolsButtonClick() override;
+    void handleMainMoreButtonClick() override;
+    void handleMainButtonClicked(int a0) override;
+    void handleForwardedMouseMove(QMouseEvent *a0) override;
+    void handleForwardedMousePress(QMouseEvent *a0) override;
+    void handleForwardedMouseRelease(QMouseEvent *a0) override;
+    void handleMenuSettingChanged(QString a0, QString a1) override;
+    void handleMainToolsSettingChanged(QString a0, QString a1) override;
+    void handleMainMoreMenuSettingChanged(QString a0, QString a1) override;
+    void handleThemeChange(clsVellTheme *a0) override;
+    void handleReceivedUserProfile(QString a0, QJsonDocument a1) override;
+    void handleNetworkOperationSuspensionCancelled() override;
+    void handleAttendanceCountsReceived(int a0, int a1, bool a2, bool a3) override;
+    void handleAttendanceSessionGeolocationSuspendChanged(QString a0, QString a1, bool a2) override;
+    void handleParticipantsCountsReceived(int a0) override;
+    void handleLowerWindowShown() override;
+    void handleLowerWindowHidden() override;
+    void handleAssertScreenPlacement() override;
+    void handleBackToPrevCollapsedPosition() override;
+    void handleToolbarExpansionEmitted() override;
+    void handleSetToolbarExpansionDone() override;
+    void handleClearCodeTriggeredMove() override;
+    void handleUIRetryDialog(clsPollingQuestionWorker *a0, QString a1) override;
+    void handleDisableStopButton() override;
+    void handlePreScreenCapture(bool a0) override;
+    void handleScreenCaptureAgain() override;
+    void handleScreenCapture(bool a0) override;
+    void handlePostScreenCapture(bool a0) override;
 
     // ---- Course actions and session control
-    void handleExitAction() override { record("handleExitAction", {}); }
-    void handleExitActionConfirmed(bool a0) override { record("handleExitActionConfirmed", {arg(a0)}); }
-    void handleResultsButtonEnable(bool a0) override { record("handleResultsButtonEnable", {arg(a0)}); }
-    void handleQuizzingResultsButtonEnable(bool a0) override { record("handleQuizzingResultsButtonEnable", {arg(a0)}); }
-    void handleSessionStartStop(int a0) override { record("handleSessionStartStop", {arg(a0)}); }
-    void handleSocketDisconnectError() override { record("handleSocketDisconnectError", {}); }
-    void handleSystemSleep() override { record("handleSystemSleep", {}); }
-    void handleSystemWake() override { record("handleSystemWake", {}); }
-    void handlePollQuestionStopRequested(QString a0) override { record("handlePollQuestionStopRequested", {arg(a0)}); }
-    void handleContinuePollQuestionStopRequested() override { record("handleContinuePollQuestionStopRequested", {}); }
-    void handleQuizQuestionStopRequested(QString a0) override { record("handleQuizQuestionStopRequested", {arg(a0)}); }
+    void handleExitAction() override;
+    void handleExitActionConfirmed(bool a0) override;
+    void handleResultsButtonEnable(bool a0) override;
+    void handleQuizzingResultsButtonEnable(bool a0) override;
+    void handleSessionStartStop(int a0) override;
+    void handleSocketDisconnectError() override;
+    void handleSystemSleep() override;
+    void handleSystemWake() override;
+    void handlePollQuestionStopRequested(QString a0) override;
+    void handleContinuePollQuestionStopRequested() override;
+    void handleQuizQuestionStopRequested(QString a0) override;
     void handleAnswersReceived(QString a0, AnswerBody a1, QMap<QString, int> a2, QMap<QString, int> a3,
-                               QMap<QString, QString> a4) override
-    {
-        record("handleAnswersReceived", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
+                               QMap<QString, QString> a4) override;
     void handleConfidenceRatingSummaryReceived(QString a0, ConfidenceRatingSummaryBody a1,
-                                               QMap<QString, unsigned int> a2) override
-    {
-        record("handleConfidenceRatingSummaryReceived", {arg(a0), arg(a1), arg(a2)});
-    }
+                                               QMap<QString, unsigned int> a2) override;
     void handleAllQuestionsReceivedForResumedClass(QString a0, int a1, QJsonObject a2, QString a3,
-                                                   QJsonArray a4) override
-    {
-        record("handleAllQuestionsReceivedForResumedClass", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
+                                                   QJsonArray a4) override;
     void handleAllQuestionsReceivedForQuizzingAfterReconnection(QString a0, int a1, QJsonObject a2, QString a3,
-                                                                QJsonArray a4) override
-    {
-        record("handleAllQuestionsReceivedForQuizzingAfterReconnection", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
+                                                                QJsonArray a4) override;
     void handleAllParticipantsReceivedForResumedClass(QString a0, int a1, QJsonObject a2, QString a3, QJsonArray a4,
-                                                      int a5) override
-    {
-        record("handleAllParticipantsReceivedForResumedClass", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4), arg(a5)});
-    }
+                                                      int a5) override;
     void handleActivityAllQuestionsReceivedForResumedClass(QString a0, int a1, QJsonObject a2, QString a3,
-                                                           QJsonArray a4, int a5) override
-    {
-        record("handleActivityAllQuestionsReceivedForResumedClass",
-               {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4), arg(a5)});
-    }
+                                                           QJsonArray a4, int a5) override;
     void handleActivityAllQuestionsReceivedForQuizzingAfterReconnection(QString a0, int a1, QJsonObject a2, QString a3,
-                                                                        QJsonArray a4) override
-    {
-        record("handleActivityAllQuestionsReceivedForQuizzingAfterReconnection",
-               {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
+                                                                        QJsonArray a4) override;
     void handleActivityAllQuestionsReceivedForCommonPart(QString a0, int a1, QJsonObject a2, QString a3,
-                                                         QJsonArray a4) override
-    {
-        record("handleActivityAllQuestionsReceivedForCommonPart", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
+                                                         QJsonArray a4) override;
     void handleActivityAllQuestionsConfidencesReceivedForResumedClass(QString a0, int a1, QJsonObject a2, QString a3,
-                                                                      QJsonArray a4) override
-    {
-        record("handleActivityAllQuestionsConfidencesReceivedForResumedClass",
-               {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4)});
-    }
+                                                                      QJsonArray a4) override;
     void handleAllQuestionsReceived(bool a0, QString a1, QJsonArray a2, int a3, QString a4, int a5, double a6,
-                                    double a7, bool a8) override
-    {
-        record("handleAllQuestionsReceived",
-               {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4), arg(a5), arg(a6), arg(a7), arg(a8)});
-    }
+                                    double a7, bool a8) override;
     void handleAllQuestionsStarted(int a0, bool a1, QString a2, QJsonArray a3, QJsonArray a4, int a5, QString a6,
-                                   int a7, double a8, double a9, bool a10) override
-    {
-        record("handleAllQuestionsStarted",
-               {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4), arg(a5), arg(a6), arg(a7), arg(a8), arg(a9), arg(a10)});
-    }
-    void handleReceivedClassSessionId(QString a0) override { record("handleReceivedClassSessionId", {arg(a0)}); }
-    void handleUpdatedUserProfile(QJsonDocument a0) override { record("handleUpdatedUserProfile", {arg(a0)}); }
-    void handleUpdatedCourseSettings(clsVellCourseSettings const &a0) override
-    {
-        record("handleUpdatedCourseSettings", {arg(a0)});
-    }
-    void handleReceivedClassStatus(QJsonDocument a0) override { record("handleReceivedClassStatus", {arg(a0)}); }
-    void handleFailedUserProfile(QString a0) override { record("handleFailedUserProfile", {arg(a0)}); }
-    void handleFailedCourseSettings(QString a0) override { record("handleFailedCourseSettings", {arg(a0)}); }
-    void handleFailedClassStatus(QString a0) override { record("handleFailedClassStatus", {arg(a0)}); }
-    void handleFailedClassStatusDueToTimeout(QString a0) override
-    {
-        record("handleFailedClassStatusDueToTimeout", {arg(a0)});
-    }
-    void handleQuestionDeletionStarted(clsQuestionResults *a0) override
-    {
-        record("handleQuestionDeletionStarted", {arg(a0)});
-    }
-    void handleQuestionDeletionCompleted(clsQuestionResults *a0, bool a1) override
-    {
-        record("handleQuestionDeletionCompleted", {arg(a0), arg(a1)});
-    }
-    void handleEnterLeaveTargetGrading(bool a0, clsQuestionResults *a1) override
-    {
-        record("handleEnterLeaveTargetGrading", {arg(a0), arg(a1)});
-    }
-    void handleShowCompareWindow(int a0, bool a1) override { record("handleShowCompareWindow", {arg(a0), arg(a1)}); }
-    void handleGripperMouseDown(SizeGripperTypes::_GripperType a0) override
-    {
-        record("handleGripperMouseDown", {arg(a0)});
-    }
-    void handleGripperMouseMove(SizeGripperTypes::_GripperType a0, QPoint a1) override
-    {
-        record("handleGripperMouseMove", {arg(a0), arg(a1)});
-    }
-    void handleGripperMouseUp(SizeGripperTypes::_GripperType a0, QPoint a1) override
-    {
-        record("handleGripperMouseUp", {arg(a0), arg(a1)});
-    }
-    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t a0, QString a1, QDateTime a2) override
-    {
-        record("handleNetworkStateChange", {arg(a0), arg(a1), arg(a2)});
-    }
-    void handleScreenChange() override { record("handleScreenChange", {}); }
-    void handleRestoreToolbarSavedDisplayMode() override { record("handleRestoreToolbarSavedDisplayMode", {}); }
-    void handleRestoreToolbarDefaultDisplayMode() override { record("handleRestoreToolbarDefaultDisplayMode", {}); }
-    void handleConfidenceCountdownTimedout() override { record("handleConfidenceCountdownTimedout", {}); }
-    void handleGroupsModalClosed(bool a0) override { record("handleGroupsModalClosed", {arg(a0)}); }
-    void emit_onGroupsStatusChangedToActive() override { record("emit_onGroupsStatusChangedToActive", {}); }
-    void handleContinueShowScreenShotIndicatorDlg() override { record("handleContinueShowScreenShotIndicatorDlg", {}); }
-    void handleEnableStopQuizButton() override { record("handleEnableStopQuizButton", {}); }
-    void handleReactionsStateSwitchRequestComplete(bool a0, bool a1) override
-    {
-        record("handleReactionsStateSwitchRequestComplete", {arg(a0), arg(a1)});
-    }
-    void handleReactionsStatusReceivedForResume(bool a0) override
-    {
-        record("handleReactionsStatusReceivedForResume", {arg(a0)});
-    }
-    void handleReactionsConfigRequestComplete(QList<QList<QString>> a0) override
-    {
-        record("handleReactionsConfigRequestComplete", {arg(a0)});
-    }
-    void handleReactionsSubscriptionSucceeded() override { record("handleReactionsSubscriptionSucceeded", {}); }
-    void handleEscapeKeyPressedOnRosterWindow() override { record("handleEscapeKeyPressedOnRosterWindow", {}); }
-    void handleEscapeKeyPressedOnParticipantsWindow() override
-    {
-        record("handleEscapeKeyPressedOnParticipantsWindow", {});
-    }
+                                   int a7, double a8, double a9, bool a10) override;
+    void handleReceivedClassSessionId(QString a0) override;
+    void handleUpdatedUserProfile(QJsonDocument a0) override;
+    void handleUpdatedCourseSettings(clsVellCourseSettings const &a0) override;
+    void handleReceivedClassStatus(QJsonDocument a0) override;
+    void handleFailedUserProfile(QString a0) override;
+    void handleFailedCourseSettings(QString a0) override;
+    void handleFailedClassStatus(QString a0) override;
+    void handleFailedClassStatusDueToTimeout(QString a0) override;
+    void handleQuestionDeletionStarted(clsQuestionResults *a0) override;
+    void handleQuestionDeletionCompleted(clsQuestionResults *a0, bool a1) override;
+    void handleEnterLeaveTargetGrading(bool a0, clsQuestionResults *a1) override;
+    void handleShowCompareWindow(int a0, bool a1) override;
+    void handleGripperMouseDown(SizeGripperTypes::_GripperType a0) override;
+    void handleGripperMouseMove(SizeGripperTypes::_GripperType a0, QPoint a1) override;
+    void handleGripperMouseUp(SizeGripperTypes::_GripperType a0, QPoint a1) override;
+    void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t a0, QString a1, QDateTime a2) override;
+    void handleScreenChange() override;
+    void handleRestoreToolbarSavedDisplayMode() override;
+    void handleRestoreToolbarDefaultDisplayMode() override;
+    void handleConfidenceCountdownTimedout() override;
+    void handleGroupsModalClosed(bool a0) override;
+    void emit_onGroupsStatusChangedToActive() override;
+    void handleContinueShowScreenShotIndicatorDlg() override;
+    void handleEnableStopQuizButton() override;
+    void handleReactionsStateSwitchRequestComplete(bool a0, bool a1) override;
+    void handleReactionsStatusReceivedForResume(bool a0) override;
+    void handleReactionsConfigRequestComplete(QList<QList<QString>> a0) override;
+    void handleReactionsSubscriptionSucceeded() override;
+    void handleEscapeKeyPressedOnRosterWindow() override;
+    void handleEscapeKeyPressedOnParticipantsWindow() override;
 
     // ---- Parser threads
-    void stopWebSocketBinaryMessageParser() override { record("stopWebSocketBinaryMessageParser", {}); }
-    void launchWebSocketBinaryMessageParser() override { record("launchWebSocketBinaryMessageParser", {}); }
-    void stopAnswerEventsThread() override { record("stopAnswerEventsThread", {}); }
-    void launchAnswerEventsParser() override { record("launchAnswerEventsParser", {}); }
-    void stopParticipantJoinedEventsThread() override { record("stopParticipantJoinedEventsThread", {}); }
-    void launchParticipantJoinedEventsParser() override { record("launchParticipantJoinedEventsParser", {}); }
-    void stopAttendanceEventsThread() override { record("stopAttendanceEventsThread", {}); }
-    void launchAttendanceEventsParser() override { record("launchAttendanceEventsParser", {}); }
+    void stopWebSocketBinaryMessageParser() override;
+    void launchWebSocketBinaryMessageParser() override;
+    void stopAnswerEventsThread() override;
+    void launchAnswerEventsParser() override;
+    void stopParticipantJoinedEventsThread() override;
+    void launchParticipantJoinedEventsParser() override;
+    void stopAttendanceEventsThread() override;
+    void launchAttendanceEventsParser() override;
 
     // ---- Window shell and UI building operations
-    bool assertScreenPlacement(int a0) override
-    {
-        record("assertScreenPlacement", {arg(a0)});
-        return result<bool>("assertScreenPlacement");
-    }
-    void setExpansionState(bool a0, bool a1) override { record("setExpansionState", {arg(a0), arg(a1)}); }
-    bool saveRestorePosition(bool a0) override
-    {
-        record("saveRestorePosition", {arg(a0)});
-        return result<bool>("saveRestorePosition");
-    }
-    void CourseAssertExistence() override { record("CourseAssertExistence", {}); }
-    void CourseCreateAndConnect(QString a0, QString a1, bool a2) override
-    {
-        record("CourseCreateAndConnect", {arg(a0), arg(a1), arg(a2)});
-    }
-    void CourseDisconnectAndDelete() override { record("CourseDisconnectAndDelete", {}); }
-    void UpdateLastMouseEvent() override { record("UpdateLastMouseEvent", {}); }
-    void ReconstructWindowMask(QSize a0) override { record("ReconstructWindowMask", {arg(a0)}); }
-    void captureMouse(int a0) override { record("captureMouse", {arg(a0)}); }
-    void releaseMouse() override { record("releaseMouse", {}); }
-    bool isMouseCaptured() override
-    {
-        record("isMouseCaptured", {});
-        return resultOr<bool>("isMouseCaptured", [&] { return IMainToolbarWindow::isMouseCaptured(); });
-    }
-    void setEnabledAllButtons(bool a0) override { record("setEnabledAllButtons", {arg(a0)}); }
-    void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t a0, bool a1) override
-    {
-        record("enterToolbarDisplayMode", {arg(a0), arg(a1)});
-    }
-    void applyToActionButtons(QString a0, QChar a1) override { record("applyToActionButtons", {arg(a0), arg(a1)}); }
+    bool assertScreenPlacement(int a0) override;
+    void setExpansionState(bool a0, bool a1) override;
+    bool saveRestorePosition(bool a0) override;
+    void CourseAssertExistence() override;
+    void CourseCreateAndConnect(QString a0, QString a1, bool a2) override;
+    void CourseDisconnectAndDelete() override;
+    void UpdateLastMouseEvent() override;
+    void ReconstructWindowMask(QSize a0) override;
+    void captureMouse(int a0) override;
+    void releaseMouse() override;
+    bool isMouseCaptured() override;
+    void setEnabledAllButtons(bool a0) override;
+    void enterToolbarDisplayMode(IMainToolbarWindow::MODE_t a0, bool a1) override;
+    void applyToActionButtons(QString a0, QChar a1) override;
     void addActionButton(QString a0, QString a1, QString a2, QString a3, QString a4, QRect a5, QColor a6, QColor a7,
-                         QString a8) override
-    {
-        record("addActionButton", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4), arg(a5), arg(a6), arg(a7), arg(a8)});
-    }
-    void deleteActionButton(QString a0, QString a1) override { record("deleteActionButton", {arg(a0), arg(a1)}); }
-    void modifyActionButton(QString a0, QString a1, clsVellTheme *a2, QString a3, QString a4, QString a5) override
-    {
-        record("modifyActionButton", {arg(a0), arg(a1), arg(a2), arg(a3), arg(a4), arg(a5)});
-    }
-    void setupUIElementsForToolbar() override { record("setupUIElementsForToolbar", {}); }
-    void setupMainToolbarButtons() override { record("setupMainToolbarButtons", {}); }
-    void setupUIElementsForToolbarWithNewImage() override { record("setupUIElementsForToolbarWithNewImage", {}); }
-    void updateUIElementsForToolbarOnImageChange() override { record("updateUIElementsForToolbarOnImageChange", {}); }
-    void updateUIElementsForToolbarOnGroupsFlagChange() override
-    {
-        record("updateUIElementsForToolbarOnGroupsFlagChange", {});
-    }
-    void updateUIElementsForToolbarOnScreenCaptureFlagChange() override
-    {
-        record("updateUIElementsForToolbarOnScreenCaptureFlagChange", {});
-    }
-    void addAttendanceLocationButton() override { record("addAttendanceLocationButton", {}); }
-    void deleteAttendanceLocationButton() override { record("deleteAttendanceLocationButton", {}); }
-    void setSpinnerVisibility() override { record("setSpinnerVisibility", {}); }
-    void setButtonVisibility(QString a0, bool a1) override { record("setButtonVisibility", {arg(a0), arg(a1)}); }
-    void adjustCountdownRemaining(int a0) override { record("adjustCountdownRemaining", {arg(a0)}); }
-    void applyTheme(clsVellTheme *a0) override { record("applyTheme", {arg(a0)}); }
-    void drawDivider(QPainter &a0, int a1, int a2) override { record("drawDivider", {arg(a0), arg(a1), arg(a2)}); }
-    void changeResizeMode(int a0) override { record("changeResizeMode", {arg(a0)}); }
-    void setCountdownMode(bool a0, int a1) override { record("setCountdownMode", {arg(a0), arg(a1)}); }
-    void setCountdownModeForQuizzing(bool a0, int a1) override
-    {
-        record("setCountdownModeForQuizzing", {arg(a0), arg(a1)});
-    }
-    void clearExpandedStateFlags() override { record("clearExpandedStateFlags", {}); }
-    void saveExpandedState() override { record("saveExpandedState", {}); }
-    bool saveExpandedDisplayMode() override
-    {
-        record("saveExpandedDisplayMode", {});
-        return result<bool>("saveExpandedDisplayMode");
-    }
-    bool restoreExpandedState() override
-    {
-        record("restoreExpandedState", {});
-        return result<bool>("restoreExpandedState");
-    }
-    bool restoreExpandedDisplayMode() override
-    {
-        record("restoreExpandedDisplayMode", {});
-        return result<bool>("restoreExpandedDisplayMode");
-    }
-    void adjustNetworkNotificationBox(QPoint a0) override { record("adjustNetworkNotificationBox", {arg(a0)}); }
-    void resetOpenRetryDelay() override { record("resetOpenRetryDelay", {}); }
-    void advanceOpenRetryDelay() override { record("advanceOpenRetryDelay", {}); }
-    void AssertDialog(clsPollingQuestionWorker *a0) override { record("AssertDialog", {arg(a0)}); }
-    void DeassertDialog(clsPollingQuestionWorker *a0) override { record("DeassertDialog", {arg(a0)}); }
-    QString captureCurrentScreen(bool a0) override
-    {
-        record("captureCurrentScreen", {arg(a0)});
-        return result<QString>("captureCurrentScreen");
-    }
-    int dumpCapturedScreens() override
-    {
-        record("dumpCapturedScreens", {});
-        return result<int>("dumpCapturedScreens");
-    }
-    void resetQuestionData() override { record("resetQuestionData", {}); }
-    void resetQuizQuestionDataOnly() override { record("resetQuizQuestionDataOnly", {}); }
-    clsQuestionResults *findQuestionByImageId(QString a0, int *a1) override
-    {
-        record("findQuestionByImageId", {arg(a0), arg(a1)});
-        return result<clsQuestionResults *>("findQuestionByImageId");
-    }
-    clsQuestionResults *findQuestionByQuestionId(QString a0, int *a1) override
-    {
-        record("findQuestionByQuestionId", {arg(a0), arg(a1)});
-        return result<clsQuestionResults *>("findQuestionByQuestionId");
-    }
-    clsQuestionResults *findQuizQuestionByImageId(QString a0, int *a1) override
-    {
-        record("findQuizQuestionByImageId", {arg(a0), arg(a1)});
-        return result<clsQuestionResults *>("findQuizQuestionByImageId");
-    }
-    clsQuestionResults *findQuizQuestionByQuestionId(QString a0, int *a1) override
-    {
-        record("findQuizQuestionByQuestionId", {arg(a0), arg(a1)});
-        return result<clsQuestionResults *>("findQuizQuestionByQuestionId");
-    }
-    bool isQuizDisplayMode() override
-    {
-        record("isQuizDisplayMode", {});
-        return resultOr<bool>("isQuizDisplayMode", [&] { return IMainToolbarWindow::isQuizDisplayMode(); });
-    }
+                         QString a8) override;
+    void deleteActionButton(QString a0, QString a1) override;
+    void modifyActionButton(QString a0, QString a1, clsVellTheme *a2, QString a3, QString a4, QString a5) override;
+    void setupUIElementsForToolbar() override;
+    void setupMainToolbarButtons() override;
+    void setupUIElementsForToolbarWithNewImage() override;
+    void updateUIElementsForToolbarOnImageChange() override;
+    void updateUIElementsForToolbarOnGroupsFlagChange() override;
+    void updateUIElementsForToolbarOnScreenCaptureFlagChange() override;
+    void addAttendanceLocationButton() override;
+    void deleteAttendanceLocationButton() override;
+    void setSpinnerVisibility() override;
+    void setButtonVisibility(QString a0, bool a1) override;
+    void adjustCountdownRemaining(int a0) override;
+    void applyTheme(clsVellTheme *a0) override;
+    void drawDivider(QPainter &a0, int a1, int a2) override;
+    void changeResizeMode(int a0) override;
+    void setCountdownMode(bool a0, int a1) override;
+    void setCountdownModeForQuizzing(bool a0, int a1) override;
+    void clearExpandedStateFlags() override;
+    void saveExpandedState() override;
+    bool saveExpandedDisplayMode() override;
+    bool restoreExpandedState() override;
+    bool restoreExpandedDisplayMode() override;
+    void adjustNetworkNotificationBox(QPoint a0) override;
+    void resetOpenRetryDelay() override;
+    void advanceOpenRetryDelay() override;
+    void AssertDialog(clsPollingQuestionWorker *a0) override;
+    void DeassertDialog(clsPollingQuestionWorker *a0) override;
+    QString captureCurrentScreen(bool a0) override;
+    int dumpCapturedScreens() override;
+    void resetQuestionData() override;
+    void resetQuizQuestionDataOnly() override;
+    clsQuestionResults *findQuestionByImageId(QString a0, int *a1) override;
+    clsQuestionResults *findQuestionByQuestionId(QString a0, int *a1) override;
+    clsQuestionResults *findQuizQuestionByImageId(QString a0, int *a1) override;
+    clsQuestionResults *findQuizQuestionByQuestionId(QString a0, int *a1) override;
+    bool isQuizDisplayMode() override;
 
     // ---- Session start, polls, menus, screenshots, feature flags, reactions and focus
-    void beginClassSession() override { record("beginClassSession", {}); }
-    void startPollByType(int a0) override { record("startPollByType", {arg(a0)}); }
-    void purgeAttendanceInfo() override { record("purgeAttendanceInfo", {}); }
-    void hideMainFourRightButtons() override { record("hideMainFourRightButtons", {}); }
-    void showMainFourRightButtons() override { record("showMainFourRightButtons", {}); }
-    bool isPositionMovedEnough(QPoint a0, QPoint a1) override
-    {
-        record("isPositionMovedEnough", {arg(a0), arg(a1)});
-        return result<bool>("isPositionMovedEnough");
-    }
-    void showQuizzingSetup() override { record("showQuizzingSetup", {}); }
-    void setPreAuthoredQuizActivityId(QString a0) override { record("setPreAuthoredQuizActivityId", {arg(a0)}); }
-    void showGroupsWindow() override { record("showGroupsWindow", {}); }
-    void showMainMoreMenu() override { record("showMainMoreMenu", {}); }
-    void showToolsMenu() override { record("showToolsMenu", {}); }
-    void startPollingForResumedSession() override { record("startPollingForResumedSession", {}); }
-    void checkScreenChange() override { record("checkScreenChange", {}); }
-    void getLabelStyleSheetForTheme(clsVellTheme *a0, QString &a1, QString &a2) override
-    {
-        record("getLabelStyleSheetForTheme", {arg(a0), arg(a1), arg(a2)});
-    }
-    void makePreviousQuestionInCloseState() override { record("makePreviousQuestionInCloseState", {}); }
-    void showScreenShotIndicatorDlg(QPixmap const &a0) override { record("showScreenShotIndicatorDlg", {arg(a0)}); }
-    void showScreenShotSelectionDlg() override { record("showScreenShotSelectionDlg", {}); }
-    bool multipleOptionsAvailableForScreenShot() override
-    {
-        record("multipleOptionsAvailableForScreenShot", {});
-        return result<bool>("multipleOptionsAvailableForScreenShot");
-    }
-    bool isSelectedAppWindowClosed() override
-    {
-        record("isSelectedAppWindowClosed", {});
-        return result<bool>("isSelectedAppWindowClosed");
-    }
-    void resetScreenShotSelections() override { record("resetScreenShotSelections", {}); }
-    void scaleScreenShotToMinimumWidth(QPixmap &a0) override { record("scaleScreenShotToMinimumWidth", {arg(a0)}); }
-    bool isGroupsQuestion() override
-    {
-        record("isGroupsQuestion", {});
-        return result<bool>("isGroupsQuestion");
-    }
-    void adjustPollingActiveLabelsForGroupsQuestion() override
-    {
-        record("adjustPollingActiveLabelsForGroupsQuestion", {});
-    }
-    bool hasAttendanceLocationButton() override
-    {
-        record("hasAttendanceLocationButton", {});
-        return result<bool>("hasAttendanceLocationButton");
-    }
-    void enableMainQuizButton() override { record("enableMainQuizButton", {}); }
-    void enableMainPollingButton() override { record("enableMainPollingButton", {}); }
-    void enableMainGroupsButton() override { record("enableMainGroupsButton", {}); }
-    bool featureFlagSupportForMainTools() override
-    {
-        record("featureFlagSupportForMainTools", {});
-        return result<bool>("featureFlagSupportForMainTools");
-    }
-    bool isTimerFeatureFlagOn() override
-    {
-        record("isTimerFeatureFlagOn", {});
-        return result<bool>("isTimerFeatureFlagOn");
-    }
-    bool isReactionFeatureFlagOn() override
-    {
-        record("isReactionFeatureFlagOn", {});
-        return result<bool>("isReactionFeatureFlagOn");
-    }
-    void updateMainToolbarToolsIcon(bool a0) override { record("updateMainToolbarToolsIcon", {arg(a0)}); }
-    void hideAllMenus() override { record("hideAllMenus", {}); }
-    void constructReactions() override { record("constructReactions", {}); }
-    void disableReceivingReacions() override { record("disableReceivingReacions", {}); }
-    void enableReceivingReacions() override { record("enableReceivingReacions", {}); }
-    void hideWindowsBeforeCapture() override { record("hideWindowsBeforeCapture", {}); }
-    void showWindowsAfterCapture() override { record("showWindowsAfterCapture", {}); }
-    void initializeFocusFrame() override { record("initializeFocusFrame", {}); }
-    void saveNewSize(QSize a0) override { record("saveNewSize", {arg(a0)}); }
+    void beginClassSession() override;
+    void startPollByType(int a0) override;
+    void purgeAttendanceInfo() override;
+    void hideMainFourRightButtons() override;
+    void showMainFourRightButtons() override;
+    bool isPositionMovedEnough(QPoint a0, QPoint a1) override;
+    void showQuizzingSetup() override;
+    void setPreAuthoredQuizActivityId(QString a0) override;
+    void showGroupsWindow() override;
+    void showMainMoreMenu() override;
+    void showToolsMenu() override;
+    void startPollingForResumedSession() override;
+    void checkScreenChange() override;
+    void getLabelStyleSheetForTheme(clsVellTheme *a0, QString &a1, QString &a2) override;
+    void makePreviousQuestionInCloseState() override;
+    void showScreenShotIndicatorDlg(QPixmap const &a0) override;
+    void showScreenShotSelectionDlg() override;
+    bool multipleOptionsAvailableForScreenShot() override;
+    bool isSelectedAppWindowClosed() override;
+    void resetScreenShotSelections() override;
+    void scaleScreenShotToMinimumWidth(QPixmap &a0) override;
+    bool isGroupsQuestion() override;
+    void adjustPollingActiveLabelsForGroupsQuestion() override;
+    bool hasAttendanceLocationButton() override;
+    void enableMainQuizButton() override;
+    void enableMainPollingButton() override;
+    void enableMainGroupsButton() override;
+    bool featureFlagSupportForMainTools() override;
+    bool isTimerFeatureFlagOn() override;
+    bool isReactionFeatureFlagOn() override;
+    void updateMainToolbarToolsIcon(bool a0) override;
+    void hideAllMenus() override;
+    void constructReactions() override;
+    void disableReceivingReacions() override;
+    void enableReceivingReacions() override;
+    void hideWindowsBeforeCapture() override;
+    void showWindowsAfterCapture() override;
+    void initializeFocusFrame() override;
+    void saveNewSize(QSize a0) override;
 };

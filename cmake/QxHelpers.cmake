@@ -51,9 +51,16 @@ function(qx_add_layer_library name)
         # only: the sanitizer suites link the same layers, the runtime's
         # default hooks take the calls there.
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
-        # Optimised, although the sanitizer build is not: at -O0 a ten-second
-        # fuzz run made 5 to 18 times fewer executions.
-        target_compile_options(${name} PRIVATE -O1)
+        # The sources the targets run are optimised (QX_FUZZED_SOURCES). Each
+        # is then compiled alone and without the layer's precompiled header,
+        # which is made with the layer's options.
+        foreach(src IN LISTS QX_FUZZED_SOURCES)
+            set(path ${PROJECT_SOURCE_DIR}/src/${src})
+            if(path IN_LIST sources)
+                set_source_files_properties(${path} TARGET_DIRECTORY ${name}
+                    PROPERTIES COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endforeach()
     endif()
     if(QX_SANITIZE STREQUAL "address")
         # moc's tables and dispatch code, all of a layer's in one source: with

@@ -564,7 +564,7 @@ void MainToolbarBase::handleFailedClassStatus(QString failureInfo)
 void MainToolbarBase::createRetryCommands()
 {
     d->retryCommands = new ToolbarRetryCommands(
-        this, [this]() { return m_actionButtons.value(ToolbarRetryCommands::STOP_BUTTON_KEY); }, this);
+        this, [this]() { return m_actionButtons.value(ToolbarButtonKeys::pollActStop()); }, this);
     d->retryCommands->setDelivery(
         [this](clsPollingQuestionWorker *worker, const QString &jsonData) { handleUIRetryDialog(worker, jsonData); });
 }

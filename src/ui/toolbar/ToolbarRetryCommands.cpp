@@ -4,7 +4,6 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
 #include "ui/dialogs/dlgFatalError.h"
-#include "ui/toolbar/ToolbarButtonKeys.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
@@ -13,7 +12,6 @@
 #include <QJsonObject>
 #include <QWidget>
 
-const QString ToolbarRetryCommands::STOP_BUTTON_KEY = ToolbarButtonKeys::pollActStop();
 const QString ToolbarRetryCommands::RESCUE_TITLE = QStringLiteral("Create question failed");
 const QString ToolbarRetryCommands::RESCUE_CONTEXT = QStringLiteral("Could not create question on server");
 

@@ -32,8 +32,6 @@ class ToolbarRetryCommands : public QObject
     Q_OBJECT
 
 public:
-    // The action button re-enabled when a question could not be created.
-    static const QString STOP_BUTTON_KEY;
     static const QString RESCUE_TITLE;
     static const QString RESCUE_CONTEXT;
 

@@ -102,18 +102,30 @@ function(qx_add_test_suites folder)
         # ccache may make relative). Only the sources that use it get it: an
         # absolute path in every suite's flags made each clone in another
         # folder miss the compiler cache for all of them.
+        # Most suites declare no meta-object of their own (and no form or
+        # resource): those skip the generators, whose scan and empty output
+        # each suite would otherwise make and compile.
+        set(meta_objects OFF)
         foreach(src IN LISTS srcs)
             file(STRINGS ${src} uses REGEX "QX_SOURCE_DIR" LIMIT_COUNT 1)
             if(uses)
                 set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
             endif()
+            file(STRINGS ${src} declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include [\"<](moc_|ui_)|\\.moc[\">]"
+                LIMIT_COUNT 1)
+            if(declares)
+                set(meta_objects ON)
+            endif()
         endforeach()
+        set_target_properties(${exe} PROPERTIES AUTOMOC ${meta_objects} AUTOUIC ${meta_objects} AUTORCC ${meta_objects})
         if(QX_TEST_PRECOMPILED_HEADER)
             target_precompile_headers(${exe} REUSE_FROM qx_testsupport)
             # Most suites' moc source is empty: loading the header into it
             # took four times as long as compiling it without.
-            set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
-                TARGET_DIRECTORY ${exe} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            if(meta_objects)
+                set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+                    TARGET_DIRECTORY ${exe} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endif()
         else()
             qx_precompile(${exe})
         endif()

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -94,7 +95,9 @@ private:
     static int g_imageFileSequence;
 
     clsWordDuruvInput m_wordList;
-    const clsExcludedWordMap *m_excludedWordMap = nullptr;
+    // The class information owns the list and goes with its class, while the
+    // results window, and a poll's delayed close with it, may outlive it.
+    QPointer<const clsExcludedWordMap> m_excludedWordMap;
     QByteArray m_imageBytes;
     int m_droppedWords = 0;
     QNetworkAccessManager m_networkManager;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace wordduruvtest;
 
 namespace {
@@ -167,6 +169,16 @@ TEST(WordDuruvView, RebuildWithoutMapOrQuestionChangesNothing)
         LogCapture log(LogCapture::Typed);
         EXPECT_EQ(view.handleRebuildWords(nullptr), 0);
         EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("unexpected null")));
+    }
+    // The class information takes its list along when the class ends, and a
+    // poll that closes after that rebuilds the cloud of its results window.
+    auto gone = std::make_unique<clsExcludedWordMap>();
+    view.handleExcludedWordMapUpdate(gone.get());
+    gone.reset();
+    {
+        LogCapture log(LogCapture::Typed);
+        EXPECT_EQ(view.handleRebuildWords(question.get()), 0);
+        EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("no exclusion list yet")));
     }
     EXPECT_TRUE(rebuilt.isEmpty());
     EXPECT_EQ(view.imageBytes(), image);

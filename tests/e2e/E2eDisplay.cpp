@@ -1,6 +1,7 @@
 #include "E2eDisplay.h"
 
 #include "E2eChildProcess.h"
+#include "E2eScreenGrab.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -318,7 +319,5 @@ QString E2eDisplay::focusedWindow() const
 
 QImage E2eDisplay::screenshot() const
 {
-    const auto png = runBytes(QStringLiteral("import"),
-                              {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    return png ? QImage::fromData(*png, "PNG") : QImage();
+    return e2eGrabScreen(m_name);
 }

@@ -47,30 +47,30 @@ function(qx_add_layer_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     if(QX_BUILD_FUZZ AND name IN_LIST QX_FUZZED_LAYERS)
-        # Coverage feedback for the fuzz targets, on the layers they link
-        # only: the sanitizer suites link the same layers, the runtime's
-        # default hooks take the calls there.
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
-        # The sources the targets run are optimised (QX_FUZZED_SOURCES). Each
-        # is then compiled alone and without the layer's precompiled header,
+        # The sources the targets run (QX_FUZZED_SOURCES) are optimised and
+        # carry the fuzzer's coverage feedback; the sanitizer suites link the
+        # same layers, the runtime's default hooks take the calls there. The
+        # rest of the layer has neither: coverage took about a quarter of the
+        # live channel transport's compile, which no target runs. Each listed
+        # source is compiled alone, without the layer's precompiled header,
         # which is made with the layer's options.
         foreach(src IN LISTS QX_FUZZED_SOURCES)
             set(path ${PROJECT_SOURCE_DIR}/src/${src})
             if(path IN_LIST sources)
                 set_source_files_properties(${path} TARGET_DIRECTORY ${name}
-                    PROPERTIES COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON)
+                    PROPERTIES COMPILE_OPTIONS "-O1;-fsanitize=fuzzer-no-link" SKIP_PRECOMPILE_HEADERS ON)
             endif()
         endforeach()
     endif()
     if(QX_SANITIZE STREQUAL "address")
         # moc's tables and dispatch code, all of a layer's in one source: with
-        # UBSan, coverage and -O1 it was the layer's longest compile (16 s of
-        # CPU for the core, 5 s without them). Its checks would test Qt's glue,
+        # UBSan and -O1 it was the layer's longest compile (16 s of CPU for
+        # the core, 5 s without them). Its checks would test Qt's glue,
         # not our code; the address checks stay. The layer's precompiled
         # header, made with the layer's options, cannot serve it.
         set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
             TARGET_DIRECTORY ${name}
-            PROPERTIES COMPILE_OPTIONS "-O0;-fno-sanitize=undefined;-fno-sanitize=fuzzer-no-link"
+            PROPERTIES COMPILE_OPTIONS "-O0;-fno-sanitize=undefined"
                        SKIP_PRECOMPILE_HEADERS ON)
     endif()
     qx_precompile(${name})

@@ -1,10 +1,10 @@
 #include "E2eRowInk.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -22,18 +22,24 @@ bool unlike(QRgb a, QRgb b)
 QRgb e2eCommonColour(const QImage &screen, const QRect &region)
 {
     const QImage image = screen.copy(region).convertToFormat(QImage::Format_RGB32);
-    QHash<QRgb, int> counts;
+    // Sorted, each colour is one run: the longest run is the commonest colour.
+    // A hash of counts per pixel was most of an e2e case's own CPU time.
+    std::vector<QRgb> pixels;
+    pixels.reserve(std::size_t(image.width()) * std::size_t(image.height()));
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        pixels.insert(pixels.end(), line, line + image.width());
     }
+    std::sort(pixels.begin(), pixels.end());
     QRgb common = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            common = it.key();
+    std::size_t most = 0;
+    for (auto run = pixels.cbegin(); run != pixels.cend();) {
+        const auto end = std::upper_bound(run, pixels.cend(), *run);
+        if (std::size_t(end - run) > most) {
+            most = std::size_t(end - run);
+            common = *run;
         }
+        run = end;
     }
     return common;
 }

@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -56,8 +55,12 @@ QImage e2eGrabScreen(const QString &display)
             x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, width, height, ~0u), nullptr));
         const qsizetype bytes = qsizetype(width) * height * 4;
         if (reply && xcb_get_image_data_length(reply.get()) >= bytes) {
-            image = QImage(width, height, QImage::Format_RGB32);
-            std::memcpy(image.bits(), xcb_get_image_data(reply.get()), bytes);
+            // The image keeps the reply's pixels instead of a copy: a wait
+            // grabs the whole screen on every pass.
+            xcb_get_image_reply_t *pixels = reply.release();
+            image = QImage(
+                xcb_get_image_data(pixels), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                [](void *owned) { std::free(owned); }, pixels);
         }
     }
     xcb_disconnect(x);

@@ -150,7 +150,10 @@ void E2eSession::step(const std::string &name)
 QImage E2eSession::screenshot(const std::string &name)
 {
     const QImage image = display.screenshot();
-    if (image.isNull() || !image.save(m_folder + QLatin1Char('/') + qs(name) + QStringLiteral(".png")))
+    // Light compression: at the default level the saves took about 3 % of a
+    // case's CPU, for files that are only kept as evidence.
+    const int quality = 80;
+    if (image.isNull() || !image.save(m_folder + QLatin1Char('/') + qs(name) + QStringLiteral(".png"), "PNG", quality))
         ADD_FAILURE() << "step \"" << m_step << "\": no screenshot " << name;
     return image;
 }

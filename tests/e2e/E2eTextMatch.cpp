@@ -1,7 +1,8 @@
 #include "E2eTextMatch.h"
 
+#include "E2eRowInk.h"
+
 #include <QFont>
-#include <QHash>
 #include <QPainter>
 
 #include <cstdlib>
@@ -11,28 +12,11 @@ namespace {
 // A colour channel difference above this is ink.
 const int kInkThreshold = 96;
 
-QRgb commonestColour(const QImage &image)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) & 0xffffff];
-    QRgb best = 0;
-    int bestCount = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > bestCount) {
-            best = it.key();
-            bestCount = it.value();
-        }
-    }
-    return best;
-}
-
 // The ink of an image, cut to its bounding box; a null image without ink.
 QImage inkMask(const QImage &image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const QRgb background = commonestColour(rgb);
+    const QRgb background = e2eCommonColour(rgb, rgb.rect());
     const auto isInk = [&](int x, int y) {
         const QRgb c = rgb.pixel(x, y);
         return std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background))

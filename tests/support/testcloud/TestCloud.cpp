@@ -718,7 +718,10 @@ private:
     const std::uint64_t m_key;
     std::shared_ptr<TestCloudWebSocketHandler> m_handler;
     TestCloudRequest m_request;
-    beast::websocket::stream<Stream> m_ws;
+    // No permessage-deflate, which the cloud never offers: without it the
+    // stream's compression code is not compiled in, about an eighth of this
+    // file's compile.
+    beast::websocket::stream<Stream, false> m_ws;
     http::request<http::string_body> m_acceptRequest;
     asio::steady_timer m_pongTimer;
     asio::steady_timer m_closeTimer;

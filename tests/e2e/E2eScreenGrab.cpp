@@ -1,16 +1,8 @@
 #include "E2eScreenGrab.h"
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <memory>
+#include "E2eXcb.h"
 
 namespace {
-
-struct FreeReply
-{
-    void operator()(void *reply) const { std::free(reply); }
-};
 
 // Whether the screen's pixels are 0x00RRGGBB words in the machine's order,
 // which is QImage::Format_RGB32.
@@ -39,19 +31,17 @@ bool holdsRgb32(const xcb_setup_t *setup, const xcb_screen_t *screen)
 
 QImage e2eGrabScreen(const QString &display)
 {
-    xcb_connection_t *x = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    if (!x || xcb_connection_has_error(x)) {
-        if (x)
-            xcb_disconnect(x);
+    const E2eXcbConnection connection = e2eConnectXcb(display);
+    if (!connection)
         return QImage();
-    }
+    xcb_connection_t *x = connection.get();
     QImage image;
     const xcb_setup_t *setup = xcb_get_setup(x);
     const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
     if (screen && holdsRgb32(setup, screen)) {
         const int width = screen->width_in_pixels;
         const int height = screen->height_in_pixels;
-        std::unique_ptr<xcb_get_image_reply_t, FreeReply> reply(xcb_get_image_reply(
+        E2eXcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
             x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, width, height, ~0u), nullptr));
         const qsizetype bytes = qsizetype(width) * height * 4;
         if (reply && xcb_get_image_data_length(reply.get()) >= bytes) {
@@ -63,6 +53,5 @@ QImage e2eGrabScreen(const QString &display)
                 [](void *owned) { std::free(owned); }, pixels);
         }
     }
-    xcb_disconnect(x);
     return image;
 }

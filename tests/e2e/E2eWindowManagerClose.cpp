@@ -1,8 +1,7 @@
 #include "E2eWindowManagerClose.h"
 
-#include <xcb/xcb.h>
+#include "E2eXcb.h"
 
-#include <cstdlib>
 #include <cstring>
 
 bool e2eCloseThroughWindowManager(const QString &display, const QString &windowId)
@@ -11,15 +10,14 @@ bool e2eCloseThroughWindowManager(const QString &display, const QString &windowI
     const xcb_window_t window = windowId.toUInt(&isNumber, 0);
     if (!isNumber)
         return false;
-    xcb_connection_t *x = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    if (!x || xcb_connection_has_error(x)) {
-        if (x)
-            xcb_disconnect(x);
+    const E2eXcbConnection connection = e2eConnectXcb(display);
+    if (!connection)
         return false;
-    }
+    xcb_connection_t *x = connection.get();
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const char name[] = "_NET_CLOSE_WINDOW";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
+    const E2eXcbReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr));
     bool sent = false;
     if (screen && atom) {
         xcb_client_message_event_t event = {};
@@ -32,11 +30,7 @@ bool e2eCloseThroughWindowManager(const QString &display, const QString &windowI
         const xcb_void_cookie_t cookie = xcb_send_event_checked(
             x, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char *>(&event));
-        xcb_generic_error_t *error = xcb_request_check(x, cookie);
-        sent = !error;
-        std::free(error);
+        sent = !E2eXcbReply<xcb_generic_error_t>(xcb_request_check(x, cookie));
     }
-    std::free(atom);
-    xcb_disconnect(x);
     return sent;
 }

@@ -445,8 +445,9 @@ TEST_F(BridgeRigTest, SsoLogoutDeletesTheSingleSignOnCookiesFromTheProfile)
         return std::nullopt;
     };
     ASSERT_TRUE(waitUntil([&] { return cookieNamed(added, "_shibsession_1") && cookieNamed(added, "keep"); }));
-    // The list as the cookie handler keeps it: the store's own form of the cookie.
-    window->m_ssoCookies = {*cookieNamed(added, "_shibsession_1")};
+    // The window's cookie handler keeps the single sign-on cookie, and only it.
+    ASSERT_EQ(window->m_ssoCookies.size(), 1);
+    EXPECT_EQ(window->m_ssoCookies.first().name(), QByteArrayLiteral("_shibsession_1"));
 
     ASSERT_TRUE(visit(pageUrl(QStringLiteral("/signout"),
                               QStringLiteral("qt.app.action.fssologouturl=https%253A%252F%252Fidp.example%252Fout"))));

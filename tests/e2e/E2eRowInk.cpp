@@ -23,7 +23,7 @@ QRgb e2eCommonColour(const QImage &screen, const QRect &region)
 {
     const QImage image = screen.copy(region).convertToFormat(QImage::Format_RGB32);
     // Sorted, each colour is one run: the longest run is the commonest colour.
-    // A hash of counts per pixel was most of an e2e case's own CPU time.
+    // A hash of counts per pixel was about half of an e2e case's own CPU time.
     std::vector<QRgb> pixels;
     pixels.reserve(std::size_t(image.width()) * std::size_t(image.height()));
     for (int y = 0; y < image.height(); ++y) {

@@ -320,6 +320,15 @@ bool E2eSession::linkBasePath()
            && std::rename(QFile::encodeName(next).constData(), QFile::encodeName(baseLink()).constData()) == 0;
 }
 
+bool E2eSession::unplugBase()
+{
+    base->unplug();
+    // A link left behind names the closed pty's number, which the system
+    // gives to the next pty opened (another case's simulated base, say):
+    // the application would find a base there while this one is unplugged.
+    return !base->plugged() && QFile::remove(baseLink());
+}
+
 bool E2eSession::plugInBase()
 {
     base->plugIn();

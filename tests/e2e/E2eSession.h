@@ -87,8 +87,11 @@ protected:
                    int timeoutMs = WAIT_MS);
 
     // ---- The base station
-    // The simulated base plugged in again (after base->unplug()), found
-    // again under the path the deployment file names.
+    // The simulated base unplugged: its pty closes and the path the
+    // deployment file names goes with it, as a device node does.
+    bool unplugBase();
+    // The simulated base plugged in again (after unplugBase()), found again
+    // under the path the deployment file names.
     bool plugInBase();
 
     // ---- Students

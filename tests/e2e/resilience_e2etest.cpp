@@ -110,7 +110,7 @@ TEST_F(E2e, BaseReplug)
         step(change.step);
         const qsizetype before = app->logSinceStart().size();
         if (QLatin1String(change.item) == QLatin1String("0"))
-            base->unplug();
+            ASSERT_TRUE(unplugBase());
         else
             ASSERT_TRUE(plugInBase());
         ASSERT_TRUE(waitFor(std::string(change.signal) + " and the page's base item " + change.item, [&] {

@@ -43,13 +43,13 @@ QImage e2eGrabScreen(const QString &display)
         const int height = screen->height_in_pixels;
         E2eXcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
             x, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, width, height, ~0u), nullptr));
-        const qsizetype bytes = qsizetype(width) * height * 4;
-        if (reply && xcb_get_image_data_length(reply.get()) >= bytes) {
+        const qsizetype bytesPerLine = qsizetype(width) * 4;
+        if (reply && xcb_get_image_data_length(reply.get()) >= bytesPerLine * height) {
             // The image keeps the reply's pixels instead of a copy: a wait
             // grabs the whole screen on every pass.
             xcb_get_image_reply_t *pixels = reply.release();
             image = QImage(
-                xcb_get_image_data(pixels), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                xcb_get_image_data(pixels), width, height, bytesPerLine, QImage::Format_RGB32,
                 [](void *owned) { std::free(owned); }, pixels);
         }
     }

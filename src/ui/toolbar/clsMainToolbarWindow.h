@@ -235,6 +235,12 @@ public:
     void showBleUnavailableAndTearDown(const QString &heading, const QString &message, const QString &detail);
     void showBleUnavailableInMeetingAck(const QString &detail);
     void revertBluetoothToggleToOffAfterAdvertiseFailure();
+private:
+    // The two gates' shared steps: an answer of true posted for later, and
+    // one availability probe at a time, whose stale answers are dropped.
+    void allowBleGateLater(std::function<void(bool)> onResult);
+    void probeBleGate(const char *gate, std::function<void(bool)> onResult,
+                      std::function<void(clsMainToolbarWindow *, const BleAdvertiser::Availability &)> onUnavailable);
 
 protected:
     // The class toolbar's steps of the shared class start.

@@ -111,49 +111,14 @@ void clsMainToolbarWindow::gateClassStartOnBleAvailabilityAsync(std::function<vo
         qCWarning(qxCategory) << "ignored: null onResult";
         return;
     }
-    const bool featureFlag = bleFeatureFlag();
-    if (!featureFlag || !m_courseBleAttendanceEnabled) {
-        // Posted to the application so it does not rest on the toolbar's own
-        // event handling; it runs only while the toolbar exists.
-        QPointer<clsMainToolbarWindow> self(this);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, onResult]() {
-                if (self)
-                    onResult(true);
-            },
-            Qt::QueuedConnection);
+    if (!bleFeatureFlag() || !m_courseBleAttendanceEnabled) {
+        allowBleGateLater(std::move(onResult));
         return;
     }
-    if (m_bleProbeInFlight) {
-        qCWarning(qxCategory)
-            << "[v1BLE] gateClassStartOnBleAvailabilityAsync: probe already in flight; dropping duplicate request";
-        return;
-    }
-    m_bleProbeInFlight = true;
-    ensureBleAdvertiser();
-    const quint64 generation = ++m_bleProbeGeneration;
-    qCDebug(qxCategory) << "[v1BLE] gateClassStartOnBleAvailabilityAsync: starting probe"
-                        << "generation=" << generation << "courseId=" << m_courseId;
-    QPointer<clsMainToolbarWindow> self(this);
-    m_bleAdvertiser->checkAvailabilityAsync([self, generation, onResult](const BleAdvertiser::Availability &verdict) {
-        if (!self)
-            return;
-        self->m_bleProbeInFlight = false;
-        qCDebug(qxCategory) << "[v1BLE] gate callback: generation=" << generation
-                            << "live=" << self->m_bleProbeGeneration << "status=" << int(verdict.status)
-                            << "detail=" << verdict.detail;
-        if (self->m_bleProbeGeneration != generation) {
-            qCWarning(qxCategory) << "[v1BLE] gate callback: generation mismatch (stale probe); dropping";
-            return;
-        }
-        if (verdict.status == BleAdvertiser::Available) {
-            onResult(true);
-            return;
-        }
-        self->showBleUnavailableAndTearDown(verdict.heading, verdict.message, verdict.detail);
-        onResult(false);
-    });
+    probeBleGate("gateClassStartOnBleAvailabilityAsync", std::move(onResult),
+                 [](clsMainToolbarWindow *toolbar, const BleAdvertiser::Availability &verdict) {
+                     toolbar->showBleUnavailableAndTearDown(verdict.heading, verdict.message, verdict.detail);
+                 });
 }
 
 void clsMainToolbarWindow::gateBluetoothToggleOnAvailabilityAsync(std::function<void(bool)> onResult)
@@ -165,48 +130,65 @@ void clsMainToolbarWindow::gateBluetoothToggleOnAvailabilityAsync(std::function<
     if (!m_bleAdvertiser) {
         qCDebug(qxCategory) << "[v1BLE] gateBluetoothToggleOnAvailabilityAsync:"
                             << "no m_bleAdvertiser; allowing through";
-        // Posted to the application so it does not rest on the toolbar's own
-        // event handling; it runs only while the toolbar exists.
-        QPointer<clsMainToolbarWindow> self(this);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, onResult]() {
-                if (self)
-                    onResult(true);
-            },
-            Qt::QueuedConnection);
+        allowBleGateLater(std::move(onResult));
         return;
     }
+    probeBleGate("gateBluetoothToggleOnAvailabilityAsync", std::move(onResult),
+                 [](clsMainToolbarWindow *toolbar, const BleAdvertiser::Availability &verdict) {
+                     toolbar->showBleUnavailableInMeetingAck(
+                         QStringLiteral("gate (status=%1) %2").arg(int(verdict.status)).arg(verdict.detail));
+                 });
+}
+
+void clsMainToolbarWindow::allowBleGateLater(std::function<void(bool)> onResult)
+{
+    // Posted to the application so it does not rest on the toolbar's own
+    // event handling; it runs only while the toolbar exists.
+    QPointer<clsMainToolbarWindow> self(this);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, onResult = std::move(onResult)]() {
+            if (self)
+                onResult(true);
+        },
+        Qt::QueuedConnection);
+}
+
+void clsMainToolbarWindow::probeBleGate(
+    const char *gate, std::function<void(bool)> onResult,
+    std::function<void(clsMainToolbarWindow *, const BleAdvertiser::Availability &)> onUnavailable)
+{
     if (m_bleProbeInFlight) {
-        qCWarning(qxCategory)
-            << "[v1BLE] gateBluetoothToggleOnAvailabilityAsync: probe already in flight; dropping duplicate request";
+        qCWarning(qxCategory) << "[v1BLE]" << gate << ": probe already in flight; dropping duplicate request";
         return;
     }
     m_bleProbeInFlight = true;
+    ensureBleAdvertiser();
+    // A probe answered after a newer one started is stale.
     const quint64 generation = ++m_bleProbeGeneration;
-    qCDebug(qxCategory) << "[v1BLE] gateBluetoothToggleOnAvailabilityAsync: starting probe"
+    qCDebug(qxCategory) << "[v1BLE]" << gate << ": starting probe"
                         << "generation=" << generation << "courseId=" << m_courseId << "meetingId=" << meetingId();
     QPointer<clsMainToolbarWindow> self(this);
-    m_bleAdvertiser->checkAvailabilityAsync([self, generation, onResult](const BleAdvertiser::Availability &verdict) {
-        if (!self)
-            return;
-        self->m_bleProbeInFlight = false;
-        qCDebug(qxCategory) << "[v1BLE] in-meeting toggle gate callback: generation=" << generation
-                            << "live=" << self->m_bleProbeGeneration << "status=" << int(verdict.status)
-                            << "detail=" << verdict.detail;
-        if (self->m_bleProbeGeneration != generation) {
-            qCWarning(qxCategory)
-                << "[v1BLE] in-meeting toggle gate callback: generation mismatch (stale probe); dropping";
-            return;
-        }
-        if (verdict.status == BleAdvertiser::Available) {
-            onResult(true);
-            return;
-        }
-        self->showBleUnavailableInMeetingAck(
-            QStringLiteral("gate (status=%1) %2").arg(int(verdict.status)).arg(verdict.detail));
-        onResult(false);
-    });
+    m_bleAdvertiser->checkAvailabilityAsync(
+        [self, gate, generation, onResult = std::move(onResult),
+         onUnavailable = std::move(onUnavailable)](const BleAdvertiser::Availability &verdict) {
+            if (!self)
+                return;
+            self->m_bleProbeInFlight = false;
+            qCDebug(qxCategory) << "[v1BLE]" << gate << "callback: generation=" << generation
+                                << "live=" << self->m_bleProbeGeneration << "status=" << int(verdict.status)
+                                << "detail=" << verdict.detail;
+            if (self->m_bleProbeGeneration != generation) {
+                qCWarning(qxCategory) << "[v1BLE]" << gate << "callback: generation mismatch (stale probe); dropping";
+                return;
+            }
+            if (verdict.status == BleAdvertiser::Available) {
+                onResult(true);
+                return;
+            }
+            onUnavailable(self.data(), verdict);
+            onResult(false);
+        });
 }
 
 bool clsMainToolbarWindow::bleFeatureFlag()

@@ -402,6 +402,35 @@ INSTANTIATE_TEST_SUITE_P(Failures, AttendanceAdvertiseFailure,
                              return std::string(info.param.name);
                          });
 
+// Bluetooth already off when a class that requires it starts: the start
+// probe finds it off, shows why, and the class never opens its socket.
+TEST_F(AttendanceCloud, BluetoothOffAtTheStartProbeAbandonsTheStartBeforeTheSocket)
+{
+    GuiWatchdog watchdog(std::chrono::seconds(150), "Bluetooth off at class start");
+    rig.base.mainWindow.bleFeatureFlag = true;
+    setAttendance(attendanceCase(false, true));
+    platform.world->hostMode = QBluetoothLocalDevice::HostPoweredOff;
+
+    QStringList dialogTexts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            dialogTexts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        dialog->reject();
+    });
+    answer.start(20);
+    startWithSettings();
+
+    ASSERT_TRUE(waitUntil([&] { return !dialogTexts.isEmpty(); })) << "no dialog";
+    EXPECT_TRUE(waitUntil([&] { return !toolbar->isVisible(); })) << "the toolbar stayed";
+    EXPECT_EQ(rig.base.sessionSocket.connectionsTaken(), 0u);
+    EXPECT_FALSE(platform.world->calls.contains(QStringLiteral("startAdvertising")))
+        << s(platform.world->calls.join(QLatin1Char('|')));
+}
+
 // The socket drops again and again; the last time the instructor ends the
 // class while its re-open waits: that re-open is the ended class's, and
 // never comes.

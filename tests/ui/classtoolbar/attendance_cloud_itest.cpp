@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -188,6 +189,24 @@ protected:
         EXPECT_TRUE(waitForRow(QStringLiteral("4"), QStringLiteral("5")));
     }
 
+    // The instructor cancels each dialog as it opens, for as long as the
+    // returned timer lives; the dialogs' texts are kept in dialogTexts.
+    [[nodiscard]] std::unique_ptr<QTimer> cancelEveryDialog()
+    {
+        auto answer = std::make_unique<QTimer>();
+        QObject::connect(answer.get(), &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (const QLabel *label : dialog->findChildren<QLabel *>())
+                dialogTexts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+            dialog->reject();
+        });
+        answer->start(20);
+        return answer;
+    }
+
+    QStringList dialogTexts;
     TestCloudAttendance attendance;
     // The Bluetooth the toolbar finds, for as long as the toolbar lives: the
     // class's advertising may begin after a test's last check, and the
@@ -361,17 +380,7 @@ TEST_P(AttendanceAdvertiseFailure, AbandonsTheStartWithTheDialogAndLeavesTheTool
     GetParam().fail(*platform.world);
 
     // The instructor cancels the dialog the failure shows.
-    QStringList dialogTexts;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        for (const QLabel *label : dialog->findChildren<QLabel *>())
-            dialogTexts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
-        dialog->reject();
-    });
-    answer.start(20);
+    const auto answering = cancelEveryDialog();
 
     ASSERT_TRUE(waitUntil([&] { return !dialogTexts.isEmpty(); })) << "no dialog";
     EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Quorix Duruv can't access Bluetooth.")))
@@ -411,17 +420,7 @@ TEST_F(AttendanceCloud, BluetoothOffAtTheStartProbeAbandonsTheStartBeforeTheSock
     setAttendance(attendanceCase(false, true));
     platform.world->hostMode = QBluetoothLocalDevice::HostPoweredOff;
 
-    QStringList dialogTexts;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        for (const QLabel *label : dialog->findChildren<QLabel *>())
-            dialogTexts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
-        dialog->reject();
-    });
-    answer.start(20);
+    const auto answering = cancelEveryDialog();
     startWithSettings();
 
     ASSERT_TRUE(waitUntil([&] { return !dialogTexts.isEmpty(); })) << "no dialog";

@@ -508,6 +508,14 @@ private:
                                   bool isError);
     // Fatal failure of the start or resume request of a class.
     void failClassStart(QNetworkReply *requestReply);
+    void showClassStartFatalError();
+    // The start or resume request, sent once the main window holds the
+    // page's access token; without one after its wait, the class fails.
+    void sendClassStartWithToken();
+    void sendClassStartRequest();
+    // A start refused for its token goes out once more with the page's newer one.
+    bool retryClassStartWithNewToken(QNetworkReply *requestReply);
+    bool classStartPending() const;
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).
     void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);
@@ -656,6 +664,8 @@ private:
     // A start-up request whose time-out has fired: its late reply must not
     // continue the chain. Set by the time-out, cleared by each new request.
     bool m_startTimedOut = false;
+    // This start has already been sent again after a refused token.
+    bool m_startRetriedWithNewToken = false;
 
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     int m_resumeRestoreDelayMs = RESUME_RESTORE_DELAY_MS;

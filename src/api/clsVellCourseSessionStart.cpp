@@ -58,11 +58,39 @@ struct QuizTypeName
 
 void clsVellCourseSession::handleBeginClassUnifiedSession()
 {
-    m_initStage = INIT_START_CLASS;
+    m_startRetriedWithNewToken = false;
+    sendClassStartWithToken();
+}
+
+void clsVellCourseSession::sendClassStartWithToken()
+{
+    // The stage is set before the wait, so a second start asked meanwhile
+    // waits for this one's reply.
+    m_initStage = int(m_startClassOption) == 1 ? INIT_RESUME_CLASS : INIT_START_CLASS;
+    m_startTimedOut = false;
+    if (!accessToken().isEmpty() || !IMainWindow::g_singleton) {
+        sendClassStartRequest();
+        return;
+    }
+    qCInfo(qxCategory).noquote() << "class start waits for the page's access token";
+    IMainWindow::g_singleton->renewWebLoginAccessToken(this, [this] {
+        if (!classStartPending())
+            return;
+        if (accessToken().isEmpty()) {
+            qCCritical(qxCategory).noquote() << "handleBeginClassUnifiedSession"
+                                             << "Critical error: no access token from the page, class not started";
+            showClassStartFatalError();
+            return;
+        }
+        sendClassStartRequest();
+    });
+}
+
+void clsVellCourseSession::sendClassStartRequest()
+{
     QNetworkRequest request;
     QByteArray method;
-    if (int(m_startClassOption) == 1) {
-        m_initStage = INIT_RESUME_CLASS;
+    if (m_initStage == INIT_RESUME_CLASS) {
         qCDebug(qxCategory).noquote() << "Resuming existing session"
                                       << "m_meetingId=" << m_meetingId;
         method = QByteArrayLiteral("GET");
@@ -86,6 +114,27 @@ void clsVellCourseSession::handleBeginClassUnifiedSession()
                                   << scrubbedUrl(reply->url()) << "requestBody="
                                   << "";
     qCDebug(qxCategory).noquote() << ".flush";
+}
+
+// Still the start this wait was for: the class has not been ended or
+// started anew meanwhile.
+bool clsVellCourseSession::classStartPending() const
+{
+    return m_initStage == INIT_START_CLASS || m_initStage == INIT_RESUME_CLASS;
+}
+
+bool clsVellCourseSession::retryClassStartWithNewToken(QNetworkReply *requestReply)
+{
+    const int status = requestReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 401 || m_startRetriedWithNewToken || !IMainWindow::g_singleton)
+        return false;
+    m_startRetriedWithNewToken = true;
+    qCWarning(qxCategory).noquote() << "the class start was refused for its token; reading the page's again";
+    IMainWindow::g_singleton->renewWebLoginAccessToken(this, [this] {
+        if (classStartPending())
+            sendClassStartRequest();
+    });
+    return true;
 }
 
 void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QString &pathTemplate, const char *function,
@@ -163,6 +212,11 @@ void clsVellCourseSession::failClassStart(QNetworkReply *requestReply)
     qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
                                      << "Critical error: empty response, class not started"
                                      << networkErrorName(requestReply->error());
+    showClassStartFatalError();
+}
+
+void clsVellCourseSession::showClassStartFatalError()
+{
     if (IToolbarEventSink *toolbar = currentToolbar())
         toolbar->handleFatalError(tr("Fatal Error"),
                                   tr("Unexpected response from server attempting to start class. Returning to "
@@ -178,10 +232,7 @@ void clsVellCourseSession::handleNetworkRequestTimedout()
                                          << "Critical error: timed out, class not started";
         // The start is over: a reply arriving after this must not carry on.
         m_startTimedOut = true;
-        if (IToolbarEventSink *toolbar = currentToolbar())
-            toolbar->handleFatalError(tr("Fatal Error"),
-                                      tr("Unexpected response from server attempting to start class. Returning "
-                                         "to course list"));
+        showClassStartFatalError();
     } else if (m_initStage >= INIT_RETRIEVE_CLASS_ACTIVITY_SATUS && m_initStage <= INIT_END_CLASS) {
         // Later stages carry no time-out of their own.
     } else {
@@ -263,6 +314,8 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     const auto queue = [this](void (clsVellCourseSession::*step)()) { QTimer::singleShot(0, this, step); };
 
     const auto startClass = [&] {
+        if (isError && retryClassStartWithNewToken(requestReply))
+            return;
         if (isError) {
             failClassStart(requestReply);
             return;
@@ -287,6 +340,8 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
     };
 
     const auto resumeClass = [&] {
+        if (isError && retryClassStartWithNewToken(requestReply))
+            return;
         if (isError) {
             failClassStart(requestReply);
             return;

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class IController;
+class QObject;
 
 // The main window's services that layers below the GUI call. MainWindow
 // derives from this class, so MainWindow::getWorkingFolderPath() and the
@@ -108,6 +111,16 @@ public:
     static const QString PUSHER_KEY_PROD;
     static const QString PUSHER_CLUSTER_DEV;
     static const QString PUSHER_CLUSTER_PROD;
+
+    // Reads the web application's access token from its page again, waiting a
+    // bounded time while the page has none yet, and stores it in
+    // m_webLoginAccessToken; `done` then runs, in `context`, unless `context`
+    // is gone. Without a page it runs at once. GUI thread.
+    virtual void renewWebLoginAccessToken(QObject *context, std::function<void()> done)
+    {
+        (void)context;
+        done();
+    }
 
     // The web application's access token as last read from the page.
     QString m_webLoginAccessToken;

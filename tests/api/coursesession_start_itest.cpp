@@ -626,6 +626,75 @@ TEST_P(CourseSessionStartTimeout, LateReplyAfterTheFatalTimeoutDoesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, CourseSessionStartTimeout, ::testing::Values(false, true),
                          [](const auto &info) { return std::string(info.param ? "Resume" : "Start"); });
 
+// ---- The page's token
+
+// The start goes out only with a token, and a start the cloud refuses for its
+// token goes out once more with the one the page holds by then.
+struct TokenCase
+{
+    const char *name;
+    bool resume;
+    bool heldTokenRevoked; // else no token held at all
+    enum { Fresh, SameAsHeld, None } pageToken;
+    int starts;       // start requests the cloud sees
+    bool classStarts; // else the fatal error
+};
+
+void PrintTo(const TokenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CourseSessionStartToken : public CourseSessionStart, public ::testing::WithParamInterface<TokenCase>
+{};
+
+TEST_P(CourseSessionStartToken, GoesOutOnlyWithAPageTokenAndOnceMoreAfterARefusal)
+{
+    const TokenCase &c = GetParam();
+    const std::string meetingId = meetings.startMeeting(s(rig.courseId));
+    meetings.setOpenAttendances(meetingId, 1);
+    const char *method = c.resume ? "GET" : "POST";
+    const char *route = c.resume ? TestCloudMeeting::ATTENDANCES_GET : TestCloudMeeting::START_MEETING_POST;
+    const QString fresh = q(rig.cloud.auth().issueBearerToken(s(rig.userId)));
+    QString held;
+    if (c.heldTokenRevoked) {
+        held = q(rig.cloud.auth().issueBearerToken(s(rig.userId)));
+        rig.cloud.auth().revokeBearerToken(s(held));
+    }
+    rig.mainWindow.m_webLoginAccessToken = held;
+    rig.mainWindow.pageToken = c.pageToken == TokenCase::Fresh ? fresh : (c.pageToken == TokenCase::SameAsHeld ? held : QString());
+
+    clsVellCourseSession *session = newSession(
+        c.resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+    session->handleStartCourseSession();
+
+    if (c.classStarts) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !session->classSessionId().isEmpty(); }, kWaitMs));
+    } else {
+        ASSERT_TRUE(waitForFatalError());
+    }
+    QTest::qWait(kSettleMs);
+    const auto starts = rig.cloud.requests(method, route);
+    ASSERT_EQ(int(starts.size()), c.starts);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const bool last = i + 1 == starts.size();
+        EXPECT_EQ(starts[i].replyStatus, last && c.classStarts ? 200 : 401) << i;
+        if (last && c.classStarts)
+            EXPECT_TRUE(starts[i].header("Authorization") == "Bearer " + s(fresh)) << "not the page's token";
+    }
+    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("handleFatalError")), c.classStarts ? 0 : 1);
+    EXPECT_EQ(rig.mainWindow.count(QStringLiteral("renewWebLoginAccessToken")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CourseSessionStartToken,
+    ::testing::Values(TokenCase{"RefusedThenThePagesNewer", false, true, TokenCase::Fresh, 2, true},
+                      TokenCase{"ResumeRefusedThenThePagesNewer", true, true, TokenCase::Fresh, 2, true},
+                      TokenCase{"RefusedTwice", false, true, TokenCase::SameAsHeld, 2, false},
+                      TokenCase{"NoneUntilThePageHasOne", false, false, TokenCase::Fresh, 1, true},
+                      TokenCase{"NoneAtAll", false, false, TokenCase::None, 0, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ---- A second start while a start-up reply is awaited
 
 struct AwaitedCase

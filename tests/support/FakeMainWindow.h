@@ -43,6 +43,14 @@ public:
     void loadWebViewWithInitialUrl() override { record(QStringLiteral("loadWebViewWithInitialUrl")); }
     void handleCloseApplication() override { record(QStringLiteral("handleCloseApplication")); }
     UpdateTestValues updateTestValues() const override { return testValues; }
+    // The page's token as a new read finds it: `pageToken`, when not empty.
+    void renewWebLoginAccessToken(QObject *, std::function<void()> done) override
+    {
+        record(QStringLiteral("renewWebLoginAccessToken"));
+        if (!pageToken.isEmpty())
+            m_webLoginAccessToken = pageToken;
+        done();
+    }
 
     int count(const QString &prefix) const
     {
@@ -59,6 +67,7 @@ public:
     bool bleFeatureFlag = false;
     bool inClassInitDone = false;
     UpdateTestValues testValues;
+    QString pageToken;
     IToolbarEventSink *toolbar = nullptr;
     QJsonDocument lastProfile;
     QStringList calls;

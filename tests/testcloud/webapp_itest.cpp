@@ -139,7 +139,12 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicks
     const int tokenAt = web.waitForAddress([](const WebAppAddress &a) { return a.has("qt.app.action.login.token"); });
     ASSERT_GE(tokenAt, 0);
     const WebAppAddress tokenAddress(web.addresses[tokenAt]);
-    EXPECT_EQ(tokenAddress.item("qt.app.action.login.token"), QString::fromStdString(instructor.loginToken));
+    // A new login token of the instructor at each sign-in.
+    const QString loginToken = tokenAddress.item("qt.app.action.login.token");
+    const auto owner = cloud.auth().accountByLoginToken(loginToken.toStdString());
+    ASSERT_TRUE(owner.has_value());
+    EXPECT_EQ(owner->userId, instructor.userId);
+    EXPECT_NE(loginToken, QString::fromStdString(instructor.loginToken));
     EXPECT_EQ(tokenAddress.item("qt.app.action.login.rememberme"), "true");
 
     // Then the course list, without the token.
@@ -158,8 +163,13 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicks
             .arg(QLatin1String(TestCloudWebApp::DEMO_COURSE_ID), QLatin1String(TestCloudWebApp::DEMO_COURSE_NAME),
                  QLatin1String(TestCloudWebApp::DEMO_EVENT_ID), QLatin1String(TestCloudWebApp::DEMO_EVENT_NAME)));
 
-    // The desktop's own script reads a bearer token of this instructor.
-    const QString accessToken = web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString();
+    // The desktop's own script reads a bearer token of this instructor, once
+    // the page's first renewal has stored it.
+    QString accessToken;
+    ASSERT_TRUE(webAppWaitUntil([&] {
+        accessToken = web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString();
+        return !accessToken.isEmpty();
+    }));
     const TestCloudAuth::Verdict bearer = cloud.auth().checkBearer("Bearer " + accessToken.toStdString());
     EXPECT_TRUE(bearer.ok()) << bearer.reason;
     EXPECT_EQ(bearer.userId, instructor.userId);
@@ -181,6 +191,30 @@ TEST_F(WebAppStandIn, SignInReportsTheLoginTokenThenListsBothDemoCoursesAndPicks
         web.waitForAddress([](const WebAppAddress &a) { return !a.has("qt.app.session.courseid"); }, first + 1);
     ASSERT_GE(cleared, 0);
     EXPECT_GE(web.waitForAddress(picked, cleared + 1), 0);
+}
+
+// While the cloud holds its renewals back, a signed-in page lists its courses
+// but keeps the token out of its storage, where the desktop reads it.
+TEST_F(WebAppStandIn, ASignedInPageStoresItsTokenOnlyOnceARenewalIsAnswered)
+{
+    webApp.holdRenewals(true);
+    WebAppPageUnderTest web;
+    web.page.load(QUrl(base));
+    ASSERT_GE(web.waitForTitle(TestCloudWebApp::TITLE_SIGNIN), 0);
+    web.run(QStringLiteral("document.getElementById('password').value = '%1';"
+                           "document.getElementById('signin').click(); 1")
+                .arg(QLatin1String(TestCloudWebApp::DEMO_PASSWORD)));
+    ASSERT_GE(web.waitForTitle(TestCloudWebApp::TITLE_COURSES), 0);
+    ASSERT_TRUE(webAppWaitUntil([&] { return cloud.requests("POST", TestCloudWebApp::REFRESH_POST).size() >= 2; }));
+    EXPECT_EQ(web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString(), QString());
+
+    webApp.holdRenewals(false);
+    QString accessToken;
+    ASSERT_TRUE(webAppWaitUntil([&] {
+        accessToken = web.run(MainWindow::JS_GET_ACCESS_TOKEN).toString();
+        return !accessToken.isEmpty();
+    }));
+    EXPECT_TRUE(cloud.auth().checkBearer("Bearer " + accessToken.toStdString()).ok());
 }
 
 TEST_F(WebAppStandIn, AWrongPasswordStaysOnTheSignInScreenWithoutAToken)

@@ -127,6 +127,8 @@ MainWindow::MainWindow(QApplication *application, AboutApp *aboutApp, Controller
 MainWindow::~MainWindow()
 {
     m_destroying = true;
+    while (m_pageTokenWaitCursors > 0)
+        setPageTokenWaitCursor(false);
     if (m_readFeatureFlags)
         m_readFeatureFlags->forgetMainWindow(this);
     releaseOnDestroy();

@@ -224,6 +224,7 @@ public:
 
     // Login token store: the one place that feeds the REST core its token.
     void setLoginToken(const QString &loginToken);
+    void signOutOfTheRestCore();
     // The auto-login token while it is newer than the login token, else the login token.
     QString getLoginToken() const;
     // The auto-login token whenever there is one (the start address uses it).
@@ -744,9 +745,37 @@ public:
     // Page tokens course starts have stored as the bearer: a web-login read
     // issued before one of them answers too late to replace it.
     quint64 m_pageTokensStored = 0;
+    // A page that has not stored its access token yet (its sign-in or refresh
+    // still on the way) is read again this often, for at most this long,
+    // before a course start or a class start goes on without a new one.
+    static constexpr int PAGE_ACCESS_TOKEN_WAIT_MS = 10000;
+    static constexpr int PAGE_ACCESS_TOKEN_POLL_MS = 250;
+    void setPageAccessTokenWaitMs(int waitMs, int pollMs)
+    {
+        m_pageAccessTokenWaitMs = waitMs;
+        m_pageAccessTokenPollMs = pollMs;
+    }
+    void renewWebLoginAccessToken(QObject *context, std::function<void()> done) override;
     bool m_heldVotesQuitAnswered = false; // quit chosen with clicker votes held
+    // The course configuration or profile of the latest course start failed.
+    bool m_courseStartFailed = false;
 
 private:
+    // Reads the visible page's access token until it has one or the wait
+    // ends, with the busy cursor while it waits; `done` gets the token (empty
+    // when the page never stored one) unless the window goes first.
+    void awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done);
+    void readPageAccessToken(qint64 deadlineMs, bool cursorSet,
+                             const std::function<void(MainWindow *, const QString &)> &done);
+    // Stores a token read from the page as every sender's bearer; an empty
+    // one changes nothing.
+    void storePageAccessToken(const QString &token);
+    void setPageTokenWaitCursor(bool on);
+    int m_pageTokenWaitCursors = 0;
+    int m_pageAccessTokenWaitMs = PAGE_ACCESS_TOKEN_WAIT_MS;
+    int m_pageAccessTokenPollMs = PAGE_ACCESS_TOKEN_POLL_MS;
+    // Course starts so far: a page read for an earlier one answers too late.
+    quint64 m_courseStarts = 0;
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;
 
     // ---- In-class set-up ----

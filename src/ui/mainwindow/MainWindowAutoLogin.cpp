@@ -155,8 +155,12 @@ bool MainWindow::updateWebLoginAccessToken(QString accessToken)
     if (!ui)
         return false;
     qCDebug(qxCategory) << "accessToken=";
-    m_webLoginAccessToken = accessToken;
-    publishWebLoginAccessToken();
+    // A view without the page's token (the hidden sign-in view loads none)
+    // must not take the course start's token away from the class.
+    if (!accessToken.isEmpty()) {
+        m_webLoginAccessToken = accessToken;
+        publishWebLoginAccessToken();
+    }
     continueShowCourseList();
     return true;
 }

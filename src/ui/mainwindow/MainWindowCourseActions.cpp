@@ -18,9 +18,13 @@
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -49,7 +53,9 @@ IMainToolbarWindow *MainWindow::getToolbar()
     return window->mainToolbar();
 }
 
-// The page's access token, read in the page.
+// The page's access token, read in the page. A page still on its way to its
+// token (its sign-in or refresh not answered yet) is asked again: a course
+// started with no token would go out unauthorised and fail.
 void MainWindow::onStartCourse(QString courseId)
 {
     if (courseId.isEmpty()) {
@@ -57,10 +63,86 @@ void MainWindow::onStartCourse(QString courseId)
         return;
     }
     m_courseId = courseId;
+    m_courseStartFailed = false;
     // The course goes to a toolbar the set-up builds.
     runHeldInClassSetUp();
-    runPageScript(ui->webEngineView->page(), JS_GET_ACCESS_TOKEN, [](MainWindow *self, const QVariant &result) {
-        self->continueStartCourseAfterReceivingLoginAccessToken(result.toString());
+    const quint64 start = ++m_courseStarts;
+    awaitPageAccessToken([start](MainWindow *self, const QString &token) {
+        if (start != self->m_courseStarts) {
+            qCDebug(qxCategory) << "onStartCourse"
+                                << "page token for an earlier course start, dropped";
+            return;
+        }
+        self->continueStartCourseAfterReceivingLoginAccessToken(token);
+    });
+}
+
+void MainWindow::awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done)
+{
+    readPageAccessToken(QDateTime::currentMSecsSinceEpoch() + m_pageAccessTokenWaitMs, false, done);
+}
+
+void MainWindow::readPageAccessToken(qint64 deadlineMs, bool cursorSet,
+                                     const std::function<void(MainWindow *, const QString &)> &done)
+{
+    const auto finish = [cursorSet, done](MainWindow *self, const QString &token) {
+        if (cursorSet)
+            self->setPageTokenWaitCursor(false);
+        done(self, token);
+    };
+    if (!ui || !ui->webEngineView) {
+        finish(this, QString());
+        return;
+    }
+    runPageScript(ui->webEngineView->page(), JS_GET_ACCESS_TOKEN,
+                  [deadlineMs, cursorSet, done, finish](MainWindow *self, const QVariant &answer) {
+                      const QString token = answer.toString();
+                      if (!token.isEmpty() || QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
+                          if (token.isEmpty())
+                              qCWarning(qxCategory) << "the page stored no access token in"
+                                                    << self->m_pageAccessTokenWaitMs << "ms";
+                          finish(self, token);
+                          return;
+                      }
+                      if (!cursorSet) {
+                          qCInfo(qxCategory) << "the page has no access token yet, waiting for it";
+                          self->setPageTokenWaitCursor(true);
+                      }
+                      QTimer::singleShot(self->m_pageAccessTokenPollMs, self, [self, deadlineMs, done] {
+                          self->readPageAccessToken(deadlineMs, true, done);
+                      });
+                  });
+}
+
+// The busy cursor the toolbar also shows while a class starts; the window
+// gives back what it still holds when it goes.
+void MainWindow::setPageTokenWaitCursor(bool on)
+{
+    if (on) {
+        ++m_pageTokenWaitCursors;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    } else if (m_pageTokenWaitCursors > 0) {
+        --m_pageTokenWaitCursors;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindow::storePageAccessToken(const QString &token)
+{
+    if (token.isEmpty())
+        return;
+    m_webLoginAccessToken = token;
+    ++m_pageTokensStored;
+    publishWebLoginAccessToken();
+}
+
+void MainWindow::renewWebLoginAccessToken(QObject *context, std::function<void()> done)
+{
+    QPointer<QObject> receiver(context);
+    awaitPageAccessToken([receiver, done](MainWindow *self, const QString &token) {
+        self->storePageAccessToken(token);
+        if (receiver)
+            done();
     });
 }
 
@@ -71,11 +153,7 @@ void MainWindow::onStartCourse(QString courseId)
 bool MainWindow::continueStartCourseAfterReceivingLoginAccessToken(QString accessToken)
 {
     m_startCourseAccessToken = accessToken;
-    if (!accessToken.isEmpty()) {
-        m_webLoginAccessToken = accessToken;
-        ++m_pageTokensStored;
-        publishWebLoginAccessToken();
-    }
+    storePageAccessToken(accessToken);
     return continueStartCourse();
 }
 

@@ -105,7 +105,9 @@ void MainWindow::onCloseEventTypeCourse(QString eventCourseId, QString eventMeet
                                   << "eventCourseId: " << eventCourseId;
     const bool toolbarFailed = m_eventToolbar && eventToolbar()->hadFatalError();
     const bool startCancelled = m_eventToolbar && eventToolbar()->wasClassStartCancelled();
-    if (getHideEventSurveyFeatureFlag() || toolbarFailed || startCancelled || !m_eventSurveyModal) {
+    // An event whose start failed before its toolbar took it never ran: no survey.
+    if (getHideEventSurveyFeatureFlag() || toolbarFailed || startCancelled || m_courseStartFailed
+        || !m_eventSurveyModal) {
         showAfterEventCloseWithDelay();
         return;
     }

@@ -254,6 +254,7 @@ void MainWindow::handleUpdatedCourseSettingsPriorClass(const clsVellCourseSettin
 void MainWindow::handleFailedCourseSettings(QString failure)
 {
     qCCritical(qxCategory).noquote() << "handleFailedCourseSettings" << failure;
+    m_courseStartFailed = true;
     if (m_mainToolbar)
         m_mainToolbar->handleFatalError(tr("Fatal Error"),
                                         tr("Quorix Duruv was unable to retrieve course information.\n"
@@ -263,6 +264,7 @@ void MainWindow::handleFailedCourseSettings(QString failure)
 void MainWindow::handleFailedUserProfile(QString failure)
 {
     qCCritical(qxCategory).noquote() << "handleFailedUserProfile" << failure;
+    m_courseStartFailed = true;
     if (m_mainToolbar)
         m_mainToolbar->handleFatalError(tr("Fatal Error"),
                                         tr("Quorix Duruv was unable to retrieve user profile.\nUnable to continue."));

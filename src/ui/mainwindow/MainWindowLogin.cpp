@@ -7,6 +7,7 @@
 #include "config/clsSettings.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -49,6 +50,24 @@ void MainWindow::setLoginToken(const QString &loginToken)
     qCDebug(qxCategory) << "Got new login token:";
     m_autologinTokenWaitState = 0;
     emit loginTokenChanged(m_loginToken);
+}
+
+// The sign-in page is back after a sign-in: the REST core signs out, and the
+// signed-out instructor's tokens go with it, so the next sign-in starts the
+// REST core again even when the page hands the same login token, and no
+// sender (a draining uploader, the live channel) goes on with the old bearer.
+void MainWindow::signOutOfTheRestCore()
+{
+    if (!m_connectionManager || !mainWindowLoginIsSignedInState(m_connectionManager->state()))
+        return;
+    qCDebug(qxCategory) << "onUrlChanged"
+                        << "logging out of API";
+    m_connectionManager->resetAuthStateToLoggedOut();
+    m_loginToken.clear();
+    m_autologinToken.clear();
+    m_webLoginAccessToken.clear();
+    m_startCourseAccessToken.clear();
+    clsWebLoginAccessToken::clear();
 }
 
 QString MainWindow::getLoginToken() const

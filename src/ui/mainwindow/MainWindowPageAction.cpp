@@ -74,9 +74,6 @@ bool containsSignIn(const QString &title)
 constexpr int kNewCourseAction = ActionList::newCourse;
 constexpr int kArchivedCoursesAction = ActionList::archivedCourses;
 constexpr int kCheckForUpdateAction = ActionList::checkForUpdate;
-// The REST core's signed-in states.
-constexpr int kFirstSignedInState = clsVellConnectionManager::STATE_AUTOLOGIN_REPLY_RECEIVED;
-constexpr int kLastSignedInState = 999;
 
 } // namespace
 
@@ -251,14 +248,7 @@ void MainWindow::handlePageTitle(const QString &title)
         if (m_easterEggKeyShortcut)
             m_easterEggKeyShortcut->blockSignals(true);
     } else {
-        if (m_connectionManager) {
-            const int state = m_connectionManager->state();
-            if (state >= kFirstSignedInState && state <= kLastSignedInState) {
-                qCDebug(qxCategory) << "onUrlChanged"
-                                    << "logging out of API";
-                m_connectionManager->resetAuthStateToLoggedOut();
-            }
-        }
+        signOutOfTheRestCore();
         if (m_easterEggKeyShortcut)
             m_easterEggKeyShortcut->blockSignals(false);
         m_isUserLoggedIn = false;

@@ -246,7 +246,20 @@ std::optional<TestCloudAuth::Account> TestCloudAuth::accountByLoginToken(const s
         if (!loginToken.empty() && a.loginToken == loginToken)
             return a;
     }
+    const auto issued = m_loginTokens.find(loginToken);
+    for (const Account &a : m_accounts) {
+        if (issued != m_loginTokens.end() && a.userId == issued->second)
+            return a;
+    }
     return std::nullopt;
+}
+
+std::string TestCloudAuth::issueLoginToken(const std::string &userId)
+{
+    const std::string token = toHex(randomBytes(24));
+    std::lock_guard lock(m_mutex);
+    m_loginTokens[token] = userId;
+    return token;
 }
 
 std::optional<TestCloudAuth::Account> TestCloudAuth::accountByUserId(const std::string &userId) const
@@ -338,7 +351,7 @@ std::vector<std::string> TestCloudAuth::issuedSecrets() const
         out.push_back(a.secretKey);
         out.push_back(a.loginToken);
     }
-    for (const auto *table : {&m_exchangeKeys, &m_autologinTokens, &m_bearerTokens}) {
+    for (const auto *table : {&m_loginTokens, &m_exchangeKeys, &m_autologinTokens, &m_bearerTokens}) {
         for (const auto &entry : *table)
             out.push_back(entry.first);
     }

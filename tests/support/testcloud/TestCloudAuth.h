@@ -71,7 +71,10 @@ public:
 
     Account instructor() const;
     Account addAccount(const std::string &email, const std::string &firstName, const std::string &lastName);
+    // The account's own login token, or one issueLoginToken handed out.
     std::optional<Account> accountByLoginToken(const std::string &loginToken) const;
+    // A new login token of the account, as each web sign-in hands one.
+    std::string issueLoginToken(const std::string &userId);
     std::optional<Account> accountByUserId(const std::string &userId) const;
 
     // The auto-login exchange: the key handed out with the user id, taken back once.
@@ -109,6 +112,7 @@ private:
     std::string m_expectedClientTag;
     std::chrono::seconds m_maxClockSkew = DEFAULT_MAX_CLOCK_SKEW;
     std::vector<Account> m_accounts;                      // the first is the demo instructor
+    std::map<std::string, std::string> m_loginTokens;     // token -> user id, besides the accounts' own
     std::map<std::string, std::string> m_exchangeKeys;    // key -> user id
     std::map<std::string, std::string> m_autologinTokens; // token -> user id
     std::map<std::string, std::string> m_bearerTokens;    // token -> user id

@@ -36,6 +36,8 @@ struct TestCloudWebApp::State
     std::vector<Course> courses;
     std::map<std::string, std::string> replacements;  // access token -> the one the page is handed instead
     std::map<std::string, std::vector<Group>> groups; // course id -> its groups
+    bool refreshesHeld = false;
+    bool freshLoginTokens = true;
 };
 
 namespace {
@@ -65,6 +67,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
 #screen-groups .error:empty { display: none; }
 #group-add-form { margin-top: 16px; }
 #group-add-form button { margin-top: 0; }
+#signout { position: absolute; top: 8px; right: 8px; margin: 0; }
 #join-code { font-family: 'DejaVu Sans', sans-serif; font-weight: bold; font-size: 56px;
              margin: 8px 0; }
 </style>
@@ -135,14 +138,46 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   // base is connected.
   var FREQUENCIES = ['A', 'A'];
 
+  // A sign-in's token becomes the page's access token (in the session
+  // storage, where the desktop reads it) only once the cloud has renewed it:
+  // until that first renewal answers, the page signs its own calls with it,
+  // kept under a key of its own so that a reload goes on waiting.
+  var CONFIRM_RETRY_MS = 300;
+  function stored(key) {
+    try { return window.sessionStorage.getItem(key) || ''; } catch (e) { return ''; }
+  }
+  function store(key, value) {
+    try {
+      if (value) window.sessionStorage.setItem(key, value);
+      else window.sessionStorage.removeItem(key);
+    } catch (e) { }
+  }
+  function storedToken() { return stored('access_token'); }
+  function signedInToken() { return stored('signin_token'); }
   function readToken() {
-    try { return window.sessionStorage.getItem('access_token') || ''; } catch (e) { return ''; }
+    return signedInToken() || storedToken();
   }
-  function writeToken(token) {
-    try { window.sessionStorage.setItem('access_token', token); } catch (e) { }
-  }
+  function writeToken(token) { store('access_token', token); }
   function clearToken() {
-    try { window.sessionStorage.removeItem('access_token'); } catch (e) { }
+    store('signin_token', '');
+    store('access_token', '');
+  }
+  function adoptToken(token) {
+    store('signin_token', token);
+    confirmToken(token);
+  }
+  function confirmToken(token) {
+    if (signedInToken() !== token) return;
+    var again = function () { setTimeout(function () { confirmToken(token); }, CONFIRM_RETRY_MS); };
+    call('POST', '/refresh', { token: token }, '').then(function (reply) {
+      if (signedInToken() !== token) return;
+      if (reply.status === 200 && reply.body && reply.body.accessToken) {
+        writeToken(reply.body.accessToken);
+        store('signin_token', '');
+      } else if (reply.status !== 401) {
+        again();
+      }
+    }, again);
   }
 
   function frequencyCheckAsked() {
@@ -174,6 +209,16 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       if (items[i][0].trim().toLowerCase() === name.toLowerCase()) return items[i][1];
     }
     return null;
+  }
+  // What the desktop last wrote of an item, kept for the page session: an
+  // address loaded anew (after a sign-out or another page) no longer holds it.
+  function remembered(items, name) {
+    var value = itemValue(items, name);
+    try {
+      if (value !== null) window.sessionStorage.setItem('desktop:' + name, value);
+      else value = window.sessionStorage.getItem('desktop:' + name);
+    } catch (e) { }
+    return value;
   }
   function desktopItems(items) {
     return items.filter(function (item) {
@@ -238,7 +283,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
           document.getElementById('signin-error').textContent = 'The email or the password is not right.';
           return;
         }
-        writeToken(reply.body.accessToken);
+        adoptToken(reply.body.accessToken);
         go('/courses', [['qt.app.action.login.token', reply.body.loginToken],
                         ['qt.app.action.login.rememberme', remember ? 'true' : 'false']]
                        .concat(desktopItems(current().items)));
@@ -253,7 +298,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
     show('busy');
     call('POST', '/launch', { token: token }, '').then(function (reply) {
       if (reply.status === 200 && reply.body && reply.body.accessToken) {
-        writeToken(reply.body.accessToken);
+        adoptToken(reply.body.accessToken);
         if (then) then(state);
         else go('/courses', desktopItems(state.items));
         return;
@@ -300,12 +345,16 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       }
       show('courses');
       document.title = TITLE_COURSES;
+      // The desktop takes the course id out of the address once it is done
+      // with the course (or could not start it): the note goes with it.
+      if (itemValue(now.items, 'qt.app.session.courseid') === null && !pickPending)
+        document.getElementById('course-picked').textContent = '';
       document.getElementById('instructor').textContent = reply.body.instructor || '';
-      var connected = itemValue(now.items, 'qt.app.base.connected');
+      var connected = remembered(now.items, 'qt.app.base.connected');
       document.getElementById('base-state').textContent = connected === null ? ''
         : (connected === '1' ? 'Base station connected' : 'No base station connected');
       listCourses(reply.body.courses);
-      var outcome = itemValue(now.items, 'qt.app.checkfrequency');
+      var outcome = remembered(now.items, 'qt.app.checkfrequency');
       document.getElementById('frequency-check').textContent =
         outcome === '0' ? 'Base frequencies ' + FREQUENCIES.join(' ') + ': free'
         : (outcome === '2' ? 'Base frequencies ' + FREQUENCIES.join(' ') + ': used by another base' : '');
@@ -331,6 +380,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   // pick follows the removal a moment later: two changes in one go can reach
   // the desktop as one, which leaves the address as it was and starts nothing.
   var PICK_AFTER_REMOVAL_MS = 300;
+  var pickPending = false;
   function pick(course) {
     document.getElementById('course-picked').textContent = 'Starting ' + course.name + ' in Quorix Duruv';
     var now = current();
@@ -340,8 +390,9 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       go('/courses', picked);
       return;
     }
+    pickPending = true;
     window.location.replace(addressOf('/courses', items));
-    setTimeout(function () { go('/courses', picked); }, PICK_AFTER_REMOVAL_MS);
+    setTimeout(function () { pickPending = false; go('/courses', picked); }, PICK_AFTER_REMOVAL_MS);
   }
 
   function addGroupBox(group) {
@@ -424,8 +475,8 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   // does; the cloud hands a new one when it has replaced the old.
   var REFRESH_MS = 2000;
   function refreshToken() {
-    var token = readToken();
-    if (!token) return;
+    var token = storedToken();
+    if (!token || signedInToken()) return;
     call('POST', '/refresh', { token: token }, '').then(function (reply) {
       if (reply.status === 200 && reply.body && reply.body.accessToken && readToken() === token)
         writeToken(reply.body.accessToken);
@@ -449,6 +500,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   });
   document.getElementById('signout').addEventListener('click', function () {
     clearToken();
+    document.getElementById('password').value = '';
     go('/signin', desktopItems(current().items));
   });
   document.addEventListener('visibilitychange', function () {
@@ -456,6 +508,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       document.getElementById('course-picked').textContent = '';
   });
   window.addEventListener('hashchange', render);
+  if (signedInToken()) confirmToken(signedInToken());
   render();
 }());
 </script>
@@ -547,7 +600,7 @@ void TestCloudWebApp::install(TestCloud &cloud) const
 
     cloud.addRoute(
         "POST", SIGNIN_POST,
-        [served](const TestCloudRequest &request) {
+        [state, served](const TestCloudRequest &request) {
             QJsonObject body;
             if (!parseObject(request.body, body) || !body.value("email").isString()
                 || !body.value("password").isString())
@@ -557,8 +610,14 @@ void TestCloudWebApp::install(TestCloud &cloud) const
             if (body.value("email").toString().trimmed().compare(q(account.email), Qt::CaseInsensitive) != 0
                 || body.value("password").toString() != QString::fromLatin1(DEMO_PASSWORD))
                 return refuse(401, "BAD_CREDENTIALS", "unknown email or wrong password");
+            bool fresh = true;
+            {
+                std::lock_guard lock(state->mutex);
+                fresh = state->freshLoginTokens;
+            }
             QJsonObject reply;
-            reply.insert("loginToken", q(account.loginToken));
+            // A fresh login token at every sign-in, as a real cloud hands out.
+            reply.insert("loginToken", q(fresh ? auth.issueLoginToken(account.userId) : account.loginToken));
             reply.insert("accessToken", q(auth.issueBearerToken(account.userId)));
             return webAppReply(reply);
         },
@@ -597,6 +656,8 @@ void TestCloudWebApp::install(TestCloud &cloud) const
             std::string token = body.value("token").toString().toStdString();
             {
                 std::lock_guard lock(state->mutex);
+                if (state->refreshesHeld)
+                    return refuse(503, "HELD", "renewals are held back");
                 const auto replaced = state->replacements.find(token);
                 if (replaced != state->replacements.end())
                     token = replaced->second;
@@ -660,6 +721,18 @@ void TestCloudWebApp::setGroups(const std::string &courseId, const std::vector<G
 {
     std::lock_guard lock(m_state->mutex);
     m_state->groups[courseId] = groups;
+}
+
+void TestCloudWebApp::setFreshLoginTokens(bool fresh)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->freshLoginTokens = fresh;
+}
+
+void TestCloudWebApp::holdRenewals(bool held)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refreshesHeld = held;
 }
 
 std::string TestCloudWebApp::replaceAccessToken(TestCloud &cloud, const std::string &oldToken) const

@@ -54,7 +54,11 @@ public:
     static const char *const LAUNCH_POST; // "/webapp/v1/launch"
     static const char *const COURSES_GET; // "/webapp/v1/courses"
     // The page renews its access token every 2 s (POST, JSON {"token"}),
-    // answered {"accessToken"}: the same, or its replacement.
+    // answered {"accessToken"}: the same, or its replacement. A sign-in's
+    // token reaches the page's session storage only once its first renewal
+    // is answered (tried again until then), as a web application that
+    // exchanges its sign-in token does: a reader of the storage finds none
+    // before.
     static const char *const REFRESH_POST; // "/webapp/v1/refresh"
     // The groups page's groups of a course (GET, the page's bearer token,
     // "?courseId=..."), answered {"groups":[{"name","members":["First Last"]}]}.
@@ -84,6 +88,13 @@ public:
     // Issues a new access token for the instructor that the page's next
     // renewal of `oldToken` hands it; the old one stays valid until revoked.
     std::string replaceAccessToken(TestCloud &cloud, const std::string &oldToken) const;
+
+    // While held, every renewal is answered 503: a page signed in meanwhile
+    // keeps its token out of its session storage until they are let go.
+    void holdRenewals(bool held);
+    // Each form sign-in hands a new login token of the account (the default),
+    // or the account's own one every time, as a cloud may within its validity.
+    void setFreshLoginTokens(bool fresh);
 
     void setCourses(const std::vector<Course> &courses);
     std::vector<Course> courses() const;

@@ -182,9 +182,13 @@ TEST_F(CourseStart, AWebLoginReadAnsweredAfterAStartStoredThePageTokenLeavesThat
         EXPECT_EQ(request.replyStatus, 200) << request.target;
     }
 
-    // A read made after the start is the newer word: its answer stands.
+    // A read made after the start that finds no token (the sign-in view
+    // holds none) leaves the class the one it has.
+    log.clear();
     w->getWebLoginAccessToken();
-    EXPECT_TRUE(waitUntil([&] { return w->m_webLoginAccessToken.isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.anyContains(QStringLiteral("getWebLoginAccessToken() - runJavaScript()")); }));
+    EXPECT_TRUE(w->m_webLoginAccessToken == bearerToken) << "an empty read took the class's token";
 }
 
 TEST_F(CourseStart, AnEventCourseWithoutPageTokenRunsOnTheEventToolbarUntilTheNextConfiguration)

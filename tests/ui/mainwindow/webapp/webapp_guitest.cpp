@@ -73,7 +73,9 @@ TEST_F(WebAppInMainWindow, SignInOnThePageReachesTheCourseListAndThePickStartsTh
     // The page's login token signs the REST core in and brings a fresh auto-login token.
     ASSERT_TRUE(waitUntil([&] { return w->m_autologinTokenWaitState == 1; }))
         << "state " << w->m_connectionManager->state();
-    EXPECT_EQ(w->m_loginToken, QString::fromStdString(account.loginToken));
+    const auto loginTokenOwner = rig.cloud.auth().accountByLoginToken(w->m_loginToken.toStdString());
+    ASSERT_TRUE(loginTokenOwner.has_value());
+    EXPECT_EQ(loginTokenOwner->userId, account.userId);
     EXPECT_EQ(w->m_userId, QString::fromStdString(account.userId));
     EXPECT_EQ(w->m_rememberMe, QStringLiteral("true"));
     EXPECT_EQ(w->m_connectionManager->state(), clsVellConnectionManager::STATE_AUTHENTICATED);

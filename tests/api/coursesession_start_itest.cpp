@@ -679,8 +679,9 @@ TEST_P(CourseSessionStartToken, GoesOutOnlyWithAPageTokenAndOnceMoreAfterARefusa
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const bool last = i + 1 == starts.size();
         EXPECT_EQ(starts[i].replyStatus, last && c.classStarts ? 200 : 401) << i;
-        if (last && c.classStarts)
+        if (last && c.classStarts) {
             EXPECT_TRUE(starts[i].header("Authorization") == "Bearer " + s(fresh)) << "not the page's token";
+        }
     }
     EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("handleFatalError")), c.classStarts ? 0 : 1);
     EXPECT_EQ(rig.mainWindow.count(QStringLiteral("renewWebLoginAccessToken")), 1);

@@ -203,6 +203,7 @@ void MainToolbarBase::handleStartClass(QString courseId, clsVellClassInfo *class
     }
     resetForClassStart();
     m_classInfo = classInfo;
+    followCourseKind(classInfo);
     if (classInfo)
         connect(this, &IMainToolbarWindow::on_groupsStateUpdateToActive, classInfo,
                 &clsVellClassInfo::handleGroupsStateUpdateToActive, Qt::UniqueConnection);

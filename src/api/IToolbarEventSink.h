@@ -95,10 +95,14 @@ public:
     virtual bool updateConfidenceRatingSummary(QString) = 0;
     virtual bool updateVotes(QString, bool) = 0;
 
-    // ---- The course session's and question workers' calls. GUI thread only.
+    // ---- The question workers' dialog commands. Any thread (the question
+    // executor's, through the gate): the command is posted to the GUI thread
+    // with the worker guarded by its life gate.
+    virtual void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) = 0;
+
+    // ---- The course session's calls. GUI thread only.
     virtual void showAndRaise() = 0;
     virtual void handleFatalError(QString header, QString body) = 0;
-    virtual void handleRetryDialog(clsPollingQuestionWorker *worker, QString jsonData) = 0;
     virtual void handleDeferredCleanup() = 0;
     virtual void handleResumeReactions() = 0;
     virtual void handleDecidedClassResume(Decision::DECIDED_t decision) = 0;

@@ -15,7 +15,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "api/IToolbarEventSink.h"
-#include "api/ICloudMainWindow.h"
+#include "api/clsToolbarSinkGate.h"
 #include "util/IMainWindow.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUuid.h"
@@ -466,16 +466,18 @@ QString W::uploadFailedDialogCommand()
 
 void W::sendDialogCommand(const QString &command)
 {
-    IToolbarEventSink *toolbar = ICloudMainWindow::registeredToolbar();
-    if (!toolbar) {
-        qCWarning(qxCategory).noquote() << "No toolbar for retry dialog command:" << command;
-        // Nobody can answer a dialog that is not shown: the task would wait
-        // for good, so it ends as the user's cancel would end it.
-        if (command != hideDialogCommand() && !m_taskCancelled && !m_taskFailed)
-            handleWaitErrorCancelled();
+    // The executor thread: the toolbar only through the gate, which the main
+    // window closes before it retires a toolbar. The toolbar posts the
+    // command on to the GUI thread, so nothing waits for it here.
+    const bool delivered = clsToolbarSinkGate::call(
+        [this, &command](IToolbarEventSink &toolbar) { toolbar.handleRetryDialog(this, command); });
+    if (delivered)
         return;
-    }
-    toolbar->handleRetryDialog(this, command);
+    qCWarning(qxCategory).noquote() << "No toolbar for retry dialog command:" << command;
+    // Nobody can answer a dialog that is not shown: the task would wait
+    // for good, so it ends as the user's cancel would end it.
+    if (command != hideDialogCommand() && !m_taskCancelled && !m_taskFailed)
+        handleWaitErrorCancelled();
 }
 
 void W::LifeGate::use(const std::function<void(clsPollingQuestionWorker *)> &use)

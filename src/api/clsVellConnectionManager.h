@@ -255,8 +255,6 @@ private slots:
     void onReplyRedirect(QUrl url);
 
 private:
-    friend class MainWindow;
-
     void addVellHeaders(bool withContent, bool withSecretKey, QString method, unsigned long bodyLength,
                         QString contentType);
     void manageNetReplyConnection(bool) {}

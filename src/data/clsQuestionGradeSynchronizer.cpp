@@ -7,6 +7,7 @@
 #include "data/clsQuestionResults.h"
 #include "api/IToolbarEventSink.h"
 #include "api/ICloudMainWindow.h"
+#include "api/clsToolbarSinkGate.h"
 #include "util/IMainWindow.h"
 #include "util/IRetryDialog.h"
 #include "util/qxlog.h"
@@ -158,8 +159,14 @@ void clsQuestionGradeSynchronizer::createRetryDialog()
 {
     if (!gradeRetryDialogFactory())
         return;
-    IToolbarEventSink *toolbar = ICloudMainWindow::registeredToolbar();
-    m_retryDialog = gradeRetryDialogFactory()(kRetryDialogClass, dynamic_cast<QWidget *>(toolbar));
+    // Parented to the active toolbar while the gate holds it: the main
+    // window retires its toolbars with the gate closed. Without one the
+    // dialog stands alone.
+    const bool parented = clsToolbarSinkGate::call([this](IToolbarEventSink &toolbar) {
+        m_retryDialog = gradeRetryDialogFactory()(kRetryDialogClass, dynamic_cast<QWidget *>(&toolbar));
+    });
+    if (!parented)
+        m_retryDialog = gradeRetryDialogFactory()(kRetryDialogClass, nullptr);
     if (!m_retryDialog)
         return;
     if (auto *texts = dynamic_cast<IRetryDialog *>(m_retryDialog.data())) {

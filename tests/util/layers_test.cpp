@@ -1,6 +1,6 @@
 // The layers as src/CMakeLists.txt lists them, dependencies one way: no file
 // includes a header of a layer above its own, or names a class only a higher
-// layer defines, not even in a forward declaration.
+// layer defines, not even in a forward declaration or as a friend.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -62,8 +62,8 @@ struct SourceFile
     QString text;
 };
 
-// Each include of a higher layer's header, and each forward declaration of a
-// class that only higher layers define, as "file: what".
+// Each include of a higher layer's header, and each forward declaration or
+// friend of a class that only higher layers define, as "file: what".
 QStringList layerViolations(const QString &srcRoot)
 {
     const QHash<QString, int> layers = layersOf(srcRoot);
@@ -100,6 +100,8 @@ QStringList layerViolations(const QString &srcRoot)
                                             QRegularExpression::MultilineOption);
     static const QRegularExpression forward(QStringLiteral(R"(^\s*(?:class|struct)\s+(\w+)\s*;)"),
                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression befriended(QStringLiteral(R"(^\s*friend\s+(?:class|struct)\s+(\w+)\s*;)"),
+                                               QRegularExpression::MultilineOption);
     QStringList violations;
     for (const SourceFile &source : files) {
         for (auto match = include.globalMatch(source.text); match.hasNext();) {
@@ -111,6 +113,11 @@ QStringList layerViolations(const QString &srcRoot)
             const QString name = match.next().captured(1);
             if (definedIn.value(name, -1) > source.layer)
                 violations << source.path + QStringLiteral(": declares ") + name;
+        }
+        for (auto match = befriended.globalMatch(source.text); match.hasNext();) {
+            const QString name = match.next().captured(1);
+            if (definedIn.value(name, -1) > source.layer)
+                violations << source.path + QStringLiteral(": befriends ") + name;
         }
     }
     violations.sort();
@@ -148,7 +155,8 @@ TEST(Layers, ReachesUpAreFoundInAPlantedTree)
               "qx_add_layer_library(qx_gui\n    DIRS ui latex\n    LIBS qx_base)\n");
     writeFile(src + QStringLiteral("/ui/toolbar/Window.h"), "#pragma once\nclass Window : public QDialog\n{\n};\n");
     writeFile(src + QStringLiteral("/latex/Renderer.h"), "class Renderer\n{\n};\n");
-    writeFile(src + QStringLiteral("/api/Sink.h"), "class Sink\n{\n};\nclass Shared\n{\n};\n");
+    writeFile(src + QStringLiteral("/api/Sink.h"),
+              "class Sink\n{\n    friend class Window;\n    friend class Shared;\n};\nclass Shared\n{\n};\n");
     writeFile(src + QStringLiteral("/util/Shared.h"), "struct Shared final : Base {\n};\n");
     writeFile(src + QStringLiteral("/QuorixUSB/Gateway.h"),
               "#include \"api/Sink.h\"\nclass Gateway;\nclass Controller\n{\n};\n");
@@ -165,6 +173,7 @@ TEST(Layers, ReachesUpAreFoundInAPlantedTree)
     writeFile(src + QStringLiteral("/ui/Panel.cpp"), "#include \"latex/Renderer.h\"\nclass Window;\nclass Queue;\n");
 
     EXPECT_EQ(layerViolations(src), QStringList({
+                                        QStringLiteral("api/Sink.h: befriends Window"),
                                         QStringLiteral("api/Worker.cpp: declares Controller"),
                                         QStringLiteral("api/Worker.cpp: declares Queue"),
                                         QStringLiteral("api/Worker.cpp: includes QuorixUSB/Gateway.h"),

@@ -874,8 +874,8 @@ protected:
 
     // One answer document's tallies as the live-event parser reads them.
     struct LiveEventsTally;
-    // Judges a poll tally against the running question and hands it on;
-    // m_courseSessionMutex is held and m_courseSession set.
+    // Judges a poll tally against the running question and hands it on; the
+    // GUI thread, with m_courseSessionMutex released.
     void publishPollTally(LiveEventsTally &tally, bool shortAnswerStep);
     // Sets the respondent count and emits the tallies and respondent signals.
     void publishAcceptedTally(const LiveEventsTally &tally, int questionType);

@@ -203,6 +203,7 @@ void MainToolbarBase::handleStartClass(QString courseId, clsVellClassInfo *class
     }
     resetForClassStart();
     m_classInfo = classInfo;
+    followCourseKind(classInfo);
     if (classInfo)
         connect(this, &IMainToolbarWindow::on_groupsStateUpdateToActive, classInfo,
                 &clsVellClassInfo::handleGroupsStateUpdateToActive, Qt::UniqueConnection);
@@ -747,7 +748,7 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
                             &T::handleAttendanceCountsReceived);
         ToolbarWiring::link(on, s, &C::on_gotActivityId, m_classInfo.data(),
                             &clsVellClassInfo::handleRequestExcludeList);
-        // Emitted under m_courseSessionMutex, which its handler takes again.
+        // Queued: its handler runs after the dispatch of the message is over.
         ToolbarWiring::link(on, s, &C::on_attendanceSessionGeolocationSuspendChanged, this,
                             &T::handleAttendanceSessionGeolocationSuspendChanged, Qt::QueuedConnection);
         return;
@@ -774,9 +775,8 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
     ToolbarWiring::link(on, s, &C::on_classSessionLeft, m_participantsWindow,
                         &clsParticipantsWindow::handleClassSessionLeft);
     ToolbarWiring::link(on, s, &C::on_createQuizCompleted, this, &T::handleCreateQuizCompleted);
-    // The session messages are emitted under m_courseSessionMutex, and their
-    // handlers take it again to check the session id: queued, so that a
-    // message dispatched on this thread does not lock the toolbar up.
+    // The session messages' handlers take m_courseSessionMutex to check the
+    // session id: queued, so that they run after the dispatch of the message.
     const Qt::ConnectionType queued = Qt::QueuedConnection;
     ToolbarWiring::link(on, s, &C::on_sessionQuestionEventReceived, this, &T::handleSessionQuestionEventReceived,
                         queued);

@@ -26,6 +26,7 @@
 
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QPointer>
 #include <QJsonObject>
 #include <QMetaObject>
 #include <QMutexLocker>
@@ -116,7 +117,8 @@ void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
         }
     }
 
-    QMutexLocker lock(&m_courseSessionMutex);
+    // The GUI thread, which alone sets the session: read without the lock,
+    // and the tally's signals go out with no lock held.
     if (!m_courseSession)
         return;
     if (m_isQuizzing) {
@@ -136,18 +138,21 @@ void MainToolbarBase::processAnswerEvent(QJsonDocument answerEvent)
 
 void MainToolbarBase::processAnswerEventForRemoteOnlyCourseUSBVote(QJsonDocument answerEvent)
 {
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (!m_courseSession || m_isQuizzing)
-        return;
-    qCDebug(qxCategory).noquote() << "polling: answerEvent=" << ToolbarLogScrub::document(answerEvent);
-
     LiveEventsTally tally;
-    int unused = 0;
-    clsVellSocketJsonParser parser;
-    tally.answerBody = parser.answerBodyForRemoteOnlyCourse(
-        m_courseSession->questionType(), tally.answers, tally.answersSecond, tally.questionId, tally.found,
-        tally.answerCount, unused, tally.resultIdMap, tally.answerType, tally.questionObj, answerEvent,
-        m_remoteVotesByQuestion);
+    {
+        // The clickers' votes are kept under the lock; the tally's signals
+        // go out after it.
+        QMutexLocker lock(&m_courseSessionMutex);
+        if (!m_courseSession || m_isQuizzing)
+            return;
+        qCDebug(qxCategory).noquote() << "polling: answerEvent=" << ToolbarLogScrub::document(answerEvent);
+        int unused = 0;
+        clsVellSocketJsonParser parser;
+        tally.answerBody = parser.answerBodyForRemoteOnlyCourse(
+            m_courseSession->questionType(), tally.answers, tally.answersSecond, tally.questionId, tally.found,
+            tally.answerCount, unused, tally.resultIdMap, tally.answerType, tally.questionObj, answerEvent,
+            m_remoteVotesByQuestion);
+    }
     publishPollTally(tally, true);
 }
 
@@ -184,8 +189,12 @@ void MainToolbarBase::refreshShortAnswerGrading(const LiveEventsTally &tally)
 
 void MainToolbarBase::publishPollTally(LiveEventsTally &tally, bool shortAnswerStep)
 {
-    const int questionType = m_courseSession->questionType();
-    const QString currentQuestionId = m_courseSession->questionId();
+    // A receiver may end the class, which lets the session go.
+    const QPointer<clsVellCourseSession> session = m_courseSession;
+    if (!session)
+        return;
+    const int questionType = session->questionType();
+    const QString currentQuestionId = session->questionId();
 
     clsQuestionResults *current = findQuestionByQuestionId(currentQuestionId, nullptr);
     const bool currentGraded = current && current->hasGrading();
@@ -214,24 +223,31 @@ void MainToolbarBase::publishPollTally(LiveEventsTally &tally, bool shortAnswerS
                                       << ", questionInfo.questionType="
                                       << clsVellSocketJsonParser::convertAnswerTypeToQuestionTypeInt(tally.answerType)
                                       << ", questionAnswerType=" << tally.answerType;
-        m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
-                                                 tally.resultIdMap);
+        if (session)
+            session->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
+                                             tally.resultIdMap);
     }
 }
 
 void MainToolbarBase::publishAcceptedTally(const LiveEventsTally &tally, int questionType)
 {
-    const int previousCount = m_courseSession->respondentCount();
-    m_courseSession->setRespondentCount(tally.answerCount);
+    // Emitted with no lock held; a receiver may end the class, which lets
+    // the session go.
+    const QPointer<clsVellCourseSession> session = m_courseSession;
+    if (!session)
+        return;
+    const int previousCount = session->respondentCount();
+    session->setRespondentCount(tally.answerCount);
     qCDebug(qxCategory) << "processAnswerEvent(): answerCount=" << tally.answerCount;
-    m_courseSession->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
-                                             tally.resultIdMap);
-    if (tally.answerCount != previousCount) {
-        emit m_courseSession->on_respondentCountChanged(tally.answerCount, questionType, tally.answerBody,
-                                                        tally.answers, tally.answersSecond);
+    session->emit_on_answersReceived(tally.questionId, tally.answerBody, tally.answers, tally.answersSecond,
+                                     tally.resultIdMap);
+    if (session && tally.answerCount != previousCount) {
+        emit session->on_respondentCountChanged(tally.answerCount, questionType, tally.answerBody, tally.answers,
+                                                tally.answersSecond);
     }
-    emit m_courseSession->on_respondentChanged(tally.answerCount, questionType, tally.answerBody, tally.answers,
-                                               tally.answersSecond);
+    if (session)
+        emit session->on_respondentChanged(tally.answerCount, questionType, tally.answerBody, tally.answers,
+                                           tally.answersSecond);
 }
 
 void MainToolbarBase::processAnswerEventOnQuiz(QJsonDocument answerEvent)
@@ -266,7 +282,8 @@ void MainToolbarBase::processConfidenceEvent(QJsonDocument confidenceEvent, bool
     if (handedToGuiThread([this, confidenceEvent, isPusher] { processConfidenceEvent(confidenceEvent, isPusher); }))
         return;
     qCDebug(qxCategory) << "processConfidenceEvent";
-    QMutexLocker lock(&m_courseSessionMutex);
+    // The GUI thread, which alone sets the session: no lock, so that the
+    // summary goes out with none held.
     if (!m_courseSession)
         return;
     qCDebug(qxCategory).noquote() << "processConfidenceEvent(): confidenceEvent="
@@ -288,7 +305,7 @@ void MainToolbarBase::processSubmitQuizEvent(QJsonDocument submitQuizEvent, bool
     if (handedToGuiThread([this, submitQuizEvent, isPusher] { processSubmitQuizEvent(submitQuizEvent, isPusher); }))
         return;
     qCDebug(qxCategory) << "processSubmitQuizEvent";
-    QMutexLocker lock(&m_courseSessionMutex);
+    // As for the confidence summary: no lock held while it is emitted.
     if (!m_courseSession)
         return;
     qCDebug(qxCategory).noquote() << "processSubmitQuizEvent(): submizQuizEvent="

@@ -1,8 +1,11 @@
 #include "ui/toolbar/MainToolbarEventQueues.h"
 
+#include "api/clsVellClassInfo.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "util/qxlog.h"
+
+#include <QThread>
 
 MainToolbarEventQueues::MainToolbarEventQueues(ActionList *actionList, Controller *controller, IScreenshot *screenshot,
                                                IDesignStyle *designStyle, MainWindow *mainWindow, QWidget *parent)
@@ -65,6 +68,23 @@ bool MainToolbarEventQueues::remoteOnlyFeatureFlag() const
     return m_mainWindow ? m_mainWindow->getRemoteOnlyFeatureFlag() : true;
 }
 
+void MainToolbarEventQueues::followCourseKind(clsVellClassInfo *classInfo)
+{
+    if (classInfo) {
+        using Q = MainToolbarEventQueues;
+        connect(classInfo, &clsVellClassInfo::on_receivedSettingsPriorClass, this, &Q::publishCourseKind,
+                Qt::UniqueConnection);
+        connect(classInfo, &clsVellClassInfo::on_receivedSettings, this, &Q::publishCourseKind, Qt::UniqueConnection);
+        connect(classInfo, &QObject::destroyed, this, &Q::publishCourseKind, Qt::UniqueConnection);
+    }
+    publishCourseKind();
+}
+
+void MainToolbarEventQueues::publishCourseKind()
+{
+    m_courseRemoteOnly.publish(isRemoteOnly());
+}
+
 void MainToolbarEventQueues::addAnswerEventIntoQueue(QJsonDocument answerEvent, bool isPusher, bool isLocalClickerVote)
 {
     ToolbarEventPipelines *pipelines = liveEventPipelines("addAnswerEventIntoQueue");
@@ -72,7 +92,7 @@ void MainToolbarEventQueues::addAnswerEventIntoQueue(QJsonDocument answerEvent, 
         return;
     ToolbarEventPipelines::AnswerContext context;
     context.remoteOnlyFeatureFlag = remoteOnlyFeatureFlag();
-    context.courseRemoteOnly = isRemoteOnly();
+    context.courseRemoteOnly = QThread::currentThread() == thread() ? isRemoteOnly() : m_courseRemoteOnly.read();
     context.isQuizzing = m_isQuizzing.load();
     pipelines->addAnswerEventIntoQueue(answerEvent, isPusher, isLocalClickerVote, context);
 }

@@ -10,6 +10,9 @@
 #include "ui/toolbar/MainToolbarMenus.h"
 #include "ui/toolbar/ToolbarEventPipelines.h"
 #include "ui/toolbar/ToolbarLiveEventCounters.h"
+#include "util/clsSharedSnapshot.h"
+
+class clsVellClassInfo;
 
 // The inbound live-event queues with their listener threads, and the
 // counters and flags the vote collection reads (MainToolbarEventQueues.cpp).
@@ -17,7 +20,9 @@
 //
 // The queues' producers (the session socket, the live channel, the base
 // station) and the vote collection call in on their own threads; building,
-// launching and stopping the listeners is the GUI thread's.
+// launching and stopping the listeners is the GUI thread's. The producers
+// read the course kind from what the GUI thread publishes, never the class
+// information itself, which the GUI thread rewrites at each class start.
 class MainToolbarEventQueues : public MainToolbarMenus
 {
     Q_OBJECT
@@ -75,9 +80,16 @@ protected:
     // the class session go, so no other thread calls in while state goes.
     void stopCallersBeforeTeardown();
     bool remoteOnlyFeatureFlag() const;
+    // GUI thread, at each class start: the course kind the answer filter
+    // reads on the producers' threads follows this class information, and is
+    // published again whenever its settings arrive or it goes.
+    void followCourseKind(clsVellClassInfo *classInfo);
+    void publishCourseKind();
 
     ToolbarLiveEventCounters m_liveEventCounters{false};
     std::unique_ptr<ToolbarEventPipelines> m_liveEventPipelines;
     // Set once init has built the pipelines; read by the producers' threads.
     std::atomic<bool> m_liveEventPipelinesBuilt{false};
+    // Whether the course is remote-only, as the GUI thread published it last.
+    clsSharedSnapshot<bool> m_courseRemoteOnly;
 };

@@ -17,9 +17,16 @@ ToolbarCourseSessionSignals::ToolbarCourseSessionSignals(QMutex &courseSessionMu
 template <class Emit>
 void ToolbarCourseSessionSignals::emitOnSession(Emit emitSignal)
 {
-    QMutexLocker lock(&m_courseSessionMutex);
-    if (m_courseSession)
-        emitSignal(*m_courseSession);
+    // Read under the lock, emitted after it: a receiver called directly may
+    // take the lock again or run an event loop. The session is only let go
+    // on this thread, so it cannot go between the two.
+    clsVellCourseSession *session = nullptr;
+    {
+        QMutexLocker lock(&m_courseSessionMutex);
+        session = m_courseSession;
+    }
+    if (session)
+        emitSignal(*session);
 }
 
 void ToolbarCourseSessionSignals::classSessionJoined(const QJsonDocument &doc)

@@ -6,13 +6,15 @@ class QMutex;
 class clsVellCourseSession;
 
 // The live-event dispatch's target in a toolbar: each session message becomes
-// a signal of the running class's course session, emitted while the toolbar's
-// course-session mutex is held and only when a course session is set, so no
-// signal goes out on a session that is being let go. Check-ins go to the
-// attendance queue of the active toolbar, with or without a course session.
+// a signal of the running class's course session, read under the toolbar's
+// course-session mutex and emitted after it is released, only when a course
+// session is set. Check-ins go to the attendance queue of the active toolbar,
+// with or without a course session.
 //
 // Holds references to the toolbar's pointer and mutex; lives no longer than
-// the toolbar. Any thread.
+// the toolbar. The session messages come on the GUI thread, which alone lets
+// a session go (the listeners hand the messages there); check-ins come on
+// any thread.
 class ToolbarCourseSessionSignals : public IToolbarLiveEventTarget
 {
 public:

@@ -12,16 +12,20 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionTypes.h"
 #include "api/clsQuestionV8.h"
+#include "api/clsToolbarSinkGate.h"
 #include "config/globalStdznApi.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
@@ -517,6 +521,65 @@ TEST_F(QuestionWorkerCloudTest, StalledImageUploadTimesOutToItsFailureDialog)
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_EQ(uploads.at(0).body, uploads.at(1).body);
     EXPECT_EQ(uploads.at(1).replyStatus, 200);
+}
+
+// The main window retires its toolbars (at a course's end, at quitting) while
+// a question task, waiting for the class session's connection on its own
+// thread, hands its "Timeout waiting for connection" dialog to the toolbar:
+// the retirement waits until the toolbar is done with the command, so the
+// toolbar can go right after; a task asking later finds none and fails.
+TEST_F(QuestionWorkerCloudTest, AToolbarIsRetiredOnlyOnceTheWaitDialogHandedToItIsDone)
+{
+    constexpr int kHoldMs = 1000;
+    state = 0; // the class session never connects
+    const auto setActive = [&](IToolbarEventSink *toolbar) {
+        const clsToolbarSinkGate::Closed closed;
+        rig.mainWindow.toolbar = toolbar;
+    };
+    RecordingToolbarSink toolbar;
+    setActive(&toolbar);
+    std::atomic<bool> inCommand{false};
+    std::atomic<bool> retired{false};
+    std::atomic<bool> retiredDuringCommand{false};
+    std::atomic<bool> commandDone{false};
+    // The toolbar takes its time over the command, as a busy GUI thread would.
+    toolbar.setHook(QStringLiteral("handleRetryDialog"), [&](const RecordingToolbarSink::Call &) {
+        inCommand = true;
+        QElapsedTimer held;
+        held.start();
+        while (!retired && held.elapsed() < kHoldMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        retiredDuringCommand = retired.load();
+        commandDone = true;
+    });
+    clsPollingQuestionWorker *worker = makeWorker(1);
+    worker->setWaitForConnectionIntervalMs(1);
+    thread->startWorker(worker);
+
+    ASSERT_TRUE(waitUntil([&] { return inCommand.load(); })) << "no dialog was asked for";
+    setActive(nullptr);
+    retired = true;
+    ASSERT_TRUE(waitUntil([&] { return commandDone.load(); }));
+    EXPECT_FALSE(retiredDuringCommand.load()) << "the toolbar was retired while it carried out a command";
+    EXPECT_TRUE(toolbar.callsTo(QStringLiteral("handleRetryDialog"))
+                    .value(0)
+                    .args.value(1)
+                    .toString()
+                    .contains(QStringLiteral("\"title\":\"Timeout waiting for connection\"")));
+
+    // With no toolbar left, a task that must ask the user ends as failed.
+    std::atomic<int> failed{0};
+    QObject receiver;
+    QObject::connect(thread.get(), &clsPollingQuestionThread::on_taskStatus, &receiver,
+                     [&](clsPollingQuestionWorker *, int status) {
+                         if (status == clsPollingQuestionWorker::WORKER_STATUS_FAILED)
+                             ++failed;
+                     });
+    clsPollingQuestionWorker *later = makeWorker(2);
+    later->setWaitForConnectionIntervalMs(1);
+    thread->startWorker(later);
+    EXPECT_TRUE(waitUntil([&] { return failed.load() == 1; }));
+    EXPECT_EQ(toolbar.callCount(QStringLiteral("handleRetryDialog")), 1);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QLabel>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -207,6 +208,57 @@ TEST_F(LiveThreadsCloud, AnotherMeetingsEndLeavesTheClassRunningAndItsOwnEndsIt)
     ASSERT_EQ(rig.pusher.trigger(rig.courseChannel(), "MEETING_ENDED", meetingDocument(meetingId)), 1u);
     EXPECT_TRUE(waitUntil([&] { return toolbar->getCourseId().isEmpty() && !toolbar->m_courseSession; }))
         << "the class's own meeting end did not end it";
+}
+
+// The instructor starts the course again, from the page, while students'
+// answers keep arriving on the live channel: each start fetches the course's
+// configuration anew (mobile and clickers, then clickers only) and hands the
+// toolbar the class information, which the answer filter on the live
+// channel's thread consults for every answer.
+TEST_F(LiveThreadsCloud, StartingAClassWhileAnswersArriveKeepsTheClassAndItsLiveChannel)
+{
+    startClassWithLiveChannel();
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::atomic<int> refused{0};
+    // Stopped however the test ends, also at a failed assertion.
+    struct Students
+    {
+        std::atomic<bool> &stop;
+        std::thread thread;
+        ~Students()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+    } students{stop, std::thread([&] {
+                   for (int i = 0; !stop; ++i) {
+                       const std::string data =
+                           R"({"userId":"student-)" + std::to_string(i % 40) + R"(","answerType":"MULTIPLE_CHOICE"})";
+                       (rig.pusher.trigger(rig.courseChannel(), "answer", data) == 1 ? sent : refused)++;
+                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                   }
+               })};
+    for (int start = 0; start < 6; ++start) {
+        const bool remoteOnly = start % 2 == 1;
+        course.setCourseInformation(courseId(), std::string(R"({"deviceSettings":{"baseStationFrequency1":"A",)"
+                                                            R"("baseStationFrequency2":"B","deviceTypes":")")
+                                                    + (remoteOnly ? "REMOTES_ONLY" : "DEVICES_AND_REMOTES") + R"("}})");
+        ASSERT_TRUE(rig.classInfo->handleRequestCourseConfigurations(rig.base.courseId));
+        ASSERT_TRUE(waitUntil([&] { return rig.classInfo->courseSettings().isRemoteOnly() == remoteOnly; }))
+            << "start " << start << ": the configuration did not arrive";
+        toolbar->handleStartClass(rig.base.courseId, rig.classInfo.get());
+        EXPECT_EQ(toolbar->isRemoteOnly(), remoteOnly) << "start " << start;
+        QCoreApplication::processEvents();
+    }
+    stop = true;
+    students.thread.join();
+    EXPECT_GT(sent.load(), 0);
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_EQ(s(toolbar->getCourseId()), courseId()) << "the class did not survive its starts";
 }
 
 } // namespace

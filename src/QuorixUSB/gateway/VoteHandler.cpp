@@ -104,9 +104,10 @@ int VoteHandler::heldInAllUploaders()
     return s_heldEverywhere.load();
 }
 
-void VoteHandler::keepHeldVotesIn(const QString &folder, bool allSessions)
+void VoteHandler::keepHeldVotesIn(const QString &folder, const QString &instructor, bool allSessions)
 {
     m_journalFolder = folder;
+    m_journalInstructor = instructor.toUtf8();
     m_adoptAllSessions = allSessions;
 }
 
@@ -378,7 +379,7 @@ void VoteHandler::adoptJournal()
     if (m_journalFolder.isEmpty())
         return;
     m_journal = std::make_unique<VoteHandlerJournal>(m_journalFolder,
-                                                     VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl});
+                                                     VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
     std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : sessionId());
     if (adopted.empty())
         return;
@@ -457,6 +458,9 @@ void VoteHandler::sendHeld()
         if (oldest.events.empty())
             m_held.pop_front();
         recountHeld();
+        // A kill before the round ends must not send this batch again.
+        if (m_journal && m_journal->written())
+            journalHeld();
     }
 }
 

@@ -151,10 +151,11 @@ public:
     // From now on the bearer token is read from `source` (shared with the
     // gateway, which publishes what the application hands it); before start().
     void followAccessToken(std::shared_ptr<AccessToken> source);
-    // Keeps what the cloud cannot take in a file of `folder`, and first takes
-    // up what other uploaders of the same addresses left there: those of this
-    // uploader's class session, or with `allSessions` every one. Before start().
-    void keepHeldVotesIn(const QString &folder, bool allSessions);
+    // Keeps what the cloud cannot take in a file of `folder`, as votes of
+    // `instructor`, and first takes up what other uploaders of the same
+    // addresses and instructor left there: those of this uploader's class
+    // session, or with `allSessions` every one. Before start().
+    void keepHeldVotesIn(const QString &folder, const QString &instructor, bool allSessions);
 
     // The request signer and the answer sink, from the gateway; before start().
     void useServices(API_UploaderServices services) { m_services = std::move(services); }

@@ -496,16 +496,17 @@ void Controller::updateAccessToken(const QString &accessToken)
     m_gateway->setAccessToken(accessToken.toUtf8().constData());
 }
 
-void Controller::setHeldVotesFolder(const QString &folder)
+void Controller::setHeldVotesFolder(const QString &folder, const QString &instructor)
 {
-    m_gateway->setHeldVotesFolder(folder.toUtf8().constData());
+    m_gateway->setHeldVotesFolder(folder.toUtf8().constData(), instructor.toUtf8().constData());
 }
 
 void Controller::replayHeldVotes(const QString &serverUrl, const QString &remoteServiceUrl, const QString &clientType,
-                                 const QString &clientTag)
+                                 const QString &clientTag, const QString &instructor)
 {
     m_gateway->replayHeldVotes(serverUrl.toUtf8().constData(), remoteServiceUrl.toUtf8().constData(),
-                               clientType.toUtf8().constData(), clientTag.toUtf8().constData());
+                               clientType.toUtf8().constData(), clientTag.toUtf8().constData(),
+                               instructor.toUtf8().constData());
 }
 
 int Controller::heldVoteCount()

@@ -111,11 +111,12 @@ public:
     void sessionStop();
     // The bearer token the clicker uploader sends from now on.
     void updateAccessToken(const QString &accessToken);
-    // Where clicker votes the cloud cannot take are kept across a quit.
-    void setHeldVotesFolder(const QString &folder);
-    // Sends the clicker votes an earlier run or session left.
+    // Where clicker votes the cloud cannot take are kept across a quit, and
+    // whose votes they are (the signed-in instructor).
+    void setHeldVotesFolder(const QString &folder, const QString &instructor);
+    // Sends the clicker votes an earlier run or session of `instructor` left.
     void replayHeldVotes(const QString &serverUrl, const QString &remoteServiceUrl, const QString &clientType,
-                         const QString &clientTag);
+                         const QString &clientTag, const QString &instructor);
     int heldVoteCount();
     void pollStart(const QString &courseId, const QString &meetingId, const QString &activityId,
                    const QString &attendanceId, const QString &questionId, unsigned int questionType,

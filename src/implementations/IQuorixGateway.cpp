@@ -21,11 +21,14 @@ public:
     }
     void sessionStop() override { API_sessionStop(); }
     void setAccessToken(const char *accessToken) override { API_setAccessToken(accessToken); }
-    void setHeldVotesFolder(const char *folder) override { API_setHeldVotesFolder(folder); }
-    void replayHeldVotes(const char *serverUrl, const char *remoteServiceUrl, const char *clientType,
-                         const char *clientTag) override
+    void setHeldVotesFolder(const char *folder, const char *instructor) override
     {
-        API_replayHeldVotes(serverUrl, remoteServiceUrl, clientType, clientTag);
+        API_setHeldVotesFolder(folder, instructor);
+    }
+    void replayHeldVotes(const char *serverUrl, const char *remoteServiceUrl, const char *clientType,
+                         const char *clientTag, const char *instructor) override
+    {
+        API_replayHeldVotes(serverUrl, remoteServiceUrl, clientType, clientTag, instructor);
     }
     int heldVoteCount() override { return API_heldVoteCount(); }
     void pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,

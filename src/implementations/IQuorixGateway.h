@@ -26,9 +26,9 @@ public:
                               bool flag2) = 0;
     virtual void sessionStop() = 0;
     virtual void setAccessToken(const char *accessToken) = 0;
-    virtual void setHeldVotesFolder(const char *folder) = 0;
+    virtual void setHeldVotesFolder(const char *folder, const char *instructor) = 0;
     virtual void replayHeldVotes(const char *serverUrl, const char *remoteServiceUrl, const char *clientType,
-                                 const char *clientTag) = 0;
+                                 const char *clientTag, const char *instructor) = 0;
     virtual int heldVoteCount() = 0;
     virtual void pollStart(const char *courseId, const char *meetingId, const char *activityId,
                            const char *attendanceId, const char *questionId, unsigned short questionType,

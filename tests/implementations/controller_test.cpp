@@ -129,8 +129,9 @@ public:
                 (override));
     MOCK_METHOD(void, sessionStop, (), (override));
     MOCK_METHOD(void, setAccessToken, (const char *), (override));
-    MOCK_METHOD(void, setHeldVotesFolder, (const char *), (override));
-    MOCK_METHOD(void, replayHeldVotes, (const char *, const char *, const char *, const char *), (override));
+    MOCK_METHOD(void, setHeldVotesFolder, (const char *, const char *), (override));
+    MOCK_METHOD(void, replayHeldVotes, (const char *, const char *, const char *, const char *, const char *),
+                (override));
     MOCK_METHOD(int, heldVoteCount, (), (override));
     MOCK_METHOD(void, pollStart,
                 (const char *, const char *, const char *, const char *, const char *, unsigned short, const char *,

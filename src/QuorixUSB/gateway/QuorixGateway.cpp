@@ -23,7 +23,8 @@ std::atomic<API_ErrorCallback> g_error_callback{nullptr};
 static std::atomic<API_UploadCredentialsCallback> g_uploadCredentialsCallback{nullptr};
 // Shared with every uploader, which may outlive the session that made it.
 const std::shared_ptr<VoteHandler::AccessToken> g_accessToken = clsWebLoginAccessToken::shared();
-std::string g_heldVotesFolder; // application's thread
+std::string g_heldVotesFolder;     // application's thread
+std::string g_heldVotesInstructor; // application's thread
 std::atomic<API_InstructorCallback> g_instructorCallback{nullptr};
 std::atomic<API_FrequencyCallback> g_frequencyCallback{nullptr};
 std::atomic<API_ClickerMessageCallback> g_clickerMessageCallback{nullptr};
@@ -380,16 +381,20 @@ void API_setAccessToken(const char *accessToken)
     g_accessToken->publish(QByteArray(quorixTextOrEmpty(accessToken)));
 }
 
-void API_setHeldVotesFolder(const char *folder)
+void API_setHeldVotesFolder(const char *folder, const char *instructor)
 {
     g_heldVotesFolder = quorixTextOrEmpty(folder);
+    g_heldVotesInstructor = quorixTextOrEmpty(instructor);
 }
 
 void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, const char *clientType,
-                         const char *clientTag)
+                         const char *clientTag, const char *instructor)
 {
+    // Held votes go only under the token of the instructor they were cast
+    // for: without a name nothing is known to be whose.
+    const QString owner = QString::fromUtf8(quorixTextOrEmpty(instructor));
     const QString folder = QString::fromStdString(g_heldVotesFolder);
-    if (!VoteHandlerJournal::anyWaiting(folder))
+    if (owner.isEmpty() || !VoteHandlerJournal::anyWaiting(folder))
         return;
     // An uploader of its own that takes up every session's file, sends it
     // and goes, as one draining after a session does.
@@ -401,7 +406,7 @@ void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, co
         std::lock_guard<std::mutex> gateway(g_gatewayMutex);
         replay->useServices(g_uploaderServices);
     }
-    replay->keepHeldVotesIn(folder, true);
+    replay->keepHeldVotesIn(folder, owner, true);
     replay->start();
     replay->shutdown();
 }
@@ -535,7 +540,8 @@ void API_sessionStart(int sessiontype, const char *sessionID, const char *sessio
         g_accessToken->publish(QByteArray(g_sessionTexts.accessToken.c_str()));
         g_voteHandler->followAccessToken(g_accessToken);
         g_voteHandler->useServices(g_uploaderServices);
-        g_voteHandler->keepHeldVotesIn(QString::fromStdString(g_heldVotesFolder), false);
+        g_voteHandler->keepHeldVotesIn(QString::fromStdString(g_heldVotesFolder),
+                                       QString::fromStdString(g_heldVotesInstructor), false);
         g_voteHandler->start();
     }
 

@@ -54,12 +54,14 @@ void API_sessionStop();
 // the same way.
 void API_setAccessToken(const char *accessToken);
 // Where uploaders keep the votes the cloud cannot take, so that a quit or a
-// crash does not lose them; empty keeps them in memory only.
-void API_setHeldVotesFolder(const char *folder);
-// Sends what earlier runs or sessions left in that folder for these
-// addresses, with the published token; nothing when nothing waits.
+// crash does not lose them, as votes of `instructor` (the signed-in one);
+// empty keeps them in memory only.
+void API_setHeldVotesFolder(const char *folder, const char *instructor);
+// Sends what earlier runs or sessions of `instructor` left in that folder for
+// these addresses, with the published token; nothing when nothing waits or
+// no instructor is named.
 void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, const char *clientType,
-                         const char *clientTag);
+                         const char *clientTag, const char *instructor);
 // Clicker votes the uploaders hold, not yet delivered.
 int API_heldVoteCount();
 

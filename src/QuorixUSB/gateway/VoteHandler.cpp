@@ -104,9 +104,10 @@ int VoteHandler::heldInAllUploaders()
     return s_heldEverywhere.load();
 }
 
-void VoteHandler::keepHeldVotesIn(const QString &folder, bool allSessions)
+void VoteHandler::keepHeldVotesIn(const QString &folder, const QString &instructor, bool allSessions)
 {
     m_journalFolder = folder;
+    m_journalInstructor = instructor.toUtf8();
     m_adoptAllSessions = allSessions;
 }
 
@@ -378,7 +379,7 @@ void VoteHandler::adoptJournal()
     if (m_journalFolder.isEmpty())
         return;
     m_journal = std::make_unique<VoteHandlerJournal>(m_journalFolder,
-                                                     VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl});
+                                                     VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
     std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : sessionId());
     if (adopted.empty())
         return;
@@ -457,6 +458,9 @@ void VoteHandler::sendHeld()
         if (oldest.events.empty())
             m_held.pop_front();
         recountHeld();
+        // A kill before the round ends must not send this batch again.
+        if (m_journal && m_journal->written())
+            journalHeld();
     }
 }
 
@@ -482,29 +486,73 @@ VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerEventList &pendi
     const UploadOutcome outcome = server_SendClickerMessages(pending, count, context, remoteEvents);
     if (outcome != UploadOutcome::Refused)
         return outcome;
-    if (count == 1) {
-        dropRefusedEvent(pending, context);
-        return outcome;
-    }
-    // One bad event must not cost the others: each half goes on its own.
-    const int firstHalf = count / 2;
-    UploadOutcome first = deliverFront(pending, firstHalf, context, remoteEvents);
-    if (first == UploadOutcome::Failed || first == UploadOutcome::CredentialsRefused)
-        return first;
-    return deliverFront(pending, count - firstHalf, context, remoteEvents);
+    return deliverRefused(pending, std::min(count, int(pending.size())), m_httpStatus, context, remoteEvents);
 }
 
-void VoteHandler::dropRefusedEvent(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context)
+VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerEventList &pending, int count, int status,
+                                                       const ClickerUploadBody::Context &context, bool remoteEvents)
 {
-    const VoteHandlerQueueNode refused = pending.front();
-    pending.pop_front();
-    const QJsonObject event =
-        toRemoteEventJson(refused.event, QString::fromUtf8(context.questionId), context.quizQuestionMap);
-    const QString text =
-        QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: %2")
-            .arg(m_httpStatus)
-            .arg(Scrubber::FilterOutSecurityInfo(
-                QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact))));
+    // The halves go in order unless the first is refused: the second is then
+    // tried before the first is split, so the votes of a half that is split
+    // may reach the cloud after the later half's.
+    if (count <= 1) {
+        dropRefusedEvents(pending, count, status, context);
+        return UploadOutcome::Refused;
+    }
+    // One bad event must not cost the others: each half goes on its own.
+    const int firstCount = count / 2;
+    const int secondCount = count - firstCount;
+    VoteHandlerEventList first;
+    first.splice(first.end(), pending, pending.begin(), std::next(pending.begin(), firstCount));
+    const UploadOutcome firstOutcome = server_SendClickerMessages(first, firstCount, context, remoteEvents);
+    const int firstStatus = m_httpStatus;
+    const auto unsent = [](UploadOutcome outcome) {
+        return outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused;
+    };
+    if (unsent(firstOutcome)) {
+        pending.splice(pending.begin(), first);
+        return firstOutcome;
+    }
+    // The second half goes whole all the same: a refusal of the batch's size
+    // is lifted once it is split.
+    if (firstOutcome == UploadOutcome::Delivered)
+        return deliverFront(pending, secondCount, context, remoteEvents);
+    const UploadOutcome secondOutcome = server_SendClickerMessages(pending, secondCount, context, remoteEvents);
+    const int secondStatus = m_httpStatus;
+    pending.splice(pending.begin(), first);
+    if (unsent(secondOutcome))
+        return secondOutcome;
+    if (secondOutcome == UploadOutcome::Refused) {
+        // Refused whatever half of it goes: the batch itself is (a closed
+        // activity, say), and splitting further would only cost posts.
+        dropRefusedEvents(pending, count, secondStatus, context);
+        return UploadOutcome::Refused;
+    }
+    return deliverRefused(pending, firstCount, firstStatus, context, remoteEvents);
+}
+
+void VoteHandler::dropRefusedEvents(VoteHandlerEventList &pending, int count, int status,
+                                    const ClickerUploadBody::Context &context)
+{
+    count = std::min(count, int(pending.size()));
+    if (count <= 0)
+        return;
+    QString text;
+    if (count == 1) {
+        const QJsonObject event =
+            toRemoteEventJson(pending.front().event, QString::fromUtf8(context.questionId), context.quizQuestionMap);
+        text = QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: %2")
+                   .arg(status)
+                   .arg(Scrubber::FilterOutSecurityInfo(
+                       QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact))));
+    } else {
+        text = QStringLiteral("VoteHandler: the cloud refused a batch of %1 clicker votes and both its halves (HTTP "
+                              "%2); the batch is dropped (activity %3)")
+                   .arg(count)
+                   .arg(status)
+                   .arg(Scrubber::FilterOutSecurityInfo(QString::fromUtf8(context.activityId)));
+    }
+    pending.erase(pending.begin(), std::next(pending.begin(), count));
     qCWarning(qxCategory).noquote() << text;
     logMessage(text.toUtf8().constData());
 }

@@ -66,8 +66,10 @@ struct VoteHandlerHeldEvents
 // refused round and of the first delivery after. A batch the cloud refuses
 // outright (any other 4xx but 408 and 429) is split in halves until the
 // refused event is alone: only that one is dropped, with a warning and the
-// error callback. At most MAX_HELD_EVENTS are held: past that the oldest go,
-// with a warning and the error callback.
+// error callback. A refusal that holds for both halves is taken for the
+// whole batch, which is dropped the same way, so a refused activity costs a
+// few posts and the batches behind it go on. At most MAX_HELD_EVENTS are
+// held: past that the oldest go, with a warning and the error callback.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
@@ -149,10 +151,11 @@ public:
     // From now on the bearer token is read from `source` (shared with the
     // gateway, which publishes what the application hands it); before start().
     void followAccessToken(std::shared_ptr<AccessToken> source);
-    // Keeps what the cloud cannot take in a file of `folder`, and first takes
-    // up what other uploaders of the same addresses left there: those of this
-    // uploader's class session, or with `allSessions` every one. Before start().
-    void keepHeldVotesIn(const QString &folder, bool allSessions);
+    // Keeps what the cloud cannot take in a file of `folder`, as votes of
+    // `instructor`, and first takes up what other uploaders of the same
+    // addresses and instructor left there: those of this uploader's class
+    // session, or with `allSessions` every one. Before start().
+    void keepHeldVotesIn(const QString &folder, const QString &instructor, bool allSessions);
 
     // The request signer and the answer sink, from the gateway; before start().
     void useServices(API_UploaderServices services) { m_services = std::move(services); }
@@ -222,7 +225,12 @@ private:
     // batch until the refused event is alone and dropping only that one.
     UploadOutcome deliverFront(VoteHandlerEventList &pending, int count, const ClickerUploadBody::Context &context,
                                bool remoteEvents);
-    void dropRefusedEvent(VoteHandlerEventList &pending, const ClickerUploadBody::Context &context);
+    // The first `count` events of `pending` were refused together: their
+    // halves go on their own; what both halves refuse is dropped whole.
+    UploadOutcome deliverRefused(VoteHandlerEventList &pending, int count, int status,
+                                 const ClickerUploadBody::Context &context, bool remoteEvents);
+    void dropRefusedEvents(VoteHandlerEventList &pending, int count, int status,
+                           const ClickerUploadBody::Context &context);
     // A token published since the cloud last refused the one sent.
     bool accessTokenRenewed() const;
     QString SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
@@ -294,6 +302,7 @@ private:
     int m_retryDelayMaxMs = RETRY_DELAY_MAX_MS;
     int m_maxHeldEvents = MAX_HELD_EVENTS;
     QString m_journalFolder; // set before start
+    QByteArray m_journalInstructor; // set before start
     bool m_adoptAllSessions = false;
     std::unique_ptr<VoteHandlerJournal> m_journal;
     bool m_journalKept = false; // quitting left the file for the next sign-in

@@ -8,28 +8,24 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QUuid>
 
 #include <cstring>
-#include <mutex>
-#include <set>
 
 namespace {
 
 const QString kJournalHeldPrefix = QStringLiteral("held-");
 const QString kJournalClaimedPrefix = QStringLiteral("claimed-");
+const QString kJournalLockPrefix = QStringLiteral("lock-");
+const QString kJournalUnreadablePrefix = QStringLiteral("unreadable-");
 const QString kJournalSuffix = QStringLiteral(".json");
 constexpr int kJournalVersion = 1;
 
 constexpr QFileDevice::Permissions kJournalFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kJournalFolderMode =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
-// Ids of the journals of this process's live uploaders: their files and
-// claims are in use, any other was left by an uploader that ended.
-std::mutex g_journalIdsLock;
-std::set<QString> g_journalIds;
 
 // The id of the uploader a file of the folder belongs to.
 QString journalFileOwner(const QString &fileName)
@@ -45,25 +41,32 @@ QString journalFileOwner(const QString &fileName)
     return dash < 0 ? QString() : rest.left(dash);
 }
 
-bool journalIdLive(const QString &id)
+// The lock an uploader holds while it may have files in `folder`. Its
+// owner's process is checked, never its age: an uploader may hold votes
+// for hours of an outage.
+std::unique_ptr<QLockFile> journalLock(const QString &folder, const QString &owner)
 {
-    std::lock_guard<std::mutex> lock(g_journalIdsLock);
-    return g_journalIds.count(id) != 0;
+    auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + kJournalLockPrefix + owner);
+    lock->setStaleLockTime(0);
+    return lock;
 }
 
-// Files uploaders that ended left, oldest first. A live uploader of this
-// process still sends what its file holds: taking it would send it twice.
-QFileInfoList journalWaitingFiles(const QString &folder)
+// The owner's lock, taken when no live uploader holds it (null otherwise):
+// whoever holds it may claim the owner's files.
+std::unique_ptr<QLockFile> journalTakeOwnerLock(const QString &folder, const QString &owner)
 {
-    QFileInfoList waiting;
-    const QFileInfoList files = QDir(folder).entryInfoList({kJournalHeldPrefix + QLatin1Char('*') + kJournalSuffix,
-                                                            kJournalClaimedPrefix + QLatin1Char('*') + kJournalSuffix},
-                                                           QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QFileInfo &file : files) {
-        if (!journalIdLive(journalFileOwner(file.fileName())))
-            waiting << file;
-    }
-    return waiting;
+    if (owner.isEmpty())
+        return nullptr;
+    std::unique_ptr<QLockFile> lock = journalLock(folder, owner);
+    return lock->tryLock(0) ? std::move(lock) : nullptr;
+}
+
+// The folder's journal files, oldest first.
+QFileInfoList journalFiles(const QString &folder)
+{
+    return QDir(folder).entryInfoList({kJournalHeldPrefix + QLatin1Char('*') + kJournalSuffix,
+                                       kJournalClaimedPrefix + QLatin1Char('*') + kJournalSuffix},
+                                      QDir::Files, QDir::Time | QDir::Reversed);
 }
 
 QJsonObject journalContext(const ClickerUploadBody::Context &context)
@@ -145,23 +148,34 @@ VoteHandlerJournal::VoteHandlerJournal(const QString &folder, const Addresses &a
     , m_addresses(addresses)
     , m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    if (!enabled())
-        return;
-    m_path = m_folder + QLatin1Char('/') + kJournalHeldPrefix + m_id + kJournalSuffix;
-    std::lock_guard<std::mutex> lock(g_journalIdsLock);
-    g_journalIds.insert(m_id);
+    if (enabled())
+        m_path = m_folder + QLatin1Char('/') + kJournalHeldPrefix + m_id + kJournalSuffix;
 }
 
-VoteHandlerJournal::~VoteHandlerJournal()
-{
-    std::lock_guard<std::mutex> lock(g_journalIdsLock);
-    g_journalIds.erase(m_id);
-}
+// The lock goes with the files: unlocking removes it.
+VoteHandlerJournal::~VoteHandlerJournal() = default;
 
 QString VoteHandlerJournal::claimPath(int index) const
 {
     return m_folder + QLatin1Char('/') + kJournalClaimedPrefix + m_id + QLatin1Char('-') + QString::number(index)
            + kJournalSuffix;
+}
+
+bool VoteHandlerJournal::lockOwnFiles()
+{
+    if (m_lock)
+        return true;
+    if (!QDir().mkpath(m_folder) || !QFile::setPermissions(m_folder, kJournalFolderMode)) {
+        qCWarning(qxCategory) << "VoteHandler: no folder for the held clicker votes";
+        return false;
+    }
+    std::unique_ptr<QLockFile> lock = journalLock(m_folder, m_id);
+    if (!lock->tryLock(0)) {
+        qCWarning(qxCategory) << "VoteHandler: the held clicker votes' lock could not be taken; nothing is kept";
+        return false;
+    }
+    m_lock = std::move(lock);
+    return true;
 }
 
 void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
@@ -173,10 +187,10 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
             qCWarning(qxCategory) << "VoteHandler: the held clicker votes' file could not be removed";
         m_written = false;
     } else {
-        if (!QDir().mkpath(m_folder) || !QFile::setPermissions(m_folder, kJournalFolderMode)) {
-            qCWarning(qxCategory) << "VoteHandler: no folder for the held clicker votes";
+        // Without the lock another copy of the application would take the
+        // file for one left behind and send it too.
+        if (!lockOwnFiles())
             return;
-        }
         // Written beside the old file and renamed over it: a crash mid-write
         // leaves the previous state, never a cut-off file.
         QSaveFile file(m_path);
@@ -199,16 +213,48 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
     for (const QString &claimed : std::as_const(m_claimed))
         QFile::remove(claimed);
     m_claimed.clear();
+    releaseLockWhenNoFiles();
+}
+
+void VoteHandlerJournal::releaseLockWhenNoFiles()
+{
+    if (!m_written && m_claimed.isEmpty())
+        m_lock.reset();
+}
+
+void VoteHandlerJournal::setAside(const QString &claim, const QString &fileName) const
+{
+    const QString aside = m_folder + QLatin1Char('/') + kJournalUnreadablePrefix
+                          + QUuid::createUuid().toString(QUuid::WithoutBraces) + kJournalSuffix;
+    if (QFile::rename(claim, aside)) {
+        qCWarning(qxCategory).noquote() << "VoteHandler: a held clicker votes' file could not be read; kept as"
+                                        << QFileInfo(aside).fileName() << "(was" << fileName + QLatin1Char(')');
+        return;
+    }
+    qCWarning(qxCategory).noquote() << "VoteHandler: a held clicker votes' file could not be read nor set aside; "
+                                       "removed:"
+                                    << fileName;
+    QFile::remove(claim);
 }
 
 std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &sessionId)
 {
     std::list<VoteHandlerHeldEvents> adopted;
-    if (!enabled())
+    if (!enabled() || !QFileInfo(m_folder).isDir())
         return adopted;
-    for (const QFileInfo &file : journalWaitingFiles(m_folder)) {
+    for (const QFileInfo &file : journalFiles(m_folder)) {
+        const QString owner = journalFileOwner(file.fileName());
+        if (owner == m_id)
+            continue;
+        // Held by its owner: a live uploader, here or in another copy of the
+        // application, sends it itself.
+        std::unique_ptr<QLockFile> ownerLock = journalTakeOwnerLock(m_folder, owner);
+        if (!ownerLock || !lockOwnFiles())
+            continue;
         const QString claim = claimPath(++m_claims);
-        if (!QFile::rename(file.absoluteFilePath(), claim))
+        const bool claimed = QFile::rename(file.absoluteFilePath(), claim);
+        ownerLock.reset();
+        if (!claimed)
             continue; // another uploader claimed it first
         QFile in(claim);
         QByteArray bytes;
@@ -218,13 +264,12 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         Addresses addresses;
         std::list<VoteHandlerHeldEvents> held;
         if (!decode(bytes, addresses, held)) {
-            qCWarning(qxCategory).noquote()
-                << "VoteHandler: a held clicker votes' file could not be read; removed:" << file.fileName();
-            QFile::remove(claim);
+            setAside(claim, file.fileName());
             continue;
         }
+        // A file of no known instructor is nobody's to send.
         const bool ours =
-            addresses == m_addresses
+            addresses == m_addresses && !addresses.instructor.isEmpty()
             && (sessionId.isEmpty() || std::all_of(held.begin(), held.end(), [&](const VoteHandlerHeldEvents &batch) {
                     return batch.context.sessionId == sessionId;
                 }));
@@ -237,12 +282,19 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         m_claimed << claim;
         adopted.splice(adopted.end(), held);
     }
+    releaseLockWhenNoFiles();
     return adopted;
 }
 
 bool VoteHandlerJournal::anyWaiting(const QString &folder)
 {
-    return !folder.isEmpty() && !journalWaitingFiles(folder).isEmpty();
+    if (folder.isEmpty())
+        return false;
+    for (const QFileInfo &file : journalFiles(folder)) {
+        if (journalTakeOwnerLock(folder, journalFileOwner(file.fileName())))
+            return true;
+    }
+    return false;
 }
 
 QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::list<VoteHandlerHeldEvents> &held)
@@ -261,6 +313,7 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
     const QJsonObject root{{"version", kJournalVersion},
                            {"serverURL", QString::fromUtf8(addresses.serverURL)},
                            {"remoteServiceUrl", QString::fromUtf8(addresses.remoteServiceUrl)},
+                           {"instructor", QString::fromUtf8(addresses.instructor)},
                            {"batches", batches}};
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
@@ -274,6 +327,10 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError || root.value("version").toInt() != kJournalVersion
         || !journalAllStrings(root, {"serverURL", "remoteServiceUrl"}) || !root.value("batches").isArray())
+        return false;
+    // Files written before they named the instructor have none.
+    const QJsonValue instructor = root.value("instructor");
+    if (!instructor.isUndefined() && !instructor.isString())
         return false;
     std::list<VoteHandlerHeldEvents> read;
     int count = 0;
@@ -295,6 +352,7 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     }
     addresses.serverURL = root.value("serverURL").toString().toUtf8();
     addresses.remoteServiceUrl = root.value("remoteServiceUrl").toString().toUtf8();
+    addresses.instructor = instructor.toString().toUtf8();
     held = std::move(read);
     return true;
 }

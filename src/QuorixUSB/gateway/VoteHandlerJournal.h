@@ -3,11 +3,17 @@
 // take them, so that a quit, a crash or a kill does not lose them: one file
 // per uploader in a folder of the working folder, owner-only, replaced
 // atomically at each change and removed once nothing is held. A later
-// uploader of the same cloud addresses adopts the files uploaders that ended
-// left (every one, or those of its class session): it claims each by
-// renaming it, takes its batches, writes them into its own file and then
-// removes the claimed ones. The file of an uploader still live in this
-// process is never adopted: that uploader sends what it holds itself.
+// uploader of the same cloud addresses and instructor adopts the files
+// uploaders that ended left (every one, or those of its class session): it
+// claims each by renaming it, takes its batches, writes them into its own
+// file and then removes the claimed ones.
+//
+// Each uploader holds a lock beside its files for as long as it may have
+// any, and a file is claimed only under its owner's lock: the files of an
+// uploader still live, in this process or another copy of the application,
+// are never adopted; that uploader sends what it holds itself. A file that
+// names no instructor (written before files named one) belongs to nobody
+// known and is left alone.
 //
 // Used only on its uploader's thread; the claims keep two uploaders, of this
 // process or another, from adopting the same file.
@@ -19,19 +25,24 @@
 #include <QStringList>
 
 #include <list>
+#include <memory>
+
+class QLockFile;
 
 class VoteHandlerJournal
 {
 public:
-    // The addresses the held batches go to; a journal is adopted only by an
-    // uploader of the same ones.
+    // The addresses the held batches go to and the instructor whose votes
+    // they are; a journal is adopted only by an uploader of the same ones.
     struct Addresses
     {
         QByteArray serverURL;
         QByteArray remoteServiceUrl;
+        QByteArray instructor; // empty: nobody known
         bool operator==(const Addresses &other) const
         {
-            return serverURL == other.serverURL && remoteServiceUrl == other.remoteServiceUrl;
+            return serverURL == other.serverURL && remoteServiceUrl == other.remoteServiceUrl
+                   && instructor == other.instructor;
         }
     };
 
@@ -52,11 +63,11 @@ public:
     // held; files adopted before go once their batches are written here.
     void write(const std::list<VoteHandlerHeldEvents> &held);
 
-    // Batches of the files uploaders that ended left for these addresses,
-    // oldest file first; `sessionId` empty takes every session's.
+    // Batches of the files uploaders that ended left for these addresses and
+    // instructor, oldest file first; `sessionId` empty takes every session's.
     std::list<VoteHandlerHeldEvents> adopt(const QByteArray &sessionId);
 
-    // Whether the folder holds files no live uploader of this process holds.
+    // Whether the folder holds files no live uploader holds.
     static bool anyWaiting(const QString &folder);
 
     // The file's form; false when `bytes` is not one.
@@ -65,6 +76,11 @@ public:
 
 private:
     QString claimPath(int index) const;
+    // Takes this uploader's lock unless it holds it; false when it cannot.
+    bool lockOwnFiles();
+    void releaseLockWhenNoFiles();
+    // A file adopt() cannot read, kept under a name nobody adopts.
+    void setAside(const QString &claim, const QString &fileName) const;
 
     QString m_folder;
     Addresses m_addresses;
@@ -73,4 +89,5 @@ private:
     bool m_written = false;
     QStringList m_claimed; // adopted, removed once written here
     int m_claims = 0;
+    std::unique_ptr<QLockFile> m_lock; // held while this uploader may have files
 };

@@ -57,8 +57,11 @@ const QString MainWindow::HELD_CLICKER_VOTES_FOLDER = QStringLiteral("held-click
 
 void MainWindow::keepHeldClickerVotes()
 {
+    // Kept as the signed-in instructor's: only that instructor's sign-in
+    // sends them again.
     if (m_baseController)
-        m_baseController->setHeldVotesFolder(getWorkingFolderPath() + QLatin1Char('/') + HELD_CLICKER_VOTES_FOLDER);
+        m_baseController->setHeldVotesFolder(getWorkingFolderPath() + QLatin1Char('/') + HELD_CLICKER_VOTES_FOLDER,
+                                             m_userId);
 }
 
 void MainWindow::replayHeldClickerVotes()
@@ -66,7 +69,8 @@ void MainWindow::replayHeldClickerVotes()
     if (!m_baseController)
         return;
     const ClickerUploadAddresses addresses = clickerUploadAddresses();
-    m_baseController->replayHeldVotes(addresses.serverUrl, addresses.remoteServiceUrl, m_clientType, m_clientTag);
+    m_baseController->replayHeldVotes(addresses.serverUrl, addresses.remoteServiceUrl, m_clientType, m_clientTag,
+                                      m_userId);
 }
 
 MainWindow::ClickerUploadAddresses MainWindow::clickerUploadAddresses()

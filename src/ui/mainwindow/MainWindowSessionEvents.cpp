@@ -52,6 +52,8 @@ void MainWindow::handleSessionStarting(int sessiontype, QString sessionID, QStri
     Controller *controller = m_baseController;
     if (!controller)
         return;
+    // The session's uploader keeps what it holds as this instructor's.
+    keepHeldClickerVotes();
     if (!m_isUsbBaseConnected) {
         controller->sessionStart(sessiontype, sessionID, sessionOther, freq, serverURL, remoteID, m_clientType,
                                  m_clientTag, remoteServiceUrl, accessToken, true, true);

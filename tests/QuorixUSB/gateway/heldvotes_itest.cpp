@@ -19,12 +19,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkProxy>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,16 @@ using namespace voteevents;
 using testcloud::TestCloudClicker;
 using testcloud::TestCloudFault;
 using testcloud::TestCloudRequest;
+
+// The instructor signed in when the votes were held.
+constexpr const char *kInstructor = "instructor-A";
+
+// Set in the environment of a second copy of this test program, which then
+// runs the uploader of another copy of the application on the same folder:
+// "folder|server URL|session id|first timestamp|count".
+constexpr const char *kOtherCopyEnv = "QX_HELD_VOTES_OTHER_COPY";
+// How long the other copy waits for the cloud to take what it holds.
+constexpr int kOtherCopyWaitMs = 4 * kWaitMs;
 
 // Timestamps of the text bodies' events, in arrival order.
 std::vector<int64_t> uploadedStamps(const std::vector<TestCloudRequest> &uploads)
@@ -61,7 +75,7 @@ protected:
     {
         auto *handler = new VoteHandler(2, sessionId, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
                                         rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
-        handler->keepHeldVotesIn(folder, allSessions);
+        handler->keepHeldVotesIn(folder, kInstructor, allSessions);
         return handler;
     }
 
@@ -72,7 +86,8 @@ protected:
         return destroyed.wait(kWaitMs);
     }
 
-    QStringList files() const { return QDir(folder).entryList(QDir::Files); }
+    // The folder's vote files (the uploaders' locks beside them aside).
+    QStringList files() const { return QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files); }
 
     // The votes the folder's files hold, by timestamp.
     std::vector<int64_t> stampsOnDisk() const
@@ -132,11 +147,196 @@ protected:
         EXPECT_EQ(VoteHandler::heldInAllUploaders(), 0);
     }
 
+    // Another copy of the application, on the same folder: its uploader
+    // holds `count` text-body votes from `firstStamp` on while the cloud
+    // cannot take them, and ends once the cloud has.
+    std::unique_ptr<QProcess> startOtherCopy(const char *sessionId, int firstStamp, int count)
+    {
+        auto copy = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kOtherCopyEnv),
+                           QStringList{folder, QString::fromStdString(rig.serverUrl()), QString::fromLatin1(sessionId),
+                                       QString::number(firstStamp), QString::number(count)}
+                               .join(QLatin1Char('|')));
+        copy->setProcessEnvironment(environment);
+        copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=HeldVotesOtherCopy.*")});
+        EXPECT_TRUE(copy->waitForStarted(kWaitMs));
+        return copy;
+    }
+
+    // The replay after `instructor` signed in.
+    void signIn(const char *instructor)
+    {
+        API_setHeldVotesFolder(folder.toUtf8().constData(), instructor);
+        API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag", instructor);
+        API_setHeldVotesFolder("", "");
+    }
+
     LogCapture log;
     ClickerCloudRig rig;
     QTemporaryDir dir;
     QString folder;
 };
+
+// A second copy of the application (one started while the first finishes an
+// update, say) signs in while the first holds votes through an outage: it
+// takes nothing of the live copy's file, and each vote reaches the cloud once,
+// from the copy that held it.
+TEST_F(HeldVotes, ASecondCopyTakesNothingOfALiveCopysFile)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    rig.cloud.setFault("POST", path, TestCloudFault::dropConnection());
+    std::unique_ptr<QProcess> first = startOtherCopy("S-2", 10, 3);
+    ASSERT_TRUE(waitUntil([&] { return stampsOnDisk().size() == 3; })) << "the first copy holds nothing on disk";
+
+    signIn(kInstructor);
+    const auto adopted = [&] { return log.contains(QtInfoMsg, QStringLiteral("held before are sent again")); };
+    ASSERT_TRUE(waitUntil([&] { return VoteHandler::liveUploaders() == 0 || adopted(); }));
+    rig.cloud.clearScripts("POST", path);
+    ASSERT_TRUE(first->waitForFinished(kOtherCopyWaitMs));
+    EXPECT_EQ(first->exitCode(), 0);
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+
+    EXPECT_FALSE(adopted()) << "the second copy took the live copy's votes";
+    std::vector<int64_t> delivered = uploadedStamps(rig.clicker.uploads());
+    std::sort(delivered.begin(), delivered.end());
+    EXPECT_EQ(delivered, (std::vector<int64_t>{10, 11, 12}));
+    EXPECT_TRUE(files().isEmpty()) << files().join(QLatin1Char(',')).toStdString();
+}
+
+// A copy killed mid-round, once the cloud took the first of the two batches
+// it held and before the second was answered: the next run sends only what
+// the cloud had not taken.
+TEST_F(HeldVotes, AKillMidRoundSendsNoDeliveredBatchAgain)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    const int held = VoteHandler::BATCH_LIMIT + 3;
+    rig.cloud.setFault("POST", path, TestCloudFault::dropConnection());
+    std::unique_ptr<QProcess> killed = startOtherCopy("S-1", 0, held);
+    ASSERT_TRUE(waitUntil([&] { return stampsOnDisk().size() == size_t(held); }, kOtherCopyWaitMs));
+    // The next round: the first batch is taken, the second never answered.
+    rig.cloud.queueFault("POST", path, TestCloudFault{});
+    rig.cloud.queueFault("POST", path, TestCloudFault::withStatus(503).after(std::chrono::milliseconds(kWaitMs)));
+    const auto secondBatchPosted = [&] {
+        for (const TestCloudRequest &request : rig.cloud.requests("POST", path)) {
+            if (uploadedStamps({request}).size() == 3u)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rig.clicker.uploads().size() == 1u && secondBatchPosted(); }));
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(kWaitMs));
+    rig.cloud.clearScripts("POST", path);
+
+    VoteHandler *resumed = newHandler("S-1", false);
+    resumed->start();
+    ASSERT_TRUE(shutDown(resumed));
+    std::vector<int64_t> delivered = uploadedStamps(rig.clicker.uploads());
+    std::sort(delivered.begin(), delivered.end());
+    std::vector<int64_t> expected(static_cast<size_t>(held));
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(delivered.size(), expected.size()) << "batches sent again after the kill";
+    EXPECT_EQ(delivered, expected);
+    EXPECT_TRUE(files().isEmpty());
+}
+
+// Votes held for one instructor go out only after that instructor's sign-in:
+// another instructor signing in on the same computer sends none of them,
+// under any token, and leaves them for their owner.
+TEST_F(HeldVotes, HeldVotesGoOnlyUnderTheirInstructorsSignIn)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    rig.cloud.setFault("POST", path, TestCloudFault::dropConnection());
+    VoteHandler *handler = newHandler("S-1", false);
+    handler->useServices(rig.services());
+    handler->setRetryDelays(600000, 600000); // only the quit tries again
+    handler->setQuitWait(300);
+    handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+    for (int i = 0; i < 3; ++i)
+        handler->queueStationEvent(voteString("4", kRemote + uint32_t(i), i), 4);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return stampsOnDisk().size() == 3; }));
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(!destroyed.isEmpty() || destroyed.wait(kWaitMs));
+    rig.cloud.clearScripts("POST", path);
+
+    const std::string otherToken = rig.cloud.auth().issueBearerToken("instructor-B");
+    API_setAccessToken(otherToken.c_str());
+    signIn("instructor-B");
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    EXPECT_TRUE(rig.clicker.remoteBatches().empty()) << "another instructor's sign-in sent them";
+    EXPECT_EQ(stampsOnDisk().size(), 3u);
+
+    API_setAccessToken(rig.accessToken.c_str());
+    signIn(kInstructor);
+    ASSERT_TRUE(waitUntil([&] { return rig.clicker.remoteBatches().size() == 1u && files().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    const TestCloudRequest batch = rig.clicker.remoteBatches().front();
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray().size(),
+              3);
+    EXPECT_TRUE(batch.header("Authorization") == "Bearer " + rig.accessToken) << "sent under another token";
+    API_setAccessToken("");
+}
+
+// A file written before files named their instructor is nobody's known: no
+// sign-in sends it, and it stays.
+TEST_F(HeldVotes, AFileThatNamesNoInstructorIsSentForNobody)
+{
+    VoteHandlerJournal::Addresses addresses{QByteArray::fromStdString(rig.serverUrl()),
+                                            QByteArray::fromStdString(rig.remoteServiceUrl()), QByteArray()};
+    VoteHandlerHeldEvents batch;
+    batch.context.sessionId = "S-1";
+    batch.context.sessionOther = "other";
+    batch.context.sessionType = 2;
+    batch.events.push_back(VoteHandlerQueueNode{voteString("C", kRemote, 7), 0});
+    QJsonObject root = QJsonDocument::fromJson(VoteHandlerJournal::encode(addresses, {batch})).object();
+    root.remove(QStringLiteral("instructor"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile old(folder + QStringLiteral("/held-0000-old.json"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    old.close();
+    ASSERT_EQ(stampsOnDisk(), std::vector<int64_t>{7}) << "no longer readable";
+
+    signIn(kInstructor);
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    EXPECT_TRUE(rig.clicker.uploads().empty());
+    EXPECT_EQ(stampsOnDisk(), std::vector<int64_t>{7});
+}
+
+// The uploader of another copy of the application, run by the second-copy
+// cases above in a process of its own.
+TEST(HeldVotesOtherCopy, HoldsItsVotesUntilTheCloudTakesThem)
+{
+    const QStringList spec = qEnvironmentVariable(kOtherCopyEnv).split(QLatin1Char('|'));
+    if (spec.size() != 5)
+        GTEST_SKIP() << "runs only as another copy, started by HeldVotes";
+    const QByteArray server = spec.at(1).toUtf8();
+    const QByteArray remote = server + TestCloudClicker::REMOTE_BATCH_POST;
+    const QByteArray sessionId = spec.at(2).toUtf8();
+    const int firstStamp = spec.at(3).toInt();
+    const int count = spec.at(4).toInt();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    clsDeploymentSettings::setValues(
+        {{clsDeploymentSettings::KEY_CLICKER_UPLOAD_TOKEN, QString::fromLatin1(TestCloudClicker::DEFAULT_UPLOAD_TOKEN)}});
+    auto *handler = new VoteHandler(2, sessionId.constData(), "other", server.constData(), remote.constData(), "",
+                                    nullptr, "desktop", "tag", true, true);
+    handler->keepHeldVotesIn(spec.at(0), QString::fromLatin1(kInstructor), false);
+    handler->setRetryDelays(100, 200);
+    for (int i = 0; i < count; ++i)
+        handler->queueStationEvent(voteString("C", kRemote + uint32_t(i), firstStamp + i), 0);
+    handler->start();
+    EXPECT_TRUE(waitUntil([&] { return handler->heldCount() == count; }, kOtherCopyWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return handler->heldCount() == 0; }, kOtherCopyWaitMs));
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+    handler->shutdown();
+    EXPECT_TRUE(destroyed.wait(kWaitMs));
+    clsDeploymentSettings::clear();
+}
 
 // After the quit, the next run sends them once: the uploader of the class
 // session resumed, or the replay after sign-in; an uploader of another class
@@ -160,9 +360,9 @@ TEST_F(HeldVotes, QuitInAnOutageKeepsThemForTheNextRun)
          }},
         {"the replay after sign-in",
          [&] {
-             API_setHeldVotesFolder(folder.toUtf8().constData());
-             API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag");
-             API_setHeldVotesFolder("");
+             API_setHeldVotesFolder(folder.toUtf8().constData(), kInstructor);
+             API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag", kInstructor);
+             API_setHeldVotesFolder("", "");
          }},
     };
     for (const auto &c : cases) {
@@ -196,9 +396,9 @@ TEST_F(HeldVotes, AnUploaderStartedBesideALiveOneTakesNothingOfItsFile)
     const auto replay = [&] {
         const auto adopted = [&] { return log.lines().filter(QStringLiteral("held before are sent again")); };
         const qsizetype before = adopted().size();
-        API_setHeldVotesFolder(folder.toUtf8().constData());
-        API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag");
-        API_setHeldVotesFolder("");
+        API_setHeldVotesFolder(folder.toUtf8().constData(), kInstructor);
+        API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag", kInstructor);
+        API_setHeldVotesFolder("", "");
         return waitUntil([&] { return adopted().size() > before; })
                && adopted().constLast().contains(QStringLiteral("VoteHandler: 5 clicker votes held before"));
     };
@@ -288,8 +488,9 @@ TEST_F(HeldVotes, TheFileGoesOnceTheCloudHasTakenThem)
     EXPECT_EQ(uploadedStamps(rig.clicker.uploads()), (std::vector<int64_t>{0, 1, 2, 3, 4}));
 }
 
-// A file that is not one (cut off, another program's) is dropped aloud, and
-// what else waits is still sent.
+// A file that is not one (cut off, another program's) is set aside aloud,
+// its bytes kept under a name nobody adopts, and what else waits is still
+// sent.
 TEST_F(HeldVotes, AnUnreadableFileIsDroppedAndTheRestSent)
 {
     quitInAnOutage();
@@ -297,14 +498,24 @@ TEST_F(HeldVotes, AnUnreadableFileIsDroppedAndTheRestSent)
         return;
     QFile bad(folder + QStringLiteral("/held-0000-bad.json"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("{\"version\":1,\"serverURL\":\"x\",\"batches\":[{\"ev");
+    const QByteArray cutOff("{\"version\":1,\"serverURL\":\"x\",\"batches\":[{\"ev");
+    bad.write(cutOff);
     bad.close();
     VoteHandler *resumed = newHandler("S-1", false);
     resumed->start();
     ASSERT_TRUE(shutDown(resumed));
     EXPECT_EQ(uploadedStamps(rig.clicker.uploads()), (std::vector<int64_t>{0, 1, 2, 3, 4}));
-    EXPECT_TRUE(files().isEmpty());
-    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("a held clicker votes' file could not be read")));
+    ASSERT_EQ(files().size(), 1) << files().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(files().constFirst().startsWith(QLatin1String("unreadable-")));
+    QFile aside(folder + QLatin1Char('/') + files().constFirst());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), cutOff);
+    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("a held clicker votes' file could not be read; kept as")));
+    // Set aside once: a later uploader leaves it where it is.
+    VoteHandler *later = newHandler("S-1", false);
+    later->start();
+    ASSERT_TRUE(shutDown(later));
+    EXPECT_EQ(files().size(), 1);
 }
 
 } // namespace

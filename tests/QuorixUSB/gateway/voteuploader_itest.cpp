@@ -482,7 +482,7 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
 
 // One event the cloud refuses as malformed among 2000: the batch is split
 // until it stands alone, and only it is dropped, aloud; the other 1999 reach
-// the cloud once each, in order.
+// the cloud once each (a refused half's after the later half's).
 TEST_F(VoteUploader, OneMalformedEventAmong2000LosesOnlyItself)
 {
     clicker.setRefusedEventValue("9999");
@@ -503,11 +503,49 @@ TEST_F(VoteUploader, OneMalformedEventAmong2000LosesOnlyItself)
     handler->start();
     ASSERT_TRUE(shutDown(handler));
 
-    EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), expected);
+    std::vector<std::string> delivered = remoteBatchRemotes(clicker.remoteBatches());
+    std::sort(delivered.begin(), delivered.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(delivered, expected);
     const QString dropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
     EXPECT_EQ(log.lines().filter(dropped).size(), 1);
     EXPECT_EQ(uploadErrors().filter(dropped).size(), 1);
     EXPECT_EQ(uploadErrors().filter(dropped).value(0).contains(QLatin1String("9999")), true);
+}
+
+// An activity closed elsewhere while students keep clicking: the cloud
+// refuses its batches whole. Each costs the batch and its two halves (three
+// attempts each), not a post per vote, and is dropped aloud; the next
+// activity's votes, queued behind it, arrive.
+TEST_F(VoteUploader, ARefusedActivityCostsAFewPostsAndTheNextActivityGoesOn)
+{
+    clicker.setRefusedActivity("A-closed");
+    const auto postsOf = [&](const QString &activity) {
+        int posts = 0;
+        for (const TestCloudRequest &request : cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST))
+            posts += bodyObject(request).value("activityId").toString() == activity ? 1 : 0;
+        return posts;
+    };
+    VoteHandler *handler = newHandler(accessToken);
+    handler->setQuestionInfo("C-1", "M-1", "A-closed", "T-1", "Q-1", {}, "S-1", true);
+    for (int i = 0; i < 64; ++i)
+        handler->queueStationEvent(voteString("7", 0x30000000u + uint32_t(i), kTime + i), 4);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return postsOf(QStringLiteral("A-closed")) >= 1; }));
+    handler->setQuestionInfo("C-1", "M-1", "A-2", "T-1", "Q-2", {}, "S-1", true);
+    std::vector<std::string> later;
+    for (int i = 0; i < 5; ++i) {
+        const uint32_t remote = 0x40000000u + uint32_t(i);
+        handler->queueStationEvent(voteString("8", remote, kTime + 100 + i), 4);
+        later.push_back(ClickerUploadBody::remoteIdentifierText(remote).toStdString());
+    }
+    handler->wakeQueue();
+    ASSERT_TRUE(shutDown(handler));
+
+    EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), later);
+    EXPECT_LE(postsOf(QStringLiteral("A-closed")), 3 * VoteHandler::SEND_ATTEMPTS);
+    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("the cloud refused a batch of 64 clicker votes and both its "
+                                                          "halves (HTTP 409); the batch is dropped")));
 }
 
 // Votes cast before, during and after an outage reach the cloud once each, in

@@ -24,6 +24,7 @@ struct TestCloudClicker::State
     std::function<void(const RemoteEvent &)> remoteEventHook;
     std::string refusedEventValue;
     std::string refusedBearerToken;
+    std::string refusedActivity;
 };
 
 namespace {
@@ -125,6 +126,9 @@ void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) con
                             if (!state->refusedBearerToken.empty()
                                 && request.header("Authorization") == "Bearer " + state->refusedBearerToken)
                                 return refuse(401, "UNAUTHORIZED", "the bearer token has expired");
+                            if (!state->refusedActivity.empty()
+                                && body.value("activityId").toString().toStdString() == state->refusedActivity)
+                                return refuse(409, "CONFLICT", "the activity is closed");
                             if (!state->refusedEventValue.empty()) {
                                 const QString refused = QString::fromStdString(state->refusedEventValue);
                                 for (const QJsonValue &value : body.value("remoteEvents").toArray()) {
@@ -167,6 +171,12 @@ void TestCloudClicker::setRefusedBearerToken(const std::string &token)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->refusedBearerToken = token;
+}
+
+void TestCloudClicker::setRefusedActivity(const std::string &activityId)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refusedActivity = activityId;
 }
 
 void TestCloudClicker::setRefusedEventValue(const std::string &value)

@@ -65,6 +65,10 @@ public:
     // (400), whatever else it carries; empty (the default) refuses none.
     void setRefusedEventValue(const std::string &value);
 
+    // A remote batch of this activity is refused (409), as after the
+    // activity was closed elsewhere; empty (the default) refuses none.
+    void setRefusedActivity(const std::string &activityId);
+
     // The remote-batch service refuses this bearer token (401) although the
     // cloud issued it, as for a token expired for the uploader only; empty
     // (the default) refuses none.

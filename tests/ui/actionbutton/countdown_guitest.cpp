@@ -33,8 +33,8 @@ public:
     }
     void sessionStop() override {}
     void setAccessToken(const char *) override {}
-    void setHeldVotesFolder(const char *) override {}
-    void replayHeldVotes(const char *, const char *, const char *, const char *) override {}
+    void setHeldVotesFolder(const char *, const char *) override {}
+    void replayHeldVotes(const char *, const char *, const char *, const char *, const char *) override {}
     int heldVoteCount() override { return 0; }
     void pollStart(const char *, const char *, const char *, const char *, const char *, unsigned short, const char *,
                    bool) override

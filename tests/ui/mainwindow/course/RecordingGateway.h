@@ -32,10 +32,13 @@ public:
     }
     void sessionStop() override { add(QStringLiteral("sessionStop")); }
     void setAccessToken(const char *) override { add(QStringLiteral("setAccessToken")); }
-    void setHeldVotesFolder(const char *folder) override { add(QStringLiteral("setHeldVotesFolder"), {t(folder)}); }
-    void replayHeldVotes(const char *, const char *, const char *, const char *) override
+    void setHeldVotesFolder(const char *folder, const char *instructor) override
     {
-        add(QStringLiteral("replayHeldVotes"));
+        add(QStringLiteral("setHeldVotesFolder"), {t(folder), t(instructor)});
+    }
+    void replayHeldVotes(const char *, const char *, const char *, const char *, const char *instructor) override
+    {
+        add(QStringLiteral("replayHeldVotes"), {t(instructor)});
     }
     int heldVoteCount() override { return 0; }
     void pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,

@@ -31,6 +31,15 @@ protected:
                                  QStringLiteral("R-7"));
     }
 
+    // The session's uploader keeps what it holds as the signed-in
+    // instructor's, and only that instructor's held votes are sent again.
+    QString heldVotesFolderLine() const
+    {
+        return QStringLiteral("setHeldVotesFolder(%1/%2,%3)")
+            .arg(w->getWorkingFolderPath(), MainWindow::HELD_CLICKER_VOTES_FOLDER, w->m_userId);
+    }
+    QString replayLine() const { return QStringLiteral("replayHeldVotes(%1)").arg(w->m_userId); }
+
     QString sessionStartLine(int type) const
     {
         return QStringLiteral("sessionStart(%1,S-1,other,AB,https://server,https://remote,%2,R-7,DESKTOP,%3,true,true)")
@@ -45,7 +54,7 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
         LogCapture log;
         startSession(2, false);
         // What an earlier run left waits no longer than the class's start or resume.
-        EXPECT_EQ(gateway.calls, (QStringList{sessionStartLine(2), QStringLiteral("replayHeldVotes()")}));
+        EXPECT_EQ(gateway.calls, (QStringList{heldVotesFolderLine(), sessionStartLine(2), replayLine()}));
         EXPECT_FALSE(log.anyContains(QStringLiteral("USB base detected")));
     }
     gateway.calls.clear();
@@ -53,8 +62,8 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
         LogCapture log;
         startSession(2, true);
         EXPECT_EQ(gateway.calls,
-                  (QStringList{QStringLiteral("setWelcomeMessage(WELCOME)"), sessionStartLine(2),
-                               QStringLiteral("replayHeldVotes()"), QStringLiteral("setDisplayMode(2)")}));
+                  (QStringList{heldVotesFolderLine(), QStringLiteral("setWelcomeMessage(WELCOME)"),
+                               sessionStartLine(2), replayLine(), QStringLiteral("setDisplayMode(2)")}));
         EXPECT_TRUE(log.anyContains(QStringLiteral("handleSessionStarting USB base detected 2 S-1 other AB")));
         // The zero count went to the base's polling display.
         EXPECT_TRUE(log.anyContains(QStringLiteral("questionType= 0 , answerBody.questionId=")));
@@ -62,6 +71,18 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
     }
     EXPECT_FALSE(w->m_clientTag.isEmpty());
     EXPECT_EQ(w->m_sessionType, 2);
+    ASSERT_FALSE(w->m_userId.isEmpty());
+
+    // Another instructor signs in on the same computer: the next class keeps
+    // and sends again that instructor's votes, not the first one's.
+    gateway.calls.clear();
+    w->onReceivedUserId(QStringLiteral("instructor-B"));
+    gateway.calls.clear();
+    startSession(2, false);
+    EXPECT_EQ(gateway.calls,
+              (QStringList{QStringLiteral("setHeldVotesFolder(%1/%2,instructor-B)")
+                               .arg(w->getWorkingFolderPath(), MainWindow::HELD_CLICKER_VOTES_FOLDER),
+                           sessionStartLine(2), QStringLiteral("replayHeldVotes(instructor-B)")}));
 
     gateway.calls.clear();
     w->handleSessionEnded();

@@ -9,6 +9,7 @@
 #include "capturecode/IApplicationWindowList.h"
 #include "config/clsApplicationJSONConfigSettings.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BridgeAddressJudge.h"
 #include "util/clsNetworkErrorEvent.h"
 
 #include <QDateTime>
@@ -427,12 +428,20 @@ public:
         SsoLogout
     };
     static PageItem pageItemOf(const QString &name);
-    // The address lies on the web application's own host (the configured web
-    // address's, or the start-address override's): only such a page drives
-    // the window through its items.
+    // The address lies on the web application's own origin (scheme, host and
+    // port of the configured web address, or of the start-address override):
+    // only such a page drives the window through its items.
     bool isWebApplicationAddress(const QUrl &url) const;
-    // The course id item of the address, trimmed; empty without one.
-    static QString pageCourseIdOf(const QUrl &url);
+    // The items of the address that act rather than describe the page, as
+    // (item, trimmed value) pairs.
+    static QList<QPair<PageItem, QString>> pageActionItemsOf(const QUrl &url);
+    // Which reported addresses come from the web application's own document.
+    BridgeAddressJudge m_addressJudge{[this](const QUrl &url) { return isWebApplicationAddress(url); }};
+    // The once-per-address items the last address brought or still carried,
+    // and the action items of an address a page sent the view to, which the
+    // web application's document keeps in its later addresses.
+    QList<QPair<PageItem, QString>> m_pageActionsDone;
+    QList<QPair<PageItem, QString>> m_pageActionsRefused;
     // "A"-"D" (trimmed, any case) as that letter, anything else as 0.
     static char getConvertFrequencyToChar(QString frequency);
 

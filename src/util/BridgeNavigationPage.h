@@ -4,7 +4,7 @@
 
 // The main view's page: tells of each main-frame navigation before the engine
 // makes it, so the bridge knows which addresses a page chose. It refuses
-// nothing itself.
+// nothing but mail links, which go to the desktop rebuilt.
 class BridgeNavigationPage : public QWebEnginePage
 {
     Q_OBJECT

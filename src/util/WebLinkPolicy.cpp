@@ -4,7 +4,12 @@
 
 #include <QDesktopServices>
 #include <QString>
+#include <QStringList>
+#include <QUrlQuery>
 #include <QWebEngineDownloadRequest>
+
+#include <algorithm>
+#include <iterator>
 
 namespace WebLinkPolicy {
 
@@ -32,13 +37,53 @@ bool mayPageNavigate(const QUrl &url, bool isMainFrame)
     return scheme == QLatin1String("about") || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
+namespace {
+
+bool isMailLink(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 void openOnDesktop(const QUrl &url)
 {
     if (!isDesktopLink(url)) {
         qCWarning(qxCategory).noquote() << "Link not opened, not a web or mail link; scheme:" << url.scheme();
         return;
     }
-    QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(isMailLink(url) ? mailLinkToOpen(url) : url);
+}
+
+QUrl mailLinkToOpen(const QUrl &url)
+{
+    static const QLatin1String kFields[] = {QLatin1String("to"), QLatin1String("cc"), QLatin1String("subject"),
+                                            QLatin1String("body")};
+    // The addresses end where a field would begin, however it was encoded.
+    QString addresses = url.path(QUrl::FullyDecoded);
+    const int fieldStart = addresses.indexOf(QLatin1Char('?'));
+    if (fieldStart >= 0)
+        addresses.truncate(fieldStart);
+    QStringList kept;
+    for (const auto &field : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
+        const QString name = QUrl::fromPercentEncoding(field.first.toUtf8()).trimmed().toLower();
+        if (std::find(std::begin(kFields), std::end(kFields), name) != std::end(kFields))
+            kept << name + QLatin1Char('=') + field.second;
+    }
+    QUrl rebuilt;
+    rebuilt.setScheme(QStringLiteral("mailto"));
+    rebuilt.setPath(addresses);
+    if (!kept.isEmpty())
+        rebuilt.setQuery(kept.join(QLatin1Char('&')));
+    return rebuilt;
+}
+
+bool takeMailNavigation(const QUrl &url)
+{
+    if (!isMailLink(url))
+        return false;
+    openOnDesktop(url);
+    return true;
 }
 
 void refuseDownload(QWebEngineDownloadRequest *download)

@@ -20,8 +20,17 @@ bool isDesktopLink(const QUrl &url);
 bool mayPageNavigate(const QUrl &url, bool isMainFrame);
 
 // Hands a desktop link to the desktop's handler; anything else is logged by
-// its scheme alone (the rest may carry what a log must not) and dropped.
+// its scheme alone (the rest may carry what a log must not) and dropped. A
+// mail link goes as mailLinkToOpen rebuilds it.
 void openOnDesktop(const QUrl &url);
+// A mail link with its addresses and only the "to", "cc", "subject" and
+// "body" fields: a page must not have the mail program attach a file of the
+// instructor's ("attach=") or copy someone in secret.
+QUrl mailLinkToOpen(const QUrl &url);
+// A page's navigation to a mail link goes to the desktop through
+// openOnDesktop rather than to the engine's handler, which passes it whole:
+// true when it was one (the page's navigation is then refused).
+bool takeMailNavigation(const QUrl &url);
 
 // A page may not write files on its own: the download is cancelled and logged.
 void refuseDownload(QWebEngineDownloadRequest *download);

@@ -10,8 +10,10 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -92,6 +94,14 @@ TEST_F(PageHostTest, OnlyWebAndMailLinksTheWebApplicationNamesReachTheDesktop)
          "http"},
         {"qt.app.action.user.termsofuse", "mailto%253Asupport%2540quorix.example", "mailto:support@quorix.example",
          "mailto"},
+        // A mail link keeps its addresses and plain fields only: no file of
+        // the instructor's to attach, no hidden copy.
+        {"qt.app.action.launchurl",
+         "mailto%253Aa%2540quorix.example%253Fattach%253D%252Fetc%252Fpasswd%2526cc%253Db%2540quorix.example"
+         "%2526bcc%253Dc%2540x.example%2526Subject%253DHi%2526body%253DSee%252520you%2526ATTACHMENT%253D%252Fa",
+         "mailto:a@quorix.example?cc=b@quorix.example&subject=Hi&body=See you", "mailto"},
+        {"qt.app.action.launchurl", "mailto%253Aa%2540quorix.example%25253Fattach%253D%252Fetc%252Fpasswd",
+         "mailto:a@quorix.example", "mailto"},
         {"qt.app.action.launchurl", "file%253A%252F%252F%252Fetc%252Fpasswd", nullptr, "file"},
         {"qt.app.action.courses.archived", "vell2%253A%252F%252Flogin%253Ftoken%253Dpicked", nullptr, "vell2"},
         {"qt.app.action.user.remote.notfound", "smb%253A%252F%252Ffiles.example.org%252Fshare", nullptr, "smb"},
@@ -308,6 +318,32 @@ TEST_F(PageNavigationTest, OnlyTheWebApplicationsSchemeHostAndPortDrive)
         expectNothingDriven(frequencyScans);
         EXPECT_TRUE(window->getScreenTitle().isEmpty());
     }
+}
+
+// A mail link on a page the view shows reaches the mail program rebuilt, and
+// the page stays where it was.
+TEST_F(PageNavigationTest, AMailLinkOfThePageReachesTheDesktopWithoutAttachment)
+{
+    const QUrl start(QStringLiteral("http://help.localhost:%1/").arg(rig.cloud.port()));
+    const int before = rig.loadsFinished;
+    rig.webView()->setHtml(QStringLiteral("<html><head><title>mail</title></head><body style='margin:0'><a "
+                                          "href='mailto:help@quorix.example?attach=%2Fetc%2Fpasswd&body=Hello' "
+                                          "style='display:block;width:100%;height:300px'>m</a></body></html>"),
+                           start);
+    ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "mail"; }));
+    // The instructor's click: a mail link opens on a user's gesture only. A
+    // click that comes before the page takes input is lost, so it is repeated.
+    rig.window->QMainWindow::show();
+    QElapsedTimer clicking;
+    clicking.start();
+    while (opened.isEmpty() && clicking.elapsed() < kWaitMs) {
+        QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
+        waitUntil([&] { return !opened.isEmpty(); }, 1000);
+    }
+    ASSERT_FALSE(opened.isEmpty());
+    ASSERT_TRUE(pageAnswered());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("open mailto:help@quorix.example?body=Hello")});
+    EXPECT_EQ(rig.webView()->title(), QStringLiteral("mail"));
 }
 
 } // namespace

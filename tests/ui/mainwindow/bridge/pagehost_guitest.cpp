@@ -5,6 +5,9 @@
 
 #include "ui/mainwindow/MainWindowRig.h"
 
+#include "QuorixUSB/gateway/QuorixGatewayLog.h"
+#include "util/clsWebLoginAccessToken.h"
+
 #include "support/LogCapture.h"
 #include "support/UpdateOfferRecorders.h"
 
@@ -344,6 +347,46 @@ TEST_F(PageNavigationTest, AMailLinkOfThePageReachesTheDesktopWithoutAttachment)
     ASSERT_TRUE(pageAnswered());
     EXPECT_EQ(opened, QStringList{QStringLiteral("open mailto:help@quorix.example?body=Hello")});
     EXPECT_EQ(rig.webView()->title(), QStringLiteral("mail"));
+}
+
+// After the cloud refuses the clicker votes' token, the window hands the
+// uploader the newer token the page keeps: only the web application's page's.
+TEST_F(PageNavigationTest, ARefusedUploadTakesOnlyTheWebApplicationsPageToken)
+{
+    window->initUsbGateway();
+    const struct
+    {
+        QString page;
+        QString title;
+        const char *token;
+        bool taken;
+    } cases[] = {
+        {QStringLiteral("http://sso.localhost:%1/elsewhere").arg(rig.cloud.port()), QStringLiteral("elsewhere"),
+         "tok-Elsewhere", false},
+        {foreignBase() + "/elsewhere", QStringLiteral("elsewhere"), "tok-OtherPort", false},
+        {rig.baseUrl() + "/", QString::fromLatin1(MainWindowRig::kStandInTitle), "tok-Own", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.token);
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(QUrl(c.page));
+        ASSERT_TRUE(loaded(before, QUrl(c.page), c.title));
+        bool stored = false;
+        rig.webView()->page()->runJavaScript(
+            QStringLiteral("sessionStorage.setItem('access_token', '%1')").arg(QLatin1String(c.token)),
+            [&](const QVariant &) { stored = true; });
+        ASSERT_TRUE(waitUntil([&] { return stored; }));
+
+        LogCapture log;
+        reportUploadCredentials(401);
+        ASSERT_TRUE(
+            waitUntil([&] { return log.anyContains(QStringLiteral("refused the clicker votes' credentials")); }));
+        ASSERT_TRUE(pageAnswered());
+        if (c.taken)
+            EXPECT_TRUE(waitUntil([&] { return clsWebLoginAccessToken::current() == QLatin1String(c.token); }));
+        else
+            EXPECT_TRUE(clsWebLoginAccessToken::current().isEmpty()) << clsWebLoginAccessToken::current().toStdString();
+    }
 }
 
 } // namespace

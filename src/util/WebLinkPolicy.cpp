@@ -97,12 +97,26 @@ void refuseDownload(QWebEngineDownloadRequest *download)
 
 QString plainFileName(const QString &suggested)
 {
-    QString name = suggested;
+    QString name;
+    for (const QChar c : suggested) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format)
+            name.append(c);
+    }
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
     return name;
+}
+
+QString originText(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("blob"), Qt::CaseInsensitive) == 0)
+        return originText(QUrl(url.path()));
+    if (!isWebAddress(url))
+        return url.scheme().toLower() + QLatin1Char(':');
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 } // namespace WebLinkPolicy

@@ -36,8 +36,14 @@ bool takeMailNavigation(const QUrl &url);
 void refuseDownload(QWebEngineDownloadRequest *download);
 
 // The last part of the file name a page suggests, so that no folder of the
-// page's choosing is ever proposed; empty when nothing plain is left ("",
-// ".", "..").
+// page's choosing is ever proposed, without control or bidirectional
+// formatting characters (which can make "report\u202Efdp.exe" read as a
+// document); empty when nothing plain is left ("", ".", "..").
 QString plainFileName(const QString &suggested);
+
+// Where an address's content comes from, as the instructor is shown it:
+// scheme, host and any port for a web address (a blob's its creator's),
+// else the scheme alone.
+QString originText(const QUrl &url);
 
 } // namespace WebLinkPolicy

@@ -101,10 +101,11 @@ public:
     // The URL text lies in one of the web application's two domains (judges
     // failed loads only; it grants nothing).
     bool checkIfQuorixDomain(const QString &url) const;
-    // A page of that origin gets the browser feature: an https origin in one
-    // of the web application's two domains, asking for a feature the web
-    // application uses.
-    static bool mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature);
+    // A page of that origin gets the browser feature the web application
+    // uses: notifications for an https origin in one of the web
+    // application's two domains, the camera and the microphone for the
+    // configured web application's origin only.
+    bool mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature) const;
     // The page title reports an error page (empty or "bad gateway").
     bool isErrorTitle(const QString &title) const;
     // Registers the embedded fonts; 0 when all registered, else the sum of failures.

@@ -439,8 +439,8 @@ public:
     // Which reported addresses come from the web application's own document.
     BridgeAddressJudge m_addressJudge{[this](const QUrl &url) { return isWebApplicationAddress(url); }};
     // The once-per-address items the last address brought or still carried,
-    // and the action items of an address a page sent the view to, which the
-    // web application's document keeps in its later addresses.
+    // and the action items of an address a page sent the view to, refused
+    // while the web application's document carries them on.
     QList<QPair<PageItem, QString>> m_pageActionsDone;
     QList<QPair<PageItem, QString>> m_pageActionsRefused;
     // "A"-"D" (trimmed, any case) as that letter, anything else as 0.

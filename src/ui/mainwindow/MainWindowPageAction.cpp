@@ -22,6 +22,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 
 // Items whose names are compared without trimming (letter case still ignored).
@@ -186,6 +188,14 @@ void MainWindow::onUrlChanged(const QUrl &url)
         m_pageActionsRefused = onWebApplication ? pageActionItemsOf(url) : QList<QPair<PageItem, QString>>();
         return;
     }
+
+    // A refused item stays refused while the addresses carry it on; once one
+    // leaves it out, the web application may bring it anew.
+    const QList<QPair<PageItem, QString>> carried = pageActionItemsOf(url);
+    m_pageActionsRefused.erase(
+        std::remove_if(m_pageActionsRefused.begin(), m_pageActionsRefused.end(),
+                       [&carried](const QPair<PageItem, QString> &refused) { return !carried.contains(refused); }),
+        m_pageActionsRefused.end());
 
     clsFragmentPackedUrl packed(url);
     const QList<QPair<QString, QString>> items = packed.m_query.queryItems(QUrl::FullyDecoded);

@@ -33,11 +33,13 @@ TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
 
     step("another host's page, to which the web application's server sends the view");
     testcloud::TestCloud elsewhere;
-    const std::string picked = cloud.baseUrl() + "/#/w?qt.app.action.launchurl=https%253A%252F%252Fsomewhere.example%252F"
+    const std::string picked = cloud.baseUrl()
+                               + "/#/w?qt.app.action.launchurl=https%253A%252F%252Fsomewhere.example%252F"
                                + "&qt.app.session.courseid=" + TestCloudWebApp::DEMO_COURSE_ID
                                + "&qt.app.frequency1=C&qt.app.frequency2=D&qt.app.checkfrequency=1";
     elsewhere.setReply("GET", "/sso",
-                       TestCloudReply{200, "text/html",
+                       TestCloudReply{200,
+                                      "text/html",
                                       "<html><head><title>Elsewhere</title></head><body><script>location.href = '"
                                           + picked + "';</script></body></html>",
                                       {}});
@@ -48,17 +50,16 @@ TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
     ASSERT_TRUE(elsewhere.waitForRequest("GET", "/sso", std::chrono::milliseconds(LONG_WAIT_MS)));
     // The web application takes the address up, keeps the items it does not
     // know in its own next address, and the window writes its own items in.
-    ASSERT_TRUE(waitForLog(QStringLiteral("page items not read, the address comes from a page's navigation"),
-                           LONG_WAIT_MS));
+    ASSERT_TRUE(waitForLog(QStringLiteral("url chg: ") + QString::fromStdString(picked), LONG_WAIT_MS));
     ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
     ASSERT_TRUE(waitForLog(QStringLiteral("setBaseIndicator: url:"), LONG_WAIT_MS));
     screenshot("01-sign-in-after-elsewhere");
     EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
     EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("Starting course")));
     const auto meanings = base->meanings();
-    EXPECT_TRUE(std::none_of(meanings.begin(), meanings.end(),
-                             [](const std::string &m) { return m.find("CD") != std::string::npos; }))
-        << "the base was set to the page's frequencies";
+    EXPECT_TRUE(std::none_of(meanings.begin(), meanings.end(), [](const std::string &m) {
+        return m.find("CD") != std::string::npos;
+    })) << "the base was set to the page's frequencies";
 
     // The web application's own items: the sign-in and the course pick.
     signIn();

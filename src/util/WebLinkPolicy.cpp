@@ -4,7 +4,12 @@
 
 #include <QDesktopServices>
 #include <QString>
+#include <QStringList>
+#include <QUrlQuery>
 #include <QWebEngineDownloadRequest>
+
+#include <algorithm>
+#include <iterator>
 
 namespace WebLinkPolicy {
 
@@ -32,13 +37,53 @@ bool mayPageNavigate(const QUrl &url, bool isMainFrame)
     return scheme == QLatin1String("about") || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
+namespace {
+
+bool isMailLink(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 void openOnDesktop(const QUrl &url)
 {
     if (!isDesktopLink(url)) {
         qCWarning(qxCategory).noquote() << "Link not opened, not a web or mail link; scheme:" << url.scheme();
         return;
     }
-    QDesktopServices::openUrl(url);
+    QDesktopServices::openUrl(isMailLink(url) ? mailLinkToOpen(url) : url);
+}
+
+QUrl mailLinkToOpen(const QUrl &url)
+{
+    static const QLatin1String kFields[] = {QLatin1String("to"), QLatin1String("cc"), QLatin1String("subject"),
+                                            QLatin1String("body")};
+    // The addresses end where a field would begin, however it was encoded.
+    QString addresses = url.path(QUrl::FullyDecoded);
+    const int fieldStart = addresses.indexOf(QLatin1Char('?'));
+    if (fieldStart >= 0)
+        addresses.truncate(fieldStart);
+    QStringList kept;
+    for (const auto &field : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
+        const QString name = QUrl::fromPercentEncoding(field.first.toUtf8()).trimmed().toLower();
+        if (std::find(std::begin(kFields), std::end(kFields), name) != std::end(kFields))
+            kept << name + QLatin1Char('=') + field.second;
+    }
+    QUrl rebuilt;
+    rebuilt.setScheme(QStringLiteral("mailto"));
+    rebuilt.setPath(addresses);
+    if (!kept.isEmpty())
+        rebuilt.setQuery(kept.join(QLatin1Char('&')));
+    return rebuilt;
+}
+
+bool takeMailNavigation(const QUrl &url)
+{
+    if (!isMailLink(url))
+        return false;
+    openOnDesktop(url);
+    return true;
 }
 
 void refuseDownload(QWebEngineDownloadRequest *download)
@@ -52,12 +97,26 @@ void refuseDownload(QWebEngineDownloadRequest *download)
 
 QString plainFileName(const QString &suggested)
 {
-    QString name = suggested;
+    QString name;
+    for (const QChar c : suggested) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format)
+            name.append(c);
+    }
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QString();
     return name;
+}
+
+QString originText(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("blob"), Qt::CaseInsensitive) == 0)
+        return originText(QUrl(url.path()));
+    if (!isWebAddress(url))
+        return url.scheme().toLower() + QLatin1Char(':');
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 } // namespace WebLinkPolicy

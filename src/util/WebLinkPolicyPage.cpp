@@ -13,6 +13,8 @@ bool WebLinkPolicyPage::acceptNavigationRequest(const QUrl &url, NavigationType 
     // setUrl and setHtml come from the application, which checked what it loads.
     if (type == NavigationTypeTyped)
         return true;
+    if (WebLinkPolicy::takeMailNavigation(url))
+        return false;
     if (WebLinkPolicy::mayPageNavigate(url, isMainFrame))
         return true;
     // Only the scheme: the rest of the address may carry what a log must not.

@@ -52,8 +52,13 @@ TEST(WebLinkPolicy, ASuggestedFileNameKeepsNoFolder)
         {"..", ""},
         {"a/.", ""},
         {"", ""},
+        // Control and bidirectional formatting characters are dropped.
+        {"invoice\u202Efdp.exe", "invoicefdp.exe"},
+        {"a\u2066b\u2069\u200Fc.txt", "abc.txt"},
+        {"line\nbreak\t.txt", "linebreak.txt"},
+        {"..\u202E/x", "x"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(WebLinkPolicy::plainFileName(QString::fromLatin1(c.suggested)), QString::fromLatin1(c.plain))
+        EXPECT_EQ(WebLinkPolicy::plainFileName(QString::fromUtf8(c.suggested)), QString::fromUtf8(c.plain))
             << c.suggested;
 }

@@ -13,6 +13,7 @@
 #include "implementations/Controller.h"
 #include "platforms/PMNotifier.h"
 #include "ui/mainwindow/MainWindowForm.h"
+#include "util/BridgeNavigationPage.h"
 #include "util/VellDebugOutput.h"
 #include "util/clsAppEventFilter.h"
 #include "util/clsNetworkErrorManager.h"
@@ -173,7 +174,7 @@ void MainWindow::createWebProfileAndPage()
     const QString profileName =
         QStringLiteral("%1-%2").arg(m_appVariables ? m_appVariables->ApplicationName : QString(), objectName());
     m_webEngineProfile = new QWebEngineProfile(profileName, this);
-    m_webEnginePage = new QWebEnginePage(m_webEngineProfile, this);
+    m_webEnginePage = new BridgeNavigationPage(m_webEngineProfile, this);
     ui->webEngineView->setPage(m_webEnginePage);
     logStorage("storageName=%1, cacheName=%2", ui->webEngineView->page()->profile());
     if (QWebEngineCookieStore *cookies = m_webEngineProfile->cookieStore())

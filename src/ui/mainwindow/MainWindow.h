@@ -9,6 +9,7 @@
 #include "capturecode/IApplicationWindowList.h"
 #include "config/clsApplicationJSONConfigSettings.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
+#include "util/BridgeAddressJudge.h"
 #include "util/clsNetworkErrorEvent.h"
 
 #include <QDateTime>
@@ -100,10 +101,11 @@ public:
     // The URL text lies in one of the web application's two domains (judges
     // failed loads only; it grants nothing).
     bool checkIfQuorixDomain(const QString &url) const;
-    // A page of that origin gets the browser feature: an https origin in one
-    // of the web application's two domains, asking for a feature the web
-    // application uses.
-    static bool mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature);
+    // A page of that origin gets the browser feature the web application
+    // uses: notifications for an https origin in one of the web
+    // application's two domains, the camera and the microphone for the
+    // configured web application's origin only.
+    bool mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature) const;
     // The page title reports an error page (empty or "bad gateway").
     bool isErrorTitle(const QString &title) const;
     // Registers the embedded fonts; 0 when all registered, else the sum of failures.
@@ -428,12 +430,20 @@ public:
         SsoLogout
     };
     static PageItem pageItemOf(const QString &name);
-    // The address lies on the web application's own host (the configured web
-    // address's, or the start-address override's): only such a page drives
-    // the window through its items.
+    // The address lies on the web application's own origin (scheme, host and
+    // port of the configured web address, or of the start-address override):
+    // only such a page drives the window through its items.
     bool isWebApplicationAddress(const QUrl &url) const;
-    // The course id item of the address, trimmed; empty without one.
-    static QString pageCourseIdOf(const QUrl &url);
+    // The items of the address that act rather than describe the page, as
+    // (item, trimmed value) pairs.
+    static QList<QPair<PageItem, QString>> pageActionItemsOf(const QUrl &url);
+    // Which reported addresses come from the web application's own document.
+    BridgeAddressJudge m_addressJudge{[this](const QUrl &url) { return isWebApplicationAddress(url); }};
+    // The once-per-address items the last address brought or still carried,
+    // and the action items of an address a page sent the view to, refused
+    // while the web application's document carries them on.
+    QList<QPair<PageItem, QString>> m_pageActionsDone;
+    QList<QPair<PageItem, QString>> m_pageActionsRefused;
     // "A"-"D" (trimmed, any case) as that letter, anything else as 0.
     static char getConvertFrequencyToChar(QString frequency);
 

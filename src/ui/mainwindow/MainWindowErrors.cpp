@@ -49,11 +49,10 @@ const char *mainWindowEnumName(E value)
     return name ? name : "?";
 }
 
-// What the web application asks the browser for: notifications, and the
+// What the web application asks the browser for besides notifications: the
 // camera and microphone. Screen capture, location and mouse lock it never
 // needs, so no page gets them.
-const QWebEnginePage::Feature kWebApplicationFeatures[] = {
-    QWebEnginePage::Notifications,
+const QWebEnginePage::Feature kWebApplicationMediaFeatures[] = {
     QWebEnginePage::MediaAudioCapture,
     QWebEnginePage::MediaVideoCapture,
     QWebEnginePage::MediaAudioVideoCapture,
@@ -144,15 +143,19 @@ bool MainWindow::checkIfQuorixDomain(const QString &url) const
     return url.contains(URL_CONTAINS_QUORIX) || url.contains(URL_CONTAINS_VELLED);
 }
 
-bool MainWindow::mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature)
+bool MainWindow::mayGrantFeature(const QUrl &securityOrigin, QWebEnginePage::Feature feature) const
 {
-    if (securityOrigin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+    // Every other host of the two domains (a help centre, a shop, a page a
+    // customer put there) could watch and listen through the instructor's
+    // devices.
+    if (std::find(std::begin(kWebApplicationMediaFeatures), std::end(kWebApplicationMediaFeatures), feature)
+        != std::end(kWebApplicationMediaFeatures))
+        return isWebApplicationAddress(securityOrigin);
+    if (feature != QWebEnginePage::Notifications
+        || securityOrigin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return false;
     const QString host = securityOrigin.host();
-    if (!mainWindowHostInDomain(host, URL_CONTAINS_QUORIX) && !mainWindowHostInDomain(host, URL_CONTAINS_VELLED))
-        return false;
-    return std::find(std::begin(kWebApplicationFeatures), std::end(kWebApplicationFeatures), feature)
-           != std::end(kWebApplicationFeatures);
+    return mainWindowHostInDomain(host, URL_CONTAINS_QUORIX) || mainWindowHostInDomain(host, URL_CONTAINS_VELLED);
 }
 
 bool MainWindow::isErrorTitle(const QString &title) const
@@ -270,7 +273,9 @@ void MainWindow::handleDownloadRequested(QWebEngineDownloadRequest *download)
     // The engine drops a request still unanswered when this slot returns, so
     // the dialog runs here; the window or the request may go while it is up.
     QPointer<QWebEngineDownloadRequest> request(download);
-    QPointer<QFileDialog> dialog = new QFileDialog(this, tr("Save a file from %1").arg(pageUrl.host()));
+    // The file's own origin: the web application may offer one of another host's.
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(this, tr("Save a file from %1").arg(WebLinkPolicy::originText(download->url())));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

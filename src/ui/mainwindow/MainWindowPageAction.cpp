@@ -22,6 +22,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 
 // Items whose names are compared without trimming (letter case still ignored).
@@ -75,6 +77,30 @@ constexpr int kNewCourseAction = ActionList::newCourse;
 constexpr int kArchivedCoursesAction = ActionList::archivedCourses;
 constexpr int kCheckForUpdateAction = ActionList::checkForUpdate;
 
+// Items that make the desktop do something rather than describe the page.
+bool isPageActionItem(MainWindow::PageItem item)
+{
+    using Item = MainWindow::PageItem;
+    switch (item) {
+    case Item::LoginToken:
+    case Item::CheckFrequency:
+    case Item::CourseId:
+    case Item::OpenUrl:
+    case Item::JoinUrl:
+    case Item::SsoLogout:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A course start and an address to open follow the address that brings
+// them, not the window's own rewrites of it that still carry them.
+bool actsOncePerAddress(MainWindow::PageItem item)
+{
+    return item == MainWindow::PageItem::CourseId || item == MainWindow::PageItem::OpenUrl;
+}
+
 } // namespace
 
 MainWindow::PageItem MainWindow::pageItemOf(const QString &name)
@@ -89,28 +115,26 @@ MainWindow::PageItem MainWindow::pageItemOf(const QString &name)
     return PageItem::None;
 }
 
-// The course id an address names, as the handler reads it.
-QString MainWindow::pageCourseIdOf(const QUrl &url)
+QList<QPair<MainWindow::PageItem, QString>> MainWindow::pageActionItemsOf(const QUrl &url)
 {
+    QList<QPair<PageItem, QString>> actions;
     const clsFragmentPackedUrl packed(url);
     for (const auto &item : packed.m_query.queryItems(QUrl::FullyDecoded)) {
-        if (pageItemOf(item.first) == PageItem::CourseId)
-            return item.second.trimmed();
+        const PageItem kind = pageItemOf(item.first);
+        if (isPageActionItem(kind))
+            actions.append({kind, item.second.trimmed()});
     }
-    return QString();
+    return actions;
 }
 
 bool MainWindow::isWebApplicationAddress(const QUrl &url) const
 {
     if (!WebLinkPolicy::isWebAddress(url))
         return false;
-    const auto onHostOf = [&url](const QUrl &own) {
-        return !own.host().isEmpty() && own.host().compare(url.host(), Qt::CaseInsensitive) == 0;
-    };
-    if (onHostOf(getCurrentWebUrlWithoutUserInfo()))
+    if (BridgeAddressJudge::sameOrigin(url, getCurrentWebUrlWithoutUserInfo()))
         return true;
     const QString override = m_urlAdd.trimmed();
-    return !override.isEmpty() && onHostOf(QUrl(override, QUrl::TolerantMode));
+    return !override.isEmpty() && BridgeAddressJudge::sameOrigin(url, QUrl(override, QUrl::TolerantMode));
 }
 
 void MainWindow::onUrlChanged(const QUrl &url)
@@ -125,6 +149,9 @@ void MainWindow::onUrlChanged(const QUrl &url)
                                       << m_isUsbBaseConnected << "chg:" << changed << "prev:" << webUrlForLog(lastText);
     }
 
+    // Asked of every report: it follows the document the view shows.
+    const bool webApplicationsOwn = m_addressJudge.mayDrive(url);
+
     if (globalUpdaterRunningOnRequiredUpdate) {
         qCDebug(qxCategory) << "onUrlChanged"
                             << "return because globalUpdaterRunningOnRequiredUpdate is true";
@@ -137,30 +164,61 @@ void MainWindow::onUrlChanged(const QUrl &url)
         m_baseIndicatorSent = false;
         m_baseUrlSent = false;
     }
-    // The window's own reloads keep the pick in the address: only a course
-    // the page names anew is started.
-    const QString previousCourseId = pageCourseIdOf(m_lastUrl);
+    const QList<QPair<PageItem, QString>> donePreviously = m_pageActionsDone;
+    m_pageActionsDone.clear();
     m_lastUrl = url;
 
     m_minimumScreenWidth = 0;
     m_minimumScreenHeight = 0;
     m_screenTitle.clear();
     // The view also shows single-sign-on pages and links the web application
-    // offers: their addresses drive nothing.
-    if (!isWebApplicationAddress(url)) {
-        qCDebug(qxCategory).noquote() << "page items not read, not the web application's host:" << url.host();
+    // offers: their addresses drive nothing, and neither does the address a
+    // page sends the view to, even on the web application.
+    if (!webApplicationsOwn) {
+        const bool onWebApplication = isWebApplicationAddress(url);
+        if (onWebApplication)
+            qCDebug(qxCategory).noquote() << "page items not read, the address comes from a page's navigation";
+        else
+            qCDebug(qxCategory).noquote() << "page items not read, not the web application's origin:" << url.host();
+        // The web application keeps the items it does not know in the
+        // addresses it moves on to: they stay refused in its document.
+        m_pageActionsRefused = onWebApplication ? pageActionItemsOf(url) : QList<QPair<PageItem, QString>>();
         return;
     }
+
+    // A refused item stays refused while the addresses carry it on; once one
+    // leaves it out, the web application may bring it anew.
+    const QList<QPair<PageItem, QString>> carried = pageActionItemsOf(url);
+    m_pageActionsRefused.erase(
+        std::remove_if(m_pageActionsRefused.begin(), m_pageActionsRefused.end(),
+                       [&carried](const QPair<PageItem, QString> &refused) { return !carried.contains(refused); }),
+        m_pageActionsRefused.end());
 
     clsFragmentPackedUrl packed(url);
     const QList<QPair<QString, QString>> items = packed.m_query.queryItems(QUrl::FullyDecoded);
     QString urlToOpen;
     bool titleSeen = false;
     bool checkFrequency = false;
+    bool carriesUrlToOpen = false;
+    QStringList openItems;
 
     for (const auto &item : items) {
         const QString value = item.second.trimmed();
-        switch (pageItemOf(item.first)) {
+        const PageItem kind = pageItemOf(item.first);
+        // An address that names one to open is not one to return to, even
+        // when its opening is past.
+        carriesUrlToOpen = carriesUrlToOpen || (kind == PageItem::OpenUrl && !value.isEmpty());
+        const QPair<PageItem, QString> action(kind, value);
+        if (isPageActionItem(kind) && m_pageActionsRefused.contains(action))
+            continue;
+        if (kind == PageItem::OpenUrl)
+            openItems << value;
+        if (actsOncePerAddress(kind) && donePreviously.contains(action)) {
+            if (kind == PageItem::CourseId)
+                m_pageActionsDone.append(action);
+            continue;
+        }
+        switch (kind) {
         case PageItem::None:
             break;
         case PageItem::ScreenHeight:
@@ -197,8 +255,8 @@ void MainWindow::onUrlChanged(const QUrl &url)
             checkFrequency = value == BASE_PROPERTY_NAME_SCAN_FREQUENCY_ACTIVE_VALUE;
             break;
         case PageItem::CourseId:
-            if (value.isEmpty() || value != previousCourseId)
-                onStartCourse(value);
+            m_pageActionsDone.append(action);
+            onStartCourse(value);
             break;
         case PageItem::OpenUrl:
             if (!value.isEmpty())
@@ -214,6 +272,10 @@ void MainWindow::onUrlChanged(const QUrl &url)
         }
     }
 
+    // Every address to open this one names is answered now, opened or not.
+    for (const QString &value : std::as_const(openItems))
+        m_pageActionsDone.append({PageItem::OpenUrl, value});
+
     synchronizeRememberme();
 
     if (titleSeen && pageMayShowWindow())
@@ -221,7 +283,7 @@ void MainWindow::onUrlChanged(const QUrl &url)
 
     if (!urlToOpen.isEmpty())
         WebLinkPolicy::openOnDesktop(QUrl(urlToOpen, QUrl::TolerantMode));
-    else if (!newText.contains(QLatin1String("/qtlaunch")))
+    else if (!carriesUrlToOpen && !newText.contains(QLatin1String("/qtlaunch")))
         m_urlByPageTitle.insert(m_lastPageTitle, url);
 
     // After this report has been handled.

@@ -7,12 +7,14 @@
 #include "config/clsSettings.h"
 #include "platforms/PMNotifier.h"
 #include "ui/mainwindow/MainWindowForm.h"
+#include "util/BridgeNavigationPage.h"
 #include "util/qxlog.h"
 
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
 #include <QWebEngineCookieStore>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -70,6 +72,24 @@ void MainWindow::initWebEngineView()
     QWebEngineView *view = ui->webEngineView;
     QWebEnginePage *page = view->page();
     connect(view, &QWebEngineView::urlChanged, this, &MainWindow::onUrlChanged);
+    // The bridge follows who starts each navigation of the page.
+    if (auto *bridgePage = qobject_cast<BridgeNavigationPage *>(page)) {
+        connect(bridgePage, &BridgeNavigationPage::mainFrameNavigationStarting, this,
+                [this](const QUrl &url, QWebEnginePage::NavigationType type) {
+                    using Start = BridgeAddressJudge::Start;
+                    const Start start = type == QWebEnginePage::NavigationTypeTyped      ? Start::Application
+                                        : type == QWebEnginePage::NavigationTypeRedirect ? Start::Redirect
+                                                                                         : Start::Page;
+                    m_addressJudge.navigationStarting(url, start);
+                    // The application's own load brings a document of its own.
+                    if (start == Start::Application)
+                        m_pageActionsRefused.clear();
+                });
+    }
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_addressJudge.loadEnded();
+    });
     connect(page, &QWebEnginePage::loadingChanged, this, &MainWindow::handleWebPageLoadingChanged,
             Qt::DirectConnection);
     connect(page, &QWebEnginePage::featurePermissionRequested, this, &MainWindow::onFeaturePermissionRequested,

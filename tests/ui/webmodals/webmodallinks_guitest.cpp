@@ -178,6 +178,13 @@ TEST_F(WebModalPageNavigation, WebPagesLoadInPlaceAndMailLinksGoToTheDesktop)
     ASSERT_TRUE(clickUntil([&] { return !sink.opened.isEmpty(); }));
     for (const QUrl &url : sink.opened)
         EXPECT_EQ(url, QUrl(QStringLiteral("mailto:support@example.org")));
+
+    // The mail program gets the addresses and the plain fields, no file to attach.
+    sink.opened.clear();
+    showLinkPage(QStringLiteral("mailto:support@example.org?attach=/etc/passwd&subject=Hi&bcc=x@example.org"));
+    ASSERT_TRUE(clickUntil([&] { return !sink.opened.isEmpty(); }));
+    for (const QUrl &url : sink.opened)
+        EXPECT_EQ(url, QUrl(QStringLiteral("mailto:support@example.org?subject=Hi")));
 }
 
 #include "webmodallinks_guitest.moc"

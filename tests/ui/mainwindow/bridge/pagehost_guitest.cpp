@@ -1,21 +1,30 @@
 // What a page's own script can make the window do by rewriting its address
-// (history.replaceState, as any page may): which remembered addresses reach
-// the desktop, and which hosts' items are acted on at all.
+// (history.replaceState, as any page may) or by sending the view to another
+// address: which remembered addresses reach the desktop, and whose items are
+// acted on at all.
 
 #include "ui/mainwindow/MainWindowRig.h"
+
+#include "QuorixUSB/gateway/QuorixGatewayLog.h"
+#include "util/clsWebLoginAccessToken.h"
 
 #include "support/LogCapture.h"
 #include "support/UpdateOfferRecorders.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 
 #include <algorithm>
 
 namespace {
+
+using testcloud::TestCloudReply;
 
 // Every scheme a case names goes to the recorder, so a refused link would
 // show as opened rather than reach a real handler.
@@ -88,6 +97,14 @@ TEST_F(PageHostTest, OnlyWebAndMailLinksTheWebApplicationNamesReachTheDesktop)
          "http"},
         {"qt.app.action.user.termsofuse", "mailto%253Asupport%2540quorix.example", "mailto:support@quorix.example",
          "mailto"},
+        // A mail link keeps its addresses and plain fields only: no file of
+        // the instructor's to attach, no hidden copy.
+        {"qt.app.action.launchurl",
+         "mailto%253Aa%2540quorix.example%253Fattach%253D%252Fetc%252Fpasswd%2526cc%253Db%2540quorix.example"
+         "%2526bcc%253Dc%2540x.example%2526Subject%253DHi%2526body%253DSee%252520you%2526ATTACHMENT%253D%252Fa",
+         "mailto:a@quorix.example?cc=b@quorix.example&subject=Hi&body=See you", "mailto"},
+        {"qt.app.action.launchurl", "mailto%253Aa%2540quorix.example%25253Fattach%253D%252Fetc%252Fpasswd",
+         "mailto:a@quorix.example", "mailto"},
         {"qt.app.action.launchurl", "file%253A%252F%252F%252Fetc%252Fpasswd", nullptr, "file"},
         {"qt.app.action.courses.archived", "vell2%253A%252F%252Flogin%253Ftoken%253Dpicked", nullptr, "vell2"},
         {"qt.app.action.user.remote.notfound", "smb%253A%252F%252Ffiles.example.org%252Fshare", nullptr, "smb"},
@@ -164,6 +181,211 @@ TEST_F(PageHostTest, TheItemsOfAnotherHostDriveNothing)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
         EXPECT_EQ(scans.count(), 0);
+    }
+}
+
+// What a page of another host puts into the web application's address.
+const QString kPickedItems =
+    QStringLiteral("qt.ui.title=Courses&qt.app.action.login.token=tok-Picked-4242&qt.app.session.courseid=course-77"
+                   "&qt.app.frequency1=C&qt.app.frequency2=D&qt.app.checkfrequency=1"
+                   "&qt.app.action.launchurl=https%253A%252F%252Fsomewhere.example%252F"
+                   "&qt.app.event.joinUrl=https%253A%252F%252Fjoin.quorix.example%252Fe%252F9");
+
+// A page of another host (a sign-in page, a link the web application
+// offered) that can send the view on to the web application's address with
+// items of its choosing, served on another port of the loopback host and
+// under another name of the cloud's.
+class PageNavigationTest : public PageHostTest
+{
+protected:
+    void SetUp() override
+    {
+        PageHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const std::string foreignPage = "<html><head><title>elsewhere</title></head><body><a id='go' href='"
+                                        + landingText() + "'>go</a></body></html>";
+        for (testcloud::TestCloud *server : {&foreign, &rig.cloud})
+            server->setReply("GET", "/elsewhere", TestCloudReply{200, "text/html", foreignPage, {}});
+        foreign.setReply("GET", "/hop", TestCloudReply{302, "text/html", "", {{"Location", landingText()}}});
+        ASSERT_TRUE(foreign.start()) << foreign.lastError();
+    }
+    void TearDown() override
+    {
+        PageHostTest::TearDown();
+        foreign.stop();
+    }
+
+    std::string landingText() const { return rig.baseUrl().toStdString() + "/#/w?" + kPickedItems.toStdString(); }
+    QUrl landing() const { return QUrl(QString::fromStdString(landingText())); }
+    QString foreignBase() const { return QString::fromStdString(foreign.baseUrl()); }
+
+    // Waits for a load of the view that shows `title` at `url`.
+    bool loaded(int before, const QUrl &url, const QString &title)
+    {
+        return waitUntil([&] {
+            return rig.loadsFinished > before && rig.webView()->url() == url && rig.webView()->title() == title;
+        });
+    }
+
+    // The page has answered once more, so the window's handler, and what it
+    // queued, have run for what the view reported before.
+    bool pageAnswered()
+    {
+        bool answered = false;
+        QTimer::singleShot(0, rig.webView(), [&] {
+            rig.webView()->page()->runJavaScript(QStringLiteral("0"), [&](const QVariant &) { answered = true; });
+        });
+        return waitUntil([&] { return answered; });
+    }
+    bool pageChangesItsAddress(const QString &fragment) { return pageRewritesAddress(fragment) && pageAnswered(); }
+
+    // Nobody signed in, no course started, nothing opened, no frequency
+    // check, the clipboard as the test left it.
+    void expectNothingDriven(const QSignalSpy &frequencyScans) const
+    {
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+        EXPECT_TRUE(window->m_loginToken.isEmpty());
+        EXPECT_TRUE(window->m_courseId.isEmpty());
+        EXPECT_EQ(frequencyScans.count(), 0);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    testcloud::TestCloud foreign;
+};
+
+TEST_F(PageNavigationTest, AnotherHostsPageSendingTheViewToTheWebApplicationDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const struct
+    {
+        const char *name;
+        QString page;
+        QString sendsOn; // the page's script
+    } cases[] = {
+        {"a link under another host name", QStringLiteral("http://sso.localhost:%1/elsewhere").arg(rig.cloud.port()),
+         QStringLiteral("document.getElementById('go').click()")},
+        {"a script on another port", foreignBase() + "/elsewhere",
+         QStringLiteral("location.href = '%1'").arg(QString::fromStdString(landingText()))},
+        {"a redirect of another port's server", foreignBase() + "/elsewhere",
+         QStringLiteral("location.href = '%1/hop'").arg(foreignBase())},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        frequencyScans.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        int before = rig.loadsFinished;
+        rig.webView()->setUrl(QUrl(c.page));
+        ASSERT_TRUE(loaded(before, QUrl(c.page), QStringLiteral("elsewhere")));
+
+        before = rig.loadsFinished;
+        rig.webView()->page()->runJavaScript(c.sendsOn);
+        ASSERT_TRUE(loaded(before, landing(), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+        ASSERT_TRUE(pageAnswered());
+        expectNothingDriven(frequencyScans);
+        // The web application moves to a route of its own and keeps the items
+        // it does not know, as it does with every address it is given.
+        ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/signin?") + kPickedItems));
+        expectNothingDriven(frequencyScans);
+
+        // An item the web application's document brings itself acts, once,
+        // though its next address still carries it.
+        const QString own = QStringLiteral("https%253A%252F%252Fown.quorix.example%252F") + QString::number(++n);
+        const QString ownItems = QStringLiteral("qt.ui.title=Courses&qt.app.action.launchurl=") + own;
+        ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses?") + ownItems));
+        ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+        ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses/more?") + ownItems));
+        EXPECT_EQ(opened, QStringList{QStringLiteral("open https://own.quorix.example/%1").arg(n)});
+        EXPECT_EQ(window->getScreenTitle(), QStringLiteral("Courses"));
+    }
+}
+
+// Another service on the loopback host, or the web application's host over
+// another scheme, is not the web application, even for an address the window
+// loads itself.
+TEST_F(PageNavigationTest, OnlyTheWebApplicationsSchemeHostAndPortDrive)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const QString items = QStringLiteral("/#/x?") + kPickedItems;
+    const QString addresses[] = {
+        foreignBase() + items,
+        QStringLiteral("https://127.0.0.1:%1").arg(rig.cloud.port()) + items,
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(qPrintable(address));
+        rig.webView()->setUrl(QUrl(address));
+        ASSERT_TRUE(pageAnswered());
+        expectNothingDriven(frequencyScans);
+        EXPECT_TRUE(window->getScreenTitle().isEmpty());
+    }
+}
+
+// A mail link on a page the view shows reaches the mail program rebuilt, and
+// the page stays where it was.
+TEST_F(PageNavigationTest, AMailLinkOfThePageReachesTheDesktopWithoutAttachment)
+{
+    const QUrl start(QStringLiteral("http://help.localhost:%1/").arg(rig.cloud.port()));
+    const int before = rig.loadsFinished;
+    rig.webView()->setHtml(QStringLiteral("<html><head><title>mail</title></head><body style='margin:0'><a "
+                                          "href='mailto:help@quorix.example?attach=%2Fetc%2Fpasswd&body=Hello' "
+                                          "style='display:block;width:100%;height:300px'>m</a></body></html>"),
+                           start);
+    ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "mail"; }));
+    // The instructor's click: a mail link opens on a user's gesture only. A
+    // click that comes before the page takes input is lost, so it is repeated.
+    rig.window->QMainWindow::show();
+    QElapsedTimer clicking;
+    clicking.start();
+    while (opened.isEmpty() && clicking.elapsed() < kWaitMs) {
+        QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
+        waitUntil([&] { return !opened.isEmpty(); }, 1000);
+    }
+    ASSERT_FALSE(opened.isEmpty());
+    ASSERT_TRUE(pageAnswered());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("open mailto:help@quorix.example?body=Hello")});
+    EXPECT_EQ(rig.webView()->title(), QStringLiteral("mail"));
+}
+
+// After the cloud refuses the clicker votes' token, the window hands the
+// uploader the newer token the page keeps: only the web application's page's.
+TEST_F(PageNavigationTest, ARefusedUploadTakesOnlyTheWebApplicationsPageToken)
+{
+    window->initUsbGateway();
+    const struct
+    {
+        QString page;
+        QString title;
+        const char *token;
+        bool taken;
+    } cases[] = {
+        {QStringLiteral("http://sso.localhost:%1/elsewhere").arg(rig.cloud.port()), QStringLiteral("elsewhere"),
+         "tok-Elsewhere", false},
+        {foreignBase() + "/elsewhere", QStringLiteral("elsewhere"), "tok-OtherPort", false},
+        {rig.baseUrl() + "/", QString::fromLatin1(MainWindowRig::kStandInTitle), "tok-Own", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.token);
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(QUrl(c.page));
+        ASSERT_TRUE(loaded(before, QUrl(c.page), c.title));
+        bool stored = false;
+        rig.webView()->page()->runJavaScript(
+            QStringLiteral("sessionStorage.setItem('access_token', '%1')").arg(QLatin1String(c.token)),
+            [&](const QVariant &) { stored = true; });
+        ASSERT_TRUE(waitUntil([&] { return stored; }));
+
+        LogCapture log;
+        reportUploadCredentials(401);
+        ASSERT_TRUE(
+            waitUntil([&] { return log.anyContains(QStringLiteral("refused the clicker votes' credentials")); }));
+        ASSERT_TRUE(pageAnswered());
+        if (c.taken)
+            EXPECT_TRUE(waitUntil([&] { return clsWebLoginAccessToken::current() == QLatin1String(c.token); }));
+        else
+            EXPECT_TRUE(clsWebLoginAccessToken::current().isEmpty()) << clsWebLoginAccessToken::current().toStdString();
     }
 }
 

@@ -296,7 +296,10 @@ TEST_F(PageLifeCycleTest, FeaturesGoToTheWebApplicationsHttpsOriginsOnly)
     }
 }
 
-TEST_F(PageLifeCycleTest, OnlyTheWebApplicationsFeaturesAreGrantedAndOnlyOverHttps)
+// Notifications go to the two domains over https; the camera and the
+// microphone to the configured web application's origin only (here the
+// cloud's), not to every host of the domains.
+TEST_F(PageLifeCycleTest, OnlyTheWebApplicationsFeaturesAreGrantedAndOnlyToItsOrigins)
 {
     using F = QWebEnginePage::Feature;
     const struct
@@ -306,9 +309,12 @@ TEST_F(PageLifeCycleTest, OnlyTheWebApplicationsFeaturesAreGrantedAndOnlyOverHtt
         bool granted;
     } cases[] = {
         {"https://quorix.example", F::Notifications, true},
-        {"https://app.quorix.example:8443", F::MediaVideoCapture, true},
-        {"https://APP.QUORIX.EXAMPLE", F::MediaAudioCapture, true},
-        {"https://a.b.duruv.example", F::MediaAudioVideoCapture, true},
+        {"https://app.quorix.example:8443", F::Notifications, true},
+        {"https://APP.QUORIX.EXAMPLE", F::Notifications, true},
+        {"https://a.b.duruv.example", F::Notifications, true},
+        {"https://app.quorix.example:8443", F::MediaVideoCapture, false},
+        {"https://APP.QUORIX.EXAMPLE", F::MediaAudioCapture, false},
+        {"https://a.b.duruv.example", F::MediaAudioVideoCapture, false},
         {"https://www.quorix.example.attacker.net", F::Notifications, false},
         {"https://evilquorix.example", F::Notifications, false},
         {"https://app.quorix.example.", F::Notifications, false},
@@ -320,8 +326,27 @@ TEST_F(PageLifeCycleTest, OnlyTheWebApplicationsFeaturesAreGrantedAndOnlyOverHtt
         {"https://app.quorix.example", F::Geolocation, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(MainWindow::mayGrantFeature(QUrl(QString::fromLatin1(c.origin)), c.feature), c.granted)
+        EXPECT_EQ(rig.window->mayGrantFeature(QUrl(QString::fromLatin1(c.origin)), c.feature), c.granted)
             << c.origin << " feature " << int(c.feature);
+
+    const QString cloudHttps = QStringLiteral("https://127.0.0.1:%1").arg(rig.cloud.port());
+    const struct
+    {
+        QString origin;
+        F feature;
+        bool granted;
+    } configured[] = {
+        {rig.baseUrl(), F::MediaVideoCapture, true},
+        {rig.baseUrl(), F::MediaAudioCapture, true},
+        {rig.baseUrl(), F::MediaAudioVideoCapture, true},
+        {rig.baseUrl(), F::DesktopVideoCapture, false},
+        {QStringLiteral("http://127.0.0.1:1"), F::MediaVideoCapture, false},
+        {cloudHttps, F::MediaAudioCapture, false},
+        {QStringLiteral("http://localhost:%1").arg(rig.cloud.port()), F::MediaAudioCapture, false},
+    };
+    for (const auto &c : configured)
+        EXPECT_EQ(rig.window->mayGrantFeature(QUrl(c.origin), c.feature), c.granted)
+            << c.origin.toStdString() << " feature " << int(c.feature);
 }
 
 TEST_F(PageLifeCycleTest, ADownloadTheWebApplicationStartsGoesWhereTheInstructorSavesIt)
@@ -344,7 +369,7 @@ TEST_F(PageLifeCycleTest, ADownloadTheWebApplicationStartsGoesWhereTheInstructor
         ASSERT_TRUE(download);
         ASSERT_TRUE(waitUntil([&] { return download && download->isFinished(); }));
         EXPECT_EQ(download->state(), c.state);
-        EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Save a file from 127.0.0.1")});
+        EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Save a file from ") + rig.baseUrl()});
         EXPECT_EQ(dialogs.proposed, QStringList{downloadFolder.filePath(QStringLiteral("report.csv"))});
         EXPECT_TRUE(holdsNothing(downloadFolder));
         const QStringList kept = QDir(chosenFolder.path()).entryList(QDir::Files | QDir::Hidden);
@@ -357,6 +382,35 @@ TEST_F(PageLifeCycleTest, ADownloadTheWebApplicationStartsGoesWhereTheInstructor
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(saved.readAll(), QByteArray("a,b\n1,2\n"));
     }
+}
+
+// The save dialog names where the file comes from, which need not be the
+// web application's page that offers it, and proposes its name without the
+// characters that would make it read as another.
+TEST_F(PageLifeCycleTest, TheSaveDialogNamesTheFilesOwnOriginAndAPlainName)
+{
+    rig.webView()->page()->profile()->setDownloadPath(downloadFolder.path());
+    const QString files = QStringLiteral("http://files.localhost:%1").arg(rig.cloud.port());
+    rig.cloud.setReply(
+        "GET", "/invoice",
+        TestCloudReply{200,
+                       "application/octet-stream",
+                       "MZ",
+                       {{"Content-Disposition", "attachment; filename*=UTF-8''invoice%E2%80%AEfdp.exe"}}});
+    rig.cloud.setReply("GET", "/offer-elsewhere",
+                       pageWithTitle("offer", "<a id='file' href='" + files.toStdString() + "/invoice'>file</a>"));
+    load(rig.baseUrl() + QStringLiteral("/offer-elsewhere"));
+    SaveDialogAnswerer dialogs{QString()};
+    QPointer<QWebEngineDownloadRequest> download;
+    const QMetaObject::Connection seen =
+        QObject::connect(rig.webView()->page()->profile(), &QWebEngineProfile::downloadRequested, rig.webView(),
+                         [&](QWebEngineDownloadRequest *request) { download = request; });
+    rig.webView()->page()->runJavaScript(QStringLiteral("document.getElementById('file').click()"));
+    ASSERT_TRUE(waitUntil([&] { return download && download->isFinished(); }));
+    QObject::disconnect(seen);
+    EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Save a file from ") + files});
+    EXPECT_EQ(dialogs.proposed, QStringList{downloadFolder.filePath(QStringLiteral("invoicefdp.exe"))});
+    EXPECT_TRUE(holdsNothing(downloadFolder));
 }
 
 TEST_F(PageLifeCycleTest, ADownloadAnotherHostsPageStartsIsRefusedUnasked)

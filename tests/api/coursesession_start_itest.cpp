@@ -662,7 +662,8 @@ TEST_P(CourseSessionStartToken, GoesOutOnlyWithAPageTokenAndOnceMoreAfterARefusa
         rig.cloud.auth().revokeBearerToken(s(held));
     }
     rig.mainWindow.m_webLoginAccessToken = held;
-    rig.mainWindow.pageToken = c.pageToken == TokenCase::Fresh ? fresh : (c.pageToken == TokenCase::SameAsHeld ? held : QString());
+    rig.mainWindow.pageToken =
+        c.pageToken == TokenCase::Fresh ? fresh : (c.pageToken == TokenCase::SameAsHeld ? held : QString());
 
     clsVellCourseSession *session = newSession(
         c.resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));

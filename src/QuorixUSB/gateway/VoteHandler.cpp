@@ -378,8 +378,8 @@ void VoteHandler::adoptJournal()
 {
     if (m_journalFolder.isEmpty())
         return;
-    m_journal = std::make_unique<VoteHandlerJournal>(m_journalFolder,
-                                                     VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
+    m_journal = std::make_unique<VoteHandlerJournal>(
+        m_journalFolder, VoteHandlerJournal::Addresses{serverURL, remoteServiceUrl, m_journalInstructor});
     std::list<VoteHandlerHeldEvents> adopted = m_journal->adopt(m_adoptAllSessions ? QByteArray() : sessionId());
     if (adopted.empty())
         return;

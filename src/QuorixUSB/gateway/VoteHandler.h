@@ -301,7 +301,7 @@ private:
     int m_retryDelayFirstMs = RETRY_DELAY_FIRST_MS;
     int m_retryDelayMaxMs = RETRY_DELAY_MAX_MS;
     int m_maxHeldEvents = MAX_HELD_EVENTS;
-    QString m_journalFolder; // set before start
+    QString m_journalFolder;        // set before start
     QByteArray m_journalInstructor; // set before start
     bool m_adoptAllSessions = false;
     std::unique_ptr<VoteHandlerJournal> m_journal;

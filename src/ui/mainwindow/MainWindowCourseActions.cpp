@@ -99,8 +99,8 @@ void MainWindow::readPageAccessToken(qint64 deadlineMs, bool cursorSet,
                       const QString token = answer.toString();
                       if (!token.isEmpty() || QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
                           if (token.isEmpty())
-                              qCWarning(qxCategory) << "the page stored no access token in"
-                                                    << self->m_pageAccessTokenWaitMs << "ms";
+                              qCWarning(qxCategory)
+                                  << "the page stored no access token in" << self->m_pageAccessTokenWaitMs << "ms";
                           finish(self, token);
                           return;
                       }

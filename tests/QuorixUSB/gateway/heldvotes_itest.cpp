@@ -276,8 +276,9 @@ TEST_F(HeldVotes, HeldVotesGoOnlyUnderTheirInstructorsSignIn)
     ASSERT_TRUE(waitUntil([&] { return rig.clicker.remoteBatches().size() == 1u && files().isEmpty(); }));
     ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
     const TestCloudRequest batch = rig.clicker.remoteBatches().front();
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray().size(),
-              3);
+    EXPECT_EQ(
+        QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray().size(),
+        3);
     EXPECT_TRUE(batch.header("Authorization") == "Bearer " + rig.accessToken) << "sent under another token";
     API_setAccessToken("");
 }
@@ -321,8 +322,8 @@ TEST(HeldVotesOtherCopy, HoldsItsVotesUntilTheCloudTakesThem)
     const int firstStamp = spec.at(3).toInt();
     const int count = spec.at(4).toInt();
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    clsDeploymentSettings::setValues(
-        {{clsDeploymentSettings::KEY_CLICKER_UPLOAD_TOKEN, QString::fromLatin1(TestCloudClicker::DEFAULT_UPLOAD_TOKEN)}});
+    clsDeploymentSettings::setValues({{clsDeploymentSettings::KEY_CLICKER_UPLOAD_TOKEN,
+                                       QString::fromLatin1(TestCloudClicker::DEFAULT_UPLOAD_TOKEN)}});
     auto *handler = new VoteHandler(2, sessionId.constData(), "other", server.constData(), remote.constData(), "",
                                     nullptr, "desktop", "tag", true, true);
     handler->keepHeldVotesIn(spec.at(0), QString::fromLatin1(kInstructor), false);
@@ -361,7 +362,8 @@ TEST_F(HeldVotes, QuitInAnOutageKeepsThemForTheNextRun)
         {"the replay after sign-in",
          [&] {
              API_setHeldVotesFolder(folder.toUtf8().constData(), kInstructor);
-             API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag", kInstructor);
+             API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag",
+                                 kInstructor);
              API_setHeldVotesFolder("", "");
          }},
     };

@@ -51,7 +51,7 @@ protected:
     clsVellCourseSession *courseSession = nullptr;
 };
 
-TEST_F(ToolbarCourseSessionSignalsTest, EmitsOnTheRunningSessionOnlyAndUnderItsMutex)
+TEST_F(ToolbarCourseSessionSignalsTest, EmitsOnTheRunningSessionOnlyWithItsMutexFree)
 {
     ToolbarCourseSessionSignals target(courseSessionMutex, courseSession);
     QSignalSpy joined(session, &clsVellCourseSession::on_classSessionJoined);
@@ -69,7 +69,9 @@ TEST_F(ToolbarCourseSessionSignalsTest, EmitsOnTheRunningSessionOnlyAndUnderItsM
     for (QSignalSpy *spy : spies)
         EXPECT_EQ(spy->count(), 0);
 
-    bool lockedWhileEmitting = false;
+    // A receiver may take the mutex itself (or end the class): nothing is
+    // emitted while it is held.
+    bool lockedWhileEmitting = true;
     QObject::connect(session, &clsVellCourseSession::on_sessionQuestionEndEventReceived, session, [&] {
         lockedWhileEmitting = !courseSessionMutex.tryLock();
         if (!lockedWhileEmitting)
@@ -79,7 +81,7 @@ TEST_F(ToolbarCourseSessionSignalsTest, EmitsOnTheRunningSessionOnlyAndUnderItsM
     callAll(target);
     for (QSignalSpy *spy : spies)
         EXPECT_EQ(spy->count(), 1);
-    EXPECT_TRUE(lockedWhileEmitting);
+    EXPECT_FALSE(lockedWhileEmitting);
     EXPECT_EQ(joined.at(0).at(0).value<QJsonDocument>().object().value("name").toString(), "Ann");
     EXPECT_EQ(geolocation.at(0), (QVariantList{"a1", "c1", true}));
     EXPECT_EQ(question.at(0), (QVariantList{"s1", 5, true}));

@@ -61,9 +61,8 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
     {
         LogCapture log;
         startSession(2, true);
-        EXPECT_EQ(gateway.calls,
-                  (QStringList{heldVotesFolderLine(), QStringLiteral("setWelcomeMessage(WELCOME)"),
-                               sessionStartLine(2), replayLine(), QStringLiteral("setDisplayMode(2)")}));
+        EXPECT_EQ(gateway.calls, (QStringList{heldVotesFolderLine(), QStringLiteral("setWelcomeMessage(WELCOME)"),
+                                              sessionStartLine(2), replayLine(), QStringLiteral("setDisplayMode(2)")}));
         EXPECT_TRUE(log.anyContains(QStringLiteral("handleSessionStarting USB base detected 2 S-1 other AB")));
         // The zero count went to the base's polling display.
         EXPECT_TRUE(log.anyContains(QStringLiteral("questionType= 0 , answerBody.questionId=")));
@@ -79,10 +78,9 @@ TEST_F(SessionEvents, SessionStartReachesTheBaseWithWelcomeAndDisplayOnlyWhenABa
     w->onReceivedUserId(QStringLiteral("instructor-B"));
     gateway.calls.clear();
     startSession(2, false);
-    EXPECT_EQ(gateway.calls,
-              (QStringList{QStringLiteral("setHeldVotesFolder(%1/%2,instructor-B)")
-                               .arg(w->getWorkingFolderPath(), MainWindow::HELD_CLICKER_VOTES_FOLDER),
-                           sessionStartLine(2), QStringLiteral("replayHeldVotes(instructor-B)")}));
+    EXPECT_EQ(gateway.calls, (QStringList{QStringLiteral("setHeldVotesFolder(%1/%2,instructor-B)")
+                                              .arg(w->getWorkingFolderPath(), MainWindow::HELD_CLICKER_VOTES_FOLDER),
+                                          sessionStartLine(2), QStringLiteral("replayHeldVotes(instructor-B)")}));
 
     gateway.calls.clear();
     w->handleSessionEnded();

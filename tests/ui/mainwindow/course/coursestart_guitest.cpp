@@ -339,6 +339,21 @@ TEST_F(CourseStart, AFailedConfigurationShowsTheFatalErrorAndGoesNoFurther)
     EXPECT_TRUE(w->isVisible());
 }
 
+// An event whose profile could not be read never ran: closing it after the
+// fatal error brings the course list back without the event's survey.
+TEST_F(CourseStart, AnEventWhoseStartFailedEndsWithoutItsSurvey)
+{
+    setCourseKind(kCourse, "EVENT");
+    rig.cloud.setReply("GET", TestCloudSignIn::PROFILE_GET, TestCloudReply::error(500, "down"));
+    w->initToolbar(); // the survey
+    ASSERT_NE(w->m_eventSurveyModal, nullptr);
+    w->onStartCourse(kCourse);
+    ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleFatalError"), 1, kWaitMs));
+    w->onCloseCourse(); // what the fatal error's dismissal does
+    EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return w->isVisible(); }));
+}
+
 TEST_F(CourseStart, EveryStepStopsWithItsLineWhenItsPreconditionIsGone)
 {
     w->m_courseId = QStringLiteral("kept");

@@ -56,6 +56,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <malloc.h>
@@ -280,6 +281,8 @@ void BM_ClassCaptures(benchmark::State &state)
             while (sequence.inProgress())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
+        // Whatever the records hand to other threads is done with.
+        QThreadPool::globalInstance()->waitForDone();
         live = classMemoryNow();
         host.reset();
         released = classMemoryNow();

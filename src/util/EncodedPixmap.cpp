@@ -1,8 +1,11 @@
 #include "util/EncodedPixmap.h"
 
+#include "util/TsanAnnotations.h"
+
 #include <QBuffer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <atomic>
@@ -38,6 +41,39 @@ QByteArray encodePng(const QImage &image)
 
 } // namespace
 
+// The pool's task: it holds the state, never the picture object, and swaps
+// the pixels for the bytes once they are there. Made on the caller's thread,
+// run and deleted on the pool's.
+class EncodedPixmap::Encoding : public QRunnable
+{
+public:
+    Encoding(std::shared_ptr<State> state, const QImage &pixels)
+        : m_state(std::move(state))
+        , m_pixels(pixels)
+    {
+    }
+
+    void run() override
+    {
+        // Handed over through the pool's queue, inside Qt.
+        TsanAnnotations::acquire(this);
+        QByteArray bytes = encodePng(m_pixels);
+        m_pixels = QImage();
+        if (bytes.isEmpty())
+            return;
+        QImage released;
+        {
+            QMutexLocker lock(&m_state->mutex);
+            m_state->bytes = std::move(bytes);
+            std::swap(released, m_state->pixels);
+        }
+    }
+
+private:
+    std::shared_ptr<State> m_state;
+    QImage m_pixels;
+};
+
 EncodedPixmap::EncodedPixmap(const QPixmap &pixmap)
     : EncodedPixmap(pixmap.isNull() ? QImage() : pixmap.toImage())
 {
@@ -50,18 +86,9 @@ EncodedPixmap::EncodedPixmap(const QImage &image)
     m_state = std::make_shared<State>();
     m_state->pixels = image;
     describe(image);
-    QThreadPool::globalInstance()->start([state = m_state, pixels = image]() mutable {
-        QByteArray bytes = encodePng(pixels);
-        pixels = QImage();
-        if (bytes.isEmpty())
-            return;
-        QImage released;
-        {
-            QMutexLocker lock(&state->mutex);
-            state->bytes = std::move(bytes);
-            std::swap(released, state->pixels);
-        }
-    });
+    auto *encoding = new Encoding(m_state, image);
+    TsanAnnotations::release(encoding);
+    QThreadPool::globalInstance()->start(encoding);
 }
 
 EncodedPixmap EncodedPixmap::fromEncoded(const QByteArray &bytes, const QImage &decoded)

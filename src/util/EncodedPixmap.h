@@ -56,6 +56,7 @@ public:
 
 private:
     struct State;
+    class Encoding;
 
     void describe(const QImage &image);
 

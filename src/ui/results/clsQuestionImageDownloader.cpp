@@ -195,10 +195,10 @@ void clsQuestionImageDownloader::storeImage(clsQuestionResults *question, const 
     // The downloaded file is kept as it came; its pixels only for the thumbnail.
     question->m_image = EncodedPixmap::fromEncoded(data, image);
     question->m_thumbnail =
-        image.isNull() ? QPixmap()
-                       : QPixmap::fromImage(image.scaled(clsQuestionResults::THUMBNAIL_WIDTH,
-                                                         clsQuestionResults::THUMBNAIL_HEIGHT, Qt::KeepAspectRatio,
-                                                         Qt::FastTransformation));
+        image.isNull()
+            ? QPixmap()
+            : QPixmap::fromImage(image.scaled(clsQuestionResults::THUMBNAIL_WIDTH, clsQuestionResults::THUMBNAIL_HEIGHT,
+                                              Qt::KeepAspectRatio, Qt::FastTransformation));
     clsVellQuestionListView *listView = m_owner ? m_owner->getQuestionListView() : nullptr;
     if (listView && listView->isVisible()) {
         listView->handleRebuildHitRects();

@@ -17,22 +17,47 @@
 // - heap_growth, rss_growth: what the second class left behind beyond what
 //   the first did, both measured after release (target 0 for the heap; the
 //   resident size also follows the allocator's caching).
+//
+// BM_ClassCaptures: 100 polls of a class on a 3840 x 2160 screen, each
+// captured through the toolbar's capture sequence (a slide of text and
+// shapes, drawn afresh for each poll) and kept as its question record, as
+// the toolbar keeps every record of the class. The queued picture is taken
+// at once, as the question worker takes it.
+//
+// Counters (bytes): rss_per_poll and heap_per_poll (mapped blocks included),
+// what each poll's record adds (target at most 1 MB resident); capture_bytes, the raw pixels of one
+// capture; rss_left, what the class left after its records went.
+//
+// Widgets need a platform: run with QT_QPA_PLATFORM=offscreen, or under
+// xvfb-run.
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "config/QuorixSettings.h"
 #include "config/QuorixVariables.h"
+#include "data/clsQuestionResults.h"
 #include "implementations/VoteElement.h"
 #include "implementations/VoteEventsQt.h"
 #include "implementations/VoteSessionStack.h"
+#include "implementations/screenshot/IScreenshot.h"
 #include "interfaces/IVoteSession.h"
+#include "ui/toolbar/ToolbarCaptureSequence.h"
+#include "util/VellDebugOutput.h"
+#include "util/clsScreenShotQueue.h"
+#include "util/clsUPixmap.h"
 
 #include <benchmark/benchmark.h>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QJsonDocument>
+#include <QLinearGradient>
 #include <QMap>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QWidget>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -41,6 +66,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 #include "QtBenchmarkMain.h"
 
 namespace {
@@ -54,6 +80,8 @@ constexpr int kClassFrameBytes = 9;
 struct ClassMemory
 {
     long long heapBytes = 0;
+    // Blocks the allocator mapped on their own (pictures among them).
+    long long mappedBytes = 0;
     long long residentBytes = 0;
 };
 
@@ -63,7 +91,9 @@ ClassMemory classMemoryNow()
 {
     malloc_trim(0);
     ClassMemory now;
-    now.heapBytes = (long long)mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    now.heapBytes = (long long)info.uordblks;
+    now.mappedBytes = (long long)info.hblkhd;
     std::ifstream statm("/proc/self/statm");
     long long pages = 0, resident = 0;
     statm >> pages >> resident;
@@ -155,6 +185,118 @@ void BM_ClassMemory(benchmark::State &state)
 
 BENCHMARK(BM_ClassMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+constexpr int kClassPolls = 100;
+constexpr int kScreenWidthPx = 3840;
+constexpr int kScreenHeightPx = 2160;
+
+// What a presenting instructor's screen shows: a slide with a title, a
+// gradient band, bullet lines and a chart, different for every poll.
+class SlideScreenshots : public IScreenshot
+{
+public:
+    bool takeScreenshot(QWidget *, QPixmap &picture) override
+    {
+        picture = slide(++m_taken);
+        return true;
+    }
+    void takeScreenshotOnStartFromStoredData(QWidget *) override {}
+    bool takeScreenShotOfScreen(QScreen *, QPixmap &picture) override { return takeScreenshot(nullptr, picture); }
+
+private:
+    static QPixmap slide(int number)
+    {
+        QPixmap picture(kScreenWidthPx, kScreenHeightPx);
+        picture.fill(QColor(250, 250, 246));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient band(0, 0, kScreenWidthPx, 0);
+        band.setColorAt(0, QColor(20, 60, 120));
+        band.setColorAt(1, QColor(40 + number % 100, 120, 180));
+        painter.fillRect(0, 0, kScreenWidthPx, 260, band);
+        QFont font = painter.font();
+        font.setPixelSize(120);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(120, 180, QStringLiteral("Question %1: which of these holds?").arg(number));
+        font.setPixelSize(64);
+        painter.setFont(font);
+        painter.setPen(QColor(30, 30, 30));
+        for (int line = 0; line < 14; ++line)
+            painter.drawText(160, 420 + line * 110,
+                             QStringLiteral("%1. Option %2 of poll %3, with a reason given in a few more words")
+                                 .arg(QChar(u'A' + line % 5))
+                                 .arg(line + 1)
+                                 .arg(number));
+        for (int bar = 0; bar < 5; ++bar) {
+            const int height = 200 + ((number * 37 + bar * 151) % 900);
+            painter.setBrush(QColor::fromHsv((number * 11 + bar * 60) % 360, 160, 210));
+            painter.drawRoundedRect(2700 + bar * 210, 1900 - height, 160, height, 16, 16);
+        }
+        return picture;
+    }
+
+    int m_taken = 0;
+};
+
+// The toolbar's side of the capture: it records each poll's question as
+// the class toolbar does, and the question worker takes the queued picture.
+class ClassCaptureHost : public IToolbarCaptureHost
+{
+public:
+    QWidget *captureWindow() override { return &window; }
+    bool selectCaptureScreenFeatureFlag() override { return false; }
+    QPixmap captureApplicationWindow(quint32) override { return QPixmap(); }
+    void captureKindChanged(bool) override {}
+    void hideWindowsBeforeCapture() override {}
+    void showWindowsAfterCapture() override {}
+    void updateFocusFrame() override {}
+    void addPollQuestion(const clsUPixmap &picture) override
+    {
+        CaptureQuestionSettings settings;
+        settings.number = int(questions.size()) + 1;
+        questions.emplace_back(ToolbarCaptureSequence::makePollQuestion(picture, settings));
+    }
+    void prepareQuizQuestions(bool) override {}
+    void passQuestionListUpdate(bool) override {}
+    void showScreenShotIndicatorDlg(const QPixmap &) override {}
+    void continuePollingByType() override { queue.deQueue(); }
+
+    QWidget window;
+    clsScreenShotQueue queue;
+    std::vector<std::unique_ptr<clsQuestionResults>> questions;
+};
+
+void BM_ClassCaptures(benchmark::State &state)
+{
+    const int savedDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
+    VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+    ClassMemory baseline, live, released;
+    for (auto _ : state) {
+        auto host = std::make_unique<ClassCaptureHost>();
+        SlideScreenshots screenshots;
+        ToolbarCaptureSequence sequence(host.get(), &screenshots, &host->queue, nullptr);
+        baseline = classMemoryNow();
+        for (int poll = 0; poll < kClassPolls; ++poll) {
+            sequence.start(false);
+            while (sequence.inProgress())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        // Whatever the records hand to other threads is done with.
+        QThreadPool::globalInstance()->waitForDone();
+        live = classMemoryNow();
+        host.reset();
+        released = classMemoryNow();
+    }
+    VellDebugOutput::g_preScreenCaptureDelayMS = savedDelay;
+    state.counters["rss_per_poll"] = double(live.residentBytes - baseline.residentBytes) / kClassPolls;
+    state.counters["heap_per_poll"] =
+        double(live.heapBytes + live.mappedBytes - baseline.heapBytes - baseline.mappedBytes) / kClassPolls;
+    state.counters["capture_bytes"] = double(kScreenWidthPx) * kScreenHeightPx * 4;
+    state.counters["rss_left"] = double(released.residentBytes - baseline.residentBytes);
+}
+
+BENCHMARK(BM_ClassCaptures)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-QX_QT_BENCHMARK_MAIN()
+QX_QT_BENCHMARK_MAIN_WITH(QApplication)

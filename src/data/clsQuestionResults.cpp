@@ -78,7 +78,7 @@ bool clsQuestionResults::rescaleThumbnail(int width)
     const int current = m_thumbnail.width();
     if (20 * std::abs(width - current) <= current)
         return false;
-    m_thumbnail = m_image.isNull() ? QPixmap() : m_image.scaledToWidth(width, Qt::FastTransformation);
+    m_thumbnail = m_image.isNull() ? QPixmap() : m_image.toPixmap().scaledToWidth(width, Qt::FastTransformation);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "data/clsWordDuruvInput.h"
 #include "util/AnswerBody.h"
 #include "util/ConfidenceRatingSummaryBody.h"
+#include "util/EncodedPixmap.h"
 #include "util/clsUPixmap.h"
 
 class clsPollingResults;
@@ -132,7 +133,8 @@ public:
     QString m_smallThumbnailImageUrl;
     QString m_largeThumbnailImageUrl;
     QPixmap m_thumbnail;
-    QPixmap m_image;
+    // Kept encoded: decoded only by the windows that show it.
+    EncodedPixmap m_image;
     int m_questionIndex = 0;
     QString m_questionName;
     QString m_caption;

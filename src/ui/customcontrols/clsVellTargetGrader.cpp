@@ -7,6 +7,7 @@
 #include "util/AnswerBody.h"
 #include "util/qxlog.h"
 
+#include <QHideEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -104,6 +105,12 @@ void clsVellTargetGrader::resizeEvent(QResizeEvent *event)
 {
     layoutImage(event->size());
     QWidget::resizeEvent(event);
+}
+
+void clsVellTargetGrader::hideEvent(QHideEvent *event)
+{
+    m_shownImage.clear();
+    QWidget::hideEvent(event);
 }
 
 void clsVellTargetGrader::repositionFromAPIRects()
@@ -482,11 +489,11 @@ void clsVellTargetGrader::paintEvent(QPaintEvent *event)
     }
     if (m_questionData) {
         const int number = m_questionData->m_questionIndex;
-        const QPixmap &full = m_questionData->m_image;
+        const EncodedPixmap &full = m_questionData->m_image;
         if (full.isNull()) {
             qCDebug(qxCategory) << "fullImage is Null(), questionNumber=" << number;
         } else {
-            const QImage image = full.toImage();
+            const QImage &image = m_shownImage.image(full);
             if (image.isNull()) {
                 qCDebug(qxCategory) << "fullImage.toImage() is Null(), questionNumber=" << number;
             } else if (image.format() == QImage::Format_Invalid) {

@@ -7,7 +7,9 @@
 #include <QSize>
 
 #include "data/clsVellTargetGradingArea.h"
+#include "util/DecodedPixmapCache.h"
 
+class QHideEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
@@ -73,6 +75,7 @@ private slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -103,4 +106,6 @@ private:
     // Owned (also children).
     QList<clsVellTargetGradingPoint *> m_points;
     bool m_regradePending = false;
+    // The question's image while the grader shows it.
+    DecodedPixmapCache m_shownImage;
 };

@@ -215,7 +215,7 @@ void clsVellTargetViewer::paintEvent(QPaintEvent *event)
     double longSide = 0;
     const bool placed = letterbox(imageRect, longSide);
     if (placed) {
-        const QImage image = m_questionData->m_image.toImage();
+        const QImage &image = m_shownImage.image(m_questionData->m_image);
         if (!image.isNull())
             painter.drawImage(QRectF(imageRect), image, QRectF(image.rect()));
         repositionFromAPIRects(imageRect, longSide, longSide, longSide);
@@ -279,6 +279,9 @@ bool clsVellTargetViewer::event(QEvent *event)
         break;
     case QEvent::HoverLeave:
         m_hovered = false;
+        break;
+    case QEvent::Hide:
+        m_shownImage.clear();
         break;
     default:
         break;

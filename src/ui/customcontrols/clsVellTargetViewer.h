@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include "util/DecodedPixmapCache.h"
+
 class QEvent;
 class QPaintEvent;
 class QPainter;
@@ -69,6 +71,8 @@ private:
     // Not owned; forgotten when the record goes.
     QPointer<clsQuestionResults> m_questionData;
     QSize m_imageSize = QSize(-1, -1);
+    // The question's image while the viewer shows it.
+    DecodedPixmapCache m_shownImage;
     // Copies owned by the viewer (also its children).
     QList<clsVellTargetGradingArea *> m_targetAreas;
     QSvgRenderer *m_renderers[RENDERER_COUNT] = {nullptr, nullptr, nullptr, nullptr};

@@ -7,8 +7,10 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/results/IQuestionImageOwner.h"
 #include "ui/results/clsVellQuestionListView.h"
+#include "util/EncodedPixmap.h"
 #include "util/qxlog.h"
 
+#include <QImage>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -184,17 +186,19 @@ void clsQuestionImageDownloader::handleImageNetworkRequestCompleted(QNetworkRepl
 
 void clsQuestionImageDownloader::storeImage(clsQuestionResults *question, const QByteArray &data)
 {
-    QPixmap pixmap;
-    const bool loaded = pixmap.loadFromData(data, "JPG");
+    QImage image;
+    const bool loaded = image.loadFromData(data, "JPG");
     qCDebug(qxCategory) << "fullImage.loadFromData(dataReceived, \"JPG\")(loaded)=" << loaded;
     // The question may have gone while its image was on the way.
     if (!question || !question->m_image.isNull())
         return;
-    question->m_image = pixmap;
+    // The downloaded file is kept as it came; its pixels only for the thumbnail.
+    question->m_image = EncodedPixmap::fromEncoded(data, image);
     question->m_thumbnail =
-        pixmap.isNull() ? QPixmap()
-                        : pixmap.scaled(clsQuestionResults::THUMBNAIL_WIDTH, clsQuestionResults::THUMBNAIL_HEIGHT,
-                                        Qt::KeepAspectRatio, Qt::FastTransformation);
+        image.isNull()
+            ? QPixmap()
+            : QPixmap::fromImage(image.scaled(clsQuestionResults::THUMBNAIL_WIDTH, clsQuestionResults::THUMBNAIL_HEIGHT,
+                                              Qt::KeepAspectRatio, Qt::FastTransformation));
     clsVellQuestionListView *listView = m_owner ? m_owner->getQuestionListView() : nullptr;
     if (listView && listView->isVisible()) {
         listView->handleRebuildHitRects();

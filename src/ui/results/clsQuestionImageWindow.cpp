@@ -106,7 +106,7 @@ QString clsQuestionImageWindow::titleFor(int questionNumber)
 
 QPixmap clsQuestionImageWindow::fullImageOf(const clsQuestionResults *questionData)
 {
-    return questionData ? questionData->m_image : QPixmap();
+    return questionData ? questionData->m_image.toPixmap() : QPixmap();
 }
 
 QString clsQuestionImageWindow::userKey(const QString &keyTemplate) const

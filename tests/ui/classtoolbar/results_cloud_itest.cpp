@@ -12,8 +12,11 @@
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
+#include "ui/results/clsQuestionImageWindow.h"
 #include "ui/results/clsResultContents.h"
+#include "ui/results/clsResultsCompare.h"
 #include "ui/results/clsResultsWindow.h"
+#include "ui/results/clsVellQuestionListView.h"
 #include "util/VellDebugOutput.h"
 
 #include "support/QtText.h"
@@ -28,6 +31,7 @@
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <ostream>
@@ -57,6 +61,7 @@ public:
 
     using clsMainToolbarWindow::handlePollingStop;
     using clsMainToolbarWindow::m_actionButtons;
+    using clsMainToolbarWindow::m_compareWindow;
     using clsMainToolbarWindow::m_pollStartConfirmed;
     using clsMainToolbarWindow::m_questions;
     using clsMainToolbarWindow::m_resultsWindow;
@@ -201,9 +206,9 @@ protected:
         return false;
     }
 
-    // The pane's view button of that accessible name, pressed as the
+    // The pane's (or window's) button of that accessible name, pressed as the
     // instructor presses it.
-    static bool pressViewButton(clsResultContents *pane, const QString &accessibleName)
+    static bool pressViewButton(QWidget *pane, const QString &accessibleName)
     {
         for (QAbstractButton *button : pane->findChildren<QAbstractButton *>()) {
             if (button->accessibleName() == accessibleName && button->isVisible() && button->isEnabled()) {
@@ -345,6 +350,38 @@ TEST_F(ResultsCloud, OpenResultsShowingTheNewestQuestionMoveOnToEachNewPoll)
         EXPECT_TRUE(waitForRows(pane, {{QStringLiteral("C"), 1}}));
         stopPoll(next);
     }
+}
+
+// ---- The question's image
+
+// What an image window shows, against the poll's capture (ResultsScreenshots).
+void expectShowsTheCapture(const clsQuestionImageWindow *window)
+{
+    ASSERT_TRUE(window) << "no image window opened";
+    const QImage shown = window->image().toImage();
+    EXPECT_EQ(shown.size(), QSize(320, 200));
+    EXPECT_EQ(shown.pixelColor(160, 100), QColor(Qt::darkMagenta));
+}
+
+TEST_F(ResultsCloud, TheResultsAndCompareWindowsShowThePollsCaptureAsItsImage)
+{
+    ASSERT_TRUE(startCourse(false));
+    ASSERT_TRUE(startPoll(&ResultsToolbar::handlePollingStartMC));
+    // The record's capture has become its image file.
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(openResults());
+    clsResultsWindow *results = toolbar->m_resultsWindow;
+
+    emit results->questionListView()->on_currentSelectionDoubleClicked(1);
+    expectShowsTheCapture(results->questionImageWindow());
+    results->handleDestroyQuestionImageWindow();
+
+    ASSERT_TRUE(pressViewButton(results, QStringLiteral("Open Compare Window")));
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_compareWindow && toolbar->m_compareWindow->isVisible(); }))
+        << "the compare window did not open";
+    emit toolbar->m_compareWindow->resultsWindow()->questionListView()->on_currentSelectionDoubleClicked(1);
+    // The compare window opens the results window's image window.
+    expectShowsTheCapture(results->questionImageWindow());
 }
 
 } // namespace

@@ -478,8 +478,9 @@ TEST(ResultsWindow, SessionEmptiedDuringTargetGradingKeepsTrayIn)
 }
 
 // A resumed class's question images come down through the window: the list
-// becomes the window's own, each question gets its image and the window
-// announces the end once.
+// becomes the window's own, each question gets its image (kept as the file
+// that came down, its pixels decoded when shown) and the window announces
+// the end once.
 TEST(ResultsWindow, ResumedClassImagesComeDownThroughTheWindow)
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -508,6 +509,10 @@ TEST(ResultsWindow, ResumedClassImagesComeDownThroughTheWindow)
     ASSERT_TRUE(waitUntil([&] { return done.count() > 0; }, 30000));
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(cloud.requests("GET", testcloud::TestCloudQuestionImages::IMAGE_GET).size(), 2u);
-    for (clsQuestionResults *question : rig.list)
-        EXPECT_FALSE(question->m_image.isNull());
+    const QImage served = QImage::fromData(jpeg);
+    for (clsQuestionResults *question : rig.list) {
+        EXPECT_EQ(question->m_image.encoded(), jpeg);
+        EXPECT_EQ(question->getFullImageSize(), QSize(60, 30));
+        EXPECT_EQ(question->m_image.toImage(), served);
+    }
 }

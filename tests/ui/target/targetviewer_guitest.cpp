@@ -125,6 +125,34 @@ TEST_F(TargetViewerTest, ImageWithoutSizeDrawsOnlyTheFrame)
     EXPECT_EQ(shot.pixelColor(0, 200), kBorder);
 }
 
+// The viewer keeps the pixels of the image it shows between paints: moved on
+// to another question, or given the image that came down for its question,
+// it shows that image, not the one before.
+TEST_F(TargetViewerTest, ShowsTheImageOfTheQuestionItHasNow)
+{
+    auto first = makeQuestion(QSize(1000, 500));
+    auto second = makeQuestion(QSize(1000, 500));
+    QPixmap other(1000, 500);
+    other.fill(Qt::darkYellow);
+    second->m_image = other;
+    viewer->setQuestionData(first.get());
+    viewer->show();
+    ASSERT_EQ(pixel(viewer.get(), QPoint(252, 202)), kImage);
+
+    viewer->setQuestionData(second.get());
+    EXPECT_EQ(pixel(viewer.get(), QPoint(252, 202)), QColor(Qt::darkYellow));
+
+    QPixmap downloaded(1000, 500);
+    downloaded.fill(Qt::darkCyan);
+    second->m_image = downloaded;
+    EXPECT_EQ(pixel(viewer.get(), QPoint(252, 202)), QColor(Qt::darkCyan));
+
+    viewer->hide();
+    viewer->setQuestionData(first.get());
+    viewer->show();
+    EXPECT_EQ(pixel(viewer.get(), QPoint(252, 202)), kImage);
+}
+
 // A click at API (0.5, 0.25) of a 1000 x 500 image is drawn in the square
 // (240, 190)-(264, 214); which image depends on the question and the answer.
 TEST_F(TargetViewerTest, DrawsEachClickWithTheImageOfItsGrade)

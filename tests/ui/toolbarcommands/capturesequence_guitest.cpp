@@ -21,13 +21,16 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -58,13 +61,17 @@ public:
         const Result r = script.front();
         if (script.size() > 1)
             script.pop_front();
-        if (r.width > 0) {
+        if (!screen.isNull()) {
+            picture = QPixmap::fromImage(screen);
+        } else if (r.width > 0) {
             picture = QPixmap(r.width, r.width / 2);
             picture.fill(Qt::darkBlue);
         }
         return r.ok;
     }
     std::deque<Result> script{{true, 400}};
+    // When set, what every successful grab shows instead.
+    QImage screen;
     QStringList calls;
     QList<QWidget *> windows;
 };
@@ -96,6 +103,7 @@ public:
     {
         steps << QStringLiteral("question");
         questionIds << picture.m_id;
+        records.emplace_back(ToolbarCaptureSequence::makePollQuestion(picture, CaptureQuestionSettings{}));
     }
     void prepareQuizQuestions(bool setType) override { steps << QStringLiteral("quiz questions %1").arg(setType); }
     void passQuestionListUpdate(bool isQuizzing) override
@@ -115,6 +123,7 @@ public:
     QStringList steps;
     QStringList questionIds;
     QList<bool> kinds; // captureKindChanged, in order
+    std::vector<std::unique_ptr<clsQuestionResults>> records;
     bool toolbarVisibleAtHide = true;
     bool toolbarVisibleAtUpdate = false;
 };
@@ -179,6 +188,32 @@ TEST_F(CaptureSequenceTest, PollCaptureHidesGrabsQueuesRecordsAndComesBackInOrde
     EXPECT_EQ(host.kinds, QList<bool>{false}) << "the grab tells the toolbar a poll runs";
     EXPECT_TRUE(sequence.captureId().isEmpty());
     EXPECT_FALSE(sequence.inProgress());
+}
+
+// A class keeps every poll's record to its end: the record keeps its capture
+// as an image file, not as the screen's pixels, and gives the same pixels back.
+TEST_F(CaptureSequenceTest, APollsRecordKeepsItsCaptureAsAPngFileOfTheSamePixels)
+{
+    QImage screen(3840, 2160, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        painter.fillRect(100, 100, 1200, 300, Qt::darkBlue);
+        painter.fillRect(2000, 1500, 41, 37, Qt::red);
+    }
+    screenshots.screen = screen;
+    pollCapture();
+    ASSERT_EQ(host.records.size(), 1u);
+    const clsQuestionResults &record = *host.records.front();
+    EXPECT_EQ(record.getFullImageSize(), QSize(3840, 2160));
+    EXPECT_EQ(record.m_image.toImage().convertToFormat(screen.format()), screen) << "while it is encoded";
+
+    QThreadPool::globalInstance()->waitForDone();
+    const QByteArray kept = record.m_image.encoded();
+    EXPECT_TRUE(kept.startsWith("\x89PNG\r\n\x1a\n")) << "kept as " << kept.left(8).toHex().toStdString();
+    EXPECT_LT(kept.size(), screen.sizeInBytes() / 100);
+    EXPECT_EQ(record.m_image.toImage().convertToFormat(screen.format()), screen) << "once encoded";
+    EXPECT_EQ(record.getFullImageSize(), QSize(3840, 2160));
 }
 
 TEST_F(CaptureSequenceTest, GrabsTheChosenScreenOrWindowOnlyWhileChoosingIsOn)

@@ -236,8 +236,7 @@ void clsParticipantsWindow::handleClassSessionLeft(QJsonDocument jsonDoc)
         return;
     // A student who leaves stays listed.
     const QJsonObject student = jsonDoc.object();
-    qCDebug(qxCategory) << "handleClassSessionLeft" << student.value(JSON_OBJECT_USERID_KEY).toString()
-                        << student.value(JSON_OBJECT_NAME_KEY).toString();
+    qCDebug(qxCategory) << "handleClassSessionLeft" << student.value(JSON_OBJECT_USERID_KEY).toString();
 }
 
 void clsParticipantsWindow::handleClassInfoReceived(QString classSessionId, QJsonDocument classInfoDoc)
@@ -330,7 +329,7 @@ void clsParticipantsWindow::mergeJoinedObject(const QJsonObject &student)
 {
     const QString userId = student.value(JSON_OBJECT_USERID_KEY).toString();
     const LMSEntry entry = entryFor(userId, student.value(JSON_OBJECT_NAME_KEY).toString());
-    qCDebug(qxCategory) << "mergeJoinedObject" << userId << entry.m_firstName << entry.m_lastName;
+    qCDebug(qxCategory) << "mergeJoinedObject" << userId;
 
     if (ParticipantGroup *group = groupListing(userId)) {
         group->entries[group->indexOfUser.value(userId)] = entry;

@@ -141,9 +141,8 @@ void clsVellCourseSession::handleRequestAttendanceIdFinished()
                                          << "Empty reply from attendances API.";
     }
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
-    qCDebug(qxCategory).noquote() << "attendacesReplyJsonDoc="
-                                  << QString::fromUtf8(
-                                         VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact));
+    // The list names the students; its size says enough.
+    qCDebug(qxCategory).noquote() << "attendacesReplyJsonDoc=" << body.size() << "bytes";
 
     // Released before the roster request goes out, so nothing below can see
     // this reply again.
@@ -343,9 +342,7 @@ void clsVellCourseSession::handleParticipantsRequestFinished()
                                          << "Empty reply from participants API.";
     }
     const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
-    qCDebug(qxCategory).noquote() << "participantsReplyJsonDoc="
-                                  << QString::fromUtf8(
-                                         VCM::FilterOutSecurityInfo(jsonDoc).toJson(QJsonDocument::Compact));
+    qCDebug(qxCategory).noquote() << "participantsReplyJsonDoc=" << body.size() << "bytes";
     // An error status may still carry a body; it is no participants list.
     if (failed)
         return;

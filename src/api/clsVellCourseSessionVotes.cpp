@@ -52,14 +52,6 @@ bool isCountedQuestionType(int questionType)
     }
 }
 
-QString mapText(const Answers &answers)
-{
-    QStringList parts;
-    for (auto it = answers.constBegin(); it != answers.constEnd(); ++it)
-        parts << QStringLiteral("%1: %2").arg(it.key()).arg(it.value());
-    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
 QString mapText(const ConfidenceRatings &ratings)
 {
     QStringList parts;
@@ -606,7 +598,7 @@ void clsVellCourseSession::emit_on_answersReceived(QString questionId, AnswerBod
 {
     qCDebug(qxCategory).noquote() << "questionId=" << questionId;
     qCDebug(qxCategory).noquote() << "answerBody.count=" << answerBody.count;
-    qCDebug(qxCategory).noquote() << "answers=" << mapText(answers);
+    qCDebug(qxCategory).noquote() << "answers:" << answers.size();
 
     if (isCountedQuestionType(m_questionType)) {
         bool forced = false;

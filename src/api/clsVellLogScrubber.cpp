@@ -579,6 +579,13 @@ bool scrubValue(QJsonValue &value)
 
 constexpr int kMaxRounds = 4;
 
+// What the log gets instead of a text the rounds did not settle: nothing a
+// scrubber could take for a credential, so it scrubs to itself.
+QString withheldText(qsizetype size)
+{
+    return QStringLiteral("[log text of %1 characters withheld: its credentials could not be removed]").arg(size);
+}
+
 } // namespace
 
 bool clsVellLogScrubber::isCredentialName(QStringView name)
@@ -592,14 +599,17 @@ QString clsVellLogScrubber::FilterOutSecurityInfo(const QString &text)
     // a new match (a deleted password joining two names, say); another round
     // takes those, so scrubbed text scrubs to itself. Real traffic needs one
     // round and a second that finds nothing; the bound keeps the work linear.
+    // Pieces nested deeper than the bound (each removal joining the next
+    // match) would leave a credential-named value behind, so a text that
+    // still changes in the round after the bound is withheld whole.
     QString result = text;
-    for (int round = 0; round < kMaxRounds; ++round) {
+    for (int round = 0; round <= kMaxRounds; ++round) {
         bool changed = false;
         result = scrubUserInfoPasswords(scrubJsonMembers(scrubQueryItems(result, changed), changed), changed);
         if (!changed)
-            break;
+            return result;
     }
-    return result;
+    return withheldText(text.size());
 }
 
 QString clsVellLogScrubber::FilterOutSecurityInfo(const QByteArray &bytes)

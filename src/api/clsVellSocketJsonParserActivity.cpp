@@ -169,7 +169,8 @@ void logBucketTallies(const char *function, const Outputs &out)
         return;
     QMessageLogger(__FILE__, __LINE__, function).debug(qxCategory()).nospace()
         << "answerBuckets: "
-        << " answers=" << out.answers << ", answersSecond=" << out.answersSecond << ", resultIdMap=" << out.resultIdMap;
+        << " answers:" << out.answers.size() << ", answersSecond:" << out.answersSecond.size()
+        << ", resultIds:" << out.resultIdMap.size();
 }
 
 // The lists of "answerBuckets" (only "allAnswers" for a
@@ -468,6 +469,7 @@ AnswerBody clsVellSocketJsonParser::correctAnswerForActivityService(
         }
     }
 
-    qCDebug(qxCategory) << Q_FUNC_INFO << "correctAnswerData=" << correctAnswerData << ",resultIdMap=" << resultIdMap;
+    qCDebug(qxCategory) << Q_FUNC_INFO << "correctAnswerData=" << correctAnswerData
+                        << ",resultIds:" << resultIdMap.size();
     return body;
 }

@@ -320,8 +320,8 @@ AnswerBody clsVellSocketJsonParser::answerBodyForRemoteOnlyCourse(int questionTy
         question, answers, answersSecond, resultIdMap, correctAnswerData, correctAnswerOtherResponse,
         correctAnswerOther, correctLocationsArray, bestCorrectAnswerResponse, bestCorrectAnswerOther,
         remoteVotesByQuestion);
-    qCDebug(qxCategory) << Q_FUNC_INFO << "answers=" << answers << ", answersSecond=" << answersSecond
-                        << ", answerCount=" << answerCount << ", resultIdMap=" << resultIdMap;
+    qCDebug(qxCategory) << Q_FUNC_INFO << "answers:" << answers.size() << ", answersSecond:" << answersSecond.size()
+                        << ", answerCount=" << answerCount << ", resultIds:" << resultIdMap.size();
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "questionType=" << questionType
                                   << ", answerType=" << workingAnswerType
                                   << ", questionsObj=" << loggableQuestion(question);
@@ -337,13 +337,13 @@ QString clsVellSocketJsonParser::trimAndFilterVote(QString vote, QString answerT
         return vote;
 
     // The options pressed, each once, in letter order.
-    qCDebug(qxCategory) << Q_FUNC_INFO << "original vote=" << vote;
+    qCDebug(qxCategory) << Q_FUNC_INFO << "original vote length=" << vote.size();
     const QString pressed = vote.trimmed().toUpper();
     QString filteredVote;
     for (const QChar option : kRemoteOptions) {
         if (pressed.contains(option))
             filteredVote.append(option);
     }
-    qCDebug(qxCategory) << Q_FUNC_INFO << "filteredVote=" << filteredVote;
+    qCDebug(qxCategory) << Q_FUNC_INFO << "filteredVote options=" << filteredVote.size();
     return filteredVote;
 }

@@ -7,6 +7,7 @@
 #include "implementations/ActionList.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "util/qxloghandler.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ void myMessageHandler(QtMsgType type, const QMessageLogContext &context, const Q
             if (prefix.type == type)
                 line = QString(prefix.format).arg(message);
         }
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (qxOpenLogFile(file, QIODevice::WriteOnly | QIODevice::Append)) {
             file.write(line.toUtf8() + '\n');
             file.close();
         }

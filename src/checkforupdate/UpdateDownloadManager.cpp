@@ -9,9 +9,11 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QUrl>
 
 UpdateDownloadManager::UpdateDownloadManager(IUpdater *updater, QuorixVariables *variables, QObject *parent)
@@ -25,6 +27,7 @@ UpdateDownloadManager::UpdateDownloadManager(IUpdater *updater, QuorixVariables 
     IMainWindow::getWorkingFolderPath();
 }
 
+// The unfinished package file is discarded with the manager.
 UpdateDownloadManager::~UpdateDownloadManager() = default;
 
 void UpdateDownloadManager::setTarget(const QString &target)
@@ -62,9 +65,15 @@ void UpdateDownloadManager::startDownloadUpdate()
     qCDebug(qxCategory).noquote() << "url=" << clsVellLogScrubber::FilterOutSecurityInfo(url.toString());
     qCDebug(qxCategory).noquote() << "userAgentHeaderValue=" << QString::fromLocal8Bit(userAgent);
 
+    m_package.reset();
+    m_packageBytes = 0;
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+        if (m_downloadActive && reply == m_reply && !storePackageBytes(reply))
+            abandonPackage();
+    });
     connect(reply, &QNetworkReply::downloadProgress, this, &UpdateDownloadManager::downloadProgress);
     connect(reply, &QNetworkReply::errorOccurred, this, &UpdateDownloadManager::error);
     m_downloadActive = true;
@@ -100,6 +109,7 @@ void UpdateDownloadManager::error(QNetworkReply::NetworkError networkError)
 void UpdateDownloadManager::endFailedDownload()
 {
     m_downloadActive = false;
+    m_package.reset();
     if (m_reply) {
         m_reply->deleteLater();
         m_reply = nullptr;
@@ -117,6 +127,66 @@ void UpdateDownloadManager::offerRetry()
         m_view->reStartUpdateProcess();
 }
 
+bool UpdateDownloadManager::openPackageFile(const QString &packageName)
+{
+    // The name is the last segment of the package address's path.
+    qCDebug(qxCategory).noquote() << "packageName=" << clsVellLogScrubber::FilterOutSecurityInfo(packageName);
+    const QString path = m_workingFolder.filePath(packageName);
+    // A link of that name would take the package wherever it points: the
+    // link goes, and the package is a file of its own.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+        qCDebug(qxCategory).noquote() << "cannot create" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+                                      << "a link of that name stays";
+        return false;
+    }
+    m_package = std::make_unique<QSaveFile>(path);
+    if (!m_package->open(QIODevice::WriteOnly)) {
+        qCDebug(qxCategory).noquote() << "cannot create" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+                                      << m_package->errorString();
+        m_package.reset();
+        return false;
+    }
+    return true;
+}
+
+bool UpdateDownloadManager::storePackageBytes(QNetworkReply *reply)
+{
+    const QString packageName = m_updater ? m_updater->getPackageName() : QString();
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > m_maxPackageBytes || m_packageBytes + reply->bytesAvailable() > m_maxPackageBytes) {
+        qCDebug(qxCategory).noquote() << "package larger than" << m_maxPackageBytes << "bytes, not kept";
+        return false;
+    }
+    // Without a name the bytes wait in the reply for the finish notice.
+    if (packageName.isEmpty())
+        return true;
+    if (!m_package && !openPackageFile(packageName))
+        return false;
+    const QByteArray chunk = reply->readAll();
+    if (m_package->write(chunk) != chunk.size()) {
+        qCDebug(qxCategory).noquote() << "cannot write" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+                                      << m_package->errorString();
+        return false;
+    }
+    m_packageBytes += chunk.size();
+    return true;
+}
+
+void UpdateDownloadManager::abandonPackage()
+{
+    m_package.reset();
+    m_downloadActive = false;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    if (reply) {
+        // Its error and finish notices would end the download a second time.
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    offerRetry();
+}
+
 void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
 {
     // A reply that is no longer the running download (failed or aborted) is
@@ -124,36 +194,25 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
     if (!m_downloadActive || !data || data != m_reply)
         return;
     const QString packageName = m_updater ? m_updater->getPackageName() : QString();
-    // The name is the last segment of the package address's path.
-    const QString nameForLog = clsVellLogScrubber::FilterOutSecurityInfo(packageName);
-    qCDebug(qxCategory).noquote() << "packageName=" << nameForLog;
     // No package to install: the reply goes, and the user may try again.
-    const auto giveUp = [this, data] {
-        data->deleteLater();
-        m_reply = nullptr;
-        offerRetry();
-    };
     if (packageName.isEmpty()) {
-        giveUp();
+        qCDebug(qxCategory).noquote() << "packageName=" << packageName;
+        abandonPackage();
         return;
     }
-
-    QFile package(m_workingFolder.filePath(packageName));
-    if (!package.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCDebug(qxCategory).noquote() << "cannot create" << nameForLog << package.errorString();
-        giveUp();
+    // An empty package arrives without any data notice.
+    if (!storePackageBytes(data) || (!m_package && !openPackageFile(packageName))) {
+        abandonPackage();
         return;
     }
-    const QByteArray body = data->readAll();
-    const bool written = package.write(body) == body.size() && package.flush();
-    package.close();
-    if (!written) {
-        // A short package would only fail inside the installer.
-        qCDebug(qxCategory).noquote() << "cannot write" << nameForLog << package.errorString();
-        package.remove();
-        giveUp();
+    // A short package would only fail inside the installer.
+    if (!m_package->commit()) {
+        qCDebug(qxCategory).noquote() << "cannot write" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
+                                      << m_package->errorString();
+        abandonPackage();
         return;
     }
+    m_package.reset();
     data->deleteLater();
     m_reply = nullptr;
     if (m_view)

@@ -1,13 +1,17 @@
 #pragma once
 // Downloads the update package into the working folder and hands it to the
-// installer.
+// installer. The package streams into a file that takes its name only once
+// it is whole, and a package larger than the limit is abandoned.
 
 #include <QDir>
 #include <QNetworkReply>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class IUpdater;
+class QSaveFile;
 class QNetworkAccessManager;
 class QuorixVariables;
 class UpdaterGUI;
@@ -16,6 +20,9 @@ class UpdateDownloadManager : public QObject
 {
     Q_OBJECT
 public:
+    // Largest package accepted; a release package is a small fraction of it.
+    static constexpr qint64 MAX_PACKAGE_BYTES = Q_INT64_C(1073741824);
+
     UpdateDownloadManager(IUpdater *updater, QuorixVariables *variables, QObject *parent = nullptr);
     ~UpdateDownloadManager() override;
 
@@ -24,6 +31,7 @@ public:
     virtual void startDownloadUpdate();
     virtual void abortDownload();
     virtual void setViewReference(UpdaterGUI *view);
+    void setMaxPackageBytes(qint64 bytes) { m_maxPackageBytes = bytes; }
 
 protected slots:
     void downloadFinished(QNetworkReply *data);
@@ -35,6 +43,11 @@ protected:
     void offerRetry();
     // A download that failed or was refused: clean-up, then the choices back.
     void endFailedDownload();
+    // Moves what the reply holds into the package file, opened on first use.
+    bool storePackageBytes(QNetworkReply *reply);
+    bool openPackageFile(const QString &packageName);
+    // Ends a download whose package cannot be kept: nothing of it stays.
+    void abandonPackage();
 
     QDir m_workingFolder;
     IUpdater *m_updater = nullptr;
@@ -45,4 +58,7 @@ protected:
     QString m_target;
     QString m_targetDirectory;
     bool m_downloadActive = true;
+    std::unique_ptr<QSaveFile> m_package;
+    qint64 m_packageBytes = 0;
+    qint64 m_maxPackageBytes = MAX_PACKAGE_BYTES;
 };

@@ -2,6 +2,7 @@
 
 #include "api/clsVellLogScrubber.h"
 
+#include "config/BundleVersion.h"
 #include "config/QuorixVariables.h"
 #include "platforms/IAppLauncher.h"
 #include "platforms/ICodeSignature.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+
+#include <optional>
 
 namespace {
 
@@ -97,9 +100,32 @@ bool UpdaterMac::unzip()
         macUpdateLog(QStringLiteral("UpdaterMac::unzip()--tarProcess.exitStatus=false, unzipCmd=%1").arg(unzipCmd));
         return false;
     }
+    // tar leaves what it could unpack when it fails (a package cut short
+    // still yields its first files), so only a clean exit counts.
+    if (tarProcess.exitCode() != 0) {
+        qCDebug(qxCategory) << "Exit code" << tarProcess.exitCode();
+        macUpdateLog(QStringLiteral("UpdaterMac::unzip()--tarProcess.exitCode=%1, unzipCmd=%2")
+                         .arg(QString::number(tarProcess.exitCode()), unzipCmd));
+        return false;
+    }
     qCDebug(qxCategory) << "Normal exit";
     macUpdateLog(QStringLiteral("UpdaterMac::unzip()--tarProcess.exitStatus=true, unzipCmd=%1").arg(unzipCmd));
-    return checkNewBundleSignature();
+    return checkNewBundleSignature() && checkNewBundleVersion();
+}
+
+bool UpdaterMac::checkNewBundleVersion()
+{
+    // Read only once the signature passed, so the text is the signer's.
+    const QString newVersion = BundleVersion::ofBundle(newVersionPath(m_bundleName));
+    const QString runningVersion = variables ? variables->VersionNumber : QString();
+    const std::optional<int> order = BundleVersion::compare(newVersion, runningVersion);
+    const bool accepted = order && *order >= 0;
+    const QString line = QStringLiteral("UpdaterMac::unzip()--version of the new bundle %1, running %2: %3")
+                             .arg(newVersion.isEmpty() ? QStringLiteral("(none)") : newVersion, runningVersion,
+                                  accepted ? QStringLiteral("accepted") : QStringLiteral("refused"));
+    qCDebug(qxCategory).noquote() << line;
+    macUpdateLog(line);
+    return accepted;
 }
 
 bool UpdaterMac::checkNewBundleSignature()

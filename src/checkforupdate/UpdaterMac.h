@@ -38,6 +38,8 @@ private:
     // Unpacking check: the new bundle is signed as a whole, and by
     // the key the running bundle carries.
     bool checkNewBundleSignature();
+    // The signed bundle declares a version no older than the running one.
+    bool checkNewBundleVersion();
     static bool macMoveBundle(const QString &step, const QString &source, const QString &target);
 
     QString m_bundleName;

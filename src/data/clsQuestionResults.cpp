@@ -193,7 +193,7 @@ void clsQuestionResults::saveAnswersFromPusherEvent(AnswerBody body, Answers ans
 QString clsQuestionResults::getResultIdOnAnswer(QString answer) const
 {
     qCDebug(qxCategory) << "QString clsQuestionResults::getResultIdOnAnswer(QString) const"
-                        << "answer: " << answer;
+                        << "answer length: " << answer.size();
     printAllResultIdMaps();
 
     switch (m_questionType) {
@@ -250,7 +250,7 @@ void clsQuestionResults::updateResultIdMap(QString resultId, QString answer) con
     qCDebug(qxCategory) << "void clsQuestionResults::updateResultIdMap(QString, QString) const"
                         << "before update: ";
     printAllResultIdMaps();
-    qCDebug(qxCategory) << "resultId: " << resultId << " answer: " << answer;
+    qCDebug(qxCategory) << "resultId: " << resultId << " answer length: " << answer.size();
     m_resultIdMap.insert(resultIdKey(answer), resultId);
     qCDebug(qxCategory) << "After update: ";
     printAllResultIdMaps();
@@ -271,8 +271,8 @@ void clsQuestionResults::printAllResultIdMaps() const
 {
     if (!qxCategory().isDebugEnabled())
         return;
-    qCDebug(qxCategory) << "m_resultIdMap : " << m_resultIdMap;
-    qCDebug(qxCategory) << "m_answerMap : " << m_answerMap;
+    qCDebug(qxCategory) << "m_resultIdMap entries: " << m_resultIdMap.size();
+    qCDebug(qxCategory) << "m_answerMap entries: " << m_answerMap.size();
     qCDebug(qxCategory) << "m_otherResultId : " << m_otherResultId;
 }
 

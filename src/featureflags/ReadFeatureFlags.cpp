@@ -283,8 +283,10 @@ void ReadFeatureFlags::callbackRolloutFeatureFlagForStartCourse(const QString &u
                                                                 const QString &firstName, const QString &lastName,
                                                                 const QString &institutionId)
 {
-    qCDebug(qxCategory).noquote() << QStringLiteral("userId=%1, email=%2, firstName=%3, lastName=%4, institutionId=%5")
-                                         .arg(userId, email, firstName, lastName, institutionId);
+    Q_UNUSED(email)
+    Q_UNUSED(firstName)
+    Q_UNUSED(lastName)
+    qCDebug(qxCategory).noquote() << QStringLiteral("userId=%1, institutionId=%2").arg(userId, institutionId);
 }
 
 void ReadFeatureFlags::callbackReadFeatureFlagLateAttendanceDone(const QString &flagKey, const QString &flagValue)

@@ -221,7 +221,7 @@ VoteSummary HistogramData::getVisualizedDataSource()
     std::unique_lock<std::shared_mutex> locker(m_lock);
     if (m_toBeRecomputed)
         recomputeHistogramFromSratchUnlocked();
-    qCDebug(qxCategory) << "totalVotesByResponse" << m_totalVotesByResponse;
+    qCDebug(qxCategory) << "totalVotesByResponse:" << m_totalVotesByResponse.size();
     return m_totalVotesByResponse;
 }
 

@@ -147,7 +147,7 @@ void TotalAnswers::addAnswer(IVoteElement *vote, int questionCount, int)
     bool accepted = true;
 
     m_histogram->setHistoToBeRecomputed();
-    qCDebug(qxCategory) << "Vote Answer in Total Answer:" << answerText;
+    qCDebug(qxCategory) << "Vote Answer in Total Answer, length" << answerText.size();
 
     if (mode == IVoteConstants::NU)
         value = RichQClickerAnswer::QuorixtoDouble(answerText, &accepted);
@@ -565,6 +565,6 @@ void TotalAnswers::inspect() const
     std::shared_lock<std::shared_mutex> locker(m_lock);
     qCDebug(qxCategory) << "TotalAnswers::inspect() ---------";
     for (auto it = m_answerCounts.constBegin(); it != m_answerCounts.constEnd(); ++it)
-        qCDebug(qxCategory) << "key " << it.key() << " value " << it.value();
+        qCDebug(qxCategory) << "answer of length" << it.key().size() << " value " << it.value();
     qCDebug(qxCategory) << "-----------------";
 }

@@ -63,7 +63,7 @@ void VoteSession::addVote(IVoteElement *vote)
         return;
 
     if (isCountedInSession(vote->getVoteMode())) {
-        qCDebug(qxCategory) << "Inserting in vote session vote" << answer;
+        qCDebug(qxCategory) << "Inserting in vote session vote of length" << answer.size();
         m_totalAnswers->addAnswer(vote, m_sppQuestionCount, m_sppQuizId);
     }
 

@@ -2,6 +2,7 @@
 
 #include "ui_VellDebugOutput.h"
 #include "util/clsNetworkErrorManager.h"
+#include "util/qxloghandler.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -664,7 +665,7 @@ bool VellDebugOutput::openLogFile()
     if (m_logFile.isOpen())
         m_logFile.close();
     m_logFile.setFileName(m_logFilePath);
-    return m_logFile.open(QIODevice::WriteOnly | QIODevice::Append);
+    return qxOpenLogFile(m_logFile, QIODevice::WriteOnly | QIODevice::Append);
 }
 
 bool VellDebugOutput::logFileIsOpen()

@@ -3,6 +3,7 @@
 #include "config/QuorixVariables.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
+#include "util/qxloghandler.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -272,7 +273,7 @@ bool clsLoggerLoggly::openLocalCopy(const QString &filePath)
     if (m_localCopy.isOpen())
         m_localCopy.close();
     m_localCopy.setFileName(filePath);
-    return m_localCopy.open(QIODevice::WriteOnly | QIODevice::Append);
+    return qxOpenLogFile(m_localCopy, QIODevice::WriteOnly | QIODevice::Append);
 }
 
 QString clsLoggerLoggly::localCopyFileName() const

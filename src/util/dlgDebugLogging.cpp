@@ -206,7 +206,7 @@ void dlgDebugLogging::startLogging()
         if (m_userDebugLogFile.isOpen())
             m_userDebugLogFile.close();
         m_userDebugLogFile.setFileName(path);
-        opened = m_userDebugLogFile.open(QIODevice::WriteOnly | QIODevice::Append);
+        opened = qxOpenLogFile(m_userDebugLogFile, QIODevice::WriteOnly | QIODevice::Append);
         // On even when the open failed; the handler then writes to no file.
         m_userLogFileOn = true;
     }

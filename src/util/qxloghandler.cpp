@@ -23,6 +23,11 @@ constexpr qint64 kLogFileTruncateSize = Q_INT64_C(1073741824);
 const QLatin1String kBrokenHtmlText("HTML will be broken!");
 const QLatin1String kTimestampFormat("MM/dd/yyyy hh:mm:ss.zzz");
 
+constexpr QFileDevice::Permissions kLogFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthersAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                   | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                   | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 struct LineFormat
 {
     QtMsgType type;
@@ -111,7 +116,7 @@ void writeLineLocked(const QByteArray &bytes)
             qxDebugLogFilePtr = new QFile(qxLogFileName);
             QFile *const outer = t_busyFile;
             t_busyFile = qxDebugLogFilePtr;
-            qxDebugLogFilePtr->open(QIODevice::WriteOnly | QIODevice::Append);
+            qxOpenLogFile(*qxDebugLogFilePtr, QIODevice::WriteOnly | QIODevice::Append);
             t_busyFile = outer;
         }
         writeToFile(qxDebugLogFilePtr, bytes);
@@ -185,6 +190,17 @@ void prepareImageCapture(const QString &workingFolder)
 
 } // namespace
 
+bool qxOpenLogFile(QFile &file, QIODevice::OpenMode mode)
+{
+    if (!file.open(mode, kLogFileMode))
+        return false;
+    // An existing file keeps its mode through the open.
+    const QFileDevice::Permissions permissions = file.permissions();
+    if (permissions & kOthersAccess)
+        file.setPermissions(permissions & ~kOthersAccess);
+    return true;
+}
+
 QString qxFormatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &msg, const QDateTime &when,
                         quintptr threadId)
 {
@@ -255,7 +271,7 @@ void qxLogFileStartupCheck(const QString &workingFolder)
 
     if (logFile.size() >= kLogFileTruncateSize) {
         logFile.close();
-        logFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        qxOpenLogFile(logFile, QIODevice::WriteOnly | QIODevice::Truncate);
     }
     logFile.close();
 

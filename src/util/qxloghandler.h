@@ -2,10 +2,12 @@
 // The process message handler that writes the log files, and the start-up
 // check that switches the file log on.
 
+#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
 
 class QDateTime;
+class QFile;
 class QMessageLogContext;
 
 // The process message handler: hands every message to the debug window when
@@ -17,6 +19,11 @@ void myMessageOutputHandler(QtMsgType type, const QMessageLogContext &context, c
 // name, switches file logging on when "qxdebuglog.txt" exists there (emptying
 // it at 1 GiB), installs myMessageOutputHandler and prepares image capture.
 void qxLogFileStartupCheck(const QString &workingFolder);
+
+// Opens a log file with the mode given. Logs hold names and answers, so a
+// file it creates is its owner's only, and one that was open to others is
+// made so.
+bool qxOpenLogFile(QFile &file, QIODevice::OpenMode mode);
 
 // One log line without its line feed, e.g.
 // "Debug: 01/02/2026 15:04:05.006 hello (main:12, f()) 1a2b".

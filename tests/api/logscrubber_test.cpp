@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QString>
 #include <QUrl>
@@ -79,6 +80,11 @@ const TextCase kTextCases[] = {
     // Mangled text: what one step removes brings a match together.
     {"a replaced value's end opens the next name", "{\"token\":1token\":2}", "{\"token\":\"\"token\":\"\"}"},
     {"a deleted password joins a name", "xtoken://u:&@h=1", "xtoken://u:@h="},
+    // Each emptied value brings the next password's end into the user
+    // information, and each deleted password joins the next name.
+    {"removals joining the next match, settled", "https://token:&@h=//u&@h=//u&@h=1", "https://token:@h="},
+    {"removals joining the next match past the rounds", "https://token:&@h=//u&@h=//u&@h=//u&@h=1",
+     "[log text of 40 characters withheld: its credentials could not be removed]"},
     {"quoted text that is no member name", "said \"token\" and \"secret\", then \"x\": \"y\"",
      "said \"token\" and \"secret\", then \"x\": \"y\""},
 };
@@ -103,6 +109,20 @@ INSTANTIATE_TEST_SUITE_P(Table, TextForm, ::testing::ValuesIn(kTextCases),
                          [](const ::testing::TestParamInfo<TextCase> &info) {
                              return "case" + std::to_string(info.index);
                          });
+
+TEST(LogScrubber, BinaryTextOfNestedUserInformationAndSignaturesScrubsToItself)
+{
+    // Found by the fuzz target; its seed of the same name.
+    QFile finding(QStringLiteral(QX_SOURCE_DIR "/fuzz/corpus/fuzz_logscrubber/nested-user-info-and-signature"));
+    ASSERT_TRUE(finding.open(QIODevice::ReadOnly));
+    const QByteArray bytes = finding.readAll();
+    ASSERT_EQ(bytes.size(), 372);
+
+    const QString once = VCM::FilterOutSecurityInfo(bytes);
+    EXPECT_EQ(VCM::FilterOutSecurityInfo(once).toStdString(), once.toStdString());
+    // No credential-named item keeps a value.
+    EXPECT_FALSE(once.contains(QStringLiteral("rs=:")));
+}
 
 TEST(LogScrubber, BytesThatAreNotUtf8AreDecodedWithReplacements)
 {

@@ -96,11 +96,11 @@ TEST_F(InstallerMacTest, TarThatCannotStartHangsCrashesOrFailsIsHandled)
         {"no tar", {}, package, false, unzipLine("!tarProcess.waitForStarted()=true")},
         {"tar hangs", "exec /bin/sleep 60\n", package, false, unzipLine("!tarProcess.waitForFinished()=true"), 1000},
         {"tar crashes", "kill -SEGV $$\n", package, false, unzipLine("tarProcess.exitStatus=false")},
-        // The exit code is not what decides: the unpacked bundle is.
+        // A whole, signed bundle does not make up for a failed tar.
         {"tar unpacks and exits with an error code",
          "printf '%s\\n' \"$@\" > tar-args.txt\n/bin/cp -R '" + stagingBundle.toUtf8()
              + "' ./Archive/newVersion/\nexit 2\n",
-         package, true, unzipLine("tarProcess.exitStatus=true")},
+         package, false, unzipLine("tarProcess.exitCode=2")},
         {"package name read as an option", "printf '%s\\n' \"$@\" > tar-args.txt\n", "--to-command=sh", false, {}},
     };
     for (const auto &c : cases) {

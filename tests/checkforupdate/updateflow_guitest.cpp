@@ -123,16 +123,16 @@ protected:
         settings.clear();
     }
 
-    // The cloud serves a package, made with tar, of a version 8.2.0 bundle
-    // that the signer signed.
-    void servePackageSignedBy(const BundleSigner &signer)
+    // The cloud serves a package, made with tar, of a bundle of that version
+    // that the signer signed, without its last cutBytes.
+    void servePackageSignedBy(const BundleSigner &signer, const QByteArray &bundleVersion = "8.2.0", int cutBytes = 0)
     {
         const QString newBundle = staging.filePath(bundle);
-        BundleSigner::makeBundle(newBundle, exe, "8.2.0");
+        BundleSigner::makeBundle(newBundle, exe, bundleVersion);
         signer.signBundle(newBundle);
         newExecutable = BundleSigner::readFile(newBundle + "/Contents/MacOS/" + exe);
         ASSERT_EQ(QProcess::execute("tar", {"-czf", staging.filePath(package), "-C", staging.path(), bundle}), 0);
-        const QByteArray bytes = BundleSigner::readFile(staging.filePath(package));
+        const QByteArray bytes = BundleSigner::readFile(staging.filePath(package)).chopped(cutBytes);
         ASSERT_FALSE(bytes.isEmpty());
         cloud.setReply("GET", kUpdateFlowPackagePath,
                        testcloud::TestCloudReply{200, "application/octet-stream", bytes.toStdString(), {}});
@@ -167,6 +167,34 @@ protected:
         ASSERT_NE(install, nullptr);
         ASSERT_EQ(install->text(), QStringLiteral("Install and Restart"));
         install->click();
+    }
+
+    // Install and Restart with the package served: the unpacking step
+    // refuses it with the update-log line given (the warning is answered
+    // Cancel inside the installer's run), everything is rolled back, the
+    // running bundle is the old one and nothing was started.
+    void installIsRefused(const QString &refusal)
+    {
+        const QByteArray oldExecutable = executableOf(W + "/" + bundle);
+        QSignalSpy quitSpy(quitAction(), &QAction::triggered);
+        InstallerDialogAnswerer answerer({false});
+
+        offerAndInstall();
+        ASSERT_TRUE(waitUntil([&] { return !answerer.shown.isEmpty(); }, kUpdateFlowWaitMs));
+
+        EXPECT_EQ(answerer.shown, QStringList{"UpdateFailWarning"});
+        EXPECT_EQ(cloud.requests("GET", kUpdateFlowPackagePath).size(), 1u);
+        EXPECT_EQ(workspace.updateLogMatching("IUpdater::run()--"),
+                  QStringList({"IUpdater::run()--stepNumber=0, returnValue=1",
+                               "IUpdater::run()--stepNumber=1, returnValue=0", "IUpdater::run()--needRollback=1"}));
+        EXPECT_EQ(workspace.updateLogMatching(refusal).size(), 1) << workspace.updateLog().join("\n").toStdString();
+        EXPECT_EQ(executableOf(W + "/" + bundle), oldExecutable);
+        EXPECT_EQ(version(W + "/" + bundle), "8.1.0");
+        EXPECT_FALSE(workspace.exists("Archive/newVersion"));
+        EXPECT_FALSE(workspace.exists("Archive"));
+        EXPECT_TRUE(workspace.updateLogMatching("UpdaterMac::launchNewInstance").isEmpty());
+        EXPECT_FALSE(workspace.exists("launched.txt"));
+        EXPECT_EQ(quitSpy.count(), 0);
     }
 
     QByteArray version(const QString &bundlePath) const
@@ -307,31 +335,33 @@ TEST_F(UpdateFlow, PackageOfAnotherTeamIsRefusedRolledBackAndNothingStarts)
 {
     BundleSigner otherTeam;
     servePackageSignedBy(otherTeam);
-    const QByteArray oldExecutable = executableOf(W + "/" + bundle);
-    QSignalSpy quitSpy(quitAction(), &QAction::triggered);
-    InstallerDialogAnswerer answerer({false});
+    installIsRefused("UpdaterMac::unzip()--code signature of " + W + "/Archive/newVersion/" + bundle + " refused");
+}
 
-    offerAndInstall();
-    // The warning is answered (Cancel) inside the installer's run.
-    ASSERT_TRUE(waitUntil([&] { return !answerer.shown.isEmpty(); }, kUpdateFlowWaitMs));
-
-    EXPECT_EQ(answerer.shown, QStringList{"UpdateFailWarning"});
-    EXPECT_EQ(cloud.requests("GET", kUpdateFlowPackagePath).size(), 1u);
-    EXPECT_EQ(workspace.updateLogMatching("IUpdater::run()--"),
-              QStringList({"IUpdater::run()--stepNumber=0, returnValue=1",
-                           "IUpdater::run()--stepNumber=1, returnValue=0", "IUpdater::run()--needRollback=1"}));
-    EXPECT_EQ(workspace
-                  .updateLogMatching("UpdaterMac::unzip()--code signature of " + W + "/Archive/newVersion/" + bundle
-                                     + " refused")
-                  .size(),
-              1);
-    EXPECT_EQ(executableOf(W + "/" + bundle), oldExecutable);
-    EXPECT_EQ(version(W + "/" + bundle), "8.1.0");
-    EXPECT_FALSE(workspace.exists("Archive/newVersion"));
-    EXPECT_FALSE(workspace.exists("Archive"));
-    EXPECT_TRUE(workspace.updateLogMatching("UpdaterMac::launchNewInstance").isEmpty());
-    EXPECT_FALSE(workspace.exists("launched.txt"));
-    EXPECT_EQ(quitSpy.count(), 0);
+// Packages the team signed that still must not replace the running 8.1.0.
+TEST_F(UpdateFlow, SignedPackageThatTarCannotFinishOrThatIsOlderIsRefused)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bundleVersion;
+        int cutBytes;
+        QString refusal;
+    } rows[] = {
+        // The gzip trailer is gone: tar unpacks the whole bundle, then fails.
+        {"package cut short", "8.2.0", 8, "UpdaterMac::unzip()--tarProcess.exitCode=2, unzipCmd="},
+        {"older version", "8.0.9", 0, "UpdaterMac::unzip()--version of the new bundle 8.0.9, running 8.1.0: refused"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(workspace.enter());
+        workspace.createUpdateLog();
+        cloud.clearRequests();
+        servePackageSignedBy(team, row.bundleVersion, row.cutBytes);
+        installIsRefused(row.refusal);
+        window.reset();
+        flushDeferredDeletes();
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -129,6 +130,66 @@ TEST_F(UpdateDownload, WritesThePackageIntoTheWorkingFolderThenRunsTheInstaller)
     EXPECT_EQ(updater->cleanups, 0);
     EXPECT_TRUE(log.anyContains(QStringLiteral("userAgentHeaderValue= Quorix Duruv 8.1.0")));
     EXPECT_TRUE(log.anyContains(QStringLiteral("packageName= ") + kDownloadPackage));
+}
+
+TEST_F(UpdateDownload, APackageReplacesALinkOfItsNameAndNeverWritesThroughIt)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString victim = elsewhere.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    ASSERT_TRUE(QFile::link(victim, packagePath()));
+    cloud.setReply("GET", kDownloadPath, kDownloadPackageReply);
+    trustTestCa();
+
+    start(cloud.tlsBaseUrl());
+    ASSERT_TRUE(waitUntil([this] { return updater->runs > 0 || updater->cleanups > 0; }));
+
+    EXPECT_EQ(updater->runs, 1);
+    EXPECT_EQ(downloadFileBytes(victim), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFileInfo(packagePath()).isSymLink());
+    EXPECT_EQ(downloadFileBytes(packagePath()), QByteArray::fromStdString(kDownloadBody));
+}
+
+TEST_F(UpdateDownload, APackageLargerThanTheLimitIsAbandonedAndNothingOfItStays)
+{
+    const std::string large(3 * 1024 * 1024, 'z');
+    const struct
+    {
+        const char *name;
+        std::string body;
+        qint64 limit;
+        bool installed;
+    } rows[] = {
+        {"exactly the limit", kDownloadBody, qint64(kDownloadBody.size()), true},
+        {"one byte over", kDownloadBody, qint64(kDownloadBody.size()) - 1, false},
+        {"megabytes over", large, 1024 * 1024, false},
+    };
+    trustTestCa();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(packagePath());
+        updater->runs = 0;
+        updater->cleanups = 0;
+        cloud.setReply("GET", kDownloadPath, TestCloudReply{200, "application/octet-stream", row.body, {}});
+        downloader->setMaxPackageBytes(row.limit);
+        LogCapture log;
+
+        start(cloud.tlsBaseUrl());
+        const auto ended = [&] { return updater->runs > 0 || log.anyContains(QStringLiteral("package larger than")); };
+        ASSERT_TRUE(waitUntil(ended));
+        flushDeferredDeletes();
+
+        EXPECT_EQ(updater->runs, row.installed ? 1 : 0);
+        EXPECT_EQ(updater->cleanups, 0);
+        const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left, row.installed ? QStringList{kDownloadPackage} : QStringList())
+            << left.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(UpdateDownload, SignedPackageAddressKeepsItsSignatureOutOfTheLog)

@@ -254,11 +254,13 @@ TEST(QuestionResults, MapTracesAreWrittenWhileDebugIsOn)
     EXPECT_EQ(lines.at(0),
               QStringLiteral("void clsQuestionResults::saveAnswers(AnswerBody, Answers, Answers, StringToStringMap) "
                              " before update."));
-    EXPECT_EQ(lines.at(1), QStringLiteral("m_resultIdMap :  QMap()"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("m_resultIdMap entries:  0"));
     EXPECT_EQ(lines.at(3), QStringLiteral("m_otherResultId :  \"o1\""));
     EXPECT_TRUE(lines.at(4).endsWith(QStringLiteral(" After update.")));
-    EXPECT_EQ(lines.at(5), QStringLiteral("m_resultIdMap :  QMap((\"paris\", \"r1\"))"));
-    EXPECT_EQ(lines.at(6), QStringLiteral("m_answerMap :  QMap((\"r1\", \"Paris\"))"));
+    EXPECT_EQ(lines.at(5), QStringLiteral("m_resultIdMap entries:  1"));
+    EXPECT_EQ(lines.at(6), QStringLiteral("m_answerMap entries:  1"));
+    // The student's answer stays out of the debug lines.
+    EXPECT_TRUE(lines.filter(QStringLiteral("aris"), Qt::CaseInsensitive).isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST(QuestionResults, GradingIsAllowedByQuizFlagStateAndAnonymity)

@@ -411,7 +411,10 @@ TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
                                        {QStringLiteral("first name"), user.firstName},
                                        {QStringLiteral("last name"), user.lastName},
                                        {QStringLiteral("user institution id"), user.institutionId}}));
-    EXPECT_TRUE(log.anyContains(QStringLiteral("userId=u-17, email=a\"b\\c@example.org")));
+    // The instructor's e-mail and name go to the service, never to the log.
+    EXPECT_TRUE(log.anyContains(QStringLiteral("userId=u-17, institutionId=") + user.institutionId));
+    for (const QString &personal : {user.email, user.firstName, user.lastName})
+        EXPECT_FALSE(log.anyContains(personal)) << personal.toStdString();
     EXPECT_EQ(initDone.count(), 0);
 }
 

@@ -122,11 +122,20 @@ QByteArray BundleSigner::readFile(const QString &path)
     return file.readAll();
 }
 
+QByteArray BundleSigner::infoPlist(const QByteArray &version)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>CFBundleName</key>\n\t<string>Quorix Duruv</string>\n"
+           "\t<key>CFBundleShortVersionString</key>\n\t<string>"
+           + version + "</string>\n</dict>\n</plist>\n";
+}
+
 void BundleSigner::makeBundle(const QString &bundlePath, const QString &executableName, const QByteArray &marker)
 {
     const QString executable = bundlePath + QStringLiteral("/Contents/MacOS/") + executableName;
     writeFile(executable, "#!/bin/sh\npwd > launched.txt\necho " + marker + " >> launched.txt\n");
     QFile::setPermissions(executable, QFile::permissions(executable) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     writeFile(bundlePath + QStringLiteral("/Contents/Resources/version.txt"), marker);
+    writeFile(bundlePath + QStringLiteral("/Contents/Info.plist"), infoPlist(marker));
     QFile::link(QStringLiteral("Resources/version.txt"), bundlePath + QStringLiteral("/Contents/current.txt"));
 }

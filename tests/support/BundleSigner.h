@@ -32,7 +32,10 @@ public:
     // Writes a file with the content, making the missing folders.
     static void writeFile(const QString &path, const QByteArray &content);
     static QByteArray readFile(const QString &path);
-    // A bundle with an executable, a resource and a relative link.
+    // A property list declaring the version as the bundle's short version.
+    static QByteArray infoPlist(const QByteArray &version);
+    // A bundle with an executable, a resource and a relative link; the marker
+    // is also its declared version.
     static void makeBundle(const QString &bundlePath, const QString &executableName, const QByteArray &marker);
 
 private:

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <sys/stat.h>
+
 using qxtest::LogHandlerFixture;
 using qxtest::logLinePattern;
 using qxtest::readLines;
@@ -245,6 +247,45 @@ TEST_F(DiagnosticLogDialog, EachModeShowsItsPageAndAnnouncesTheMode)
     // Not shown by a mode change.
     EXPECT_FALSE(dialog.isVisible());
     dialog.setLoggingMode(dlgDebugLogging::LOGGING_STOPPED);
+}
+
+// Both logs of the message handler hold names and answers.
+TEST_F(DiagnosticLogDialog, LogFilesAreReadableByTheirOwnerOnly)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // The usual mask, under which a plain new file is readable by everyone.
+    const mode_t previousMask = ::umask(022);
+
+    // The diagnostic log the Log button creates.
+    ASSERT_TRUE(QDir().mkpath(m_downloads));
+    {
+        dlgDebugLogging dialog(&m_variables);
+        dialog.show();
+        dialog.logButton()->click();
+        ASSERT_EQ(dialog.loggingMode(), dlgDebugLogging::LOGGING_STARTED);
+        qCDebug(qxCategory) << "while on";
+        dialog.logButton()->click();
+    }
+    // The file log, which the user made with the usual mode to switch it on.
+    const QString fileLog = m_dir.filePath(QStringLiteral("qxdebuglog.txt"));
+    {
+        QFile marker(fileLog);
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    const bool userMadeItOpen = QFileInfo(fileLog).permissions() & QFileDevice::ReadOther;
+    qxLogFileStartupCheck(m_dir.path());
+    qCDebug(qxCategory) << "after start-up";
+    ::umask(previousMask);
+
+    ASSERT_TRUE(userMadeItOpen);
+    for (const QString &log : {todaysLog(), fileLog}) {
+        SCOPED_TRACE(log.toStdString());
+        ASSERT_FALSE(readLines(log).isEmpty());
+        const QFileDevice::Permissions permissions = QFileInfo(log).permissions();
+        EXPECT_EQ(permissions & others, QFileDevice::Permissions()) << std::hex << int(permissions);
+        EXPECT_TRUE(permissions.testFlag(QFileDevice::WriteOwner));
+    }
 }
 
 TEST_F(DiagnosticLogDialog, LogButtonTogglesAndCloseKeepsLoggingOn)

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 using VDO = VellDebugOutput;
 
 // Readable failure output for Qt strings.
@@ -518,6 +520,26 @@ TEST_F(DebugWindowTest, LogFileLinks)
         emit label->linkActivated(QStringLiteral("resumefile"));
         EXPECT_EQ(cap.lines(), QStringList{"warning Cannot reopen, no previous logfile path"});
     }
+}
+
+TEST_F(DebugWindowTest, ChosenLogFileIsReadableByItsOwnerOnly)
+{
+    const QString log = path("chosen.log");
+    VDO *w = make();
+    w->setFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return log; });
+    // The usual mask, under which a plain new file is readable by everyone.
+    const mode_t previousMask = ::umask(022);
+    emit child<QLabel>(w, "lblLogging")->linkActivated(QStringLiteral("logtofile"));
+    ::umask(previousMask);
+    send(w, QtWarningMsg, QStringLiteral("a line for the file"));
+    drain(w);
+
+    ASSERT_TRUE(QFileInfo::exists(log));
+    const QFileDevice::Permissions permissions = QFileInfo(log).permissions();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(permissions & others, QFileDevice::Permissions()) << std::hex << int(permissions);
+    EXPECT_TRUE(permissions.testFlag(QFileDevice::WriteOwner));
 }
 
 TEST_F(DebugWindowTest, ChosenFileThatCannotOpenIsStillStored)

@@ -115,8 +115,7 @@ void BaseManagement::instructorRemoteCommandReceived(ClickerID remoteId, VoteAns
         qCDebug(qxCategory) << "Not first time instructor remote has arrived: Delta is"
                             << baseManagementDurationText(delta);
         qCDebug(qxCategory) << "Allowed delta is" << baseManagementDurationText(allowed);
-        qCDebug(qxCategory) << "last answer" << QString::fromStdString(lastAnswer)
-                            << ", current answer:" << QString::fromStdString(answer);
+        qCDebug(qxCategory) << "same answer as the last:" << (answer == lastAnswer);
         if (delta.total_microseconds() < kDoublePressWindowMicroseconds && answer == lastAnswer) {
             qCDebug(qxCategory) << "Double click remote";
             return;

@@ -238,7 +238,7 @@ bool InputReportsParser::voteAnswer(IRawDataElement *element, unsigned int &curs
         break;
     case QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING:
         vote.answer = parserRecordText(event->data.student_vote_string.vote_string);
-        qCDebug(qxCategory) << "voteAnswer=" << QString::fromStdString(vote.answer);
+        qCDebug(qxCategory) << "voteAnswer length=" << vote.answer.size();
         break;
     case QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY:
         vote.answer = parserKeyName(event->data.student_virt_key.virt_key, kParserStudentKeyNames);
@@ -251,12 +251,12 @@ bool InputReportsParser::voteAnswer(IRawDataElement *element, unsigned int &curs
         vote.quizQuestionNum = static_cast<int>(event->data.student_quiz_answer_string.quiz_question_num);
         qCDebug(qxCategory) << "quizId=" << vote.quizId;
         qCDebug(qxCategory) << "quizQuestionNum=" << vote.quizQuestionNum;
-        qCDebug(qxCategory) << "voteAnswer=" << QString::fromStdString(vote.answer);
+        qCDebug(qxCategory) << "voteAnswer length=" << vote.answer.size();
         break;
     default:
         return true;
     }
-    qCDebug(qxCategory) << "Answer is: " << QString::fromStdString(vote.answer);
+    qCDebug(qxCategory) << "Answer length is: " << vote.answer.size();
 
     const ClickerID clickerId = extractClickerID(event);
     IVoteSessionMutators *session = voteSession();
@@ -401,7 +401,7 @@ VoteAnswer InputReportsParser::convertNumericAnswer(const RawDataReport *report,
     const int point = parserDecimalPointPosition(report[length - 1]);
     if (point >= 0 && static_cast<size_t>(point) <= answer.size())
         answer.insert(static_cast<size_t>(point), 1, '.');
-    qCDebug(qxCategory) << "Numeric vote" << QString::fromStdString(answer);
+    qCDebug(qxCategory) << "Numeric vote of length" << answer.size();
     return answer;
 }
 

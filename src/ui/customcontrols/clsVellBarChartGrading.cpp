@@ -257,7 +257,7 @@ void clsVellBarChart::handleAddCorrectAnswerClickedOnPollResults()
 
 void clsVellBarChart::handleEditCorrectAnswerClickedOnPollResults(QString &answer)
 {
-    qCDebug(qxCategory) << "handleEditCorrectAnswerClickedOnPollResults" << answer;
+    qCDebug(qxCategory) << "handleEditCorrectAnswerClickedOnPollResults, answer length" << answer.size();
     emit on_editCorrectAnswerButtonClickedOnPollResults(answer);
 }
 

@@ -64,7 +64,8 @@ void clsVellChartView::handleGradingChange(QStringList barsAffected, int totalBa
             ++handed;
         }
         if (handed > 0) {
-            qCDebug(qxCategory) << "isTriggerCorrectList=" << isTriggerCorrectList << ", otherAnswer=" << otherAnswer
+            qCDebug(qxCategory) << "isTriggerCorrectList=" << isTriggerCorrectList
+                                << ", otherAnswer length:" << otherAnswer.size()
                                 << ", isOtherCorrect=" << isOtherCorrect << ", isOther=" << isOther;
             m_question->syncGradeInfo(triggerAnswerList, isTriggerCorrectList, otherAnswer, isOtherCorrect, isOther,
                                       isRevert, isInstructorAnswerDeleteUsingDeleteButton);
@@ -315,7 +316,7 @@ QStringList clsVellChartView::getCorrectAnswersSortedByTimeMarkedCorrect() const
     QStringList labels;
     for (const clsVellBarData *bar : correct)
         labels << bar->getLabel();
-    qCDebug(qxCategory) << "sortedCorrectAnswersByTime :" << labels;
+    qCDebug(qxCategory) << "sortedCorrectAnswersByTime :" << labels.size();
     return labels;
 }
 

@@ -200,7 +200,7 @@ void clsParticipantsWindow::handleCourseRosterReceived(QString courseId, QJsonDo
 void clsParticipantsWindow::handleClassSessionJoined(QJsonDocument jsonDoc)
 {
     qCDebug(qxCategory) << "handleClassSessionJoined"
-                        << "classSessionJoined=" << jsonDoc;
+                        << "classSessionJoined entries:" << jsonDoc.array().size();
     if (m_rosterEntryCount == 0)
         m_rosterEntryCount = 1;
 
@@ -231,13 +231,12 @@ void clsParticipantsWindow::handleClassSessionJoined(QJsonDocument jsonDoc)
 void clsParticipantsWindow::handleClassSessionLeft(QJsonDocument jsonDoc)
 {
     qCDebug(qxCategory) << "handleClassSessionLeft"
-                        << "classSessionLeft=" << jsonDoc;
+                        << "classSessionLeft object:" << jsonDoc.isObject();
     if (!jsonDoc.isObject())
         return;
     // A student who leaves stays listed.
     const QJsonObject student = jsonDoc.object();
-    qCDebug(qxCategory) << "handleClassSessionLeft" << student.value(JSON_OBJECT_USERID_KEY).toString()
-                        << student.value(JSON_OBJECT_NAME_KEY).toString();
+    qCDebug(qxCategory) << "handleClassSessionLeft" << student.value(JSON_OBJECT_USERID_KEY).toString();
 }
 
 void clsParticipantsWindow::handleClassInfoReceived(QString classSessionId, QJsonDocument classInfoDoc)
@@ -330,7 +329,7 @@ void clsParticipantsWindow::mergeJoinedObject(const QJsonObject &student)
 {
     const QString userId = student.value(JSON_OBJECT_USERID_KEY).toString();
     const LMSEntry entry = entryFor(userId, student.value(JSON_OBJECT_NAME_KEY).toString());
-    qCDebug(qxCategory) << "mergeJoinedObject" << userId << entry.m_firstName << entry.m_lastName;
+    qCDebug(qxCategory) << "mergeJoinedObject" << userId;
 
     if (ParticipantGroup *group = groupListing(userId)) {
         group->entries[group->indexOfUser.value(userId)] = entry;
@@ -425,7 +424,7 @@ void clsParticipantsWindow::fillTableRows()
     for (const QList<LMSEntry> *list : {&students, &clickers}) {
         for (const LMSEntry &entry : *list) {
             qCDebug(qxCategory) << "loadParticipantsTableData"
-                                << "(" << entry.m_lastName << entry.m_firstName << entry.m_nickname << ")";
+                                << "(" << entry.m_nickname << ")";
             auto *item = new TableWidgetItem(FIRST_COLUMN_PREFIX + cellTextOf(entry));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             item->setEditable(false);

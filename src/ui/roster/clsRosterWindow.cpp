@@ -517,7 +517,7 @@ void clsRosterWindow::handleAttendanceInfoReceived(QString attendanceId, QJsonDo
         m_bRosterLoaded = false;
         m_attendanceId = attendanceId;
         m_attendanceInfo = jsonDoc;
-        qCDebug(qxCategory) << "m_attendanceInfo=" << jsonDoc.toJson(QJsonDocument::Compact);
+        qCDebug(qxCategory) << "m_attendanceInfo set for" << attendanceId;
     }
     startListUpdateWorker();
 

@@ -303,7 +303,7 @@ void MainToolbarBase::handleAllParticipantsReceivedForResumedClass(QString, int,
             record.name = participant.value(QStringLiteral("name")).toString();
             record.userId = participant.value(QStringLiteral("userId")).toString();
             record.submitted = participant.value(QStringLiteral("assessmentSubmitted")).toBool();
-            qCDebug(qxCategory) << "name=" << record.name << "userId=" << record.userId
+            qCDebug(qxCategory) << "userId=" << record.userId
                                 << "assessmentSubmitted=" << ToolbarLogScrub::flag(record.submitted);
             if (record.submitted) {
                 submitted.insert(record.userId, record.name);

@@ -213,7 +213,8 @@ TEST(ActivityServiceReaderOutputs, DebugLineAfterEachBucketListRead)
             lines << line;
     }
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("answersSecond=QMap((\"a\", 1))"))) << lines.last().toStdString();
+    // A count, not the answers themselves.
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("answersSecond:1,"))) << lines.last().toStdString();
 }
 
 // Remote-only courses: option tallies from the recorded clicker votes.

@@ -176,7 +176,7 @@ TEST(CorrectAnswerReaderLog, NumberFlagAndSummaryLines)
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("answerType= \"SINGLE_ANSWER\""))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("correctAnswerObj[JSON_KEY_CORRECT].isBool()= false")))
         << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("correctAnswerData= QList(\"A\") ,resultIdMap= QMap((\"a\", \"r\"))")))
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("correctAnswerData= QList(\"A\") ,resultIds: 1")))
         << lines[2].toStdString();
 }
 

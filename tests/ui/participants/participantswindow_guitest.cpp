@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "support/TestWait.h"
 #include "ui/customcontrols/CustomControlsRig.h"
 #include "ui/participants/TableSortFilterProxyModel.h"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
+#include <QLoggingCategory>
 #include <QPair>
 #include <QRegion>
 #include <QSignalSpy>
@@ -200,6 +202,20 @@ TEST_F(ParticipantsWindowTest, LeaveChangesNothing)
     EXPECT_EQ(counts.count(), 0);
     EXPECT_EQ(window->participantCount(), 1);
     EXPECT_EQ(shownRows(), (QStringList{"Lee, Ann"}));
+}
+
+TEST_F(ParticipantsWindowTest, StudentsNamesStayOutOfTheDebugLines)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qxCategory.debug=true"));
+    LogCapture log;
+    window->handleShowHide(true);
+    window->handleClassSessionJoined(joinDoc({{"u1", "Ann Lee"}}));
+    window->handleClassSessionLeft(QJsonDocument(studentObject({"u1", "Ann Lee"})));
+
+    EXPECT_EQ(shownRows(), (QStringList{"Lee, Ann"}));
+    EXPECT_FALSE(log.lines().filter(QStringLiteral("u1")).isEmpty()) << "the student is logged by id";
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Ann")).isEmpty()) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Lee")).isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(ParticipantsWindowTest, ClearAllAndNewSessionEmptyTheList)

@@ -7,6 +7,7 @@
 
 #include "support/LogCapture.h"
 #include "support/testcloud/TestCloudWebApp.h"
+#include "util/clsWebLoginAccessToken.h"
 
 #include <QAction>
 #include <QUrl>
@@ -118,6 +119,30 @@ TEST_F(WebAppInMainWindow, SignInOnThePageReachesTheCourseListAndThePickStartsTh
     const testcloud::TestCloudAuth::Verdict sent = rig.cloud.auth().checkBearer(authorization);
     EXPECT_TRUE(sent.ok()) << sent.reason;
     EXPECT_EQ(sent.userId, account.userId);
+}
+
+// Signing out on the page after a course start: the REST core signs out and
+// no sender keeps the signed-out instructor's bearer token.
+TEST_F(WebAppInMainWindow, SigningOutOnThePageTakesTheBearerTokenFromEverySender)
+{
+    w->mainWindowInit();
+    ASSERT_TRUE(waitUntil([&] { return w->m_lastPageTitle == QLatin1String(TestCloudWebApp::TITLE_SIGNIN); }));
+    run(QStringLiteral("document.getElementById('password').value = '%1';"
+                       "document.getElementById('signin').click(); 1")
+            .arg(QLatin1String(TestCloudWebApp::DEMO_PASSWORD)));
+    ASSERT_TRUE(waitUntil([&] {
+        return MainWindow::isCoursesListPageTitle(w->m_lastPageTitle)
+               && run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
+    }));
+    run(QStringLiteral("document.querySelector('[data-course-id]').click(); 1"));
+    ASSERT_TRUE(waitUntil([&] { return !clsWebLoginAccessToken::current().isEmpty(); }));
+    ASSERT_TRUE(rig.cloud.auth().checkBearer("Bearer " + clsWebLoginAccessToken::current().toStdString()).ok());
+
+    run(QStringLiteral("document.getElementById('signout').click(); 1"));
+    ASSERT_TRUE(waitUntil([&] { return w->m_lastPageTitle == QLatin1String(TestCloudWebApp::TITLE_SIGNIN); }));
+    EXPECT_TRUE(clsWebLoginAccessToken::current().isEmpty());
+    EXPECT_TRUE(w->m_webLoginAccessToken.isEmpty());
+    EXPECT_EQ(w->m_connectionManager->state(), clsVellConnectionManager::STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN);
 }
 
 } // namespace

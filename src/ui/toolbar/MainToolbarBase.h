@@ -664,6 +664,9 @@ protected:
     // The class session has a poll (quiz) question open.
     bool pollingPollIsOpen() const;
     bool pollingQuizIsOpen() const;
+    // An activity runs here or is being begun: the class session has one in
+    // progress, or the capture for a question of this toolbar's is under way.
+    bool pollingActivityUnderWayHere() const;
     // A quiz that is not resumed opens with its stop button held disabled
     // for a while; the timer gives it back.
     void pollingHoldQuizStopButton(const char *functionName);

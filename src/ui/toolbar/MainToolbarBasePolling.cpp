@@ -90,6 +90,13 @@ bool MainToolbarBase::pollingQuizIsOpen() const
            && m_courseSession->inProgressQuestionType() != 0;
 }
 
+bool MainToolbarBase::pollingActivityUnderWayHere() const
+{
+    if (d->captureSequence && d->captureSequence->inProgress())
+        return true;
+    return m_courseSession && m_courseSession->inProgress() != clsVellCourseSession::ACTIVITY_NONE;
+}
+
 void MainToolbarBase::pollingSetActionButtonEnabled(const QString &key, bool enable)
 {
     if (clsSvgActionButton *button = m_actionButtons.value(key))

@@ -97,14 +97,7 @@ TEST_F(E2e, TheQuestionMenuClosesOnEscapeAndOnAClickBesideItThatGradesNothing)
 
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"B", "A", "B"}, {}));
-    waitForCount(toolbar, 3);
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
-    waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
-    ASSERT_TRUE(stopPoll(toolbar, questionId));
-    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+    ASSERT_FALSE(stoppedPollWithResultsOpen(toolbar).empty());
 
     step("the instructor presents, the slides have the keyboard");
     E2ePresentation slides;
@@ -219,14 +212,7 @@ TEST_F(E2e, WithoutAWindowManagerThePollSettingsMenuOpensAboveTheOpenResults)
 {
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"B", "A", "B"}, {}));
-    waitForCount(toolbar, 3);
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
-    waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
-    ASSERT_TRUE(stopPoll(toolbar, questionId));
-    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+    ASSERT_FALSE(stoppedPollWithResultsOpen(toolbar).empty());
 
     step("the window manager ends");
     ASSERT_TRUE(display.stopWindowManager());

@@ -485,6 +485,13 @@ void MainToolbarBase::handleResultsButtonEnable(bool enable)
 {
     for (const QString &key : ToolbarButtonKeys::pollResults())
         pollingSetActionButtonEnabled(key, enable);
+    announcePollResultsAvailability(enable);
+}
+
+void MainToolbarBase::announcePollResultsAvailability(bool available)
+{
+    for (const QString &key : ToolbarButtonKeys::pollResults())
+        updateButtonAccessibilityState(key, available ? QStringLiteral("Available") : QStringLiteral("No results yet"));
 }
 
 void MainToolbarBase::handleQuizzingResultsButtonEnable(bool enable)

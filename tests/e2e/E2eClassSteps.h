@@ -461,6 +461,23 @@ protected:
                });
     }
 
+    // A poll of the class answered B, A and B with its results open, then
+    // stopped and its results refreshed: the question's id, empty on failure.
+    std::string stoppedPollWithResultsOpen(const QString &toolbar)
+    {
+        const std::string questionId = startPoll(toolbar, classbar::kPolling);
+        if (questionId.empty() || !answerPoll(questionId, {"B", "A", "B"}, {}))
+            return {};
+        waitForCount(toolbar, 3);
+        if (!clickIn(toolbar, pollrow::kResults))
+            return {};
+        waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
+        if (!stopPoll(toolbar, questionId)
+            || !waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")))
+            return {};
+        return questionId;
+    }
+
     // Signs in and starts the demo class: its toolbar, on top with the live
     // channel subscribed; empty on failure.
     QString startClass(const std::string &shot) { return startCourse(0, TestCloudWebApp::DEMO_COURSE_ID, shot); }

@@ -31,8 +31,10 @@ using namespace toolbarwindows;
 using testcloud::TestCloudDemo;
 using testcloud::TestCloudReactions;
 
-// The event toolbar's join button, first of its main row.
+// The event toolbar's join button, first of its main row, and left of it
+// the participants counter's number.
 const QPoint kJoinButton(180, 25);
+const QRect kParticipantsCount(70, 20, 90, 32);
 // The polling row's question-type combo and, in its open list, Short Answer
 // (second) and Target (fourth).
 const QPoint kTypeCombo(212, 30);
@@ -189,6 +191,15 @@ TEST_F(E2e, TheDemoShowsEveryFeatureWithRealContent)
     }));
     const QString event = toolbarOnTop("09-event-toolbar");
     ASSERT_FALSE(event.isEmpty());
+    EXPECT_TRUE(waitFor("the event's students counted as its participants", [&] {
+        const auto frame = display.geometry(event);
+        if (!frame)
+            return false;
+        const QImage counter = display.screenshot().copy(kParticipantsCount.translated(frame->topLeft()));
+        return e2eBestTextMatch(counter, e2eNumbers(20), kCountFamily, kCountWeight, 14, 40).text
+               == QString::number(testcloud::TestCloudDemoStudents::STUDENTS);
+    }));
+    screenshot("09-event-participants");
     ASSERT_TRUE(clickIn(event, kJoinButton));
     const auto join = waitForWindow(kJoinTitle);
     ASSERT_TRUE(join);

@@ -7,6 +7,7 @@
 
 #include "E2eClassSteps.h"
 #include "E2ePresentation.h"
+#include "E2eTextMatch.h"
 
 #include "support/testcloud/TestCloudResults.h"
 
@@ -14,6 +15,7 @@
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QFont>
 #include <QImage>
 #include <QThread>
 
@@ -37,6 +39,9 @@ const int kSettingsButtonTop = 6;
 const int kSettingsButtonHeight = 48;
 const int kSettingsMenuWidth = 169;
 const int kSettingsMenuTop = 41;
+const int kSettingsRowHeight = 33;
+// A row's value read well enough to tell UP from DOWN.
+const double kMenuValueMismatch = 0.35;
 
 constexpr xcb_keysym_t kEscapeKey = 0xff1b; // XK_Escape
 
@@ -92,14 +97,7 @@ TEST_F(E2e, TheQuestionMenuClosesOnEscapeAndOnAClickBesideItThatGradesNothing)
 
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
-    const std::string questionId = startPoll(toolbar, classbar::kPolling);
-    ASSERT_FALSE(questionId.empty());
-    ASSERT_TRUE(answerPoll(questionId, {"B", "A", "B"}, {}));
-    waitForCount(toolbar, 3);
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kResults));
-    waitForBars(toolbar, {{'A', 1}, {'B', 2}}, "bars of 1 and 2 answers");
-    ASSERT_TRUE(stopPoll(toolbar, questionId));
-    ASSERT_TRUE(waitForLogAfter(QStringLiteral("handleStopPollingQuestion"), QStringLiteral("refreshed at")));
+    ASSERT_FALSE(stoppedPollWithResultsOpen(toolbar).empty());
 
     step("the instructor presents, the slides have the keyboard");
     E2ePresentation slides;
@@ -204,6 +202,42 @@ TEST_F(E2e, ThePollSettingsButtonOpensItsMenuOrIsDrawnDisabledInEveryPoll)
     ASSERT_FALSE(eventPoll.empty());
     settingsButtonOpensOrIsDrawnDisabled(eventToolbar, "05-event-poll");
     ASSERT_TRUE(stopPoll(eventToolbar, eventPoll));
+}
+
+// Without a window manager the poll settings menu opens over the open
+// results, above the toolbar that holds them: its Timer Count row shows its
+// value where the menu opens, and a click on the row reaches the menu and
+// turns the value over.
+TEST_F(E2e, WithoutAWindowManagerThePollSettingsMenuOpensAboveTheOpenResults)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    ASSERT_FALSE(stoppedPollWithResultsOpen(toolbar).empty());
+
+    step("the window manager ends");
+    ASSERT_TRUE(display.stopWindowManager());
+    const auto frame = display.geometry(toolbar);
+    const auto button = settingsButton(display, toolbar);
+    ASSERT_TRUE(frame && button);
+    // The Timer Count row, the menu's second: its value at the right end.
+    const int rowCentreY = frame->top() + kSettingsMenuTop + kSettingsRowHeight + kSettingsRowHeight / 2;
+    const QRect timerValue(button->center().x() - 80, rowCentreY - 13, 76, 26);
+    const auto timerShown = [&](const QImage &screen) {
+        const E2eTextMatch match =
+            e2eBestTextMatch(screen.copy(timerValue), {QStringLiteral("UP"), QStringLiteral("DOWN")},
+                             QStringLiteral("Open Sans"), QFont::Bold, 10, 20);
+        return match.mismatch < kMenuValueMismatch ? match.text : QString();
+    };
+
+    step("the poll settings button opens its menu over the results");
+    ASSERT_TRUE(clickIn(toolbar, button->center() - frame->topLeft()));
+    EXPECT_TRUE(waitFor("the Timer Count row's UP", [&] { return timerShown(display.screenshot()) == "UP"; }));
+    screenshot("02-settings-menu-over-the-results");
+
+    step("a click on the Timer Count row turns its value over");
+    ASSERT_TRUE(clickIn(toolbar, QPoint(button->center().x() - 100, rowCentreY) - frame->topLeft()));
+    EXPECT_TRUE(waitFor("the Timer Count row's DOWN", [&] { return timerShown(display.screenshot()) == "DOWN"; }));
+    screenshot("03-timer-count-clicked");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
@@ -162,4 +163,13 @@ void AboutApp::closeEvent(QCloseEvent *event)
     }
     qCDebug(qxCategory) << "closeEvent"
                         << "ended";
+}
+
+void AboutApp::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -11,6 +11,7 @@
 
 class IDesignStyle;
 class QCloseEvent;
+class QKeyEvent;
 class QSvgWidget;
 class QuorixVariables;
 
@@ -42,6 +43,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the box: without a window manager it has no title bar.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Form;

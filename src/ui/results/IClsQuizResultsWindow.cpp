@@ -9,6 +9,7 @@
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsQuizV2ResultsWindow.h"
 #include "ui/results/clsQuizWithPreAuthoredResultsWindow.h"
+#include "ui/customcontrols/clsVellTargetGrader.h"
 #include "ui/results/clsResultContents.h"
 #include "util/qxlog.h"
 
@@ -110,6 +111,15 @@ void IClsQuizResultsWindow::setQuestionImageWindow(clsQuestionImageWindow *windo
 }
 
 void IClsQuizResultsWindow::resetToInitialState() {}
+
+void IClsQuizResultsWindow::setResultContentsQuestionResultsToNull(clsQuestionResults *questionData)
+{
+    if (m_resultContents)
+        m_resultContents->setQuestionResultsToNull(questionData);
+    if (m_targetGrader)
+        m_targetGrader->setQuestionResultsToNull(questionData);
+}
+
 void IClsQuizResultsWindow::closeTrayAndHideQuestionView() {}
 
 void IClsQuizResultsWindow::showContentsView(bool show)

@@ -81,6 +81,9 @@ public:
     virtual clsQuestionImageWindow *getQuestionImageWindow();
     virtual void setQuestionImageWindow(clsQuestionImageWindow *window);
     virtual void resetToInitialState();
+    // The result pane and the target grader let go of a record about to be
+    // released, so no later paint reads it.
+    void setResultContentsQuestionResultsToNull(clsQuestionResults *questionData);
     virtual void closeTrayAndHideQuestionView();
     void showContentsView(bool show) override;
     virtual void setupBarChartFocusPolicy();

@@ -172,9 +172,6 @@ protected:
     int m_expansionWidth = 266;
     QColor m_toolbarBackgroundColor;
     QColor m_toolbarDividerColor;
-    // Font sizes of the poll labels' values (points) and headers (pixels).
-    int m_pollValueFontSize = 22;
-    int m_pollHeaderFontSize = 12;
 private:
     // Buttons: end
 
@@ -297,9 +294,9 @@ private:
 private:
     // Resume: members of this group
 protected:
-    // The connection coming back refetches the quiz whose question was
-    // captured last.
-    bool isQuizRunningForReconnect() const override { return m_isQuizzingCapture; }
+    // The connection coming back refetches the questions of a quiz the class
+    // session still runs; the last capture's kind outlives an ended quiz.
+    bool isQuizRunningForReconnect() const override { return pollingQuizIsOpen(); }
     void restoreLowerWindowDefaultSizes() override;
 private:
     // Resume: end

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include "api/clsQuestionTypes.h"
 #include "api/clsVellCourseSession.h"
 #include "platforms/AccessibilityHelper.h"
@@ -191,16 +192,19 @@ void EventToolbar::setupMainToolbarButtons()
     getLabelStyleSheetForTheme(theme, countStyle, headerStyle);
 
     m_participantsCountLabel = new QLabel(this);
-    m_participantsCountLabel->setText(POLLING_LABEL_STYLE_FORMAT.arg(m_pollValueFontSize).arg(0));
+    // The sizes the display-scaling update gives the counts and their headers.
+    m_participantsCountLabel->setText(POLLING_LABEL_STYLE_FORMAT.arg(m_largeFontSize).arg(0));
     m_participantsCountLabel->setStyleSheet(countStyle);
     m_participantsCountLabel->setGeometry(EVENT_BUTTONS_LABEL_LEFT, 20, m_participantsLabelWidth, 32);
     m_participantsCountLabel->show();
 
     m_participantsHeaderLabel = new QLabel(this);
     m_participantsHeaderLabel->setText(
-        POLLING_LABEL_HEADER_STYLE_FORMAT.arg(m_pollHeaderFontSize).arg(QStringLiteral("Participants")));
+        POLLING_LABEL_HEADER_STYLE_FORMAT.arg(m_smallFontSize).arg(QStringLiteral("Participants")));
     m_participantsHeaderLabel->setStyleSheet(headerStyle);
-    m_participantsHeaderLabel->setGeometry(EVENT_BUTTONS_LABEL_LEFT, 8, m_participantsLabelWidth, 12);
+    // Tall enough for the caption's whole line at the size the screen gives it.
+    m_participantsHeaderLabel->setGeometry(EVENT_BUTTONS_LABEL_LEFT, 8, m_participantsLabelWidth,
+                                           std::max(12, m_participantsHeaderLabel->sizeHint().height()));
     m_participantsHeaderLabel->show();
 
     // Without tools the exit button takes the tools button's place.

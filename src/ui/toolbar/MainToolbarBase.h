@@ -398,8 +398,6 @@ protected:
     // Adds or removes the Bluetooth requirement button of a toolbar that has one.
     virtual void layoutSetBluetoothButton(bool) {}
     virtual void layoutQuestionTypeChosen(const QString &) {}
-    // The screen reader's state text of a poll results button.
-    virtual void layoutResultsAccessibilityState(const QString &, const QString &) {}
     // The quiz results windows whose bar charts take the keyboard.
     virtual void layoutQuizResultsFocusPolicy();
 
@@ -664,6 +662,9 @@ protected:
     // The class session has a poll (quiz) question open.
     bool pollingPollIsOpen() const;
     bool pollingQuizIsOpen() const;
+    // An activity runs here or is being begun: the class session has one in
+    // progress, or the capture for a question of this toolbar's is under way.
+    bool pollingActivityUnderWayHere() const;
     // A quiz that is not resumed opens with its stop button held disabled
     // for a while; the timer gives it back.
     void pollingHoldQuizStopButton(const char *functionName);
@@ -696,6 +697,8 @@ protected:
     void pollingNavigateResults(const char *functionName, void (clsResultsWindow::*pollOperation)(),
                                 void (IClsQuizResultsWindow::*quizOperation)());
     void pollingSetActionButtonEnabled(const QString &key, bool enable);
+    // The poll results buttons' state as a screen reader reads and hears it.
+    void announcePollResultsAvailability(bool available);
     void pollingSetPollRunning(bool running);
 
     // Set when the cloud confirms the running poll's start (or a poll

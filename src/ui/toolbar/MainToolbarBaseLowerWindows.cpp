@@ -139,11 +139,8 @@ void MainToolbarBase::handleShowResultsWindow(bool showResults, int enableResult
         groups.setEnabled(resultsKeys, enableResults >= 1);
         // Disabled results stay unavailable until a new question starts.
         m_pollResultsAvailable = enableResults >= 1 && m_pollResultsAvailable;
-        if (!isQuizzing) {
-            for (const QString &key : resultsKeys)
-                layoutResultsAccessibilityState(key, enableResults >= 1 ? QStringLiteral("Available")
-                                                                        : QStringLiteral("No results yet"));
-        }
+        if (!isQuizzing)
+            announcePollResultsAvailability(enableResults >= 1);
     }
 }
 

@@ -90,6 +90,13 @@ bool MainToolbarBase::pollingQuizIsOpen() const
            && m_courseSession->inProgressQuestionType() != 0;
 }
 
+bool MainToolbarBase::pollingActivityUnderWayHere() const
+{
+    if (d->captureSequence && d->captureSequence->inProgress())
+        return true;
+    return m_courseSession && m_courseSession->inProgress() != clsVellCourseSession::ACTIVITY_NONE;
+}
+
 void MainToolbarBase::pollingSetActionButtonEnabled(const QString &key, bool enable)
 {
     if (clsSvgActionButton *button = m_actionButtons.value(key))
@@ -478,6 +485,13 @@ void MainToolbarBase::handleResultsButtonEnable(bool enable)
 {
     for (const QString &key : ToolbarButtonKeys::pollResults())
         pollingSetActionButtonEnabled(key, enable);
+    announcePollResultsAvailability(enable);
+}
+
+void MainToolbarBase::announcePollResultsAvailability(bool available)
+{
+    for (const QString &key : ToolbarButtonKeys::pollResults())
+        updateButtonAccessibilityState(key, available ? QStringLiteral("Available") : QStringLiteral("No results yet"));
 }
 
 void MainToolbarBase::handleQuizzingResultsButtonEnable(bool enable)

@@ -79,6 +79,8 @@ void MainToolbarBase::releaseRecordsNoListHolds(const QList<clsQuestionResults *
             m_resultsWindow->setResultContentsQuestionResultsToNull(record);
         if (m_compareWindow)
             m_compareWindow->setResultContentsQuestionResultsToNull(record);
+        if (m_quizResultsWindow)
+            m_quizResultsWindow->setResultContentsQuestionResultsToNull(record);
         record->deleteLater();
     }
 }

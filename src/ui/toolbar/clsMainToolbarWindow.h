@@ -214,7 +214,6 @@ protected:
     bool layoutHasBluetoothButton() override;
     void layoutSetBluetoothButton(bool present) override;
     void layoutQuestionTypeChosen(const QString &questionTypeKey) override;
-    void layoutResultsAccessibilityState(const QString &key, const QString &state) override;
     // Layout: end
 
     // ==== Class start, course session wiring, exit and dialogs (clsMainToolbarWindowClassStart.cpp)

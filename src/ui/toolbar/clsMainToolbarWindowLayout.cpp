@@ -54,11 +54,6 @@ void clsMainToolbarWindow::layoutQuestionTypeChosen(const QString &questionTypeK
     updateQuestionTypeComboAccessibility(getQuestionTypeDisplayName(questionTypeKey));
 }
 
-void clsMainToolbarWindow::layoutResultsAccessibilityState(const QString &key, const QString &state)
-{
-    updateButtonAccessibilityState(key, state);
-}
-
 void clsMainToolbarWindow::layoutModeEntered(IMainToolbarWindow::MODE_t mode)
 {
     const int polling = 0;

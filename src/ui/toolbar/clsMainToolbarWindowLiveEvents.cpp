@@ -240,6 +240,12 @@ void clsMainToolbarWindow::handleStartPollingQuestionOnPusherEvent(QJsonDocument
     const QString questionId = liveEventsQuestionId(event, "question (start)");
     if (questionId.isEmpty())
         return;
+    // The live channel's check was made on its own thread; a poll begun here
+    // since then keeps its own question and tallies.
+    if (pollingActivityUnderWayHere()) {
+        qCDebug(qxCategory) << "An activity is under way here. Ignoring this question (start) pusher event.";
+        return;
+    }
     for (const clsQuestionResults *question : qAsConst(m_questions)) {
         if (question && question->m_questionUuid == questionId) {
             qCDebug(qxCategory) << "questionId from question (start) pusher event is already present. Ignoring";

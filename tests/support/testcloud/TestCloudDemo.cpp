@@ -173,6 +173,9 @@ void TestCloudDemo::tick()
         if (meeting.courseId == TestCloudWebApp::DEMO_COURSE_ID && state.attendanceId.empty()
             && demoContains(subscribed, "private-" + meeting.courseId))
             openAttendance(meeting, state);
+        if (meeting.courseId == TestCloudWebApp::DEMO_EVENT_ID && !state.participantsJoined
+            && demoContains(subscribed, "private-" + meeting.courseId))
+            joinParticipants(meeting, state);
         // The first reaction comes a pause after reactions were switched on,
         // as a student takes a moment to notice.
         const auto now = std::chrono::steady_clock::now();
@@ -201,6 +204,18 @@ void TestCloudDemo::openAttendance(const TestCloudMeeting::Meeting &meeting, Cla
     const QJsonObject started{{"attendanceId", q(attendance.attendanceId)}};
     if (m_services.pusher.trigger("private-" + meeting.courseId, ATTENDANCE_STARTED_EVENT, compact(started)) > 0)
         state.attendanceId = attendance.attendanceId;
+}
+
+void TestCloudDemo::joinParticipants(const TestCloudMeeting::Meeting &meeting, ClassState &state)
+{
+    const std::vector<TestCloudAttendance::Participant> students = TestCloudAttendance::demoStudents();
+    m_services.attendance.setParticipants(meeting.meetingId, students);
+    std::size_t reached = 0;
+    for (const TestCloudAttendance::Participant &student : students) {
+        const QJsonObject joined{{"participantId", q(student.participantId)}, {"enrollmentId", q(student.userId)}};
+        reached += m_services.pusher.trigger("private-" + meeting.courseId, PARTICIPANT_JOINED_EVENT, compact(joined));
+    }
+    state.participantsJoined = reached > 0;
 }
 
 void TestCloudDemo::react(const std::string &meetingId, ClassState &state)

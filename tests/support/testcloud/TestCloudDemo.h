@@ -50,6 +50,7 @@ public:
     static const std::vector<std::string> &quizNames();
     static constexpr const char *GROUP_NAME = "Group 1";
     static constexpr const char *ATTENDANCE_STARTED_EVENT = "ATTENDANCE_STARTED";
+    static constexpr const char *PARTICIPANT_JOINED_EVENT = "PARTICIPANT_JOINED";
     static constexpr const char *REACTIONS_EVENT = "reactionsCount";
 
     TestCloudDemo(TestCloud &cloud, TestCloudServices &services); // the run command's timing
@@ -71,6 +72,7 @@ private:
     struct ClassState
     {
         std::string attendanceId;
+        bool participantsJoined = false; // the event's students
         std::chrono::steady_clock::time_point nextReaction{};
         std::size_t reactions = 0;
         std::map<std::string, int> sent;
@@ -81,6 +83,8 @@ private:
     // Without the lock.
     void tick();
     void openAttendance(const TestCloudMeeting::Meeting &meeting, ClassState &state);
+    // An event takes no attendance: its students join as participants.
+    void joinParticipants(const TestCloudMeeting::Meeting &meeting, ClassState &state);
     void react(const std::string &meetingId, ClassState &state);
     void answerStartedQuizzes();
 

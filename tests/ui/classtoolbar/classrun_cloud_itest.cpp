@@ -12,6 +12,7 @@
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
+#include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsWindow.h"
 #include "util/VellDebugOutput.h"
@@ -37,7 +38,9 @@
 #include <QSize>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,7 @@ public:
     using clsMainToolbarWindow::m_pollStartConfirmed;
     using clsMainToolbarWindow::m_questions;
     using clsMainToolbarWindow::m_quizQuestions;
+    using clsMainToolbarWindow::m_quizResultsWindow;
     using clsMainToolbarWindow::m_quizStartConfirmed;
     using clsMainToolbarWindow::m_respondentCountLabel;
     using clsMainToolbarWindow::m_resultsWindow;
@@ -138,6 +142,28 @@ protected:
     {
         rig.base.activities.addAnswer(questionId, student, choice);
         EXPECT_EQ(rig.pusher.trigger(rig.courseChannel(), "answer", R"({"questionId":")" + questionId + R"("})"), 1u);
+    }
+
+    // A pre-authored quiz of the course with questions of these names; its
+    // id, and the questions' ids in `questionIds` when given.
+    std::string addQuiz(const std::vector<const char *> &names, std::vector<std::string> *questionIds = nullptr)
+    {
+        testcloud::TestCloudActivities::Activity quiz;
+        quiz.activityType = "QUIZ";
+        quiz.quizType = "PRE_CREATED";
+        quiz.courseId = courseId();
+        quiz.name = "Check-up";
+        quiz.numberOfQuestions = int(names.size());
+        const std::string quizId = rig.base.activities.addActivity(quiz);
+        for (const char *name : names) {
+            testcloud::TestCloudActivities::Question question;
+            question.activityId = quizId;
+            question.name = name;
+            const std::string id = rig.base.activities.addQuestion(question);
+            if (questionIds)
+                questionIds->push_back(id);
+        }
+        return quizId;
     }
 
     testcloud::TestCloudQuestionImages images;
@@ -368,17 +394,7 @@ TEST_F(ClassRunCloud, AReconnectionDuringAQuizKeepsTheClassPollAndItsResults)
     ASSERT_TRUE(waitUntil([&] { return poll->m_questionState == clsQuestionResults::STATE_CLOSED; }));
 
     // A quiz of the course's own, started from the quiz set-up.
-    testcloud::TestCloudActivities::Activity quiz;
-    quiz.activityType = "QUIZ";
-    quiz.quizType = "PRE_CREATED";
-    quiz.courseId = courseId();
-    quiz.name = "Check-up";
-    quiz.numberOfQuestions = 1;
-    const std::string quizId = rig.base.activities.addActivity(quiz);
-    testcloud::TestCloudActivities::Question quizQuestion;
-    quizQuestion.activityId = quizId;
-    quizQuestion.name = "Quiz one";
-    rig.base.activities.addQuestion(quizQuestion);
+    const std::string quizId = addQuiz({"Quiz one"});
     toolbar->handleStartPreAuthoredQuizCompleted(false, q(quizId));
     ASSERT_TRUE(waitUntil([&] { return toolbar->m_quizStartConfirmed && toolbar->m_quizQuestions.size() == 1; }))
         << "the quiz did not start";
@@ -416,6 +432,63 @@ TEST_F(ClassRunCloud, AReconnectionDuringAQuizKeepsTheClassPollAndItsResults)
     const QMap<QString, int> tally{{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}};
     EXPECT_TRUE(waitUntil([&] { return classRunAnsweredBars(pane) == tally; }))
         << "the poll's chart is not its answers";
+}
+
+// The connection comes back during a quiz whose questions the cloud now
+// lists fewer of than the quiz results window holds: first one of three, then
+// none. Each time the window's pane lets go of the question it showed before
+// that question's record is released, and the window paints without it.
+TEST_F(ClassRunCloud, AReconnectionWithFewerQuizQuestionsLeavesTheQuizPaneOnNoReleasedRecord)
+{
+    startClass();
+    ASSERT_TRUE(waitForSession()) << "no class session with a meeting";
+    toolbar->setReconnectQuizRefetchDelayMs(50);
+
+    std::vector<std::string> questionIds;
+    const std::string quizId = addQuiz({"Quiz one", "Quiz two", "Quiz three"}, &questionIds);
+    // What the cloud lists of a quiz whose questions are all gone.
+    const std::string emptiedId = addQuiz({});
+
+    toolbar->handleStartPreAuthoredQuizCompleted(false, q(quizId));
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_quizStartConfirmed && toolbar->m_quizQuestions.size() == 3; }))
+        << "the quiz did not start";
+
+    // The quiz results, opened on the last question.
+    toolbar->handleShowResultsWindow(true, -1, true);
+    clsQuizResultsWindow *window = toolbar->m_quizResultsWindow;
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    window->handleSelectLastQuestion();
+    clsResultContents *pane = window->resultContents();
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == toolbar->m_quizQuestions.last(); }))
+        << "the pane shows another question";
+
+    const auto reconnectFinding = [&](const std::string &questionsView, int count) {
+        const QPointer<clsQuestionResults> shown = pane->questionData();
+        const QList<clsQuestionResults *> before = toolbar->m_quizQuestions;
+        rig.base.cloud.queueReply("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET,
+                                  testcloud::TestCloudReply::json(200, R"({"data":)" + questionsView + "}"));
+        toolbar->handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t(3), QStringLiteral("Socket"),
+                                          QDateTime::currentDateTime());
+        toolbar->handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t(0), QString(),
+                                          QDateTime::currentDateTime());
+        ASSERT_TRUE(waitUntil([&] {
+            return toolbar->m_quizQuestions.size() == count
+                   && std::none_of(before.begin(), before.end(),
+                                   [&](clsQuestionResults *r) { return toolbar->m_quizQuestions.contains(r); });
+        })) << "the quiz list was not renewed with "
+            << count << " questions";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(shown.isNull()) << "the record shown before was not released";
+
+        clsQuestionResults *showing = pane->questionData();
+        EXPECT_TRUE(!showing || toolbar->m_quizQuestions.contains(showing))
+            << "with " << count << " questions the pane holds a released record";
+        EXPECT_FALSE(window->grab().isNull());
+    };
+    reconnectFinding(rig.base.activities.questionsViewDocument(quizId, questionIds.at(0)), 1);
+    reconnectFinding(rig.base.activities.questionsViewDocument(emptiedId), 0);
 }
 
 } // namespace

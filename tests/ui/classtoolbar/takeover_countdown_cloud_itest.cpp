@@ -14,10 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -102,6 +106,54 @@ TEST_F(TakeOverCountdown, ATakenOverPollsConfirmationSaysNoRecordHasItsImage)
         << "the toolbar did not take the poll over";
     EXPECT_TRUE(log.has(R"(findQuestionByImageId no match for "" out of: 1)")) << log.lines().join('\n').toStdString();
     EXPECT_EQ(toolbar->m_questions.last()->m_questionUuid, QString::fromStdString(questionId));
+}
+
+// A question another controller starts reaches the toolbar just as the
+// instructor clicks Start: the live channel let the event through while no
+// poll ran, and the click comes before the toolbar's own thread takes the
+// event up. The poll begun here keeps its own question and results; the
+// other question is not taken over.
+TEST_F(TakeOverCountdown, AQuestionStartedElsewhereAsStartIsClickedLeavesTheLocalPollItsOwn)
+{
+    LogCapture log;
+    toolbar->updateMultiControllerFeatureFlag();
+    ASSERT_TRUE(startClass("COUNT_UP"));
+    // The course channel's events reach the toolbar from here on.
+    ASSERT_TRUE(rig.waitUntil([&] { return log.has("processCourseChannelSubscriptionSucceededEvent"); }))
+        << "the live channel was not connected";
+    clsMainToolbarSvgButton *polling = toolbar->activityMainButton(true);
+    ASSERT_TRUE(polling);
+    polling->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const clsSvgActionButton *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"), nullptr);
+        return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING && start && start->isEnabled();
+    }));
+
+    // Told on the live channel's thread that the event was let through; this
+    // thread does not turn its event loop until the click.
+    std::atomic<bool> letThrough{false};
+    QObject::connect(
+        toolbar.get(), &clsMainToolbarWindow::on_startPollingQuestionOnPusherEvent, toolbar.get(),
+        [&letThrough] { letThrough = true; }, Qt::DirectConnection);
+    const std::string elsewhere = pollStartedElsewhere();
+    QDeadlineTimer deadline(30000);
+    while (!letThrough && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(letThrough) << "the live channel did not let the question through";
+
+    ASSERT_TRUE(clickAction(QStringLiteral("POLLING.start")));
+    const QString otherId = QString::fromStdString(elsewhere);
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+               && !toolbar->m_questions.last()->m_questionUuid.isEmpty()
+               && toolbar->m_questions.last()->m_questionUuid != otherId;
+    })) << "the poll begun here was not confirmed";
+
+    ASSERT_EQ(toolbar->m_questions.size(), 1) << "the question started elsewhere joined the list";
+    const std::string ownId = toolbar->m_questions.last()->m_questionUuid.toStdString();
+    EXPECT_TRUE(rig.base.activities.question(ownId)) << "the poll's question is not one the cloud made for it";
+    EXPECT_EQ(toolbar->m_courseSession->questionId().toStdString(), ownId)
+        << "the class session collects another question's votes";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // dispatch.
 
 #include "ui/toolbar/EventToolbar.h"
+#include "ui/toolbar/ToolbarDisplayScaling.h"
 
 #include "ui/toolbar/clsTopmostCustomTooltipWindow.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
@@ -166,8 +167,18 @@ TEST_F(EventToolbarButtons, MainButtonsAndLabelsSitWhereTheTimerAndReactionsFlag
         ASSERT_NE(toolbar->m_participantsCountLabel, nullptr);
         ASSERT_NE(toolbar->m_participantsHeaderLabel, nullptr);
         EXPECT_EQ(toolbar->m_participantsCountLabel->geometry(), QRect(81, 20, c.labelWidth, 32));
-        EXPECT_EQ(toolbar->m_participantsHeaderLabel->geometry(), QRect(81, 8, c.labelWidth, 12));
+        const QRect header = toolbar->m_participantsHeaderLabel->geometry();
+        EXPECT_EQ(header.topLeft(), QPoint(81, 8));
+        EXPECT_EQ(header.width(), c.labelWidth);
         EXPECT_TRUE(toolbar->m_participantsHeaderLabel->text().contains(QStringLiteral(">Participants<")));
+        // The caption in the size the screen's density gives headers, whole.
+        const int headerSize = ToolbarDisplayScaling::forToolbarScreen(toolbar->screen(), 11)
+                                   .size(ToolbarDisplayScaling::HEADER_SIZE_NUMBER);
+        EXPECT_TRUE(
+            toolbar->m_participantsHeaderLabel->text().contains(QStringLiteral("font-size:%1px;").arg(headerSize)))
+            << toolbar->m_participantsHeaderLabel->text().toStdString();
+        EXPECT_GE(header.height(), toolbar->m_participantsHeaderLabel->sizeHint().height())
+            << "the caption's bottom is cut";
         EXPECT_TRUE(toolbar->m_participantsCountLabel->text().endsWith(QStringLiteral("pt;'>0</span>")));
         EXPECT_EQ(toolbar->m_participantsCountLabel->styleSheet(), QStringLiteral("QLabel {color: #010203; }"));
         expectToolbarMainButtonRow(toolbar.get(), toolbar->m_svgButtonEvent, EventToolbar::EVENT_TOOLBAR_BTN_PREFIX,

@@ -47,6 +47,11 @@ TEST_F(EventPollingCloud, PollWithScreenshotStopsThroughTheConfidenceCountdown)
     EXPECT_FALSE(toolbar->m_pollAnonymous);
     EXPECT_TRUE(toolbar->m_actionButtons.value(QStringLiteral("POLLACT.stop"))->isEnabled());
     EXPECT_TRUE(toolbar->m_actionButtons.value(QStringLiteral("POLLACT.results"))->isEnabled());
+    // What a screen reader is told of the two results buttons.
+    for (const char *key : {"POLLING.results", "POLLACT.results"})
+        EXPECT_EQ(toolbar->m_actionButtons.value(QLatin1String(key))->accessibleDescription(),
+                  QStringLiteral("Current state: Available. "))
+            << key;
 
     QStringList steps;
     QObject::connect(toolbar.get(), &IMainToolbarWindow::on_changedQuestionData, toolbar.get(),

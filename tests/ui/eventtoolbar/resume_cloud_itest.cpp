@@ -118,7 +118,6 @@ TEST_F(ResumeCloud, QuizRecordsAreRefetchedAfterAReconnection)
     ResumeCloudToolbar toolbar;
     toolbar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
-    toolbar.m_isQuizzingCapture = true;
     auto *session = new clsVellCourseSession(&toolbar, rig.userId, rig.courseId, false, true);
     toolbar.setSession(session);
     // A pre-authored quiz runs in the session, as the toolbar's quiz start
@@ -140,6 +139,19 @@ TEST_F(ResumeCloud, QuizRecordsAreRefetchedAfterAReconnection)
     EXPECT_TRUE(toolbar.m_quizQuestions.at(0)->m_isQuiz);
     EXPECT_EQ(toolbar.m_quizQuestions.at(0)->m_questionState, 1);
     EXPECT_EQ(toolbar.m_quizQuestions.at(1)->m_questionState, 4);
+
+    // The quiz ends; when the connection breaks and comes back again, the
+    // ended quiz's questions are not fetched.
+    rig.cloud.queueReply("POST", "/v2/activities/:activityid/end-activity",
+                         TestCloudReply::json(200, R"({"activityId":"quiz-7"})"));
+    session->handleStopQuizzingQuestion();
+    ASSERT_TRUE(waitUntil([session] { return session->inProgress() == clsVellCourseSession::ACTIVITY_NONE; }))
+        << "the quiz did not end";
+    rig.cloud.clearRequests();
+    toolbar.breakAndReconnect();
+    EXPECT_FALSE(
+        rig.cloud.waitForRequest("GET", kResumeCloudQuestionsView, std::chrono::milliseconds(1000)).has_value())
+        << "the ended quiz's questions were fetched again";
 }
 
 // Not quizzing, or the session let go within the delay: nothing is fetched.

@@ -148,6 +148,19 @@ TEST_F(AboutBox, CannotBeResizedMinimisedMaximisedOrPutIntoFullScreen)
     EXPECT_TRUE(box.isWindow());
 }
 
+// Where no window manager draws a title bar, Escape closes the box, which
+// then is hidden as by its close button.
+TEST_F(AboutBox, EscapeClosesTheBox)
+{
+    QPointer<AboutApp> box = new AboutApp(&style, &variables);
+    box->show();
+    QTest::keyClick(box.data(), Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(box.isNull()) << "the box went with its close";
+    delete box.data();
+}
+
 TEST_F(AboutBox, ClosingOnlyHidesItUntilTheApplicationQuits)
 {
     QPointer<AboutApp> box = new AboutApp(&style, &variables);

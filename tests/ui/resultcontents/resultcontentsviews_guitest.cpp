@@ -104,6 +104,32 @@ TEST(ResultContentsViews, ViewSwitchIconsKeepTheirSquareShape)
     rig.pane->setQuestionResultsToNull(q.get());
 }
 
+TEST(ResultContentsViews, CaseSensitivityBoxLooksDisabledUntilTheQuestionCloses)
+{
+    ResultContentsRig rig;
+    auto q = record(Q::POLL_QUESTION_SA, {{"paris", 2}});
+    q->setQuestionState(clsQuestionResults::STATE_RUNNING);
+    rig.pane->handleQuestionData(q.get(), 0, false);
+    auto *box = rig.child<clsVellCustomCombo>("Case Sensitivity Selector");
+    ASSERT_TRUE(box->isVisibleTo(rig.pane));
+    const auto hasInk = [box] {
+        const QImage image = box->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 110)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(hasInk()) << "its text and chevron are drawn as if it could be used";
+
+    q->setQuestionState(clsQuestionResults::STATE_CLOSED);
+    rig.pane->handleQuestionData(q.get(), 0, false);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(hasInk());
+    rig.pane->setQuestionResultsToNull(q.get());
+}
+
 TEST(ResultContentsViews, MultipleAnswerTabsRefillShownDataTable)
 {
     AccessibilitySwitch accessibility(true);

@@ -561,8 +561,10 @@ void MainToolbarBase::handleQuestionListVisibilityChange(bool questionListVisibl
         update();
         return;
     }
+    const QSize frame = frameGeometry().size();
     const std::optional<QSize> size =
-        sizer.questionListSize(questionListVisible, frameGeometry().size(), globalAccessibility);
+        sizer.questionListSize(questionListVisible, frame, globalAccessibility, m_questionListWidenedPx);
+    m_questionListWidenedPx = questionListVisible && size ? size->width() - frame.width() : 0;
     if (size)
         applyToolbarSize(*size);
 }

@@ -97,12 +97,14 @@ QSize ToolbarLowerWindowSizer::closedSize(ToolbarLowerWindow window, const Toolb
 }
 
 std::optional<QSize> ToolbarLowerWindowSizer::questionListSize(bool listVisible, QSize frameSize,
-                                                               bool accessibility) const
+                                                               bool accessibility, int widenedPx) const
 {
     if (accessibility && !m_metrics.accessibleQuestionListResizes)
         return std::nullopt;
-    const int width = questionListMinimumWidth(listVisible);
-    if (frameSize.width() >= width)
+    const int minimum = questionListMinimumWidth(listVisible);
+    const int width =
+        listVisible ? std::max(minimum, frameSize.width()) : std::max(minimum, frameSize.width() - std::max(widenedPx, 0));
+    if (width == frameSize.width())
         return std::nullopt;
     return QSize(width, frameSize.height());
 }

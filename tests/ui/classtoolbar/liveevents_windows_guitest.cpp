@@ -99,6 +99,9 @@ TEST(LiveEventsWindows, QuestionListAndResponseAccordionsResizeTheResults)
     toolbar.resize(600, 420);
     toolbar.handleQuestionListVisibilityChange(true, 0);
     EXPECT_EQ(toolbar.size(), QSize(666, 420));
+    // Hiding the list gives back the width showing it added.
+    toolbar.handleQuestionListVisibilityChange(false, 0);
+    EXPECT_EQ(toolbar.size(), QSize(600, 420));
     toolbar.resize(700, 420);
     toolbar.handleQuestionListVisibilityChange(true, 0);
     EXPECT_EQ(toolbar.size(), QSize(700, 420));

@@ -3,6 +3,7 @@
 #include "support/testcloud/TestCloudRequestChecks.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,18 @@ struct TestCloudMeeting::State
     Meeting next;
     std::vector<Meeting> meetings;              // in order of starting
     std::map<std::string, Activity> activities; // course id -> running activity
+    ActivityLister lister;
+
+    // Without the lock: what the lister holds for the course.
+    std::vector<HeldActivity> held(const std::string &course) const
+    {
+        ActivityLister copy;
+        {
+            std::lock_guard lock(mutex);
+            copy = lister;
+        }
+        return copy ? copy(course) : std::vector<HeldActivity>();
+    }
 
     // Caller holds mutex.
     bool knownCourse(const std::string &id) const { return courseId.empty() ? !id.empty() : id == courseId; }
@@ -63,6 +76,12 @@ struct TestCloudMeeting::State
 };
 
 namespace {
+
+// UTC, ISO 8601 with milliseconds, as the cloud writes its times.
+std::string utcNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
 
 QJsonArray arrayOf(const std::string &json)
 {
@@ -159,6 +178,8 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
             meeting.courseId = courseId;
             meeting.ended = false;
             meeting.createExitPoll.reset();
+            if (meeting.started.empty())
+                meeting.started = utcNow();
             state->next = Meeting();
             state->meetings.push_back(meeting);
             return TestCloudReply::json(200, meetingDocument(meeting));
@@ -215,6 +236,7 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
             if (auto refusal = checkDate(request))
                 return *refusal;
             const std::string &courseId = request.params.at("courseid");
+            const std::vector<HeldActivity> held = state->held(courseId);
             std::lock_guard lock(state->mutex);
             if (!state->knownCourse(courseId))
                 return refuse(404, "COURSE_NOT_FOUND", "unknown course");
@@ -228,9 +250,20 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
                     addActivityDetails(activity, it->second);
                     activities.append(activity);
                 }
+                for (const HeldActivity &other : held) {
+                    // The older creation form names the class section.
+                    if (other.meetingId != meeting->meetingId && other.meetingId != "section-" + meeting->meetingId)
+                        continue;
+                    QJsonObject activity;
+                    activity.insert("_id", q(other.activity.activityId));
+                    addActivityDetails(activity, other.activity);
+                    activities.append(activity);
+                }
                 QJsonObject section;
                 section.insert("_id", q("section-" + meeting->meetingId));
                 section.insert("meetingId", q(meeting->meetingId));
+                if (!meeting->started.empty())
+                    section.insert("started", q(meeting->started));
                 section.insert("activities", activities);
                 sections.append(section);
             }
@@ -246,16 +279,22 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
             if (auto refusal = checkDate(request))
                 return *refusal;
             const std::string &courseId = request.params.at("courseid");
+            const std::vector<HeldActivity> held = state->held(courseId);
             std::lock_guard lock(state->mutex);
             if (!state->knownCourse(courseId))
                 return refuse(404, "COURSE_NOT_FOUND", "unknown course");
             QJsonArray active;
+            std::vector<const Activity *> listed;
             const auto it = state->activities.find(courseId);
-            if (it != state->activities.end()) {
+            if (it != state->activities.end())
+                listed.push_back(&it->second);
+            for (const HeldActivity &other : held)
+                listed.push_back(&other.activity);
+            for (const Activity *running : listed) {
                 QJsonObject activity;
-                activity.insert("activityId", q(it->second.activityId));
+                activity.insert("activityId", q(running->activityId));
                 activity.insert("courseId", q(courseId));
-                addActivityDetails(activity, it->second);
+                addActivityDetails(activity, *running);
                 active.append(activity);
             }
             return TestCloudReply::json(200, compact(QJsonDocument(active)));
@@ -293,6 +332,12 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
         bearer);
 }
 
+void TestCloudMeeting::setActivityLister(ActivityLister lister)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->lister = std::move(lister);
+}
+
 void TestCloudMeeting::setNextMeeting(const Meeting &meeting)
 {
     std::lock_guard lock(m_state->mutex);
@@ -310,6 +355,8 @@ std::string TestCloudMeeting::startMeeting(const std::string &courseId, Meeting 
         meeting.meetingId = TestCloudAuth::newUuid();
     meeting.courseId = courseId;
     meeting.ended = false;
+    if (meeting.started.empty())
+        meeting.started = utcNow();
     std::lock_guard lock(m_state->mutex);
     m_state->meetings.push_back(meeting);
     return meeting.meetingId;

@@ -83,6 +83,14 @@ std::string utcNow()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
 }
 
+// An activity another service holds belongs to the meeting it was created
+// in; the older creation form names the meeting's class section.
+bool heldBy(const TestCloudMeeting::HeldActivity &held, const TestCloudMeeting::Meeting &meeting)
+{
+    return !held.meetingId.empty()
+           && (held.meetingId == meeting.meetingId || held.meetingId == "section-" + meeting.meetingId);
+}
+
 QJsonArray arrayOf(const std::string &json)
 {
     return QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
@@ -155,6 +163,8 @@ std::string TestCloudMeeting::meetingDocument(const Meeting &meeting)
     object.insert("name", q(meeting.name));
     object.insert("groupsState", q(meeting.groupsState));
     object.insert("ended", meeting.ended);
+    if (!meeting.started.empty())
+        object.insert("started", q(meeting.started));
     return compact(QJsonDocument(object));
 }
 
@@ -251,8 +261,7 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
                     activities.append(activity);
                 }
                 for (const HeldActivity &other : held) {
-                    // The older creation form names the class section.
-                    if (other.meetingId != meeting->meetingId && other.meetingId != "section-" + meeting->meetingId)
+                    if (!heldBy(other, *meeting))
                         continue;
                     QJsonObject activity;
                     activity.insert("_id", q(other.activity.activityId));
@@ -262,8 +271,6 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
                 QJsonObject section;
                 section.insert("_id", q("section-" + meeting->meetingId));
                 section.insert("meetingId", q(meeting->meetingId));
-                if (!meeting->started.empty())
-                    section.insert("started", q(meeting->started));
                 section.insert("activities", activities);
                 sections.append(section);
             }
@@ -288,8 +295,12 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
             const auto it = state->activities.find(courseId);
             if (it != state->activities.end())
                 listed.push_back(&it->second);
-            for (const HeldActivity &other : held)
-                listed.push_back(&other.activity);
+            // Newest first, as asked; only those of the class that runs.
+            const Meeting *meeting = state->running(courseId);
+            for (auto other = held.rbegin(); other != held.rend(); ++other) {
+                if (meeting && heldBy(*other, *meeting))
+                    listed.push_back(&other->activity);
+            }
             for (const Activity *running : listed) {
                 QJsonObject activity;
                 activity.insert("activityId", q(running->activityId));

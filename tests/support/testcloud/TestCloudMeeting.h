@@ -55,8 +55,8 @@ public:
         bool ended = false;
         std::optional<bool> createExitPoll; // what the end request asked for
         std::vector<std::string> openAttendances;
-        // UTC ISO 8601 with milliseconds, the class-sections reply's
-        // "started"; a started meeting without one gets the time it started.
+        // UTC ISO 8601 with milliseconds, the meeting document's "started";
+        // a started meeting without one gets the time it started.
         std::string started;
     };
 

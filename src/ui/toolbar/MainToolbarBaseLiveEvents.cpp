@@ -564,7 +564,12 @@ void MainToolbarBase::handleQuestionListVisibilityChange(bool questionListVisibl
     const QSize frame = frameGeometry().size();
     const std::optional<QSize> size =
         sizer.questionListSize(questionListVisible, frame, globalAccessibility, m_questionListWidenedPx);
-    m_questionListWidenedPx = questionListVisible && size ? size->width() - frame.width() : 0;
+    // A repeated "shown" (the window reports it again on a question change)
+    // keeps what the first showing added.
+    if (!questionListVisible)
+        m_questionListWidenedPx = 0;
+    else if (size)
+        m_questionListWidenedPx += size->width() - frame.width();
     if (size)
         applyToolbarSize(*size);
 }

@@ -794,7 +794,8 @@ TEST_F(ActivityService, AResumedClassFindsItsStartTimeAndThePollsTheDesktopStart
     };
     // The open meeting, as the course's meetings list shows it, names its start.
     const QJsonObject meeting =
-        QJsonDocument::fromJson(QByteArray::fromStdString(TestCloudMeeting::meetingDocument(*meetings.meeting("meeting-1"))))
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(TestCloudMeeting::meetingDocument(*meetings.meeting("meeting-1"))))
             .object();
     EXPECT_TRUE(QDateTime::fromString(meeting.value("started").toString(), Qt::ISODateWithMs).isValid())
         << meeting.value("started").toString().toStdString();

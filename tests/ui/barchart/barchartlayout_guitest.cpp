@@ -185,7 +185,8 @@ TEST(BarChartLayout, HorizontalPaintingDrawsHeaderBandAndBackground)
     EXPECT_TRUE(hasDarkPixel(image, QRect(20, 45, 72, 22))); // "Response"
     // The whole word, also where it is wider than its 72 px column: its end
     // is ink, not cut off.
-    const int word = QFontMetrics(QFont(QStringLiteral("Open Sans"), 13, 600)).horizontalAdvance(QStringLiteral("Response"));
+    const int word =
+        QFontMetrics(QFont(QStringLiteral("Open Sans"), 13, 600)).horizontalAdvance(QStringLiteral("Response"));
     ASSERT_GT(word, 76);
     EXPECT_TRUE(hasDarkPixel(image, QRect(20 + 74, 45, word - 74, 22)));
 }

@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEngineView>
@@ -126,14 +127,34 @@ long long readMilliseconds(const std::string &path)
     return in ? ms : -1;
 }
 
+// A command with the folder its web profile lives under. Each command gets
+// one of its own: on the user's shared folders a copy of the application
+// running elsewhere holds the profile's storage locks, and its web engine
+// then waits seconds for them.
+struct StartUpCommand
+{
+    std::vector<std::string> args;
+    std::string dataHome;
+    std::string cacheHome;
+};
+
+StartUpCommand startUpCommand(std::vector<std::string> args, const QTemporaryDir &root, const QString &name)
+{
+    const QString data = root.filePath(name + QStringLiteral("/data"));
+    const QString cache = root.filePath(name + QStringLiteral("/cache"));
+    QDir().mkpath(data);
+    QDir().mkpath(cache);
+    return {std::move(args), data.toStdString(), cache.toStdString()};
+}
+
 // Starts the command in a process group of its own with the plugin watching
 // for a window of windowClass; returns its time to first paint in ms, or -1
 // (the time it was first shown is left in resultFile + ".show").
 // The group is ended if it does not quit after the paint. With a titleFile
 // the process is the bare window: it keeps running after the paint and
 // quits once it has written its page's title time there.
-long long timeToFirstPaint(const std::vector<std::string> &command, const char *windowClass,
-                           const std::string &resultFile, const std::string &titleFile = std::string())
+long long timeToFirstPaint(const StartUpCommand &command, const char *windowClass, const std::string &resultFile,
+                           const std::string &titleFile = std::string())
 {
     std::remove(resultFile.c_str());
     std::remove((resultFile + ".show").c_str());
@@ -150,6 +171,8 @@ long long timeToFirstPaint(const std::vector<std::string> &command, const char *
         setenv("QT_PLUGIN_PATH", plugins.c_str(), 1);
         setenv("QX_FIRST_PAINT_CLASS", windowClass, 1);
         setenv("QX_FIRST_PAINT_FILE", resultFile.c_str(), 1);
+        setenv("XDG_DATA_HOME", command.dataHome.c_str(), 1);
+        setenv("XDG_CACHE_HOME", command.cacheHome.c_str(), 1);
         if (!titleFile.empty()) {
             setenv("QX_FIRST_PAINT_KEEP_RUNNING", "1", 1);
             setenv("QX_PAGE_TITLE_FILE", titleFile.c_str(), 1);
@@ -158,7 +181,7 @@ long long timeToFirstPaint(const std::vector<std::string> &command, const char *
         if (getuid() == 0)
             setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         std::vector<char *> args;
-        for (const std::string &arg : command)
+        for (const std::string &arg : command.args)
             args.push_back(const_cast<char *>(arg.c_str()));
         args.push_back(nullptr);
         execvp(args[0], args.data());
@@ -223,8 +246,10 @@ void BM_StartUp(benchmark::State &state)
     }
     setenv("QX_SKIP_BUILD", "1", 1);
     setenv("QX_BUILD_DIR", QX_BENCH_BUILD_DIR, 1);
-    const std::vector<std::string> app = {"sh", std::string(QX_BENCH_SOURCE_DIR) + "/scripts/run"};
-    const std::vector<std::string> bare = {self, "--bare_window=" + cloud.baseUrl() + "/"};
+    const StartUpCommand app =
+        startUpCommand({"sh", std::string(QX_BENCH_SOURCE_DIR) + "/scripts/run"}, results, QStringLiteral("app"));
+    const StartUpCommand bare =
+        startUpCommand({self, "--bare_window=" + cloud.baseUrl() + "/"}, results, QStringLiteral("bare"));
 
     std::vector<long long> appMs, appShowMs, bareMs, bareTitleMs;
     int failedRuns = 0;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -378,10 +379,23 @@ void clsSelectCapture::updateImages()
     }
     m_noteLabel->setText(selectCaptureTr(note));
 
-    if (wasVisible)
+    if (wasVisible) {
         show();
+        scrollCheckedIntoViewFromTop();
+    }
     moveToCenter();
     emit on_updateImagesDone();
+}
+
+void clsSelectCapture::scrollCheckedIntoViewFromTop()
+{
+    // Only a shown list knows its viewport's size: scrolling for the sliver
+    // a hidden one has left the list opened part way down.
+    m_scrollArea->verticalScrollBar()->setValue(0);
+    if (QAbstractButton *checked = m_buttonGroup->checkedButton()) {
+        QWidget *item = checked->parentWidget() ? checked->parentWidget() : checked;
+        m_scrollArea->ensureWidgetVisible(item, kSelectScrollMargin, kSelectScrollMargin);
+    }
 }
 
 void clsSelectCapture::handleRadioButtonToggled(QAbstractButton *button, bool isChecked)
@@ -401,6 +415,7 @@ void clsSelectCapture::handleRadioButtonToggled(QAbstractButton *button, bool is
 void clsSelectCapture::showExec()
 {
     show();
+    scrollCheckedIntoViewFromTop();
     if (globalAccessibility)
         activateWindow();
     const auto logButtons = [this] {

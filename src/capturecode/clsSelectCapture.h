@@ -106,6 +106,9 @@ private:
     static void addRowFillers(QGridLayout *grid, int count);
     void clickButtonAt(int position);
     void finishChoice(bool accepted);
+    // Scrolls the shown list to its top, then only as far as the checked
+    // item needs.
+    void scrollCheckedIntoViewFromTop();
     // A screen unplugged while listed or chosen is dropped before Qt deletes it.
     void handleScreenRemoved(QScreen *screen);
 

@@ -85,8 +85,9 @@ int clsWordDuruvInput::rebuildWords(clsQuestionResults *question, const clsExclu
         return 0;
     }
     if (question->getQuestionType() != clsQuestionTypes::POLL_QUESTION_SA) {
-        qCCritical(qxCategory) << "rebuildWords"
-                               << "called with non-sa type" << question->getQuestionType();
+        // The results views refresh the word list for every question shown.
+        qCDebug(qxCategory) << "rebuildWords"
+                            << "called with non-sa type" << question->getQuestionType();
         return 0;
     }
 

@@ -398,6 +398,8 @@ void Controller::handleErrorCallback(const char *text)
     const QString message = QString::fromUtf8(text ? text : "");
     if (message.contains(QLatin1String(DUPLICATE_POLL_RESULT_MARKER), Qt::CaseSensitive))
         qCDebug(qxCategory).noquote().nospace() << "error=" << message;
+    else if (message.startsWith(QLatin1String(FIRMWARE_LINE_PREFIX)))
+        qCInfo(qxCategory).noquote().nospace() << "Physical remote gateway log=" << message;
     else
         qCCritical(qxCategory).noquote().nospace() << "Physical remote gateway log=" << message;
 }

@@ -37,6 +37,9 @@ public:
     static constexpr unsigned int DEFAULT_SCAN_TIME = 3;
     // Poll-result packets the base sends twice are only worth a debug line.
     static constexpr const char *DUPLICATE_POLL_RESULT_MARKER = "QUORIX_EVENT_DATA_ERROR_PKT_POLL_RESULT_DUPLICATE";
+    // The gateway reports the firmware it read from a base through the same
+    // callback as its errors; that line is information, not a failure.
+    static constexpr const char *FIRMWARE_LINE_PREFIX = "Quorix Firmware ";
     // The base counts quiz questions in two digits.
     static constexpr unsigned int MAX_QUIZ_QUESTIONS = 99;
     // Size of the buffers the gateway writes frequency and display texts into.

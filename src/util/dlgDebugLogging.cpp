@@ -199,6 +199,9 @@ void dlgDebugLogging::startLogging()
     showPageFor(true);
     const QString path = diagnosticLogPath(QDate::currentDate());
     const bool existed = QFileInfo(path).isFile();
+    // The dialog tells the user the file is in the Downloads folder, which a
+    // fresh account may not have yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     bool opened = false;
     {
         // No log line may be written while the file changes.

@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -313,6 +315,41 @@ TEST_F(SelectCaptureTest, CancelKeepsTheEarlierChoiceButReportsNoSelection)
     EXPECT_EQ(chooser->getSelectedApplicationWindowId(), 0u);
     EXPECT_EQ(chooser->getSelectedScreenForScreenShot(), nullptr);
     EXPECT_EQ(chooser->getSelectApplicationName(), QString());
+}
+
+TEST_F(SelectCaptureTest, OpensAtTheTopWithTheCheckedScreenInView)
+{
+    addWindows();
+    chooser->updateImages();
+    auto *area = chooser->findChild<QScrollArea *>("scrollArea");
+    ASSERT_TRUE(area);
+    int opened = -1;
+    bool headerShown = false;
+    runShown([&] {
+        // The list is longer than the window: there is something to scroll.
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        opened = area->verticalScrollBar()->value();
+        QWidget *screenItem = selectCaptureItemNamed(*chooser, selectCaptureScreenText(primary, 0));
+        headerShown = screenItem->mapTo(area->viewport(), QPoint(0, 0)).y() >= 0;
+        chooser->handleCancelButtonPressed();
+    });
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(headerShown);
+
+    // A window chosen last time, in the list's last row, is scrolled to.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(selectCaptureItemNamed(*chooser, "Mail"), &press);
+    chooser->handleSelectButtonPressed();
+    chooser->updateImages();
+    bool mailShown = false;
+    runShown([&] {
+        QWidget *mail = selectCaptureItemNamed(*chooser, "Mail");
+        const QRect inViewport(mail->mapTo(area->viewport(), QPoint(0, 0)), mail->size());
+        mailShown = area->viewport()->rect().contains(inViewport);
+        chooser->handleCancelButtonPressed();
+    });
+    EXPECT_TRUE(mailShown);
 }
 
 TEST_F(SelectCaptureTest, ClosingAnyOtherWayEndsTheWaitAsCancel)

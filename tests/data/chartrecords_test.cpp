@@ -320,7 +320,7 @@ TEST(WordDuruvInput, AMissingOrWrongQuestionLogsAndLeavesAnErrorList)
 
     auto choice = shortAnswerQuestion({{QStringLiteral("A"), 1}}, clsQuestionTypes::POLL_QUESTION_MC);
     input.rebuildWords(choice.get(), none, true);
-    EXPECT_TRUE(log.has("critical rebuildWords called with non-sa type 1"));
+    EXPECT_TRUE(log.has("debug rebuildWords called with non-sa type 1"));
     EXPECT_EQ(clsWordDuruvInput::_reasonCodeToText(input.m_emptyReason),
               QStringLiteral("An error occurred - unable to process results."));
 }

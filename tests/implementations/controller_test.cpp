@@ -229,6 +229,11 @@ TEST_F(ControllerTest, ErrorAndClickerMessageCallbacksLogAtTheirLevels)
          "critical Physical remote gateway log=QUORIX_EVENT_DATA_ERROR_PKT_POLL_RESULT_MALFORMED: AQI="},
         {"API_sessionStart : Invalid Parameter",
          "critical Physical remote gateway log=API_sessionStart : Invalid Parameter"},
+        {"Quorix Firmware <2.4GHZ> : [3.05]", "info Physical remote gateway log=Quorix Firmware <2.4GHZ> : [3.05]"},
+        {"Quorix Firmware <900MHZ> : usb [1.02] baseband [3.04]",
+         "info Physical remote gateway log=Quorix Firmware <900MHZ> : usb [1.02] baseband [3.04]"},
+        {"Failed to get firmware version : err = 7",
+         "critical Physical remote gateway log=Failed to get firmware version : err = 7"},
     };
     for (const Case &c : cases) {
         LogCapture log(LogCapture::Typed);

@@ -4,6 +4,7 @@
 #include "support/QtText.h"
 #include "support/testcloud/TestCloud.h"
 #include "support/testcloud/TestCloudActivities.h"
+#include "support/testcloud/TestCloudServices.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "testcloud_testutil.h"
 
@@ -764,6 +765,58 @@ TEST_F(ActivityService, ReportsOfOtherActivitiesFallBackToTheMeetingService)
     // A fault scripted under the meeting's name hits the shared route.
     rig.cloud.queueFault("GET", TestCloudMeeting::QUESTIONS_VIEW_GET, testcloud::TestCloudFault::withStatus(503));
     EXPECT_EQ(viewOf(ownId).status, 503);
+}
+
+TEST_F(ActivityService, AResumedClassFindsItsStartTimeAndThePollsTheDesktopStarted)
+{
+    TestCloudMeeting meetings;
+    meetings.install(rig.cloud.router(), rig.cloud.auth());
+    activities.install(rig.cloud.router(), rig.cloud.auth(), meetings);
+    testcloud::TestCloudServices::linkClassActivities(meetings, activities);
+    TestCloudMeeting::Meeting running;
+    running.meetingId = "meeting-1";
+    meetings.startMeeting(s(rig.courseId), running);
+    // A pre-authored quiz of the course, made outside any class, is not the class's.
+    TestCloudActivities::Activity preAuthored;
+    preAuthored.activityType = "QUIZ";
+    preAuthored.courseId = s(rig.courseId);
+    preAuthored.quizType = "PRE_CREATED";
+    activities.addActivity(preAuthored);
+    const std::string poll = createPoll();
+    const std::string question = createQuestion(poll, QStringLiteral("SINGLE_ANSWER"));
+    activities.addAnswer(question, "u1", "A");
+
+    const auto openClass = [&] {
+        const HttpResult r = get(QUrl(rig.serviceBaseUrl() + QStringLiteral("/v2/courses/") + rig.courseId
+                                      + QStringLiteral("/class-sections?expandChild=activities&active=1")));
+        EXPECT_EQ(r.status, 200) << r.body.toStdString();
+        return arrayOf(r).first().toObject();
+    };
+    // The open meeting, as the course's meetings list shows it, names its start.
+    const QJsonObject meeting =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(TestCloudMeeting::meetingDocument(*meetings.meeting("meeting-1"))))
+            .object();
+    EXPECT_TRUE(QDateTime::fromString(meeting.value("started").toString(), Qt::ISODateWithMs).isValid())
+        << meeting.value("started").toString().toStdString();
+    const QJsonObject section = openClass();
+    EXPECT_EQ(section.value("meetingId").toString(), QStringLiteral("meeting-1"));
+    const QJsonArray listed = section.value("activities").toArray();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().toObject().value("_id").toString(), q(poll));
+    EXPECT_EQ(listed.first().toObject().value("activityType").toString(), QStringLiteral("POLL"));
+    const HttpResult active = get(QUrl(rig.serviceBaseUrl() + QStringLiteral("/v2/courses/") + rig.courseId
+                                       + QStringLiteral("/activities?active=1&sort=-started")));
+    ASSERT_EQ(active.status, 200) << active.body.toStdString();
+    ASSERT_EQ(arrayOf(active).size(), 1);
+    EXPECT_EQ(arrayOf(active).first().toObject().value("activityId").toString(), q(poll));
+    // The poll's question and its answer come with the report of the activity.
+    EXPECT_EQ(viewOfQuestion(poll, question).value("responseCount").toInt(), 1);
+
+    // An ended poll is no longer the class's running one.
+    const HttpResult ended = send("POST", activityUrl(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, poll), "{}", true);
+    ASSERT_EQ(ended.status, 200) << ended.body.toStdString();
+    EXPECT_TRUE(openClass().value("activities").toArray().isEmpty());
 }
 
 } // namespace

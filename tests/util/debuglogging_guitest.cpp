@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -51,12 +52,19 @@ protected:
         m_downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         // The test main gives every executable its own home folder.
         ASSERT_TRUE(m_downloads.startsWith(QDir::homePath()));
-        QDir(m_downloads).removeRecursively();
+        clearDownloads();
     }
     void TearDown() override
     {
-        QDir(m_downloads).removeRecursively();
+        clearDownloads();
         QDir::setCurrent(m_cwd);
+    }
+
+    // The folder, or the plain file one case puts in its place.
+    void clearDownloads() const
+    {
+        QDir(m_downloads).removeRecursively();
+        QFile::remove(m_downloads);
     }
 
     QString todaysLog() const
@@ -72,7 +80,8 @@ protected:
 
 TEST_F(DiagnosticLogDialog, NewFileGetsTheHeaderOnceAndRestartsAppendToIt)
 {
-    ASSERT_TRUE(QDir().mkpath(m_downloads));
+    // No Downloads folder yet: the file the dialog names is made in one.
+    ASSERT_FALSE(QFileInfo::exists(m_downloads));
     dlgDebugLogging dialog(&m_variables);
     EXPECT_EQ(dialog.loggingMode(), dlgDebugLogging::LOGGING_STOPPED);
 
@@ -186,7 +195,11 @@ TEST_F(DiagnosticLogDialog, ExistingFileOfTheDayIsContinuedWithoutHeader)
 
 TEST_F(DiagnosticLogDialog, FailedOpenStillSwitchesOnAndLooksStarted)
 {
-    // No Downloads folder: the file cannot be opened.
+    // A plain file where the Downloads folder should be: no log can be opened.
+    {
+        QFile blocker(m_downloads);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     switchFileLogOn();
     dlgDebugLogging dialog(&m_variables);
     dialog.setLoggingMode(dlgDebugLogging::LOGGING_STARTED);

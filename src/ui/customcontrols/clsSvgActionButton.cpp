@@ -315,8 +315,21 @@ void clsSvgActionButton::paintImage(QPainter &painter)
             painter.fillRect(QWidget::rect(), m_backgroundColor);
         image = m_normalRenderer.data();
     }
-    if (image)
-        image->render(&painter, QRectF(m_paintRect));
+    if (!image)
+        return;
+    QRectF target(m_paintRect);
+    const QSizeF own = image->viewBoxF().size();
+    if (m_keepImageAspect && !own.isEmpty()) {
+        const QSizeF fitted = own.scaled(target.size(), Qt::KeepAspectRatio);
+        target = QRectF(target.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted);
+    }
+    image->render(&painter, target);
+}
+
+void clsSvgActionButton::setKeepImageAspect(bool keep)
+{
+    m_keepImageAspect = keep;
+    update();
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,9 @@ public:
     void setActive(bool on);
     bool toggleActive();
     void setRect(QRect rect);
+    // Draws the images at their own proportions, centred in the paint
+    // rectangle, instead of stretched over it.
+    void setKeepImageAspect(bool keep);
     QSize sizeHint() const override;
     void setVisibility(bool visible);
     void setCustomTooltip(QString text);
@@ -148,6 +151,7 @@ private:
     QSharedPointer<QSvgRenderer> m_disabledRenderer;
     QRect m_paintRect;
     QRect m_rect;
+    bool m_keepImageAspect = false;
     QString m_customTooltip;
     clsTopmostCustomTooltipWindow *m_tooltipWindow = nullptr;
     bool m_hovered = false;

@@ -293,8 +293,11 @@ void clsVellBarChart::paintHorizontal(QPaintEvent *)
     painter.setPen(pen);
     painter.drawLine(0, top + kChartHeaderRow, W, top + kChartHeaderRow);
     painter.setPen(Qt::black);
+    // The header font follows the display scaling, so the word may need more
+    // than the fixed width; the sort button already sits after the whole word.
     painter.drawText(QRect(20 + kChartGradedTextShift * graded, top + MARGIN_HBAR_HEADER_TOP,
-                           SIZE_HBAR_HEADER_TEXT_RESPONSE_WIDTH, SIZE_HBAR_HEADER_TEXT_HEIGHT),
+                           std::max(int(SIZE_HBAR_HEADER_TEXT_RESPONSE_WIDTH), m_responseHeaderTextWidth),
+                           SIZE_HBAR_HEADER_TEXT_HEIGHT),
                      Qt::AlignLeft | Qt::AlignTop, TEXT_HEADER_RESPONSES);
     painter.drawText(QRect(W - sbw - 110 - kChartGradedTextShift * graded, top + MARGIN_HBAR_HEADER_TOP,
                            SIZE_HBAR_HEADER_TEXT_COUNT_WIDTH, SIZE_HBAR_HEADER_TEXT_HEIGHT),

@@ -183,6 +183,20 @@ void clsVellCustomCombo::resizeEvent(QResizeEvent *event)
 
 // ---- Painting and colours
 
+namespace {
+// A disabled combo's text and chevron are drawn faded: its paler background
+// alone does not tell it from an enabled one.
+constexpr qreal kCustomComboDisabledInkOpacity = 0.4;
+
+QPen disabledInk(QPen pen)
+{
+    QColor color = pen.color();
+    color.setAlphaF(color.alphaF() * kCustomComboDisabledInkOpacity);
+    pen.setColor(color);
+    return pen;
+}
+} // namespace
+
 void clsVellCustomCombo::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
@@ -212,10 +226,10 @@ void clsVellCustomCombo::paintEvent(QPaintEvent *event)
         current.second.label.isEmpty() ? QString::fromLatin1(kCustomComboPlaceholder) : current.second.label;
     textRect.setRight(qMin(textRect.right(), width() - kCustomComboChevronFromRight - kCustomComboChevronGap));
     painter.setFont(m_font);
-    painter.setPen(m_textPen);
+    painter.setPen(isEnabled() ? m_textPen : disabledInk(m_textPen));
     painter.drawText(textRect, Qt::AlignVCenter, label);
 
-    painter.setPen(m_arrowPen);
+    painter.setPen(isEnabled() ? m_arrowPen : disabledInk(m_arrowPen));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(m_arrowPath);
 }

@@ -7,10 +7,14 @@
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +53,12 @@ void customToolbarShowGroup(const QMap<QString, QPointer<Item>> &items, const QS
             it.value()->setVisible(visible);
     }
 }
+
+// Room kept between a fitted label and the button after it.
+constexpr int kFittedLabelGapPx = 6;
+// A fitted label's font shrinks in these steps down to this size.
+constexpr qreal kFittedLabelFontStepPt = 0.5;
+constexpr qreal kFittedLabelMinFontPt = 9.0;
 
 } // namespace
 
@@ -191,6 +201,39 @@ void clsVellCustomToolbar::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+void clsVellCustomToolbar::fitLabel(QString name)
+{
+    auto *label = qobject_cast<QLabel *>(m_widgets.value(name).data());
+    if (!label) {
+        qCWarning(qxCategory).noquote() << "no such label:" << name;
+        return;
+    }
+    if (!m_fittedLabelFonts.contains(name))
+        m_fittedLabelFonts.insert(name, label->font());
+    fitLabelNow(name);
+}
+
+void clsVellCustomToolbar::fitLabelNow(const QString &name)
+{
+    auto *label = qobject_cast<QLabel *>(m_widgets.value(name).data());
+    if (!label)
+        return;
+    const QRect registered = m_widgetRects.value(name);
+    int limit = width();
+    for (const QPointer<clsSvgActionButton> &button : qAsConst(m_buttons)) {
+        if (button && !button->isHidden() && button->geometry().left() > registered.left())
+            limit = std::min(limit, button->geometry().left() - kFittedLabelGapPx);
+    }
+    const int room = std::max(registered.width(), limit - registered.left());
+    QFont font = m_fittedLabelFonts.value(name);
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > kFittedLabelMinFontPt)
+        font.setPointSizeF(std::max(kFittedLabelMinFontPt, font.pointSizeF() - kFittedLabelFontStepPt));
+    label->setFont(font);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(label->text());
+    label->setGeometry(registered.left(), registered.top(), std::max(registered.width(), std::min(room, textWidth)),
+                       registered.height());
+}
+
 void clsVellCustomToolbar::updateLayout(QSize newSize)
 {
     for (auto it = m_floatRight.cbegin(); it != m_floatRight.cend(); ++it) {
@@ -202,4 +245,6 @@ void clsVellCustomToolbar::updateLayout(QSize newSize)
         m_buttonRects.insert(it.key(), rect);
         button->setGeometry(rect);
     }
+    for (auto it = m_fittedLabelFonts.cbegin(); it != m_fittedLabelFonts.cend(); ++it)
+        fitLabelNow(it.key());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -40,6 +41,12 @@ public:
     QWidget *getWidget(QString name);
     QRect getButtonRect(QString name) const;
 
+    // Widens the named label from its registered place to fit its current
+    // text, as far as the first shown button right of it; a text wider than
+    // that is drawn in a smaller font. Call it after the text or the shown
+    // buttons change; the toolbar's resizes refit it from then on.
+    void fitLabel(QString name);
+
     // Every registered item whose name starts with the prefix, ignoring case.
     void setGroupVisibility(QString prefix, bool visible);
     // The button registered as group + "." + name.
@@ -64,6 +71,7 @@ private slots:
 
 private:
     void updateLayout(QSize newSize);
+    void fitLabelNow(const QString &name);
 
     // Guarded: an owner that deletes an item itself leaves no dangling entry.
     QMap<QString, QPointer<clsSvgActionButton>> m_buttons;
@@ -71,6 +79,8 @@ private:
     QMap<QString, QPointer<QWidget>> m_widgets;
     QMap<QString, QRect> m_widgetRects;
     QMap<QString, int> m_floatRight;
+    // Fitted labels with the font they were registered with.
+    QMap<QString, QFont> m_fittedLabelFonts;
     QColor m_backgroundColor = Qt::transparent;
     QColor m_frameColor = Qt::transparent;
     QList<clsQuestionResults *> *m_questionList = nullptr; // not owned

@@ -125,7 +125,7 @@ void clsVellPollAnswerEdit::setQuestionType(clsQuestionTypes::POLL_QUESTION_TYPE
     }
     if (!found) {
         // Counter included: an unknown type leaves the editor as it was.
-        qCWarning(qxCategory).noquote() << "unsupported questoin type : " << static_cast<int>(type);
+        qCWarning(qxCategory).noquote() << "unsupported question type : " << static_cast<int>(type);
         update();
         return;
     }

@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 
 #include "api/clsVellClassInfo.h"
+#include "ui/events/WebModalEscapeCloser.h"
 #include "ui/events/WebModalSupport.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "api/ICloudMainWindow.h"
@@ -41,6 +42,7 @@ eventsQrModal::eventsQrModal()
     connect(profile, &QWebEngineProfile::downloadRequested, this, &eventsQrModal::handleDownloadRequested);
 
     WebModalSupport::raiseToPopupLevel(this);
+    new WebModalEscapeCloser(this);
 
     moveToCenter();
 }
@@ -136,6 +138,7 @@ void eventsQrModal::closeEvent(QCloseEvent *event)
 
 void eventsQrModal::keyPressEvent(QKeyEvent *event)
 {
+    // Escape is handled before the page sees it (WebModalEscapeCloser).
     event->accept();
 }
 

@@ -1,7 +1,6 @@
 #include "ui/groups/groupsModal.h"
 
 #include <QCloseEvent>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -13,6 +12,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include "ui/events/WebModalEscapeCloser.h"
 #include "ui/events/WebModalSupport.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/globalAccessibility.h"
@@ -50,6 +50,9 @@ groupsModal::groupsModal()
     connect(m_webEngineView, &QWebEngineView::urlChanged, this, &groupsModal::onUrlChanged);
 
     WebModalSupport::raiseToPopupLevel(this);
+    // The toolbar stays hidden while the groups are open: Escape is the way
+    // back to it where no title bar or page offers one.
+    new WebModalEscapeCloser(this);
 
     moveToCenter();
 }
@@ -160,35 +163,8 @@ void groupsModal::closeEvent(QCloseEvent *event)
 void groupsModal::keyPressEvent(QKeyEvent *event)
 {
     // Every key goes no further than the page; Escape is handled before the
-    // page sees it (eventFilter).
+    // page sees it (WebModalEscapeCloser).
     event->accept();
-}
-
-bool groupsModal::eventFilter(QObject *watched, QEvent *event)
-{
-    // The toolbar stays hidden while the groups are open: Escape, wherever
-    // in the window it is typed (the page holds the keyboard), is the way
-    // back to it where no title bar or page offers one.
-    if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        qCDebug(qxCategory).noquote() << "groupsModal: closed by Escape";
-        close();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void groupsModal::showEvent(QShowEvent *event)
-{
-    qApp->installEventFilter(this);
-    QDialog::showEvent(event);
-}
-
-void groupsModal::hideEvent(QHideEvent *event)
-{
-    qApp->removeEventFilter(this);
-    QDialog::hideEvent(event);
 }
 
 void groupsModal::moveEvent(QMoveEvent *event)

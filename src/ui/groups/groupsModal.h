@@ -5,9 +5,7 @@
 #include <QUrl>
 
 class QCloseEvent;
-class QHideEvent;
 class QKeyEvent;
-class QShowEvent;
 class QMoveEvent;
 class QNetworkCookie;
 class QVBoxLayout;
@@ -59,9 +57,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QVBoxLayout *m_layout = nullptr;

@@ -282,7 +282,9 @@ void MainWindow::initToolbar()
         owned->eventSurvey->deleteLater();
     owned->eventSurvey = new eventSurveyModal();
     m_eventSurveyModal = owned->eventSurvey.data();
-    connect(m_eventSurveyModal, &eventSurveyModal::on_endSurvey, this, &MainWindow::showAfterEventCloseWithDelay);
+    // The instructor spent the wait on the survey: the course list comes back
+    // at once, where the delay left the screen empty for three seconds more.
+    connect(m_eventSurveyModal, &eventSurveyModal::on_endSurvey, this, &MainWindow::showAndModifyUrl);
 }
 
 void MainWindow::createClassToolbar()

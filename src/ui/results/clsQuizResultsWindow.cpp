@@ -391,6 +391,7 @@ void clsQuizResultsWindow::showResultsChrome()
     setToolbarLabel(toolbarLabelText(QString::number(m_numberOfQuestions)));
     m_toolbar->setGroupVisibility(QStringLiteral("TARGET"), false);
     m_toolbar->setGroupVisibility(QStringLiteral("RESULTS"), true);
+    m_toolbar->fitLabel(QStringLiteral("label1"));
     showGrippers();
 }
 

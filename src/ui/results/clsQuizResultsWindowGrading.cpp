@@ -155,6 +155,8 @@ void clsQuizResultsWindow::enableTargetGrading(bool enable)
         setToolbarLabel(TEXT_TOOLBAR_TARGET);
         m_toolbar->setGroupVisibility(QStringLiteral("RESULTS"), false);
         m_toolbar->setGroupVisibility(QStringLiteral("TARGET"), true);
+        // The grading caption is longer than the results title.
+        m_toolbar->fitLabel(QStringLiteral("label1"));
         m_resultContents->hide();
         showGrippers();
         m_targetGrader->show();

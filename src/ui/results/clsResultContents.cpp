@@ -242,6 +242,8 @@ clsSvgActionButton *clsResultContents::newViewButton(const QString &image, const
     button->setHoverSource(clsVellBarChartBarSupport::themeResource(QStringLiteral("images/hover/") + image));
     button->setRect(QRect(0, 0, width, height));
     button->setFixedSize(width, height);
+    // The view icons are square; the buttons are wider.
+    button->setKeepImageAspect(true);
     button->m_prefix = key;
     button->setAccessibleName(accessibleName);
     button->setCustomTooltip(TOOLTIP_EMPTY_TEXT);

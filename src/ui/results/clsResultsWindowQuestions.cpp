@@ -374,6 +374,8 @@ void clsResultsWindow::enableTargetGrading(bool on)
         m_toolbar->setGroupVisibility(QStringLiteral("RESULTS"), true);
         m_resultContents->show();
     }
+    // The grading caption is longer than the results title.
+    m_toolbar->fitLabel(QStringLiteral("label1"));
     m_rightGripper->show();
     m_bottomGripper->show();
     m_cornerGripper->show();

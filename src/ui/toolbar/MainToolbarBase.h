@@ -874,6 +874,9 @@ protected:
     void markRosterButton(bool windowShown, const QString &closeText, const QString &openText);
     // The minimum height the open responses of the poll results need.
     int m_minimumHeight = 60;
+    // How far showing the results' question list widened the toolbar; hiding
+    // the list gives it back.
+    int m_questionListWidenedPx = 0;
 
     // One answer document's tallies as the live-event parser reads them.
     struct LiveEventsTally;

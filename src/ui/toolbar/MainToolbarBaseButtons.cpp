@@ -418,7 +418,7 @@ void MainToolbarBase::handlePresentGroupsCountChanged(int groupsCount, int respo
         return;
     }
     if (!clsQuestionTypes::isGroupQuestion(questionType)) {
-        qCDebug(qxCategory) << "NOT a group questoin";
+        qCDebug(qxCategory) << "NOT a group question";
         return;
     }
     setCountLabelText(m_respondentCountLabel, ToolbarCountText::respondents(respondentCount, true, groupsCount));

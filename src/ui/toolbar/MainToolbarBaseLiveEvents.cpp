@@ -578,8 +578,15 @@ void MainToolbarBase::handleQuestionListVisibilityChange(bool questionListVisibl
         update();
         return;
     }
+    const QSize frame = frameGeometry().size();
     const std::optional<QSize> size =
-        sizer.questionListSize(questionListVisible, frameGeometry().size(), globalAccessibility);
+        sizer.questionListSize(questionListVisible, frame, globalAccessibility, m_questionListWidenedPx);
+    // A repeated "shown" (the window reports it again on a question change)
+    // keeps what the first showing added.
+    if (!questionListVisible)
+        m_questionListWidenedPx = 0;
+    else if (size)
+        m_questionListWidenedPx += size->width() - frame.width();
     if (size)
         applyToolbarSize(*size);
 }

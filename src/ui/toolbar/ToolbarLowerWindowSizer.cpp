@@ -96,13 +96,15 @@ QSize ToolbarLowerWindowSizer::closedSize(ToolbarLowerWindow window, const Toolb
     return QSize(modeWidth(window, state), m_metrics.closedHeight);
 }
 
-std::optional<QSize> ToolbarLowerWindowSizer::questionListSize(bool listVisible, QSize frameSize,
-                                                               bool accessibility) const
+std::optional<QSize> ToolbarLowerWindowSizer::questionListSize(bool listVisible, QSize frameSize, bool accessibility,
+                                                               int widenedPx) const
 {
     if (accessibility && !m_metrics.accessibleQuestionListResizes)
         return std::nullopt;
-    const int width = questionListMinimumWidth(listVisible);
-    if (frameSize.width() >= width)
+    const int minimum = questionListMinimumWidth(listVisible);
+    const int width = listVisible ? std::max(minimum, frameSize.width())
+                                  : std::max(minimum, frameSize.width() - std::max(widenedPx, 0));
+    if (width == frameSize.width())
         return std::nullopt;
     return QSize(width, frameSize.height());
 }

@@ -91,8 +91,11 @@ public:
 
     // The toolbar's new size when the results' question list is shown or
     // hidden; nothing when the toolbar is wide enough already (or, for a
-    // toolbar that does not resize in accessibility mode, there).
-    std::optional<QSize> questionListSize(bool listVisible, QSize frameSize, bool accessibility) const;
+    // toolbar that does not resize in accessibility mode, there). Hiding
+    // the list also takes back widenedPx, what showing it added, so the
+    // results keep their width and their buttons their place.
+    std::optional<QSize> questionListSize(bool listVisible, QSize frameSize, bool accessibility,
+                                          int widenedPx = 0) const;
     // The minimum width the accessibility layout sets for the question list.
     int questionListMinimumWidth(bool listVisible) const;
 

@@ -3,6 +3,7 @@
 #include "support/testcloud/TestCloudRequestChecks.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,18 @@ struct TestCloudMeeting::State
     Meeting next;
     std::vector<Meeting> meetings;              // in order of starting
     std::map<std::string, Activity> activities; // course id -> running activity
+    ActivityLister lister;
+
+    // Without the lock: what the lister holds for the course.
+    std::vector<HeldActivity> held(const std::string &course) const
+    {
+        ActivityLister copy;
+        {
+            std::lock_guard lock(mutex);
+            copy = lister;
+        }
+        return copy ? copy(course) : std::vector<HeldActivity>();
+    }
 
     // Caller holds mutex.
     bool knownCourse(const std::string &id) const { return courseId.empty() ? !id.empty() : id == courseId; }
@@ -63,6 +76,20 @@ struct TestCloudMeeting::State
 };
 
 namespace {
+
+// UTC, ISO 8601 with milliseconds, as the cloud writes its times.
+std::string utcNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
+// An activity another service holds belongs to the meeting it was created
+// in; the older creation form names the meeting's class section.
+bool heldBy(const TestCloudMeeting::HeldActivity &held, const TestCloudMeeting::Meeting &meeting)
+{
+    return !held.meetingId.empty()
+           && (held.meetingId == meeting.meetingId || held.meetingId == "section-" + meeting.meetingId);
+}
 
 QJsonArray arrayOf(const std::string &json)
 {
@@ -136,6 +163,8 @@ std::string TestCloudMeeting::meetingDocument(const Meeting &meeting)
     object.insert("name", q(meeting.name));
     object.insert("groupsState", q(meeting.groupsState));
     object.insert("ended", meeting.ended);
+    if (!meeting.started.empty())
+        object.insert("started", q(meeting.started));
     return compact(QJsonDocument(object));
 }
 
@@ -159,6 +188,8 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
             meeting.courseId = courseId;
             meeting.ended = false;
             meeting.createExitPoll.reset();
+            if (meeting.started.empty())
+                meeting.started = utcNow();
             state->next = Meeting();
             state->meetings.push_back(meeting);
             return TestCloudReply::json(200, meetingDocument(meeting));
@@ -215,6 +246,7 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
             if (auto refusal = checkDate(request))
                 return *refusal;
             const std::string &courseId = request.params.at("courseid");
+            const std::vector<HeldActivity> held = state->held(courseId);
             std::lock_guard lock(state->mutex);
             if (!state->knownCourse(courseId))
                 return refuse(404, "COURSE_NOT_FOUND", "unknown course");
@@ -226,6 +258,14 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
                     QJsonObject activity;
                     activity.insert("_id", q(it->second.activityId));
                     addActivityDetails(activity, it->second);
+                    activities.append(activity);
+                }
+                for (const HeldActivity &other : held) {
+                    if (!heldBy(other, *meeting))
+                        continue;
+                    QJsonObject activity;
+                    activity.insert("_id", q(other.activity.activityId));
+                    addActivityDetails(activity, other.activity);
                     activities.append(activity);
                 }
                 QJsonObject section;
@@ -246,16 +286,26 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
             if (auto refusal = checkDate(request))
                 return *refusal;
             const std::string &courseId = request.params.at("courseid");
+            const std::vector<HeldActivity> held = state->held(courseId);
             std::lock_guard lock(state->mutex);
             if (!state->knownCourse(courseId))
                 return refuse(404, "COURSE_NOT_FOUND", "unknown course");
             QJsonArray active;
+            std::vector<const Activity *> listed;
             const auto it = state->activities.find(courseId);
-            if (it != state->activities.end()) {
+            if (it != state->activities.end())
+                listed.push_back(&it->second);
+            // Newest first, as asked; only those of the class that runs.
+            const Meeting *meeting = state->running(courseId);
+            for (auto other = held.rbegin(); other != held.rend(); ++other) {
+                if (meeting && heldBy(*other, *meeting))
+                    listed.push_back(&other->activity);
+            }
+            for (const Activity *running : listed) {
                 QJsonObject activity;
-                activity.insert("activityId", q(it->second.activityId));
+                activity.insert("activityId", q(running->activityId));
                 activity.insert("courseId", q(courseId));
-                addActivityDetails(activity, it->second);
+                addActivityDetails(activity, *running);
                 active.append(activity);
             }
             return TestCloudReply::json(200, compact(QJsonDocument(active)));
@@ -293,6 +343,12 @@ void TestCloudMeeting::install(TestCloudRouter &router, TestCloudAuth &) const
         bearer);
 }
 
+void TestCloudMeeting::setActivityLister(ActivityLister lister)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->lister = std::move(lister);
+}
+
 void TestCloudMeeting::setNextMeeting(const Meeting &meeting)
 {
     std::lock_guard lock(m_state->mutex);
@@ -310,6 +366,8 @@ std::string TestCloudMeeting::startMeeting(const std::string &courseId, Meeting 
         meeting.meetingId = TestCloudAuth::newUuid();
     meeting.courseId = courseId;
     meeting.ended = false;
+    if (meeting.started.empty())
+        meeting.started = utcNow();
     std::lock_guard lock(m_state->mutex);
     m_state->meetings.push_back(meeting);
     return meeting.meetingId;

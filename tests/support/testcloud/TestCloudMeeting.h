@@ -21,6 +21,7 @@
 #include "support/testcloud/TestCloudReply.h"
 #include "support/testcloud/TestCloudRouter.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ public:
         bool ended = false;
         std::optional<bool> createExitPoll; // what the end request asked for
         std::vector<std::string> openAttendances;
+        // UTC ISO 8601 with milliseconds, the meeting document's "started";
+        // a started meeting without one gets the time it started.
+        std::string started;
     };
 
     struct Aggregates
@@ -91,6 +95,18 @@ public:
     // The activity the course runs now; its id. clearRunningActivity: none.
     std::string setRunningActivity(const std::string &courseId, Activity activity);
     void clearRunningActivity(const std::string &courseId);
+
+    // Running activities another service holds for a course (the activity
+    // service's, which the client created), each with its meeting's id; the
+    // class-sections and activities routes list them after the one set
+    // above. Called on the server thread without this service's lock.
+    struct HeldActivity
+    {
+        std::string meetingId;
+        Activity activity;
+    };
+    using ActivityLister = std::function<std::vector<HeldActivity>(const std::string &courseId)>;
+    void setActivityLister(ActivityLister lister);
 
     std::optional<Meeting> meeting(const std::string &meetingId) const;
     std::vector<Meeting> meetings() const; // in order of starting

@@ -47,6 +47,7 @@ TestCloudServices::TestCloudServices(const Options &options)
                      QJsonDocument(announced).toJson(QJsonDocument::Compact).toStdString());
     });
     linkShortAnswerCaseSensitivity(activities, courses, questionEdits);
+    linkClassActivities(meetings, activities);
     // The results of the answers a report listed are the results service's
     // to grade.
     activities.setResultIssuedHook([graded = results](const TestCloudActivities::IssuedResult &issued) mutable {
@@ -74,6 +75,28 @@ std::size_t TestCloudServices::announceQuizSubmission(TestCloudPusher &live, con
 {
     const QJsonObject submission{{"userId", QString::fromStdString(userId)}, {"totalSubmitted", totalSubmitted}};
     return announce(live, "submitQuiz", QJsonDocument(submission).toJson(QJsonDocument::Compact).toStdString());
+}
+
+void TestCloudServices::linkClassActivities(TestCloudMeeting &meetings, const TestCloudActivities &activities)
+{
+    meetings.setActivityLister([created = activities](const std::string &courseId) {
+        std::vector<TestCloudMeeting::HeldActivity> held;
+        for (const std::string &id : created.activityIds()) {
+            const std::optional<TestCloudActivities::Activity> activity = created.activity(id);
+            if (!activity || activity->ended || activity->courseId != courseId)
+                continue;
+            TestCloudMeeting::Activity listed;
+            listed.activityId = activity->activityId;
+            listed.activityType = activity->activityType;
+            if (!activity->name.empty())
+                listed.name = activity->name;
+            listed.quizType = activity->quizType;
+            if (activity->activityType == "QUIZ")
+                listed.numberOfQuestions = activity->numberOfQuestions;
+            held.push_back({activity->meetingId, listed});
+        }
+        return held;
+    });
 }
 
 void TestCloudServices::linkShortAnswerCaseSensitivity(TestCloudActivities &activities, const TestCloudCourse &courses,

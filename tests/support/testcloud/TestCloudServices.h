@@ -67,6 +67,9 @@ public:
     // instructor last gave the question, else by its course's poll setting.
     static void linkShortAnswerCaseSensitivity(TestCloudActivities &activities, const TestCloudCourse &courses,
                                                const TestCloudQuestionEdits &edits);
+    // Has the meetings list the running activities the desktop created in
+    // each class, as the cloud does for a desktop that resumes the class.
+    static void linkClassActivities(TestCloudMeeting &meetings, const TestCloudActivities &activities);
 
     // Installs every service; call before cloud.start().
     void install(TestCloud &cloud);

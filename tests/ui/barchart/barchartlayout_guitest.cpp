@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 
@@ -181,6 +183,12 @@ TEST(BarChartLayout, HorizontalPaintingDrawsHeaderBandAndBackground)
     EXPECT_EQ(image.pixelColor(300, 40).rgb(), header.rgb());
     EXPECT_EQ(image.pixelColor(300, 200).rgb(), QColor(0x12, 0x34, 0x56).rgb());
     EXPECT_TRUE(hasDarkPixel(image, QRect(20, 45, 72, 22))); // "Response"
+    // The whole word, also where it is wider than its 72 px column: its end
+    // is ink, not cut off.
+    const int word =
+        QFontMetrics(QFont(QStringLiteral("Open Sans"), 13, 600)).horizontalAdvance(QStringLiteral("Response"));
+    ASSERT_GT(word, 76);
+    EXPECT_TRUE(hasDarkPixel(image, QRect(20 + 74, 45, word - 74, 22)));
 }
 
 TEST(BarChartLayout, SetChartTypeResetsBarsAndSortOrderOnlyOnAChange)

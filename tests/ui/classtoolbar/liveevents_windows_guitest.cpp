@@ -99,6 +99,11 @@ TEST(LiveEventsWindows, QuestionListAndResponseAccordionsResizeTheResults)
     toolbar.resize(600, 420);
     toolbar.handleQuestionListVisibilityChange(true, 0);
     EXPECT_EQ(toolbar.size(), QSize(666, 420));
+    // Hiding the list gives back the width showing it added, also after the
+    // window told of the shown list again.
+    toolbar.handleQuestionListVisibilityChange(true, 0);
+    toolbar.handleQuestionListVisibilityChange(false, 0);
+    EXPECT_EQ(toolbar.size(), QSize(600, 420));
     toolbar.resize(700, 420);
     toolbar.handleQuestionListVisibilityChange(true, 0);
     EXPECT_EQ(toolbar.size(), QSize(700, 420));

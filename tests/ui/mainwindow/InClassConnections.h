@@ -75,7 +75,7 @@ inline void expectEveryInClassConnection(MainWindow *window, Controller *control
         {"on_endSurvey",
          [&](T *) {
              return QObject::disconnect(window->m_eventSurveyModal, &eventSurveyModal::on_endSurvey, window,
-                                        &W::showAfterEventCloseWithDelay);
+                                        &W::showAndModifyUrl);
          }},
         {"remoteBaseConnectedSignal",
          [&](T *) {

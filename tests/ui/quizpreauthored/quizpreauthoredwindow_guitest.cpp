@@ -53,6 +53,8 @@ TEST(QuizPreAuthoredWindow, PresentsItselfAsPreAuthoredWithQuizResultsLabel)
     EXPECT_EQ(labelText(w), QStringLiteral("Quiz Results"));
     w.enableTargetGrading(true);
     EXPECT_EQ(labelText(w), QStringLiteral("Select the region you want to mark as correct."));
+    auto *caption = qobject_cast<QLabel *>(w.toolbar()->getWidget(QStringLiteral("label1")));
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
     w.enableTargetGrading(false);
     EXPECT_EQ(labelText(w), QStringLiteral("Quiz Results"));
     w.enableContentsView(false);

@@ -15,6 +15,7 @@
 #include "ui/customcontrols/clsVellPairedCounter.h"
 #include "ui/customcontrols/clsVellQuizAnswerKey.h"
 
+#include <QImage>
 #include <QSignalSpy>
 
 using namespace resultcontentstest;
@@ -79,6 +80,53 @@ TEST(ResultContentsViews, WordCloudAndBarGraphClicksOnClosedShortAnswer)
     EXPECT_TRUE(button(rig, "Confidence Details")->isVisibleTo(rig.pane));
     // Shown within its details row, which stays hidden.
     EXPECT_FALSE(button(rig, "Confidence Question")->isHidden());
+    rig.pane->setQuestionResultsToNull(q.get());
+}
+
+TEST(ResultContentsViews, ViewSwitchIconsKeepTheirSquareShape)
+{
+    ResultContentsRig rig;
+    auto q = record(Q::POLL_QUESTION_SA, {{"paris", 2}});
+    rig.pane->handleQuestionData(q.get(), 0, false);
+    // The shown bar graph button draws its active picture, a blue square,
+    // centred in its wider button: the ends stay clear of it.
+    clsSvgActionButton *barGraph = button(rig, "Responses");
+    ASSERT_TRUE(barGraph->isActive());
+    const QImage image = barGraph->grab().toImage();
+    ASSERT_GT(image.width(), 2 * image.height());
+    const auto blue = [&](int x) {
+        const QColor c = image.pixelColor(x, image.height() / 2);
+        return c.alpha() > 128 && c.blue() > 150 && c.red() < 100;
+    };
+    EXPECT_TRUE(blue(image.width() / 2 - image.height() / 2 + 2));
+    EXPECT_FALSE(blue(2));
+    EXPECT_FALSE(blue(image.width() - 3));
+    rig.pane->setQuestionResultsToNull(q.get());
+}
+
+TEST(ResultContentsViews, CaseSensitivityBoxLooksDisabledUntilTheQuestionCloses)
+{
+    ResultContentsRig rig;
+    auto q = record(Q::POLL_QUESTION_SA, {{"paris", 2}});
+    q->setQuestionState(clsQuestionResults::STATE_RUNNING);
+    rig.pane->handleQuestionData(q.get(), 0, false);
+    auto *box = rig.child<clsVellCustomCombo>("Case Sensitivity Selector");
+    ASSERT_TRUE(box->isVisibleTo(rig.pane));
+    const auto hasInk = [box] {
+        const QImage image = box->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 110)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(hasInk()) << "its text and chevron are drawn as if it could be used";
+
+    q->setQuestionState(clsQuestionResults::STATE_CLOSED);
+    rig.pane->handleQuestionData(q.get(), 0, false);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(hasInk());
     rig.pane->setQuestionResultsToNull(q.get());
 }
 

@@ -334,8 +334,11 @@ TEST(ResultsWindow, TargetGradingSwapsPanesAndRestoresTray)
         EXPECT_TRUE(rig.button("TARGET.delete")->isVisible());
         EXPECT_FALSE(rig.button("TARGET.delete")->isEnabled());
         EXPECT_FALSE(rig.button("_TARGET.select")->isVisible());
-        EXPECT_EQ(qobject_cast<QLabel *>(w.toolbar()->getWidget(QStringLiteral("label1")))->text(),
-                  QStringLiteral("Select the region you want to mark as correct."));
+        auto *caption = qobject_cast<QLabel *>(w.toolbar()->getWidget(QStringLiteral("label1")));
+        EXPECT_EQ(caption->text(), QStringLiteral("Select the region you want to mark as correct."));
+        // The whole caption is drawn, and ends before the delete button.
+        EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+        EXPECT_LT(caption->geometry().right(), rig.button("TARGET.delete")->geometry().left());
         emit w.targetGrader()->on_selectedAreaChanged(0);
         EXPECT_TRUE(rig.button("TARGET.delete")->isEnabled());
 

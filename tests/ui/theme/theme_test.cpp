@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
@@ -271,4 +273,22 @@ TEST(VellTheme, EveryThemeImageIsAValidSvg)
     // 136 common, 53 default, 43 anonymous, and the add-answer and
     // add-feedback pictures the answer panels load by their paths.
     EXPECT_EQ(files, 234);
+}
+
+TEST(VellTheme, TheClosedRosterButtonIsInkedAsAnEnabledButtonNotAsADisabledOne)
+{
+    // The roster button shows its "inactivated" picture whenever the roster
+    // is closed, which is when a click opens it.
+    const auto headColour = [](const char *image) {
+        QImage canvas(24, 24, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        QSvgRenderer(QStringLiteral(":/resources/themes/default/images/%1.svg").arg(QLatin1String(image)))
+            .render(&painter);
+        painter.end();
+        return canvas.pixelColor(8, 8);
+    };
+    const QColor closed = headColour("inactivated/roster-button-v2");
+    EXPECT_EQ(closed, headColour("enabled/roster-button-v2"));
+    EXPECT_NE(closed, headColour("disabled/roster-button-v2"));
 }

@@ -143,6 +143,18 @@ TEST(LowerWindowSizer, QuestionListWidensOnlyANarrowerToolbar)
         EXPECT_EQ(cls.questionListSize(c.visible, c.frame, c.accessibility), c.cls);
         EXPECT_EQ(evt.questionListSize(c.visible, c.frame, c.accessibility), c.evt);
     }
+    // Hiding the list takes back what showing it added, down to the hidden width.
+    const struct
+    {
+        int frame, widened;
+        std::optional<int> width;
+    } giveBack[] = {{666, 66, 600}, {666, 180, 486}, {666, 300, 486}, {800, 0, std::nullopt}, {700, -5, std::nullopt}};
+    for (const auto &c : giveBack) {
+        SCOPED_TRACE(testing::Message() << c.frame << " less " << c.widened);
+        const std::optional<QSize> expected =
+            c.width ? std::optional<QSize>(QSize(*c.width, 500)) : std::optional<QSize>();
+        EXPECT_EQ(cls.questionListSize(false, {c.frame, 500}, false, c.widened), expected);
+    }
     EXPECT_EQ(evt.questionListMinimumWidth(true), 666);
     EXPECT_EQ(evt.questionListMinimumWidth(false), 486);
 }

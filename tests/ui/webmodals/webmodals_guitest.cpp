@@ -331,7 +331,7 @@ TEST_F(WebModals, LaunchUrlCommandOpensTheDecodedUrlAndKeepsTheModalOpen)
     EXPECT_EQ(sink.opened.at(1), expected);
 }
 
-TEST_F(WebModals, EscapeClosesOnlyTheGroupsWindowWhichHidesTheToolbar)
+TEST_F(WebModals, EscapeClosesTheGroupsAndJoinCodeWindowsButNotTheSurvey)
 {
     eventsQrModal qr;
     eventSurveyModal survey;
@@ -345,14 +345,16 @@ TEST_F(WebModals, EscapeClosesOnlyTheGroupsWindowWhichHidesTheToolbar)
     const struct
     {
         QWidget *modal;
+        QWidget *page; // where the key is typed: the page holds the keyboard
         bool closes;
-    } cases[] = {{&qr, false}, {&survey, false}, {&groups, true}};
+    } cases[] = {{&qr, qr.webView(), true}, {&survey, survey.webView(), false}, {&groups, groups.webView(), true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.modal->metaObject()->className());
-        QTest::keyClick(c.modal, Qt::Key_Escape);
+        QTest::keyClick(c.page, Qt::Key_Escape);
         EXPECT_EQ(c.modal->isVisible(), !c.closes);
     }
-    EXPECT_EQ(qrClosed.count(), 0);
+    EXPECT_EQ(qrClosed.count(), 1);
+    EXPECT_EQ(qr.webView()->url(), QUrl(QStringLiteral("about:blank")));
     EXPECT_EQ(surveyEnded.count(), 0);
     // Closed as by the page's own close: the toolbar hears it with the hint.
     ASSERT_EQ(groupsClosed.count(), 1);

@@ -120,8 +120,12 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(itemsOf(pageUrl()).queryItemValue(QStringLiteral("lastAction")), QString());
 
-    emit w->m_eventSurveyModal->on_endSurvey();
-    ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
+    // The survey page's Skip closes it; the course list comes back at once,
+    // without the wait an event ended without the survey has.
+    w->m_eventSurveyModal->onUrlChanged(
+        QUrl(QStringLiteral("http://127.0.0.1:1/#/survey?qt.app.event.action=closeSurveyModal")));
+    ASSERT_FALSE(w->m_eventSurveyModal->isVisible());
+    ASSERT_TRUE(w->isVisible());
     const QUrlQuery items = itemsOf(pageUrl());
     EXPECT_EQ(routeOf(pageUrl()), QStringLiteral("/events"));
     EXPECT_EQ(items.allQueryItemValues(QStringLiteral("lastAction")), QStringList{QStringLiteral("eventEnd")});

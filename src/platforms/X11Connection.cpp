@@ -27,3 +27,34 @@ quint32 X11Connection::atom(xcb_connection_t *connection, const char *name)
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : quint32(XCB_ATOM_NONE);
 }
+
+namespace {
+
+// The window that the property of that name on `window` names; 0 without one.
+xcb_window_t x11NamedWindow(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
+{
+    const X11Connection::Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+}
+
+} // namespace
+
+bool X11Connection::windowManagerRunning(const QByteArray &displayName)
+{
+    quint32 root = 0;
+    xcb_connection_t *connection = connectToRoot(displayName, root);
+    if (!connection)
+        return false;
+    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    bool running = false;
+    if (check != XCB_ATOM_NONE) {
+        const xcb_window_t child = x11NamedWindow(connection, root, check);
+        // A manager that died leaves the root's property naming a window gone.
+        running = child != XCB_WINDOW_NONE && x11NamedWindow(connection, child, check) == child;
+    }
+    xcb_disconnect(connection);
+    return running;
+}

@@ -29,6 +29,10 @@ public:
     // The atom of that name on the connection's display, made if need be;
     // 0 (XCB_ATOM_NONE) when the server does not answer.
     static quint32 atom(xcb_connection_t *connection, const char *name);
+    // A window manager runs on the display: its check window is named on the
+    // root window and names itself (how window managers announce themselves).
+    // False for a display that cannot be reached.
+    static bool windowManagerRunning(const QByteArray &displayName);
 
     X11Connection() = delete;
 };

@@ -1,12 +1,20 @@
 // The X window list and window pictures, against a private Xvfb.
 #include "platforms/LinuxWindowListService.h"
+#include "platforms/X11Connection.h"
 #include "support/LogCapture.h"
 #include "support/WindowListDisplay.h"
 #include "support/WindowListPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QColor>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
 #include <QStringList>
 
 namespace {
@@ -152,6 +160,39 @@ TEST_F(WindowListItest, DisplayWithoutServerGivesNoListAndOneLogLine)
     for (const QString &line : log.lines())
         lines += line.startsWith(QLatin1String("No window list is available: cannot connect to X display ")) ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The display's window manager as the main window's Minimize asks after it:
+// none on a bare server, one once a manager runs, none once it has gone
+// (its check window gone with it, the root still naming it).
+TEST_F(WindowListItest, AWindowManagerIsFoundOnlyWhileOneRuns)
+{
+    EXPECT_FALSE(X11Connection::windowManagerRunning(display.name()));
+    EXPECT_FALSE(X11Connection::windowManagerRunning(QByteArray(":9999")));
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+
+    QProcess manager;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(display.name()));
+    manager.setProcessEnvironment(environment);
+    manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(manager.waitForStarted(30000));
+    const auto until = [](const std::function<bool()> &condition) {
+        const QDeadlineTimer deadline(60000);
+        while (!condition() && !deadline.hasExpired())
+            QThread::msleep(50);
+        return condition();
+    };
+    EXPECT_TRUE(until([&] { return X11Connection::windowManagerRunning(display.name()); }));
+
+    manager.kill();
+    manager.waitForFinished(30000);
+    EXPECT_TRUE(until([&] { return !X11Connection::windowManagerRunning(display.name()); }));
 }
 
 } // namespace

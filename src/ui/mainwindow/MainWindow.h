@@ -617,6 +617,9 @@ public slots:
     void continueArchivedCoursesAfterReceivingLoginAccessToken(QString authProxyLoginAccessTokenFromWebSessionStorage);
     void closeMainWindow();
     void toggleMiniMaximizeMainWindow();
+    // False on an X display without a window manager, where a minimized
+    // window would stay on the screen.
+    bool windowsCanBeMinimized() const;
     void whatsNew();
     void checkForUpdate();
     void QuorixHelp();

@@ -8,6 +8,7 @@
 #include "checkforupdate/UpdaterGUI.h"
 #include "implementations/ActionList.h"
 #include "platforms/IApplicationHider.h"
+#include "platforms/X11Connection.h"
 #include "ui/about/AboutApp.h"
 #include "ui/mainwindow/MainWindowForm.h"
 #include "util/dlgDebugLogging.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,9 +103,21 @@ void MainWindow::closeMainWindow()
                               << "the application could not be hidden";
 }
 
+bool MainWindow::windowsCanBeMinimized() const
+{
+    return QGuiApplication::platformName() != QLatin1String("xcb")
+           || X11Connection::windowManagerRunning(qgetenv("DISPLAY"));
+}
+
 void MainWindow::toggleMiniMaximizeMainWindow()
 {
     const bool restore = isMinimized();
+    if (!restore && !windowsCanBeMinimized()) {
+        // Nothing iconifies a window without a window manager: the window
+        // stays, and its menus with it.
+        qCInfo(qxCategory) << "no window manager to minimize the window";
+        return;
+    }
     if (restore) {
         showNormal();
     } else if (m_updaterGui && m_updaterGui->isVisible()) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -331,6 +333,43 @@ TEST_F(WebAppStandIn, TheCourseListAsksOnceForAFrequencyCheckWhileABaseIsConnect
     // Asked once: no later address asks again.
     for (int i = asked + 1; i < web.addresses.size(); ++i)
         EXPECT_NE(WebAppAddress(web.addresses[i]).item("qt.app.checkfrequency"), "1");
+}
+
+// Signing out clears the typed password; signed in again, the course list
+// still shows the base and frequency lines the desktop wrote before, though
+// the address it comes back to no longer carries them.
+TEST_F(WebAppStandIn, SignedOutAndInAgainThePasswordIsGoneAndTheBaseLinesStay)
+{
+    WebAppPageUnderTest web;
+    web.page.load(QUrl(base + QStringLiteral("/#/signin?qt.app.base.connected=1")));
+    const auto text = [&](const char *id) {
+        return web
+            .run(QStringLiteral("document.getElementById('%1').%2")
+                     .arg(QLatin1String(id), QLatin1String(std::strcmp(id, "password") ? "textContent" : "value")))
+            .toString();
+    };
+    const auto signIn = [&] {
+        web.run(QStringLiteral("document.getElementById('password').value = '%1';"
+                               "document.getElementById('signin').click(); 1")
+                    .arg(QLatin1String(TestCloudWebApp::DEMO_PASSWORD)));
+        return webAppWaitUntil([&] { return web.page.title() == QLatin1String(TestCloudWebApp::TITLE_COURSES); });
+    };
+    ASSERT_GE(web.waitForTitle(TestCloudWebApp::TITLE_SIGNIN), 0);
+    ASSERT_TRUE(signIn());
+    // The desktop answers the page's frequency check.
+    web.page.load(QUrl(base + QStringLiteral("/#/courses?qt.app.base.connected=1&qt.app.checkfrequency=0")));
+    ASSERT_TRUE(webAppWaitUntil([&] { return !text("frequency-check").isEmpty(); }));
+
+    web.page.load(QUrl(base + QStringLiteral("/#/courses"))); // an address without the desktop's items
+    ASSERT_TRUE(webAppWaitUntil([&] { return !text("frequency-check").isEmpty(); }));
+    web.run(QStringLiteral("document.getElementById('signout').click(); 1"));
+    ASSERT_TRUE(webAppWaitUntil([&] { return web.page.title() == QLatin1String(TestCloudWebApp::TITLE_SIGNIN); }));
+    EXPECT_EQ(text("password"), QString());
+
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(webAppWaitUntil([&] { return !text("base-state").isEmpty(); }));
+    EXPECT_EQ(text("base-state"), QStringLiteral("Base station connected"));
+    EXPECT_EQ(text("frequency-check"), QStringLiteral("Base frequencies A A: free"));
 }
 
 // The pick's note stands while the desktop takes the course up and goes when

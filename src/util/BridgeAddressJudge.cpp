@@ -11,6 +11,12 @@ int effectivePort(const QUrl &url)
     return url.port(fallback);
 }
 
+bool sameDocumentAddress(const QUrl &a, const QUrl &b)
+{
+    const auto form = QUrl::RemoveFragment | QUrl::NormalizePathSegments | QUrl::StripTrailingSlash;
+    return a.adjusted(form) == b.adjusted(form);
+}
+
 } // namespace
 
 BridgeAddressJudge::BridgeAddressJudge(OriginTest isWebApplicationOrigin)
@@ -24,39 +30,61 @@ bool BridgeAddressJudge::sameOrigin(const QUrl &a, const QUrl &b)
            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
 }
 
-void BridgeAddressJudge::navigationStarting(const QUrl &url, Start start)
+bool BridgeAddressJudge::startedByDocument(const QUrl &url) const
 {
-    switch (start) {
-    case Start::Application:
-        m_pending = Navigation{url, true};
-        break;
-    case Start::Page:
-        m_pending = Navigation{url, false};
-        break;
-    case Start::Redirect:
-        // A redirect keeps the application's word only while it stays on the
-        // web application: a host it passes through chose what follows.
-        m_pending = Navigation{url, m_pending && m_pending->applications && m_isWebApplicationOrigin(url)};
-        break;
-    }
+    return m_documentOwn && m_isWebApplicationOrigin(url);
 }
 
-void BridgeAddressJudge::loadEnded()
+void BridgeAddressJudge::navigationStarting(const QUrl &url, Start start)
 {
+    bool trusted = false;
+    switch (start) {
+    case Start::Window:
+        trusted = m_isWebApplicationOrigin(url);
+        break;
+    case Start::Redirect:
+        // A hop of the navigation under way keeps its word only while it stays
+        // on the web application; with none under way the shown document's
+        // script moved on (a client redirect).
+        trusted = m_pending ? m_pending->trusted && m_isWebApplicationOrigin(url) : startedByDocument(url);
+        break;
+    case Start::Reload:
+    case Start::History:
+    case Start::Page:
+        trusted = startedByDocument(url);
+        break;
+    }
+    m_pending = Navigation{url, trusted};
+}
+
+void BridgeAddressJudge::loadEnded(const QUrl &url, bool succeeded)
+{
+    if (!m_pending || !sameDocumentAddress(m_pending->url, url))
+        return;
+    m_documentOwn = succeeded ? m_pending->trusted : m_documentOwn && m_pending->trusted;
     m_pending.reset();
 }
 
-bool BridgeAddressJudge::mayDrive(const QUrl &url)
+BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url)
 {
-    // A same-document change keeps its document's origin, so a report that
-    // leaves the origin while a page's navigation is under way is that
-    // navigation's commit, whatever form the engine gives its address.
-    const bool pagesCommit =
-        m_pending && !m_pending->applications && (url == m_pending->url || !sameOrigin(url, m_lastReported));
+    const bool onOrigin = m_isWebApplicationOrigin(url);
+    const bool leavesOrigin = !sameOrigin(url, m_lastReported);
     m_lastReported = url;
-    if (pagesCommit) {
+    // A same-document change keeps its document's origin, so a report that
+    // leaves the origin while a navigation is under way is that navigation's
+    // commit, whatever form the engine gives its address.
+    if (m_pending && (url == m_pending->url || leavesOrigin)) {
+        m_documentOwn = m_pending->trusted && onOrigin;
         m_pending.reset();
-        return false;
+        if (!onOrigin)
+            return Verdict::Foreign;
+        return m_documentOwn ? Verdict::Acts : Verdict::Refused;
     }
-    return m_isWebApplicationOrigin(url);
+    if (leavesOrigin) {
+        // Only the window's own load is reported before the engine asks: the
+        // document it asked for is not shown yet, so neither passes trust on
+        // until it commits.
+        m_documentOwn = false;
+    }
+    return onOrigin ? Verdict::Acts : Verdict::Foreign;
 }

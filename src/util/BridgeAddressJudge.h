@@ -1,21 +1,33 @@
 #pragma once
-// Which addresses the main web view reports may drive the desktop through
-// their bridge items. The view reports an address in three ways:
-// - the application's own load (setUrl): reported at once, before the engine
-//   asks about the navigation;
-// - a same-document change (fragment, replaceState, pushState): the engine
-//   asks nothing, and the document keeps its origin;
-// - a cross-document navigation a page started (a link, a script, a form, a
-//   redirect it led to): the engine asks first, and the address is reported
-//   when the new document commits.
-// The address of the last kind was chosen by whatever page started the
-// navigation, even when it lands on the web application, so its items are
-// refused; the web application's document that it brings may drive the
-// desktop from its next change on. Every address must also lie on the web
-// application's origin.
+// Whose document the main web view shows, and so which reported addresses
+// may drive the desktop through their bridge items.
 //
-// GUI thread only, fed by the page's navigation requests and loading changes
-// and asked on every reported address, in the order the engine signals them.
+// Trust belongs to a main-frame document and is decided when its navigation
+// starts: the document is the web application's own when it lies on the web
+// application's origin and its navigation was started by the window to that
+// origin, or by a document that was itself the web application's own, every
+// redirect hop staying on the origin. A reload keeps the trust of the document
+// it reloads; a document of another host passes none on, whatever the kind of
+// navigation (reload, redirect, client redirect, back or forward).
+//
+// The view reports an address in three ways:
+// - the window's own load (setUrl): reported at once, before the engine asks
+//   about the navigation, and often not again when the document commits;
+// - a same-document change (fragment, replaceState, pushState, a move in
+//   history within the document): the engine asks nothing, and the document
+//   keeps its origin;
+// - a cross-document navigation: the engine asks first, and the address is
+//   reported when the new document commits (or not at all when it is the
+//   address shown already: the commit is then taken at the end of its load).
+//
+// A report drives the desktop when it is the arrival of the web application's
+// own document, or a same-document change of any document on the web
+// application's origin (its script is the web application's, whoever sent the
+// view there). The arrival of a document on the origin that another host's
+// navigation brought is refused: its address was chosen elsewhere.
+//
+// GUI thread only, fed by the page's main-frame navigation requests and load
+// ends and asked once per reported address, in the order the engine signals.
 
 #include <QUrl>
 
@@ -25,24 +37,35 @@
 class BridgeAddressJudge
 {
 public:
-    // Who starts a main-frame navigation the engine is about to make.
+    // How a main-frame cross-document navigation the engine is about to make
+    // was started.
     enum class Start {
-        Application, // setUrl / load: the application's own address
-        Page,        // a link, a script, a form, history traversal
-        Redirect,    // the server of the navigation under way moves it on
+        Window,   // setUrl / load: the window's own address
+        Reload,   // the shown document again
+        Redirect, // a server's hop of the navigation under way, or a script's client redirect
+        History,  // back or forward to another document
+        Page,     // a link, a script, a form of the shown document
+    };
+    // What a reported address may do.
+    enum class Verdict {
+        Foreign, // not on the web application's origin: drives nothing
+        Refused, // the arrival of a document another host's navigation brought
+        Acts,    // the web application's own
     };
     using OriginTest = std::function<bool(const QUrl &)>;
 
     explicit BridgeAddressJudge(OriginTest isWebApplicationOrigin);
 
-    // A main-frame cross-document navigation the engine is about to make.
     void navigationStarting(const QUrl &url, Start start);
-    // The main frame's load has ended (loaded, failed or stopped): a
-    // navigation that did not commit reports nothing more.
-    void loadEnded();
-    // The view reports `url`: true when its items may drive the desktop.
-    // Asked once per report, since it follows the document the view shows.
-    bool mayDrive(const QUrl &url);
+    // The main frame's load of `url` has ended: a navigation to it that made
+    // no report of its own has committed by now when the load succeeded. A
+    // failed one never raises the trust of the document left shown.
+    void loadEnded(const QUrl &url, bool succeeded);
+    // The view reports `url`.
+    Verdict judge(const QUrl &url);
+
+    // The document shown is the web application's own (it passes trust on).
+    bool documentIsOwn() const { return m_documentOwn; }
 
     // Scheme, host and port (the scheme's default when none is given), the
     // host compared without regard to case.
@@ -52,10 +75,13 @@ private:
     struct Navigation
     {
         QUrl url; // the latest target, redirects followed
-        bool applications = false;
+        bool trusted = false;
     };
+
+    bool startedByDocument(const QUrl &url) const;
 
     OriginTest m_isWebApplicationOrigin;
     std::optional<Navigation> m_pending;
     QUrl m_lastReported;
+    bool m_documentOwn = false;
 };

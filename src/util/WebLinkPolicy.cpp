@@ -57,8 +57,8 @@ void openOnDesktop(const QUrl &url)
 
 QUrl mailLinkToOpen(const QUrl &url)
 {
-    static const QLatin1String kFields[] = {QLatin1String("to"), QLatin1String("cc"), QLatin1String("subject"),
-                                            QLatin1String("body")};
+    static const QLatin1String kFields[] = {QLatin1String("to"), QLatin1String("cc"), QLatin1String("bcc"),
+                                            QLatin1String("subject"), QLatin1String("body")};
     // The addresses end where a field would begin, however it was encoded.
     QString addresses = url.path(QUrl::FullyDecoded);
     const int fieldStart = addresses.indexOf(QLatin1Char('?'));

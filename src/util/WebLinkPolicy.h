@@ -23,9 +23,10 @@ bool mayPageNavigate(const QUrl &url, bool isMainFrame);
 // its scheme alone (the rest may carry what a log must not) and dropped. A
 // mail link goes as mailLinkToOpen rebuilds it.
 void openOnDesktop(const QUrl &url);
-// A mail link with its addresses and only the "to", "cc", "subject" and
-// "body" fields: a page must not have the mail program attach a file of the
-// instructor's ("attach=") or copy someone in secret.
+// A mail link with its addresses and only the "to", "cc", "bcc", "subject"
+// and "body" fields, which the instructor sees in the mail program before
+// sending: a page must not have the mail program attach a file of the
+// instructor's ("attach=") or take any other field of its own.
 QUrl mailLinkToOpen(const QUrl &url);
 // A page's navigation to a mail link goes to the desktop through
 // openOnDesktop rather than to the engine's handler, which passes it whole:

@@ -62,3 +62,21 @@ TEST(WebLinkPolicy, ASuggestedFileNameKeepsNoFolder)
         EXPECT_EQ(WebLinkPolicy::plainFileName(QString::fromUtf8(c.suggested)), QString::fromUtf8(c.plain))
             << c.suggested;
 }
+
+TEST(WebLinkPolicy, AMailLinkKeepsItsAddressesAndTheFieldsTheInstructorSees)
+{
+    const struct
+    {
+        const char *link;
+        const char *kept;
+    } cases[] = {
+        {"mailto:a@quorix.example?to=b@quorix.example&cc=c@quorix.example&bcc=d@quorix.example&subject=Hi&body=x",
+         "mailto:a@quorix.example?to=b@quorix.example&cc=c@quorix.example&bcc=d@quorix.example&subject=Hi&body=x"},
+        {"mailto:a@quorix.example?BCC=d@quorix.example&attach=/etc/passwd&attachment=/a&in-reply-to=x",
+         "mailto:a@quorix.example?bcc=d@quorix.example"},
+        {"mailto:a@quorix.example%3Fattach=/etc/passwd", "mailto:a@quorix.example"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebLinkPolicy::mailLinkToOpen(QUrl(QString::fromLatin1(c.link))).toString(), QString::fromLatin1(c.kept))
+            << c.link;
+}

@@ -17,12 +17,14 @@
 #include <QJsonDocument>
 #include <QMainWindow>
 #include <QMap>
+#include <QHash>
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <QWebEnginePage>
 
 class QApplication;
@@ -444,6 +446,19 @@ public:
     // while the web application's document carries them on.
     QList<QPair<PageItem, QString>> m_pageActionsDone;
     QList<QPair<PageItem, QString>> m_pageActionsRefused;
+    // Addresses refused (or carrying refused items) by the index of the
+    // history entry shown then: going back or forward to one refuses it again.
+    QMultiHash<int, QUrl> m_refusedHistoryEntries;
+    // The origins ("scheme://host[:port]") of the web application's
+    // addresses as a script's array literal.
+    QString webApplicationOriginsScript() const;
+    // The script that confines every frame of the web application's
+    // documents, with the web application's origins as they are now.
+    void installFrameSandbox();
+    // Reads the access token of the page the view shows, in a world of the
+    // application's own; `done` gets the token only when the document that
+    // answered is the web application's (empty otherwise) and whether it was.
+    void readWebApplicationPageToken(const std::function<void(MainWindow *, const QString &, bool)> &done);
     // "A"-"D" (trimmed, any case) as that letter, anything else as 0.
     static char getConvertFrequencyToChar(QString frequency);
 
@@ -778,8 +793,9 @@ private:
     // ends, with the busy cursor while it waits; `done` gets the token (empty
     // when the page never stored one) unless the window goes first.
     void awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done);
-    void readPageAccessToken(qint64 deadlineMs, bool cursorSet,
-                             const std::function<void(MainWindow *, const QString &)> &done);
+    struct PageTokenWait;
+    void readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait);
+    void finishPageTokenWait(const std::shared_ptr<PageTokenWait> &wait, const QString &token);
     // Stores a token read from the page as every sender's bearer; an empty
     // one changes nothing.
     void storePageAccessToken(const QString &token);

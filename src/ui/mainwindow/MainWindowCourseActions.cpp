@@ -26,7 +26,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QVariantList>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -77,41 +79,93 @@ void MainWindow::onStartCourse(QString courseId)
     });
 }
 
+// One wait for the page's token: it ends once, by the page's answer or by
+// its bound, whichever comes first.
+struct MainWindow::PageTokenWait
+{
+    std::function<void(MainWindow *, const QString &)> done;
+    qint64 deadlineMs = 0;
+    bool cursorSet = false;
+    bool finished = false;
+    bool foreignLogged = false;
+};
+
 void MainWindow::awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done)
 {
-    readPageAccessToken(QDateTime::currentMSecsSinceEpoch() + m_pageAccessTokenWaitMs, false, done);
+    auto wait = std::make_shared<PageTokenWait>();
+    wait->done = done;
+    wait->deadlineMs = QDateTime::currentMSecsSinceEpoch() + m_pageAccessTokenWaitMs;
+    // The bound holds though the page never answers (a renderer that hangs
+    // or has died runs no script).
+    QTimer::singleShot(m_pageAccessTokenWaitMs, this, [this, wait] {
+        if (wait->finished)
+            return;
+        qCWarning(qxCategory) << "the page stored no access token in" << m_pageAccessTokenWaitMs << "ms";
+        finishPageTokenWait(wait, QString());
+    });
+    readPageAccessToken(wait);
 }
 
-void MainWindow::readPageAccessToken(qint64 deadlineMs, bool cursorSet,
-                                     const std::function<void(MainWindow *, const QString &)> &done)
+void MainWindow::finishPageTokenWait(const std::shared_ptr<PageTokenWait> &wait, const QString &token)
 {
-    const auto finish = [cursorSet, done](MainWindow *self, const QString &token) {
-        if (cursorSet)
-            self->setPageTokenWaitCursor(false);
-        done(self, token);
-    };
+    if (wait->finished)
+        return;
+    wait->finished = true;
+    if (wait->cursorSet)
+        setPageTokenWaitCursor(false);
+    wait->done(this, token);
+}
+
+void MainWindow::readWebApplicationPageToken(const std::function<void(MainWindow *, const QString &, bool)> &done)
+{
     if (!ui || !ui->webEngineView) {
-        finish(this, QString());
+        done(this, QString(), false);
         return;
     }
-    runPageScript(ui->webEngineView->page(), JS_GET_ACCESS_TOKEN,
-                  [deadlineMs, cursorSet, done, finish](MainWindow *self, const QVariant &answer) {
-                      const QString token = answer.toString();
-                      if (!token.isEmpty() || QDateTime::currentMSecsSinceEpoch() >= deadlineMs) {
-                          if (token.isEmpty())
-                              qCWarning(qxCategory)
-                                  << "the page stored no access token in" << self->m_pageAccessTokenWaitMs << "ms";
-                          finish(self, token);
-                          return;
-                      }
-                      if (!cursorSet) {
-                          qCInfo(qxCategory) << "the page has no access token yet, waiting for it";
-                          self->setPageTokenWaitCursor(true);
-                      }
-                      QTimer::singleShot(self->m_pageAccessTokenPollMs, self, [self, deadlineMs, done] {
-                          self->readPageAccessToken(deadlineMs, true, done);
-                      });
-                  });
+    // Run apart from the page's own scripts, and answered with the address
+    // of the document that ran it: the view may show another host's page by
+    // the time the script runs, whatever its address was when it was asked.
+    static const QString script = QStringLiteral(
+        "(function () { var value = ''; try { if (window.sessionStorage) "
+        "value = window.sessionStorage.getItem('access_token') || ''; } catch (e) { value = ''; } "
+        "return [String(location.href), String(value)]; })()");
+    QPointer<MainWindow> self(this);
+    ui->webEngineView->page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [self, done](const QVariant &answer) {
+            if (!self || self->m_destroying)
+                return;
+            const QVariantList parts = answer.toList();
+            const bool webApplications =
+                parts.size() == 2 && self->isWebApplicationAddress(QUrl(parts.at(0).toString()));
+            done(self.data(), webApplications ? parts.at(1).toString() : QString(), webApplications);
+        });
+}
+
+void MainWindow::readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait)
+{
+    readWebApplicationPageToken([wait](MainWindow *self, const QString &token, bool webApplications) {
+        if (wait->finished)
+            return;
+        if (!webApplications && !wait->foreignLogged) {
+            wait->foreignLogged = true;
+            qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
+        }
+        if (!token.isEmpty() || QDateTime::currentMSecsSinceEpoch() >= wait->deadlineMs) {
+            if (token.isEmpty())
+                qCWarning(qxCategory) << "the page stored no access token in" << self->m_pageAccessTokenWaitMs << "ms";
+            self->finishPageTokenWait(wait, token);
+            return;
+        }
+        if (!wait->cursorSet) {
+            qCInfo(qxCategory) << "the page has no access token yet, waiting for it";
+            wait->cursorSet = true;
+            self->setPageTokenWaitCursor(true);
+        }
+        QTimer::singleShot(self->m_pageAccessTokenPollMs, self, [self, wait] {
+            if (!wait->finished)
+                self->readPageAccessToken(wait);
+        });
+    });
 }
 
 // The busy cursor the toolbar also shows while a class starts; the window
@@ -131,6 +185,9 @@ void MainWindow::storePageAccessToken(const QString &token)
 {
     if (token.isEmpty())
         return;
+    // The token the class runs with from now on, also for its course
+    // settings: a renewal after the cloud refused the start's replaces it.
+    m_startCourseAccessToken = token;
     m_webLoginAccessToken = token;
     ++m_pageTokensStored;
     publishWebLoginAccessToken();

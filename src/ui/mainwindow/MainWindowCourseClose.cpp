@@ -15,13 +15,17 @@
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVariant>
+#include <QVariantList>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -181,30 +185,47 @@ void MainWindow::handleRequestOpenCourseSettings(QString courseId)
         return;
     }
 
+    // The token goes only into a document of the web application, checked
+    // by the document that runs the store, apart from the page's own scripts.
+    const QString store = QStringLiteral("(function () { var own = %1; if (own.indexOf(location.origin) < 0) "
+                                         "return ['', '']; return [String(location.href), String(eval(%2))]; })()")
+                              .arg(webApplicationOriginsScript(),
+                                   QString::fromUtf8(QJsonDocument(QJsonArray{jsSetAccessToken(m_startCourseAccessToken)})
+                                                         .toJson(QJsonDocument::Compact))
+                                       .mid(1)
+                                       .chopped(1));
+    QPointer<MainWindow> guard(this);
     const QString courseIdCopy = courseId;
-    runPageScript(ui->webEngineView->page(), jsSetAccessToken(m_startCourseAccessToken),
-                  [courseIdCopy](MainWindow *window, const QVariant &result) {
-                      if (!window->ui || !window->ui->webEngineView) {
-                          qCWarning(qxCategory).noquote()
-                              << "handleRequestOpenCourseSettings cb: webEngineView gone; skip";
-                          return;
-                      }
-                      qCDebug(qxCategory).noquote()
-                          << "handleRequestOpenCourseSettings cb: sessionStorage.setItem result =" << result.toString();
+    ui->webEngineView->page()->runJavaScript(
+        store, QWebEngineScript::ApplicationWorld, [guard, courseIdCopy](const QVariant &answer) {
+            MainWindow *window = guard.data();
+            if (!window || window->m_destroying)
+                return;
+            if (!window->ui || !window->ui->webEngineView) {
+                qCWarning(qxCategory).noquote() << "handleRequestOpenCourseSettings cb: webEngineView gone; skip";
+                return;
+            }
+            const QVariantList parts = answer.toList();
+            const QUrl liveUrl =
+                parts.size() == 2 ? QUrl(parts.at(0).toString()).adjusted(QUrl::RemoveUserInfo) : QUrl();
+            if (!window->isWebApplicationAddress(liveUrl)) {
+                qCWarning(qxCategory).noquote()
+                    << "handleRequestOpenCourseSettings cb: the page shown is not the web application's; skip";
+                return;
+            }
+            qCDebug(qxCategory).noquote() << "handleRequestOpenCourseSettings cb: sessionStorage.setItem result ="
+                                          << parts.at(1).toString();
 
-                      QUrl liveUrl = window->ui->webEngineView->url().adjusted(QUrl::RemoveUserInfo);
-                      if (liveUrl.scheme().isEmpty() || liveUrl.host().isEmpty()) {
-                          qCWarning(qxCategory).noquote()
-                              << "handleRequestOpenCourseSettings cb: live URL empty, falling back to configured base";
-                          liveUrl = window->getCurrentWebUrlWithoutUserInfo();
-                      }
-
-                      const QUrl target = courseSettingsUrl(liveUrl, courseIdCopy);
-                      qCInfo(qxCategory).noquote()
-                          << "handleRequestOpenCourseSettings cb: liveUrl=" << closeUrlForLog(liveUrl)
-                          << "navigating to" << closeUrlForLog(target);
-                      window->ui->webEngineView->setUrl(target);
-                  });
+            // The page's own items, on the configured web address.
+            const QUrl base = window->getCurrentWebUrlWithoutUserInfo();
+            QUrl onBase = liveUrl;
+            onBase.setScheme(base.scheme());
+            onBase.setAuthority(base.authority());
+            const QUrl target = courseSettingsUrl(onBase, courseIdCopy);
+            qCInfo(qxCategory).noquote() << "handleRequestOpenCourseSettings cb: liveUrl=" << closeUrlForLog(liveUrl)
+                                         << "navigating to" << closeUrlForLog(target);
+            window->ui->webEngineView->setUrl(target);
+        });
 }
 
 void MainWindow::continueShowCourseList()

@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -150,7 +151,8 @@ void MainWindow::onUrlChanged(const QUrl &url)
     }
 
     // Asked of every report: it follows the document the view shows.
-    const bool webApplicationsOwn = m_addressJudge.mayDrive(url);
+    using Verdict = BridgeAddressJudge::Verdict;
+    Verdict verdict = m_addressJudge.judge(url);
 
     if (globalUpdaterRunningOnRequiredUpdate) {
         qCDebug(qxCategory) << "onUrlChanged"
@@ -171,18 +173,27 @@ void MainWindow::onUrlChanged(const QUrl &url)
     m_minimumScreenWidth = 0;
     m_minimumScreenHeight = 0;
     m_screenTitle.clear();
+
+    // A history entry made from a refused address stays refused, whichever
+    // document brings it back.
+    const int historyEntry = ui && ui->webEngineView ? ui->webEngineView->page()->history()->currentItemIndex() : -1;
+    if (verdict == Verdict::Acts && m_refusedHistoryEntries.contains(historyEntry, url)) {
+        qCDebug(qxCategory).noquote() << "page items not read, the history entry's address was refused";
+        verdict = Verdict::Refused;
+    }
     // The view also shows single-sign-on pages and links the web application
-    // offers: their addresses drive nothing, and neither does the address a
-    // page sends the view to, even on the web application.
-    if (!webApplicationsOwn) {
-        const bool onWebApplication = isWebApplicationAddress(url);
-        if (onWebApplication)
-            qCDebug(qxCategory).noquote() << "page items not read, the address comes from a page's navigation";
+    // offers: their addresses drive nothing, and neither does the address
+    // another host's page sends the view to, even on the web application.
+    if (verdict != Verdict::Acts) {
+        if (verdict == Verdict::Refused)
+            qCDebug(qxCategory).noquote() << "page items not read, the address comes from another host's navigation";
         else
             qCDebug(qxCategory).noquote() << "page items not read, not the web application's origin:" << url.host();
         // The web application keeps the items it does not know in the
         // addresses it moves on to: they stay refused in its document.
-        m_pageActionsRefused = onWebApplication ? pageActionItemsOf(url) : QList<QPair<PageItem, QString>>();
+        m_pageActionsRefused = verdict == Verdict::Refused ? pageActionItemsOf(url) : QList<QPair<PageItem, QString>>();
+        if (verdict == Verdict::Refused)
+            m_refusedHistoryEntries.insert(historyEntry, url);
         return;
     }
 
@@ -193,6 +204,8 @@ void MainWindow::onUrlChanged(const QUrl &url)
         std::remove_if(m_pageActionsRefused.begin(), m_pageActionsRefused.end(),
                        [&carried](const QPair<PageItem, QString> &refused) { return !carried.contains(refused); }),
         m_pageActionsRefused.end());
+    if (!m_pageActionsRefused.isEmpty() && !m_refusedHistoryEntries.contains(historyEntry, url))
+        m_refusedHistoryEntries.insert(historyEntry, url);
 
     clsFragmentPackedUrl packed(url);
     const QList<QPair<QString, QString>> items = packed.m_query.queryItems(QUrl::FullyDecoded);

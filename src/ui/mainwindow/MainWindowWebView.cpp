@@ -8,8 +8,11 @@
 #include "platforms/PMNotifier.h"
 #include "ui/mainwindow/MainWindowForm.h"
 #include "util/BridgeNavigationPage.h"
+#include "util/WebLinkPolicy.h"
 #include "util/qxlog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
@@ -17,6 +20,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -77,19 +82,33 @@ void MainWindow::initWebEngineView()
         connect(bridgePage, &BridgeNavigationPage::mainFrameNavigationStarting, this,
                 [this](const QUrl &url, QWebEnginePage::NavigationType type) {
                     using Start = BridgeAddressJudge::Start;
-                    const Start start = type == QWebEnginePage::NavigationTypeTyped      ? Start::Application
-                                        : type == QWebEnginePage::NavigationTypeRedirect ? Start::Redirect
-                                                                                         : Start::Page;
+                    Start start = Start::Page;
+                    switch (type) {
+                    case QWebEnginePage::NavigationTypeTyped:
+                        start = Start::Window;
+                        installFrameSandbox();
+                        break;
+                    case QWebEnginePage::NavigationTypeReload:
+                        start = Start::Reload;
+                        break;
+                    case QWebEnginePage::NavigationTypeRedirect:
+                        start = Start::Redirect;
+                        break;
+                    case QWebEnginePage::NavigationTypeBackForward:
+                        start = Start::History;
+                        break;
+                    default:
+                        break;
+                    }
                     m_addressJudge.navigationStarting(url, start);
-                    // The application's own load brings a document of its own.
-                    if (start == Start::Application)
-                        m_pageActionsRefused.clear();
                 });
     }
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-            m_addressJudge.loadEnded();
+            m_addressJudge.loadEnded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+                                                      && !info.isErrorPage());
     });
+    installFrameSandbox();
     connect(page, &QWebEnginePage::loadingChanged, this, &MainWindow::handleWebPageLoadingChanged,
             Qt::DirectConnection);
     connect(page, &QWebEnginePage::featurePermissionRequested, this, &MainWindow::onFeaturePermissionRequested,
@@ -100,6 +119,92 @@ void MainWindow::initWebEngineView()
     connect(view, &QWebEngineView::loadFinished, this, &MainWindow::onWebEngineViewLoadFinished);
     if (!profile->cookieStore())
         qCCritical(qxCategory) << "Null ptr. cookie sotre is null.";
+}
+
+namespace {
+
+// The sandbox of an ordinary frame less top navigation without a click: a
+// frame (of another host, or one that has gone there) cannot send the web
+// application's document to an address of its choosing, as the engine has no
+// intervention of its own against it. A frame's sandbox takes effect when
+// the frame next navigates, so it is set as the frame enters the document
+// (and set again when its address or sandbox changes), and a frame already
+// on its way to an address is sent there again under it. A sandbox the page
+// set itself keeps its flags but loses top navigation without a click.
+const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
+  'use strict';
+  var own = %1;
+  if (own.indexOf(location.origin) < 0) return;
+  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals allow-downloads '
+            + 'allow-top-navigation-by-user-activation';
+  function confine(frame) {
+    var flags = frame.getAttribute('sandbox');
+    var wanted = flags === null ? FLAGS
+      : flags.split(/\s+/).filter(function (flag) {
+          return flag && flag.toLowerCase() !== 'allow-top-navigation';
+        }).join(' ');
+    if (flags === wanted) return;
+    frame.setAttribute('sandbox', wanted);
+    var src = frame.getAttribute('src');
+    if (src !== null && src.trim() !== '' && !frame.hasAttribute('srcdoc')) frame.setAttribute('src', src);
+  }
+  function confineWithin(node) {
+    if (node.nodeType !== 1) return;
+    var name = node.localName;
+    if (name === 'iframe' || name === 'frame') confine(node);
+    if (node.querySelectorAll) Array.prototype.forEach.call(node.querySelectorAll('iframe, frame'), confine);
+  }
+  new MutationObserver(function (records) {
+    records.forEach(function (record) {
+      if (record.type === 'attributes') confineWithin(record.target);
+      else Array.prototype.forEach.call(record.addedNodes, confineWithin);
+    });
+  }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['src', 'sandbox'] });
+})();)qxjs";
+
+QString mainWindowOriginText(const QUrl &url)
+{
+    QUrl origin = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString scheme = origin.scheme().toLower();
+    if ((scheme == QLatin1String("https") && origin.port() == 443)
+        || (scheme == QLatin1String("http") && origin.port() == 80))
+        origin.setPort(-1);
+    return origin.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+QString MainWindow::webApplicationOriginsScript() const
+{
+    QStringList origins;
+    const QUrl configured = getCurrentWebUrlWithoutUserInfo();
+    if (WebLinkPolicy::isWebAddress(configured))
+        origins << mainWindowOriginText(configured);
+    const QUrl override(m_urlAdd.trimmed(), QUrl::TolerantMode);
+    if (WebLinkPolicy::isWebAddress(override))
+        origins << mainWindowOriginText(override);
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(origins)).toJson(QJsonDocument::Compact));
+}
+
+void MainWindow::installFrameSandbox()
+{
+    if (!ui || !ui->webEngineView)
+        return;
+    QWebEngineScriptCollection &scripts = ui->webEngineView->page()->scripts();
+    const QString name = QStringLiteral("qx-frame-sandbox");
+    const QString source = QString::fromLatin1(kMainWindowFrameSandboxScript).arg(webApplicationOriginsScript());
+    const QList<QWebEngineScript> installed = scripts.find(name);
+    if (installed.size() == 1 && installed.first().sourceCode() == source)
+        return;
+    for (const QWebEngineScript &old : installed)
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(source);
+    scripts.insert(script);
 }
 
 void MainWindow::initWebLogin()

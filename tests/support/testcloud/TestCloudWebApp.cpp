@@ -38,6 +38,7 @@ struct TestCloudWebApp::State
     std::map<std::string, std::vector<Group>> groups; // course id -> its groups
     bool refreshesHeld = false;
     bool freshLoginTokens = true;
+    std::string signInFrame;
 };
 
 namespace {
@@ -68,6 +69,8 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
 #group-add-form { margin-top: 16px; }
 #group-add-form button { margin-top: 0; }
 #signout { position: absolute; top: 8px; right: 8px; margin: 0; }
+#signin-help, #help-back { position: absolute; top: 2px; left: 8px; margin: 0; padding: 4px 10px; }
+#signin-frame { width: 1px; height: 1px; border: 0; }
 #join-code { font-family: 'DejaVu Sans', sans-serif; font-weight: bold; font-size: 56px;
              margin: 8px 0; }
 </style>
@@ -87,6 +90,13 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   </form>
   <p id="signin-error" class="error"></p>
   <p class="note">Test cloud demo instructor: @EMAIL@, password quorix-demo</p>
+  <button id="signin-help" type="button">Help</button>
+  @FRAME@
+</section>
+<section id="screen-help" class="hidden">
+  <h1>Help</h1>
+  <p class="note">Sign in with the address and the password of your Quorix account.</p>
+  <button id="help-back" type="button">Back</button>
 </section>
 <section id="screen-courses" class="hidden">
   <h1>Courses</h1>
@@ -245,7 +255,7 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   }
 
   function show(name) {
-    ['busy', 'signin', 'courses', 'groups', 'join', 'survey'].forEach(function (screen) {
+    ['busy', 'signin', 'help', 'courses', 'groups', 'join', 'survey'].forEach(function (screen) {
       document.getElementById('screen-' + screen).classList.toggle('hidden', screen !== name);
     });
   }
@@ -466,6 +476,9 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
       showCourses(state);
     } else if (state.route === '/signin') {
       showSignIn(state);
+    } else if (state.route === '/help') {
+      show('help');
+      document.title = 'Help';
     } else {
       go(readToken() ? '/courses' : '/signin', desktopItems(state.items));
     }
@@ -485,6 +498,12 @@ li button { width: 100%; text-align: left; margin-top: 8px; }
   window.setInterval(refreshToken, REFRESH_MS);
 
   document.getElementById('signin-form').addEventListener('submit', signIn);
+  // Help is a page of its own in the history: Back returns to the sign-in.
+  document.getElementById('signin-help').addEventListener('click', function () {
+    history.pushState(null, '', addressOf('/help', screenItems('Help', SIGNIN_SIZE)));
+    render();
+  });
+  document.getElementById('help-back').addEventListener('click', function () { history.back(); });
   document.getElementById('group-add-form').addEventListener('submit', addNamedGroup);
   // The groups and join windows close on the page's word.
   [['groups-ready', 'readyToPollGroupModal'], ['groups-close', 'closeGroupModal'],
@@ -574,14 +593,24 @@ TestCloudWebApp::TestCloudWebApp()
     m_state->courses.push_back({DEMO_EVENT_ID, DEMO_EVENT_NAME});
 }
 
-std::string TestCloudWebApp::page(const std::string &email)
+std::string TestCloudWebApp::page(const std::string &email, const std::string &signInFrame)
 {
     std::string html = kWebAppPage;
-    const std::string marker = "@EMAIL@";
-    const std::string filled = webAppHtmlEscaped(email);
-    for (auto at = html.find(marker); at != std::string::npos; at = html.find(marker, at + filled.size()))
-        html.replace(at, marker.size(), filled);
+    const auto fill = [&html](const std::string &marker, const std::string &filled) {
+        for (auto at = html.find(marker); at != std::string::npos; at = html.find(marker, at + filled.size()))
+            html.replace(at, marker.size(), filled);
+    };
+    fill("@EMAIL@", webAppHtmlEscaped(email));
+    fill("@FRAME@", signInFrame.empty()
+                        ? std::string()
+                        : "<iframe id=\"signin-frame\" src=\"" + webAppHtmlEscaped(signInFrame) + "\"></iframe>");
     return html;
+}
+
+void TestCloudWebApp::setSignInFrame(const std::string &url)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->signInFrame = url;
 }
 
 void TestCloudWebApp::install(TestCloud &cloud) const
@@ -590,10 +619,15 @@ void TestCloudWebApp::install(TestCloud &cloud) const
     TestCloud *const served = &cloud;
     const TestCloudAuth::Policy jsonBody{TestCloudAuth::NoAuth, false, {"application/json"}};
 
-    cloud.addRoute("GET", PAGE_GET, [served](const TestCloudRequest &) {
+    cloud.addRoute("GET", PAGE_GET, [state, served](const TestCloudRequest &) {
+        std::string frame;
+        {
+            std::lock_guard lock(state->mutex);
+            frame = state->signInFrame;
+        }
         TestCloudReply reply;
         reply.contentType = "text/html; charset=utf-8";
-        reply.body = page(served->auth().instructor().email);
+        reply.body = page(served->auth().instructor().email, frame);
         reply.headers.emplace_back("Cache-Control", "no-store");
         return reply;
     });

@@ -18,7 +18,9 @@
 // "qt.app.group.action" "readyToPollGroupModal" or "closeGroupModal"), an
 // event's join page ("state" "eventQrCode", showing "joinCode" and "eventName"
 // of the address, closed with "closeGroupModal") and the end-of-event survey
-// ("state" "endEventSurvey").
+// ("state" "endEventSurvey"). The sign-in screen's Help button (top left)
+// goes on to a help screen ("qt.ui.title" "Help") as a new history entry,
+// whose Back button (at the same place) goes back in the history.
 //
 //     testcloud::TestCloud cloud;
 //     testcloud::TestCloudWebApp webApp;
@@ -107,8 +109,13 @@ public:
     // The groups the groups page lists for the course; none unless set.
     void setGroups(const std::string &courseId, const std::vector<Group> &groups);
 
-    // The page, with the demo instructor's address filled in.
-    static std::string page(const std::string &email);
+    // A frame the sign-in screen holds from now on (as a sign-in page may
+    // embed another host's content); none unless set, empty removes it.
+    void setSignInFrame(const std::string &url);
+
+    // The page, with the demo instructor's address filled in, and the
+    // sign-in screen's frame when one is given.
+    static std::string page(const std::string &email, const std::string &signInFrame = std::string());
 
 private:
     struct State;

@@ -6,6 +6,7 @@
 #include "ui/mainwindow/MainWindowRig.h"
 
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
+#include "api/clsFragmentPackedUrl.h"
 #include "util/clsWebLoginAccessToken.h"
 
 #include "support/LogCapture.h"
@@ -21,6 +22,7 @@
 #include <QWebEnginePage>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -97,12 +99,12 @@ TEST_F(PageHostTest, OnlyWebAndMailLinksTheWebApplicationNamesReachTheDesktop)
          "http"},
         {"qt.app.action.user.termsofuse", "mailto%253Asupport%2540quorix.example", "mailto:support@quorix.example",
          "mailto"},
-        // A mail link keeps its addresses and plain fields only: no file of
-        // the instructor's to attach, no hidden copy.
+        // A mail link keeps its addresses and the fields the instructor sees
+        // before sending: no file of the instructor's to attach.
         {"qt.app.action.launchurl",
          "mailto%253Aa%2540quorix.example%253Fattach%253D%252Fetc%252Fpasswd%2526cc%253Db%2540quorix.example"
          "%2526bcc%253Dc%2540x.example%2526Subject%253DHi%2526body%253DSee%252520you%2526ATTACHMENT%253D%252Fa",
-         "mailto:a@quorix.example?cc=b@quorix.example&subject=Hi&body=See you", "mailto"},
+         "mailto:a@quorix.example?cc=b@quorix.example&bcc=c@x.example&subject=Hi&body=See you", "mailto"},
         {"qt.app.action.launchurl", "mailto%253Aa%2540quorix.example%25253Fattach%253D%252Fetc%252Fpasswd",
          "mailto:a@quorix.example", "mailto"},
         {"qt.app.action.launchurl", "file%253A%252F%252F%252Fetc%252Fpasswd", nullptr, "file"},
@@ -300,6 +302,195 @@ TEST_F(PageNavigationTest, AnotherHostsPageSendingTheViewToTheWebApplicationDriv
         EXPECT_EQ(opened, QStringList{QStringLiteral("open https://own.quorix.example/%1").arg(n)});
         EXPECT_EQ(window->getScreenTitle(), QStringLiteral("Courses"));
     }
+}
+
+// A frame of another host inside the web application's page tries, with no
+// click, to send the page to the web application's address with items of its
+// choosing: a change of the web application's own document, were it let.
+TEST_F(PageNavigationTest, AFrameOfAnotherHostCannotSendTheWebApplicationsPageOn)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const QString framed = rig.baseUrl() + QStringLiteral("/framed");
+    const std::string sendsTop = "<html><body><script>try { top.location.replace('" + framed.toStdString() + "#/w?"
+                                 + kPickedItems.toStdString()
+                                 + "'); } catch (e) { } fetch('/tried', { cache: 'no-store' });</script></body></html>";
+    foreign.setReply("GET", "/frame", TestCloudReply{200, "text/html", sendsTop, {}});
+    foreign.setReply("GET", "/tried", TestCloudReply{204, "text/plain", "", {}});
+    const QString frameUrl = foreignBase() + QStringLiteral("/frame");
+    const struct
+    {
+        const char *name;
+        QString markup;
+        QString script; // the web application's own, once the page is up
+    } cases[] = {
+        {"a frame of the page's markup", QStringLiteral("<iframe src='%1'></iframe>").arg(frameUrl), QString()},
+        {"a frame the page's script adds",
+         QString(),
+         QStringLiteral("var f = document.createElement('iframe'); f.src = '%1'; document.body.appendChild(f);")
+             .arg(frameUrl)},
+        {"a frame the page's script sends elsewhere", QStringLiteral("<iframe id='later'></iframe>"),
+         QStringLiteral("document.getElementById('later').src = '%1';").arg(frameUrl)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        rig.cloud.setReply("GET", "/framed",
+                           TestCloudReply{200, "text/html",
+                                          "<html><head><title>framed</title></head><body>" + c.markup.toStdString()
+                                              + "</body></html>",
+                                          {}});
+        const std::size_t triedBefore = foreign.requests("GET", "/tried").size();
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(QUrl(framed));
+        ASSERT_TRUE(loaded(before, QUrl(framed), QStringLiteral("framed")))
+            << rig.webView()->url().toString().toStdString() << " " << rig.webView()->title().toStdString();
+        if (!c.script.isEmpty())
+            rig.webView()->page()->runJavaScript(c.script);
+        ASSERT_TRUE(waitUntil([&] { return foreign.requests("GET", "/tried").size() > triedBefore; }));
+        ASSERT_TRUE(pageAnswered());
+        EXPECT_EQ(rig.webView()->url(), QUrl(framed));
+        expectNothingDriven(frequencyScans);
+    }
+}
+
+// The web application routes on from the address another host's page sent
+// the view to, then goes back to it: within its document (history.back()
+// after pushState) and from another host's page (a new document).
+TEST_F(PageNavigationTest, BackToAnAddressAnotherHostChoseDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const QUrl elsewhere(foreignBase() + QStringLiteral("/elsewhere"));
+    int before = rig.loadsFinished;
+    rig.webView()->setUrl(elsewhere);
+    ASSERT_TRUE(loaded(before, elsewhere, QStringLiteral("elsewhere")));
+    before = rig.loadsFinished;
+    rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(landing().toString()));
+    ASSERT_TRUE(loaded(before, landing(), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    ASSERT_TRUE(pageAnswered());
+
+    const auto reportsLanding = [&](const QString &script) {
+        QSignalSpy reported(rig.webView(), &QWebEngineView::urlChanged);
+        rig.webView()->page()->runJavaScript(script);
+        return waitUntil([&] {
+            return std::any_of(reported.begin(), reported.end(),
+                               [&](const QList<QVariant> &args) { return args.at(0).toUrl() == landing(); });
+        }) && pageAnswered();
+    };
+    // The web application routes on to a new entry without the items.
+    QSignalSpy pushed(rig.webView(), &QWebEngineView::urlChanged);
+    rig.webView()->page()->runJavaScript(QStringLiteral("history.pushState(null, '', '#/courses?qt.ui.title=Courses')"));
+    ASSERT_TRUE(waitUntil([&] { return !pushed.isEmpty(); }) && pageAnswered());
+    EXPECT_EQ(window->getScreenTitle(), QStringLiteral("Courses"));
+    ASSERT_TRUE(reportsLanding(QStringLiteral("history.back()")));
+    expectNothingDriven(frequencyScans);
+
+    // Another host's page in between, and back to the web application's document.
+    before = rig.loadsFinished;
+    rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(elsewhere.toString()));
+    ASSERT_TRUE(loaded(before, elsewhere, QStringLiteral("elsewhere")));
+    ASSERT_TRUE(reportsLanding(QStringLiteral("history.back()")));
+    expectNothingDriven(frequencyScans);
+}
+
+// The window's own reload of another host's page, which that host answers
+// with a redirect to the web application's address: a frequency-check
+// outcome written into the page's address, and a retry the network errors
+// suggest.
+TEST_F(PageNavigationTest, TheWindowsReloadOfAnotherHostsPageIsNotTheWebApplicationsLoad)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const TestCloudReply toLanding{302, "text/html", "", {{"Location", landingText()}}};
+    const struct
+    {
+        const char *name;
+        const char *reloaded; // the path the window's load asks the other host for
+        std::function<void()> reload;
+    } cases[] = {
+        {"a frequency-check outcome", "/", [&] { window->setProperty("scanStatus", 4u); }},
+        {"a retry suggestion",
+         "/elsewhere",
+         [&] { emit rig.networkErrors->on_suggestRetry(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QUrl elsewhere(foreignBase() + QStringLiteral("/elsewhere"));
+        int before = rig.loadsFinished;
+        rig.webView()->setUrl(elsewhere);
+        ASSERT_TRUE(loaded(before, elsewhere, QStringLiteral("elsewhere")));
+        foreign.queueReply("GET", c.reloaded, toLanding);
+        before = rig.loadsFinished;
+        c.reload();
+        ASSERT_TRUE(loaded(before, landing(), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+        ASSERT_TRUE(pageAnswered());
+        expectNothingDriven(frequencyScans);
+    }
+}
+
+// Another host's page sends the view to the web application's address with
+// the items in its own query; the window's own rewrite of that address (a
+// frequency-check outcome) keeps them refused, and so does the web
+// application's next address that carries them on.
+TEST_F(PageNavigationTest, TheWindowsRewriteOfARefusedAddressKeepsItRefused)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    rig.cloud.setReply("GET", "/x", TestCloudReply{200, "text/html", "<html><head><title>x</title></head></html>", {}});
+    const QUrl chosen(rig.baseUrl() + QStringLiteral("/x?") + kPickedItems + QStringLiteral("#/w"));
+    const QUrl elsewhere(foreignBase() + QStringLiteral("/elsewhere"));
+    int before = rig.loadsFinished;
+    rig.webView()->setUrl(elsewhere);
+    ASSERT_TRUE(loaded(before, elsewhere, QStringLiteral("elsewhere")));
+    before = rig.loadsFinished;
+    rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(chosen.toString(QUrl::FullyEncoded)));
+    ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "x"; }));
+    ASSERT_TRUE(pageAnswered());
+
+    // The window writes the outcome into the address it was given and loads it.
+    before = rig.loadsFinished;
+    window->setProperty("scanStatus", 4u);
+    ASSERT_TRUE(waitUntil([&] {
+        return rig.loadsFinished > before && rig.webView()->title() == MainWindowRig::kStandInTitle
+               && clsFragmentPackedUrl(rig.webView()->url()).m_query.hasQueryItem(MainWindow::BASE_PROPERTY_NAME_SCAN_FREQUENCY);
+    }));
+    ASSERT_TRUE(pageAnswered());
+    expectNothingDriven(frequencyScans);
+    const QString carriedOn = clsFragmentPackedUrl(rig.webView()->url()).m_query.query(QUrl::FullyEncoded);
+    ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/signin?") + carriedOn));
+    expectNothingDriven(frequencyScans);
+}
+
+// The web application's own document loads another of its pages with items
+// (a full-page arrival of its own): they act, once.
+TEST_F(PageNavigationTest, TheWebApplicationsOwnArrivalActsOnce)
+{
+    rig.cloud.setReply("GET", "/other",
+                       TestCloudReply{200, "text/html", "<html><head><title>other</title></head></html>", {}});
+    int before = rig.loadsFinished;
+    rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/")));
+    ASSERT_TRUE(loaded(before, QUrl(rig.baseUrl() + QStringLiteral("/")), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    const QUrl arrival(rig.baseUrl()
+                       + QStringLiteral("/other?a=1#/courses?qt.ui.title=Courses&qt.app.action.login.token=tok-Own-1"
+                                        "&qt.app.session.courseid=course-9"));
+    before = rig.loadsFinished;
+    rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(arrival.toString(QUrl::FullyEncoded)));
+    ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "other"; }));
+    ASSERT_TRUE(pageAnswered());
+    EXPECT_EQ(window->getScreenTitle(), QStringLiteral("Courses"));
+    EXPECT_EQ(window->m_loginToken, QStringLiteral("tok-Own-1"));
+    EXPECT_EQ(window->m_courseId, QStringLiteral("course-9"));
+    const auto courseRequests = [&] {
+        const auto all = rig.cloud.requests();
+        return std::count_if(all.begin(), all.end(), [](const testcloud::TestCloudRequest &r) {
+            return r.method == "GET" && r.path == "/v1/courses/course-9";
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return courseRequests() == 1; }));
+    ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses?qt.ui.title=Courses&qt.app.session.courseid=course-9")));
+    EXPECT_EQ(courseRequests(), 1);
 }
 
 // Another service on the loopback host, or the web application's host over

@@ -1,0 +1,149 @@
+// Whose document the main view shows, in the orders the engine signals its
+// navigations, reports and load ends: which reported addresses drive the
+// desktop, which arrivals are refused and which documents pass trust on.
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <initializer_list>
+#include <vector>
+
+#include "util/BridgeAddressJudge.h"
+
+namespace {
+
+using Start = BridgeAddressJudge::Start;
+using Verdict = BridgeAddressJudge::Verdict;
+
+const char *const kApp = "http://127.0.0.1:8080";
+
+struct Event
+{
+    enum Kind { Navigate, Report, LoadEnd, LoadFails } kind;
+    const char *url; // after kApp when it starts with '/'
+    Start start = Start::Page;
+    Verdict verdict = Verdict::Acts; // for a report
+};
+
+Event nav(const char *url, Start start)
+{
+    return {Event::Navigate, url, start};
+}
+Event report(const char *url, Verdict verdict)
+{
+    return {Event::Report, url, Start::Page, verdict};
+}
+Event loaded(const char *url)
+{
+    return {Event::LoadEnd, url};
+}
+Event failed(const char *url)
+{
+    return {Event::LoadFails, url};
+}
+
+QUrl urlOf(const char *text)
+{
+    return QUrl(text[0] == '/' ? QString::fromLatin1(kApp) + QString::fromLatin1(text) : QString::fromLatin1(text));
+}
+
+// The window's first load of the web application, committed.
+const std::vector<Event> kOwnDocument = {report("/#/signin", Verdict::Acts), nav("/#/signin", Start::Window),
+                                         loaded("/#/signin")};
+// Another host's page, loaded by the web application's link.
+const std::vector<Event> kForeignDocument = {nav("http://sso.example:9/login", Start::Page),
+                                             report("http://sso.example:9/login", Verdict::Foreign),
+                                             loaded("http://sso.example:9/login")};
+
+TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<std::vector<Event>> steps;
+    } cases[] = {
+        {"the window's load and its same-document changes act",
+         {kOwnDocument, {report("/#/courses?qt.app.session.courseid=c", Verdict::Acts)}}},
+        {"the web application's own cross-document arrival acts",
+         {kOwnDocument,
+          {nav("/other#/courses?qt.ui.title=Courses", Start::Page),
+           report("/other#/courses?qt.ui.title=Courses", Verdict::Acts), loaded("/other"),
+           nav("/third#/x", Start::Page), report("/third#/x", Verdict::Acts)}}},
+        {"another host's page sending the view to the web application is refused; its later changes act",
+         {kOwnDocument, kForeignDocument,
+          {nav("/#/w?qt.app.session.courseid=c", Start::Page),
+           report("/#/w?qt.app.session.courseid=c", Verdict::Refused), loaded("/"),
+           report("/#/signin?qt.ui.title=Sign%20In", Verdict::Acts)}}},
+        {"a document that came from another host passes no trust on",
+         {kOwnDocument, kForeignDocument,
+          {nav("/#/w", Start::Page), report("/#/w", Verdict::Refused), loaded("/"), nav("/other#/x", Start::Page),
+           report("/other#/x", Verdict::Refused)}}},
+        {"another host's redirect to the web application is refused",
+         {kOwnDocument,
+          {nav("http://sso.example:9/hop", Start::Page), nav("/#/w?x=1", Start::Redirect),
+           report("/#/w?x=1", Verdict::Refused)}}},
+        {"the window's reload of another host's page, redirected to the web application, is refused",
+         {kForeignDocument,
+          {nav("http://sso.example:9/login", Start::Reload), nav("/#/w?x=1", Start::Redirect),
+           report("/#/w?x=1", Verdict::Refused)}}},
+        {"the window's rewrite of another host's address, redirected to the web application, is refused",
+         {kForeignDocument,
+          {report("http://sso.example:9/#/login?qt.app.base.connected=1", Verdict::Foreign),
+           nav("http://sso.example:9/#/login?qt.app.base.connected=1", Start::Window), nav("/#/w?x=1", Start::Redirect),
+           report("/#/w?x=1", Verdict::Refused)}}},
+        {"a hop through another host loses the window's word",
+         {{report("/start", Verdict::Acts), nav("/start", Start::Window), nav("http://sso.example:9/a", Start::Redirect),
+           nav("/#/w", Start::Redirect), report("/#/w", Verdict::Refused)}}},
+        {"a client redirect of another host's document is refused",
+         {kForeignDocument, {nav("/#/w", Start::Redirect), report("/#/w", Verdict::Refused)}}},
+        {"a reload keeps the trust of the web application's own document",
+         {kOwnDocument,
+          {nav("/#/signin", Start::Reload), loaded("/#/signin"), nav("/other", Start::Page),
+           report("/other", Verdict::Acts)}}},
+        {"a reload of a refused arrival stays untrusted",
+         {kForeignDocument,
+          {nav("/#/w", Start::Page), report("/#/w", Verdict::Refused), loaded("/"), nav("/#/w", Start::Reload),
+           loaded("/#/w"), nav("/other", Start::Page), report("/other", Verdict::Refused)}}},
+        {"going back from another host's document passes no trust on",
+         {kOwnDocument, kForeignDocument, {nav("/other#/w", Start::History), report("/other#/w", Verdict::Refused)}}},
+        {"the window's load of the web application from another host's page acts and is trusted once committed",
+         {kForeignDocument,
+          {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), loaded("/#/courses"),
+           nav("/other", Start::Page), report("/other", Verdict::Acts)}}},
+        {"until the window's load commits, the page left shown starts nothing trusted",
+         {kForeignDocument,
+          {report("/#/courses", Verdict::Acts), nav("/#/w", Start::Page), report("/#/w", Verdict::Refused)}}},
+        {"a failed load of the window's leaves the page shown untrusted",
+         {kForeignDocument,
+          {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), failed("/#/courses"),
+           nav("/#/w", Start::Page), report("/#/w", Verdict::Refused)}}},
+        {"another port or scheme of the host drives nothing",
+         {{report("http://127.0.0.1:8081/#/w", Verdict::Foreign), nav("http://127.0.0.1:8081/#/w", Start::Window),
+           loaded("http://127.0.0.1:8081/#/w"), report("https://127.0.0.1:8080/#/w", Verdict::Foreign)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BridgeAddressJudge judge([](const QUrl &url) { return BridgeAddressJudge::sameOrigin(url, urlOf("/")); });
+        int n = 0;
+        for (const auto &step : c.steps) {
+            for (const Event &e : step) {
+                SCOPED_TRACE(::testing::Message() << "event " << ++n << " " << e.url);
+                switch (e.kind) {
+                case Event::Navigate:
+                    judge.navigationStarting(urlOf(e.url), e.start);
+                    break;
+                case Event::Report:
+                    EXPECT_EQ(int(judge.judge(urlOf(e.url))), int(e.verdict));
+                    break;
+                case Event::LoadEnd:
+                case Event::LoadFails:
+                    judge.loadEnded(urlOf(e.url), e.kind == Event::LoadEnd);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace

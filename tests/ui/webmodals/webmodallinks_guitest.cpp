@@ -184,7 +184,7 @@ TEST_F(WebModalPageNavigation, WebPagesLoadInPlaceAndMailLinksGoToTheDesktop)
     showLinkPage(QStringLiteral("mailto:support@example.org?attach=/etc/passwd&subject=Hi&bcc=x@example.org"));
     ASSERT_TRUE(clickUntil([&] { return !sink.opened.isEmpty(); }));
     for (const QUrl &url : sink.opened)
-        EXPECT_EQ(url, QUrl(QStringLiteral("mailto:support@example.org?subject=Hi")));
+        EXPECT_EQ(url, QUrl(QStringLiteral("mailto:support@example.org?subject=Hi&bcc=x@example.org")));
 }
 
 #include "webmodallinks_guitest.moc"

@@ -10,6 +10,7 @@
 #include "ui/timer/timerDisplayDialog.h"
 
 #include "support/LogCapture.h"
+#include "util/clsWebLoginAccessToken.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST_F(CourseClose, CourseSettingsOpenWithTheTokenStoredIntactAndOnlyTheirItemsR
         log.anyContains(QStringLiteral("handleRequestOpenCourseSettings cb: sessionStorage.setItem result = ok")));
 }
 
-TEST_F(CourseClose, CourseSettingsRefuseWithoutCourseOrTokenAndFallBackToTheBaseWithoutAHost)
+TEST_F(CourseClose, CourseSettingsRefuseWithoutCourseOrTokenAndIntoAnotherHostsPage)
 {
     ASSERT_TRUE(loadStandInPage(QStringLiteral("#/courses?keep=1")));
     const QUrl before = pageUrl();
@@ -205,17 +206,50 @@ TEST_F(CourseClose, CourseSettingsRefuseWithoutCourseOrTokenAndFallBackToTheBase
         EXPECT_EQ(pageUrl(), before);
     }
 
-    // A page without a host: the store script fails there, the settings open on the configured base.
-    rig.webView()->setUrl(QUrl(QStringLiteral("about:blank")));
-    ASSERT_TRUE(waitUntil([&] { return pageUrl().scheme() == QStringLiteral("about"); }));
+    // A page of another host (the loopback host under another name): no token
+    // goes into it and the view stays where it is.
+    const QUrl elsewhere(QStringLiteral("http://sso.localhost:%1/").arg(rig.cloud.port()));
+    const int loadsBefore = rig.loadsFinished;
+    rig.webView()->setUrl(elsewhere);
+    ASSERT_TRUE(waitUntil([&] {
+        return rig.loadsFinished > loadsBefore && rig.webView()->url() == elsewhere
+               && rig.webView()->title() == QLatin1String(MainWindowRig::kStandInTitle);
+    }));
     w->m_startCourseAccessToken = QStringLiteral("tok-7");
-    LogCapture log;
+    LogCapture log(LogCapture::Warnings);
     w->handleRequestOpenCourseSettings(QStringLiteral("C-7"));
-    ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/courses/edit/C-7"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return log.has("handleRequestOpenCourseSettings cb: the page shown is not the web application's; skip");
+    })) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pageUrl(), elsewhere);
+    EXPECT_TRUE(runInPage(QStringLiteral("sessionStorage.getItem('access_token')")).isNull());
+}
+
+// The class's token renewed after the cloud refused the start's (the class
+// session asks the window for the page's newer one): the course settings get
+// that one, on the configured web address.
+TEST_F(CourseClose, CourseSettingsGetTheTokenTheClassRunsWith)
+{
+    w->initWebEngineView(); // the page's items reach the window
+    ASSERT_TRUE(loadStandInPage(QStringLiteral("#/courses?keep=1")));
+    runInPage(QStringLiteral("sessionStorage.setItem('access_token', 'tok-Start'); 1"));
+    runInPage(QStringLiteral("history.replaceState(null, '', '#/courses?qt.app.session.courseid=C-8'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return clsWebLoginAccessToken::current() == QLatin1String("tok-Start"); }));
+
+    runInPage(QStringLiteral("sessionStorage.setItem('access_token', 'tok-Renewed'); 1"));
+    bool renewed = false;
+    w->renewWebLoginAccessToken(w, [&] { renewed = true; });
+    ASSERT_TRUE(waitUntil([&] { return renewed; }));
+    runInPage(QStringLiteral("sessionStorage.removeItem('access_token'); 1"));
+
+    w->handleRequestOpenCourseSettings(QStringLiteral("C-8"));
+    ASSERT_TRUE(waitUntil([&] { return routeOf(pageUrl()) == QStringLiteral("/courses/edit/C-8"); }));
     EXPECT_EQ(pageUrl().host(), QUrl(rig.baseUrl()).host());
     EXPECT_EQ(pageUrl().port(), QUrl(rig.baseUrl()).port());
-    EXPECT_TRUE(log.anyContains(
-        QStringLiteral("handleRequestOpenCourseSettings cb: live URL empty, falling back to configured base")));
+    ASSERT_TRUE(waitUntil([&] {
+        return runInPage(QStringLiteral("sessionStorage.getItem('access_token')")).toString()
+               == QLatin1String("tok-Renewed");
+    }));
 }
 
 } // namespace

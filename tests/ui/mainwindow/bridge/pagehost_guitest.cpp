@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 #include "support/UpdateOfferRecorders.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -491,6 +492,60 @@ TEST_F(PageNavigationTest, TheWebApplicationsOwnArrivalActsOnce)
     ASSERT_TRUE(waitUntil([&] { return courseRequests() == 1; }));
     ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses?qt.ui.title=Courses&qt.app.session.courseid=course-9")));
     EXPECT_EQ(courseRequests(), 1);
+}
+
+// The course start waits for the page's access token: the web application's
+// page, never another host's page the view goes on to meanwhile, and for no
+// longer than its bound, though the page stops answering.
+TEST_F(PageNavigationTest, TheCourseStartsTokenComesOnlyFromTheWebApplicationAndItsWaitIsBounded)
+{
+    window->setPageAccessTokenWaitMs(2000, 50);
+    const auto courseRequest = [&](const char *path) {
+        return rig.cloud.waitForRequest([&](const testcloud::TestCloudRequest &r) { return r.path == path; });
+    };
+    const auto authorizationOf = [](const testcloud::TestCloudRequest &r) {
+        for (const auto &header : r.headers) {
+            if (QString::fromStdString(header.first).compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
+                return header.second;
+        }
+        return std::string();
+    };
+    const QUrl start(rig.baseUrl() + QStringLiteral("/"));
+    int before = rig.loadsFinished;
+    rig.webView()->setUrl(start);
+    ASSERT_TRUE(loaded(before, start, QString::fromLatin1(MainWindowRig::kStandInTitle)));
+
+    // The pick, then another host's page that keeps a token of its own.
+    foreign.setReply("GET", "/keeps",
+                     TestCloudReply{200, "text/html",
+                                    "<html><head><title>keeps</title><script>sessionStorage.setItem('access_token', "
+                                    "'tok-Elsewhere');</script></head></html>",
+                                    {}});
+    LogCapture log;
+    rig.webView()->page()->runJavaScript(
+        QStringLiteral("history.replaceState(null, '', '#/c?qt.app.session.courseid=course-a');"
+                       "setTimeout(function () { location.href = '%1/keeps'; }, 0);")
+            .arg(foreignBase()));
+    const auto first = courseRequest("/v1/courses/course-a");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NE(authorizationOf(*first), "Bearer tok-Elsewhere");
+    EXPECT_NE(clsWebLoginAccessToken::current(), QStringLiteral("tok-Elsewhere"));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("the page shown is not the web application's")));
+
+    // The pick, then a page busy for good (a request it waits on in its only thread).
+    foreign.setFault("GET", "/hold", testcloud::TestCloudFault::stalledBody());
+    before = rig.loadsFinished;
+    rig.webView()->setUrl(start);
+    ASSERT_TRUE(loaded(before, start, QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    rig.webView()->page()->runJavaScript(
+        QStringLiteral("history.replaceState(null, '', '#/c?qt.app.session.courseid=course-b');"
+                       "setTimeout(function () { var x = new XMLHttpRequest(); x.open('GET', '%1/hold', false);"
+                       "try { x.send(); } catch (e) { } }, 0);")
+            .arg(foreignBase()));
+    ASSERT_TRUE(foreign.waitForRequest("GET", "/hold").has_value());
+    ASSERT_TRUE(courseRequest("/v1/courses/course-b").has_value());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    foreign.stop();
 }
 
 // Another service on the loopback host, or the web application's host over

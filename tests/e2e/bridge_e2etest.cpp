@@ -1,8 +1,10 @@
 // A page of another host that the main view shows (here the sign-in page the
 // web application's server sends the view to) sends the view on to the web
-// application's address with bridge items of its choosing: nothing opens on
-// the desktop, no course starts and the base keeps its frequencies, while the
-// web application's own items still work, once.
+// application's address with bridge items of its choosing, a frame of that
+// host on the web application's sign-in page tries the same, and the page's
+// Back returns to the address the other host chose: nothing opens on the
+// desktop, no course starts and the base keeps its frequencies, while the web
+// application's own items still work, once.
 
 #include "E2eClassSteps.h"
 
@@ -17,6 +19,10 @@
 namespace {
 
 using testcloud::TestCloudReply;
+
+// The stand-in page's Help button on its sign-in screen, and the Back button
+// of its help screen, at the same place.
+const QPoint kHelpOrBack(24, 14);
 
 TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
 {
@@ -43,7 +49,19 @@ TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
                                       "<html><head><title>Elsewhere</title></head><body><script>location.href = '"
                                           + picked + "';</script></body></html>",
                                       {}});
+    // The sign-in page holds a frame of that host, which on load sends the
+    // page on to the web application's address with an address to open.
+    elsewhere.setReply(
+        "GET", "/frame",
+        TestCloudReply{200,
+                       "text/html",
+                       "<html><body><script>try { top.location.replace('" + cloud.baseUrl()
+                           + "/#/w?qt.app.action.launchurl=https%253A%252F%252Fframe.example%252F'); } "
+                             "catch (e) { } fetch('/tried', { cache: 'no-store' });</script></body></html>",
+                       {}});
+    elsewhere.setReply("GET", "/tried", TestCloudReply{204, "text/plain", "", {}});
     ASSERT_TRUE(elsewhere.start()) << elsewhere.lastError();
+    services->webApp.setSignInFrame(elsewhere.baseUrl() + "/frame");
     app->stop();
     cloud.queueReply("GET", "/", TestCloudReply{302, "text/html", "", {{"Location", elsewhere.baseUrl() + "/sso"}}});
     ASSERT_TRUE(startApplication());
@@ -53,7 +71,23 @@ TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
     ASSERT_TRUE(waitForLog(QStringLiteral("url chg: ") + QString::fromStdString(picked), LONG_WAIT_MS));
     ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
     ASSERT_TRUE(waitForLog(QStringLiteral("setBaseIndicator: url:"), LONG_WAIT_MS));
+    ASSERT_TRUE(elsewhere.waitForRequest("GET", "/tried", std::chrono::milliseconds(LONG_WAIT_MS)));
     screenshot("01-sign-in-after-elsewhere");
+    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
+
+    step("the page's Help, then its Back to the address the other host chose");
+    const auto signInWindow = waitForWindow(kSignInTitle, LONG_WAIT_MS);
+    ASSERT_TRUE(signInWindow);
+    ASSERT_TRUE(clickUntil(*signInWindow, kHelpOrBack, "the page's Help",
+                           [&] { return app->logSinceStart().contains(QStringLiteral("New page title: Help")); }));
+    const auto helpWindow = waitForWindow(QStringLiteral("^Help$"), LONG_WAIT_MS);
+    ASSERT_TRUE(helpWindow);
+    // The sign-in entry comes back refused, title and all.
+    ASSERT_TRUE(clickUntil(*helpWindow, kHelpOrBack, "the page's Back", [&] {
+        return app->logSinceStart().contains(
+            QStringLiteral("page items not read, the history entry's address was refused"));
+    }));
+    screenshot("02-back-on-sign-in");
     EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
     EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("Starting course")));
     const auto meanings = base->meanings();
@@ -61,10 +95,11 @@ TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
         return m.find("CD") != std::string::npos;
     })) << "the base was set to the page's frequencies";
 
-    // The web application's own items: the sign-in and the course pick.
-    signIn();
+    // The web application's own items: the sign-in and the course pick. The
+    // window keeps the title it had before the refused entry.
+    signIn(QStringLiteral("^Help$"));
     ASSERT_FALSE(HasFatalFailure());
-    pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "02-course-started");
+    pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "03-course-started");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
     EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), 1u);

@@ -77,6 +77,7 @@ TEST(WebLinkPolicy, AMailLinkKeepsItsAddressesAndTheFieldsTheInstructorSees)
         {"mailto:a@quorix.example%3Fattach=/etc/passwd", "mailto:a@quorix.example"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(WebLinkPolicy::mailLinkToOpen(QUrl(QString::fromLatin1(c.link))).toString(), QString::fromLatin1(c.kept))
+        EXPECT_EQ(WebLinkPolicy::mailLinkToOpen(QUrl(QString::fromLatin1(c.link))).toString(),
+                  QString::fromLatin1(c.kept))
             << c.link;
 }

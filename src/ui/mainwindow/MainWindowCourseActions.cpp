@@ -125,10 +125,10 @@ void MainWindow::readWebApplicationPageToken(const std::function<void(MainWindow
     // Run apart from the page's own scripts, and answered with the address
     // of the document that ran it: the view may show another host's page by
     // the time the script runs, whatever its address was when it was asked.
-    static const QString script = QStringLiteral(
-        "(function () { var value = ''; try { if (window.sessionStorage) "
-        "value = window.sessionStorage.getItem('access_token') || ''; } catch (e) { value = ''; } "
-        "return [String(location.href), String(value)]; })()");
+    static const QString script =
+        QStringLiteral("(function () { var value = ''; try { if (window.sessionStorage) "
+                       "value = window.sessionStorage.getItem('access_token') || ''; } catch (e) { value = ''; } "
+                       "return [String(location.href), String(value)]; })()");
     QPointer<MainWindow> self(this);
     ui->webEngineView->page()->runJavaScript(
         script, QWebEngineScript::ApplicationWorld, [self, done](const QVariant &answer) {

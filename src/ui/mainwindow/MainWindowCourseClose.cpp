@@ -187,13 +187,14 @@ void MainWindow::handleRequestOpenCourseSettings(QString courseId)
 
     // The token goes only into a document of the web application, checked
     // by the document that runs the store, apart from the page's own scripts.
-    const QString store = QStringLiteral("(function () { var own = %1; if (own.indexOf(location.origin) < 0) "
-                                         "return ['', '']; return [String(location.href), String(eval(%2))]; })()")
-                              .arg(webApplicationOriginsScript(),
-                                   QString::fromUtf8(QJsonDocument(QJsonArray{jsSetAccessToken(m_startCourseAccessToken)})
-                                                         .toJson(QJsonDocument::Compact))
-                                       .mid(1)
-                                       .chopped(1));
+    const QString store =
+        QStringLiteral("(function () { var own = %1; if (own.indexOf(location.origin) < 0) "
+                       "return ['', '']; return [String(location.href), String(eval(%2))]; })()")
+            .arg(webApplicationOriginsScript(),
+                 QString::fromUtf8(QJsonDocument(QJsonArray{jsSetAccessToken(m_startCourseAccessToken)})
+                                       .toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
     QPointer<MainWindow> guard(this);
     const QString courseIdCopy = courseId;
     ui->webEngineView->page()->runJavaScript(
@@ -213,8 +214,8 @@ void MainWindow::handleRequestOpenCourseSettings(QString courseId)
                     << "handleRequestOpenCourseSettings cb: the page shown is not the web application's; skip";
                 return;
             }
-            qCDebug(qxCategory).noquote() << "handleRequestOpenCourseSettings cb: sessionStorage.setItem result ="
-                                          << parts.at(1).toString();
+            qCDebug(qxCategory).noquote()
+                << "handleRequestOpenCourseSettings cb: sessionStorage.setItem result =" << parts.at(1).toString();
 
             // The page's own items, on the configured web address.
             const QUrl base = window->getCurrentWebUrlWithoutUserInfo();

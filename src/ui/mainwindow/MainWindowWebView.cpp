@@ -106,7 +106,7 @@ void MainWindow::initWebEngineView()
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
             m_addressJudge.loadEnded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
-                                                      && !info.isErrorPage());
+                                                     && !info.isErrorPage());
     });
     installFrameSandbox();
     connect(page, &QWebEnginePage::loadingChanged, this, &MainWindow::handleWebPageLoadingChanged,

@@ -325,8 +325,7 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostCannotSendTheWebApplicationsPageOn
         QString script; // the web application's own, once the page is up
     } cases[] = {
         {"a frame of the page's markup", QStringLiteral("<iframe src='%1'></iframe>").arg(frameUrl), QString()},
-        {"a frame the page's script adds",
-         QString(),
+        {"a frame the page's script adds", QString(),
          QStringLiteral("var f = document.createElement('iframe'); f.src = '%1'; document.body.appendChild(f);")
              .arg(frameUrl)},
         {"a frame the page's script sends elsewhere", QStringLiteral("<iframe id='later'></iframe>"),
@@ -336,11 +335,12 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostCannotSendTheWebApplicationsPageOn
         SCOPED_TRACE(c.name);
         opened.clear();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        rig.cloud.setReply("GET", "/framed",
-                           TestCloudReply{200, "text/html",
-                                          "<html><head><title>framed</title></head><body>" + c.markup.toStdString()
-                                              + "</body></html>",
-                                          {}});
+        rig.cloud.setReply(
+            "GET", "/framed",
+            TestCloudReply{200,
+                           "text/html",
+                           "<html><head><title>framed</title></head><body>" + c.markup.toStdString() + "</body></html>",
+                           {}});
         const std::size_t triedBefore = foreign.requests("GET", "/tried").size();
         const int before = rig.loadsFinished;
         rig.webView()->setUrl(QUrl(framed));
@@ -375,13 +375,15 @@ TEST_F(PageNavigationTest, BackToAnAddressAnotherHostChoseDrivesNothing)
         QSignalSpy reported(rig.webView(), &QWebEngineView::urlChanged);
         rig.webView()->page()->runJavaScript(script);
         return waitUntil([&] {
-            return std::any_of(reported.begin(), reported.end(),
-                               [&](const QList<QVariant> &args) { return args.at(0).toUrl() == landing(); });
-        }) && pageAnswered();
+                   return std::any_of(reported.begin(), reported.end(),
+                                      [&](const QList<QVariant> &args) { return args.at(0).toUrl() == landing(); });
+               })
+               && pageAnswered();
     };
     // The web application routes on to a new entry without the items.
     QSignalSpy pushed(rig.webView(), &QWebEngineView::urlChanged);
-    rig.webView()->page()->runJavaScript(QStringLiteral("history.pushState(null, '', '#/courses?qt.ui.title=Courses')"));
+    rig.webView()->page()->runJavaScript(
+        QStringLiteral("history.pushState(null, '', '#/courses?qt.ui.title=Courses')"));
     ASSERT_TRUE(waitUntil([&] { return !pushed.isEmpty(); }) && pageAnswered());
     EXPECT_EQ(window->getScreenTitle(), QStringLiteral("Courses"));
     ASSERT_TRUE(reportsLanding(QStringLiteral("history.back()")));
@@ -410,8 +412,7 @@ TEST_F(PageNavigationTest, TheWindowsReloadOfAnotherHostsPageIsNotTheWebApplicat
         std::function<void()> reload;
     } cases[] = {
         {"a frequency-check outcome", "/", [&] { window->setProperty("scanStatus", 4u); }},
-        {"a retry suggestion",
-         "/elsewhere",
+        {"a retry suggestion", "/elsewhere",
          [&] { emit rig.networkErrors->on_suggestRetry(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR); }},
     };
     for (const auto &c : cases) {
@@ -446,7 +447,8 @@ TEST_F(PageNavigationTest, TheWindowsRewriteOfARefusedAddressKeepsItRefused)
     rig.webView()->setUrl(elsewhere);
     ASSERT_TRUE(loaded(before, elsewhere, QStringLiteral("elsewhere")));
     before = rig.loadsFinished;
-    rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(chosen.toString(QUrl::FullyEncoded)));
+    rig.webView()->page()->runJavaScript(
+        QStringLiteral("location.href = '%1'").arg(chosen.toString(QUrl::FullyEncoded)));
     ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "x"; }));
     ASSERT_TRUE(pageAnswered());
 
@@ -455,7 +457,8 @@ TEST_F(PageNavigationTest, TheWindowsRewriteOfARefusedAddressKeepsItRefused)
     window->setProperty("scanStatus", 4u);
     ASSERT_TRUE(waitUntil([&] {
         return rig.loadsFinished > before && rig.webView()->title() == MainWindowRig::kStandInTitle
-               && clsFragmentPackedUrl(rig.webView()->url()).m_query.hasQueryItem(MainWindow::BASE_PROPERTY_NAME_SCAN_FREQUENCY);
+               && clsFragmentPackedUrl(rig.webView()->url())
+                      .m_query.hasQueryItem(MainWindow::BASE_PROPERTY_NAME_SCAN_FREQUENCY);
     }));
     ASSERT_TRUE(pageAnswered());
     expectNothingDriven(frequencyScans);
@@ -472,12 +475,14 @@ TEST_F(PageNavigationTest, TheWebApplicationsOwnArrivalActsOnce)
                        TestCloudReply{200, "text/html", "<html><head><title>other</title></head></html>", {}});
     int before = rig.loadsFinished;
     rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/")));
-    ASSERT_TRUE(loaded(before, QUrl(rig.baseUrl() + QStringLiteral("/")), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    ASSERT_TRUE(
+        loaded(before, QUrl(rig.baseUrl() + QStringLiteral("/")), QString::fromLatin1(MainWindowRig::kStandInTitle)));
     const QUrl arrival(rig.baseUrl()
                        + QStringLiteral("/other?a=1#/courses?qt.ui.title=Courses&qt.app.action.login.token=tok-Own-1"
                                         "&qt.app.session.courseid=course-9"));
     before = rig.loadsFinished;
-    rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '%1'").arg(arrival.toString(QUrl::FullyEncoded)));
+    rig.webView()->page()->runJavaScript(
+        QStringLiteral("location.href = '%1'").arg(arrival.toString(QUrl::FullyEncoded)));
     ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "other"; }));
     ASSERT_TRUE(pageAnswered());
     EXPECT_EQ(window->getScreenTitle(), QStringLiteral("Courses"));
@@ -517,7 +522,8 @@ TEST_F(PageNavigationTest, TheCourseStartsTokenComesOnlyFromTheWebApplicationAnd
 
     // The pick, then another host's page that keeps a token of its own.
     foreign.setReply("GET", "/keeps",
-                     TestCloudReply{200, "text/html",
+                     TestCloudReply{200,
+                                    "text/html",
                                     "<html><head><title>keeps</title><script>sessionStorage.setItem('access_token', "
                                     "'tok-Elsewhere');</script></head></html>",
                                     {}});

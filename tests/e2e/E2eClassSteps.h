@@ -163,11 +163,11 @@ protected:
     }
 
     // The stand-in page's sign-in: the address is filled in, the password is
-    // typed into its field.
-    void signIn()
+    // typed into its field. The window shows `windowTitle` meanwhile.
+    void signIn(const QString &windowTitle = kSignInTitle)
     {
         step("sign in through the web page");
-        const auto window = waitForWindow(kSignInTitle, LONG_WAIT_MS);
+        const auto window = waitForWindow(windowTitle, LONG_WAIT_MS);
         ASSERT_TRUE(window);
         // The page's script reports its title once the sign-in form is up.
         ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));

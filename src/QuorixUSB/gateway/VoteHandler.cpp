@@ -273,15 +273,7 @@ void VoteHandler::run()
         // held, so what arrived while the last batch was posted still goes out.
         VoteHandlerEventList taken;
         if (collect(taken, collectWait())) {
-            const qsizetype takenCount = qsizetype(taken.size());
-            adaptInterval(int(takenCount));
-            std::printf("sending %zd votes\n", ssize_t(takenCount));
-            std::fflush(stdout);
-            bool remoteEvents = false;
-            const ClickerUploadBody::Context context = copySessionContext(taken.back().questionType, remoteEvents);
-            if (context.sessionId.isEmpty())
-                qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
-            hold(taken, context, remoteEvents);
+            holdCollected(taken);
             dropOldestBeyondLimit();
             if (m_journal && m_journal->written())
                 journalHeld();
@@ -351,6 +343,41 @@ ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType,
     context.sessionType = m_sessionType;
     remoteEvents = useRemoteEventsApi;
     return context;
+}
+
+void VoteHandler::holdCollected(VoteHandlerEventList &taken)
+{
+    const qsizetype takenCount = qsizetype(taken.size());
+    adaptInterval(int(takenCount));
+    std::printf("sending %zd votes\n", ssize_t(takenCount));
+    std::fflush(stdout);
+    bool remoteEvents = false;
+    const ClickerUploadBody::Context context = copySessionContext(taken.back().questionType, remoteEvents);
+    if (context.sessionId.isEmpty())
+        qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
+    hold(taken, context, remoteEvents);
+}
+
+void VoteHandler::journalWhileWaiting()
+{
+    if (!m_journal || m_journalKept || Clock::now() - m_attemptStartedAt < std::chrono::milliseconds(m_journalAfterMs))
+        return;
+    // Taken without waiting: the batches in flight stay where they are in
+    // the held list, later collections join behind them.
+    VoteHandlerEventList taken;
+    const bool collected = collect(taken, std::chrono::milliseconds(0));
+    if (collected)
+        holdCollected(taken);
+    if (collected || !m_attemptJournaled) {
+        m_journal->write(m_held);
+        m_attemptJournaled = true;
+    }
+}
+
+void VoteHandler::journalNow()
+{
+    m_attemptStartedAt = Clock::now() - std::chrono::milliseconds(m_journalAfterMs);
+    journalWhileWaiting();
 }
 
 void VoteHandler::hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents)
@@ -483,7 +510,10 @@ void VoteHandler::reportHeldLost()
 VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerEventList &pending, int count,
                                                      const ClickerUploadBody::Context &context, bool remoteEvents)
 {
-    const UploadOutcome outcome = server_SendClickerMessages(pending, count, context, remoteEvents);
+    count = std::min(count, int(pending.size()));
+    const UploadOutcome outcome = server_SendClickerMessages(pending, pending.begin(), count, context, remoteEvents);
+    if (outcome == UploadOutcome::Delivered)
+        pending.erase(pending.begin(), std::next(pending.begin(), count));
     if (outcome != UploadOutcome::Refused)
         return outcome;
     return deliverRefused(pending, std::min(count, int(pending.size())), m_httpStatus, context, remoteEvents);
@@ -504,7 +534,10 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerEventList &pen
     const int secondCount = count - firstCount;
     VoteHandlerEventList first;
     first.splice(first.end(), pending, pending.begin(), std::next(pending.begin(), firstCount));
-    const UploadOutcome firstOutcome = server_SendClickerMessages(first, firstCount, context, remoteEvents);
+    const UploadOutcome firstOutcome =
+        server_SendClickerMessages(first, first.begin(), firstCount, context, remoteEvents);
+    if (firstOutcome == UploadOutcome::Delivered)
+        first.clear();
     const int firstStatus = m_httpStatus;
     const auto unsent = [](UploadOutcome outcome) {
         return outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused;
@@ -517,7 +550,10 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerEventList &pen
     // is lifted once it is split.
     if (firstOutcome == UploadOutcome::Delivered)
         return deliverFront(pending, secondCount, context, remoteEvents);
-    const UploadOutcome secondOutcome = server_SendClickerMessages(pending, secondCount, context, remoteEvents);
+    const UploadOutcome secondOutcome =
+        server_SendClickerMessages(pending, pending.begin(), secondCount, context, remoteEvents);
+    if (secondOutcome == UploadOutcome::Delivered)
+        pending.erase(pending.begin(), std::next(pending.begin(), secondCount));
     const int secondStatus = m_httpStatus;
     pending.splice(pending.begin(), first);
     if (unsent(secondOutcome))
@@ -557,14 +593,15 @@ void VoteHandler::dropRefusedEvents(VoteHandlerEventList &pending, int count, in
     logMessage(text.toUtf8().constData());
 }
 
-VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, int count,
-                                                                   const ClickerUploadBody::Context &context,
+VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHandlerEventList &pending,
+                                                                   VoteHandlerEventList::const_iterator first,
+                                                                   int count, const ClickerUploadBody::Context &context,
                                                                    bool remoteEvents)
 {
     const QString host = m_uploadUrl.host();
     const int port = m_uploadUrl.port(443);
     const QString path = m_uploadUrl.path();
-    count = std::min(count, int(pending.size()));
+    count = std::min(count, int(std::distance(first, pending.cend())));
     const std::pair<const QByteArray *, const char *> ids[] = {
         {&context.courseId, "courseId is empty"},
         {&context.meetingId, "meetingId is empty"},
@@ -575,8 +612,7 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEv
         if (id->isEmpty())
             qCWarning(qxCategory).noquote() << "server_SendClickerMessages" << warning;
     }
-    VoteHandlerEventList batch;
-    batch.splice(batch.end(), pending, pending.begin(), std::next(pending.begin(), count));
+    const VoteHandlerEventList batch(first, std::next(first, count));
     const ClickerUploadBody bodies = uploadBodies(batch, context);
     qCDebug(qxCategory).noquote() << "server_SendClickerMessages"
                                   << "remoteBatchJsonBody="
@@ -589,7 +625,6 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEv
     SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType, remoteEvents);
     if (status == 200)
         return UploadOutcome::Delivered;
-    pending.splice(pending.begin(), batch);
     if (lastFailureRefusedCredentials()) {
         qCWarning(qxCategory).noquote()
             << QStringLiteral("VoteHandler: the cloud refused the credentials of %1 clicker votes (HTTP %2); they are "
@@ -665,6 +700,9 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         const QString errMsg = QStringLiteral("%1 %2 %3").arg(path, QString::number(m_errorCode), m_errorText);
         qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
         logMessage(errMsg.toUtf8().constData());
+        // The cloud may stay away: what is held goes on disk before the
+        // next attempt waits for it.
+        journalNow();
     }
     status = 0;
     return QString();
@@ -698,7 +736,9 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
         reply = m_replyText = m_manager->post(textRequest, textBytes);
     }
 
-    m_attemptDeadline = Clock::now() + std::chrono::milliseconds(m_requestTimeoutMs);
+    m_attemptStartedAt = Clock::now();
+    m_attemptJournaled = false;
+    m_attemptDeadline = m_attemptStartedAt + std::chrono::milliseconds(m_requestTimeoutMs);
     armRequestTimer();
     if (m_waitLoop->exec() == -1) {
         qCWarning(qxCategory).noquote() << "QEventLoop::exec: instance has already called exec()";
@@ -770,6 +810,7 @@ void VoteHandler::armRequestTimer()
 void VoteHandler::timeouted()
 {
     if (Clock::now() < attemptEnd()) {
+        journalWhileWaiting();
         armRequestTimer();
         return;
     }

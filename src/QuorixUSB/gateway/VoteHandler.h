@@ -106,6 +106,10 @@ public:
     // Events held while the cloud cannot be reached: far above a class's
     // worth of clicker votes (about 18 MB).
     static constexpr int MAX_HELD_EVENTS = 100000;
+    // A post that failed, or has waited this long for its answer, puts what
+    // is held (the batch in flight and what the station queued meanwhile)
+    // on disk, so a kill or a power loss during an outage loses nothing.
+    static constexpr int JOURNAL_AFTER_MS = 1000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
@@ -166,6 +170,7 @@ public:
     void setQuitWait(int ms) { m_quitWaitMs = ms; }
     void setRetryDelays(int firstMs, int maxMs);
     void setMaxHeldEvents(int count) { m_maxHeldEvents = count; }
+    void setJournalAfter(int ms) { m_journalAfterMs = ms; }
 
     // Upload bodies of one event.
     static QString toJSON(const QuorixEventData &event, const QString &questionId);
@@ -208,6 +213,13 @@ private:
     void adaptInterval(int takenCount);
     ClickerUploadBody::Context copySessionContext(quint16 questionType, bool &remoteEvents) const;
     void hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents);
+    // Holds what a collection took, under the session context of the moment.
+    void holdCollected(VoteHandlerEventList &taken);
+    // While a post waits: once it has waited JOURNAL_AFTER_MS, takes what the
+    // station queued meanwhile and brings the file in line.
+    void journalWhileWaiting();
+    // After a post failed: the same at once.
+    void journalNow();
     void dropOldestBeyondLimit();
     // Posts held batches in order until all are delivered or one fails.
     void sendHeld();
@@ -217,9 +229,10 @@ private:
     void adoptJournal();
     // Brings the file in line with what is held, while there is one to keep.
     void journalHeld();
-    // Posts the first `count` events of `pending`; they leave `pending` only
-    // when delivered.
-    UploadOutcome server_SendClickerMessages(VoteHandlerEventList &pending, int count,
+    // Posts the `count` events of `pending` from `first` on; they stay in
+    // `pending` (and so in the file) whatever the outcome.
+    UploadOutcome server_SendClickerMessages(const VoteHandlerEventList &pending,
+                                             VoteHandlerEventList::const_iterator first, int count,
                                              const ClickerUploadBody::Context &context, bool remoteEvents);
     // Delivers the first `count` events of `pending`, splitting a refused
     // batch until the refused event is alone and dropping only that one.
@@ -294,6 +307,9 @@ private:
     bool m_credentialsRefused = false;    // since the last delivery
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
     Clock::time_point m_attemptDeadline;
+    Clock::time_point m_attemptStartedAt;
+    bool m_attemptJournaled = false; // the file holds what the post in flight carries
+    int m_journalAfterMs = JOURNAL_AFTER_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;

@@ -209,7 +209,7 @@ TEST_F(E2e, VotesOfAPostLeftUnansweredAreRecordedAfterAKill)
     step("the clicker uploads go unanswered; a clicker votes, another votes while its post waits");
     const std::size_t postsBefore = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
     cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
-                   testcloud::TestCloudFault::delayed(std::chrono::milliseconds(10 * 60 * 1000)));
+                   testcloud::TestCloudFault::withStatus(503).after(std::chrono::minutes(10)));
     clickersVote(*base, 2, "C");
     ASSERT_TRUE(waitFor("the unanswered post",
                         [&] { return requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size() > postsBefore; }));

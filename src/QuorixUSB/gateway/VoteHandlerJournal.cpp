@@ -20,6 +20,7 @@ const QString kJournalHeldPrefix = QStringLiteral("held-");
 const QString kJournalClaimedPrefix = QStringLiteral("claimed-");
 const QString kJournalLockPrefix = QStringLiteral("lock-");
 const QString kJournalUnreadablePrefix = QStringLiteral("unreadable-");
+const QString kJournalRefusedPrefix = QStringLiteral("refused-");
 const QString kJournalSuffix = QStringLiteral(".json");
 constexpr int kJournalVersion = 1;
 
@@ -286,6 +287,21 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
     return adopted;
 }
 
+QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
+{
+    if (!enabled() || !QDir().mkpath(m_folder))
+        return QString();
+    const QString name = kJournalRefusedPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + kJournalSuffix;
+    QSaveFile file(m_folder + QLatin1Char('/') + name);
+    const QByteArray bytes = encode(m_addresses, {held});
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
+        qCWarning(qxCategory).noquote() << "VoteHandler: refused clicker votes not set aside:" << file.errorString();
+        return QString();
+    }
+    return name;
+}
+
 bool VoteHandlerJournal::anyWaiting(const QString &folder)
 {
     if (folder.isEmpty())
@@ -307,8 +323,13 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
             events.append(
                 QJsonObject{{"questionType", int(node.questionType)}, {"event", QString::fromLatin1(raw.toBase64())}});
         }
-        batches.append(QJsonObject{
-            {"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}, {"events", events}});
+        QJsonObject object{
+            {"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}, {"events", events}};
+        // Only batches the cloud refused whole carry it; files without it read
+        // as never refused.
+        if (batch.refusedSinceMs != 0)
+            object.insert("refusedSinceMs", double(batch.refusedSinceMs));
+        batches.append(object);
     }
     const QJsonObject root{{"version", kJournalVersion},
                            {"serverURL", QString::fromUtf8(addresses.serverURL)},
@@ -341,6 +362,10 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
             || !journalReadContext(object.value("context").toObject(), batch.context))
             return false;
         batch.remoteEvents = object.value("remoteEvents").toBool();
+        const QJsonValue refusedSince = object.value("refusedSinceMs");
+        if (!refusedSince.isUndefined() && (!refusedSince.isDouble() || refusedSince.toDouble() < 0))
+            return false;
+        batch.refusedSinceMs = qint64(refusedSince.toDouble());
         for (const QJsonValue &event : object.value("events").toArray()) {
             VoteHandlerQueueNode node;
             if (++count > VoteHandler::MAX_HELD_EVENTS || !journalReadEvent(event.toObject(), node))

@@ -59,6 +59,7 @@ bool voteHandlerSameContext(const ClickerUploadBody::Context &a, const ClickerUp
 std::atomic<int> VoteHandler::_debugLevel{0};
 std::atomic<int> VoteHandler::s_liveUploaders{0};
 std::atomic<int> VoteHandler::s_heldEverywhere{0};
+std::atomic<int> VoteHandler::s_queuedEverywhere{0};
 
 VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                          const char *remoteServiceUrl, const char *accessToken,
@@ -94,6 +95,10 @@ VoteHandler::~VoteHandler()
     }
     m_runEnd.joinAndTake(this);
     s_heldEverywhere.fetch_sub(m_heldCount.exchange(0));
+    {
+        std::unique_lock<std::mutex> lock(m_queueLock);
+        s_queuedEverywhere.fetch_sub(m_queueCount);
+    }
     s_liveUploaders.fetch_sub(1);
 }
 
@@ -105,6 +110,11 @@ int VoteHandler::liveUploaders()
 int VoteHandler::heldInAllUploaders()
 {
     return s_heldEverywhere.load();
+}
+
+int VoteHandler::undeliveredInAllUploaders()
+{
+    return s_heldEverywhere.load() + s_queuedEverywhere.load();
 }
 
 void VoteHandler::keepHeldVotesIn(const QString &folder, const QString &instructor, bool allSessions)
@@ -218,6 +228,7 @@ void VoteHandler::queueStationEvent(const QuorixEventData &event, quint16 questi
     std::unique_lock<std::mutex> lock(m_queueLock);
     m_queue.splice(m_queue.end(), node);
     ++m_queueCount;
+    s_queuedEverywhere.fetch_add(1);
     if (m_queueCount >= m_wakeThreshold)
         m_queueCondition.notify_all();
 }
@@ -359,6 +370,8 @@ void VoteHandler::holdCollected(VoteHandlerEventList &taken)
     if (context.sessionId.isEmpty())
         qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
     hold(taken, context, remoteEvents);
+    // Counted as held now, so a count of what is not delivered never dips.
+    s_queuedEverywhere.fetch_sub(int(takenCount));
 }
 
 void VoteHandler::journalWhileWaiting()
@@ -785,7 +798,10 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
                 handToToolbar(jsonBody);
             return m_response;
         }
-        const QString errMsg = QStringLiteral("%1 %2 %3").arg(path, QString::number(m_errorCode), m_errorText);
+        // The address posted to, and the cloud's own status where it answered.
+        const QString postedPath = remoteEvents ? jsonRequest.url().path() : path;
+        const int code = m_httpStatus != 0 ? m_httpStatus : m_errorCode;
+        const QString errMsg = QStringLiteral("%1 %2 %3").arg(postedPath, QString::number(code), m_errorText);
         qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
         logMessage(errMsg.toUtf8().constData());
         // The same bytes would be refused again: the caller decides.

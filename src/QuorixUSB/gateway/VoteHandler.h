@@ -136,6 +136,9 @@ public:
     static int liveUploaders();
     // Events all live uploaders hold, not yet delivered.
     static int heldInAllUploaders();
+    // Events not yet delivered in all live uploaders: held (those in flight
+    // among them) and still queued by the station.
+    static int undeliveredInAllUploaders();
 
     static void setDebugLevel(int level);
     static int debugLevel();
@@ -286,6 +289,7 @@ private:
     static std::atomic<int> _debugLevel;
     static std::atomic<int> s_liveUploaders;
     static std::atomic<int> s_heldEverywhere;
+    static std::atomic<int> s_queuedEverywhere;
 
     std::atomic<int> m_stopRequests{0};
     std::atomic<bool> m_quitting{false};

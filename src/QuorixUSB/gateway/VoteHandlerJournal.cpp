@@ -232,10 +232,10 @@ void VoteHandlerJournal::setAside(const QString &claim, const QString &fileName)
                                         << QFileInfo(aside).fileName() << "(was" << fileName + QLatin1Char(')');
         return;
     }
+    // Never removed: its bytes may be the only copy of the votes.
     qCWarning(qxCategory).noquote() << "VoteHandler: a held clicker votes' file could not be read nor set aside; "
-                                       "removed:"
-                                    << fileName;
-    QFile::remove(claim);
+                                       "left as"
+                                    << QFileInfo(claim).fileName() << "(was" << fileName + QLatin1Char(')');
 }
 
 std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &sessionId)
@@ -258,8 +258,18 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         if (!claimed)
             continue; // another uploader claimed it first
         QFile in(claim);
+        if (!in.open(QIODevice::ReadOnly)) {
+            // Too many open files, say: left for the next start under a name
+            // anyone may claim.
+            qCWarning(qxCategory).noquote() << "VoteHandler: a held clicker votes' file could not be opened; left for "
+                                               "the next start:"
+                                            << in.errorString();
+            QFile::rename(claim, m_folder + QLatin1Char('/') + kJournalHeldPrefix
+                                     + QUuid::createUuid().toString(QUuid::WithoutBraces) + kJournalSuffix);
+            continue;
+        }
         QByteArray bytes;
-        if (in.open(QIODevice::ReadOnly) && in.size() <= MAX_FILE_BYTES)
+        if (in.size() <= MAX_FILE_BYTES)
             bytes = in.readAll();
         in.close();
         Addresses addresses;

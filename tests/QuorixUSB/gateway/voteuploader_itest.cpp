@@ -324,7 +324,7 @@ TEST_F(VoteUploader, FailedBatchIsHeld)
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
     // clang-format off
     const Case cases[] = {
-        {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", {1, 2}, false, answered},
+        {"server error", false, accessToken, TestCloudFault::withStatus(500), "500 ", {1, 2}, false, answered},
         {"time-out", false, accessToken, TestCloudFault::delayed(std::chrono::milliseconds(5000)),
          "701 Network connection timed out", {1, 2}, true, 300},
     };
@@ -478,6 +478,10 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
         EXPECT_EQ(reports.back(), 0);
         EXPECT_EQ(std::count(reports.begin(), reports.end(), 0), 1);
         EXPECT_EQ(toolbar.callCount("addAnswerEventIntoQueue"), int(batches.size()));
+        // Each refusal names the address posted to and the cloud's status.
+        for (const QString &error : uploadErrors())
+            EXPECT_TRUE(error.startsWith(q(route) + QLatin1Char(' ') + QString::number(c.status) + QLatin1Char(' ')))
+                << error.toStdString();
         const QString all = (log.lines() + uploadErrors()).join(QLatin1Char('\n'));
         EXPECT_FALSE(all.contains(q(oldToken)));
         EXPECT_FALSE(all.contains(q(newToken)));
@@ -789,6 +793,33 @@ TEST_F(VoteUploader, QuittingWithHeldVotes)
         }
         cloud.clearScripts("POST", path);
     }
+}
+
+// What the quit prompt counts: every vote not yet delivered, those of the
+// post in flight and those the station queued while it waits included.
+TEST_F(VoteUploader, TheQuitCountsEveryVoteNotYetDelivered)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    cloud.setFault("POST", path, TestCloudFault::withStatus(503).after(std::chrono::milliseconds(20 * kWaitMs)));
+    VoteHandler *handler = newHandler(accessToken);
+    handler->setRequestTimeout(20 * kWaitMs); // only the quit cuts the post short
+    handler->setQuitWait(300);
+    for (int i = 0; i < 3; ++i)
+        handler->queueStationEvent(voteString("C", kRemote + uint32_t(i), i), 0);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return cloud.requests("POST", path).size() == 1u; }));
+    for (int i = 3; i < 5; ++i)
+        handler->queueStationEvent(voteString("D", kRemote + uint32_t(i), i), 0);
+    EXPECT_EQ(API_heldVoteCount(), 5);
+
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(!destroyed.isEmpty() || destroyed.wait(kWaitMs));
+    cloud.clearScripts("POST", path);
+    EXPECT_TRUE(
+        log.contains(QtCriticalMsg, QStringLiteral("VoteHandler: 5 clicker votes not delivered before quitting")));
+    EXPECT_EQ(API_heldVoteCount(), 0);
 }
 
 } // namespace

@@ -244,6 +244,26 @@ protected:
         return toolbarOnTop(shot);
     }
 
+    // After the application ended with the demo class running: starts it
+    // again, signs in, picks the course and answers its prompt with Resume.
+    // The resumed class's toolbar; empty on failure.
+    QString restartAndResumeClass(const std::string &shot)
+    {
+        step("start again, sign in and resume the class");
+        if (!startApplication())
+            return {};
+        signIn();
+        if (HasFatalFailure())
+            return {};
+        pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
+        if (HasFatalFailure())
+            return {};
+        const auto prompt = waitForWindow(kResumeTitle);
+        if (!prompt || !clickIn(*prompt, kResumeButton))
+            return {};
+        return toolbarOnTop(shot);
+    }
+
     // The toolbar once it is up, on top, with the live channel subscribed.
     QString toolbarOnTop(const std::string &shot)
     {

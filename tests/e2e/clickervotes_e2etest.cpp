@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,23 @@ std::size_t clickerAnswers(const testcloud::TestCloudServices &services, const s
     for (const auto &answer : services.activities.answers(questionId))
         fromClickers += answer.isClicker;
     return fromClickers;
+}
+
+// The votes the uploaders' journal files in `folder` hold ("held-<id>.json";
+// the uploaders' locks beside them hold none).
+int votesOnDisk(const QString &folder)
+{
+    int votes = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("held-*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        for (const QJsonValue &batch : root.value(QStringLiteral("batches")).toArray())
+            votes += int(batch.toObject().value(QStringLiteral("events")).toArray().size());
+    }
+    return votes;
 }
 
 // Each of `count` remotes recorded exactly once for the question.
@@ -159,33 +177,57 @@ TEST_F(E2e, VotesHeldThroughAKillAreRecordedWhenTheClassIsResumed)
     cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::dropConnection());
     clickersVote(*base, 2, "CD");
     const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
-    ASSERT_TRUE(waitFor("the held votes kept in the working folder",
-                        [&] { return !QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    ASSERT_TRUE(waitFor("the two held votes in the journal", [&] { return votesOnDisk(heldFolder) == 2; }));
     app->kill();
     cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
     EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
     reportRunningPoll(questionId);
-
-    step("start again, sign in and resume the class");
-    ASSERT_TRUE(startApplication());
-    signIn();
-    if (HasFatalFailure())
-        return;
-    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
-    if (HasFatalFailure())
-        return;
-    const auto prompt = waitForWindow(kResumeTitle);
-    ASSERT_TRUE(prompt);
-    ASSERT_TRUE(clickIn(*prompt, kResumeButton));
-    const QString resumed = toolbarOnTop("02-resumed");
+    const QString resumed = restartAndResumeClass("02-resumed");
     ASSERT_FALSE(resumed.isEmpty());
     ASSERT_TRUE(waitFor(
         "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
     expectEachRecordedOnce(*services, questionId, 3);
     waitForCount(resumed, 4);
     screenshot("03-resumed-count-4");
-    EXPECT_TRUE(
-        waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return votesOnDisk(heldFolder) == 0; }));
+    ASSERT_TRUE(stopPoll(resumed, questionId));
+}
+
+// The outage's first post goes unanswered and the application is killed
+// before that post would time out, within about a second of it: what the
+// post carried and what the clickers sent while it waited are on disk
+// already.
+TEST_F(E2e, VotesOfAPostLeftUnansweredAreRecordedAfterAKill)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
+    waitForCount(toolbar, 2);
+
+    step("the clicker uploads go unanswered; a clicker votes, another votes while its post waits");
+    const std::size_t postsBefore = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
+    cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                   testcloud::TestCloudFault::withStatus(503).after(std::chrono::minutes(10)));
+    clickersVote(*base, 2, "C");
+    ASSERT_TRUE(waitFor("the unanswered post",
+                        [&] { return requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST).size() > postsBefore; }));
+    clickersVote(*base, 3, "D");
+    const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
+    ASSERT_TRUE(waitFor("both votes in the journal", [&] { return votesOnDisk(heldFolder) == 2; }));
+    app->kill();
+    cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+    EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
+    reportRunningPoll(questionId);
+    const QString resumed = restartAndResumeClass("02-resumed");
+    ASSERT_FALSE(resumed.isEmpty());
+    ASSERT_TRUE(waitFor(
+        "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 3; }, LONG_WAIT_MS));
+    expectEachRecordedOnce(*services, questionId, 3);
+    waitForCount(resumed, 4);
+    screenshot("03-resumed-count-4");
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return votesOnDisk(heldFolder) == 0; }));
     ASSERT_TRUE(stopPoll(resumed, questionId));
 }
 

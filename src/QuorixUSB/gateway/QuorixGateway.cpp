@@ -413,7 +413,7 @@ void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, co
 
 int API_heldVoteCount()
 {
-    return VoteHandler::heldInAllUploaders();
+    return VoteHandler::undeliveredInAllUploaders();
 }
 
 void API_registerInstructorCallback(API_InstructorCallback callback)

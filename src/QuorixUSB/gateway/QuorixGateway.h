@@ -62,7 +62,8 @@ void API_setHeldVotesFolder(const char *folder, const char *instructor);
 // no instructor is named.
 void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, const char *clientType,
                          const char *clientTag, const char *instructor);
-// Clicker votes the uploaders hold, not yet delivered.
+// Clicker votes not yet delivered: held, in flight or still queued, in all
+// uploaders.
 int API_heldVoteCount();
 
 // Polls and quizzes.

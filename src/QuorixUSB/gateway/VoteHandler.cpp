@@ -7,8 +7,10 @@
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 #include <sys/types.h>
 
 namespace {
@@ -56,6 +59,7 @@ bool voteHandlerSameContext(const ClickerUploadBody::Context &a, const ClickerUp
 std::atomic<int> VoteHandler::_debugLevel{0};
 std::atomic<int> VoteHandler::s_liveUploaders{0};
 std::atomic<int> VoteHandler::s_heldEverywhere{0};
+std::atomic<int> VoteHandler::s_queuedEverywhere{0};
 
 VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                          const char *remoteServiceUrl, const char *accessToken,
@@ -91,6 +95,10 @@ VoteHandler::~VoteHandler()
     }
     m_runEnd.joinAndTake(this);
     s_heldEverywhere.fetch_sub(m_heldCount.exchange(0));
+    {
+        std::unique_lock<std::mutex> lock(m_queueLock);
+        s_queuedEverywhere.fetch_sub(m_queueCount);
+    }
     s_liveUploaders.fetch_sub(1);
 }
 
@@ -102,6 +110,11 @@ int VoteHandler::liveUploaders()
 int VoteHandler::heldInAllUploaders()
 {
     return s_heldEverywhere.load();
+}
+
+int VoteHandler::undeliveredInAllUploaders()
+{
+    return s_heldEverywhere.load() + s_queuedEverywhere.load();
 }
 
 void VoteHandler::keepHeldVotesIn(const QString &folder, const QString &instructor, bool allSessions)
@@ -215,6 +228,7 @@ void VoteHandler::queueStationEvent(const QuorixEventData &event, quint16 questi
     std::unique_lock<std::mutex> lock(m_queueLock);
     m_queue.splice(m_queue.end(), node);
     ++m_queueCount;
+    s_queuedEverywhere.fetch_add(1);
     if (m_queueCount >= m_wakeThreshold)
         m_queueCondition.notify_all();
 }
@@ -273,15 +287,7 @@ void VoteHandler::run()
         // held, so what arrived while the last batch was posted still goes out.
         VoteHandlerEventList taken;
         if (collect(taken, collectWait())) {
-            const qsizetype takenCount = qsizetype(taken.size());
-            adaptInterval(int(takenCount));
-            std::printf("sending %zd votes\n", ssize_t(takenCount));
-            std::fflush(stdout);
-            bool remoteEvents = false;
-            const ClickerUploadBody::Context context = copySessionContext(taken.back().questionType, remoteEvents);
-            if (context.sessionId.isEmpty())
-                qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
-            hold(taken, context, remoteEvents);
+            holdCollected(taken);
             dropOldestBeyondLimit();
             if (m_journal && m_journal->written())
                 journalHeld();
@@ -353,6 +359,43 @@ ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType,
     return context;
 }
 
+void VoteHandler::holdCollected(VoteHandlerEventList &taken)
+{
+    const qsizetype takenCount = qsizetype(taken.size());
+    adaptInterval(int(takenCount));
+    std::printf("sending %zd votes\n", ssize_t(takenCount));
+    std::fflush(stdout);
+    bool remoteEvents = false;
+    const ClickerUploadBody::Context context = copySessionContext(taken.back().questionType, remoteEvents);
+    if (context.sessionId.isEmpty())
+        qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
+    hold(taken, context, remoteEvents);
+    // Counted as held now, so a count of what is not delivered never dips.
+    s_queuedEverywhere.fetch_sub(int(takenCount));
+}
+
+void VoteHandler::journalWhileWaiting()
+{
+    if (!m_journal || m_journalKept || Clock::now() - m_attemptStartedAt < std::chrono::milliseconds(m_journalAfterMs))
+        return;
+    // Taken without waiting: the batches in flight stay where they are in
+    // the held list, later collections join behind them.
+    VoteHandlerEventList taken;
+    const bool collected = collect(taken, std::chrono::milliseconds(0));
+    if (collected)
+        holdCollected(taken);
+    if (collected || !m_attemptJournaled) {
+        m_journal->write(m_held);
+        m_attemptJournaled = true;
+    }
+}
+
+void VoteHandler::journalNow()
+{
+    m_attemptStartedAt = Clock::now() - std::chrono::milliseconds(m_journalAfterMs);
+    journalWhileWaiting();
+}
+
 void VoteHandler::hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents)
 {
     // Collections made while a batch waits merge when nothing about them
@@ -421,15 +464,37 @@ void VoteHandler::dropOldestBeyondLimit()
     logMessage(text.toUtf8().constData());
 }
 
+void VoteHandler::backOff()
+{
+    m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMs);
+    qCWarning(qxCategory).noquote() << QStringLiteral("VoteHandler: %1 clicker votes held, next try in %2 ms")
+                                           .arg(recountHeld())
+                                           .arg(m_retryDelayMs);
+    m_retryDelayMs = std::min(m_retryDelayMs * 2, m_retryDelayMaxMs);
+}
+
 void VoteHandler::sendHeld()
 {
     // Only a round begun after the quit is the last one: a round that fails
     // while the quit comes in is followed by the quit's own round at once.
     const bool lastRound = m_quitting.load();
-    while (!m_held.empty()) {
-        VoteHandlerHeldEvents &oldest = m_held.front();
-        const int count = int(std::min<size_t>(oldest.events.size(), size_t(m_batchLimit)));
-        const UploadOutcome outcome = deliverFront(oldest.events, count, oldest.context, oldest.remoteEvents);
+    // Batches refused whole wait for their own next try; the later votes of
+    // their question wait behind them, other questions' go on.
+    std::vector<const ClickerUploadBody::Context *> waiting;
+    const auto waitsBehind = [&](const VoteHandlerHeldEvents &held) {
+        return std::any_of(waiting.begin(), waiting.end(), [&](const ClickerUploadBody::Context *context) {
+            return voteHandlerSameContext(*context, held.context);
+        });
+    };
+    auto held = m_held.begin();
+    while (held != m_held.end()) {
+        if (waitsBehind(*held) || (!lastRound && Clock::now() < held->notBefore)) {
+            waiting.push_back(&held->context);
+            ++held;
+            continue;
+        }
+        const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
+        const UploadOutcome outcome = deliverFront(*held, count);
         if (outcome == UploadOutcome::CredentialsRefused) {
             m_credentialsRefused = true;
             m_refusedTokenGeneration = m_sentTokenGeneration;
@@ -440,13 +505,8 @@ void VoteHandler::sendHeld()
                 reportHeldLost();
                 return;
             }
-            if (m_quitting.load())
-                return;
-            m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMs);
-            qCWarning(qxCategory).noquote() << QStringLiteral("VoteHandler: %1 clicker votes held, next try in %2 ms")
-                                                   .arg(recountHeld())
-                                                   .arg(m_retryDelayMs);
-            m_retryDelayMs = std::min(m_retryDelayMs * 2, m_retryDelayMaxMs);
+            if (!m_quitting.load())
+                backOff();
             return;
         }
         // The cloud answered: the next outage starts from the first delay.
@@ -455,12 +515,31 @@ void VoteHandler::sendHeld()
             m_credentialsRefused = false;
             reportUploadCredentials(0);
         }
-        if (oldest.events.empty())
-            m_held.pop_front();
+        if (outcome == UploadOutcome::RefusedWhole && !holdRefusedWhole(*held)) {
+            waiting.push_back(&held->context);
+            ++held;
+        } else if (outcome == UploadOutcome::RefusedWhole || held->events.empty()) {
+            held = m_held.erase(held);
+        } else {
+            held->refusalDelayMs = 0;
+        }
         recountHeld();
         // A kill before the round ends must not send this batch again.
         if (m_journal && m_journal->written())
             journalHeld();
+    }
+    if (m_held.empty())
+        return;
+    if (lastRound) {
+        reportHeldLost();
+        return;
+    }
+    // Only batches refused whole are left: the round comes back for the
+    // first of them.
+    m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMaxMs);
+    for (const VoteHandlerHeldEvents &batch : m_held) {
+        if (batch.notBefore != Clock::time_point{})
+            m_nextTry = std::min(m_nextTry, batch.notBefore);
     }
 }
 
@@ -480,91 +559,151 @@ void VoteHandler::reportHeldLost()
     logMessage(text.toUtf8().constData());
 }
 
-VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerEventList &pending, int count,
-                                                     const ClickerUploadBody::Context &context, bool remoteEvents)
+int VoteHandler::refusalPostBudget(int count, int refusedAlone)
 {
-    const UploadOutcome outcome = server_SendClickerMessages(pending, count, context, remoteEvents);
+    int levels = 0;
+    while ((1LL << levels) < count)
+        ++levels;
+    return REFUSAL_POSTS_BASE + 2 * std::max(levels, 1) * (refusedAlone + 1);
+}
+
+VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held, int count)
+{
+    VoteHandlerEventList &events = held.events;
+    count = std::min(count, int(events.size()));
+    const UploadOutcome outcome =
+        server_SendClickerMessages(events, events.cbegin(), count, held.context, held.remoteEvents);
+    if (outcome == UploadOutcome::Delivered) {
+        events.erase(events.begin(), std::next(events.begin(), count));
+        held.refusedSinceMs = 0;
+    }
     if (outcome != UploadOutcome::Refused)
         return outcome;
-    return deliverRefused(pending, std::min(count, int(pending.size())), m_httpStatus, context, remoteEvents);
+    return deliverRefused(held, count);
 }
 
-VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerEventList &pending, int count, int status,
-                                                       const ClickerUploadBody::Context &context, bool remoteEvents)
+VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &held, int count)
 {
-    // The halves go in order unless the first is refused: the second is then
-    // tried before the first is split, so the votes of a half that is split
-    // may reach the cloud after the later half's.
-    if (count <= 1) {
-        dropRefusedEvents(pending, count, status, context);
-        return UploadOutcome::Refused;
-    }
-    // One bad event must not cost the others: each half goes on its own.
-    const int firstCount = count / 2;
-    const int secondCount = count - firstCount;
-    VoteHandlerEventList first;
-    first.splice(first.end(), pending, pending.begin(), std::next(pending.begin(), firstCount));
-    const UploadOutcome firstOutcome = server_SendClickerMessages(first, firstCount, context, remoteEvents);
-    const int firstStatus = m_httpStatus;
-    const auto unsent = [](UploadOutcome outcome) {
-        return outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused;
+    using Iterator = VoteHandlerEventList::iterator;
+    struct Segment
+    {
+        Iterator first;
+        int count;
+        bool refused;
+        // The second half of a refused segment: refused as well when the
+        // first half was taken whole.
+        bool secondHalf;
     };
-    if (unsent(firstOutcome)) {
-        pending.splice(pending.begin(), first);
-        return firstOutcome;
+    VoteHandlerEventList &events = held.events;
+    int status = m_httpStatus;
+    int posts = 1; // the batch's own
+    int dropped = 0;
+    bool deliveredAny = false;
+    // Refused alone while the cloud has taken nothing of the batch since:
+    // the vote's fault only once it takes another post.
+    std::vector<Iterator> suspects;
+    const auto dropSuspects = [&] {
+        for (const Iterator &event : suspects)
+            dropRefusedEvent(events, event, status, held.context);
+        dropped += int(suspects.size());
+        suspects.clear();
+    };
+    // Depth first, first half first: what reaches the cloud keeps its order.
+    std::vector<Segment> segments{{events.begin(), count, true, false}};
+    while (!segments.empty()) {
+        const Segment segment = segments.back();
+        segments.pop_back();
+        if (!segment.refused) {
+            if (posts >= refusalPostBudget(count, dropped))
+                break;
+            ++posts;
+            const UploadOutcome outcome =
+                server_SendClickerMessages(events, segment.first, segment.count, held.context, held.remoteEvents);
+            if (outcome == UploadOutcome::Delivered) {
+                events.erase(segment.first, std::next(segment.first, segment.count));
+                deliveredAny = true;
+                dropSuspects();
+                // A first half taken whole: the parent's refusal lies in its
+                // second half. A single vote is still tried alone before it
+                // is dropped.
+                if (!segment.secondHalf && !segments.empty() && segments.back().secondHalf && segments.back().count > 1)
+                    segments.back().refused = true;
+                continue;
+            }
+            if (outcome != UploadOutcome::Refused)
+                return outcome; // everything not delivered is still held, in order
+            status = m_httpStatus;
+        }
+        if (segment.count == 1) {
+            suspects.push_back(segment.first);
+            continue;
+        }
+        const int firstCount = segment.count / 2;
+        segments.push_back({std::next(segment.first, firstCount), segment.count - firstCount, false, true});
+        segments.push_back({segment.first, firstCount, false, false});
     }
-    // The second half goes whole all the same: a refusal of the batch's size
-    // is lifted once it is split.
-    if (firstOutcome == UploadOutcome::Delivered)
-        return deliverFront(pending, secondCount, context, remoteEvents);
-    const UploadOutcome secondOutcome = server_SendClickerMessages(pending, secondCount, context, remoteEvents);
-    const int secondStatus = m_httpStatus;
-    pending.splice(pending.begin(), first);
-    if (unsent(secondOutcome))
-        return secondOutcome;
-    if (secondOutcome == UploadOutcome::Refused) {
-        // Refused whatever half of it goes: the batch itself is (a closed
-        // activity, say), and splitting further would only cost posts.
-        dropRefusedEvents(pending, count, secondStatus, context);
-        return UploadOutcome::Refused;
+    if (segments.empty() && deliveredAny) {
+        dropSuspects();
+        held.refusedSinceMs = 0;
+        return UploadOutcome::Delivered;
     }
-    return deliverRefused(pending, firstCount, firstStatus, context, remoteEvents);
+    qCWarning(qxCategory).noquote()
+        << QStringLiteral("VoteHandler: the cloud took none of %1 clicker votes in %2 posts (HTTP %3); they are held")
+               .arg(count - dropped)
+               .arg(posts)
+               .arg(status);
+    return UploadOutcome::RefusedWhole;
 }
 
-void VoteHandler::dropRefusedEvents(VoteHandlerEventList &pending, int count, int status,
-                                    const ClickerUploadBody::Context &context)
+void VoteHandler::dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
+                                   const ClickerUploadBody::Context &context)
 {
-    count = std::min(count, int(pending.size()));
-    if (count <= 0)
-        return;
-    QString text;
-    if (count == 1) {
-        const QJsonObject event =
-            toRemoteEventJson(pending.front().event, QString::fromUtf8(context.questionId), context.quizQuestionMap);
-        text = QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: %2")
-                   .arg(status)
-                   .arg(Scrubber::FilterOutSecurityInfo(
-                       QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact))));
-    } else {
-        text = QStringLiteral("VoteHandler: the cloud refused a batch of %1 clicker votes and both its halves (HTTP "
-                              "%2); the batch is dropped (activity %3)")
-                   .arg(count)
-                   .arg(status)
-                   .arg(Scrubber::FilterOutSecurityInfo(QString::fromUtf8(context.activityId)));
-    }
-    pending.erase(pending.begin(), std::next(pending.begin(), count));
+    // Named by its place in the base's count and its time, never by its
+    // remote and answer together.
+    const QString text = QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: "
+                                        "event %2 of the base, cast %3, activity %4")
+                             .arg(status)
+                             .arg(event->event.eventGlobalCount)
+                             .arg(ClickerUploadBody::eventTimeText(event->event.timestamp),
+                                  Scrubber::FilterOutSecurityInfo(QString::fromUtf8(context.activityId)));
+    events.erase(event);
     qCWarning(qxCategory).noquote() << text;
     logMessage(text.toUtf8().constData());
 }
 
-VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEventList &pending, int count,
-                                                                   const ClickerUploadBody::Context &context,
+bool VoteHandler::holdRefusedWhole(VoteHandlerHeldEvents &held)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (held.refusedSinceMs == 0)
+        held.refusedSinceMs = now;
+    if (now - held.refusedSinceMs >= m_refusedSetAsideAfterMs) {
+        const int count = int(held.events.size());
+        const QString kept = m_journal ? m_journal->setAside(held) : QString();
+        const QString text =
+            QStringLiteral("VoteHandler: the cloud has refused %1 clicker votes since %2 (activity %3); set aside%4")
+                .arg(count)
+                .arg(QDateTime::fromMSecsSinceEpoch(held.refusedSinceMs, Qt::UTC).toString(Qt::ISODate),
+                     Scrubber::FilterOutSecurityInfo(QString::fromUtf8(held.context.activityId)),
+                     kept.isEmpty() ? QStringLiteral(", not kept on disk") : QStringLiteral(" as ") + kept);
+        qCWarning(qxCategory).noquote() << text;
+        logMessage(text.toUtf8().constData());
+        return true;
+    }
+    held.refusalDelayMs =
+        held.refusalDelayMs == 0 ? m_retryDelayFirstMs : std::min(held.refusalDelayMs * 2, m_retryDelayMaxMs);
+    held.notBefore = Clock::now() + std::chrono::milliseconds(held.refusalDelayMs);
+    return false;
+}
+
+VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHandlerEventList &pending,
+                                                                   VoteHandlerEventList::const_iterator first,
+                                                                   int count, const ClickerUploadBody::Context &context,
                                                                    bool remoteEvents)
 {
     const QString host = m_uploadUrl.host();
     const int port = m_uploadUrl.port(443);
     const QString path = m_uploadUrl.path();
-    count = std::min(count, int(pending.size()));
+    count = std::min(count, int(std::distance(first, pending.cend())));
     const std::pair<const QByteArray *, const char *> ids[] = {
         {&context.courseId, "courseId is empty"},
         {&context.meetingId, "meetingId is empty"},
@@ -575,13 +714,10 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEv
         if (id->isEmpty())
             qCWarning(qxCategory).noquote() << "server_SendClickerMessages" << warning;
     }
-    VoteHandlerEventList batch;
-    batch.splice(batch.end(), pending, pending.begin(), std::next(pending.begin(), count));
+    const VoteHandlerEventList batch(first, std::next(first, count));
     const ClickerUploadBody bodies = uploadBodies(batch, context);
     qCDebug(qxCategory).noquote() << "server_SendClickerMessages"
-                                  << "remoteBatchJsonBody="
-                                  << Scrubber::FilterOutSecurityInfo(
-                                         QJsonDocument(bodies.jsonBody).toJson(QJsonDocument::Compact));
+                                  << "remoteBatchJsonBody=" << count << "remote events";
     // The receiver gets the body the way the log would show it.
     if (m_clickerMessageCallback && _debugLevel.load() > 1)
         m_clickerMessageCallback(voteHandlerWithoutAuthToken(bodies.textBody).toUtf8().constData());
@@ -589,7 +725,6 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(VoteHandlerEv
     SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType, remoteEvents);
     if (status == 200)
         return UploadOutcome::Delivered;
-    pending.splice(pending.begin(), batch);
     if (lastFailureRefusedCredentials()) {
         qCWarning(qxCategory).noquote()
             << QStringLiteral("VoteHandler: the cloud refused the credentials of %1 clicker votes (HTTP %2); they are "
@@ -624,11 +759,13 @@ bool VoteHandler::lastFailureIsRefusal() const
 QString VoteHandler::SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
                                      const QJsonObject &jsonBody, int &status, quint16 questionType, bool remoteEvents)
 {
-    const QString logText =
-        QStringLiteral("- GATEWAY %1:%2%3 SendJsonMessage - %4, questionTypeId=%5")
-            .arg(host, QString::number(port), path,
-                 Scrubber::FilterOutSecurityInfo(voteHandlerWithoutAuthToken(textBody)), QString::number(questionType));
     const QByteArray textBytes = textBody.toUtf8();
+    // Counts and lengths only: the bodies pair each remote with its answer.
+    const QString logText =
+        QStringLiteral("- GATEWAY %1:%2%3 SendJsonMessage - %4 events, %5 bytes, questionTypeId=%6")
+            .arg(host, QString::number(port), path,
+                 QString::number(jsonBody.value(ClickerUploadBody::KEY_REMOTE_EVENTS).toArray().size()),
+                 QString::number(textBytes.size()), QString::number(questionType));
     QNetworkRequest textRequest(m_uploadUrl);
     textRequest.setHeader(QNetworkRequest::ContentLengthHeader, textBytes.size());
     textRequest.setHeader(QNetworkRequest::ContentTypeHeader, kVoteHandlerJsonType);
@@ -642,8 +779,7 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
     if (m_services.signRequest)
         m_services.signRequest(jsonRequest, jsonBytes);
     if (qxCategory().isDebugEnabled()) {
-        qCDebug(qxCategory).noquote() << "requestJsonDoc="
-                                      << Scrubber::FilterOutSecurityInfo(jsonDocument).toJson(QJsonDocument::Compact);
+        qCDebug(qxCategory).noquote() << "requestJsonDoc=" << jsonBytes.size() << "bytes";
         for (const QByteArray &name : jsonRequest.rawHeaderList()) {
             if (name.compare(authorization, Qt::CaseInsensitive) == 0
                 || Scrubber::isCredentialName(QString::fromLatin1(name)))
@@ -662,9 +798,18 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
                 handToToolbar(jsonBody);
             return m_response;
         }
-        const QString errMsg = QStringLiteral("%1 %2 %3").arg(path, QString::number(m_errorCode), m_errorText);
+        // The address posted to, and the cloud's own status where it answered.
+        const QString postedPath = remoteEvents ? jsonRequest.url().path() : path;
+        const int code = m_httpStatus != 0 ? m_httpStatus : m_errorCode;
+        const QString errMsg = QStringLiteral("%1 %2 %3").arg(postedPath, QString::number(code), m_errorText);
         qCWarning(qxCategory).noquote() << "errMsg=" << Scrubber::FilterOutSecurityInfo(errMsg);
         logMessage(errMsg.toUtf8().constData());
+        // The same bytes would be refused again: the caller decides.
+        if (lastFailureIsRefusal() || lastFailureRefusedCredentials())
+            break;
+        // The cloud may stay away: what is held goes on disk before the
+        // next attempt waits for it.
+        journalNow();
     }
     status = 0;
     return QString();
@@ -690,15 +835,16 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
         request.setRawHeader(clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1(),
                              QByteArrayLiteral("Bearer ") + token);
         reply = m_replyJson = m_manager->sendCustomRequest(request, QByteArrayLiteral("POST"), jsonBytes);
-        qCDebug(qxCategory).noquote()
-            << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
-            << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())
-            << Scrubber::FilterOutSecurityInfo(QJsonDocument::fromJson(jsonBytes)).toJson(QJsonDocument::Compact);
+        qCDebug(qxCategory).noquote() << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
+                                      << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())
+                                      << jsonBytes.size() << "bytes";
     } else {
         reply = m_replyText = m_manager->post(textRequest, textBytes);
     }
 
-    m_attemptDeadline = Clock::now() + std::chrono::milliseconds(m_requestTimeoutMs);
+    m_attemptStartedAt = Clock::now();
+    m_attemptJournaled = false;
+    m_attemptDeadline = m_attemptStartedAt + std::chrono::milliseconds(m_requestTimeoutMs);
     armRequestTimer();
     if (m_waitLoop->exec() == -1) {
         qCWarning(qxCategory).noquote() << "QEventLoop::exec: instance has already called exec()";
@@ -740,17 +886,18 @@ void VoteHandler::requestFinished(QNetworkReply *reply)
         m_errorText = reply->errorString();
         m_response = QString::fromUtf8(reply->readAll());
         m_waitLoop->quit();
-        qCCritical(qxCategory).noquote() << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3")
+        // The answer may quote the votes it refused: its length only.
+        qCCritical(qxCategory).noquote() << QStringLiteral("_errCode=%1, _errStr=%2, _response=%3 bytes")
                                                 .arg(QString::number(m_errorCode),
                                                      Scrubber::FilterOutSecurityInfo(m_errorText),
-                                                     Scrubber::FilterOutSecurityInfo(m_response));
+                                                     QString::number(m_response.size()));
         return;
     }
     m_error = false;
     m_response = QString::fromUtf8(reply->readAll());
     m_waitLoop->quit();
     qCDebug(qxCategory).noquote()
-        << QStringLiteral("QNetworkReply::NoError - _response=%1").arg(Scrubber::FilterOutSecurityInfo(m_response));
+        << QStringLiteral("QNetworkReply::NoError - _response=%1 bytes").arg(m_response.size());
 }
 
 VoteHandler::Clock::time_point VoteHandler::attemptEnd() const
@@ -770,6 +917,7 @@ void VoteHandler::armRequestTimer()
 void VoteHandler::timeouted()
 {
     if (Clock::now() < attemptEnd()) {
+        journalWhileWaiting();
         armRequestTimer();
         return;
     }

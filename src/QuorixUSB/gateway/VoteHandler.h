@@ -48,6 +48,12 @@ struct VoteHandlerHeldEvents
     ClickerUploadBody::Context context;
     bool remoteEvents = false;
     VoteHandlerEventList events;
+    // Since when (ms since the epoch) the cloud has refused these events
+    // whole; 0 while it has not.
+    qint64 refusedSinceMs = 0;
+    // Refused whole: not tried again before this, with its own back-off.
+    std::chrono::steady_clock::time_point notBefore{};
+    int refusalDelayMs = 0;
 };
 
 // The per-session uploader of clicker answers: the station callback queues
@@ -64,12 +70,16 @@ struct VoteHandlerHeldEvents
 // tried again with the bearer token the application has published by then
 // (at once when it publishes a new one); the application is told of each
 // refused round and of the first delivery after. A batch the cloud refuses
-// outright (any other 4xx but 408 and 429) is split in halves until the
-// refused event is alone: only that one is dropped, with a warning and the
-// error callback. A refusal that holds for both halves is taken for the
-// whole batch, which is dropped the same way, so a refused activity costs a
-// few posts and the batches behind it go on. At most MAX_HELD_EVENTS are
-// held: past that the oldest go, with a warning and the error callback.
+// outright (any other 4xx but 408 and 429, tried once) is split in halves,
+// the first half resolved before the second goes, so the votes reach the
+// cloud in the order they were taken. A vote refused alone is dropped, with
+// a warning and the error callback, once the cloud has taken another post of
+// its batch; a batch of which the cloud takes nothing within its budget of
+// posts (refusalPostBudget) is refused whole: it is held, with a back-off of
+// its own, while the batches of other questions behind it go on, and after
+// REFUSED_SET_ASIDE_AFTER_MS of refusals it is set aside in a file of its
+// own. At most MAX_HELD_EVENTS are held: past that the oldest go, with a
+// warning and the error callback.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
@@ -106,6 +116,16 @@ public:
     // Events held while the cloud cannot be reached: far above a class's
     // worth of clicker votes (about 18 MB).
     static constexpr int MAX_HELD_EVENTS = 100000;
+    // A post that failed, or has waited this long for its answer, puts what
+    // is held (the batch in flight and what the station queued meanwhile)
+    // on disk, so a kill or a power loss during an outage loses nothing.
+    static constexpr int JOURNAL_AFTER_MS = 1000;
+    // Posts a refused batch may cost: this, plus two for each halving level
+    // of the batch for every vote found refused alone and one more.
+    static constexpr int REFUSAL_POSTS_BASE = 2;
+    // A batch the cloud has refused whole for this long is set aside on disk
+    // under a name of its own (never sent again by itself), not dropped.
+    static constexpr qint64 REFUSED_SET_ASIDE_AFTER_MS = 24LL * 60 * 60 * 1000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
@@ -116,6 +136,9 @@ public:
     static int liveUploaders();
     // Events all live uploaders hold, not yet delivered.
     static int heldInAllUploaders();
+    // Events not yet delivered in all live uploaders: held (those in flight
+    // among them) and still queued by the station.
+    static int undeliveredInAllUploaders();
 
     static void setDebugLevel(int level);
     static int debugLevel();
@@ -166,6 +189,15 @@ public:
     void setQuitWait(int ms) { m_quitWaitMs = ms; }
     void setRetryDelays(int firstMs, int maxMs);
     void setMaxHeldEvents(int count) { m_maxHeldEvents = count; }
+    void setJournalAfter(int ms) { m_journalAfterMs = ms; }
+    void setRefusedSetAsideAfter(qint64 ms) { m_refusedSetAsideAfterMs = ms; }
+
+    // Posts a batch of `count` refused events may cost while `refusedAlone`
+    // of them were found refused alone: REFUSAL_POSTS_BASE + 2 * ceil(log2
+    // count) * (refusedAlone + 1). Splitting to find each refused vote costs
+    // at most two posts per halving level, so the budget ends only a batch
+    // the cloud takes nothing of.
+    static int refusalPostBudget(int count, int refusedAlone);
 
     // Upload bodies of one event.
     static QString toJSON(const QuorixEventData &event, const QString &questionId);
@@ -192,7 +224,7 @@ protected slots:
     void timeouted();
 
 private:
-    enum class UploadOutcome { Delivered, Refused, CredentialsRefused, Failed };
+    enum class UploadOutcome { Delivered, Refused, RefusedWhole, CredentialsRefused, Failed };
     using Clock = std::chrono::steady_clock;
 
     void initURI();
@@ -208,6 +240,13 @@ private:
     void adaptInterval(int takenCount);
     ClickerUploadBody::Context copySessionContext(quint16 questionType, bool &remoteEvents) const;
     void hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents);
+    // Holds what a collection took, under the session context of the moment.
+    void holdCollected(VoteHandlerEventList &taken);
+    // While a post waits: once it has waited JOURNAL_AFTER_MS, takes what the
+    // station queued meanwhile and brings the file in line.
+    void journalWhileWaiting();
+    // After a post failed: the same at once.
+    void journalNow();
     void dropOldestBeyondLimit();
     // Posts held batches in order until all are delivered or one fails.
     void sendHeld();
@@ -217,20 +256,25 @@ private:
     void adoptJournal();
     // Brings the file in line with what is held, while there is one to keep.
     void journalHeld();
-    // Posts the first `count` events of `pending`; they leave `pending` only
-    // when delivered.
-    UploadOutcome server_SendClickerMessages(VoteHandlerEventList &pending, int count,
+    // Posts the `count` events of `pending` from `first` on; they stay in
+    // `pending` (and so in the file) whatever the outcome.
+    UploadOutcome server_SendClickerMessages(const VoteHandlerEventList &pending,
+                                             VoteHandlerEventList::const_iterator first, int count,
                                              const ClickerUploadBody::Context &context, bool remoteEvents);
-    // Delivers the first `count` events of `pending`, splitting a refused
-    // batch until the refused event is alone and dropping only that one.
-    UploadOutcome deliverFront(VoteHandlerEventList &pending, int count, const ClickerUploadBody::Context &context,
-                               bool remoteEvents);
-    // The first `count` events of `pending` were refused together: their
-    // halves go on their own; what both halves refuse is dropped whole.
-    UploadOutcome deliverRefused(VoteHandlerEventList &pending, int count, int status,
-                                 const ClickerUploadBody::Context &context, bool remoteEvents);
-    void dropRefusedEvents(VoteHandlerEventList &pending, int count, int status,
-                           const ClickerUploadBody::Context &context);
+    // Delivers the first `count` events of `held`; what the cloud refuses is
+    // split (deliverRefused).
+    UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count);
+    // The first `count` events of `held` were refused together: their halves
+    // go in order; votes refused alone are dropped once the cloud took
+    // another post of the batch; RefusedWhole when it took none within the
+    // budget, with every vote not delivered still held.
+    UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count);
+    void dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
+                          const ClickerUploadBody::Context &context);
+    // A batch refused whole: held with its own back-off, or set aside once
+    // refused for REFUSED_SET_ASIDE_AFTER_MS; true when it was set aside.
+    bool holdRefusedWhole(VoteHandlerHeldEvents &held);
+    void backOff();
     // A token published since the cloud last refused the one sent.
     bool accessTokenRenewed() const;
     QString SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
@@ -245,6 +289,7 @@ private:
     static std::atomic<int> _debugLevel;
     static std::atomic<int> s_liveUploaders;
     static std::atomic<int> s_heldEverywhere;
+    static std::atomic<int> s_queuedEverywhere;
 
     std::atomic<int> m_stopRequests{0};
     std::atomic<bool> m_quitting{false};
@@ -294,6 +339,10 @@ private:
     bool m_credentialsRefused = false;    // since the last delivery
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
     Clock::time_point m_attemptDeadline;
+    Clock::time_point m_attemptStartedAt;
+    bool m_attemptJournaled = false; // the file holds what the post in flight carries
+    int m_journalAfterMs = JOURNAL_AFTER_MS;
+    qint64 m_refusedSetAsideAfterMs = REFUSED_SET_ASIDE_AFTER_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;

@@ -20,6 +20,7 @@ const QString kJournalHeldPrefix = QStringLiteral("held-");
 const QString kJournalClaimedPrefix = QStringLiteral("claimed-");
 const QString kJournalLockPrefix = QStringLiteral("lock-");
 const QString kJournalUnreadablePrefix = QStringLiteral("unreadable-");
+const QString kJournalRefusedPrefix = QStringLiteral("refused-");
 const QString kJournalSuffix = QStringLiteral(".json");
 constexpr int kJournalVersion = 1;
 
@@ -231,10 +232,10 @@ void VoteHandlerJournal::setAside(const QString &claim, const QString &fileName)
                                         << QFileInfo(aside).fileName() << "(was" << fileName + QLatin1Char(')');
         return;
     }
+    // Never removed: its bytes may be the only copy of the votes.
     qCWarning(qxCategory).noquote() << "VoteHandler: a held clicker votes' file could not be read nor set aside; "
-                                       "removed:"
-                                    << fileName;
-    QFile::remove(claim);
+                                       "left as"
+                                    << QFileInfo(claim).fileName() << "(was" << fileName + QLatin1Char(')');
 }
 
 std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &sessionId)
@@ -257,8 +258,18 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
         if (!claimed)
             continue; // another uploader claimed it first
         QFile in(claim);
+        if (!in.open(QIODevice::ReadOnly)) {
+            // Too many open files, say: left for the next start under a name
+            // anyone may claim.
+            qCWarning(qxCategory).noquote() << "VoteHandler: a held clicker votes' file could not be opened; left for "
+                                               "the next start:"
+                                            << in.errorString();
+            QFile::rename(claim, m_folder + QLatin1Char('/') + kJournalHeldPrefix
+                                     + QUuid::createUuid().toString(QUuid::WithoutBraces) + kJournalSuffix);
+            continue;
+        }
         QByteArray bytes;
-        if (in.open(QIODevice::ReadOnly) && in.size() <= MAX_FILE_BYTES)
+        if (in.size() <= MAX_FILE_BYTES)
             bytes = in.readAll();
         in.close();
         Addresses addresses;
@@ -286,6 +297,21 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
     return adopted;
 }
 
+QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
+{
+    if (!enabled() || !QDir().mkpath(m_folder))
+        return QString();
+    const QString name = kJournalRefusedPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + kJournalSuffix;
+    QSaveFile file(m_folder + QLatin1Char('/') + name);
+    const QByteArray bytes = encode(m_addresses, {held});
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
+        qCWarning(qxCategory).noquote() << "VoteHandler: refused clicker votes not set aside:" << file.errorString();
+        return QString();
+    }
+    return name;
+}
+
 bool VoteHandlerJournal::anyWaiting(const QString &folder)
 {
     if (folder.isEmpty())
@@ -307,8 +333,13 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
             events.append(
                 QJsonObject{{"questionType", int(node.questionType)}, {"event", QString::fromLatin1(raw.toBase64())}});
         }
-        batches.append(QJsonObject{
-            {"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}, {"events", events}});
+        QJsonObject object{
+            {"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}, {"events", events}};
+        // Only batches the cloud refused whole carry it; files without it read
+        // as never refused.
+        if (batch.refusedSinceMs != 0)
+            object.insert("refusedSinceMs", double(batch.refusedSinceMs));
+        batches.append(object);
     }
     const QJsonObject root{{"version", kJournalVersion},
                            {"serverURL", QString::fromUtf8(addresses.serverURL)},
@@ -341,6 +372,10 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
             || !journalReadContext(object.value("context").toObject(), batch.context))
             return false;
         batch.remoteEvents = object.value("remoteEvents").toBool();
+        const QJsonValue refusedSince = object.value("refusedSinceMs");
+        if (!refusedSince.isUndefined() && (!refusedSince.isDouble() || refusedSince.toDouble() < 0))
+            return false;
+        batch.refusedSinceMs = qint64(refusedSince.toDouble());
         for (const QJsonValue &event : object.value("events").toArray()) {
             VoteHandlerQueueNode node;
             if (++count > VoteHandler::MAX_HELD_EVENTS || !journalReadEvent(event.toObject(), node))

@@ -67,6 +67,11 @@ public:
     // instructor, oldest file first; `sessionId` empty takes every session's.
     std::list<VoteHandlerHeldEvents> adopt(const QByteArray &sessionId);
 
+    // Keeps `held`, which the cloud has refused for long, in a file of its own
+    // name that no uploader adopts; the file's name, empty when it could not
+    // be written.
+    QString setAside(const VoteHandlerHeldEvents &held);
+
     // Whether the folder holds files no live uploader holds.
     static bool anyWaiting(const QString &folder);
 

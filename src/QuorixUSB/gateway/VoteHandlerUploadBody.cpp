@@ -204,7 +204,9 @@ QJsonObject VoteHandler::toRemoteEventJson(const QuorixEventData &event, const Q
         object = convertToOtherEvent(event.event_type, Body::eventTimeText(event.timestamp), questionId, remote,
                                      row.value(event));
     }
-    qCDebug(qxCategory).noquote() << "remoteEventJson=" << QJsonDocument(object).toJson(QJsonDocument::Compact)
+    // The kind and the base's count name the event; its remote and answer
+    // stay out of the log.
+    qCDebug(qxCategory).noquote() << "remoteEventJson=" << object.value(Body::KEY_REMOTE_EVENT_TYPE).toString()
                                   << ", eventGlobalCount=" << event.eventGlobalCount;
     return object;
 }

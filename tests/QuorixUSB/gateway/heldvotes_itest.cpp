@@ -473,7 +473,9 @@ TEST_F(HeldVotes, TheFileGoesOnceTheCloudHasTakenThem)
     handler->queueStationEvent(voteString("A", kRemote, 0), 0);
     handler->start();
     ASSERT_TRUE(waitUntil([&] { return uploadedStamps(rig.clicker.uploads()).size() == 1; }));
-    EXPECT_TRUE(files().isEmpty());
+    // A post that waited past a second for its answer writes the file; the
+    // answer removes it.
+    EXPECT_TRUE(waitUntil([&] { return files().isEmpty(); }));
 
     rig.cloud.setFault("POST", path, TestCloudFault::dropConnection());
     for (int i = 1; i < 4; ++i)

@@ -7,6 +7,7 @@
 #include "ClickerCloudRig.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
+#include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "VoteEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,10 +25,12 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -157,8 +162,10 @@ TEST_F(VoteUploader, TextBodyGoesToTheClickerSessionEndpoint)
             + R"(", "gatewayEvents": [{"eventType":"130","eventTimestamp":"1700000000123","eventDataMessages":[{"label":"student_virt_key.remote_id","value":"12345670"},{"label":"student_virt_key.virt_key","value":"128"}]},{"eventType":"129","eventTimestamp":"1700000000124","eventDataMessages":[{"label":"student_vote_string.remote_id","value":"01020304"},{"label":"student_vote_string.vote_string","value":"7"}]}]})");
     EXPECT_TRUE(clicker.remoteBatches().empty());
     EXPECT_EQ(toolbar.callCount("addAnswerEventIntoQueue"), 0);
-    // The post was logged, with the token cut out.
-    EXPECT_TRUE(log.anyContains(QStringLiteral("SendJsonMessage - {\"sessionId\": \"S-1\"")));
+    // The post was logged by its counts: no line pairs a remote with its
+    // answer, at any level.
+    EXPECT_TRUE(log.anyContains(QStringLiteral("SendJsonMessage - 2 events, ")));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("01020304"))) << "a vote's remote logged";
 }
 
 TEST_F(VoteUploader, PollBatchesGoAsRemoteEventsAndMultipleChoiceReachesTheToolbar)
@@ -296,10 +303,9 @@ TEST_F(VoteUploader, QuittingTheApplicationSendsWhatIsHeld)
 }
 
 // After three failed attempts a batch the cloud could not take is held and
-// sent again, with the events queued behind it, once the cloud is back; a
-// vote it refused outright is dropped, aloud. Every failed attempt reaches
-// the gateway's error callback.
-TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
+// sent again, with the events queued behind it, once the cloud is back.
+// Every failed attempt reaches the gateway's error callback.
+TEST_F(VoteUploader, FailedBatchIsHeld)
 {
     struct Case
     {
@@ -318,8 +324,7 @@ TEST_F(VoteUploader, FailedBatchIsHeldUnlessRefused)
     const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
     // clang-format off
     const Case cases[] = {
-        {"server error", false, accessToken, TestCloudFault::withStatus(500), "401 ", {1, 2}, false, answered},
-        {"batch refused", true, accessToken, TestCloudFault::withStatus(400), "302 ", {2}, false, answered},
+        {"server error", false, accessToken, TestCloudFault::withStatus(500), "500 ", {1, 2}, false, answered},
         {"time-out", false, accessToken, TestCloudFault::delayed(std::chrono::milliseconds(5000)),
          "701 Network connection timed out", {1, 2}, true, 300},
     };
@@ -473,6 +478,10 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
         EXPECT_EQ(reports.back(), 0);
         EXPECT_EQ(std::count(reports.begin(), reports.end(), 0), 1);
         EXPECT_EQ(toolbar.callCount("addAnswerEventIntoQueue"), int(batches.size()));
+        // Each refusal names the address posted to and the cloud's status.
+        for (const QString &error : uploadErrors())
+            EXPECT_TRUE(error.startsWith(q(route) + QLatin1Char(' ') + QString::number(c.status) + QLatin1Char(' ')))
+                << error.toStdString();
         const QString all = (log.lines() + uploadErrors()).join(QLatin1Char('\n'));
         EXPECT_FALSE(all.contains(q(oldToken)));
         EXPECT_FALSE(all.contains(q(newToken)));
@@ -480,72 +489,155 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
     }
 }
 
-// One event the cloud refuses as malformed among 2000: the batch is split
-// until it stands alone, and only it is dropped, aloud; the other 1999 reach
-// the cloud once each (a refused half's after the later half's).
-TEST_F(VoteUploader, OneMalformedEventAmong2000LosesOnlyItself)
+// The cloud refuses any batch that carries a vote of some remotes: the
+// uploader splits it, the first half resolved before the second goes, and
+// drops only those votes, aloud and without their answers; every other vote
+// reaches the cloud once, in the order it was cast, and finding each refused
+// one costs at most two posts per halving level of the batch.
+TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
 {
-    clicker.setRefusedEventValue("9999");
-    VoteHandler *handler = newHandler(accessToken);
-    handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
-    std::vector<std::string> expected;
-    const int malformed = 1234;
-    for (int i = 0; i < 2000; ++i) {
-        const uint32_t remote = 0x20000000u + uint32_t(i);
-        const QString remoteText = ClickerUploadBody::remoteIdentifierText(remote);
-        if (i == malformed) {
-            handler->queueStationEvent(voteString("9999", remote, kTime + i), 4);
-            continue;
+    const struct
+    {
+        const char *name;
+        int votes;
+        std::vector<int> refused; // places in the batch
+    } cases[] = {
+        {"three votes, the first and the last refused", 3, {0, 2}},
+        {"2000 votes, one refused", 2000, {1234}},
+        {"2000 votes, one refused in each half", 2000, {10, 1500}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUploadErrors();
+        clicker.clear();
+        cloud.clearRequests();
+        const qsizetype logBefore = log.lines().size();
+        VoteHandler *handler = newHandler(accessToken);
+        handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+        std::vector<std::string> refused;
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.votes; ++i) {
+            const uint32_t remote = 0x20000000u + uint32_t(i);
+            const std::string remoteText = ClickerUploadBody::remoteIdentifierText(remote).toStdString();
+            handler->queueStationEvent(voteString("42", remote, kTime + i), 4);
+            const bool refuse = std::find(c.refused.begin(), c.refused.end(), i) != c.refused.end();
+            (refuse ? refused : expected).push_back(remoteText);
         }
-        handler->queueStationEvent(voteString("42", remote, kTime + i), 4);
-        expected.push_back(remoteText.toStdString());
-    }
-    handler->start();
-    ASSERT_TRUE(shutDown(handler));
+        clicker.setRefusedRemotes(refused);
+        handler->start();
+        ASSERT_TRUE(shutDown(handler));
+        clicker.setRefusedRemotes({});
 
-    std::vector<std::string> delivered = remoteBatchRemotes(clicker.remoteBatches());
-    std::sort(delivered.begin(), delivered.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(delivered, expected);
-    const QString dropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
-    EXPECT_EQ(log.lines().filter(dropped).size(), 1);
-    EXPECT_EQ(uploadErrors().filter(dropped).size(), 1);
-    EXPECT_EQ(uploadErrors().filter(dropped).value(0).contains(QLatin1String("9999")), true);
+        EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), expected);
+        int levels = 0;
+        while ((1 << levels) < c.votes)
+            ++levels;
+        const size_t posts = cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
+        EXPECT_LE(posts, size_t(1 + 2 * levels * int(refused.size())));
+        std::cout << "[ posts    ] " << c.name << ": " << posts << std::endl;
+
+        const QString dropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
+        const QStringList lines = log.lines().mid(logBefore);
+        EXPECT_EQ(lines.filter(dropped).size(), qsizetype(refused.size()));
+        EXPECT_EQ(uploadErrors().filter(dropped).size(), qsizetype(refused.size()));
+        EXPECT_TRUE(lines.filter(QStringLiteral("the cloud took none")).isEmpty())
+            << "a batch was taken as refused whole";
+        for (const std::string &remote : refused)
+            EXPECT_TRUE(lines.filter(q(remote)).isEmpty()) << "a refused vote's remote logged";
+    }
 }
 
-// An activity closed elsewhere while students keep clicking: the cloud
-// refuses its batches whole. Each costs the batch and its two halves (three
-// attempts each), not a post per vote, and is dropped aloud; the next
-// activity's votes, queued behind it, arrive.
-TEST_F(VoteUploader, ARefusedActivityCostsAFewPostsAndTheNextActivityGoesOn)
+// A batch the cloud refuses whole (an activity closed elsewhere, a refusal of
+// everything) is never taken for its votes' fault: it is held on disk with a
+// back-off of its own, each round costs at most its budget of posts, and the
+// next activity's votes, behind it, still arrive. Refused for long, it is set
+// aside in a file of its own, aloud, and never deleted.
+TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
 {
-    clicker.setRefusedActivity("A-closed");
+    const struct
+    {
+        const char *name;
+        qint64 setAsideAfterMs;
+    } cases[] = {
+        {"until the cloud takes it", 10 * 60 * 1000},
+        {"set aside once refused for long", 0},
+    };
     const auto postsOf = [&](const QString &activity) {
         int posts = 0;
         for (const TestCloudRequest &request : cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST))
             posts += bodyObject(request).value("activityId").toString() == activity ? 1 : 0;
         return posts;
     };
-    VoteHandler *handler = newHandler(accessToken);
-    handler->setQuestionInfo("C-1", "M-1", "A-closed", "T-1", "Q-1", {}, "S-1", true);
-    for (int i = 0; i < 64; ++i)
-        handler->queueStationEvent(voteString("7", 0x30000000u + uint32_t(i), kTime + i), 4);
-    handler->start();
-    ASSERT_TRUE(waitUntil([&] { return postsOf(QStringLiteral("A-closed")) >= 1; }));
-    handler->setQuestionInfo("C-1", "M-1", "A-2", "T-1", "Q-2", {}, "S-1", true);
-    std::vector<std::string> later;
-    for (int i = 0; i < 5; ++i) {
-        const uint32_t remote = 0x40000000u + uint32_t(i);
-        handler->queueStationEvent(voteString("8", remote, kTime + 100 + i), 4);
-        later.push_back(ClickerUploadBody::remoteIdentifierText(remote).toStdString());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path() + QStringLiteral("/held-clicker-votes");
+        const auto votesIn = [&](const QString &pattern) {
+            int votes = 0;
+            for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files)) {
+                QFile file(folder + QLatin1Char('/') + name);
+                VoteHandlerJournal::Addresses addresses;
+                std::list<VoteHandlerHeldEvents> held;
+                if (file.open(QIODevice::ReadOnly) && VoteHandlerJournal::decode(file.readAll(), addresses, held)) {
+                    for (const VoteHandlerHeldEvents &batch : held)
+                        votes += int(batch.events.size());
+                }
+            }
+            return votes;
+        };
+        clicker.clear();
+        cloud.clearRequests();
+        clicker.setRefusedActivity("A-closed");
+        VoteHandler *handler = newHandler(accessToken);
+        handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
+        handler->setRetryDelays(50, 200);
+        handler->setRefusedSetAsideAfter(c.setAsideAfterMs);
+        handler->setQuestionInfo("C-1", "M-1", "A-closed", "T-1", "Q-1", {}, "S-1", true);
+        std::vector<std::string> closed;
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t remote = 0x30000000u + uint32_t(i);
+            handler->queueStationEvent(voteString("7", remote, kTime + i), 4);
+            closed.push_back(ClickerUploadBody::remoteIdentifierText(remote).toStdString());
+        }
+        handler->start();
+        ASSERT_TRUE(waitUntil([&] { return postsOf(QStringLiteral("A-closed")) >= 1; }));
+        handler->setQuestionInfo("C-1", "M-1", "A-2", "T-1", "Q-2", {}, "S-1", true);
+        std::vector<std::string> later;
+        for (int i = 0; i < 5; ++i) {
+            const uint32_t remote = 0x40000000u + uint32_t(i);
+            handler->queueStationEvent(voteString("8", remote, kTime + 100 + i), 4);
+            later.push_back(ClickerUploadBody::remoteIdentifierText(remote).toStdString());
+        }
+        handler->wakeQueue();
+        ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()) == later; }));
+        if (c.setAsideAfterMs > 0) {
+            ASSERT_TRUE(waitUntil([&] { return votesIn(QStringLiteral("held-*.json")) == 64; }))
+                << "the refused batch is not on disk";
+            // Two rounds at least, each within the budget of a batch the
+            // cloud takes nothing of; 4xx answers are not tried again.
+            ASSERT_TRUE(waitUntil([&] {
+                return log.lines().filter(QStringLiteral("the cloud took none of 64 clicker votes")).size() >= 2;
+            }));
+            clicker.setRefusedActivity("");
+            ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()).size() == 69u; }));
+            std::vector<std::string> all = later;
+            all.insert(all.end(), closed.begin(), closed.end());
+            EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), all);
+            const int rounds = int(log.lines().filter(QStringLiteral("the cloud took none of 64")).size());
+            EXPECT_LE(postsOf(QStringLiteral("A-closed")), rounds * VoteHandler::refusalPostBudget(64, 0) + 1);
+            ASSERT_TRUE(shutDown(handler));
+            EXPECT_EQ(votesIn(QStringLiteral("*.json")), 0);
+        } else {
+            ASSERT_TRUE(shutDown(handler));
+            clicker.setRefusedActivity("");
+            EXPECT_EQ(votesIn(QStringLiteral("refused-*.json")), 64);
+            EXPECT_EQ(votesIn(QStringLiteral("held-*.json")), 0);
+            EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("the cloud has refused 64 clicker votes since")));
+            EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), later);
+        }
+        EXPECT_TRUE(log.lines().filter(QStringLiteral("only it is dropped")).isEmpty());
     }
-    handler->wakeQueue();
-    ASSERT_TRUE(shutDown(handler));
-
-    EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), later);
-    EXPECT_LE(postsOf(QStringLiteral("A-closed")), 3 * VoteHandler::SEND_ATTEMPTS);
-    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("the cloud refused a batch of 64 clicker votes and both its "
-                                                          "halves (HTTP 409); the batch is dropped")));
 }
 
 // Votes cast before, during and after an outage reach the cloud once each, in
@@ -701,6 +793,33 @@ TEST_F(VoteUploader, QuittingWithHeldVotes)
         }
         cloud.clearScripts("POST", path);
     }
+}
+
+// What the quit prompt counts: every vote not yet delivered, those of the
+// post in flight and those the station queued while it waits included.
+TEST_F(VoteUploader, TheQuitCountsEveryVoteNotYetDelivered)
+{
+    const std::string path = TestCloudClicker::CLICKER_SESSION_PROCESS_POST;
+    cloud.setFault("POST", path, TestCloudFault::withStatus(503).after(std::chrono::milliseconds(20 * kWaitMs)));
+    VoteHandler *handler = newHandler(accessToken);
+    handler->setRequestTimeout(20 * kWaitMs); // only the quit cuts the post short
+    handler->setQuitWait(300);
+    for (int i = 0; i < 3; ++i)
+        handler->queueStationEvent(voteString("C", kRemote + uint32_t(i), i), 0);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return cloud.requests("POST", path).size() == 1u; }));
+    for (int i = 3; i < 5; ++i)
+        handler->queueStationEvent(voteString("D", kRemote + uint32_t(i), i), 0);
+    EXPECT_EQ(API_heldVoteCount(), 5);
+
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(!destroyed.isEmpty() || destroyed.wait(kWaitMs));
+    cloud.clearScripts("POST", path);
+    EXPECT_TRUE(
+        log.contains(QtCriticalMsg, QStringLiteral("VoteHandler: 5 clicker votes not delivered before quitting")));
+    EXPECT_EQ(API_heldVoteCount(), 0);
 }
 
 } // namespace

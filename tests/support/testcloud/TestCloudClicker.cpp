@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -25,6 +26,7 @@ struct TestCloudClicker::State
     std::string refusedEventValue;
     std::string refusedBearerToken;
     std::string refusedActivity;
+    std::vector<std::string> refusedRemotes;
 };
 
 namespace {
@@ -136,6 +138,13 @@ void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) con
                                         return badBody("remoteEvents malformed: an event's value is not allowed");
                                 }
                             }
+                            for (const QJsonValue &value : body.value("remoteEvents").toArray()) {
+                                const std::string remote =
+                                    value.toObject().value("remoteIdentifier").toString().toStdString();
+                                if (std::find(state->refusedRemotes.begin(), state->refusedRemotes.end(), remote)
+                                    != state->refusedRemotes.end())
+                                    return badBody("remoteEvents refused: a remote is not allowed");
+                            }
                             state->remoteBatches.push_back(request);
                             hook = state->remoteEventHook;
                         }
@@ -177,6 +186,12 @@ void TestCloudClicker::setRefusedActivity(const std::string &activityId)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->refusedActivity = activityId;
+}
+
+void TestCloudClicker::setRefusedRemotes(const std::vector<std::string> &remoteIdentifiers)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->refusedRemotes = remoteIdentifiers;
 }
 
 void TestCloudClicker::setRefusedEventValue(const std::string &value)

@@ -65,6 +65,11 @@ public:
     // (400), whatever else it carries; empty (the default) refuses none.
     void setRefusedEventValue(const std::string &value);
 
+    // A remote batch carrying an event of any of these remotes (8
+    // hexadecimal digits) is refused (400), whatever else it carries; empty
+    // (the default) refuses none.
+    void setRefusedRemotes(const std::vector<std::string> &remoteIdentifiers);
+
     // A remote batch of this activity is refused (409), as after the
     // activity was closed elsewhere; empty (the default) refuses none.
     void setRefusedActivity(const std::string &activityId);

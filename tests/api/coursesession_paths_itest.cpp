@@ -48,7 +48,7 @@ TEST_F(CourseSessionPaths, AClassWhoseStartFailedSendsNothingWithoutItsMeetingId
 {
     rig.cloud.queueFault("POST", TestCloudMeeting::START_MEETING_POST, TestCloudFault::withStatus(503));
     clsVellCourseSession *session = rig.createSession();
-    session->setStartClassOption(IMainToolbarWindow::START_CLASS_NEW, QString());
+    session->setStartClassOption(IToolbarEventSink::START_CLASS_NEW, QString());
     session->handleStartCourseSession();
     ASSERT_TRUE(rig.toolbar->waitForCalls(QStringLiteral("handleFatalError"), 1, kWaitMs));
     ASSERT_EQ(session->meetingId(), QString());

@@ -131,12 +131,15 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
         const char *name;
         std::optional<testcloud::TestCloudFault> fault;
         bool signInEnds;
+        bool cloudEndedIt; // the request reached the cloud, its answer did not come back
     };
     const std::vector<Case> cases{
-        {"no answer in time", testcloud::TestCloudFault::stalledBody(), false},
-        {"the cloud refuses", testcloud::TestCloudFault::withStatus(503), false},
-        {"the sign-in ended", std::nullopt, true},
+        {"no answer in time", testcloud::TestCloudFault::stalledBody(), false, true},
+        {"the cloud refuses", testcloud::TestCloudFault::withStatus(503), false, false},
+        {"the sign-in ended", std::nullopt, true, false},
     };
+    int signInsOffered = 0;
+    clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
     session->setQuestionCloseTimeout(400);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,9 +173,10 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
         EXPECT_TRUE(toolbar->m_pollStartConfirmed);
         EXPECT_EQ(baseStops.size(), 0) << "the base left voting while the question is open in the cloud";
         EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
-        EXPECT_FALSE(rig.activities.question(questionId)->ended);
+        EXPECT_EQ(rig.activities.question(questionId)->ended, c.cloudEndedIt);
         if (c.signInEnds) {
             ASSERT_TRUE(session->signInEndedDialog());
+            EXPECT_EQ(signInsOffered, 0) << "dismissed with Later";
             rig.mainWindow.m_webLoginAccessToken = q(rig.cloud.auth().issueBearerToken(s(rig.userId)));
         }
 
@@ -182,6 +186,7 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
         EXPECT_TRUE(rig.activities.question(questionId)->ended);
         EXPECT_FALSE(toolbar->m_pollStartConfirmed);
     }
+    clsVellCourseSession::setSignInAgainHandler({});
 }
 
 } // namespace

@@ -54,8 +54,7 @@ QDialog *clsVellCourseSession::signInEndedDialog() const
 
 void clsVellCourseSession::reportSignInEnded(const char *requestName)
 {
-    qCWarning(qxCategory).noquote() << "reportSignInEnded" << requestName
-                                    << "refused for its token: the sign-in ended";
+    qCWarning(qxCategory).noquote() << "reportSignInEnded" << requestName << "refused for its token: the sign-in ended";
     if (!signInAgainHandler())
         return;
     if (!m_dlgSignInEnded) {

@@ -57,8 +57,8 @@ TEST_F(CourseSessionPaths, AClassWhoseStartFailedSendsNothingWithoutItsMeetingId
 
     // A count the toolbar asks for: its failure path, no request.
     session->handleRequestPresentGroupsCount();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("Get present groups count failed")); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.anyContains(QStringLiteral("Get present groups count failed")); }, kWaitMs));
 
     // The end after the failed start: nothing to end, no request, no error.
     session->handleEndClassUnifiedSession(false, false, QString());

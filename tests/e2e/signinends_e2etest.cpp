@@ -60,8 +60,7 @@ TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
             display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
             display.keys({QStringLiteral("Return")});
         },
-        "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; },
-        kPasswordField));
+        "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; }, kPasswordField));
     ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
     ASSERT_TRUE(waitForNoWindow(kCoursesTitle)) << "the window shown for the sign-in stays";
     screenshot("03-signed-in-again");

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QMetaEnum>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -207,6 +208,10 @@ clsVellCourseSession::~clsVellCourseSession()
         m_dlgStopQuizRetry->disconnect(this);
         delete m_dlgStopQuizRetry.data();
     }
+    if (m_dlgSignInEnded) {
+        m_dlgSignInEnded->disconnect(this);
+        delete m_dlgSignInEnded.data();
+    }
     m_heartbeatTimer.stop();
     m_socketOpenTimer.stop();
     m_webSocket.disconnect(this);
@@ -357,7 +362,30 @@ QString clsVellCourseSession::fillPath(const QString &endpointTemplate,
                      values.end());
         values.append(pair);
     }
-    return VCM::fillPlaceholders(endpointTemplate, values);
+
+    // An empty id leaves its placeholder in the path, where sendRequest finds
+    // it: "/v1/meetings//end-meeting" names no meeting. Query values may be empty.
+    const qsizetype queryStart = endpointTemplate.indexOf(QLatin1Char('?'));
+    const QString pathPart = queryStart < 0 ? endpointTemplate : endpointTemplate.left(queryStart);
+    QList<QPair<QString, QString>> pathValues;
+    QStringList missing;
+    for (const auto &pair : std::as_const(values)) {
+        if (pair.second.isEmpty() && pathPart.contains(pair.first))
+            missing << pair.first;
+        else
+            pathValues.append(pair);
+    }
+    if (missing.isEmpty())
+        return VCM::fillPlaceholders(endpointTemplate, values);
+    qCWarning(qxCategory).noquote() << "fillPath" << endpointTemplate << "empty:" << missing.join(QLatin1Char(' '));
+    return VCM::fillPlaceholders(pathPart, pathValues)
+           + (queryStart < 0 ? QString() : VCM::fillPlaceholders(endpointTemplate.mid(queryStart), values));
+}
+
+bool clsVellCourseSession::pathLacksAnId(const QUrl &url)
+{
+    static const QRegularExpression placeholder(QStringLiteral(":[A-Za-z]+:"));
+    return url.path().contains(placeholder);
 }
 
 void clsVellCourseSession::addBearerHeaders(QNetworkRequest &request, bool jsonBody, const QString &method,
@@ -401,7 +429,16 @@ QNetworkReply *clsVellCourseSession::sendRequest(QNetworkAccessManager &manager,
                                                  const QByteArray &method, const QByteArray &body)
 {
     request.setTransferTimeout(m_transferTimeoutMs);
-    return manager.sendCustomRequest(request, method, body);
+    if (!pathLacksAnId(request.url()))
+        return manager.sendCustomRequest(request, method, body);
+    // Not sent: the reply fails at once, through the caller's failure path,
+    // with no request on the network (no access handles this scheme).
+    qCCritical(qxCategory).noquote() << "not sent, a path without its id:" << scrubbedUrl(request.url());
+    QNetworkRequest unsent(request);
+    QUrl url = request.url();
+    url.setScheme(QStringLiteral("qx-unsent"));
+    unsent.setUrl(url);
+    return manager.sendCustomRequest(unsent, method, body);
 }
 
 void clsVellCourseSession::releaseReply(QPointer<QNetworkReply> &reply)

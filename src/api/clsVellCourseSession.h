@@ -258,6 +258,23 @@ public:
     void setVoteCollectionPassInterval(int ms) { m_votePassIntervalMs = ms; }
     void setVoteFetchTimeout(int ms) { m_voteFetchTimeoutMs = ms; }
 
+    // ---- A sign-in that ends during the class (clsVellCourseSessionPoll.cpp).
+    // What the GUI layer does when the instructor, told that the cloud
+    // refused the class's sign-in, chooses to sign in again: the main window
+    // shows its page. Registered at start-up; without one nothing is offered.
+    using SignInAgainHandler = std::function<void()>;
+    static void setSignInAgainHandler(SignInAgainHandler handler);
+    // The notice that the sign-in ended ("Sign In" or "Later"), built the
+    // first time the cloud refuses a request of the class for its token.
+    QDialog *signInEndedDialog() const;
+    // A request of the class was answered 401: the notice shows, unless it
+    // is up already. The class goes on; the request's own failure path too.
+    void reportSignInEnded(const char *requestName);
+    // The path of `url` still holds a placeholder: an id it needs was empty
+    // (fillPath leaves it unfilled), so the request must not go out.
+    static bool pathLacksAnId(const QUrl &url);
+    // ---- end of sign-in block
+
 signals:
     void on_sessionStartStop(int sessionStarted);
     void on_respondentCountReset(int questionType);
@@ -453,6 +470,9 @@ protected slots:
     void handleDlgErrorRetryStopQuizzingRetryClicked();
     void handleDlgErrorRetryStopQuizzingCancelClicked();
     // ---- end of quiz protected slots
+
+    // The sign-in notice's "Sign In" (clsVellCourseSessionPoll.cpp).
+    void handleSignInAgainChosen();
 
 private:
     // ---- Shared request shape (clsVellCourseSession.cpp).
@@ -706,4 +726,11 @@ private:
     // Parent: the toolbar, which may go first.
     QPointer<QDialog> m_dlgStopQuizRetry;
     // ---- end of quiz members
+
+    // ---- Sign-in members (clsVellCourseSessionPoll.cpp).
+    // Parent: the toolbar, which may go first.
+    QPointer<QDialog> m_dlgSignInEnded;
+    // The current stop was refused for its token.
+    bool m_stopRefusedForSignIn = false;
+    // ---- end of sign-in members
 };

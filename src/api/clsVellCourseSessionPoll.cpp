@@ -11,6 +11,7 @@
 #include "api/clsVellCourseSettings.h"
 #include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
+#include "util/IRetryDialog.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
@@ -31,7 +32,55 @@ QJsonObject endedNowBody()
     return body;
 }
 
+clsVellCourseSession::SignInAgainHandler &signInAgainHandler()
+{
+    static clsVellCourseSession::SignInAgainHandler handler;
+    return handler;
+}
+
+constexpr int kHttpUnauthorized = 401;
+
 } // namespace
+
+void clsVellCourseSession::setSignInAgainHandler(SignInAgainHandler handler)
+{
+    signInAgainHandler() = std::move(handler);
+}
+
+QDialog *clsVellCourseSession::signInEndedDialog() const
+{
+    return m_dlgSignInEnded.data();
+}
+
+void clsVellCourseSession::reportSignInEnded(const char *requestName)
+{
+    qCWarning(qxCategory).noquote() << "reportSignInEnded" << requestName << "refused for its token: the sign-in ended";
+    if (!signInAgainHandler())
+        return;
+    if (!m_dlgSignInEnded) {
+        m_dlgSignInEnded = makeRetryDialog("dlgErrorRetryOnTop", tr("Signed out"), tr("Your sign-in has ended."),
+                                           tr("The class goes on. Sign in again to stop the poll and end the "
+                                              "class."));
+        if (!m_dlgSignInEnded)
+            return;
+        if (auto *form = dynamic_cast<IRetryDialog *>(m_dlgSignInEnded.data())) {
+            form->setRetryBtn(tr("Sign In"), tr("Show the sign-in page"));
+            form->setCancelBtn(tr("Later"), tr("Go on with the class"));
+        }
+        connect(m_dlgSignInEnded.data(), SIGNAL(on_clickedRetry()), this, SLOT(handleSignInAgainChosen()));
+    }
+    if (m_dlgSignInEnded->isVisible())
+        return;
+    m_dlgSignInEnded->show();
+    m_dlgSignInEnded->raise();
+}
+
+void clsVellCourseSession::handleSignInAgainChosen()
+{
+    qCInfo(qxCategory).noquote() << "handleSignInAgainChosen";
+    if (signInAgainHandler())
+        signInAgainHandler()();
+}
 
 QDialog *clsVellCourseSession::stopPollRetryDialog() const
 {
@@ -240,6 +289,7 @@ void clsVellCourseSession::announcePollAndCollectVotes()
 void clsVellCourseSession::handleStopPollingQuestion()
 {
     m_questionCloseRetryCount = 0;
+    m_stopRefusedForSignIn = false;
 
     if (m_inProgressQuestionType == 0) {
         qCWarning(qxCategory).noquote() << "Ending question #" << m_inProgressQuestionNumber
@@ -314,20 +364,26 @@ void clsVellCourseSession::handleClosePollingQuestionAttempt()
 
     if (m_questionCloseTimer.isActive())
         m_questionCloseTimer.stop();
-    m_questionCloseTimer.start();
 
     if (m_questionCloseReply) {
+        m_questionCloseTimer.start();
         connect(m_questionCloseReply.data(), &QNetworkReply::finished, this,
                 &clsVellCourseSession::handleCloseQuestionCompleted);
         connect(m_questionCloseReply.data(), &QNetworkReply::errorOccurred, this,
                 &clsVellCourseSession::handleCloseQuestionFailure);
         return;
     }
-    // Nothing was sent (the REST core is not signed in).
+    // Nothing was sent (the REST core is not signed in): the stop failed now,
+    // not when a time-out nothing can end runs out.
     qCCritical(qxCategory).noquote() << "void clsVellCourseSession::handleClosePollingQuestionAttempt()"
                                      << "m_questionCloseReply is NULL";
     ++m_questionCloseRetryCount;
-    QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
+    QTimer::singleShot(0, this, [this] {
+        QPointer<clsVellCourseSession> self(this);
+        emit on_pollQuestionStopConfirm(false);
+        if (self)
+            handleCloseQuestionRetry();
+    });
 }
 
 void clsVellCourseSession::handleCloseQuestionCompleted()
@@ -386,6 +442,9 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
     }
 
     qCCritical(qxCategory).noquote() << "Question stop FAILED:" << networkErrorName(code);
+    if (m_questionCloseReply
+        && m_questionCloseReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == kHttpUnauthorized)
+        m_stopRefusedForSignIn = true;
     ++m_questionCloseRetryCount;
     QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
 }
@@ -393,6 +452,8 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
 void clsVellCourseSession::handleCloseQuestionTimedout()
 {
     m_questionCloseTimer.stop();
+    // Aborted: a late answer to it must not end, or fail, a later stop.
+    releaseQuestionCloseReply();
     qCCritical(qxCategory).noquote() << "Question stop FAILED: timed out";
     ++m_questionCloseRetryCount;
     QPointer<clsVellCourseSession> self(this);
@@ -409,6 +470,15 @@ void clsVellCourseSession::handleCloseQuestionRetry()
     // One dialog, one wait at a time.
     if (m_retryWaitRunning || (m_dlgStopPollRetry && m_dlgStopPollRetry->isVisible()))
         return;
+    if (m_stopRefusedForSignIn) {
+        // Trying again with the same token cannot help: the poll goes on
+        // until the instructor has signed in and stops it again.
+        m_questionCloseRequest.reset();
+        if (m_questionCloseTimer.isActive())
+            m_questionCloseTimer.stop();
+        reportSignInEnded("end-question");
+        return;
+    }
     if (!m_dlgStopPollRetry) {
         // Without a dialog nobody can choose Retry: the stop ends as a Cancel.
         qCCritical(qxCategory).noquote() << "handleCloseQuestionRetry"

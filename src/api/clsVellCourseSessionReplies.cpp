@@ -192,6 +192,12 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
     m_isEndFromResumeDialog = bFromResumeDialog;
     if (bFromResumeDialog)
         adoptMeetingId(meetingIdFromResume);
+    // A class whose start failed has no meeting: nothing to end.
+    if (m_meetingId.isEmpty() && !bFromResumeDialog) {
+        qCInfo(qxCategory).noquote() << "handleEndClassUnifiedSession"
+                                     << "no meeting to end";
+        return;
+    }
 
     // A second end while the first is unanswered replaces it.
     const auto pending = m_networkManager.findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly);

@@ -361,8 +361,8 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
         {"stalled reply", ATTENDANCE_ID, TestCloudFault::stalledBody(), "/v1/attendances/" + s(ATTENDANCE_ID),
          "OperationCanceledError", kStallTransferMs},
         {"unknown attendance", QStringLiteral("not-open"), {}, "/v1/attendances/not-open", "ContentNotFoundError"},
-        // Still sent when no attendance is known; nothing serves that path.
-        {"no attendance id", QString(), {}, "/v1/attendances/", "ContentNotFoundError"},
+        // No attendance known: nothing is sent, the switch fails all the same.
+        {"no attendance id", QString(), {}, std::string(), "ProtocolUnknownError"},
         // The id stays one path segment.
         {"id with a slash", QStringLiteral("a/b"), {}, "/v1/attendances/a%2Fb", "ContentNotFoundError"},
     };
@@ -391,9 +391,14 @@ TEST_F(CourseSessionAttendance, FailedSwitchReportsFalseOnceAndKeepsAWayBackForT
             kind.set(session, true);
 
             ASSERT_TRUE(complete.wait(kWaitMs));
-            const auto seen = rig.cloud.waitForRequest([&](const TestCloudRequest &r) { return r.method == "PATCH"; });
-            ASSERT_TRUE(seen);
-            EXPECT_EQ(seen->path, f.expectedPath);
+            if (f.expectedPath.empty()) {
+                EXPECT_TRUE(rig.cloud.requests("PATCH", TestCloudAttendance::ATTENDANCE_PATCH).empty());
+            } else {
+                const auto seen =
+                    rig.cloud.waitForRequest([&](const TestCloudRequest &r) { return r.method == "PATCH"; });
+                ASSERT_TRUE(seen);
+                EXPECT_EQ(seen->path, f.expectedPath);
+            }
             EXPECT_TRUE(log.has((std::string("warning ") + kind.errorSlot + " " + f.errorName).c_str()))
                 << log.lines().join(QLatin1Char('\n')).toStdString();
 

@@ -278,10 +278,8 @@ TEST_F(CourseSessionReplies, AttendanceRosterReachesToolbarOnlyForTheOpenAttenda
         {"id as a number", QStringLiteral("17"), TestCloudReply::json(200, R"({"id":17})"), std::nullopt, false},
         {"missing id", QStringLiteral("att-1"), TestCloudReply::json(200, R"({"checkedInCount":3})"), std::nullopt,
          false},
-        {"missing id while no attendance is known", QString(), TestCloudReply::json(200, R"({"checkedInCount":3})"),
-         std::nullopt, false},
-        {"empty id while no attendance is known", QString(), TestCloudReply::json(200, R"({"id":""})"), std::nullopt,
-         true},
+        // No attendance known: no roster is asked for, none reaches the toolbar.
+        {"no attendance known", QString(), std::nullopt, std::nullopt, false},
         {"error object with matching id", QStringLiteral("att-1"),
          TestCloudReply::json(200, R"({"id":"att-1","error":{"code":"E1","description":"x"}})"), std::nullopt, false},
         {"network error with matching id", QStringLiteral("att-1"), std::nullopt,

@@ -856,6 +856,25 @@ private:
     // Watches the window's first exposure while the set-up waits.
     QObject *m_inClassSetUpPaintWatch = nullptr;
 
+    // ---- A sign-in that ends while a class runs (MainWindowLogin.cpp)
+public:
+    // A class of a toolbar here is open in the cloud.
+    bool classKeepsSignIn() const;
+    // The instructor chose to sign in again from the toolbar's notice: the
+    // window shows its page until the page hands the new sign-in.
+    void showForSignInDuringClass();
+
+private:
+    // The REST core signs out and the tokens go, whatever runs.
+    void signOutNow();
+    // The page signed in again during the class: the class takes the page's
+    // new access token, and the window shown for it hides again.
+    void takePageSignInForClass();
+    // The page signed out during the class; the sign-out waits for its end.
+    bool m_signOutHeldForClass = false;
+    bool m_shownForSignInDuringClass = false;
+    // ---- end of the sign-in block
+
 signals:
     void ready(QWidget *mainWindow);
     void loginTokenChanged(QString loginToken);

@@ -22,6 +22,7 @@
 #include "ui/toolbar/clsMainToolbarWindow.h"
 #include "api/clsToolbarSinkGate.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/clsVellCourseSession.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
@@ -272,6 +273,11 @@ void MainWindow::initToolbar()
     qCDebug(qxCategory) << "called initToolbar()";
 
     InClassObjects *owned = inClassObjectsOf(m_inClassObjects, this);
+    // The toolbar's notice that the sign-in ended offers this window's page.
+    clsVellCourseSession::setSignInAgainHandler([window = QPointer<MainWindow>(this)] {
+        if (window)
+            window->showForSignInDuringClass();
+    });
     // A toolbar handed in from outside (a test's) is kept.
     if (!m_mainToolbar)
         createClassToolbar();

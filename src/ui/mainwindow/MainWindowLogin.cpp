@@ -26,6 +26,8 @@ void MainWindow::setLoginToken(const QString &loginToken)
 {
     // Token values never reach the log.
     qCDebug(qxCategory) << "setLoginToken";
+    if (!loginToken.isEmpty() && (m_signOutHeldForClass || m_shownForSignInDuringClass))
+        takePageSignInForClass();
     if (loginToken == m_loginToken) {
         qCDebug(qxCategory) << "Ignoring unchanged login token";
         return;
@@ -56,18 +58,71 @@ void MainWindow::setLoginToken(const QString &loginToken)
 // signed-out instructor's tokens go with it, so the next sign-in starts the
 // REST core again even when the page hands the same login token, and no
 // sender (a draining uploader, the live channel) goes on with the old bearer.
+// While a class runs its requests (stop, end, results, uploads) still need
+// them: only the auto-login token goes now (the next sign-in is the page's
+// own, not the ended one's), the rest when the class ends, unless the page
+// has signed in again by then.
 void MainWindow::signOutOfTheRestCore()
 {
     if (!m_connectionManager || !mainWindowLoginIsSignedInState(m_connectionManager->state()))
         return;
+    if (classKeepsSignIn()) {
+        qCInfo(qxCategory) << "the page signed out during a class: the class keeps its sign-in until it ends";
+        m_signOutHeldForClass = true;
+        m_autologinToken.clear();
+        return;
+    }
+    signOutNow();
+}
+
+void MainWindow::signOutNow()
+{
+    m_signOutHeldForClass = false;
     qCDebug(qxCategory) << "onUrlChanged"
                         << "logging out of API";
-    m_connectionManager->resetAuthStateToLoggedOut();
+    if (m_connectionManager)
+        m_connectionManager->resetAuthStateToLoggedOut();
     m_loginToken.clear();
     m_autologinToken.clear();
     m_webLoginAccessToken.clear();
     m_startCourseAccessToken.clear();
     clsWebLoginAccessToken::clear();
+}
+
+bool MainWindow::classKeepsSignIn() const
+{
+    for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
+        if (sink && !sink->meetingId().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void MainWindow::showForSignInDuringClass()
+{
+    qCInfo(qxCategory) << "showForSignInDuringClass";
+    m_shownForSignInDuringClass = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::takePageSignInForClass()
+{
+    qCInfo(qxCategory) << "the page signed in again during the class: its access token goes to the class";
+    m_signOutHeldForClass = false;
+    renewWebLoginAccessToken(this, [this] {
+        if (!m_shownForSignInDuringClass)
+            return;
+        m_shownForSignInDuringClass = false;
+        if (!classKeepsSignIn())
+            return;
+        hide();
+        for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
+            if (sink && !sink->meetingId().isEmpty())
+                sink->showAndRaise();
+        }
+    });
 }
 
 QString MainWindow::getLoginToken() const

@@ -73,6 +73,11 @@ void MainWindow::handleSessionStarting(int sessiontype, QString sessionID, QStri
 
 void MainWindow::handleSessionEnded()
 {
+    // The page signed out during the class and not in again: the sign-out
+    // held for the class happens now.
+    m_shownForSignInDuringClass = false;
+    if (m_signOutHeldForClass)
+        signOutNow();
     if (Controller *controller = m_baseController)
         controller->sessionStop();
 }

@@ -784,5 +784,4 @@ void MainToolbarBase::buttonsStop(const QString &key)
         if (start->isEnabled())
             start->setEnabled(false);
     handleEndPolling();
-    handleDeferredReturnToPolling();
 }

@@ -193,8 +193,11 @@ void MainToolbarBase::handleStopSession(int)
 {
     if (m_pollCountdownWidget)
         m_pollCountdownWidget->pauseTimer();
-    if (m_pollStartConfirmed)
+    // A poll the cloud runs shows as running until the cloud has stopped it.
+    if (m_pollStartConfirmed) {
         handleEndPolling();
+        return;
+    }
     handleDeferredReturnToPolling();
 }
 
@@ -269,8 +272,12 @@ void MainToolbarBase::handleEndPolling()
 {
     qCInfo(qxCategory).noquote() << Q_FUNC_INFO
                                  << "Ending polling, timeout:" << ToolbarLogScrub::flag(pollingPollIsOpen());
+    // The base leaves voting once the cloud has stopped the question
+    // (handlePollQuestionStopConfirmation): a stop that fails leaves both
+    // taking answers.
+    d->pollStopAwaited = true;
+    pollingSetActionButtonEnabled(ToolbarButtonKeys::pollActStop(), false);
     emit on_StopPolling();
-    emit on_closePollingQuestion();
 }
 
 void MainToolbarBase::makePreviousQuestionInCloseState()
@@ -416,10 +423,19 @@ void MainToolbarBase::handlePollQuestionStopConfirmation(bool stoppedSuccessfull
         enableMainQuizButton();
         enableMainGroupsButton();
         enableReceivingReacions();
+        if (d->pollStopAwaited) {
+            d->pollStopAwaited = false;
+            emit on_closePollingQuestion();
+            handleDeferredReturnToPolling();
+        }
     } else {
+        // The poll still runs, in the cloud and here: its row with a stop
+        // that works, the base still voting.
         qCCritical(qxCategory).noquote() << "Critical error: stoppedSuccessfully=" << ToolbarLogScrub::flag(false);
+        d->pollStopAwaited = false;
         if (m_displayMode == MODE_POLLING)
             enterToolbarDisplayMode(MODE_POLLACT, false);
+        pollingSetActionButtonEnabled(ToolbarButtonKeys::pollActStop(), true);
         setNetworkErrorDuringPolling();
     }
 
@@ -474,7 +490,6 @@ void MainToolbarBase::handlePollingStop()
         qCDebug(qxCategory).noquote() << "handlePollingStop"
                                       << "stopping";
         handleEndPolling();
-        handleDeferredReturnToPolling();
         return;
     }
     qCWarning(qxCategory).noquote() << "handlePollingStop"

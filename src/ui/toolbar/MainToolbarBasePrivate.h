@@ -84,6 +84,9 @@ public:
     // reads "DOWN". The course's timer type sets it at class start, the
     // menu changes it.
     bool countdownMenuOn = false;
+    // This toolbar asked the cloud to stop the poll and waits for its word:
+    // the poll shows as running, and the base votes, until the cloud took it.
+    bool pollStopAwaited = false;
 
     // ---- Quizzes
     IMainToolbarWindow::MODE_t displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;

@@ -4,6 +4,7 @@
 
 #include "PollSessionFixture.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <optional>
@@ -202,7 +203,8 @@ TEST_F(PollSessionStop, StopsWithoutARequest)
     EXPECT_TRUE(endRequests().empty());
 }
 
-// Without the REST core nothing can be sent: one failure, the dialog.
+// Without the REST core nothing can be sent: the stop failed, said at once
+// (no time-out waited for a request never sent), then the dialog.
 TEST_F(PollSessionStop, NothingSentShowsTheRetryDialog)
 {
     Poll poll;
@@ -213,9 +215,51 @@ TEST_F(PollSessionStop, NothingSentShowsTheRetryDialog)
     session->handleStopPollingQuestion();
     rig.mainWindow.m_connectionManager = rig.core.get();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.shown() == 1; }, kWaitMs));
-    EXPECT_EQ(stop.events, QStringList{"requested " + poll.questionId});
+    EXPECT_EQ(stop.events, (QStringList{"requested " + poll.questionId, "confirm false"}));
     EXPECT_TRUE(endRequests().empty());
     EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
+}
+
+// The cloud refuses the stop's token, the sign-in having ended: the
+// instructor is told so and offered to sign in (no retry with the refused
+// token), and the poll runs on. Once the main window holds the page's new
+// token, the next stop ends the question with it.
+TEST_F(PollSessionStop, ASignInThatEndedIsToldAndTheNextStopCarriesTheNewToken)
+{
+    int signInsOffered = 0;
+    clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
+    Poll poll;
+    clsVellCourseSession *session = runningPoll(poll);
+    StopSignals stop(session);
+    DialogAnswer retryDialog(session->stopPollRetryDialog(), DialogAnswer::Cancel);
+    rig.cloud.auth().revokeBearerToken(s(rig.bearerToken));
+
+    session->handleStopPollingQuestion();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); }, kWaitMs));
+    EXPECT_EQ(stop.events, (QStringList{"requested " + poll.questionId, "confirm false"}));
+    ASSERT_EQ(endRequests().size(), 1u);
+    EXPECT_EQ(endRequests().front().replyStatus, 401);
+    EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
+    EXPECT_TRUE(session->isCollectingVotes());
+    auto *signIn = session->signInEndedDialog()->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_TRUE(signIn);
+    EXPECT_EQ(signIn->text(), QStringLiteral("Sign In"));
+    signIn->click();
+    EXPECT_EQ(signInsOffered, 1);
+    EXPECT_FALSE(session->signInEndedDialog()->isVisible());
+    EXPECT_EQ(retryDialog.shown(), 0);
+
+    // The page's new sign-in, as the main window publishes it.
+    const std::string renewed = rig.cloud.auth().issueBearerToken(s(rig.userId));
+    rig.mainWindow.m_webLoginAccessToken = q(renewed);
+    session->handleStopPollingQuestion();
+    ASSERT_TRUE(stop.waitFor(QStringLiteral("stopped ") + poll.questionId));
+    ASSERT_EQ(endRequests().size(), 2u);
+    EXPECT_EQ(endRequests().back().replyStatus, 200);
+    EXPECT_EQ(endRequests().back().header("Authorization"), "Bearer " + renewed);
+    EXPECT_TRUE(rig.activities.question(s(poll.questionId))->ended);
+    clsVellCourseSession::setSignInAgainHandler({});
 }
 
 // The session may be deleted while its retry dialog waits: the wait ends and

@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <vector>
+#include <optional>
+#include <QDialog>
+#include <QTimer>
+#include <QPushButton>
 
 namespace {
 
@@ -69,9 +74,14 @@ TEST_F(PollingCloud, StopWithoutConfidenceClosesTheRecordWithoutASummary)
     ASSERT_TRUE(record);
     const std::string questionId = s(record->m_questionUuid);
 
+    QSignalSpy baseStops(toolbar.get(), &IMainToolbarWindow::on_closePollingQuestion);
     toolbar->handlePollingStop();
 
-    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLING);
+    // Running until the cloud took the stop; then the base stops polling.
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+    EXPECT_EQ(baseStops.size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
+    EXPECT_EQ(baseStops.size(), 1);
     ASSERT_TRUE(waitUntil([&] { return record->m_questionState == clsQuestionResults::STATE_CLOSED; }));
     EXPECT_TRUE(rig.activities.question(questionId)->ended);
     EXPECT_FALSE(toolbar->m_pollStartConfirmed);
@@ -109,6 +119,74 @@ TEST_F(PollingCloud, StopWithConfidenceCountsDownThenAsksForTheSummaryAndCloses)
     });
     EXPECT_TRUE(summary) << "no confidence summary request for the question";
     EXPECT_TRUE(toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"))->isEnabled());
+}
+
+// A stop the cloud did not take (no answer in time, a refusal, the sign-in
+// ended) leaves the toolbar in one state: the poll running with a stop that
+// works, the base still voting. Once the cloud answers, the next stop ends it.
+TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<testcloud::TestCloudFault> fault;
+        bool signInEnds;
+        bool cloudEndedIt; // the request reached the cloud, its answer did not come back
+    };
+    const std::vector<Case> cases{
+        {"no answer in time", testcloud::TestCloudFault::stalledBody(), false, true},
+        {"the cloud refuses", testcloud::TestCloudFault::withStatus(503), false, false},
+        {"the sign-in ended", std::nullopt, true, false},
+    };
+    int signInsOffered = 0;
+    clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
+    session->setQuestionCloseTimeout(400);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clsQuestionResults *record = startNumericPoll(false);
+        ASSERT_TRUE(record);
+        const std::string questionId = s(record->m_questionUuid);
+        if (c.fault)
+            rig.cloud.queueFault("POST", TestCloudActivities::END_QUESTION_POST, *c.fault);
+        if (c.signInEnds)
+            rig.cloud.auth().revokeBearerToken(s(rig.mainWindow.m_webLoginAccessToken));
+        // Whatever the session shows about it is dismissed.
+        QTimer dismiss;
+        QObject::connect(&dismiss, &QTimer::timeout, [&] {
+            for (QDialog *dialog : {session->stopPollRetryDialog(), session->signInEndedDialog()}) {
+                if (dialog && dialog->isVisible())
+                    if (auto *close = dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")))
+                        close->click();
+            }
+        });
+        dismiss.start(20);
+        QSignalSpy confirmed(session.data(), &clsVellCourseSession::on_pollQuestionStopConfirm);
+        QSignalSpy baseStops(toolbar.get(), &IMainToolbarWindow::on_closePollingQuestion);
+        auto *stop = toolbar->m_actionButtons.value(QStringLiteral("POLLACT.stop"));
+
+        toolbar->handlePollingStop();
+        EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+        ASSERT_TRUE(waitUntil([&] { return confirmed.size() == 1; }));
+        EXPECT_FALSE(confirmed.at(0).at(0).toBool());
+        EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+        EXPECT_TRUE(stop->isEnabled());
+        EXPECT_TRUE(toolbar->m_pollStartConfirmed);
+        EXPECT_EQ(baseStops.size(), 0) << "the base left voting while the question is open in the cloud";
+        EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
+        EXPECT_EQ(rig.activities.question(questionId)->ended, c.cloudEndedIt);
+        if (c.signInEnds) {
+            ASSERT_TRUE(session->signInEndedDialog());
+            EXPECT_EQ(signInsOffered, 0) << "dismissed with Later";
+            rig.mainWindow.m_webLoginAccessToken = q(rig.cloud.auth().issueBearerToken(s(rig.userId)));
+        }
+
+        toolbar->handlePollingStop();
+        ASSERT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
+        EXPECT_EQ(baseStops.size(), 1);
+        EXPECT_TRUE(rig.activities.question(questionId)->ended);
+        EXPECT_FALSE(toolbar->m_pollStartConfirmed);
+    }
+    clsVellCourseSession::setSignInAgainHandler({});
 }
 
 } // namespace

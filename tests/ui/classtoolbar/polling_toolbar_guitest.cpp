@@ -151,15 +151,18 @@ TEST(PollingStop, StopSlotActsOnlyOnAConfirmedPollInThePollRunningMode)
 
         toolbar.handlePollingStop();
 
-        EXPECT_EQ(emitted, c.stops ? QStringList({"stop", "close"}) : QStringList());
-        const QList<MODE> expectedModes = c.stops ? QList<MODE>{IMainToolbarWindow::MODE_POLLING} : QList<MODE>{};
-        EXPECT_EQ(toolbar.modes, expectedModes);
+        // The poll shows as running, and the base votes, until the cloud has
+        // stopped the question.
+        EXPECT_EQ(emitted, c.stops ? QStringList({"stop"}) : QStringList());
+        EXPECT_EQ(toolbar.modes, QList<MODE>{});
         EXPECT_EQ(
             log.contains(QtWarningMsg, QStringLiteral("Ignoring stop because course has not yet confirmed as started")),
             !c.stops);
     }
 }
 
+// A poll the cloud runs goes on showing until the cloud has stopped it; an
+// unconfirmed one returns at once.
 TEST(PollingStop, StopSessionEndsOnlyAConfirmedPollButAlwaysReturnsToPolling)
 {
     for (bool confirmed : {false, true}) {
@@ -169,7 +172,8 @@ TEST(PollingStop, StopSessionEndsOnlyAConfirmedPollButAlwaysReturnsToPolling)
         QSignalSpy stops(&toolbar, &IMainToolbarWindow::on_StopPolling);
         toolbar.handleStopSession();
         EXPECT_EQ(stops.size(), confirmed ? 1 : 0);
-        EXPECT_EQ(toolbar.m_displayMode, IMainToolbarWindow::MODE_POLLING);
+        EXPECT_EQ(toolbar.m_displayMode,
+                  confirmed ? IMainToolbarWindow::MODE_POLLACT : IMainToolbarWindow::MODE_POLLING);
 
         // Only the poll-running mode returns.
         toolbar.m_displayMode = IMainToolbarWindow::MODE_QUIZOPEN;

@@ -407,7 +407,8 @@ TEST_F(EventToolbarButtons, StopEndsOnlyAConfirmedPollThatTheCountdownHasNotStop
 
         EXPECT_EQ(toolbar->m_isButtonTriggeredStop, c.stops);
         EXPECT_EQ(start->isEnabled(), !c.stops);
-        EXPECT_EQ(toolbar->calls, c.stops ? QStringList({"endPolling", "returnToPolling"}) : QStringList());
+        // The row changes once the cloud has stopped the question.
+        EXPECT_EQ(toolbar->calls, c.stops ? QStringList({"endPolling"}) : QStringList());
         EXPECT_EQ(log.anyContains(QStringLiteral("Invalid action")), c.mode == IMainToolbarWindow::MODE_POLLING);
     }
 }

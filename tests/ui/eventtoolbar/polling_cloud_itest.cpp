@@ -65,7 +65,8 @@ TEST_F(EventPollingCloud, PollWithScreenshotStopsThroughTheConfidenceCountdown)
 
     toolbar->handlePollingStop();
 
-    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLING);
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
     ASSERT_TRUE(waitUntil([&] { return record->m_questionState == clsQuestionResults::STATE_CLOSED; }));
     EXPECT_EQ(steps, (QStringList{"3/5", "3/4", "3/3", "3/2", "3/1", "4/1"}));
     EXPECT_TRUE(rig.activities.question(questionId)->ended);

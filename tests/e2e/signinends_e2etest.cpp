@@ -1,0 +1,77 @@
+// A sign-in that ends in the middle of a class: the class goes on, the
+// toolbar says so when the cloud refuses its token, and after the same
+// instructor signs in again on the page the poll stops and the class ends.
+
+#include "E2eClassSteps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sign-in notice's "Sign In" button, from the window's corner.
+const QPoint kSignInAgain(454, 162);
+
+TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
+
+    step("the web session ends in the cloud");
+    const auto starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST);
+    ASSERT_FALSE(starts.empty());
+    const std::string bearer = starts.back().header("Authorization");
+    ASSERT_EQ(bearer.rfind("Bearer ", 0), 0u);
+    cloud.auth().revokeBearerToken(bearer.substr(7));
+
+    step("stop: the toolbar says the sign-in ended");
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+    const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
+    ASSERT_TRUE(notice);
+    screenshot("02-signed-out");
+    const auto ends = [&](int status) {
+        std::size_t n = 0;
+        for (const auto &r : requestsTo("POST", testcloud::TestCloudActivities::END_QUESTION_POST))
+            n += r.replyStatus == status;
+        return n;
+    };
+    EXPECT_EQ(ends(401), 1u);
+    EXPECT_EQ(base->state(), basesim::BaseState::Voting) << "the base left voting while the question runs";
+
+    step("sign out on the page the notice shows, and in again");
+    ASSERT_TRUE(clickIn(*notice, kSignInAgain));
+    const auto page = waitForWindow(kCoursesTitle);
+    ASSERT_TRUE(page);
+    const auto frame = display.geometry(*page);
+    ASSERT_TRUE(frame);
+    const QString signInTitle = QStringLiteral("New page title: Quorix Duruv Sign In");
+    const int signInsShown = int(app->logSinceStart().count(signInTitle));
+    ASSERT_TRUE(clickUntil(*page, QPoint(frame->width() - 50, 26), "the sign-out",
+                           [&] { return app->logSinceStart().count(signInTitle) > signInsShown; }));
+    const auto signInPage = waitForWindow(kSignInTitle);
+    ASSERT_TRUE(signInPage);
+    const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
+    ASSERT_TRUE(typeIntoPage(
+        *signInPage,
+        [&] {
+            display.keys({QStringLiteral("ctrl+a")});
+            display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
+            display.keys({QStringLiteral("Return")});
+        },
+        "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; }, kPasswordField));
+    ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
+    ASSERT_TRUE(waitForNoWindow(kCoursesTitle)) << "the window shown for the sign-in stays";
+    screenshot("03-signed-in-again");
+
+    step("the poll stops and the class ends");
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_EQ(ends(200), 1u);
+    ASSERT_TRUE(endClass(toolbar, "04-end"));
+    const auto meetingEnds = requestsTo("POST", testcloud::TestCloudMeeting::END_MEETING_POST);
+    ASSERT_EQ(meetingEnds.size(), 1u);
+    EXPECT_EQ(meetingEnds.front().replyStatus, 200);
+}
+
+} // namespace

@@ -34,11 +34,20 @@ clsClassEndRequests::clsClassEndRequests(QString courseId, QString meetingId, QO
 
 clsClassEndRequests::~clsClassEndRequests()
 {
-    // A try still in flight ends with this object, unanswered.
-    m_networkManager.disconnect(this);
+    abandon();
+}
+
+void clsClassEndRequests::abandon()
+{
+    m_retryTimer.stop();
     for (const auto &request : m_requests) {
-        if (request->reply)
-            request->reply->abort();
+        request->refusedForGood = !request->taken;
+        if (!request->reply)
+            continue;
+        // Forgotten first: the abort's answer is then no request's.
+        QNetworkReply *reply = request->reply;
+        request->reply.clear();
+        reply->abort();
     }
 }
 
@@ -184,11 +193,11 @@ QString clsClassEndRequests::failureText(QNetworkReply::NetworkError error, int 
 {
     if (httpStatus == 401)
         return tr("Your sign-in has ended (the cloud answered 401).");
+    if (error == QNetworkReply::NoError)
+        return tr("The cloud's answer did not confirm the end.");
     if (httpStatus != 0)
         return tr("The cloud answered %1.").arg(httpStatus);
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         return tr("The cloud did not answer in time.");
-    if (error == QNetworkReply::NoError)
-        return tr("The cloud's answer did not confirm the end.");
     return tr("The cloud cannot be reached.");
 }

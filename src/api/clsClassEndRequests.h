@@ -52,6 +52,9 @@ public:
     // and the next failure is reported again.
     void retryNow();
 
+    // No more tries: the one in flight is aborted, none is scheduled.
+    void abandon();
+
     QString courseId() const { return m_courseId; }
     QString meetingId() const { return m_meetingId; }
     // Every request was taken.

@@ -728,7 +728,11 @@ public:
     }
 
 private:
-    // Sends one request of the class end now, and again until it is taken.
+    // A new set of class end requests, this session's until taken over.
+    void newClassEnd();
+    // Sends one request of the class end now, and again until it is taken;
+    // without a class end under way (the poll activity ended on its own) it
+    // starts one.
     void addClassEndRequest(clsClassEndRequests::Kind kind, const QByteArray &method, const QByteArray &body,
                             clsClassEndRequests::RequestBuilder build);
     void handleEndMeetingAnswer(bool taken, QNetworkReply::NetworkError error, const QByteArray &body);

@@ -186,18 +186,7 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
     if (bFromResumeDialog)
         adoptMeetingId(meetingIdFromResume);
 
-    // A second end while the first is still held here replaces it.
-    if (m_classEnd && m_classEnd->parent() == this)
-        delete m_classEnd.data();
-    m_classEnd = new clsClassEndRequests(m_courseId, m_meetingId, this);
-    m_classEnd->setRetryDelays(m_classEndRetryFirstMs, m_classEndRetryMaxMs);
-    m_classEnd->setTransferTimeout(m_transferTimeoutMs);
-    connect(m_classEnd.data(), &clsClassEndRequests::on_requestAnswered, this,
-            [this](clsClassEndRequests::Kind kind, bool taken, QNetworkReply::NetworkError error, int,
-                   const QByteArray &body) {
-                if (kind == clsClassEndRequests::Kind::MeetingEnd)
-                    handleEndMeetingAnswer(taken, error, body);
-            });
+    newClassEnd();
     m_resumeDecisionAwaitsEnd = bFromResumeDialog;
 
     // The running poll activity ends before the meeting.
@@ -234,14 +223,27 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
         m_toolbar->setClassEndedTime(QDateTime::currentMSecsSinceEpoch());
 }
 
+void clsVellCourseSession::newClassEnd()
+{
+    // A second end while the first is still held here replaces it.
+    if (m_classEnd && m_classEnd->parent() == this)
+        delete m_classEnd.data();
+    m_classEnd = new clsClassEndRequests(m_courseId, m_meetingId, this);
+    m_classEnd->setRetryDelays(m_classEndRetryFirstMs, m_classEndRetryMaxMs);
+    m_classEnd->setTransferTimeout(m_transferTimeoutMs);
+    connect(m_classEnd.data(), &clsClassEndRequests::on_requestAnswered, this,
+            [this](clsClassEndRequests::Kind kind, bool taken, QNetworkReply::NetworkError error, int,
+                   const QByteArray &body) {
+                if (kind == clsClassEndRequests::Kind::MeetingEnd)
+                    handleEndMeetingAnswer(taken, error, body);
+            });
+}
+
 void clsVellCourseSession::addClassEndRequest(clsClassEndRequests::Kind kind, const QByteArray &method,
                                               const QByteArray &body, clsClassEndRequests::RequestBuilder build)
 {
-    if (!m_classEnd) {
-        qCWarning(qxCategory).noquote() << "addClassEndRequest"
-                                        << "no class end under way";
-        return;
-    }
+    if (!m_classEnd || m_classEnd->parent() != this)
+        newClassEnd();
     m_classEnd->addRequest(kind, method, body, std::move(build));
 }
 

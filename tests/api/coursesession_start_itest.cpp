@@ -115,7 +115,7 @@ protected:
         rig.toolbar->clearCalls();
     }
 
-    clsVellCourseSession *newSession(IMainToolbarWindow::START_CLASS_t option, const QString &meetingId = {})
+    clsVellCourseSession *newSession(IToolbarEventSink::START_CLASS_t option, const QString &meetingId = {})
     {
         clsVellCourseSession *session = rig.createSession();
         session->setStartClassOption(option, meetingId);
@@ -214,7 +214,7 @@ TEST_F(CourseSessionStart, NewClassStartsMeetingThenOpensTheSocket)
     meetings.setNextMeeting(next);
 
     LogCapture capture;
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_NEW);
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_NEW);
     session->handleStartCourseSession();
 
     const auto start = rig.cloud.waitForRequest("POST", TestCloudMeeting::START_MEETING_POST, kWait);
@@ -243,7 +243,7 @@ TEST_F(CourseSessionStart, NewClassStartsMeetingThenOpensTheSocket)
 TEST_F(CourseSessionStart, EmptyObjectStartReplyStillOpensTheSocket)
 {
     rig.cloud.queueReply("POST", TestCloudMeeting::START_MEETING_POST, TestCloudReply::json(200, "{}"));
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_NEW);
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_NEW);
     session->handleStartCourseSession();
 
     ASSERT_TRUE(waitForSocketHandshake()) << "the socket was not opened";
@@ -320,7 +320,7 @@ TEST_P(CourseSessionResume, ReloadsTheRunningClassThenOpensTheSocket)
         activityId = meetings.setRunningActivity(s(rig.courseId), activity);
     }
 
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId));
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId));
     session->handleStartCourseSession();
 
     const auto handshake = waitForSocketHandshake();
@@ -441,7 +441,7 @@ TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
         const std::string activityId = meetings.setRunningActivity(s(rig.courseId), poll);
         rig.cloud.queueReply("GET", c.route, c.reply);
 
-        std::unique_ptr<clsVellCourseSession> session(newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId)));
+        std::unique_ptr<clsVellCourseSession> session(newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId)));
         session->handleStartCourseSession();
         const auto handshake = waitForSocketHandshake();
         ASSERT_TRUE(handshake) << "the socket was not opened";
@@ -486,7 +486,7 @@ TEST_F(CourseSessionStart, RepeatedStageRequestDropsThePendingReply)
     rig.cloud.queueFault("GET", TestCloudMeeting::CLASS_SECTIONS_GET,
                          TestCloudFault::delayed(std::chrono::milliseconds(1000)));
 
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId));
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId));
     session->handleStartCourseSession();
     ASSERT_TRUE(rig.cloud.waitForRequest("GET", TestCloudMeeting::CLASS_SECTIONS_GET, kWait));
     session->handleSendClassActivityStatusRequest();
@@ -550,7 +550,7 @@ TEST_P(CourseSessionStartFailure, ShowsTheFatalErrorAndGoesNoFurther)
     }
 
     clsVellCourseSession *session = newSession(
-        c.resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+        c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->handleStartCourseSession();
 
     ASSERT_TRUE(waitForFatalError());
@@ -597,7 +597,7 @@ TEST_P(CourseSessionStartTimeout, LateReplyAfterTheFatalTimeoutDoesNothing)
 
     LogCapture capture(LogCapture::Typed);
     clsVellCourseSession *session =
-        newSession(resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+        newSession(resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->setNetworkRequestTimeout(100);
     session->handleStartCourseSession();
 
@@ -666,7 +666,7 @@ TEST_P(CourseSessionStartToken, GoesOutOnlyWithAPageTokenAndOnceMoreAfterARefusa
         c.pageToken == TokenCase::Fresh ? fresh : (c.pageToken == TokenCase::SameAsHeld ? held : QString());
 
     clsVellCourseSession *session = newSession(
-        c.resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+        c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->handleStartCourseSession();
 
     if (c.classStarts) {
@@ -727,7 +727,7 @@ TEST_P(CourseSessionStartRefused, SendsNothingWhileAReplyIsAwaited)
     rig.cloud.setFault(c.method, c.route, TestCloudFault::stalledBody());
 
     clsVellCourseSession *session = newSession(
-        c.stage == 1 ? IMainToolbarWindow::START_CLASS_NEW : IMainToolbarWindow::START_CLASS_RESUME, q(meetingId));
+        c.stage == 1 ? IToolbarEventSink::START_CLASS_NEW : IToolbarEventSink::START_CLASS_RESUME, q(meetingId));
     session->handleStartCourseSession();
     ASSERT_TRUE(rig.cloud.waitForRequest(c.method, c.route, kWait));
     ASSERT_EQ(session->initStage(), c.stage);
@@ -760,7 +760,7 @@ class CourseSessionRestart : public CourseSessionStart, public ::testing::WithPa
 TEST_P(CourseSessionRestart, StartsANewMeeting)
 {
     const int stage = GetParam();
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_NEW);
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_NEW);
     session->handleStartCourseSession();
     ASSERT_TRUE(waitForSocketHandshake()) << "the socket was not opened";
     const QString first = session->meetingId();

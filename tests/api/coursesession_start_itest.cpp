@@ -549,8 +549,8 @@ TEST_P(CourseSessionStartFailure, ShowsTheFatalErrorAndGoesNoFurther)
         break;
     }
 
-    clsVellCourseSession *session = newSession(
-        c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
+    clsVellCourseSession *session =
+        newSession(c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->handleStartCourseSession();
 
     ASSERT_TRUE(waitForFatalError());
@@ -665,8 +665,8 @@ TEST_P(CourseSessionStartToken, GoesOutOnlyWithAPageTokenAndOnceMoreAfterARefusa
     rig.mainWindow.pageToken =
         c.pageToken == TokenCase::Fresh ? fresh : (c.pageToken == TokenCase::SameAsHeld ? held : QString());
 
-    clsVellCourseSession *session = newSession(
-        c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
+    clsVellCourseSession *session =
+        newSession(c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->handleStartCourseSession();
 
     if (c.classStarts) {

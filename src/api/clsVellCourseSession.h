@@ -3,6 +3,7 @@
 #include "util/AnswerBody.h"
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "api/IToolbarEventSink.h"
+#include "api/clsClassEndRequests.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -198,8 +199,13 @@ public:
     QString attendanceId() const { return m_attendanceId; }
     QString activityId() const { return m_activityId; }
     int quizType() const { return m_quizType; }
-    // A pre-authored quiz runs under the activity the toolbar was given.
-    void setPreAuthoredQuizActivityId(const QString &activityId) { m_activityId = activityId; }
+    // A pre-authored quiz runs under the activity the toolbar was given: its
+    // questions, votes and grades go to that activity.
+    void setPreAuthoredQuizActivityId(const QString &activityId)
+    {
+        m_activityId = activityId;
+        m_quizId = activityId;
+    }
     QString quizId() const { return m_quizId; }
     QString groupsState() const { return m_groupsState; }
     int sessionState() const { return m_sessionState.load(); }
@@ -733,4 +739,36 @@ private:
     // The current stop was refused for its token.
     bool m_stopRefusedForSignIn = false;
     // ---- end of sign-in members
+
+    // ---- Class end requests (clsVellCourseSessionReplies.cpp).
+public:
+    // The requests of the last class end, still this session's: the caller
+    // takes them over (and their deletion) and keeps them until the cloud has
+    // taken them, since this session goes soon after its class. Null when
+    // there are none or they were taken already.
+    clsClassEndRequests *takeClassEnd();
+    // Tests shorten the retry delays of the class ends made from now on.
+    void setClassEndRetryDelays(int firstMs, int maxMs)
+    {
+        m_classEndRetryFirstMs = firstMs;
+        m_classEndRetryMaxMs = maxMs;
+    }
+
+private:
+    // A new set of class end requests, this session's until taken over.
+    void newClassEnd();
+    // Sends one request of the class end now, and again until it is taken;
+    // without a class end under way (the poll activity ended on its own) it
+    // starts one.
+    void addClassEndRequest(clsClassEndRequests::Kind kind, const QByteArray &method, const QByteArray &body,
+                            clsClassEndRequests::RequestBuilder build);
+    void handleEndMeetingAnswer(bool taken, QNetworkReply::NetworkError error, const QByteArray &body);
+    // Tells a resume decision waiting for the old meeting's end to go on.
+    void continueResumeDecision();
+
+    QPointer<clsClassEndRequests> m_classEnd;
+    // The resume decision waits for the first answer of the meeting end.
+    bool m_resumeDecisionAwaitsEnd = false;
+    int m_classEndRetryFirstMs = clsClassEndRequests::RETRY_DELAY_FIRST_MS;
+    int m_classEndRetryMaxMs = clsClassEndRequests::RETRY_DELAY_MAX_MS;
 };

@@ -552,34 +552,39 @@ void clsVellCourseSession::handleEndPollingActivity()
         m_activityId = m_pollActivityId;
     qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << m_classSessionId;
 
-    // The reply is left to the dispatcher, which knows it by its path.
+    // Sent with the meeting's end, and again until the cloud takes it; each
+    // try is built anew with the token of that moment.
     if (globalStdznApiReady) {
         const QByteArray requestBody("{}");
         qCDebug(qxCategory).noquote() << "jsonObj=" << compactJson(QJsonObject());
         qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
         const QUrl url =
             VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST), false, false, true);
-        clsVellConnectionManager *manager = connectionManager();
-        std::unique_ptr<QNetworkRequest> activityStopRequest(
-            manager ? manager->handleRawRequest(url, QStringLiteral("POST"), requestBody, true,
-                                                VCM::MIME_APPLICATION_JSON, accessToken())
-                    : nullptr);
-        if (!activityStopRequest)
-            return;
-        logRequest("handleEndPollingActivity", "activityStopRequest", *activityStopRequest, false);
-        sendRequest(m_networkManager, *activityStopRequest, QByteArrayLiteral("POST"), requestBody);
+        addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("POST"), requestBody,
+                           [url, requestBody]() -> std::unique_ptr<QNetworkRequest> {
+                               clsVellConnectionManager *manager = connectionManager();
+                               if (!manager)
+                                   return nullptr;
+                               std::unique_ptr<QNetworkRequest> request(
+                                   manager->handleRawRequest(url, QStringLiteral("POST"), requestBody, true,
+                                                             VCM::MIME_APPLICATION_JSON, accessToken()));
+                               if (request)
+                                   logRequest("handleEndPollingActivity", "activityStopRequest", *request, false);
+                               return request;
+                           });
         return;
     }
 
-    QNetworkRequest activityStopRequest(
-        VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH), false, false));
+    const QUrl url = VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH), false, false);
     const QByteArray requestBody = compactJson(endedNowBody()).toUtf8();
     qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
-    if (clsVellConnectionManager *manager = connectionManager())
-        manager->addVellHeadersTo(&activityStopRequest, true, true, QStringLiteral("PATCH"), requestBody.size(),
-                                  VCM::MIME_APPLICATION_JSON, QString(), 9);
-    logRequest("handleEndPollingActivity", "activityStopRequest", activityStopRequest, false);
-    QNetworkReply *reply = sendRequest(m_networkManager, activityStopRequest, QByteArrayLiteral("PATCH"), requestBody);
-    qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << boolText(reply->isFinished())
-                                  << "PATCH: " << scrubbedUrl(reply->url());
+    addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("PATCH"), requestBody,
+                       [url, requestBody] {
+                           auto request = std::make_unique<QNetworkRequest>(url);
+                           if (clsVellConnectionManager *manager = connectionManager())
+                               manager->addVellHeadersTo(request.get(), true, true, QStringLiteral("PATCH"),
+                                                         requestBody.size(), VCM::MIME_APPLICATION_JSON, QString(), 9);
+                           logRequest("handleEndPollingActivity", "activityStopRequest", *request, false);
+                           return request;
+                       });
 }

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QJsonParseError>
+#include <QTimer>
 #include <QMetaEnum>
 
 #include <array>
@@ -14,11 +15,6 @@
 using VCM = clsVellConnectionManager;
 
 namespace {
-
-// Marks the end-meeting reply, so the class-end stage reads that reply only
-// and not one of the others still answering on the same manager (the
-// end-activity request goes out just before it).
-const char *const kEndMeetingReplyProperty = "qxEndMeetingReply";
 
 // The last "/"-separated section of an endpoint template.
 QString lastSection(const QString &endpointTemplate)
@@ -183,9 +179,6 @@ void clsVellCourseSession::handleOtherNetworkRequestCompletion(QNetworkReply *re
 void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFromResumeDialog,
                                                         QString meetingIdFromResume)
 {
-    // The running poll activity ends before the meeting.
-    handleEndPollingActivity();
-
     qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession" << m_classSessionId;
     m_heartbeatTimer.stop();
 
@@ -199,59 +192,109 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
         return;
     }
 
-    // A second end while the first is unanswered replaces it.
-    const auto pending = m_networkManager.findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QNetworkReply *reply : pending) {
-        if (reply->property(kEndMeetingReplyProperty).toBool() && !reply->isFinished()) {
-            QPointer<QNetworkReply> dropped(reply);
-            releaseReply(dropped);
-        }
+    newClassEnd();
+    m_resumeDecisionAwaitsEnd = bFromResumeDialog;
+
+    // The running poll activity ends before the meeting.
+    handleEndPollingActivity();
+
+    m_initStage = INIT_END_CLASS;
+    if (m_meetingId.isEmpty()) {
+        // No meeting was started (its start failed): there is none to end.
+        qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession"
+                                      << "no meeting to end";
+        if (m_resumeDecisionAwaitsEnd)
+            QTimer::singleShot(0, this, &clsVellCourseSession::continueResumeDecision);
+        return;
     }
 
     const QString path =
         fillPath(VCM::MEETING_SERVICE_API_END_POST,
                  {{QStringLiteral(":meetingid:"), m_meetingId}, {QStringLiteral(":boolean:"), boolText(bExitPoll)}});
-    QNetworkRequest classStopRequest(VCM::MeetingServiceAPIUrl(path, false, true));
+    const QUrl url = VCM::MeetingServiceAPIUrl(path, false, true);
+    // Built again for every try, with the token of that moment.
+    const auto buildEndMeeting = [url] {
+        auto request = std::make_unique<QNetworkRequest>(url);
+        addBearerHeaders(*request, true, QStringLiteral("POST"), 0);
+        return request;
+    };
     const QByteArray requestBody;
-    addBearerHeaders(classStopRequest, true, QStringLiteral("POST"), 0);
-
-    logRequest("handleEndClassUnifiedSession", "classStopRequest", classStopRequest, true);
+    logRequest("handleEndClassUnifiedSession", "classStopRequest", *buildEndMeeting(), true);
     qCDebug(qxCategory).noquote() << "requestBody=" << VCM::FilterOutSecurityInfo(requestBody);
 
-    m_initStage = INIT_END_CLASS;
-    QNetworkReply *reply = sendRequest(m_networkManager, classStopRequest, "POST", requestBody);
-    reply->setProperty(kEndMeetingReplyProperty, true);
-
-    logRequest("handleEndClassUnifiedSession", "classStopRequest", classStopRequest, true);
-    qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession" << boolText(reply->isFinished())
-                                  << scrubbedUrl(reply->url());
+    addClassEndRequest(clsClassEndRequests::Kind::MeetingEnd, QByteArrayLiteral("POST"), requestBody, buildEndMeeting);
 
     // The main window holds back quitting for a moment after a class end.
     if (m_toolbar)
         m_toolbar->setClassEndedTime(QDateTime::currentMSecsSinceEpoch());
 }
 
+void clsVellCourseSession::newClassEnd()
+{
+    // A second end while the first is still held here replaces it.
+    if (m_classEnd && m_classEnd->parent() == this)
+        delete m_classEnd.data();
+    m_classEnd = new clsClassEndRequests(m_courseId, m_meetingId, this);
+    m_classEnd->setRetryDelays(m_classEndRetryFirstMs, m_classEndRetryMaxMs);
+    m_classEnd->setTransferTimeout(m_transferTimeoutMs);
+    connect(m_classEnd.data(), &clsClassEndRequests::on_requestAnswered, this,
+            [this](clsClassEndRequests::Kind kind, bool taken, QNetworkReply::NetworkError error, int,
+                   const QByteArray &body) {
+                if (kind == clsClassEndRequests::Kind::MeetingEnd)
+                    handleEndMeetingAnswer(taken, error, body);
+            });
+}
+
+void clsVellCourseSession::addClassEndRequest(clsClassEndRequests::Kind kind, const QByteArray &method,
+                                              const QByteArray &body, clsClassEndRequests::RequestBuilder build)
+{
+    if (!m_classEnd || m_classEnd->parent() != this)
+        newClassEnd();
+    m_classEnd->addRequest(kind, method, body, std::move(build));
+}
+
+clsClassEndRequests *clsVellCourseSession::takeClassEnd()
+{
+    if (!m_classEnd || m_classEnd->parent() != this)
+        return nullptr;
+    m_classEnd->setParent(nullptr);
+    return m_classEnd.data();
+}
+
 void clsVellCourseSession::handleEndClassStageReply(QNetworkReply *requestReply, const QByteArray &body,
                                                     const QJsonDocument &jsonDoc, bool isError)
 {
-    if (!requestReply->property(kEndMeetingReplyProperty).toBool()) {
-        // Another request of this manager (the poll activity end sent just
-        // before, a late roster) is not the class end.
-        qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion"
-                                      << "not the end-meeting reply, ignored:" << scrubbedUrl(requestReply->url());
-        return;
-    }
+    Q_UNUSED(body);
+    Q_UNUSED(jsonDoc);
+    Q_UNUSED(isError);
+    // The class end's own requests answer on their own manager; whatever
+    // else this one still answers (a late roster) is not the class end.
+    qCDebug(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                  << "not the end-meeting reply, ignored:" << scrubbedUrl(requestReply->url());
+}
 
-    if (isError || body.isEmpty()) {
-        qCWarning(qxCategory).noquote() << "handleNetworkRequestCompletion"
-                                        << "end class failed" << networkErrorName(requestReply->error());
-    } else {
+void clsVellCourseSession::handleEndMeetingAnswer(bool taken, QNetworkReply::NetworkError error, const QByteArray &body)
+{
+    if (taken) {
+        const QJsonDocument jsonDoc = QJsonDocument::fromJson(body);
         qCInfo(qxCategory).noquote() << "handleNetworkRequestCompletion"
                                      << "ended class with sectionId"
                                      << jsonDoc.object().value(QStringLiteral("classSessionId")).toVariant().toString();
+    } else {
+        qCWarning(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                        << "end class failed" << networkErrorName(error);
     }
+    // Even after a failed end the toolbar goes on to start the new class;
+    // the old meeting's end is tried again meanwhile.
+    if (m_resumeDecisionAwaitsEnd)
+        continueResumeDecision();
+}
 
-    // Even after a failed end the toolbar goes on to start the new class.
-    if (m_isEndFromResumeDialog && m_toolbar)
+void clsVellCourseSession::continueResumeDecision()
+{
+    if (!m_resumeDecisionAwaitsEnd)
+        return;
+    m_resumeDecisionAwaitsEnd = false;
+    if (m_toolbar)
         m_toolbar->handleDecidedClassResume(Decision::DECIDED_START_NEW_SESSION_AFTER_END_EXISTING_MEETING);
 }

@@ -172,22 +172,21 @@ TEST_F(CourseSessionReplies, EndClassReplyIsLoggedAndResumeDecisionGoesOn)
         std::optional<TestCloudReply> reply;
         std::optional<TestCloudFault> fault;
         const char *logLine; // the warning or info line the reply leads to
-        bool pollConfirmFalse;
     };
     const std::vector<Case> cases = {
         {"success, toolbar end", false, TestCloudReply::json(200, R"({"classSessionId":"cs-9"})"), std::nullopt,
-         "info handleNetworkRequestCompletion ended class with sectionId cs-9", false},
+         "info handleNetworkRequestCompletion ended class with sectionId cs-9"},
         {"success, resume decision", true, TestCloudReply::json(200, R"({"classSessionId":"cs-9"})"), std::nullopt,
-         "info handleNetworkRequestCompletion ended class with sectionId cs-9", false},
+         "info handleNetworkRequestCompletion ended class with sectionId cs-9"},
         {"error object, resume decision", true,
          TestCloudReply::json(200, R"({"error":{"code":"E42","description":"meeting locked"}})"), std::nullopt,
-         "warning handleNetworkRequestCompletion end class failed NoError", true},
+         "warning handleNetworkRequestCompletion end class failed NoError"},
         {"network error, resume decision", true, std::nullopt, TestCloudFault::withStatus(503, "{}"),
-         "warning handleNetworkRequestCompletion end class failed ServiceUnavailableError", false},
+         "warning handleNetworkRequestCompletion end class failed ServiceUnavailableError"},
         {"network error, toolbar end", false, std::nullopt, TestCloudFault::withStatus(404, ""),
-         "warning handleNetworkRequestCompletion end class failed ContentNotFoundError", false},
+         "warning handleNetworkRequestCompletion end class failed ContentNotFoundError"},
         {"empty body counts as failure", false, std::nullopt, TestCloudFault::emptyBody(),
-         "warning handleNetworkRequestCompletion end class failed NoError", false},
+         "warning handleNetworkRequestCompletion end class failed NoError"},
     };
     rig.cloud.setReply("POST", kEndMeeting, TestCloudReply::json(200, "{}"));
 
@@ -200,7 +199,8 @@ TEST_F(CourseSessionReplies, EndClassReplyIsLoggedAndResumeDecisionGoesOn)
             rig.cloud.queueFault("POST", kEndMeeting, *c.fault);
         std::unique_ptr<clsVellCourseSession> session(rig.createSession(false));
         session->setStartClassOption(IToolbarEventSink::START_CLASS_t(1), QStringLiteral("own"));
-        QSignalSpy confirms(session.get(), &clsVellCourseSession::on_pollQuestionConfirm);
+        // One try each here; the tries that follow a failure have tests of their own.
+        session->setClassEndRetryDelays(kWaitMs * 10, kWaitMs * 10);
         LogCapture log(LogCapture::Typed);
 
         session->handleEndClassUnifiedSession(false, c.fromResume, QStringLiteral("offered"));
@@ -218,12 +218,7 @@ TEST_F(CourseSessionReplies, EndClassReplyIsLoggedAndResumeDecisionGoesOn)
         } else {
             EXPECT_TRUE(decided.isEmpty());
         }
-        EXPECT_EQ(confirms.size(), c.pollConfirmFalse ? 1 : 0);
-        if (c.pollConfirmFalse) {
-            EXPECT_FALSE(confirms[0][0].toBool());
-        }
-        EXPECT_EQ(session->initStage(), clsVellCourseSession::INIT_END_CLASS) << "no retry, no new stage";
-        EXPECT_EQ(rig.cloud.requests("POST", kEndMeeting).size(), 1u) << "no retry";
+        EXPECT_EQ(session->initStage(), clsVellCourseSession::INIT_END_CLASS) << "no new stage";
         rig.cloud.clearRequests();
     }
 }

@@ -116,7 +116,7 @@ protected:
         rig.toolbar->clearCalls();
     }
 
-    clsVellCourseSession *newSession(IMainToolbarWindow::START_CLASS_t option, const QString &meetingId = {})
+    clsVellCourseSession *newSession(IToolbarEventSink::START_CLASS_t option, const QString &meetingId = {})
     {
         clsVellCourseSession *session = rig.createSession();
         session->setStartClassOption(option, meetingId);
@@ -215,7 +215,7 @@ TEST_F(CourseSessionStart, NewClassStartsMeetingThenOpensTheSocket)
     meetings.setNextMeeting(next);
 
     LogCapture capture;
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_NEW);
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_NEW);
     session->handleStartCourseSession();
 
     const auto start = rig.cloud.waitForRequest("POST", TestCloudMeeting::START_MEETING_POST, kWait);
@@ -244,7 +244,7 @@ TEST_F(CourseSessionStart, NewClassStartsMeetingThenOpensTheSocket)
 TEST_F(CourseSessionStart, EmptyObjectStartReplyStillOpensTheSocket)
 {
     rig.cloud.queueReply("POST", TestCloudMeeting::START_MEETING_POST, TestCloudReply::json(200, "{}"));
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_NEW);
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_NEW);
     session->handleStartCourseSession();
 
     ASSERT_TRUE(waitForSocketHandshake()) << "the socket was not opened";
@@ -321,7 +321,7 @@ TEST_P(CourseSessionResume, ReloadsTheRunningClassThenOpensTheSocket)
         activityId = meetings.setRunningActivity(s(rig.courseId), activity);
     }
 
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId));
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId));
     session->handleStartCourseSession();
 
     const auto handshake = waitForSocketHandshake();
@@ -442,7 +442,7 @@ TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
         const std::string activityId = meetings.setRunningActivity(s(rig.courseId), poll);
         rig.cloud.queueReply("GET", c.route, c.reply);
 
-        std::unique_ptr<clsVellCourseSession> session(newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId)));
+        std::unique_ptr<clsVellCourseSession> session(newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId)));
         session->handleStartCourseSession();
         const auto handshake = waitForSocketHandshake();
         ASSERT_TRUE(handshake) << "the socket was not opened";
@@ -487,7 +487,7 @@ TEST_F(CourseSessionStart, RepeatedStageRequestDropsThePendingReply)
     rig.cloud.queueFault("GET", TestCloudMeeting::CLASS_SECTIONS_GET,
                          TestCloudFault::delayed(std::chrono::milliseconds(1000)));
 
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_RESUME, q(meetingId));
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId));
     session->handleStartCourseSession();
     ASSERT_TRUE(rig.cloud.waitForRequest("GET", TestCloudMeeting::CLASS_SECTIONS_GET, kWait));
     session->handleSendClassActivityStatusRequest();
@@ -550,8 +550,8 @@ TEST_P(CourseSessionStartFailure, ShowsTheFatalErrorAndGoesNoFurther)
         break;
     }
 
-    clsVellCourseSession *session = newSession(
-        c.resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+    clsVellCourseSession *session =
+        newSession(c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->handleStartCourseSession();
 
     ASSERT_TRUE(waitForFatalError());
@@ -598,7 +598,7 @@ TEST_P(CourseSessionStartTimeout, LateReplyAfterTheFatalTimeoutDoesNothing)
 
     LogCapture capture(LogCapture::Typed);
     clsVellCourseSession *session =
-        newSession(resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+        newSession(resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->setNetworkRequestTimeout(100);
     session->handleStartCourseSession();
 
@@ -666,8 +666,8 @@ TEST_P(CourseSessionStartToken, GoesOutOnlyWithAPageTokenAndOnceMoreAfterARefusa
     rig.mainWindow.pageToken =
         c.pageToken == TokenCase::Fresh ? fresh : (c.pageToken == TokenCase::SameAsHeld ? held : QString());
 
-    clsVellCourseSession *session = newSession(
-        c.resume ? IMainToolbarWindow::START_CLASS_RESUME : IMainToolbarWindow::START_CLASS_NEW, q(meetingId));
+    clsVellCourseSession *session =
+        newSession(c.resume ? IToolbarEventSink::START_CLASS_RESUME : IToolbarEventSink::START_CLASS_NEW, q(meetingId));
     session->handleStartCourseSession();
 
     if (c.classStarts) {
@@ -728,7 +728,7 @@ TEST_P(CourseSessionStartRefused, SendsNothingWhileAReplyIsAwaited)
     rig.cloud.setFault(c.method, c.route, TestCloudFault::stalledBody());
 
     clsVellCourseSession *session = newSession(
-        c.stage == 1 ? IMainToolbarWindow::START_CLASS_NEW : IMainToolbarWindow::START_CLASS_RESUME, q(meetingId));
+        c.stage == 1 ? IToolbarEventSink::START_CLASS_NEW : IToolbarEventSink::START_CLASS_RESUME, q(meetingId));
     session->handleStartCourseSession();
     ASSERT_TRUE(rig.cloud.waitForRequest(c.method, c.route, kWait));
     ASSERT_EQ(session->initStage(), c.stage);
@@ -761,7 +761,7 @@ class CourseSessionRestart : public CourseSessionStart, public ::testing::WithPa
 TEST_P(CourseSessionRestart, StartsANewMeeting)
 {
     const int stage = GetParam();
-    clsVellCourseSession *session = newSession(IMainToolbarWindow::START_CLASS_NEW);
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_NEW);
     session->handleStartCourseSession();
     ASSERT_TRUE(waitForSocketHandshake()) << "the socket was not opened";
     const QString first = session->meetingId();

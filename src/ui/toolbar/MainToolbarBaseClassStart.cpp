@@ -94,6 +94,9 @@ public:
         }
         qCDebug(qxCategory) << "ending an existing meeting before starting new meeting";
         m_toolbar.m_courseSession->handleEndClassUnifiedSession(false, true, meetingId);
+        // The new class goes on whatever the old one's end; that end is
+        // tried again meanwhile, without a notice over the starting class.
+        m_toolbar.d->classEnds.adopt(m_toolbar.m_courseSession->takeClassEnd(), false, nullptr);
     }
     void offerQuestionTypes(bool groupsActive) override { m_toolbar.updateQuestionTypesForToolbar(groupsActive); }
     void cancelClassStart() override
@@ -260,6 +263,9 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
         qCDebug(qxCategory) << "course id cleared";
         return 3;
     }
+    // A class of this course the cloud has not ended yet is now the resume
+    // prompt's to end or resume: no late try ends it under a resumed class.
+    d->classEnds.dropForCourse(m_courseId);
 
     if (m_themeManager && m_themeManager->getCurrentName() != BaseClassStart_kDefaultTheme) {
         qCDebug(qxCategory) << "Asserting theme:" << BaseClassStart_kDefaultTheme
@@ -838,6 +844,9 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
             qCDebug(qxCategory) << "handleExitActionConfirmed"
                                 << "ending unified session";
             m_courseSession->handleEndClassUnifiedSession(exitPoll, false, QString());
+            // Kept beyond the session, which goes soon: the course list
+            // says so when the cloud does not take the end.
+            d->classEnds.adopt(m_courseSession->takeClassEnd(), true, m_mainWindow);
         } else {
             qCCritical(qxCategory) << "handleExitActionConfirmed"
                                    << "cannot end unified session";

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ui/toolbar/MainToolbarBase.h"
+#include "ui/toolbar/ToolbarClassEnds.h"
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
@@ -71,6 +72,8 @@ public:
     // class's. GUI thread.
     int classEndCount = 0;
     int courseSessionCleanupDelayMs = MainToolbarBase::COURSE_SESSION_CLEANUP_DELAY_MS;
+    // Class ends the cloud has not taken yet, tried again meanwhile.
+    ToolbarClassEnds classEnds;
 
     // ---- Polls
     // Seconds left of each stopped question still in its grace period.

@@ -602,6 +602,37 @@ TEST_F(QuizSession, WorkerStartsTheQuizAndTheMapFollows)
     }
 }
 
+// A pre-authored quiz after a quick-start quiz in the same class runs under
+// its own activity: its questions are read from it, and its start names it
+// to the results, whose records send their grades to it.
+TEST_F(QuizSession, APreAuthoredQuizAfterAQuickStartRunsUnderItsOwnActivity)
+{
+    const std::string questions = R"([{"question":{"questionId":"p1","questionNumber":1}}])";
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions", TestCloudReply::json(200, questions));
+    rig.cloud.setReply("GET", "/v2/activities/:activityid/questions/results",
+                       TestCloudReply::json(200, R"([{"questionId":"p1"}])"));
+    clsScreenShotQueue screenShots;
+    clsScreenShotQueue quizScreenShots;
+    std::unique_ptr<clsVellCourseSession> session(sessionWithQuiz("quick-1"));
+    session->setScreenShotQueues(&screenShots, &quizScreenShots);
+    QSignalSpy starting(session.get(), &clsVellCourseSession::on_startQuizzingQuestion);
+    QSignalSpy allStarted(session.get(), &clsVellCourseSession::on_allQuestionsStarted);
+    rig.cloud.clearRequests();
+
+    session->setPreAuthoredQuizActivityId(QStringLiteral("pre-2"));
+    session->handleStartPreAuthoredQuizzingQuestion(1, false, 0, true, false, 1, QString(), 1, false);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return starting.size() == 1; }, kWaitMs));
+    ASSERT_EQ(allStarted.size(), 1);
+    EXPECT_EQ(allStarted[0][2].toString(), QStringLiteral("pre-2")) << "the results' activity";
+    EXPECT_EQ(starting[0][3].toString(), QStringLiteral("pre-2"));
+    EXPECT_EQ(starting[0][6].toString(), QStringLiteral("pre-2"));
+    EXPECT_EQ(session->quizId(), QStringLiteral("pre-2"));
+    const auto asked = rig.cloud.requests("GET", "/v2/activities/:activityid/questions");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().path, "/v2/activities/pre-2/questions");
+}
+
 // ---- Stop
 
 TEST_F(QuizSession, StopEndsTheActivityAndReportsInOrder)

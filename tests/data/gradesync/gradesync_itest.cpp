@@ -401,6 +401,43 @@ TEST_F(GradeSyncTest, FailureOffersRetryDialogOnce)
     EXPECT_EQ(question->getResultIdOnAnswer(QStringLiteral("d")), "r-d");
 }
 
+// A grade sent under an activity that is not its question's (a stale quiz's)
+// is refused by the cloud and takes the failure path, whatever its request.
+TEST_F(GradeSyncTest, AGradeUnderAnotherActivityIsRefused)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList answers;
+        QList<bool> corrects;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"update", {QStringLiteral("A")}, {true}, Kind::Update},
+        {"batch", {QStringLiteral("A"), QStringLiteral("B")}, {true, false}, Kind::Batch},
+        {"create", {QStringLiteral("C")}, {true}, Kind::Create},
+    };
+    addResult("r-a", "a");
+    addResult("r-b", "b");
+    question->updateResultIdMap(QStringLiteral("r-a"), QStringLiteral("a"));
+    question->updateResultIdMap(QStringLiteral("r-b"), QStringLiteral("b"));
+    question->m_activityId = QStringLiteral("act-stale");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.results.clearReceived();
+        clsQuestionGradeSynchronizer *sync = makeSync(c.answers, c.corrects);
+        sync->start();
+        ASSERT_TRUE(waitForReceived(c.kind, 1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sync->requestsInFlight() == 0; }, kWaitMs));
+        EXPECT_EQ(rig.results.received(c.kind).front().activityId, "act-stale");
+        EXPECT_EQ(rig.results.received(c.kind).front().status, 404);
+        EXPECT_EQ(sync->m_status, clsQuestionGradeSynchronizer::SYNC_STATUS_FAILED);
+        EXPECT_TRUE(sync->retryDialog()->isVisible());
+        click(sync->retryDialog(), "btnCancel");
+    }
+    EXPECT_FALSE(rig.results.result("r-a")->correct) << "no grade reached the question's results";
+}
+
 // A retry after a partial success updates what was created in the meantime
 // and creates only the rest.
 TEST_F(GradeSyncTest, RetryAfterPartialSuccessUpdatesWhatWasCreated)

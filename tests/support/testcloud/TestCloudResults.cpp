@@ -119,6 +119,26 @@ struct TestCloudResults::State
         return nullptr;
     }
 
+    // The activity a question's results belong to, from those held; empty
+    // when none is held.
+    std::string activityOfQuestion(const std::string &questionId) const
+    {
+        for (const Result &result : results) {
+            if (result.questionId == questionId && !result.activityId.empty())
+                return result.activityId;
+        }
+        return {};
+    }
+
+    // A grade sent under an activity that is not the question's.
+    std::optional<TestCloudReply> otherActivity(const TestCloudRequest &request) const
+    {
+        const std::string owner = activityOfQuestion(param(request, "questionid"));
+        if (owner.empty() || owner == param(request, "activityid"))
+            return std::nullopt;
+        return refuse(404, "NOT_FOUND", "the question is not of this activity");
+    }
+
     std::string newId()
     {
         if (!nextIds.empty()) {
@@ -175,6 +195,8 @@ struct TestCloudResults::State
         if (body.value("activityId").toString().toStdString() != param(request, "activityid")
             || body.value("questionId").toString().toStdString() != param(request, "questionid"))
             return badBody("\"activityId\" or \"questionId\" differs from the path");
+        if (auto refusal = otherActivity(request))
+            return *refusal;
         const AnswerField answer = answerField(body);
         if (!answer.error.empty())
             return badBody(answer.error);
@@ -214,6 +236,8 @@ struct TestCloudResults::State
         const AnswerField answer = answerField(body);
         if (!answer.error.empty())
             return badBody(answer.error);
+        if (auto refusal = otherActivity(request))
+            return *refusal;
         Result *result = find(param(request, "resultid"));
         if (!result || result->questionId != param(request, "questionid"))
             return refuse(404, "NOT_FOUND", "no such result");
@@ -238,6 +262,8 @@ struct TestCloudResults::State
             return *refusal;
         if (auto fault = wrongType(body, "results", QJsonValue::Array, true))
             return badBody(*fault);
+        if (auto refusal = otherActivity(request))
+            return *refusal;
         const QJsonArray entries = body.value("results").toArray();
         // Checked whole before anything changes: a refused batch changes nothing.
         std::vector<Result *> targets;

@@ -14,7 +14,9 @@
 // (a token the cloud issued) with the client tag and a "Date" (401 / 400
 // otherwise). Bodies are JSON objects whatever content type they come with
 // (the desktop client sends none); 400 when a key is missing or of another
-// type, 404 for a result this service does not hold.
+// type, 404 for a result this service does not hold, and 404 for a grade
+// sent under an activity that is not the question's (the activity of the
+// question's results held).
 //
 // Replies: a created or updated result is answered with its document
 // ("resultId", "activityId", "questionId", "answer" or, for an answer sent

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The requests that end one class in the cloud (its poll activity's end and
+// its meeting's end), kept until the cloud has taken each of them. One the
+// cloud refused or never answered goes out again after a delay that starts at
+// RETRY_DELAY_FIRST_MS and doubles up to RETRY_DELAY_MAX_MS, for as long as
+// this object lives, unless the cloud refused it for good (a 4xx other than a
+// refused sign-in or a rate limit). Every try builds its request anew, so it
+// carries the token the main window holds at that moment.
+//
+// The class session makes it and sends the first tries; the toolbar takes it
+// over (clsVellCourseSession::takeClassEnd), since the session is deleted
+// seconds after the class ends, and keeps it while the application runs.
+// GUI thread only.
+class clsClassEndRequests : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RETRY_DELAY_FIRST_MS = 1000;
+    static constexpr int RETRY_DELAY_MAX_MS = 30000;
+    // A try the cloud leaves unanswered this long has failed.
+    static constexpr int TRANSFER_TIMEOUT_MS = 30000;
+
+    enum class Kind { ActivityEnd, MeetingEnd };
+
+    // One try's request with the headers of that moment; null when it cannot
+    // be built now (no REST core), which counts as a failed try.
+    using RequestBuilder = std::function<std::unique_ptr<QNetworkRequest>()>;
+
+    clsClassEndRequests(QString courseId, QString meetingId, QObject *parent = nullptr);
+    ~clsClassEndRequests() override;
+
+    // Sends the request at once and keeps it until the cloud takes it. A
+    // meeting end is taken only with a body that carries no "error" object.
+    void addRequest(Kind kind, const QByteArray &method, const QByteArray &body, RequestBuilder build);
+
+    // Every request not yet taken goes out now, those refused for good too,
+    // and the next failure is reported again.
+    void retryNow();
+
+    // No more tries: the one in flight is aborted, none is scheduled.
+    void abandon();
+
+    QString courseId() const { return m_courseId; }
+    QString meetingId() const { return m_meetingId; }
+    // Every request was taken.
+    bool isEnded() const;
+    // Requests neither taken nor refused for good.
+    int pendingCount() const;
+
+    // Tests shorten the intervals; the delay in use starts again from firstMs.
+    void setRetryDelays(int firstMs, int maxMs);
+    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+
+signals:
+    // Each answer of each try, after it was judged.
+    void on_requestAnswered(Kind kind, bool taken, QNetworkReply::NetworkError error, int httpStatus,
+                            const QByteArray &body);
+    // The first try that failed since this object was made or retryNow ran;
+    // `reason` names the failure for the instructor.
+    void on_classEndFailed(QString reason);
+    // The cloud has taken every request.
+    void on_classEnded();
+
+private:
+    struct Request
+    {
+        Kind kind = Kind::MeetingEnd;
+        QByteArray method;
+        QByteArray body;
+        RequestBuilder build;
+        QPointer<QNetworkReply> reply;
+        bool taken = false;
+        bool refusedForGood = false;
+    };
+
+    void send(Request &request);
+    void handleFinished(QNetworkReply *reply);
+    void scheduleRetry();
+    void retryDue();
+    static bool takenBy(Kind kind, QNetworkReply::NetworkError error, const QByteArray &body);
+    static bool refusedForGood(int httpStatus);
+    static QString failureText(QNetworkReply::NetworkError error, int httpStatus);
+
+    QString m_courseId;
+    QString m_meetingId;
+    QNetworkAccessManager m_networkManager;
+    std::vector<std::unique_ptr<Request>> m_requests;
+    QTimer m_retryTimer;
+    int m_retryDelayFirstMs = RETRY_DELAY_FIRST_MS;
+    int m_retryDelayMaxMs = RETRY_DELAY_MAX_MS;
+    int m_retryDelayMs = RETRY_DELAY_FIRST_MS;
+    int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
+    bool m_reportNextFailure = true;
+};

@@ -1,0 +1,141 @@
+#include "ui/toolbar/ToolbarClassEnds.h"
+
+#include "api/clsClassEndRequests.h"
+#include "ui/dialogs/dlgErrorRetry.h"
+#include "util/qxlog.h"
+
+#include <algorithm>
+
+ToolbarClassEnds::ToolbarClassEnds() = default;
+
+ToolbarClassEnds::~ToolbarClassEnds()
+{
+    closeNotice();
+}
+
+QString ToolbarClassEnds::noticeTitle()
+{
+    return tr("Class Not Ended");
+}
+
+QString ToolbarClassEnds::noticeContext()
+{
+    return tr("The class could not be ended.");
+}
+
+QString ToolbarClassEnds::noticeDetails(const QString &reason)
+{
+    return tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this course "
+              "offers to end or resume the class.")
+        .arg(reason);
+}
+
+QString ToolbarClassEnds::leaveButtonText()
+{
+    return tr("Leave It");
+}
+
+void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWidget *noticeParent)
+{
+    if (!end)
+        return;
+    if (end->isEnded()) {
+        end->deleteLater();
+        return;
+    }
+    // A newer end of the same meeting replaces an older one.
+    std::vector<clsClassEndRequests *> replaced;
+    for (const auto &held : m_ends) {
+        if (held->meetingId() == end->meetingId())
+            replaced.push_back(held.get());
+    }
+    for (clsClassEndRequests *old : replaced)
+        forget(old);
+    end->setParent(nullptr);
+    m_ends.emplace_back(end);
+    const QPointer<QWidget> parent(noticeParent);
+    if (tellInstructor) {
+        connect(end, &clsClassEndRequests::on_classEndFailed, this,
+                [this, end, parent](const QString &reason) { showNotice(end, reason, parent); });
+    }
+    connect(end, &clsClassEndRequests::on_classEnded, this, [this, end] {
+        qCInfo(qxCategory) << "ToolbarClassEnds"
+                           << "class ended in the cloud";
+        if (m_noticeFor == end)
+            closeNotice();
+        forget(end);
+    });
+}
+
+void ToolbarClassEnds::dropForCourse(const QString &courseId)
+{
+    std::vector<clsClassEndRequests *> dropped;
+    for (const auto &held : m_ends) {
+        if (held->courseId() == courseId)
+            dropped.push_back(held.get());
+    }
+    for (clsClassEndRequests *end : dropped) {
+        qCDebug(qxCategory) << "ToolbarClassEnds"
+                            << "course started again: its class end is left to the resume prompt";
+        if (m_noticeFor == end)
+            closeNotice();
+        forget(end);
+    }
+}
+
+QDialog *ToolbarClassEnds::notice() const
+{
+    return m_notice && m_notice->isVisible() ? m_notice.data() : nullptr;
+}
+
+void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reason, QWidget *parent)
+{
+    closeNotice();
+    auto *dialog = new dlgErrorRetry(parent);
+    dialog->setTitle(noticeTitle());
+    dialog->setContext(noticeContext());
+    dialog->setDetails(noticeDetails(reason));
+    dialog->setRetryBtn(tr("Retry"), tr("Try to end the class now"));
+    dialog->setCancelBtn(leaveButtonText(), tr("Leave the class to the next start of the course"));
+    m_notice = dialog;
+    m_noticeFor = end;
+    const QPointer<clsClassEndRequests> target(end);
+    connect(dialog, &dlgErrorRetry::on_clickedRetry, this, [this, target] {
+        qCDebug(qxCategory) << "ToolbarClassEnds"
+                            << "Retry clicked";
+        closeNotice();
+        if (target)
+            target->retryNow();
+    });
+    connect(dialog, &dlgErrorRetry::on_clickedCancel, this, [this] {
+        qCDebug(qxCategory) << "ToolbarClassEnds"
+                            << "left for the next start";
+        closeNotice();
+    });
+    dialog->show();
+    dialog->raise();
+}
+
+void ToolbarClassEnds::closeNotice()
+{
+    m_noticeFor.clear();
+    if (!m_notice)
+        return;
+    QDialog *dialog = m_notice.data();
+    m_notice.clear();
+    dialog->hide();
+    dialog->deleteLater();
+}
+
+void ToolbarClassEnds::forget(clsClassEndRequests *end)
+{
+    const auto found =
+        std::find_if(m_ends.begin(), m_ends.end(), [end](const auto &held) { return held.get() == end; });
+    if (found == m_ends.end())
+        return;
+    // No try of it goes on; it may be emitting the signal that brought us here.
+    end->disconnect(this);
+    end->abandon();
+    found->release()->deleteLater();
+    m_ends.erase(found);
+}

@@ -3,6 +3,7 @@
 // tokens, signatures, client tag and content type), what each reply turns
 // into, and what failures, stalls and overlapping requests leave behind.
 
+#include "api/IToolbarEventSink.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
 #include "ui/dialogs/BleAttendanceErrorDialog.h"
@@ -68,7 +69,7 @@ protected:
     clsVellCourseSession *makeSession(bool attendanceEnabled = true, bool isEventCourse = false)
     {
         clsVellCourseSession *session = rig.createSession(attendanceEnabled, isEventCourse);
-        session->setStartClassOption(IMainToolbarWindow::START_CLASS_RESUME, MEETING_ID);
+        session->setStartClassOption(IToolbarEventSink::START_CLASS_RESUME, MEETING_ID);
         return session;
     }
 
@@ -235,7 +236,7 @@ TEST_F(CourseSessionAttendance, StartedClassFindsItsAttendanceAndAsksForTheRoste
     meetings.setNextMeeting(next);
 
     clsVellCourseSession *session = rig.createSession(true, false);
-    session->setStartClassOption(IMainToolbarWindow::START_CLASS_NEW, QString());
+    session->setStartClassOption(IToolbarEventSink::START_CLASS_NEW, QString());
     QSignalSpy info(session, &clsVellCourseSession::on_attendanceInfoReceived);
     session->handleStartCourseSession();
 

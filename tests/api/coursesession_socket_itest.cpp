@@ -3,6 +3,7 @@
 // heartbeat and its pongs, drops, closes and socket errors, TLS without a
 // trusted CA, binary session messages, and the reopening.
 
+#include "api/IToolbarEventSink.h"
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
@@ -303,7 +304,7 @@ TEST_F(CourseSessionSocketTest, ConnectionFollowUpByKindOfCourse)
         rig.cloud.clearRequests();
         clsVellCourseSession *session = newSession(c.attendance, c.eventCourse);
         session->setHeartbeatInterval(kLongHeartbeatMs);
-        session->setStartClassOption(IMainToolbarWindow::START_CLASS_t(1), QStringLiteral("meeting-7"));
+        session->setStartClassOption(IToolbarEventSink::START_CLASS_t(1), QStringLiteral("meeting-7"));
         session->setAttendanceId(c.attendanceId);
         SessionSignals spies(session);
         session->attemptReopenSocket();
@@ -610,7 +611,7 @@ TEST_F(CourseSessionSocketTest, ReopeningOpensTheSameSocketAgainWithoutANewMeeti
     ASSERT_TRUE(startRig(false));
     std::unique_ptr<SessionSignals> spies;
     clsVellCourseSession *session = connectedSession(spies, false, false, kShortHeartbeatMs);
-    session->setStartClassOption(IMainToolbarWindow::START_CLASS_t(1), QStringLiteral("meeting-9"));
+    session->setStartClassOption(IToolbarEventSink::START_CLASS_t(1), QStringLiteral("meeting-9"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sessionSocket.pingCount() >= 1; }, kWaitMs));
     ASSERT_EQ(sessionSocket.dropClients(), 1u);
     ASSERT_TRUE(spies->waitForStartStop(0));

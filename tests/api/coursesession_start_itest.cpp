@@ -8,7 +8,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
 #include "support/CourseSessionRig.h"
-#include "ui/toolbar/IMainToolbarWindow.h"
+#include "api/IToolbarEventSink.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"

@@ -185,13 +185,6 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
     m_isEndFromResumeDialog = bFromResumeDialog;
     if (bFromResumeDialog)
         adoptMeetingId(meetingIdFromResume);
-    // A class whose start failed has no meeting: nothing to end.
-    if (m_meetingId.isEmpty() && !bFromResumeDialog) {
-        qCInfo(qxCategory).noquote() << "handleEndClassUnifiedSession"
-                                     << "no meeting to end";
-        return;
-    }
-
     newClassEnd();
     m_resumeDecisionAwaitsEnd = bFromResumeDialog;
 

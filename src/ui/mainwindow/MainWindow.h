@@ -675,6 +675,8 @@ private:
     // Loads the launch route; returns the address as logged.
     QString loadLaunchRoute(const QString &loginToken, const QString &state, const char *logText);
     int m_quitDelayAfterClassEndMs = QUIT_DELAY_AFTER_CLASS_END_MS;
+    // The File menu's last entry, Quit with its key.
+    void addQuitEntry(QMenu *file);
 
     // ---- Course start and close, timer and reactions, session events ----
 public:

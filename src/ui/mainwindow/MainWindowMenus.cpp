@@ -40,6 +40,8 @@ constexpr int kMenusUpdateServerError = -1;
 
 // The actions whose enabled state follows the course state.
 const int kMenusCourseStateActions[] = {ActionList::closeMainWindow, ActionList::miniMaximizeMainWindow};
+
+const QString kMenusQuitEntryName = QStringLiteral("quitApplicationMenuEntry");
 } // namespace
 
 // ---- Native menus
@@ -49,10 +51,32 @@ QMenu *MainWindow::addToCommonTopLevelMenu(QMenu *menu)
     qCDebug(qxCategory) << "addToCommonTopLevelMenu";
     if (g_singleton)
         g_singleton->makeItselfAsActiveAppForAddingMenu();
-    if (m_menuBar && menu)
+    if (m_menuBar && menu) {
+        if (menu->title() == MENU_FILE)
+            addQuitEntry(menu);
         m_menuBar->addMenu(menu);
+    }
     qCDebug(qxCategory) << "returnQAction=" << (menu ? menu->menuAction() : nullptr) << ", subMenu=" << menu;
     return menu;
+}
+
+void MainWindow::addQuitEntry(QMenu *file)
+{
+    // Only macOS gives every application a menu of its own with Quit in it;
+    // elsewhere the File menu ends with it (on macOS Qt moves the entry into
+    // the application menu by its role). The entry closes the window as its
+    // close button does, so held clicker votes are asked about before the
+    // table's Quit action stops the state machine; it takes that action's
+    // text and key.
+    QAction *tableQuit = m_actionList ? m_actionList->actionList.value(ActionList::quitApplication) : nullptr;
+    if (!tableQuit || file->findChild<QAction *>(kMenusQuitEntryName))
+        return;
+    file->addSeparator();
+    QAction *entry = file->addAction(tableQuit->text());
+    entry->setObjectName(kMenusQuitEntryName);
+    entry->setShortcut(tableQuit->shortcut());
+    entry->setMenuRole(QAction::QuitRole);
+    connect(entry, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::switchMenu(const QString &fromDisable, const QString &toEnable)
@@ -214,8 +238,13 @@ void MainWindow::debugLogging()
 
 void MainWindow::aboutApplication()
 {
-    if (m_aboutApp)
-        m_aboutApp->show();
+    if (!m_aboutApp)
+        return;
+    m_aboutApp->show();
+    // Over the main window and with the keyboard, also where no window
+    // manager stacks and focuses a window it maps: Escape closes it at once.
+    m_aboutApp->raise();
+    m_aboutApp->activateWindow();
 }
 
 void MainWindow::toggleAboutUIShowState()

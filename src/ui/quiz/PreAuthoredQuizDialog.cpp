@@ -127,6 +127,8 @@ PreAuthoredQuizDialog::PreAuthoredQuizDialog(IMainToolbarWindow *toolbar, IQuick
 PreAuthoredQuizDialog::~PreAuthoredQuizDialog()
 {
     m_apiResponseTimer.stop();
+    // An outstanding reply finishes as its manager goes: nothing here hears it.
+    disconnect(m_networkManager, nullptr, this, nullptr);
     delete m_qmlQuickStartQuizSetupWindow.data();
     delete m_quickStartQuizDialogWindow.data();
     // The screen goes before the model it reads.
@@ -248,14 +250,26 @@ void PreAuthoredQuizDialog::sendActivityServiceRequest(const QString &path, cons
     traceRequestHeaders(request);
     QNetworkReply *reply =
         withBody ? m_networkManager->sendCustomRequest(request, method, body) : m_networkManager->get(request);
+    m_currentReply = reply;
     qCDebug(qxCategory).noquote() << Q_FUNC_INFO << traceName << preAuthoredBoolText(reply->isFinished())
                                   << scrubbedUrl(request.url());
     m_apiResponseTimer.start();
 }
 
+void PreAuthoredQuizDialog::giveUpCurrentReply()
+{
+    QNetworkReply *reply = m_currentReply.data();
+    m_currentReply = nullptr;
+    if (reply && !reply->isFinished()) {
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "abort" << scrubbedUrl(reply->url());
+        reply->abort();
+    }
+}
+
 bool PreAuthoredQuizDialog::sendRequestToGetCoursePreAuthoredQuizList(const QString &courseId)
 {
     m_pendingRequest = REQUEST_QUIZ_LIST;
+    giveUpCurrentReply();
     if (m_apiResponseTimer.isActive())
         m_apiResponseTimer.stop();
     if (courseId.isEmpty()) {
@@ -275,6 +289,7 @@ bool PreAuthoredQuizDialog::sendRequestToGetCoursePreAuthoredQuizList(const QStr
 bool PreAuthoredQuizDialog::sendRequestToStartPreAuthoredQuiz(int quizIndex)
 {
     m_pendingRequest = REQUEST_START_QUIZ;
+    giveUpCurrentReply();
     m_activityId.clear();
     if (quizIndex < 0 || quizIndex >= m_quizzes.size()) {
         qCCritical(qxCategory).noquote() << Q_FUNC_INFO
@@ -324,9 +339,16 @@ QList<PreAuthoredQuiz> PreAuthoredQuizDialog::parseQuizList(const QJsonDocument 
 
 void PreAuthoredQuizDialog::handleCoursePreAuthoredQuizRequestComplete(QNetworkReply *reply)
 {
+    reply->deleteLater();
+    if (reply != m_currentReply) {
+        // Given up: a later request (or none) is what the instructor waits for.
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "answer to a request given up, ignored"
+                                      << scrubbedUrl(reply->url());
+        return;
+    }
+    m_currentReply = nullptr;
     if (m_apiResponseTimer.isActive())
         m_apiResponseTimer.stop();
-    reply->deleteLater();
 
     if (reply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory).noquote() << Q_FUNC_INFO << "handleCoursePreAuthoredQuizRequestComplete"
@@ -485,6 +507,9 @@ void PreAuthoredQuizDialog::handleApiResponseTimedout()
 {
     m_apiResponseTimer.stop();
     qCCritical(qxCategory).noquote() << Q_FUNC_INFO << "handleApiResponseTimedout";
+    // The retry dialog offers a new request; this one's answer must not
+    // come later over whatever that one started.
+    giveUpCurrentReply();
     if (m_pendingRequest == REQUEST_QUIZ_LIST)
         QTimer::singleShot(0, this, &PreAuthoredQuizDialog::handleRetrieveQuizListRetry);
     else if (m_pendingRequest == REQUEST_START_QUIZ)

@@ -132,6 +132,9 @@ private:
     void showRetryDialog(const QString &title, const QString &context, const QString &details);
     void hideToolbarWindow();
     static void traceRequestHeaders(const QNetworkRequest &request);
+    // Aborts the request waited for, if any: its answer, however late, acts
+    // on nothing.
+    void giveUpCurrentReply();
 
     std::unique_ptr<IQuickStartQuizFactory> m_defaultQuickStartFactory;
     IQuickStartQuizFactory *m_quickStartFactory = nullptr;
@@ -146,6 +149,9 @@ private:
     int m_pendingRequest = REQUEST_NONE;
     QString m_activityId;
     QNetworkAccessManager *m_networkManager = nullptr;
+    // The one request whose answer acts; any other finished reply is one
+    // given up (timed out or superseded).
+    QPointer<QNetworkReply> m_currentReply;
     QTimer m_apiResponseTimer;
     QList<PreAuthoredQuiz> m_quizzes;
     dlgErrorRetryNetworkRequest *m_dlgErrorRetryNetworkRequest = nullptr;

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -314,21 +316,68 @@ TEST_F(PreAuthoredQuizExchange, FailedStartShowsTheListAgainOnCancelAndResendsOn
     EXPECT_FALSE(dialog->isVisible());
 }
 
-TEST_F(PreAuthoredQuizExchange, TimeOutRaisesTheRetryDialogAndALateReplyIsStillApplied)
+// A request the time-out gave up is aborted: after Retry, answered at once,
+// its late answer (a failure or the list) acts on nothing. Left to act, a late
+// failure raised "Starting a pre-authored quiz failed" over the running quiz,
+// and a late list reset the choice on the screen.
+TEST_F(PreAuthoredQuizExchange, ARequestThatTimedOutIsGivenUpAndItsLateAnswerActsOnNothing)
 {
-    dialog->setApiResponseTimeout(100);
-    cloud.queueFault("GET", TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET,
-                     testcloud::TestCloudFault::delayed(std::chrono::milliseconds(1500)));
-    LogCapture log;
-    dialog->display(QStringLiteral("c-1"));
+    struct Case
+    {
+        const char *what;
+        const char *method;
+        const char *pattern;
+        testcloud::TestCloudFault lateAnswer;
+    };
+    const auto late = std::chrono::milliseconds(3000);
+    const Case cases[] = {
+        {"quiz list", "GET", TestCloudPreAuthoredQuizzes::QUIZ_LIST_GET, testcloud::TestCloudFault::delayed(late)},
+        {"quiz start", "PATCH", TestCloudPreAuthoredQuizzes::START_PATCH,
+         testcloud::TestCloudFault::withStatus(503).after(late)},
+    };
+    auto *network = dialog->findChild<QNetworkAccessManager *>();
+    ASSERT_NE(network, nullptr);
     dlgErrorRetryNetworkRequest *retry = dialog->retryDialog();
-    ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
-    EXPECT_TRUE(log.anyContains(QStringLiteral("handleApiResponseTimedout")));
-    EXPECT_FALSE(dialog->isApiResponseTimerActive());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool start = std::string(c.method) == "PATCH";
+        if (start)
+            showList();
+        cloud.clearRequests();
+        dialog->setApiResponseTimeout(200);
+        QSignalSpy ended(network, &QNetworkAccessManager::finished);
+        QSignalSpy defaults(dialog.get(), &PreAuthoredQuizDialog::setQuickStartQuizDefault);
+        cloud.queueFault(c.method, c.pattern, c.lateAnswer);
+        LogCapture log;
+        if (start)
+            dialog->handleStartQuizClicked(0);
+        else
+            dialog->display(QStringLiteral("c-1"));
+        ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
+        EXPECT_TRUE(log.anyContains(QStringLiteral("handleApiResponseTimedout")));
 
-    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
-    EXPECT_EQ(dialog->tableModel()->rowCount(), 2);
-    EXPECT_TRUE(retry->isVisible()); // stays until answered
+        // The Retry's answer comes at once, well within the usual wait.
+        dialog->setApiResponseTimeout(PreAuthoredQuizDialog::API_RESPONSE_TIMEOUT_SECONDS * 1000);
+        pressRetryDialogButton(retry, "btnRetryWait");
+        EXPECT_FALSE(retry->isVisible());
+        // Both requests ended: the one given up and the one Retry sent.
+        ASSERT_TRUE(waitUntil([&] { return ended.size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return start || dialog->isVisible(); }));
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(cloud.requests(c.method, c.pattern).size(), 2u);
+        EXPECT_FALSE(retry->isVisible()) << "the late answer raised the retry dialog";
+        EXPECT_FALSE(dialog->isApiResponseTimerActive());
+        if (start) {
+            EXPECT_EQ(toolbar->callCount("handlePreAuthoredQuizStarted"), 1);
+            EXPECT_FALSE(dialog->isVisible()) << "the quiz picker came back while the quiz runs";
+            ASSERT_EQ(quizzes.starts().size(), 1u);
+        } else {
+            EXPECT_EQ(defaults.size(), 1) << "the late list set the screen back to its default choice";
+            EXPECT_EQ(dialog->tableModel()->rowCount(), 2);
+            dialog->hide();
+        }
+    }
 }
 
 TEST_F(PreAuthoredQuizExchange, EmptyOrMalformedReplyBodiesAreIgnored)

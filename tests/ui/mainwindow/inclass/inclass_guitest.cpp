@@ -210,11 +210,13 @@ TEST_F(InClassSetUp, MenusHoldTheActionTableEntriesInOrder)
     auto action = [&](int index) { return rig.actions.actionList.value(index); };
 
     const QList<QAction *> file = entries(MainWindow::MENU_FILE);
-    ASSERT_EQ(file.size(), 4);
+    ASSERT_EQ(file.size(), 6);
     EXPECT_EQ(file[0], action(ActionList::newCourse));
     EXPECT_EQ(file[1], action(ActionList::archivedCourses));
     EXPECT_TRUE(file[2]->isSeparator());
     EXPECT_EQ(file[3], action(ActionList::closeMainWindow));
+    EXPECT_TRUE(file[4]->isSeparator());
+    EXPECT_EQ(file[5]->text(), action(ActionList::quitApplication)->text()); // with its key, see the shutdown tests
     EXPECT_EQ(entries(MainWindow::MENU_WINDOW), QList<QAction *>{action(ActionList::miniMaximizeMainWindow)});
     QList<QAction *> help;
     for (int index = ActionList::whatsNew; index <= ActionList::aboutApplication; ++index)

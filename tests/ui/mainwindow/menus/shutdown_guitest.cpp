@@ -1,7 +1,7 @@
 // Closing the main window and quitting: the way back from settings, create
 // and create-account pages, the postponed quit after a class end, the Quit
-// action, the once-only clean-up, the window's release on destruction and
-// the swallowed move events.
+// action and the File menu's Quit entry, the once-only clean-up, the
+// window's release on destruction and the swallowed move events.
 #include "ui/mainwindow/MainWindowRig.h"
 
 #include "QuorixUSB/gateway/VoteHandler.h"
@@ -15,9 +15,12 @@
 #include "util/dlgDebugLogging.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDateTime>
 #include <QMoveEvent>
 #include <QPointer>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -67,6 +70,25 @@ protected:
                                      "&qt.app.action.login.rememberme=1&qt.app.action.login.token=tok-2"));
     }
     void onPage(const QString &title) { window->m_lastPageTitle = title; }
+
+    // An uploader holding `count` clicker votes, whose cloud does not
+    // answer: nothing listens on its port.
+    static VoteHandler *holdClickerVotes(int count)
+    {
+        auto *uploader = new VoteHandler(2, "S-1", "other", "http://127.0.0.1:1", "http://127.0.0.1:1/v1/remote-batch",
+                                         "token", nullptr, "desktop", "tag", true, true);
+        uploader->setRetryDelays(600000, 600000);
+        uploader->setQuitWait(100);
+        for (int i = 0; i < count; ++i) {
+            QuorixEventData vote;
+            std::memset(&vote, 0, sizeof vote);
+            vote.event_type = QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING;
+            vote.timestamp = i;
+            uploader->queueStationEvent(vote, 0);
+        }
+        uploader->start();
+        return uploader;
+    }
 
     MainWindow *window = nullptr;
     QPointer<UpdaterGUI> updater;
@@ -193,20 +215,7 @@ TEST_F(MainWindowShutdown, AQuitThreeSecondsAfterAClassEndGoesAheadAtOnce)
 TEST_F(MainWindowShutdown, QuittingWithClickerVotesHeldAsksQuitOrWait)
 {
     onPage(MainWindow::PAGE_TITLE_COURSES);
-    // An uploader whose cloud does not answer: nothing listens on its port.
-    VoteHandler *uploader =
-        new VoteHandler(2, "S-1", "other", "http://127.0.0.1:1", "http://127.0.0.1:1/v1/remote-batch", "token", nullptr,
-                        "desktop", "tag", true, true);
-    uploader->setRetryDelays(600000, 600000);
-    uploader->setQuitWait(100);
-    for (int i = 0; i < 3; ++i) {
-        QuorixEventData vote;
-        std::memset(&vote, 0, sizeof vote);
-        vote.event_type = QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING;
-        vote.timestamp = i;
-        uploader->queueStationEvent(vote, 0);
-    }
-    uploader->start();
+    VoteHandler *uploader = holdClickerVotes(3);
     ASSERT_TRUE(waitUntil([&] { return uploader->heldCount() == 3; }));
 
     {
@@ -226,6 +235,57 @@ TEST_F(MainWindowShutdown, QuittingWithClickerVotesHeldAsksQuitOrWait)
         EXPECT_EQ(quits->count(), 1);
     }
     delete uploader; // its last round fails, and it goes
+}
+
+// Quit ends the File menu, with the platform's Quit key (Ctrl+Q on an X
+// display, where the end-to-end cases press it). The entry quits as the
+// close button does: held clicker votes are asked about before anything
+// stops, and Wait leaves everything running.
+TEST_F(MainWindowShutdown, TheFileMenusQuitQuitsAsTheCloseButtonDoes)
+{
+    window->initAppMenu();
+    QMenu *file = nullptr;
+    for (QAction *title : window->m_menuBar->actions()) {
+        if (title->menu() && title->text() == MainWindow::MENU_FILE)
+            file = title->menu();
+    }
+    ASSERT_NE(file, nullptr);
+    const QList<QAction *> entries = file->actions();
+    ASSERT_GE(entries.size(), 2);
+    QAction *entry = entries.last();
+    EXPECT_EQ(entry->text(), QStringLiteral("&Quit"));
+    EXPECT_EQ(entry->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(entry->menuRole(), QAction::QuitRole);
+    EXPECT_TRUE(entries.at(entries.size() - 2)->isSeparator());
+
+    onPage(MainWindow::PAGE_TITLE_COURSES);
+    VoteHandler *uploader = holdClickerVotes(2);
+    ASSERT_TRUE(waitUntil([&] { return uploader->heldCount() == 2; }));
+    const auto chooseQuit = [&] {
+        file->popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, file->actionGeometry(entry).center());
+    };
+    {
+        EndPromptAnswerer wait(QStringLiteral("Wait"));
+        chooseQuit();
+        ASSERT_TRUE(waitUntil([&] { return wait.answered(); })) << "Quit did not ask about the held votes";
+        EXPECT_TRUE(wait.shownTexts().contains(QStringLiteral("2 clicker votes are not sent yet")))
+            << wait.shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(window->m_closing);
+        EXPECT_EQ(quits->count(), 0) << "the state machine was told to stop although the instructor waits";
+        EXPECT_TRUE(window->isVisible());
+    }
+    {
+        EndPromptAnswerer quitAnyway(QStringLiteral("Quit"));
+        chooseQuit();
+        ASSERT_TRUE(waitUntil([&] { return quitAnyway.answered(); }));
+        EXPECT_TRUE(window->m_closing);
+        EXPECT_TRUE(globalApplicationQuit);
+        EXPECT_EQ(quits->count(), 1);
+        EXPECT_EQ(MainWindow::g_closeWindowPasses, 1);
+    }
+    delete uploader;
 }
 
 TEST_F(MainWindowShutdown, AfterThePlatformsQuitEventTheCleanUpRunsWithoutAnotherQuit)

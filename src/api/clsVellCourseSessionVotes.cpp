@@ -298,14 +298,17 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
 
     // The question of the last fetch that failed, until a fetch of it
     // succeeds: once the activity has ended no answer event asks for it
-    // again, so one more fetch is made in the final passes.
+    // again, so the final passes fetch it once more unless one of them
+    // fetches it anyway.
     QString owedQuestionId;
     bool owedQuizzing = false;
     bool owedFetchMade = false;
+    QString passFetchedId;
     const auto fetchTally = [&](const QString &questionId, bool quizzingFetch) {
         fetchVotes(fetcher, questionId, quizzingFetch);
         if (questionId.isEmpty() || fetcher.stopped)
             return;
+        passFetchedId = questionId;
         if (fetcher.netSyncError) {
             owedQuestionId = questionId;
             owedQuizzing = quizzingFetch;
@@ -320,6 +323,7 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
     bool final = false;
 
     while (!run.stop.load() && remaining > 0) {
+        passFetchedId.clear();
         if (final) {
             qCDebug(qxCategory).noquote() << "collectVotesByPolling"
                                           << "Number of remaining fetch votes attempts:" << remaining;
@@ -401,6 +405,8 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                 m_toolbar->clearNetworkErrorDuringPolling();
         }
 
+        if (final && !owedFetchMade && !owedQuestionId.isEmpty() && passFetchedId == owedQuestionId)
+            owedFetchMade = true;
         if (final && !owedFetchMade && !owedQuestionId.isEmpty() && !run.stop.load()) {
             owedFetchMade = true;
             qCDebug(qxCategory).noquote() << "collectVotesByPolling"

@@ -24,77 +24,19 @@ static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 namespace {
 
 const char *const kKeys[] = {
-    "questionId",
-    "count",
-    "userAnswers",
-    "userId",
-    "userAnswerCount",
-    "isClicker",
-    "questionAnswerBuckets",
-    "bucketLabel",
-    "countValue",
-    "targetGradedAnswers",
-    "answerId",
-    "answerGraded",
-    "answerLocations",
-    "index",
-    "x",
-    "y",
-    "answerCorrect",
-    "data",
-    "questions",
-    "responseCount",
-    "answerOverview",
-    "answerType",
-    "answer",
-    "answers",
-    "correct",
-    "instructorAnswer",
-    "answerBuckets",
-    "results",
-    "region",
-    "graded",
-    "best",
-    "coordinates",
-    "user_submitted_coordinates",
-    "allAnswers",
-    "correctAnswers",
-    "incorrectAnswers",
-    "partiallyCorrectAnswers",
-    "confidenceSummary",
-    "confidenceRating",
-    "resultId",
-    "remoteEvents",
-    "remoteEventType",
-    "remoteIdentifier",
+    "questionId", "count", "userAnswers", "userId", "userAnswerCount", "isClicker", "questionAnswerBuckets",
+    "bucketLabel", "countValue", "targetGradedAnswers", "answerId", "answerGraded", "answerLocations", "index", "x",
+    "y", "answerCorrect", "data", "questions", "responseCount", "answerOverview", "answerType", "answer", "answers",
+    "correct", "instructorAnswer", "answerBuckets", "results", "region", "graded", "best", "coordinates",
+    "user_submitted_coordinates", "allAnswers", "correctAnswers", "incorrectAnswers", "partiallyCorrectAnswers",
+    "confidenceSummary", "confidenceRating", "resultId", "remoteEvents", "remoteEventType", "remoteIdentifier",
     "value",
 };
 
 const char *const kTexts[] = {
-    "SINGLE_ANSWER",
-    "MULTIPLE_ANSWER",
-    "SHORT_ANSWER",
-    "NUMERIC_ANSWER",
-    "TARGET_ANSWER",
-    "STEM_ANSWER",
-    "BUTTON_INPUT_EVENT",
-    "TEXT_INPUT_EVENT",
-    "NOT_CONFIDENT",
-    "SOMEWHAT_CONFIDENT",
-    "CONFIDENT",
-    "VERY_CONFIDENT",
-    "q1",
-    "q2",
-    "r1",
-    "r2",
-    "A",
-    "B",
-    "AB",
-    " b,a ",
-    "",
-    "\xc3\x84\xc3\x9f",
-    "Paris",
-    "paris",
+    "SINGLE_ANSWER", "MULTIPLE_ANSWER", "SHORT_ANSWER", "NUMERIC_ANSWER", "TARGET_ANSWER", "STEM_ANSWER",
+    "BUTTON_INPUT_EVENT", "TEXT_INPUT_EVENT", "NOT_CONFIDENT", "SOMEWHAT_CONFIDENT", "CONFIDENT", "VERY_CONFIDENT",
+    "q1", "q2", "r1", "r2", "A", "B", "AB", " b,a ", "", "\xc3\x84\xc3\x9f", "Paris", "paris",
 };
 
 const char *const kAnswerTypes[] = {
@@ -179,9 +121,10 @@ void readActivityQuestion(const QJsonObject &question, const RemoteVoteMap &vote
         AnswerBody body;
         switch (reader) {
         case 0:
-            body = P::answerBodyForActivityService(
-                question, answers, answersSecond, resultIdMap, correctAnswerData, correctAnswerOtherResponse,
-                correctAnswerOther, correctLocationsArray, bestCorrectAnswerResponse, bestCorrectAnswerOther);
+            body = P::answerBodyForActivityService(question, answers, answersSecond, resultIdMap, correctAnswerData,
+                                                   correctAnswerOtherResponse, correctAnswerOther,
+                                                   correctLocationsArray, bestCorrectAnswerResponse,
+                                                   bestCorrectAnswerOther);
             checkTallies(body, answers, answersSecond);
             break;
         case 1:
@@ -194,15 +137,16 @@ void readActivityQuestion(const QJsonObject &question, const RemoteVoteMap &vote
                 check(body.count == votes.value(body.questionId).size());
             break;
         case 2:
-            body =
-                P::answerBodyForPreAuthoredQuiz(question, answers, answersSecond, resultIdMap, correctAnswerData,
-                                                correctAnswerOtherResponse, correctAnswerOther, correctLocationsArray);
+            body = P::answerBodyForPreAuthoredQuiz(question, answers, answersSecond, resultIdMap, correctAnswerData,
+                                                   correctAnswerOtherResponse, correctAnswerOther,
+                                                   correctLocationsArray);
             check(answers.isEmpty() && answersSecond.isEmpty());
             break;
         default:
-            body = P::correctAnswerForActivityService(
-                question, answers, answersSecond, resultIdMap, correctAnswerData, correctAnswerOtherResponse,
-                correctAnswerOther, correctLocationsArray, bestCorrectAnswerResponse, bestCorrectAnswerOther);
+            body = P::correctAnswerForActivityService(question, answers, answersSecond, resultIdMap,
+                                                      correctAnswerData, correctAnswerOtherResponse,
+                                                      correctAnswerOther, correctLocationsArray,
+                                                      bestCorrectAnswerResponse, bestCorrectAnswerOther);
             check(correctAnswerOtherResponse.isEmpty() && bestCorrectAnswerResponse.isEmpty());
             check(!correctAnswerOther && !bestCorrectAnswerOther);
             break;
@@ -245,8 +189,8 @@ void readDocument(const QJsonDocument &doc, int questionType, RemoteVoteMap &vot
     StringToStringMap resultIdMap;
     QString answerType;
     QJsonObject questionsObj;
-    AnswerBody event = parser.answerBody(questionType, answers, answersSecond, questionId, found, responseCount, second,
-                                         resultIdMap, answerType, questionsObj, doc);
+    AnswerBody event = parser.answerBody(questionType, answers, answersSecond, questionId, found, responseCount,
+                                         second, resultIdMap, answerType, questionsObj, doc);
     check(second == 0);
     if (!found)
         check(event == AnswerBody() && answers.isEmpty() && answersSecond.isEmpty() && resultIdMap.isEmpty());
@@ -288,8 +232,8 @@ void readDocument(const QJsonDocument &doc, int questionType, RemoteVoteMap &vot
     // The document as the body of a session message.
     const QByteArray body = doc.toJson(QJsonDocument::Compact);
     const QByteArray frame = "{\"content-type\":\"text/json\",\"Content-Length\":" + QByteArray::number(body.size())
-                             + ",\"Content-MD5\":\"" + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex()
-                             + "\",\"resource\":[\"sessionQuestionEvent\"]}\n\n" + body;
+        + ",\"Content-MD5\":\"" + QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex()
+        + "\",\"resource\":[\"sessionQuestionEvent\"]}\n\n" + body;
     if (parser.parse(frame)) {
         const AnswerBody message = parser.answerBody(questionType, answers);
         check(message == parser.currentAnswerBody);

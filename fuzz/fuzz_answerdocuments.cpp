@@ -195,6 +195,10 @@ void readDocument(const QJsonDocument &doc, int questionType, RemoteVoteMap &vot
     if (!found)
         check(event == AnswerBody() && answers.isEmpty() && answersSecond.isEmpty() && resultIdMap.isEmpty());
     check(P::getAnswerTypeFromPythonFetchAnswerEvent(doc) == answerType);
+    // A reply taken for a tally names its question and a count of answers.
+    if (P::isTallyOfQuestion(doc, questionId))
+        check(found && !questionId.isEmpty() && responseCount >= 0);
+    check(!P::isTallyOfQuestion(doc, QString()));
     (void)P::isUSBAnswerEvent(doc);
 
     int answerCount = 0;

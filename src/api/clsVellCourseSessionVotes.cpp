@@ -18,6 +18,7 @@
 #include <QMetaEnum>
 #include <QMutexLocker>
 #include <QThread>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <functional>
@@ -30,6 +31,9 @@ namespace {
 // Outcome codes of a fetch besides the network errors.
 constexpr int NET_SYNC_SUCCESS = -1;
 constexpr int NET_SYNC_TIMED_OUT = 701;
+// A reply that is not the tally asked for: it fails the fetch as an error
+// status would, so the counts shown stay the last good ones.
+constexpr int NET_SYNC_NO_TALLY = 703;
 
 bool saCaseSensitivityFeature()
 {
@@ -291,12 +295,35 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
     }
 
     m_stopVoteCollection.store(false);
+
+    // The question of the last fetch that failed, until a fetch of it
+    // succeeds: once the activity has ended no answer event asks for it
+    // again, so the final passes fetch it once more unless one of them
+    // fetches it anyway.
+    QString owedQuestionId;
+    bool owedQuizzing = false;
+    bool owedFetchMade = false;
+    QString passFetchedId;
+    const auto fetchTally = [&](const QString &questionId, bool quizzingFetch) {
+        fetchVotes(fetcher, questionId, quizzingFetch);
+        if (questionId.isEmpty() || fetcher.stopped)
+            return;
+        passFetchedId = questionId;
+        if (fetcher.netSyncError) {
+            owedQuestionId = questionId;
+            owedQuizzing = quizzingFetch;
+        } else if (questionId == owedQuestionId) {
+            owedQuestionId.clear();
+        }
+    };
+
     int remaining = VOTE_COLLECTION_FINAL_PASSES;
     int groupsCycle = 4;
     int joined = 1;
     bool final = false;
 
     while (!run.stop.load() && remaining > 0) {
+        passFetchedId.clear();
         if (final) {
             qCDebug(qxCategory).noquote() << "collectVotesByPolling"
                                           << "Number of remaining fetch votes attempts:" << remaining;
@@ -363,19 +390,29 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
             if (quizFetch) {
                 qCDebug(qxCategory).noquote() << quizLog << fetcher.fetchCount << "for a question=" << quizQuestionId;
                 if (!quizQuestionId.isEmpty())
-                    fetchVotes(fetcher, quizQuestionId, true);
+                    fetchTally(quizQuestionId, true);
                 else
                     qCCritical(qxCategory).noquote() << emptyQuizLog;
             } else if (pollFetch) {
                 qCDebug(qxCategory).noquote()
                     << "Fetch server votes" << fetcher.fetchCount << "for a question=" << target.questionId;
-                fetchVotes(fetcher, target.questionId, quizzing);
+                fetchTally(target.questionId, quizzing);
                 if (!fetcher.netSyncError && (netError || pusherError) && m_toolbar)
                     m_toolbar->updateConfidenceRatingSummary(target.questionId);
             }
 
             if ((quizFetch || pollFetch) && netError && !fetcher.netSyncError && m_toolbar)
                 m_toolbar->clearNetworkErrorDuringPolling();
+        }
+
+        if (final && !owedFetchMade && !owedQuestionId.isEmpty() && passFetchedId == owedQuestionId)
+            owedFetchMade = true;
+        if (final && !owedFetchMade && !owedQuestionId.isEmpty() && !run.stop.load()) {
+            owedFetchMade = true;
+            qCDebug(qxCategory).noquote() << "collectVotesByPolling"
+                                          << "Fetch server votes again after a failed fetch" << fetcher.fetchCount
+                                          << "for a question=" << owedQuestionId;
+            fetchTally(owedQuestionId, owedQuizzing);
         }
 
         // No pause after the last pass.
@@ -421,7 +458,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
     qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished()) << scrubbedUrl(reply->url());
 
     QEventLoop wait;
-    const auto complete = [&fetcher, reply, &wait, this] {
+    const auto complete = [&fetcher, reply, &wait, &questionId, this] {
         if (fetcher.reply != reply)
             return;
         fetcher.netSyncError = true;
@@ -439,12 +476,20 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
             wait.quit();
             return;
         }
-        fetcher.netSyncError = false;
         const QByteArray body = reply->readAll();
         fetcher.netSyncReplyText = QString::fromUtf8(body);
+        const QJsonDocument tally = QJsonDocument::fromJson(body);
+        if (!clsVellSocketJsonParser::isTallyOfQuestion(tally, questionId)) {
+            fetcher.netSyncErrorCode = NET_SYNC_NO_TALLY;
+            fetcher.netSyncErrorString = QStringLiteral("Reply without the question's tally");
+            qCWarning(qxCategory).noquote() << "fetchVotes" << fetcher.netSyncErrorString << body.size() << "bytes";
+            wait.quit();
+            return;
+        }
+        fetcher.netSyncError = false;
         wait.quit();
         if (m_toolbar)
-            m_toolbar->addAnswerEventIntoQueue(QJsonDocument::fromJson(body), false, false);
+            m_toolbar->addAnswerEventIntoQueue(tally, false, false);
     };
     // Only this fetch's reply ends this wait: the connection is made to it
     // alone and goes with the wait.
@@ -517,7 +562,12 @@ void clsVellCourseSession::handleVotesRequestFinished()
         const QJsonDocument votesJsonDoc = QJsonDocument::fromJson(body);
         qCDebug(qxCategory).noquote() << "votesJsonDoc="
                                       << VCM::FilterOutSecurityInfo(votesJsonDoc).toJson(QJsonDocument::Compact);
-        if (m_toolbar)
+        const QString askedId =
+            QUrlQuery(reply->request().url()).queryItemValue(QStringLiteral("questionId"), QUrl::FullyDecoded);
+        if (!clsVellSocketJsonParser::isTallyOfQuestion(votesJsonDoc, askedId))
+            qCWarning(qxCategory).noquote() << "handleVotesRequestFinished"
+                                            << "Reply without the question's tally" << body.size() << "bytes";
+        else if (m_toolbar)
             m_toolbar->addAnswerEventIntoQueue(votesJsonDoc, false, false);
     }
     releaseReply(m_getVotesReply);

@@ -61,6 +61,10 @@ public:
                           QJsonObject &questionsObj, QJsonDocument doc);
 
     static QString getAnswerTypeFromPythonFetchAnswerEvent(QJsonDocument doc);
+    // True when a questions-view reply is the tally of `questionId`: its last
+    // question names that question and carries a whole, non-negative response
+    // count. Anything else is no tally at all, never a tally of zero.
+    static bool isTallyOfQuestion(const QJsonDocument &doc, const QString &questionId);
     // True when the event relays clicker votes ("remoteEvents").
     static bool isUSBAnswerEvent(QJsonDocument doc);
     static QString convertQuestionTypeIntToAnswerType(int questionType);

@@ -8,6 +8,9 @@
 #include "api/clsVellLogScrubber.h"
 #include "util/qxlog.h"
 
+#include <cmath>
+#include <limits>
+
 using P = clsVellSocketJsonParser;
 
 namespace {
@@ -226,6 +229,21 @@ QString clsVellSocketJsonParser::getAnswerTypeFromPythonFetchAnswerEvent(QJsonDo
     if (!lastQuestionOf(answerEventRoot(doc), question))
         return QString();
     return question.value(JSON_KEY_ANSWER_TYPE).toString();
+}
+
+bool clsVellSocketJsonParser::isTallyOfQuestion(const QJsonDocument &doc, const QString &questionId)
+{
+    QJsonObject question;
+    if (questionId.isEmpty() || !doc.isObject() || !lastQuestionOf(answerEventRoot(doc), question))
+        return false;
+    const QJsonValue id = question.value(QuestionIdKey);
+    if (!id.isString() || id.toString() != questionId)
+        return false;
+    const QJsonValue count = question.value(JSON_KEY_RESPONSE_COUNT);
+    if (!count.isDouble())
+        return false;
+    const double n = count.toDouble();
+    return n >= 0 && n <= double(std::numeric_limits<int>::max()) && n == std::floor(n);
 }
 
 bool clsVellSocketJsonParser::isUSBAnswerEvent(QJsonDocument doc)

@@ -418,9 +418,10 @@ TEST_F(FeatureFlagsTest, CourseStartSendsTheUserAndContinuesOnce)
     EXPECT_EQ(initDone.count(), 0);
 }
 
-// No usable service: no answers, so the time-outs continue with the flags as
-// they are (all off at first).
-TEST_F(FeatureFlagsTest, WithoutTheServiceTheTimeOutsContinueWithTheDefaults)
+// No usable service: each evaluation fails and answers with the flags as they
+// are (all off at first), and continues exactly once: its time-out, when it
+// comes, adds nothing.
+TEST_F(FeatureFlagsTest, WithoutAUsableServiceEachEvaluationContinuesOnceWithTheDefaults)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));

@@ -4,7 +4,8 @@
  * initRollout after every load, rolloutReadMultipleAnswerFeatureFlagForStartCourse
  * at every course start and showOverrides when its window is shown.
  * Answers are sent in a fixed order; the BLE answer always comes last because
- * it is the one that lets the desktop continue. Nothing here logs the key.
+ * it is the one that lets the desktop continue. Every evaluation answers, a
+ * failed one with the flags the client kept. Nothing here logs the key.
  */
 var initDone = false;
 var rolloutEnvKey = "";
@@ -61,7 +62,11 @@ async function initRollout() {
     try {
         await FlagSdk.setup(key, { fetch: window.fetch.bind(window), serviceUrl: flagServiceUrl });
     } catch (e) {
+        // The desktop goes on at once with the flags as they are (the client
+        // keeps them on a failure), as it would after waiting in vain.
         console.warn("feature flags: set-up failed: " + e.message);
+        await callbackReady;
+        sendAnswers(1);
         return;
     }
     rolloutEnvKeyUsed = key;
@@ -82,8 +87,8 @@ async function evaluateForStartCourse(values) {
     try {
         await Promise.all(fetched);
     } catch (e) {
+        // As above: the stored flags answer, so the course start goes on.
         console.warn("feature flags: course-start evaluation failed: " + e.message);
-        return;
     }
     sendAnswers(2);
 }

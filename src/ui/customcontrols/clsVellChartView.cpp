@@ -713,6 +713,10 @@ bool clsVellChartView::switchToWordDuruv(int ownInstance)
     m_wordDuruv->show();
     m_wordDuruv->resetTo(m_question->m_wordDuruvInput, m_question->m_wordDuruvSvg, m_question->m_wordDuruvWithFilter,
                          m_question->m_numberOfWordsDropped);
+    // A list with words whose image never came: asked for again as it is shown.
+    if (m_question->m_isWordListRebuilt && m_question->m_wordDuruvSvg.isEmpty()
+        && !m_question->m_wordDuruvInput.m_wordCounts.isEmpty())
+        m_wordDuruv->handleRebuildWords(m_question);
     m_wordDuruv->update();
     if (ownInstance == 0)
         m_question->m_chartType = PREF_WORD_CLOUD;

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 int clsVellWordDuruv::g_imageFileSequence = 1;
+const QString clsVellWordDuruv::TEXT_LOAD_FAILED = QObject::tr("Word cloud could not be loaded.");
 
 namespace {
 
@@ -87,6 +88,25 @@ bool clsVellWordDuruv::hasImage() const
     return !m_imageBytes.isEmpty() && !m_image.isNull();
 }
 
+QString clsVellWordDuruv::centerText() const
+{
+    return loadFailedForCurrentList() ? TEXT_LOAD_FAILED
+                                      : clsWordDuruvInput::_reasonCodeToText(m_wordList.m_emptyReason);
+}
+
+bool clsVellWordDuruv::loadFailedForCurrentList() const
+{
+    return m_loadFailed && m_failedQuestionId == m_questionId && m_failedList == m_wordList;
+}
+
+void clsVellWordDuruv::markLoadFailed()
+{
+    m_loadFailed = true;
+    m_failedList = m_wordList;
+    m_failedQuestionId = m_questionId;
+    update();
+}
+
 QRect clsVellWordDuruv::centerTextBox() const
 {
     return QRect(width() / 2 - CENTER_TEXT_BOX_WIDTH / 2, height() / 2 - CENTER_TEXT_BOX_HEIGHT / 2,
@@ -124,8 +144,7 @@ void clsVellWordDuruv::paintEvent(QPaintEvent *)
         return;
     }
     if (m_imageBytes.isEmpty() || m_image.isNull()) {
-        painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
-                         clsWordDuruvInput::_reasonCodeToText(m_wordList.m_emptyReason));
+        painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, centerText());
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         // Own coordinates: the view's position in its parent must not shift the image.
@@ -159,8 +178,11 @@ int clsVellWordDuruv::handleRebuildWords(clsQuestionResults *questionData)
 
     const int n = m_wordList.rebuildWords(questionData, *m_excludedWordMap, m_filter);
 
+    // A cached list with words but no image is one whose image never came
+    // (or is still on its way): it is asked for again.
+    const bool cachedImageMissing = n > 0 && questionData->m_wordDuruvSvg.isEmpty();
     if (questionData->m_isWordListRebuilt && questionData->m_wordDuruvWithFilter == m_filter
-        && questionData->m_wordDuruvInput == m_wordList) {
+        && questionData->m_wordDuruvInput == m_wordList && !cachedImageMissing) {
         qCDebug(qxCategory) << "q:" << questionData->m_questionIndex << "using cached data"
                             << wordDuruvBoolText(m_filter) << n;
         resetTo(questionData->m_wordDuruvInput, questionData->m_wordDuruvSvg, questionData->m_wordDuruvWithFilter,
@@ -171,6 +193,7 @@ int clsVellWordDuruv::handleRebuildWords(clsQuestionResults *questionData)
     emit on_wordListRebuilt(m_wordList, m_filter);
 
     if (n <= 0) {
+        m_loadFailed = false;
         {
             QMutexLocker lock(&m_mutex);
             m_imageBytes.clear();
@@ -251,11 +274,11 @@ void clsVellWordDuruv::handleRefreshBtnClicked(bool)
     QTimer::singleShot(m_reEnableRefreshDelayMs, this, &clsVellWordDuruv::handleReEnableRefresh);
 }
 
-void clsVellWordDuruv::applyImage(int dropped)
+void clsVellWordDuruv::applyImage(int dropped, const QPixmap &decoded)
 {
     QMutexLocker lock(&m_mutex);
-    m_image = QPixmap();
-    if (!m_imageBytes.isEmpty())
+    m_image = decoded;
+    if (m_image.isNull() && !m_imageBytes.isEmpty())
         m_image.loadFromData(m_imageBytes, "PNG");
     m_droppedWords = dropped;
     m_alert->handleUpdateDroppedWords(dropped);
@@ -299,18 +322,30 @@ void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         qCCritical(qxCategory) << "handleNetRequestCompletion"
                                << "failed word cloud" << reply->url().toString() << reply->errorString();
+        markLoadFailed();
         return;
     }
     const QByteArray body = reply->readAll();
     if (body.isEmpty()) {
         qCWarning(qxCategory) << "handleNetRequestCompletion"
                               << "empty read";
+        markLoadFailed();
         return;
     }
     qCDebug(qxCategory) << "handleNetRequestCompletion"
                         << " replyBody " << body;
 
     const clsVellWordDuruvExchange::Reply parsed = clsVellWordDuruvExchange::parseReply(questionMode(), body);
+    // A reply cut short or without its image is no cloud: neither shown nor
+    // cached, so the question's next rebuild asks again.
+    QPixmap decoded;
+    if (parsed.image.isEmpty() || !decoded.loadFromData(parsed.image, "PNG")) {
+        qCWarning(qxCategory) << "handleNetRequestCompletion"
+                              << "no readable image" << parsed.image.size();
+        markLoadFailed();
+        return;
+    }
+    m_loadFailed = false;
     emit on_svgReceived(parsed.image, parsed.skippedWords);
 
     if (parsed.image == m_imageBytes) {
@@ -321,7 +356,7 @@ void clsVellWordDuruv::handleNetRequestCompletion(QNetworkReply *reply)
     qCDebug(qxCategory) << "handleNetRequestCompletion"
                         << "response jsonDoc: " << parsed.doc << parsed.image.size();
     m_imageBytes = parsed.image;
-    applyImage(parsed.skippedWords);
+    applyImage(parsed.skippedWords, decoded);
     repaint();
     if (bLogFileOn)
         saveImageToFile(parsed.image);

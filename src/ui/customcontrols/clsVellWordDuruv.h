@@ -42,6 +42,10 @@ public:
     // Painting waits no longer than this for the image.
     static constexpr int PAINT_LOCK_TIMEOUT_MS = 100;
 
+    // Drawn in place of the list's reason when the cloud's image for the
+    // current word list could not be loaded.
+    static const QString TEXT_LOAD_FAILED;
+
     explicit clsVellWordDuruv(QWidget *parent = nullptr);
     ~clsVellWordDuruv() override;
 
@@ -58,6 +62,8 @@ public:
     QByteArray imageBytes() const { return m_imageBytes; }
     int droppedWordCount() const;
     bool hasImage() const;
+    // The text the view draws when it holds no image.
+    QString centerText() const;
     clsSvgActionButton *refreshButton() const { return m_refreshButton; }
     labelwordcloudalert *alert() const { return m_alert; }
     // The rectangle the reason text is drawn in.
@@ -89,8 +95,12 @@ private slots:
 private:
     bool questionMode() const;
     // Decodes the image bytes, sets the count and hands it to the alert, under the mutex.
-    void applyImage(int dropped);
+    void applyImage(int dropped, const QPixmap &decoded = QPixmap());
     void saveImageToFile(const QByteArray &image);
+    // A reply that brought no image for the current list: the held image
+    // stays, and the next rebuild asks again.
+    void markLoadFailed();
+    bool loadFailedForCurrentList() const;
 
     static int g_imageFileSequence;
 
@@ -107,4 +117,9 @@ private:
     labelwordcloudalert *m_alert = nullptr;
     QElapsedTimer m_requestTimer;
     int m_reEnableRefreshDelayMs = DELAY_MS_REENABLE_REFRESH;
+    // The list and question whose image could not be loaded; cleared by an
+    // image that could.
+    bool m_loadFailed = false;
+    clsWordDuruvInput m_failedList;
+    QString m_failedQuestionId;
 };

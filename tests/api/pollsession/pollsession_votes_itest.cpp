@@ -145,6 +145,50 @@ TEST_F(PollSessionVotes, FinalPassesAfterTheActivityEnds)
     }
 }
 
+// A fetch that failed, or brought no tally of the question, queues nothing;
+// once the activity has ended the loop fetches that question once more.
+TEST_F(PollSessionVotes, AFailedFetchIsMadeOnceMoreInTheFinalPasses)
+{
+    const std::string noCounts = R"({"questions":[{"questionId":null,"responseCount":null}]})";
+    const struct
+    {
+        const char *name;
+        TestCloudFault fault;
+        int failures; // fetches the fault answers
+    } cases[] = {
+        {"server error", TestCloudFault::withStatus(503), 1},
+        {"no counts", TestCloudFault::malformedBody(noCounts), 1},
+        {"cut short", TestCloudFault::truncatedBody(), 1},
+        {"the second fetch fails too", TestCloudFault::withStatus(503), 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.cloud.clearRequests();
+        rig.toolbar->clearCalls();
+        for (int i = 0; i < c.failures; ++i)
+            rig.cloud.queueFault("GET", kViewRoute, c.fault);
+        const Poll poll = addPollInCloud();
+        rig.activities.addAnswer(s(poll.questionId), "student-1", "A");
+        clsVellCourseSession *session = newSession();
+        rig.toolbar->addAnswerEvents(1);
+        stopActivityAtPass(session, 2);
+
+        adopt(session, poll);
+        ASSERT_TRUE(waitForLoopEnd(session));
+        const bool recovered = c.failures == 1;
+        // The event's pass, the one that ends the activity, then the two
+        // final passes, the first of which fetches again.
+        const QStringList expected = recovered ? QStringList{"pass", "consume", "pass", "pass", "tally", "pass"}
+                                               : QStringList{"pass", "consume", "pass", "pass", "pass"};
+        EXPECT_EQ(loopTrace(), expected);
+        const auto seen = fetches();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen.back().queryItem("questionId"), s(poll.questionId));
+        EXPECT_EQ(seen.back().replyStatus, recovered ? 200 : 503);
+        delete session;
+    }
+}
+
 // The toolbar's error flags: the network-error flag asks for one fetch and
 // is cleared after it succeeds; a failed fetch keeps it; the live-channel
 // error flag fetches on every pass and is never cleared.

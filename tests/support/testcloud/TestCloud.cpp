@@ -814,7 +814,9 @@ Outcome CloudServer::process(TestCloudRequest &request)
     const TestCloudRouter::Match match = router.take(request.method, request.path);
     request.route = match.routeKey;
     request.params = match.params;
-    const TestCloudFault fault = match.fault.value_or(TestCloudFault());
+    TestCloudFault fault = match.fault.value_or(TestCloudFault());
+    if (fault.onlyWhile && !fault.onlyWhile())
+        fault = TestCloudFault();
 
     Outcome out;
     out.delay = fault.delay;
@@ -830,7 +832,10 @@ Outcome CloudServer::process(TestCloudRequest &request)
     case TestCloudFault::Kind::StalledBody:
     case TestCloudFault::Kind::MalformedBody:
     case TestCloudFault::Kind::EmptyBody:
+    case TestCloudFault::Kind::TruncatedBody:
         out.reply = serve(request, match);
+        if (fault.kind == TestCloudFault::Kind::TruncatedBody)
+            out.reply.body.resize(out.reply.body.size() / 2);
         if (fault.kind == TestCloudFault::Kind::MalformedBody)
             out.reply.body = fault.body.empty() ? corrupted(out.reply.body) : fault.body;
         else if (fault.kind == TestCloudFault::Kind::EmptyBody)

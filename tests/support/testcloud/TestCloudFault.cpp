@@ -48,10 +48,22 @@ TestCloudFault TestCloudFault::emptyBody()
     return make(Kind::EmptyBody);
 }
 
+TestCloudFault TestCloudFault::truncatedBody()
+{
+    return make(Kind::TruncatedBody);
+}
+
 TestCloudFault TestCloudFault::after(std::chrono::milliseconds wait) const
 {
     TestCloudFault f = *this;
     f.delay = wait;
+    return f;
+}
+
+TestCloudFault TestCloudFault::whileTrue(std::function<bool()> condition) const
+{
+    TestCloudFault f = *this;
+    f.onlyWhile = std::move(condition);
     return f;
 }
 

@@ -3,6 +3,7 @@
 // on top of, the route's ordinary reply.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace testcloud {
@@ -18,12 +19,18 @@ struct TestCloudFault
                         // so a one-shot drop is not seen by a Qt client: set it persistent.
         MalformedBody,  // the ordinary status with a body that is not the JSON it claims to be
         EmptyBody,      // the ordinary status with an empty body
+        TruncatedBody,  // the ordinary status with the first half of the ordinary body, sent whole
+                        // (its length says so): a reply cut short on its way, taken as complete
     };
 
     Kind kind = Kind::None;
     int status = 500;
     std::string body;                   // Status: the body sent; MalformedBody: the text sent, when not empty
     std::chrono::milliseconds delay{0}; // waited before anything goes out
+    // When set, the fault applies only to requests that arrive while this
+    // holds (asked on the server thread, on HTTP routes); others get the
+    // ordinary reply. A scripted fault stays set either way.
+    std::function<bool()> onlyWhile;
 
     static TestCloudFault withStatus(int status, std::string body = {});
     static TestCloudFault delayed(std::chrono::milliseconds delay);
@@ -31,8 +38,10 @@ struct TestCloudFault
     static TestCloudFault dropConnection();
     static TestCloudFault malformedBody(std::string text = {});
     static TestCloudFault emptyBody();
+    static TestCloudFault truncatedBody();
 
     TestCloudFault after(std::chrono::milliseconds wait) const;
+    TestCloudFault whileTrue(std::function<bool()> condition) const;
 };
 
 } // namespace testcloud

@@ -12,6 +12,7 @@
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
+#include "ui/customcontrols/clsVellWordDuruv.h"
 #include "ui/results/clsQuestionImageWindow.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsCompare.h"
@@ -19,10 +20,13 @@
 #include "ui/results/clsVellQuestionListView.h"
 #include "util/VellDebugOutput.h"
 
+#include "support/LabelText.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
+#include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudQuestionEdits.h"
 #include "support/testcloud/TestCloudServices.h"
+#include "support/testcloud/TestCloudWordCloud.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -64,6 +69,7 @@ public:
     using clsMainToolbarWindow::m_compareWindow;
     using clsMainToolbarWindow::m_pollStartConfirmed;
     using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_respondentCountLabel;
     using clsMainToolbarWindow::m_resultsWindow;
 };
 
@@ -100,6 +106,7 @@ protected:
         VellDebugOutput::g_preScreenCaptureDelayMS = 0;
         screenshot = &screenshots;
         edits.install(rig.base.cloud);
+        wordCloud.install(rig.base.cloud);
         ClassToolbarCloudStart::SetUp();
         if (HasFatalFailure())
             return;
@@ -220,7 +227,25 @@ protected:
         return false;
     }
 
+    // Nothing asks the vote collection for a fetch: no answer event waits,
+    // and neither error flag (set around the live channel's subscription) is up.
+    bool voteCollectionIdle() const
+    {
+        bool netError = false;
+        bool pusherError = false;
+        bool quizzing = false;
+        QString quizQuestionId;
+        return toolbar->getAnswerEventCount(netError, pusherError, quizzing, quizQuestionId) == 0 && !netError
+               && !pusherError;
+    }
+
+    std::size_t tallyRequests() const
+    {
+        return rig.base.cloud.requests("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET).size();
+    }
+
     testcloud::TestCloudQuestionEdits edits;
+    testcloud::TestCloudWordCloud wordCloud;
     ResultsScreenshots screenshots;
 
 private:
@@ -382,6 +407,123 @@ TEST_F(ResultsCloud, TheResultsAndCompareWindowsShowThePollsCaptureAsItsImage)
     emit toolbar->m_compareWindow->resultsWindow()->questionListView()->on_currentSelectionDoubleClicked(1);
     // The compare window opens the results window's image window.
     expectShowsTheCapture(results->questionImageWindow());
+}
+
+// ---- Replies the cloud could not give
+
+// The questions view of one question as a cloud that lost its values sends it.
+std::string resultsNullTally(const std::string &questionId)
+{
+    return R"({"activityId":null,"activityType":null,"questions":[{"questionId":")" + questionId
+           + R"(","answerType":null,"responseCount":null,"answerOverview":null,"answerBuckets":null,)"
+             R"("results":null,"userAnswers":null}]})";
+}
+
+std::string resultsTextCount(const std::string &questionId)
+{
+    return R"({"questions":[{"questionId":")" + questionId + R"(","answerType":"SINGLE_ANSWER","responseCount":"5"}]})";
+}
+
+// A tally the cloud could not give (an error status, a body of the wrong
+// shape, a body cut short) is never shown as counts: the last good ones stay,
+// and the question's end fetches the tally once more.
+TEST_F(ResultsCloud, ATallyTheCloudCouldNotGiveKeepsTheLastCountsAndIsFetchedAgainAtTheQuestionsEnd)
+{
+    using testcloud::TestCloudFault;
+    const struct
+    {
+        const char *name;
+        std::function<TestCloudFault(const std::string &questionId)> fault;
+    } cases[] = {
+        {"counts of null", [](const std::string &id) { return TestCloudFault::malformedBody(resultsNullTally(id)); }},
+        {"count as text", [](const std::string &id) { return TestCloudFault::malformedBody(resultsTextCount(id)); }},
+        {"body cut short", [](const std::string &) { return TestCloudFault::truncatedBody(); }},
+        {"server unavailable", [](const std::string &) { return TestCloudFault::withStatus(503); }},
+    };
+    ASSERT_TRUE(startCourse(false));
+    const auto countLabel = [&] { return labelPlainText(toolbar->m_respondentCountLabel); };
+    int poll = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string student = "case" + std::to_string(++poll) + "-student-";
+        clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartMC);
+        ASSERT_TRUE(record);
+        const std::string questionId = s(record->m_questionUuid);
+        QSignalSpy counts(toolbar->m_courseSession, &clsVellCourseSession::on_respondentCountChanged);
+        // Nothing but answer events makes the vote collection fetch from here on.
+        ASSERT_TRUE(waitUntil([&] { return voteCollectionIdle(); }));
+
+        // Two answers and one event: one fetch, whose tally the toolbar shows.
+        rig.base.activities.addAnswer(questionId, student + "1", "A");
+        answer(record, student + "2", "B");
+        ASSERT_TRUE(waitUntil([&] { return countLabel() == QStringLiteral("2") && voteCollectionIdle(); }))
+            << "count label: " << s(countLabel());
+
+        // Three more answers while the question runs and every tally the
+        // cloud sends is unusable.
+        rig.base.cloud.setFault("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET,
+                                c.fault(questionId).whileTrue([activities = rig.base.activities, questionId] {
+                                    const auto question = activities.question(questionId);
+                                    return question && !question->ended;
+                                }));
+        rig.base.cloud.clearRequests();
+        for (int i = 3; i <= 5; ++i)
+            answer(record, student + std::to_string(i), "C");
+        ASSERT_TRUE(waitUntil([&] { return tallyRequests() == 3 && voteCollectionIdle(); }))
+            << tallyRequests() << " tally requests";
+        EXPECT_EQ(s(countLabel()), "2");
+
+        // Once the question has ended the cloud answers again, but no answer
+        // is left to ask for the tally: the question's end fetches it once more.
+        stopPoll(record);
+        EXPECT_TRUE(waitUntil([&] { return record->getResponseCount() == 5; }))
+            << "responses: " << record->getResponseCount();
+        EXPECT_EQ(tallyRequests(), 4u);
+        ASSERT_FALSE(counts.isEmpty());
+        for (const QList<QVariant> &change : counts)
+            EXPECT_GT(change.at(0).toInt(), 0) << "a count of no answers was shown";
+        EXPECT_EQ(counts.last().at(0).toInt(), 5);
+        rig.base.cloud.clearScripts("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET);
+    }
+}
+
+// A word cloud whose image came cut short says so in its pane, and once the
+// cloud recovers the next view of it asks again, with no answer left to come.
+TEST_F(ResultsCloud, AWordCloudThatCouldNotBeLoadedSaysSoAndIsAskedForAgainOnTheNextView)
+{
+    const std::string route = testcloud::TestCloudWordCloud::QUESTION_POST;
+    rig.base.cloud.setFault("POST", route, testcloud::TestCloudFault::truncatedBody());
+    ASSERT_TRUE(startCourse(false));
+    clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartSA);
+    ASSERT_TRUE(record);
+    answer(record, "student-1", "blue sky");
+    answer(record, "student-2", "green sea");
+    ASSERT_TRUE(waitUntil([&] { return record->getResponseCount() == 2; }));
+    stopPoll(record);
+
+    clsResultContents *pane = openResults();
+    ASSERT_TRUE(pane && pane->chartView());
+    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
+    ASSERT_TRUE(pressViewButton(pane, QStringLiteral("Word Duruv")));
+    clsVellWordDuruv *view = pane->chartView()->wordDuruv();
+    ASSERT_TRUE(view);
+    const auto cloudRequests = [&] { return rig.base.cloud.requests("POST", route).size(); };
+    ASSERT_TRUE(waitUntil([&] {
+        return cloudRequests() > 0 && view->centerText() == clsVellWordDuruv::TEXT_LOAD_FAILED;
+    })) << "pane text: "
+        << s(view->centerText());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->hasImage());
+    EXPECT_TRUE(record->m_wordDuruvSvg.isEmpty()) << "a cut image was kept for the question";
+
+    rig.base.cloud.clearScripts("POST", route);
+    const std::size_t failedRequests = cloudRequests();
+    ASSERT_TRUE(pressViewButton(pane, QStringLiteral("Responses")));
+    ASSERT_TRUE(pressViewButton(pane, QStringLiteral("Word Duruv")));
+    ASSERT_TRUE(waitUntil([&] { return cloudRequests() > failedRequests && view->hasImage(); }))
+        << cloudRequests() << " cloud requests, pane text: " << s(view->centerText());
+    EXPECT_EQ(wordCloud.received().back().questionId, s(record->m_questionUuid));
+    EXPECT_EQ(record->m_wordDuruvSvg, view->imageBytes());
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace wordduruvtest;
@@ -251,10 +253,14 @@ TEST_F(WordDuruvExchange, RefreshAsksAgainAndIsDisabledUntilTheDelayEnds)
         log.lines().contains(QStringLiteral("handleNetRequestCompletion no change %1").arg(view->imageBytes().size())));
 }
 
-TEST_F(WordDuruvExchange, FailedEmptyAndImagelessRepliesAreHandled)
+// A reply that brings no readable image keeps the image held and is not
+// cached; without an image held the view says the cloud could not be loaded,
+// and the question's next rebuild asks again.
+TEST_F(WordDuruvExchange, FailedEmptyImagelessAndCutRepliesKeepTheImageAndAreAskedForAgain)
 {
     mainWindow.questionMode = false;
     auto question = shortAnswer({{QStringLiteral("blue"), 1}});
+    wireToCache(*view, *question);
     QSignalSpy received(view.get(), &clsVellWordDuruv::on_svgReceived);
     view->handleRebuildWords(question.get());
     ASSERT_TRUE(waitForCompletions(received, 1));
@@ -262,30 +268,54 @@ TEST_F(WordDuruvExchange, FailedEmptyAndImagelessRepliesAreHandled)
     ASSERT_FALSE(held.isEmpty());
 
     const std::string route = testcloud::TestCloudWordCloud::WORDLIST_POST;
+    const struct
     {
+        const char *name;
+        std::optional<testcloud::TestCloudReply> reply;
+        std::optional<testcloud::TestCloudFault> fault;
+        QtMsgType logType;
+        const char *logText;
+    } cases[] = {
+        {"server error", testcloud::TestCloudReply::error(500, "boom"), std::nullopt, QtCriticalMsg,
+         "failed word cloud"},
+        {"empty body", testcloud::TestCloudReply::json(200, ""), std::nullopt, QtWarningMsg, "empty read"},
+        {"no image", testcloud::TestCloudReply::json(200, R"({"skippedWords":"x"})"), std::nullopt, QtWarningMsg,
+         "no readable image"},
+        {"cut short", std::nullopt, testcloud::TestCloudFault::truncatedBody(), QtWarningMsg, "no readable image"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         LogCapture log(LogCapture::Typed);
-        cloud.queueReply("POST", route, testcloud::TestCloudReply::error(500, "boom"));
+        if (c.reply)
+            cloud.queueReply("POST", route, *c.reply);
+        else
+            cloud.queueFault("POST", route, *c.fault);
         view->startNetRequest(view->wordList().toJson().toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("failed word cloud")); }));
-        EXPECT_TRUE(log.contains(QtCriticalMsg, qs(cloud.baseUrl() + route)));
+        ASSERT_TRUE(waitUntil([&] { return log.contains(c.logType, QLatin1String(c.logText)); }));
+        EXPECT_EQ(received.size(), 1);
+        EXPECT_EQ(view->imageBytes(), held);
+        EXPECT_TRUE(view->hasImage());
     }
-    {
-        LogCapture log(LogCapture::Typed);
-        cloud.queueReply("POST", route, testcloud::TestCloudReply::json(200, ""));
-        view->startNetRequest(view->wordList().toJson().toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(waitUntil([&] { return log.contains(QtWarningMsg, QStringLiteral("empty read")); }));
-    }
-    EXPECT_EQ(received.size(), 1);
-    EXPECT_EQ(view->imageBytes(), held);
 
-    // A reply without an image drops the held one; the list's reason is drawn.
-    cloud.queueReply("POST", route, testcloud::TestCloudReply::json(200, R"({"skippedWords":"x"})"));
-    view->startNetRequest(view->wordList().toJson().toJson(QJsonDocument::Compact));
-    ASSERT_TRUE(waitForCompletions(received, 2));
-    EXPECT_TRUE(received.at(1).at(0).toByteArray().isEmpty());
-    EXPECT_EQ(received.at(1).at(1).toInt(), 0);
-    EXPECT_TRUE(view->imageBytes().isEmpty());
+    // A new list whose image is cut short: nothing to show but the failure,
+    // and nothing cached, so the same list asks again and its image shows.
+    auto other = shortAnswer({{QStringLiteral("green grass"), 2}}, QStringLiteral("q-21"));
+    wireToCache(*view, *other);
+    cloud.queueFault("POST", route, testcloud::TestCloudFault::truncatedBody());
+    // The chart view shows a question's cached state before it rebuilds.
+    view->resetTo(other->m_wordDuruvInput, other->m_wordDuruvSvg, true, 0);
+    view->handleRebuildWords(other.get());
+    ASSERT_TRUE(waitUntil([&] { return view->centerText() == clsVellWordDuruv::TEXT_LOAD_FAILED; }))
+        << view->centerText().toStdString();
     EXPECT_FALSE(view->hasImage());
+    EXPECT_TRUE(other->m_wordDuruvSvg.isEmpty());
+    EXPECT_EQ(received.size(), 1);
+    view->handleRebuildWords(other.get());
+    ASSERT_TRUE(waitForCompletions(received, 2));
+    EXPECT_TRUE(view->hasImage());
+    EXPECT_EQ(other->m_wordDuruvSvg, view->imageBytes());
+    EXPECT_EQ(view->centerText(), clsWordDuruvInput::TEXT_NOT_EMPTY);
+    EXPECT_EQ(cloud.requests("POST", route).size(), 7u);
 }
 
 TEST_F(WordDuruvExchange, FileLoggingWritesEachNewImageToANumberedFile)

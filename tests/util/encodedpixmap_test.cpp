@@ -63,8 +63,10 @@ TEST(EncodedPixmap, ALargeCaptureComesBackWholeOnceItIsEncoded)
         const char *name;
         std::function<EncodedPixmap()> make;
     } cases[] = {
-        {"a screen capture, encoded in the background", [&] { return EncodedPixmap(QPixmap::fromImage(capture.image)); }},
-        {"an image file kept as it came", [&] { return EncodedPixmap::fromEncoded(pngOf(capture.image), capture.image); }},
+        {"a screen capture, encoded in the background",
+         [&] { return EncodedPixmap(QPixmap::fromImage(capture.image)); }},
+        {"an image file kept as it came",
+         [&] { return EncodedPixmap::fromEncoded(pngOf(capture.image), capture.image); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

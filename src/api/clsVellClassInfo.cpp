@@ -6,6 +6,7 @@
 
 #include "api/clsVellClassInfoLiveState.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "api/ICloudMainWindow.h"
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
@@ -515,7 +516,7 @@ void clsVellClassInfo::handleUserProfileComplete(QNetworkReply *reply)
             fail(tr("Invalid data from user profile query"));
         } else {
             qCDebug(qxCategory).noquote() << "handleUserProfileComplete"
-                                          << "user profile:" << forLog(document);
+                                          << "user profile:" << jsonShape(document.object());
             handleUserProfileResponse(document);
         }
     }

@@ -184,13 +184,13 @@ bool VCM::readUserId()
     }
     if (m_replyJson->isNull()) {
         changeState(STATE_ERROR);
-        qCDebug(qxCategory) << "JSON is null:" << FilterOutSecurityInfo(*m_replyJson);
+        qCDebug(qxCategory).noquote() << "JSON is null:" << jsonShape(m_replyJson->object());
         return false;
     }
     const QJsonValue userId = m_replyJson->object().value(QStringLiteral("userId"));
     if (userId.isUndefined()) {
         changeState(STATE_ERROR);
-        qCDebug(qxCategory) << "userId is undefined:" << FilterOutSecurityInfo(*m_replyJson);
+        qCDebug(qxCategory).noquote() << "userId is undefined:" << jsonShape(m_replyJson->object());
         return false;
     }
     const QString id = userId.toString();
@@ -258,13 +258,12 @@ bool VCM::announceUserProfile()
         if (!stillAt(STATE_RECEIVED_USER_PROFILE, generation))
             return false;
     }
-    qCDebug(qxCategory).noquote() << "Profile:"
-                                  << QString::fromUtf8(FilterOutSecurityInfo(profile).toJson(QJsonDocument::Compact));
+    // The profile names the instructor: only its shape reaches the log.
+    qCDebug(qxCategory).noquote() << "Profile:" << jsonShape(profile.object());
     emit on_receivedUserProfile(userId(), profile);
     if (!stillAt(STATE_RECEIVED_USER_PROFILE, generation))
         return false;
-    qCInfo(qxCategory).noquote() << "Completed user authentication for"
-                                 << profile.object().value(QStringLiteral("email")).toString();
+    qCInfo(qxCategory).noquote() << "Completed user authentication for user" << userId();
     changeState(STATE_AUTHENTICATED);
     return true;
 }

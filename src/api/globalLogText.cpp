@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
+#include <QStringList>
 #include <QThread>
 #include <QUrl>
 
@@ -22,6 +23,16 @@ QString compactJson(const QJsonObject &object)
 QString scrubbedJson(const QJsonDocument &doc)
 {
     return QString::fromUtf8(clsVellLogScrubber::FilterOutSecurityInfo(doc).toJson(QJsonDocument::Compact));
+}
+
+QString jsonShape(const QJsonObject &object)
+{
+    QStringList members;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        members << (it.value().isString() ? QStringLiteral("%1(%2)").arg(it.key()).arg(it.value().toString().size())
+                                          : it.key());
+    }
+    return QStringLiteral("%1 members: ").arg(object.size()) + members.join(QLatin1Char(' '));
 }
 
 QString scrubbedUrl(const QUrl &url)

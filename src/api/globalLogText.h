@@ -19,6 +19,11 @@ QString compactJson(const QJsonObject &object);
 // The document as compact JSON with every credential removed.
 QString scrubbedJson(const QJsonDocument &doc);
 
+// What a reply holds without its values: the number of members, their names,
+// and the length of each text. For documents whose values name a person or
+// carry an e-mail address (a profile), which no log line may hold.
+QString jsonShape(const QJsonObject &object);
+
 // The URL's text as sent (fully encoded) with credential values emptied. Log
 // URLs through this, not through url.toString(), whose decoded blanks end a
 // credential value early.

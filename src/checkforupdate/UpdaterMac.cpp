@@ -7,16 +7,19 @@
 #include "platforms/IAppLauncher.h"
 #include "platforms/ICodeSignature.h"
 #include "platforms/PMNotifier.h"
+#include "util/TarPackageSize.h"
 #include "util/qxlog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -77,6 +80,9 @@ bool UpdaterMac::unzip()
         return false;
     }
 
+    if (!declaredSizeWithinCap(unzipCmd))
+        return false;
+
     QProcess tarProcess;
     tarProcess.start(QStringLiteral("tar"), arguments);
     if (!tarProcess.waitForStarted(m_tarStartTimeoutMs)) {
@@ -85,15 +91,16 @@ bool UpdaterMac::unzip()
         return false;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool finished = tarProcess.waitForFinished(m_tarFinishTimeoutMs);
+    const bool finished = waitForTarWithinCap(tarProcess, unzipCmd);
     QGuiApplication::restoreOverrideCursor();
     if (!finished) {
-        macUpdateLog(
-            QStringLiteral("UpdaterMac::unzip()--!tarProcess.waitForFinished()=true, unzipCmd=%1").arg(unzipCmd));
         tarProcess.kill();
         tarProcess.waitForFinished(m_tarStartTimeoutMs);
         return false;
     }
+    // What tar wrote in its last moments.
+    if (!writtenSizeWithinCap(unzipCmd, QStringLiteral("refused")))
+        return false;
     qCDebug(qxCategory).noquote() << "Output tar:" << QString::fromLocal8Bit(tarProcess.readAllStandardOutput());
     if (tarProcess.exitStatus() == QProcess::CrashExit) {
         qCDebug(qxCategory) << "Crash Exit";
@@ -111,6 +118,66 @@ bool UpdaterMac::unzip()
     qCDebug(qxCategory) << "Normal exit";
     macUpdateLog(QStringLiteral("UpdaterMac::unzip()--tarProcess.exitStatus=true, unzipCmd=%1").arg(unzipCmd));
     return checkNewBundleSignature() && checkNewBundleVersion();
+}
+
+bool UpdaterMac::declaredSizeWithinCap(const QString &unzipCmd)
+{
+    QFile package(currentPath(packageName));
+    // A package that cannot be opened or followed is tar's to refuse; what
+    // it writes is measured all the same.
+    if (!package.open(QIODevice::ReadOnly)) {
+        qCDebug(qxCategory) << "Package not opened for its declared size";
+        return true;
+    }
+    const TarPackageSize::Reading reading = TarPackageSize::declared(package, m_unpackedSizeCapBytes);
+    if (reading.verdict == TarPackageSize::Verdict::Unreadable) {
+        qCDebug(qxCategory) << "Declared size of the package not read, after" << reading.declaredBytes << "bytes";
+        return true;
+    }
+    if (reading.verdict == TarPackageSize::Verdict::WithinCap) {
+        qCDebug(qxCategory) << "Package declares" << reading.declaredBytes << "bytes unpacked";
+        return true;
+    }
+    const QString line =
+        QStringLiteral("UpdaterMac::unzip()--declared unpacked size over the cap of %1 bytes "
+                       "(%2 bytes or more), not unpacked, unzipCmd=%3")
+            .arg(QString::number(m_unpackedSizeCapBytes), QString::number(reading.declaredBytes), unzipCmd);
+    qCWarning(qxCategory).noquote() << line;
+    macUpdateLog(line);
+    return false;
+}
+
+bool UpdaterMac::waitForTarWithinCap(QProcess &tar, const QString &unzipCmd)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = m_tarFinishTimeoutMs - waited.elapsed();
+        if (left <= 0)
+            break;
+        if (tar.waitForFinished(int(std::clamp<qint64>(m_unpackedSizeCheckIntervalMs, 1, left))))
+            return true;
+        if (tar.state() == QProcess::NotRunning)
+            return true;
+        if (!writtenSizeWithinCap(unzipCmd, QStringLiteral("tar stopped")))
+            return false;
+    }
+    macUpdateLog(QStringLiteral("UpdaterMac::unzip()--!tarProcess.waitForFinished()=true, unzipCmd=%1").arg(unzipCmd));
+    return false;
+}
+
+bool UpdaterMac::writtenSizeWithinCap(const QString &unzipCmd, const QString &afterwards)
+{
+    const qint64 written = TarPackageSize::writtenBytes(
+        workingDir().absoluteFilePath(archiveFolderName + QLatin1Char('/') + newVersionFolderName));
+    if (written <= m_unpackedSizeCapBytes)
+        return true;
+    const QString line =
+        QStringLiteral("UpdaterMac::unzip()--unpacked size %1 bytes over the cap of %2 bytes, %3, unzipCmd=%4")
+            .arg(QString::number(written), QString::number(m_unpackedSizeCapBytes), afterwards, unzipCmd);
+    qCWarning(qxCategory).noquote() << line;
+    macUpdateLog(line);
+    return false;
 }
 
 bool UpdaterMac::checkNewBundleVersion()

@@ -3,11 +3,13 @@
 #include "util/TsanAnnotations.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -39,6 +41,20 @@ QByteArray encodePng(const QImage &image)
     return bytes;
 }
 
+// Qt decodes no image whose pixels pass its allocation limit (process-wide,
+// 128 MB unless changed: a screen of about 33 million pixels), and a desktop
+// spanning several screens is larger. Such a picture could not be read back
+// from its bytes, so it keeps its pixels. A decoder gives at least 4 bytes a
+// pixel to what was written from 8-bit colour, and more to deeper formats.
+bool decodesWithinQtLimit(const QImage &image)
+{
+    const qint64 limitMb = QImageReader::allocationLimit();
+    if (limitMb <= 0)
+        return true;
+    const qint64 bytesPerPixel = std::max(4, image.depth() / 8);
+    return qint64(image.width()) * image.height() * bytesPerPixel <= limitMb * 1024 * 1024;
+}
+
 } // namespace
 
 // The pool's task: it holds the state, never the picture object, and swaps
@@ -58,6 +74,7 @@ public:
         // Handed over through the pool's queue, inside Qt.
         TsanAnnotations::acquire(this);
         QByteArray bytes = encodePng(m_pixels);
+        const bool readableBack = decodesWithinQtLimit(m_pixels);
         m_pixels = QImage();
         if (bytes.isEmpty())
             return;
@@ -65,7 +82,8 @@ public:
         {
             QMutexLocker lock(&m_state->mutex);
             m_state->bytes = std::move(bytes);
-            std::swap(released, m_state->pixels);
+            if (readableBack)
+                std::swap(released, m_state->pixels);
         }
     }
 
@@ -98,6 +116,8 @@ EncodedPixmap EncodedPixmap::fromEncoded(const QByteArray &bytes, const QImage &
         return picture;
     picture.m_state = std::make_shared<State>();
     picture.m_state->bytes = bytes;
+    if (!decodesWithinQtLimit(decoded))
+        picture.m_state->pixels = decoded;
     picture.describe(decoded);
     return picture;
 }
@@ -128,7 +148,7 @@ QImage EncodedPixmap::toImage() const
         pixels = m_state->pixels;
         bytes = m_state->bytes;
     }
-    if (bytes.isEmpty())
+    if (!pixels.isNull() || bytes.isEmpty())
         return pixels;
     QImage image;
     if (!image.loadFromData(bytes))

@@ -17,7 +17,8 @@
 //
 // Encoding a screen takes a few hundred milliseconds, so a picture given as
 // pixels is encoded as lossless PNG on the global thread pool; until that is
-// done its pixels stand in (and stay, should the encoding fail). The pool's
+// done its pixels stand in (and stay, should the encoding fail, or should
+// the picture be too large for Qt to decode its bytes again). The pool's
 // task holds only the shared state, never the object, so a copy may go
 // before its encoding ends.
 //
@@ -37,7 +38,8 @@ public:
     explicit EncodedPixmap(const QImage &image);
 
     // Bytes of an image file kept as they came (a download), with the
-    // picture they decoded to: null when they did not decode.
+    // picture they decoded to: null when they did not decode. A picture too
+    // large for Qt to decode again keeps those pixels too.
     static EncodedPixmap fromEncoded(const QByteArray &bytes, const QImage &decoded);
 
     bool isNull() const { return !m_state; }

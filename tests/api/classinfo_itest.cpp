@@ -315,6 +315,27 @@ TEST_F(ClassInfoRequests, ProfileReplyTakesANonEmptyUserIdAndIsAnnouncedWhole)
     }
 }
 
+TEST_F(ClassInfoRequests, TheProfileReplyReachesTheLogWithoutTheInstructorsNameOrEmail)
+{
+    const auto ada = rig.cloud.auth().instructor();
+    LogCapture log;
+    ASSERT_TRUE(info->handleRequestUserProfile(rig.courseId, rig.userId));
+    ASSERT_TRUE(waitForEmitted(1));
+    ASSERT_TRUE(emitted.first().contains(QString::fromStdString(ada.email))) << s(emitted.first());
+
+    QStringList profileLines;
+    for (const QString &line : log.lines()) {
+        if (line.contains(QStringLiteral("user profile:")))
+            profileLines << line;
+    }
+    ASSERT_EQ(profileLines.size(), 1);
+    EXPECT_TRUE(profileLines.first().contains(QStringLiteral("5 members: "))) << s(profileLines.first());
+    for (const std::string &personal : {ada.firstName, ada.lastName}) {
+        EXPECT_FALSE(profileLines.first().contains(QString::fromStdString(personal))) << s(profileLines.first());
+    }
+    EXPECT_FALSE(log.anyContains(QString::fromStdString(ada.email)));
+}
+
 TEST_F(ClassInfoRequests, CourseInformationFillsTheSettingsAndTheEventFlag)
 {
     course.setCourseInformation(s(rig.courseId),

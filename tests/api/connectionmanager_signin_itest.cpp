@@ -212,6 +212,27 @@ TEST_F(ConnectionManagerCloud, LoginTokenRunsTheWholeExchangeAcceptedByTheCloud)
     }
 }
 
+TEST_F(ConnectionManagerCloud, ASignInLogsNeitherTheInstructorsNameNorTheirEmail)
+{
+    Rig &rig = newRig();
+    const TestCloudAuth::Account zelda =
+        rig.cloud.auth().addAccount("zelda.q7@school-test.invalid", "Zelphine", "Quartermaine");
+    LogCapture log(LogCapture::Typed);
+    rig.manager->setPostAuthAsyncRequest(createAutologinTokenUrl(), QStringLiteral("POST"));
+    rig.manager->onLoginTokenChanged(q(zelda.loginToken));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.eventNames().contains("async"); }, kWaitMs))
+        << rig.events.join('\n').toStdString();
+    ASSERT_TRUE(rig.events.contains("profile " + q(zelda.userId) + ' ' + q(zelda.email)));
+
+    // Debug lines included: the profile is described by its members, the
+    // sign-in by the record id.
+    EXPECT_TRUE(log.anyContains(QStringLiteral("debug Profile: 5 members: ")));
+    EXPECT_TRUE(log.anyContains("info Completed user authentication for user " + q(zelda.userId)));
+    for (const std::string &personal : {zelda.email, std::string("zelda.q7"), zelda.firstName, zelda.lastName}) {
+        EXPECT_FALSE(log.anyContains(q(personal))) << "logged: " << personal;
+    }
+}
+
 TEST_F(ConnectionManagerCloud, AutomaticSignInSendsThePostCompletionRequestThenTheProfile)
 {
     Rig &rig = newRig();

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -151,4 +153,77 @@ TEST_F(InstallerMacRollbackGui, PackageWithoutTheBundleFailsAtTheSignatureCheck)
     EXPECT_FALSE(workspace.exists("Archive"));
     EXPECT_TRUE(workspace.exists("Quorix Duruv.app/Contents/Resources/version.txt"));
     EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(InstallerMacRollbackGui, APackagePastTheUnpackedSizeCapIsRefusedAndWhatItUnpackedGoes)
+{
+    constexpr qint64 cap = 256 * 1024;
+    // 1 MiB of zeros packs to about a kilobyte.
+    const QByteArray oneMiB = "/usr/bin/head -c 1048576 /dev/zero > ./Archive/newVersion/zeros.bin\n";
+    const QString capText = QString::number(cap);
+    const QString unzipCmd = "unzipCmd=-xzvf " + package + " -C ./Archive/newVersion";
+    const struct
+    {
+        const char *name;
+        bool zerosInPackage; // otherwise a tar of our own writes them
+        QByteArray tarScript;
+        int checkIntervalMs;
+        QString capLine; // the whole line; "#" stands for the bytes counted, a MiB or more
+    } cases[] = {
+        {"the package declares past the cap",
+         true,
+         {},
+         20,
+         "UpdaterMac::unzip()--declared unpacked size over the cap of " + capText
+             + " bytes (# bytes or more), not unpacked, " + unzipCmd},
+        // Declared small, written large: tar is stopped long before it ends.
+        {"tar writes past the cap and goes on", false, oneMiB + "exec /bin/sleep 60\n", 20,
+         "UpdaterMac::unzip()--unpacked size # bytes over the cap of " + capText + " bytes, tar stopped, " + unzipCmd},
+        // Measured once more when tar ends, however soon.
+        {"tar writes past the cap and ends", false, oneMiB, 600000,
+         "UpdaterMac::unzip()--unpacked size # bytes over the cap of " + capText + " bytes, refused, " + unzipCmd},
+    };
+    stageBundle(bundle);
+    BundleSigner::writeFile(staging.filePath("zeros.bin"), QByteArray(1024 * 1024, '\0'));
+    QTemporaryDir bin;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList packed{bundle};
+        if (c.zerosInPackage)
+            packed << "zeros.bin";
+        ASSERT_EQ(QProcess::execute("tar", QStringList{"-czf", W + "/" + package, "-C", staging.path()} + packed), 0);
+        ASSERT_LT(QFileInfo(W + "/" + package).size(), cap);
+        QFile::remove(bin.filePath("tar"));
+        if (!c.tarScript.isEmpty()) {
+            BundleSigner::writeFile(bin.filePath("tar"), "#!/bin/sh\n" + c.tarScript);
+            QFile::setPermissions(bin.filePath("tar"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const InstallerPathGuard path(bin.path().toUtf8() + ":/usr/bin:/bin");
+        QFile::remove(W + "/logdump.txt");
+        workspace.createUpdateLog();
+        updater->calls.clear();
+        updater->setUnpackedSizeCapBytes(cap);
+        updater->setUnpackedSizeCheckIntervalMs(c.checkIntervalMs);
+        InstallerDialogAnswerer answerer({false});
+
+        updater->run();
+
+        const QStringList capLines = workspace.updateLogMatching("UpdaterMac::unzip()--declared")
+                                     + workspace.updateLogMatching("UpdaterMac::unzip()--unpacked");
+        ASSERT_EQ(capLines.size(), 1) << workspace.updateLog().join('\n').toStdString();
+        const QRegularExpression capLine(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(c.capLine).replace("\\#", "(\\d+)")));
+        const QRegularExpressionMatch match = capLine.match(capLines.first());
+        ASSERT_TRUE(match.hasMatch()) << capLines.first().toStdString();
+        EXPECT_GE(match.captured(1).toLongLong(), 1024 * 1024);
+        EXPECT_TRUE(workspace.updateLogMatching("UpdaterMac::unzip()--tarProcess").isEmpty());
+        EXPECT_TRUE(workspace.updateLogMatching("UpdaterMac::unzip()--!tarProcess").isEmpty());
+        // The update's own failure road: walked back, the user told, the
+        // running version in place and nothing of the package left.
+        EXPECT_EQ(installerGuiRollbacks(updater->calls), (QStringList{"rollback_unzip", "rollback_prepareFolders"}));
+        EXPECT_EQ(answerer.shown, QStringList{"UpdateFailWarning"});
+        EXPECT_EQ(BundleSigner::readFile(W + "/" + bundle + "/Contents/Resources/version.txt"), "8.1.0");
+        EXPECT_FALSE(workspace.exists("Archive"));
+        EXPECT_TRUE(launcher.starts.isEmpty());
+    }
 }

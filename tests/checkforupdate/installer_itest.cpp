@@ -24,21 +24,6 @@
 
 namespace {
 
-// Puts PATH back when it goes.
-class InstallerPathGuard
-{
-public:
-    explicit InstallerPathGuard(const QByteArray &path)
-        : m_previous(qgetenv("PATH"))
-    {
-        qputenv("PATH", path);
-    }
-    ~InstallerPathGuard() { qputenv("PATH", m_previous); }
-
-private:
-    QByteArray m_previous;
-};
-
 class InstallerMacTest : public ::testing::Test, protected InstallerMacRig
 {
 protected:

@@ -9,6 +9,7 @@
 #include "support/BundleSigner.h"
 #include "support/InstallerProbe.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +17,21 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+// Puts PATH back when it goes.
+class InstallerPathGuard
+{
+public:
+    explicit InstallerPathGuard(const QByteArray &path)
+        : m_previous(qgetenv("PATH"))
+    {
+        qputenv("PATH", path);
+    }
+    ~InstallerPathGuard() { qputenv("PATH", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
 
 class InstallerMacRig
 {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -77,6 +78,10 @@ TEST_F(GatewayDisplayRace, DisplayTextsWhileTheStationClosesAndReopens)
             for (const auto &write : writers)
                 write();
             written.fetch_add(1);
+            // The gateway's lock is not fair: without a gap between rounds
+            // this thread takes it back at once and the station's close
+            // never gets it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     // Closing and reopening the station while the texts are written; each

@@ -160,8 +160,10 @@ void ReadFeatureFlags::triggerRolloutReadMultipleAnswerFeatureFlagForStartCourse
             .arg(scriptStringLiteral(m_rolloutUser.userId), scriptStringLiteral(m_rolloutUser.email),
                  scriptStringLiteral(m_rolloutUser.firstName), scriptStringLiteral(m_rolloutUser.lastName),
                  scriptStringLiteral(m_rolloutUser.institutionId));
-    qCDebug(qxCategory).noquote() << "running script: " + script;
-    runScript(script, QString());
+    // The call names the instructor and carries their e-mail address: the log
+    // shows only whose id it is.
+    runScript(script, QStringLiteral("rolloutReadMultipleAnswerFeatureFlagForStartCourse(%1, ...)")
+                          .arg(scriptStringLiteral(m_rolloutUser.userId)));
     beginEvaluation(Evaluation::StartCourse);
 }
 

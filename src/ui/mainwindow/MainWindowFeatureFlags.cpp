@@ -4,12 +4,14 @@
 #include "ui/mainwindow/MainWindow.h"
 
 #include "api/clsVellConnectionManager.h"
+#include "api/globalLogText.h"
 #include "config/clsDeploymentSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "featureflags/RolloutUser.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/qxlog.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QKeySequence>
@@ -43,10 +45,14 @@ QString profileText(const QJsonObject &profile, const char *key)
     return profile.value(QLatin1String(key)).toString();
 }
 
-// A profile as the log may show it: credentials scrubbed, compact.
+// A profile as the log may show it: its shape only, since its values name the
+// instructor and carry their e-mail address.
 QString profileForLog(const QJsonDocument &profile)
 {
-    return QString::fromUtf8(clsVellConnectionManager::FilterOutSecurityInfo(profile).toJson(QJsonDocument::Compact));
+    if (profile.isObject())
+        return jsonShape(profile.object());
+    return profile.isArray() ? QStringLiteral("an array of %1").arg(profile.array().size())
+                             : QStringLiteral("no document");
 }
 
 } // namespace

@@ -178,23 +178,31 @@ TEST_F(WindowFeatureFlags, ProfileReplyHandsTheUserToTheReader)
     EXPECT_FALSE(rig.featureFlags->isVisible());
 }
 
-TEST_F(WindowFeatureFlags, ProfileWithoutInstitutionStillSetsTheUser)
+TEST_F(WindowFeatureFlags, ProfileWithoutInstitutionStillSetsTheUserAndReachesTheLogWithoutTheirNameOrEmail)
 {
     signIn();
     if (HasFatalFailure())
         return;
     rig.window->initFeatureFlagsContinue();
+    LogCapture log(LogCapture::Typed);
     rig.cloud.queueReply("GET", kProfilePath,
-                         testcloud::TestCloudReply::json(
-                             200, R"({"userid":"u-7","email":"ada@example.org","firstName":"Ada","lastName":"L",)"
-                                  R"("enableKeyboardShortcuts":false})"));
+                         testcloud::TestCloudReply::json(200, R"({"userid":"u-7","email":"w.quarrington@example.edu",)"
+                                                              R"("firstName":"Wilhelmina","lastName":"Quarrington",)"
+                                                              R"("enableKeyboardShortcuts":false})"));
     ASSERT_TRUE(rig.window->requestUserProfile());
     ASSERT_TRUE(waitUntil([&] { return rig.featureFlags->rolloutUser().userId == QStringLiteral("u-7"); }));
     const RolloutUser &user = rig.featureFlags->rolloutUser();
-    EXPECT_EQ(user.email, QStringLiteral("ada@example.org"));
-    EXPECT_EQ(user.firstName, QStringLiteral("Ada"));
-    EXPECT_EQ(user.lastName, QStringLiteral("L"));
+    EXPECT_EQ(user.email, QStringLiteral("w.quarrington@example.edu"));
+    EXPECT_EQ(user.firstName, QStringLiteral("Wilhelmina"));
+    EXPECT_EQ(user.lastName, QStringLiteral("Quarrington"));
     EXPECT_TRUE(user.institutionId.isEmpty());
+
+    // The profile reached the log as its shape only.
+    EXPECT_TRUE(log.anyContains(QStringLiteral("email(25)")));
+    for (const QString &line : log.lines()) {
+        for (const char *value : {"Wilhelmina", "Quarrington", "w.quarrington", "example.edu"})
+            EXPECT_FALSE(line.contains(QLatin1String(value))) << line.toStdString();
+    }
 }
 
 TEST_F(WindowFeatureFlags, FailedOrUnusableProfileRepliesAreLoggedAndIgnored)

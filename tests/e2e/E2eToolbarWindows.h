@@ -48,6 +48,8 @@ inline const QRect kFirstQuizChoice(49, 352, 20, 20);
 inline const QRgb kChosenBlue = 0x1565c0;
 inline const int kChosenInk = 60;
 inline const QPoint kCancel(372, 686);
+// The button right of Cancel: "Next" to the quick start, "Start Quiz" once a quiz is chosen.
+inline const QPoint kNextOrStart(478, 686);
 } // namespace quizselection
 
 // The stand-in web pages' font.

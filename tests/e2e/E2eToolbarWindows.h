@@ -99,6 +99,16 @@ inline bool windowShowsTexts(const E2eDisplay &display, const QString &window, c
                                      wanted, seen);
 }
 
+// The chosen blue drawn on the selection's first quiz choice; 0 when the
+// window has no geometry.
+inline int firstQuizChoiceInk(const E2eDisplay &display, const QString &selection)
+{
+    const auto area = display.clientGeometry(selection);
+    return area ? e2eside::pixelsOf(display.screenshot(), quizselection::kFirstQuizChoice.translated(area->topLeft()),
+                                    quizselection::kChosenBlue)
+                : 0;
+}
+
 // A click at the offset from the window's own corner; false when the window
 // has no geometry or the click could not be made.
 inline bool clickInWindow(const E2eDisplay &display, const QString &window, QPoint offset)

@@ -5,7 +5,6 @@
 // refuses a grade sent under another activity than its question's).
 
 #include "E2eClassSteps.h"
-#include "E2eSideWindows.h"
 #include "E2eToolbarWindows.h"
 
 #include "support/testcloud/TestCloudDemo.h"
@@ -32,8 +31,10 @@ using testcloud::TestCloudResults;
 const QPoint kGradeQuizResults(375, 30);
 const QPoint kGradeViewAnswers(246, 269);
 
-// The window that says a grade could not be saved.
-const QString kGradingFailedTitle = QStringLiteral("^Network Error$");
+// The log's lines as a grade's answer is taken: saved, or the failure shown
+// to the instructor.
+const QString kGradeSaved = QStringLiteral("handleCompletion ok:");
+const QString kGradeFailed = QStringLiteral("Showing retry dialog");
 // The toolbar's line as it lets the held-back stop button go.
 const QString kStopButtonLetGo = QStringLiteral("stop button disabled mode MODE_QUIZZING");
 
@@ -96,14 +97,10 @@ TEST_F(E2e, APreAuthoredQuizAfterAQuickStartGradesItsOwnActivity)
     ASSERT_TRUE(waitForRow(toolbar, false));
     picker = openPicker();
     ASSERT_TRUE(picker) << "read: " << seen;
-    const auto choiceInk = [&] {
-        const auto area = display.clientGeometry(*picker);
-        return area ? e2eside::pixelsOf(display.screenshot(),
-                                        quizselection::kFirstQuizChoice.translated(area->topLeft()),
-                                        quizselection::kChosenBlue)
-                    : 0;
-    };
+    const auto choiceInk = [&] { return firstQuizChoiceInk(display, *picker); };
     EXPECT_LT(choiceInk(), quizselection::kChosenInk) << "the pre-authored quiz is chosen before its click";
+    // The choice takes a click on its ring only: placed from the window's own
+    // corner, not from geometry(), which lies a title bar lower.
     ASSERT_TRUE(clickInWindow(display, *picker, quizselection::kFirstQuizChoice.center()));
     const bool chosen =
         waitFor("the first quiz's choice drawn chosen", [&] { return choiceInk() >= quizselection::kChosenInk; });
@@ -147,13 +144,17 @@ TEST_F(E2e, APreAuthoredQuizAfterAQuickStartGradesItsOwnActivity)
     EXPECT_EQ(grade->replyStatus, 200) << grade->body;
     EXPECT_EQ(grade->params.at("activityid"), quizId);
     EXPECT_EQ(grade->params.at("questionid"), questions.front());
-    screenshot("06-graded");
     for (const TestCloudRequest &r : requestsTo("PATCH", TestCloudResults::UPDATE_RESULT_PATCH))
         EXPECT_EQ(r.replyStatus, 200) << "a grade the cloud refused, under activity " << r.params.at("activityid");
+    // Once the application has taken the cloud's answer, it shows no failure.
+    ASSERT_TRUE(waitFor("the grade's answer taken", [&] {
+        const QString log = app->logSinceStart();
+        return log.contains(kGradeSaved) || log.contains(kGradeFailed);
+    }));
+    EXPECT_FALSE(app->logSinceStart().contains(kGradeFailed)) << "\"Unable to Save Your Grading Changes\" shown";
+    screenshot("06-graded");
 
-    step("end the class: no grading failure was shown on the way");
     ASSERT_TRUE(endClass(toolbar, "07-end-class"));
-    EXPECT_TRUE(display.visibleWindows(kGradingFailedTitle).isEmpty()) << "the grading's failure is shown";
 }
 
 } // namespace

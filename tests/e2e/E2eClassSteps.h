@@ -522,8 +522,15 @@ protected:
     // the number of questions typed in; its window, nullopt on failure.
     std::optional<QString> openQuickStart(const QString &toolbar, int numberOfQuestions)
     {
+        return setUpQuickStart([&] { return clickIn(toolbar, quizrow::kQuizzing); }, numberOfQuestions);
+    }
+
+    // The quick-start set-up, opened by the `open` click, with the number of
+    // questions typed in; its window, nullopt on failure.
+    std::optional<QString> setUpQuickStart(const std::function<bool()> &open, int numberOfQuestions)
+    {
         const std::size_t defaultsAsked = requestsTo("GET", testcloud::TestCloudQuizDefaults::DEFAULTS_GET).size();
-        if (!clickIn(toolbar, quizrow::kQuizzing))
+        if (!open())
             return std::nullopt;
         const auto setup = waitForWindow(quizrow::kQuickStartTitle);
         // The course's defaults fill the form when they come, over whatever

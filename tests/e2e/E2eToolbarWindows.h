@@ -48,6 +48,8 @@ inline const QRect kFirstQuizChoice(49, 352, 20, 20);
 inline const QRgb kChosenBlue = 0x1565c0;
 inline const int kChosenInk = 60;
 inline const QPoint kCancel(372, 686);
+// The button right of Cancel: "Next" to the quick start, "Start Quiz" once a quiz is chosen.
+inline const QPoint kNextOrStart(478, 686);
 } // namespace quizselection
 
 // The stand-in web pages' font.
@@ -95,6 +97,16 @@ inline bool windowShowsTexts(const E2eDisplay &display, const QString &window, c
            && e2eside::allNamesShown(e2eside::namesShown(display.screenshot(), region.translated(area->topLeft()),
                                                          candidates, font, minPixelSize, maxPixelSize),
                                      wanted, seen);
+}
+
+// The chosen blue drawn on the selection's first quiz choice; 0 when the
+// window has no geometry.
+inline int firstQuizChoiceInk(const E2eDisplay &display, const QString &selection)
+{
+    const auto area = display.clientGeometry(selection);
+    return area ? e2eside::pixelsOf(display.screenshot(), quizselection::kFirstQuizChoice.translated(area->topLeft()),
+                                    quizselection::kChosenBlue)
+                : 0;
 }
 
 // A click at the offset from the window's own corner; false when the window

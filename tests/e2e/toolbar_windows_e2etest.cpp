@@ -116,12 +116,7 @@ TEST_F(E2e, TheGroupsAndQuizWindowsTakeTheirOwnClicksAndKeysAndGiveTheToolbarBac
                                                    quizNameFont(), 10, 17);
                             }))
             << "read: " << seen;
-        const auto choiceInk = [&] {
-            const auto area = display.clientGeometry(*selection);
-            return area ? pixelsOf(display.screenshot(), quizselection::kFirstQuizChoice.translated(area->topLeft()),
-                                   quizselection::kChosenBlue)
-                        : 0;
-        };
+        const auto choiceInk = [&] { return firstQuizChoiceInk(display, *selection); };
         EXPECT_LT(choiceInk(), quizselection::kChosenInk) << "the first quiz is chosen before its click";
         ASSERT_TRUE(clickInWindow(display, *selection, quizselection::kFirstQuizChoice.center()));
         const bool chosen =

@@ -131,8 +131,7 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::dropConnection());
     clickersVote(*base, 2, "CDE");
     const QString heldFolder = app->folder() + QStringLiteral("/held-clicker-votes");
-    ASSERT_TRUE(waitFor("the held votes kept in the working folder",
-                        [&] { return !QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    ASSERT_TRUE(waitFor("the three held votes in the journal", [&] { return votesOnDisk(heldFolder) == 3; }));
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     ASSERT_TRUE(endClass(toolbar, "02-class-ended-votes-held"));
 
@@ -147,7 +146,7 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     ASSERT_TRUE(clickIn(*prompt, kQuitButton));
     ASSERT_TRUE(app->waitForEnd(WAIT_MS)) << "the application did not end after Quit";
     EXPECT_TRUE(app->log().contains(QStringLiteral("held clicker votes at quit: quit")));
-    EXPECT_FALSE(QDir(heldFolder).entryList(QDir::Files).isEmpty()) << "the held votes were not kept";
+    EXPECT_EQ(votesOnDisk(heldFolder), 3) << "the held votes were not kept";
     EXPECT_EQ(clickerAnswers(*services, questionId), 1u);
     cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
 
@@ -159,8 +158,7 @@ TEST_F(E2e, VotesHeldThroughAQuitAreRecordedAfterTheNextSignIn)
     ASSERT_TRUE(waitFor(
         "the held votes recorded", [&] { return clickerAnswers(*services, questionId) == 4; }, LONG_WAIT_MS));
     expectEachRecordedOnce(*services, questionId, 4);
-    EXPECT_TRUE(
-        waitFor("the kept votes' file gone", [&] { return QDir(heldFolder).entryList(QDir::Files).isEmpty(); }));
+    EXPECT_TRUE(waitFor("the kept votes' file gone", [&] { return votesOnDisk(heldFolder) == 0; }));
     screenshot("04-signed-in-again");
 }
 

@@ -468,6 +468,12 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
             fetcher.netSyncErrorCode = int(reply->error());
             fetcher.netSyncErrorString = reply->errorString();
             fetcher.netSyncReplyText = QString::fromUtf8(reply->readAll());
+            // Refused for its token: the sign-in ended while the class runs.
+            // The notice is the GUI thread's; the session as context drops
+            // the call if it is gone first.
+            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401)
+                QMetaObject::invokeMethod(
+                    this, [this] { reportSignInEnded("questions/view"); }, Qt::QueuedConnection);
             qCDebug(qxCategory).noquote()
                 << QStringLiteral("HttpCommunication::RequestFinished: errorCode=%1, errorStr=%2 at %3 %4")
                        .arg(fetcher.netSyncErrorCode)

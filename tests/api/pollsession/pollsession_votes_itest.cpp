@@ -117,6 +117,29 @@ TEST_F(PollSessionVotes, ThreeAnswerEventsGiveThreeFetchesOnePerPass)
     }
 }
 
+// The cloud refuses the fetch's token, the sign-in having ended: the
+// instructor is told so, and the poll's collection goes on.
+TEST_F(PollSessionVotes, AFetchRefusedForItsTokenTellsThatTheSignInEnded)
+{
+    int signInsOffered = 0;
+    clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
+    const Poll poll = addPollInCloud();
+    clsVellCourseSession *session = newSession();
+    rig.cloud.auth().revokeBearerToken(s(rig.bearerToken));
+    rig.toolbar->addAnswerEvents(2);
+
+    adopt(session, poll);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() >= 2; }, kWaitMs));
+    for (const TestCloudRequest &fetch : fetches())
+        EXPECT_EQ(fetch.replyStatus, 401);
+    EXPECT_TRUE(session->isCollectingVotes());
+    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), 0) << "a refusal is no tally";
+    EXPECT_EQ(signInsOffered, 0);
+    clsVellCourseSession::setSignInAgainHandler({});
+}
+
 // After the activity ends the loop makes exactly two more passes; only a
 // group multiple-choice question fetches in them without a pending event.
 TEST_F(PollSessionVotes, FinalPassesAfterTheActivityEnds)

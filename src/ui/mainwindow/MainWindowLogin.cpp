@@ -5,6 +5,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "config/clsSettings.h"
+#include "implementations/Controller.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/clsWebLoginAccessToken.h"
@@ -68,6 +69,10 @@ void MainWindow::signOutOfTheRestCore()
     m_webLoginAccessToken.clear();
     m_startCourseAccessToken.clear();
     clsWebLoginAccessToken::clear();
+    // The clicker uploaders send nothing until a sign-in names whose the
+    // next token is.
+    if (m_baseController)
+        m_baseController->updateAccessToken(QString());
 }
 
 QString MainWindow::getLoginToken() const

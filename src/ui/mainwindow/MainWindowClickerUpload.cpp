@@ -10,7 +10,6 @@
 #include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
 const QString MainWindow::CLICKER_UPLOAD_REFUSED_TEXT = QStringLiteral("Clicker votes not accepted by the cloud");
@@ -39,22 +38,17 @@ void MainWindow::handleUploadCredentialsChanged(int status)
         errors->recordEvent(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR, CLICKER_UPLOAD_REFUSED_TEXT);
     // The page keeps the token the web application handed it last: a newer
     // one than the uploader sent goes to the uploader. Only the web
-    // application's own page is asked: another host's page (a sign-in page,
-    // a link it followed) may hold a token of anyone's under that name.
+    // application's own document is heard: another host's page (a sign-in
+    // page, a link it followed) may hold a token of anyone's under that name.
     if (!ui || !ui->webEngineView)
         return;
-    QWebEnginePage *page = ui->webEngineView->page();
-    if (!isWebApplicationAddress(page->url())) {
-        qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
-        return;
-    }
     const quint64 storedBefore = m_pageTokensStored;
-    runPageScript(page, JS_GET_ACCESS_TOKEN, [storedBefore](MainWindow *self, const QVariant &answer) {
-        const QString token = answer.toString();
-        if (self->m_pageTokensStored != storedBefore || token.isEmpty() || token == self->m_webLoginAccessToken)
+    readWebApplicationPageToken([storedBefore](MainWindow *self, const QString &token, bool webApplications) {
+        if (!webApplications) {
+            qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
             return;
-        // The answer comes from whatever document the page holds by now.
-        if (!self->isWebApplicationAddress(self->ui->webEngineView->page()->url()))
+        }
+        if (self->m_pageTokensStored != storedBefore || token.isEmpty() || token == self->m_webLoginAccessToken)
             return;
         qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
         self->m_webLoginAccessToken = token;

@@ -18,50 +18,37 @@
 
 namespace {
 
-class ForeignPageBaseTest : public MainWindowRigTest
+using ForeignPageBaseTest = MainWindowRigTest;
+
+QUrlQuery foreignPageBaseItems(const QUrl &url)
 {
-protected:
-    void SetUp() override
-    {
-        MainWindowRigTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        window = rig.window.get();
-        window->initWebEngineView();
-        rig.cloud.setReply("GET", "/start",
-                           {200, "text/html", "<html><head><title>start</title></head><body></body></html>", {}});
-    }
-
-    // The cloud's plain page under another host name (Chromium takes any name
-    // below "localhost" for the loopback host, where the cloud listens).
-    QUrl elsewhere() const { return QUrl(QStringLiteral("http://school.localhost:%1/start").arg(rig.cloud.port())); }
-
-    bool show(const QUrl &url, const QString &title)
-    {
-        const int before = rig.loadsFinished;
-        rig.webView()->setUrl(url);
-        return waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == title; });
-    }
-
-    // Whatever the step queued has run by the time this returns.
-    static bool settled()
-    {
-        bool ran = false;
-        QTimer::singleShot(0, [&] { ran = true; });
-        return waitUntil([&] { return ran; });
-    }
-
-    static QUrlQuery items(const QUrl &url) { return clsFragmentPackedUrl(url).m_query; }
-
-    MainWindow *window = nullptr;
-};
+    return clsFragmentPackedUrl(url).m_query;
+}
 
 } // namespace
 
 TEST_F(ForeignPageBaseTest, NothingOfTheBaseGoesIntoAnotherHostsPage)
 {
-    ASSERT_TRUE(show(elsewhere(), QStringLiteral("start")));
-    ASSERT_EQ(window->m_lastUrl.toString(), elsewhere().toString());
+    MainWindow *window = rig.window.get();
+    window->initWebEngineView();
+    rig.cloud.setReply("GET", "/start",
+                       {200, "text/html", "<html><head><title>start</title></head><body></body></html>", {}});
+    const auto show = [&](const QUrl &url, const QString &title) {
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(url);
+        return waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == title; });
+    };
+    // Whatever a step queued has run by the time this returns.
+    const auto settled = [] {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        return waitUntil([&] { return ran; });
+    };
+    // The cloud's plain page under another host name (Chromium takes any name
+    // below "localhost" for the loopback host, where the cloud listens).
+    const QUrl elsewhere(QStringLiteral("http://school.localhost:%1/start").arg(rig.cloud.port()));
+    ASSERT_TRUE(show(elsewhere, QStringLiteral("start")));
+    ASSERT_EQ(window->m_lastUrl.toString(), elsewhere.toString());
     const struct
     {
         const char *what;
@@ -79,7 +66,7 @@ TEST_F(ForeignPageBaseTest, NothingOfTheBaseGoesIntoAnotherHostsPage)
         LogCapture log;
         c.step();
         ASSERT_TRUE(settled());
-        EXPECT_EQ(rig.webView()->url().toString(), elsewhere().toString()) << "items written into the page";
+        EXPECT_EQ(rig.webView()->url().toString(), elsewhere.toString()) << "items written into the page";
         EXPECT_FALSE(log.anyContains(QStringLiteral("ui->webEngineView->setUrl("))) << "loaded over the page";
         EXPECT_EQ(rig.loadsFinished, loadsBefore);
     }
@@ -88,7 +75,7 @@ TEST_F(ForeignPageBaseTest, NothingOfTheBaseGoesIntoAnotherHostsPage)
     ASSERT_TRUE(
         show(QUrl(rig.baseUrl() + QStringLiteral("/#/courses?qt.ui.title=Courses")), MainWindowRig::kStandInTitle));
     EXPECT_TRUE(waitUntil([&] {
-        const QUrlQuery written = items(window->m_lastUrl);
+        const QUrlQuery written = foreignPageBaseItems(window->m_lastUrl);
         return written.hasQueryItem(MainWindow::APP_PROPERTY_VERSION)
                && written.queryItemValue(MainWindow::BASE_PROPERTY_NAME_CONNECTED)
                       == MainWindow::BASE_PROPERTY_NAME_NOT_CONNECTED_VALUE;

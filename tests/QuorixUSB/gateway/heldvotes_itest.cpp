@@ -72,6 +72,14 @@ protected:
         folder = dir.path() + QStringLiteral("/held-clicker-votes");
     }
 
+    // Whoever a case signed in is signed out: the next test's uploaders
+    // start from nobody known.
+    void TearDown() override
+    {
+        API_setAccessToken("");
+        API_setHeldVotesFolder("", "");
+    }
+
     VoteHandler *newHandler(const char *sessionId, bool allSessions)
     {
         auto *handler = new VoteHandler(2, sessionId, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
@@ -323,8 +331,7 @@ protected:
         API_sessionStop();
         API_cleanup();
         base.reset();
-        API_setAccessToken("");
-        API_setHeldVotesFolder("", "");
+        HeldVotes::TearDown();
         EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
     }
 

@@ -17,8 +17,10 @@ typedef void (*API_FrequencyCallback)(int code);
 typedef void (*API_ClickerMessageCallback)(const char *text);
 // Called on an uploader's thread after each round whose credentials the cloud
 // refused (the HTTP status, 401 or 403), and with 0 once it takes a batch
-// again after that.
+// again after that; with API_UPLOAD_TOKEN_WANTED when the instructor it
+// holds votes for is signed in but no token of theirs has been published.
 typedef void (*API_UploadCredentialsCallback)(int status);
+constexpr int API_UPLOAD_TOKEN_WANTED = -1;
 
 // Frequency results delivered through the frequency callback.
 enum API_FrequencyResult {

@@ -1,5 +1,6 @@
 #include "QuorixUSB/gateway/VoteHandler.h"
 
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "api/clsVellEndpointTable.h"
@@ -603,6 +604,11 @@ void VoteHandler::waitForOurToken(bool lastRound)
     if (owner == TokenOwner::Other && stopped && handOverToFile())
         return;
     if (!m_waitingForOurToken || generation != m_waitedTokenGeneration) {
+        // Its instructor is signed in and the application has not handed
+        // their token on: it asks for it.
+        if (owner == TokenOwner::Nobody && !m_journalInstructor.isEmpty()
+            && credentials.instructor == m_journalInstructor)
+            reportUploadCredentials(API_UPLOAD_TOKEN_WANTED);
         qCWarning(qxCategory).noquote()
             << (owner == TokenOwner::Other
                     ? QStringLiteral(

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -49,6 +50,15 @@ constexpr const char *kInstructor = "instructor-A";
 constexpr const char *kOtherCopyEnv = "QX_HELD_VOTES_OTHER_COPY";
 // How long the other copy waits for the cloud to take what it holds.
 constexpr int kOtherCopyWaitMs = 4 * kWaitMs;
+
+// Times an uploader asked for its signed-in instructor's token.
+std::atomic<int> g_heldVotesTokenWanted{0};
+
+void heldVotesRecordCredentials(int status)
+{
+    if (status == API_UPLOAD_TOKEN_WANTED)
+        g_heldVotesTokenWanted.fetch_add(1);
+}
 
 // Timestamps of the text bodies' events, in arrival order.
 std::vector<int64_t> uploadedStamps(const std::vector<TestCloudRequest> &uploads)
@@ -300,7 +310,15 @@ TEST_F(HeldVotes, HeldVotesGoOnlyUnderTheirInstructorsSignIn)
     EXPECT_TRUE(rig.clicker.remoteBatches().empty()) << "another instructor's sign-in sent them";
     EXPECT_EQ(stampsOnDisk().size(), 3u);
 
-    signIn(kInstructor, rig.accessToken);
+    // Signed in, the page's token not handed on yet: the replay asks for it,
+    // and sends once it comes.
+    g_heldVotesTokenWanted = 0;
+    API_registerUploadCredentialsCallback(&heldVotesRecordCredentials);
+    signIn(kInstructor);
+    ASSERT_TRUE(waitUntil([] { return g_heldVotesTokenWanted.load() > 0; })) << "the replay did not ask for a token";
+    API_registerUploadCredentialsCallback(nullptr);
+    EXPECT_TRUE(rig.clicker.remoteBatches().empty());
+    API_setAccessToken(rig.accessToken.c_str());
     ASSERT_TRUE(waitUntil([&] { return rig.clicker.remoteBatches().size() == 1u && files().isEmpty(); }));
     ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
     const TestCloudRequest batch = rig.clicker.remoteBatches().front();
@@ -308,7 +326,6 @@ TEST_F(HeldVotes, HeldVotesGoOnlyUnderTheirInstructorsSignIn)
         QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray().size(),
         3);
     EXPECT_TRUE(batch.header("Authorization") == "Bearer " + rig.accessToken) << "sent under another token";
-    API_setAccessToken("");
 }
 
 // A class of instructor A with a base whose clickers vote, the gateway driven

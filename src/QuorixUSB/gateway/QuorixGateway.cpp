@@ -7,7 +7,6 @@
 #include "QuorixUSB/gateway/QuorixGatewayState.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
-#include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 #include <algorithm>
@@ -21,10 +20,14 @@
 
 std::atomic<API_ErrorCallback> g_error_callback{nullptr};
 static std::atomic<API_UploadCredentialsCallback> g_uploadCredentialsCallback{nullptr};
-// Shared with every uploader, which may outlive the session that made it.
-const std::shared_ptr<VoteHandler::AccessToken> g_accessToken = clsWebLoginAccessToken::shared();
+// The bearer token with the instructor it belongs to, shared with every
+// uploader, which may outlive the session that made it.
+const std::shared_ptr<VoteHandler::AccessToken> g_accessToken = std::make_shared<VoteHandler::AccessToken>();
 std::string g_heldVotesFolder;     // application's thread
 std::string g_heldVotesInstructor; // application's thread
+// Whose the tokens published from now on are: nobody known from a sign-out
+// until a sign-in names its instructor. Application's thread.
+std::string g_tokenOwner;
 std::atomic<API_InstructorCallback> g_instructorCallback{nullptr};
 std::atomic<API_FrequencyCallback> g_frequencyCallback{nullptr};
 std::atomic<API_ClickerMessageCallback> g_clickerMessageCallback{nullptr};
@@ -376,15 +379,45 @@ void API_registerUploaderServices(API_UploaderServices services)
     g_uploaderServices = std::move(services);
 }
 
+namespace {
+
+void quorixPublishAccessToken(const QByteArray &token)
+{
+    g_accessToken->publish(VoteHandlerCredentials{token, QByteArray::fromStdString(g_tokenOwner)});
+}
+
+// `instructor` is signed in. A token published since the sign-out is theirs
+// (the page that signed them in handed it); the token of an instructor named
+// before is not, and goes until theirs comes.
+void quorixNameTokenOwner(const char *instructor)
+{
+    const std::string named = quorixTextOrEmpty(instructor);
+    if (named.empty() || named == g_tokenOwner)
+        return;
+    QByteArray token = g_accessToken->read().token;
+    if (!g_tokenOwner.empty())
+        token.clear();
+    g_tokenOwner = named;
+    quorixPublishAccessToken(token);
+}
+
+} // namespace
+
 void API_setAccessToken(const char *accessToken)
 {
-    g_accessToken->publish(QByteArray(quorixTextOrEmpty(accessToken)));
+    const QByteArray token(quorixTextOrEmpty(accessToken));
+    // Signed out: the next token is nobody's known until a sign-in names
+    // its instructor.
+    if (token.isEmpty())
+        g_tokenOwner.clear();
+    quorixPublishAccessToken(token);
 }
 
 void API_setHeldVotesFolder(const char *folder, const char *instructor)
 {
     g_heldVotesFolder = quorixTextOrEmpty(folder);
     g_heldVotesInstructor = quorixTextOrEmpty(instructor);
+    quorixNameTokenOwner(instructor);
 }
 
 void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, const char *clientType,
@@ -393,13 +426,15 @@ void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, co
     // Held votes go only under the token of the instructor they were cast
     // for: without a name nothing is known to be whose.
     const QString owner = QString::fromUtf8(quorixTextOrEmpty(instructor));
+    // Called at each sign-in, once its instructor is known.
+    quorixNameTokenOwner(instructor);
     const QString folder = QString::fromStdString(g_heldVotesFolder);
     if (owner.isEmpty() || !VoteHandlerJournal::anyWaiting(folder))
         return;
     // An uploader of its own that takes up every session's file, sends it
     // and goes, as one draining after a session does.
     auto *replay = new VoteHandler(2, "", "", quorixTextOrEmpty(serverURL), quorixTextOrEmpty(remoteServiceUrl),
-                                   g_accessToken->read().constData(), g_clickerMessageCallback.load(),
+                                   g_accessToken->read().token.constData(), g_clickerMessageCallback.load(),
                                    quorixTextOrEmpty(clientType), quorixTextOrEmpty(clientTag), true, true);
     replay->followAccessToken(g_accessToken);
     {
@@ -537,7 +572,7 @@ void API_sessionStart(int sessiontype, const char *sessionID, const char *sessio
             new VoteHandler(sessiontype, sessionID, sessionOther, serverURL, g_sessionTexts.remoteServiceUrl.c_str(),
                             g_sessionTexts.accessToken.c_str(), g_clickerMessageCallback.load(),
                             g_sessionTexts.clientType.c_str(), g_sessionTexts.clientTag.c_str(), flag1, flag2);
-        g_accessToken->publish(QByteArray(g_sessionTexts.accessToken.c_str()));
+        quorixPublishAccessToken(QByteArray(g_sessionTexts.accessToken.c_str()));
         g_voteHandler->followAccessToken(g_accessToken);
         g_voteHandler->useServices(g_uploaderServices);
         g_voteHandler->keepHeldVotesIn(QString::fromStdString(g_heldVotesFolder),

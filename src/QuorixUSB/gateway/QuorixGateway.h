@@ -17,8 +17,10 @@ typedef void (*API_FrequencyCallback)(int code);
 typedef void (*API_ClickerMessageCallback)(const char *text);
 // Called on an uploader's thread after each round whose credentials the cloud
 // refused (the HTTP status, 401 or 403), and with 0 once it takes a batch
-// again after that.
+// again after that; with API_UPLOAD_TOKEN_WANTED when the instructor it
+// holds votes for is signed in but no token of theirs has been published.
 typedef void (*API_UploadCredentialsCallback)(int status);
+constexpr int API_UPLOAD_TOKEN_WANTED = -1;
 
 // Frequency results delivered through the frequency callback.
 enum API_FrequencyResult {
@@ -49,17 +51,20 @@ void API_sessionStart(int sessiontype, const char *sessionID, const char *sessio
                       const char *serverURL, const char *remoteServiceUrl, const char *accessToken,
                       const char *remoteID, const char *clientType, const char *clientTag, bool flag1, bool flag2);
 void API_sessionStop();
-// The instructor's bearer token from now on: every uploader, a draining one
-// too, sends it with its next attempt. The session start's token is published
-// the same way.
+// The signed-in instructor's bearer token from now on: every uploader of that
+// instructor, a draining one too, sends it with its next attempt. Empty: the
+// instructor signed out; the tokens after are nobody's known until a sign-in
+// names its instructor (API_setHeldVotesFolder, API_replayHeldVotes), and no
+// uploader sends its remote events meanwhile. The session start's token is
+// published the same way.
 void API_setAccessToken(const char *accessToken);
 // Where uploaders keep the votes the cloud cannot take, so that a quit or a
-// crash does not lose them, as votes of `instructor` (the signed-in one);
-// empty keeps them in memory only.
+// crash does not lose them, as votes of `instructor` (the signed-in one, whose
+// the published token is from now on); empty keeps them in memory only.
 void API_setHeldVotesFolder(const char *folder, const char *instructor);
-// Sends what earlier runs or sessions of `instructor` left in that folder for
-// these addresses, with the published token; nothing when nothing waits or
-// no instructor is named.
+// Sends what earlier runs or sessions of `instructor`, who just signed in,
+// left in that folder for these addresses, with that instructor's token;
+// nothing when nothing waits or no instructor is named.
 void API_replayHeldVotes(const char *serverURL, const char *remoteServiceUrl, const char *clientType,
                          const char *clientTag, const char *instructor);
 // Clicker votes not yet delivered: held, in flight or still queued, in all

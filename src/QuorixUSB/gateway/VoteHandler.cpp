@@ -1,5 +1,6 @@
 #include "QuorixUSB/gateway/VoteHandler.h"
 
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "api/clsVellEndpointTable.h"
@@ -70,7 +71,7 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
     , sessionOther(sessionOther)
     , serverURL(serverURL)
     , remoteServiceUrl(remoteServiceUrl)
-    , m_accessToken(std::make_shared<AccessToken>(QByteArray(accessToken)))
+    , m_accessToken(std::make_shared<AccessToken>(VoteHandlerCredentials{QByteArray(accessToken), QByteArray()}))
     , m_clickerMessageCallback(clickerMessageCallback)
     , clientType(clientType)
     , clientTag(clientTag)
@@ -122,6 +123,10 @@ void VoteHandler::keepHeldVotesIn(const QString &folder, const QString &instruct
     m_journalFolder = folder;
     m_journalInstructor = instructor.toUtf8();
     m_adoptAllSessions = allSessions;
+    // The token it was made with, while it follows no other, is its
+    // instructor's.
+    if (!m_followsPublishedToken)
+        m_accessToken->publish(VoteHandlerCredentials{m_accessToken->read().token, m_journalInstructor});
 }
 
 void VoteHandler::setDebugLevel(int level)
@@ -252,13 +257,31 @@ void VoteHandler::setWaitInterval(double seconds)
 
 void VoteHandler::followAccessToken(std::shared_ptr<AccessToken> source)
 {
-    if (source)
-        m_accessToken = std::move(source);
+    if (!source)
+        return;
+    m_accessToken = std::move(source);
+    m_followsPublishedToken = true;
 }
 
 bool VoteHandler::accessTokenRenewed() const
 {
     return m_credentialsRefused && m_accessToken->generation() != m_refusedTokenGeneration;
+}
+
+VoteHandler::TokenOwner VoteHandler::ownerOf(const VoteHandlerCredentials &credentials) const
+{
+    if (credentials.token.isEmpty())
+        return TokenOwner::Nobody;
+    if (credentials.instructor == m_journalInstructor)
+        return TokenOwner::Ours;
+    return credentials.instructor.isEmpty() ? TokenOwner::NotKnown : TokenOwner::Other;
+}
+
+bool VoteHandler::heldMayBeTried() const
+{
+    if (m_waitingForOurToken)
+        return m_accessToken->generation() != m_waitedTokenGeneration || (stopRequested() && !m_waitedWhileStopped);
+    return Clock::now() >= m_nextTry || accessTokenRenewed();
 }
 
 void VoteHandler::setRetryDelays(int firstMs, int maxMs)
@@ -294,8 +317,17 @@ void VoteHandler::run()
         } else if (m_held.empty() && stopRequested()) {
             break;
         }
-        if (!m_held.empty() && (m_quitting.load() || Clock::now() >= m_nextTry || accessTokenRenewed())) {
+        // Stopped, and another instructor signed in: what waits for this
+        // uploader's instructor's token goes to the file at once, not after
+        // the back-off.
+        if (stopRequested() && !m_quitting.load() && holdsForAnotherInstructor() && handOverToFile())
+            break;
+        if (!m_held.empty() && (m_quitting.load() || heldMayBeTried())) {
             sendHeld();
+            // Handed over: the file is its instructor's now, nothing more
+            // joins it.
+            if (m_handedOver)
+                break;
             journalHeld();
         }
     }
@@ -317,6 +349,8 @@ std::chrono::milliseconds VoteHandler::collectWait() const
     // queue is still emptied every interval meanwhile.
     if (m_quitting.load())
         return milliseconds(0);
+    if (m_waitingForOurToken)
+        return interval;
     const auto untilTry = std::chrono::duration_cast<milliseconds>(m_nextTry - Clock::now());
     return std::clamp(untilTry, milliseconds(0), interval);
 }
@@ -494,7 +528,16 @@ void VoteHandler::sendHeld()
             continue;
         }
         const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
-        const UploadOutcome outcome = deliverFront(*held, count);
+        // Nothing is built or posted while the token is not this uploader's
+        // instructor's.
+        const UploadOutcome outcome = held->remoteEvents && ownerOf(m_accessToken->read()) != TokenOwner::Ours
+                                          ? UploadOutcome::NotOurToken
+                                          : deliverFront(*held, count);
+        if (outcome == UploadOutcome::NotOurToken) {
+            waitForOurToken(lastRound);
+            return;
+        }
+        m_waitingForOurToken = false;
         if (outcome == UploadOutcome::CredentialsRefused) {
             m_credentialsRefused = true;
             m_refusedTokenGeneration = m_sentTokenGeneration;
@@ -541,6 +584,70 @@ void VoteHandler::sendHeld()
         if (batch.notBefore != Clock::time_point{})
             m_nextTry = std::min(m_nextTry, batch.notBefore);
     }
+}
+
+void VoteHandler::waitForOurToken(bool lastRound)
+{
+    const auto [credentials, generation] = m_accessToken->readWithGeneration();
+    const TokenOwner owner = ownerOf(credentials);
+    if (owner == TokenOwner::Ours) {
+        // Published since it was read: tried at once.
+        m_waitingForOurToken = false;
+        m_nextTry = Clock::now();
+        return;
+    }
+    if (lastRound) {
+        reportHeldLost();
+        return;
+    }
+    const bool stopped = stopRequested();
+    if (owner == TokenOwner::Other && stopped && handOverToFile())
+        return;
+    if (!m_waitingForOurToken || generation != m_waitedTokenGeneration) {
+        // Its instructor is signed in and the application has not handed
+        // their token on: it asks for it.
+        if (owner == TokenOwner::Nobody && !m_journalInstructor.isEmpty()
+            && credentials.instructor == m_journalInstructor)
+            reportUploadCredentials(API_UPLOAD_TOKEN_WANTED);
+        qCWarning(qxCategory).noquote()
+            << (owner == TokenOwner::Other
+                    ? QStringLiteral(
+                        "VoteHandler: another instructor is signed in; %1 clicker votes wait for their own")
+                    : QStringLiteral("VoteHandler: %1 clicker votes wait until their instructor is signed in"))
+                   .arg(recountHeld());
+    }
+    m_waitingForOurToken = true;
+    m_waitedTokenGeneration = generation;
+    m_waitedWhileStopped = stopped;
+}
+
+bool VoteHandler::holdsForAnotherInstructor() const
+{
+    return std::any_of(m_held.begin(), m_held.end(),
+                       [](const VoteHandlerHeldEvents &held) { return held.remoteEvents; })
+           && ownerOf(m_accessToken->read()) == TokenOwner::Other;
+}
+
+bool VoteHandler::handOverToFile()
+{
+    if (!m_journal || !m_journal->enabled())
+        return false;
+    VoteHandlerEventList taken;
+    if (collect(taken, std::chrono::milliseconds(0)))
+        holdCollected(taken);
+    m_journal->write(m_held);
+    if (!m_journal->written())
+        return false;
+    const int count = recountHeld();
+    m_journalKept = true;
+    m_handedOver = true;
+    m_held.clear();
+    recountHeld();
+    qCInfo(qxCategory).noquote()
+        << QStringLiteral("VoteHandler: another instructor signed in; %1 clicker votes kept for their own "
+                          "instructor's next sign-in")
+               .arg(count);
+    return true;
 }
 
 void VoteHandler::reportHeldLost()
@@ -725,6 +832,8 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHan
     SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType, remoteEvents);
     if (status == 200)
         return UploadOutcome::Delivered;
+    if (m_sentTokenOwner != TokenOwner::Ours)
+        return UploadOutcome::NotOurToken;
     if (lastFailureRefusedCredentials()) {
         qCWarning(qxCategory).noquote()
             << QStringLiteral("VoteHandler: the cloud refused the credentials of %1 clicker votes (HTTP %2); they are "
@@ -775,7 +884,7 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
     jsonRequest.setHeader(QNetworkRequest::ContentLengthHeader, jsonBytes.size());
     jsonRequest.setHeader(QNetworkRequest::ContentTypeHeader, kVoteHandlerJsonType);
     const QByteArray authorization = clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1();
-    jsonRequest.setRawHeader(authorization, QByteArrayLiteral("Bearer ") + m_accessToken->read());
+    jsonRequest.setRawHeader(authorization, QByteArrayLiteral("Bearer ") + m_accessToken->read().token);
     if (m_services.signRequest)
         m_services.signRequest(jsonRequest, jsonBytes);
     if (qxCategory().isDebugEnabled()) {
@@ -798,6 +907,8 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
                 handToToolbar(jsonBody);
             return m_response;
         }
+        if (m_sentTokenOwner != TokenOwner::Ours)
+            break; // not posted: the token is not this uploader's instructor's
         // The address posted to, and the cloud's own status where it answered.
         const QString postedPath = remoteEvents ? jsonRequest.url().path() : path;
         const int code = m_httpStatus != 0 ? m_httpStatus : m_errorCode;
@@ -825,15 +936,20 @@ bool VoteHandler::sendOnce(const QNetworkRequest &textRequest, const QByteArray 
     m_errorCode = -1;
     m_errorText.clear();
     m_response.clear();
+    m_sentTokenOwner = TokenOwner::Ours;
 
     QNetworkReply *reply = nullptr;
     if (remoteEvents) {
-        // Each attempt carries the token published last.
+        // Each attempt carries the token published last, and only when it is
+        // this uploader's instructor's: read with its owner in one go.
         QNetworkRequest request = jsonRequest;
-        const auto [token, generation] = m_accessToken->readWithGeneration();
+        const auto [credentials, generation] = m_accessToken->readWithGeneration();
         m_sentTokenGeneration = generation;
+        m_sentTokenOwner = ownerOf(credentials);
+        if (m_sentTokenOwner != TokenOwner::Ours)
+            return false;
         request.setRawHeader(clsVellEndpointTable::VELL_API_HEADER_NAME_AUTHORIZATION.toLatin1(),
-                             QByteArrayLiteral("Bearer ") + token);
+                             QByteArrayLiteral("Bearer ") + credentials.token);
         reply = m_replyJson = m_manager->sendCustomRequest(request, QByteArrayLiteral("POST"), jsonBytes);
         qCDebug(qxCategory).noquote() << "SendJsonMessage" << (reply->isFinished() ? "true" : "false")
                                       << Scrubber::FilterOutSecurityInfo(jsonRequest.url().toString())

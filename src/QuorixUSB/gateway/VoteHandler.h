@@ -40,6 +40,19 @@ struct VoteHandlerQueueNode
 };
 using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
 
+// The bearer token an uploader sends and the instructor it belongs to,
+// published together: an uploader never takes one instructor's token for
+// another's votes.
+struct VoteHandlerCredentials
+{
+    QByteArray token;      // empty: nobody is signed in
+    QByteArray instructor; // empty: not known (yet)
+    bool operator==(const VoteHandlerCredentials &other) const
+    {
+        return token == other.token && instructor == other.instructor;
+    }
+};
+
 // Events collected under one session context, waiting to be delivered. They
 // keep the ids and body form of the moment they were collected, however long
 // an outage holds them.
@@ -69,7 +82,12 @@ struct VoteHandlerHeldEvents
 // error callback. Refused credentials (401, 403) are held the same way, and
 // tried again with the bearer token the application has published by then
 // (at once when it publishes a new one); the application is told of each
-// refused round and of the first delivery after. A batch the cloud refuses
+// refused round and of the first delivery after. The bearer goes only with
+// the votes of the instructor it belongs to (keepHeldVotesIn): while nobody
+// is signed in, or the token's instructor is not known yet, the remote-events
+// batches wait for the next token; while another instructor is signed in a
+// running uploader waits too, and a stopped one leaves what it holds in its
+// file for its own instructor's next sign-in and ends. A batch the cloud refuses
 // outright (any other 4xx but 408 and 429, tried once) is split in halves,
 // the first half resolved before the second goes, so the votes reach the
 // cloud in the order they were taken. A vote refused alone is dropped, with
@@ -91,9 +109,10 @@ class VoteHandler : public GatewayThread
 
 public:
     using ClickerMessageCallback = void (*)(const char *text);
-    // The instructor's bearer token: the application's thread publishes each
-    // new one, the uploader reads the latest for every attempt.
-    using AccessToken = clsSharedSnapshot<QByteArray>;
+    // The instructor's bearer token with whose it is: the application's
+    // thread publishes each new one, the uploader reads the latest for every
+    // attempt.
+    using AccessToken = clsSharedSnapshot<VoteHandlerCredentials>;
 
     static constexpr int HTTP_REQ_TIMEOUT_VALUE = 30000; // ms per attempt
     static constexpr int SEND_ATTEMPTS = 3;
@@ -171,8 +190,9 @@ public:
 
     QUrl uploadUrl() const { return m_uploadUrl; }
 
-    // From now on the bearer token is read from `source` (shared with the
-    // gateway, which publishes what the application hands it); before start().
+    // From now on the bearer token and its instructor are read from `source`
+    // (shared with the gateway, which publishes what the application hands
+    // it); before start().
     void followAccessToken(std::shared_ptr<AccessToken> source);
     // Keeps what the cloud cannot take in a file of `folder`, as votes of
     // `instructor`, and first takes up what other uploaders of the same
@@ -224,7 +244,9 @@ protected slots:
     void timeouted();
 
 private:
-    enum class UploadOutcome { Delivered, Refused, RefusedWhole, CredentialsRefused, Failed };
+    enum class UploadOutcome { Delivered, Refused, RefusedWhole, CredentialsRefused, Failed, NotOurToken };
+    // Whose the published token is, as this uploader sees it.
+    enum class TokenOwner { Ours, Nobody, NotKnown, Other };
     using Clock = std::chrono::steady_clock;
 
     void initURI();
@@ -277,6 +299,20 @@ private:
     void backOff();
     // A token published since the cloud last refused the one sent.
     bool accessTokenRenewed() const;
+    TokenOwner ownerOf(const VoteHandlerCredentials &credentials) const;
+    // Whether the held batches may be tried now: their next try has come, a
+    // token was published since the last one refused or not ours, or a stop
+    // came while they waited for their instructor.
+    bool heldMayBeTried() const;
+    // The published token is not ours: the remote-events batches wait for
+    // the next one, or go to the file for their instructor (handOverToFile).
+    void waitForOurToken(bool lastRound);
+    // Remote-events batches are held and the token is another instructor's.
+    bool holdsForAnotherInstructor() const;
+    // Another instructor signed in after this uploader was stopped: what it
+    // holds stays in its file for its own instructor's next sign-in; false
+    // when there is no file to keep it in.
+    bool handOverToFile();
     QString SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
                             const QJsonObject &jsonBody, int &status, quint16 questionType, bool remoteEvents);
     // One attempt: sends, waits for the outcome; true on success.
@@ -314,6 +350,7 @@ private:
     const QByteArray serverURL;
     const QByteArray remoteServiceUrl;
     std::shared_ptr<AccessToken> m_accessToken;
+    bool m_followsPublishedToken = false; // not its own: followAccessToken
     const ClickerMessageCallback m_clickerMessageCallback;
     const QByteArray clientType;
     const QByteArray clientTag;
@@ -333,10 +370,15 @@ private:
     bool m_error = false;
     int m_errorCode = 0;
     QString m_errorText;
-    int m_httpStatus = 0;                 // of the last reply, 0 when none came
-    quint64 m_sentTokenGeneration = 0;    // of the token the last attempt sent
-    quint64 m_refusedTokenGeneration = 0; // of the token last refused
-    bool m_credentialsRefused = false;    // since the last delivery
+    int m_httpStatus = 0;                           // of the last reply, 0 when none came
+    quint64 m_sentTokenGeneration = 0;              // of the token the last attempt sent
+    quint64 m_refusedTokenGeneration = 0;           // of the token last refused
+    bool m_credentialsRefused = false;              // since the last delivery
+    TokenOwner m_sentTokenOwner = TokenOwner::Ours; // of the token the last attempt read
+    bool m_waitingForOurToken = false;              // the held batches wait for their instructor's token
+    quint64 m_waitedTokenGeneration = 0;            // of the token found not ours
+    bool m_waitedWhileStopped = false;              // that was found after the stop
+    bool m_handedOver = false;                      // what was held is in the file, for its instructor
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
     Clock::time_point m_attemptDeadline;
     Clock::time_point m_attemptStartedAt;

@@ -3,6 +3,7 @@
 
 #include "ui/mainwindow/MainWindow.h"
 
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "api/clsVellConnectionManager.h"
 #include "implementations/Controller.h"
 #include "ui/dialogs/dlgHeldVotesQuitPrompt.h"
@@ -10,7 +11,6 @@
 #include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
 const QString MainWindow::CLICKER_UPLOAD_REFUSED_TEXT = QStringLiteral("Clicker votes not accepted by the cloud");
@@ -34,28 +34,32 @@ void MainWindow::handleUploadCredentialsChanged(int status)
             errors->assertNormal();
         return;
     }
-    qCWarning(qxCategory) << "the cloud refused the clicker votes' credentials, HTTP" << status;
-    if (errors && errors->getCurrentState() == clsNetworkErrorEvent::NEM_STATE_NORMAL)
-        errors->recordEvent(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR, CLICKER_UPLOAD_REFUSED_TEXT);
+    if (status == API_UPLOAD_TOKEN_WANTED) {
+        qCInfo(qxCategory) << "a clicker uploader has no access token of the signed-in instructor";
+    } else {
+        qCWarning(qxCategory) << "the cloud refused the clicker votes' credentials, HTTP" << status;
+        if (errors && errors->getCurrentState() == clsNetworkErrorEvent::NEM_STATE_NORMAL)
+            errors->recordEvent(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR, CLICKER_UPLOAD_REFUSED_TEXT);
+    }
     // The page keeps the token the web application handed it last: a newer
     // one than the uploader sent goes to the uploader. Only the web
-    // application's own page is asked: another host's page (a sign-in page,
-    // a link it followed) may hold a token of anyone's under that name.
+    // application's own document is heard: another host's page (a sign-in
+    // page, a link it followed) may hold a token of anyone's under that name.
     if (!ui || !ui->webEngineView)
         return;
-    QWebEnginePage *page = ui->webEngineView->page();
-    if (!isWebApplicationAddress(page->url())) {
-        qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
-        return;
-    }
     const quint64 storedBefore = m_pageTokensStored;
-    runPageScript(page, JS_GET_ACCESS_TOKEN, [storedBefore](MainWindow *self, const QVariant &answer) {
-        const QString token = answer.toString();
-        if (self->m_pageTokensStored != storedBefore || token.isEmpty() || token == self->m_webLoginAccessToken)
+    readWebApplicationPageToken([storedBefore](MainWindow *self, const QString &token, bool webApplications) {
+        if (!webApplications) {
+            qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
             return;
-        // The answer comes from whatever document the page holds by now.
-        if (!self->isWebApplicationAddress(self->ui->webEngineView->page()->url()))
+        }
+        if (self->m_pageTokensStored != storedBefore || token.isEmpty())
             return;
+        // Known already: handed on again, for an uploader that never had it.
+        if (token == self->m_webLoginAccessToken) {
+            self->publishWebLoginAccessToken();
+            return;
+        }
         qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
         self->m_webLoginAccessToken = token;
         ++self->m_pageTokensStored;

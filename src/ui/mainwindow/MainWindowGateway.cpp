@@ -29,10 +29,24 @@ void removeAllBridgeItems(clsFragmentPackedUrl &packed, const QString &name)
     packed.m_query.removeAllQueryItems(name);
 }
 
+// The window's items go only into the web application's documents: a page of
+// another host (a sign-in page, a link it followed) gets nothing, and nothing
+// is loaded over it. The items wait for the web application's next address.
+bool bridgeShowsWebApplication(const MainWindow &window, const char *writer)
+{
+    if (window.isWebApplicationAddress(window.m_lastUrl))
+        return true;
+    qCDebug(qxCategory).noquote() << writer << "not written, the page shown is not the web application's:"
+                                  << window.m_lastUrl.host();
+    return false;
+}
+
 } // namespace
 
 void MainWindow::loadBridgeUrl(clsFragmentPackedUrl &packed)
 {
+    if (!bridgeShowsWebApplication(*this, "loadBridgeUrl"))
+        return;
     const QUrl rebuilt = packed.getRebuilt();
     // Loading the address the page already has reloads the page: a pick the
     // page is making at that moment (it clears the last course, then names
@@ -93,7 +107,7 @@ void MainWindow::writeBaseItems(clsFragmentPackedUrl &packed, bool baseDetection
                           || (m_frequenciesChecked && baseDetectionChanged);
     qCDebug(qxCategory).noquote() << decisionName << (baseRuns ? "true" : "false") << "title:" << title;
     qCDebug(qxCategory).noquote() << decisionName << "url:" << webUrlForLog(m_lastUrl.toString());
-    if (!baseRuns)
+    if (!baseRuns || !bridgeShowsWebApplication(*this, otherName))
         return;
 
     const bool indicatorAlreadySent = m_baseIndicatorSent;
@@ -132,7 +146,7 @@ void MainWindow::appendFirmwareVersionItem(clsFragmentPackedUrl &packed)
 // The display (and version) items, once until the flag is cleared.
 void MainWindow::writeDisplayItems(clsFragmentPackedUrl &packed, bool withVersion, const char *logName)
 {
-    if (m_displayInfoSent)
+    if (m_displayInfoSent || !bridgeShowsWebApplication(*this, logName))
         return;
     removeAllBridgeItems(packed, LOGIN_PROPERTY_NAME_ACCESS_TOKEN);
     m_displayInfoSent = true;
@@ -190,7 +204,7 @@ unsigned int MainWindow::getScanStatus() const
 
 void MainWindow::handleScanConflicts(bool conflictFound)
 {
-    if (m_baseUrlSent)
+    if (m_baseUrlSent || !bridgeShowsWebApplication(*this, "handleScanConflicts"))
         return;
     clsFragmentPackedUrl packed(m_lastUrl);
     // The page token never goes back to the page.

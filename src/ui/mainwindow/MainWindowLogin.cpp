@@ -5,6 +5,7 @@
 
 #include "api/clsVellConnectionManager.h"
 #include "config/clsSettings.h"
+#include "implementations/Controller.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/clsWebLoginAccessToken.h"
@@ -87,6 +88,10 @@ void MainWindow::signOutNow()
     m_webLoginAccessToken.clear();
     m_startCourseAccessToken.clear();
     clsWebLoginAccessToken::clear();
+    // The clicker uploaders send nothing until a sign-in names whose the
+    // next token is.
+    if (m_baseController)
+        m_baseController->updateAccessToken(QString());
 }
 
 bool MainWindow::classKeepsSignIn() const

@@ -10,6 +10,7 @@
 #include "VoteEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "support/basesim/BaseSim.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -49,6 +51,15 @@ constexpr const char *kOtherCopyEnv = "QX_HELD_VOTES_OTHER_COPY";
 // How long the other copy waits for the cloud to take what it holds.
 constexpr int kOtherCopyWaitMs = 4 * kWaitMs;
 
+// Times an uploader asked for its signed-in instructor's token.
+std::atomic<int> g_heldVotesTokenWanted{0};
+
+void heldVotesRecordCredentials(int status)
+{
+    if (status == API_UPLOAD_TOKEN_WANTED)
+        g_heldVotesTokenWanted.fetch_add(1);
+}
+
 // Timestamps of the text bodies' events, in arrival order.
 std::vector<int64_t> uploadedStamps(const std::vector<TestCloudRequest> &uploads)
 {
@@ -69,6 +80,14 @@ protected:
         ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + QStringLiteral("/held-clicker-votes");
+    }
+
+    // Whoever a case signed in is signed out: the next test's uploaders
+    // start from nobody known.
+    void TearDown() override
+    {
+        API_setAccessToken("");
+        API_setHeldVotesFolder("", "");
     }
 
     VoteHandler *newHandler(const char *sessionId, bool allSessions)
@@ -107,6 +126,20 @@ protected:
             }
         }
         return stamps;
+    }
+
+    // The instructors the folder's files keep votes for, a file each.
+    QByteArrayList instructorsOnDisk() const
+    {
+        QByteArrayList instructors;
+        for (const QString &name : files()) {
+            QFile file(folder + QLatin1Char('/') + name);
+            VoteHandlerJournal::Addresses addresses;
+            std::list<VoteHandlerHeldEvents> held;
+            if (file.open(QIODevice::ReadOnly) && VoteHandlerJournal::decode(file.readAll(), addresses, held))
+                instructors << addresses.instructor;
+        }
+        return instructors;
     }
 
     // Five votes of session "S-1" held through an outage, and the application
@@ -165,12 +198,19 @@ protected:
         return copy;
     }
 
-    // The replay after `instructor` signed in.
-    void signIn(const char *instructor)
+    // `instructor` signs in as the main window has the gateway learn it: the
+    // sign-in page signs whoever was signed in out, the sign-in names the
+    // instructor and replays what waits for them, then the page's token
+    // comes. The folder stays set while `keepFolder`.
+    void signIn(const char *instructor, const std::string &token = {}, bool keepFolder = false)
     {
+        API_setAccessToken("");
         API_setHeldVotesFolder(folder.toUtf8().constData(), instructor);
         API_replayHeldVotes(rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(), "desktop", "tag", instructor);
-        API_setHeldVotesFolder("", "");
+        if (!token.empty())
+            API_setAccessToken(token.c_str());
+        if (!keepFolder)
+            API_setHeldVotesFolder("", "");
     }
 
     LogCapture log;
@@ -265,14 +305,20 @@ TEST_F(HeldVotes, HeldVotesGoOnlyUnderTheirInstructorsSignIn)
     rig.cloud.clearScripts("POST", path);
 
     const std::string otherToken = rig.cloud.auth().issueBearerToken("instructor-B");
-    API_setAccessToken(otherToken.c_str());
-    signIn("instructor-B");
+    signIn("instructor-B", otherToken);
     ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
     EXPECT_TRUE(rig.clicker.remoteBatches().empty()) << "another instructor's sign-in sent them";
     EXPECT_EQ(stampsOnDisk().size(), 3u);
 
-    API_setAccessToken(rig.accessToken.c_str());
+    // Signed in, the page's token not handed on yet: the replay asks for it,
+    // and sends once it comes.
+    g_heldVotesTokenWanted = 0;
+    API_registerUploadCredentialsCallback(&heldVotesRecordCredentials);
     signIn(kInstructor);
+    ASSERT_TRUE(waitUntil([] { return g_heldVotesTokenWanted.load() > 0; })) << "the replay did not ask for a token";
+    API_registerUploadCredentialsCallback(nullptr);
+    EXPECT_TRUE(rig.clicker.remoteBatches().empty());
+    API_setAccessToken(rig.accessToken.c_str());
     ASSERT_TRUE(waitUntil([&] { return rig.clicker.remoteBatches().size() == 1u && files().isEmpty(); }));
     ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
     const TestCloudRequest batch = rig.clicker.remoteBatches().front();
@@ -280,7 +326,142 @@ TEST_F(HeldVotes, HeldVotesGoOnlyUnderTheirInstructorsSignIn)
         QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object().value("remoteEvents").toArray().size(),
         3);
     EXPECT_TRUE(batch.header("Authorization") == "Bearer " + rig.accessToken) << "sent under another token";
-    API_setAccessToken("");
+}
+
+// A class of instructor A with a base whose clickers vote, the gateway driven
+// as the main window drives it across sign-ins.
+class HeldVotesOfAClass : public HeldVotes
+{
+protected:
+    void SetUp() override
+    {
+        HeldVotes::SetUp();
+        if (HasFatalFailure())
+            return;
+        base = std::make_unique<basesim::BaseSim>(basesim::BaseKind::Gen1Hid);
+        base->install();
+        API_init();
+    }
+
+    void TearDown() override
+    {
+        API_sessionStop();
+        API_cleanup();
+        base.reset();
+        HeldVotes::TearDown();
+        EXPECT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    }
+
+    // A signs in and starts a class with a multiple-choice poll.
+    void startClass()
+    {
+        signIn(kInstructor, rig.accessToken, true);
+        API_sessionStart(2, "S-1", "other", "CD", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                         rig.accessToken.c_str(), "12345670", "desktop", "tag", true, true);
+        API_pollStart("C-1", "M-1", "A-1", "T-1", "Q-1", 1, "S-1", true);
+    }
+
+    std::string newTokenOfA() { return rig.cloud.auth().issueBearerToken(rig.cloud.auth().instructor().userId); }
+
+    // The remotes of the votes the cloud took, in the order it took them.
+    std::vector<std::string> deliveredRemotes() const
+    {
+        std::vector<std::string> remotes;
+        for (const TestCloudRequest &batch : rig.clicker.remoteBatches()) {
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object();
+            for (const QJsonValue &e : body.value("remoteEvents").toArray())
+                remotes.push_back(e.toObject().value("remoteIdentifier").toString().toStdString());
+        }
+        return remotes;
+    }
+
+    // The bearer of every post to the remote-events service, taken or not.
+    std::vector<std::string> postedBearers() const
+    {
+        std::vector<std::string> bearers;
+        for (const TestCloudRequest &post : rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST))
+            bearers.push_back(post.header("Authorization"));
+        return bearers;
+    }
+
+    const basesim::RemoteId studentA{0x01, 0x02, 0x03};
+    const basesim::RemoteId studentB{0x0A, 0x0B, 0x0C};
+    std::unique_ptr<basesim::BaseSim> base;
+};
+
+// A's class ends while the cloud is away and A signs out; B signs in on the
+// same computer: nothing of A's is posted under B's token, nor under none,
+// and the uploader leaves A's votes in its file as A's and ends. A's next
+// sign-in sends them, once, under A's new token.
+TEST_F(HeldVotesOfAClass, AnotherInstructorsSignInSendsNothingOfAnEndedClass)
+{
+    const std::string path = TestCloudClicker::REMOTE_BATCH_POST;
+    startClass();
+    rig.cloud.setFault("POST", path, TestCloudFault::dropConnection());
+    ASSERT_TRUE(base->vote(studentA, "B"));
+    ASSERT_TRUE(base->vote(studentB, "C"));
+    ASSERT_TRUE(waitUntil([&] { return stampsOnDisk().size() == 2; })) << "the votes are not on disk in the outage";
+    API_pollStop();
+    API_sessionStop();
+    rig.cloud.clearScripts("POST", path);
+
+    signIn("instructor-B", rig.cloud.auth().issueBearerToken("instructor-B"), true);
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; })) << "A's uploader did not end";
+    EXPECT_TRUE(rig.clicker.remoteBatches().empty()) << "A's votes went under B's token";
+    for (const std::string &bearer : postedBearers())
+        EXPECT_EQ(bearer, "Bearer " + rig.accessToken);
+    EXPECT_EQ(stampsOnDisk().size(), 2u);
+    EXPECT_EQ(instructorsOnDisk(), QByteArrayList{kInstructor});
+    EXPECT_TRUE(
+        log.contains(QtInfoMsg, QStringLiteral("2 clicker votes kept for their own instructor's next sign-in")));
+
+    const std::string renewed = newTokenOfA();
+    signIn(kInstructor, renewed, true);
+    ASSERT_TRUE(waitUntil([&] { return deliveredRemotes().size() >= 2 && files().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
+    EXPECT_EQ(deliveredRemotes(), (std::vector<std::string>{studentA.hex(), studentB.hex()}));
+    for (const TestCloudRequest &batch : rig.clicker.remoteBatches())
+        EXPECT_EQ(batch.header("Authorization"), "Bearer " + renewed);
+}
+
+// A class runs on through sign-ins: while nobody is signed in, or another
+// instructor is, its votes wait on disk and nothing is posted; A's renewed
+// token lets it go on, under that token, in the order the votes were cast.
+TEST_F(HeldVotesOfAClass, ARunningClassGoesOnUnderItsInstructorsRenewedToken)
+{
+    startClass();
+    ASSERT_TRUE(base->vote(studentA, "A"));
+    ASSERT_TRUE(waitUntil([&] { return deliveredRemotes().size() == 1; }));
+    std::vector<std::string> cast{studentA.hex()};
+    std::vector<std::string> tokensOfA{"Bearer " + rig.accessToken};
+    const struct
+    {
+        const char *name;
+        std::function<void()> signedOut;
+    } cases[] = {
+        {"nobody signed in", [] { API_setAccessToken(""); }},
+        {"another instructor signed in",
+         [&] { signIn("instructor-B", rig.cloud.auth().issueBearerToken("instructor-B"), true); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.signedOut();
+        const basesim::RemoteId &voter = cast.size() % 2 ? studentB : studentA;
+        ASSERT_TRUE(base->vote(voter, "C"));
+        cast.push_back(voter.hex());
+        ASSERT_TRUE(waitUntil([&] { return stampsOnDisk().size() == 1; })) << "the vote is not on disk";
+        EXPECT_EQ(deliveredRemotes().size(), cast.size() - 1);
+        EXPECT_EQ(instructorsOnDisk(), QByteArrayList{kInstructor});
+
+        const std::string renewed = newTokenOfA();
+        tokensOfA.push_back("Bearer " + renewed);
+        signIn(kInstructor, renewed, true);
+        ASSERT_TRUE(waitUntil([&] { return deliveredRemotes().size() == cast.size() && files().isEmpty(); }));
+        EXPECT_EQ(rig.clicker.remoteBatches().back().header("Authorization"), tokensOfA.back());
+    }
+    EXPECT_EQ(deliveredRemotes(), cast);
+    for (const std::string &bearer : postedBearers())
+        EXPECT_NE(std::find(tokensOfA.begin(), tokensOfA.end(), bearer), tokensOfA.end()) << "posted with " << bearer;
 }
 
 // A file written before files named their instructor is nobody's known: no

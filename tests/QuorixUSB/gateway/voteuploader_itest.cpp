@@ -440,7 +440,8 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
         }
         API_registerUploadCredentialsCallback(&recordCredentials);
         const std::string oldToken = cloud.auth().issueBearerToken(cloud.auth().instructor().userId);
-        auto published = std::make_shared<VoteHandler::AccessToken>(QByteArray::fromStdString(oldToken));
+        auto published =
+            std::make_shared<VoteHandler::AccessToken>(VoteHandlerCredentials{QByteArray::fromStdString(oldToken), {}});
         VoteHandler *handler = newHandler(oldToken);
         handler->followAccessToken(published);
         handler->setRetryDelays(600000, 600000); // only a new token tries again
@@ -466,7 +467,7 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
 
         cloud.clearScripts("POST", route);
         const std::string newToken = cloud.auth().issueBearerToken(cloud.auth().instructor().userId);
-        published->publish(QByteArray::fromStdString(newToken));
+        published->publish(VoteHandlerCredentials{QByteArray::fromStdString(newToken), {}});
         ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()).size() == cast.size(); }));
         ASSERT_TRUE(shutDown(handler));
         API_registerUploadCredentialsCallback(nullptr);

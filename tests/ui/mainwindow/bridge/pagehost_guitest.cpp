@@ -398,9 +398,8 @@ TEST_F(PageNavigationTest, BackToAnAddressAnotherHostChoseDrivesNothing)
 }
 
 // The window's own reload of another host's page, which that host answers
-// with a redirect to the web application's address: a frequency-check
-// outcome written into the page's address, and a retry the network errors
-// suggest.
+// with a redirect to the web application's address: a retry the network
+// errors suggest. (The window writes none of its items into such a page.)
 TEST_F(PageNavigationTest, TheWindowsReloadOfAnotherHostsPageIsNotTheWebApplicationsLoad)
 {
     QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
@@ -411,7 +410,6 @@ TEST_F(PageNavigationTest, TheWindowsReloadOfAnotherHostsPageIsNotTheWebApplicat
         const char *reloaded; // the path the window's load asks the other host for
         std::function<void()> reload;
     } cases[] = {
-        {"a frequency-check outcome", "/", [&] { window->setProperty("scanStatus", 4u); }},
         {"a retry suggestion", "/elsewhere",
          [&] { emit rig.networkErrors->on_suggestRetry(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR); }},
     };

@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -118,8 +119,9 @@ TEST_F(PollSessionVotes, ThreeAnswerEventsGiveThreeFetchesOnePerPass)
 }
 
 // The cloud refuses the fetch's token, the sign-in having ended: the
-// instructor is told so, and the poll's collection goes on.
-TEST_F(PollSessionVotes, AFetchRefusedForItsTokenTellsThatTheSignInEnded)
+// instructor is told so, once, and the poll's collection goes on. Once the
+// main window holds the page's new token, the fetches carry it.
+TEST_F(PollSessionVotes, AFetchRefusedForItsTokenTellsThatTheSignInEndedAndTheNextCarriesTheNewToken)
 {
     int signInsOffered = 0;
     clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
@@ -136,7 +138,20 @@ TEST_F(PollSessionVotes, AFetchRefusedForItsTokenTellsThatTheSignInEnded)
         EXPECT_EQ(fetch.replyStatus, 401);
     EXPECT_TRUE(session->isCollectingVotes());
     EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), 0) << "a refusal is no tally";
-    EXPECT_EQ(signInsOffered, 0);
+    auto *signIn = session->signInEndedDialog()->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_TRUE(signIn);
+    signIn->click();
+    EXPECT_EQ(signInsOffered, 1);
+
+    // The page's new sign-in, as the main window publishes it.
+    const std::string renewed = rig.cloud.auth().issueBearerToken(s(rig.userId));
+    rig.mainWindow.m_webLoginAccessToken = q(renewed);
+    rig.toolbar->addAnswerEvents(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().back().replyStatus == 200; }, kWaitMs));
+    EXPECT_EQ(fetches().back().header("Authorization"), "Bearer " + renewed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")) > 0; },
+                                kWaitMs));
+    EXPECT_FALSE(session->signInEndedDialog()->isVisible()) << "told once, not at every refused fetch";
     clsVellCourseSession::setSignInAgainHandler({});
 }
 

@@ -742,9 +742,9 @@ private:
     QPointer<QDialog> m_dlgSignInEnded;
     // The current stop was refused for its token.
     bool m_stopRefusedForSignIn = false;
-    // The token a refused results fetch last told of: the notice is not
-    // raised again every pass while the instructor has not signed in.
-    QString m_fetchRefusalToldFor;
+    // The token the notice last told of: a refused results fetch does not
+    // raise it again, every pass, while the instructor has not signed in.
+    QString m_signInEndedToldFor;
     // ---- end of sign-in members
 
     // ---- Class end requests (clsVellCourseSessionReplies.cpp).

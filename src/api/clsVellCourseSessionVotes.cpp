@@ -206,9 +206,8 @@ void clsVellCourseSession::publishVoteTarget()
 void clsVellCourseSession::handleFetchRefusedForToken(const QString &refusedToken)
 {
     publishVoteTarget();
-    if (accessToken() != refusedToken || m_fetchRefusalToldFor == refusedToken)
+    if (accessToken() != refusedToken || m_signInEndedToldFor == refusedToken)
         return;
-    m_fetchRefusalToldFor = refusedToken;
     reportSignInEnded("questions/view");
 }
 

@@ -794,7 +794,10 @@ private:
     // Reads the visible page's access token until it has one or the wait
     // ends, with the busy cursor while it waits; `done` gets the token (empty
     // when the page never stored one) unless the window goes first.
-    void awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done);
+    // A token equal to `stale` (the one the cloud refused, still in the
+    // page's storage until its new sign-in stores the next) counts as none.
+    void awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done,
+                              const QString &stale = QString());
     struct PageTokenWait;
     void readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait);
     void finishPageTokenWait(const std::shared_ptr<PageTokenWait> &wait, const QString &token);
@@ -872,6 +875,7 @@ private:
     // The page signed in again during the class: the class takes the page's
     // new access token, and the window shown for it hides again.
     void takePageSignInForClass();
+    void showClassAfterSignIn();
     // The page signed out during the class; the sign-out waits for its end.
     bool m_signOutHeldForClass = false;
     bool m_shownForSignInDuringClass = false;

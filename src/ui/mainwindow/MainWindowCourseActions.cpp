@@ -84,16 +84,19 @@ void MainWindow::onStartCourse(QString courseId)
 struct MainWindow::PageTokenWait
 {
     std::function<void(MainWindow *, const QString &)> done;
+    QString stale;
     qint64 deadlineMs = 0;
     bool cursorSet = false;
     bool finished = false;
     bool foreignLogged = false;
 };
 
-void MainWindow::awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done)
+void MainWindow::awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done,
+                                      const QString &stale)
 {
     auto wait = std::make_shared<PageTokenWait>();
     wait->done = done;
+    wait->stale = stale;
     wait->deadlineMs = QDateTime::currentMSecsSinceEpoch() + m_pageAccessTokenWaitMs;
     // The bound holds though the page never answers (a renderer that hangs
     // or has died runs no script).
@@ -143,9 +146,10 @@ void MainWindow::readWebApplicationPageToken(const std::function<void(MainWindow
 
 void MainWindow::readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait)
 {
-    readWebApplicationPageToken([wait](MainWindow *self, const QString &token, bool webApplications) {
+    readWebApplicationPageToken([wait](MainWindow *self, const QString &read, bool webApplications) {
         if (wait->finished)
             return;
+        const QString token = read == wait->stale ? QString() : read;
         if (!webApplications && !wait->foreignLogged) {
             wait->foreignLogged = true;
             qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";

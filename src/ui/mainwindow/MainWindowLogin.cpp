@@ -116,18 +116,30 @@ void MainWindow::takePageSignInForClass()
 {
     qCInfo(qxCategory) << "the page signed in again during the class: its access token goes to the class";
     m_signOutHeldForClass = false;
-    renewWebLoginAccessToken(this, [this] {
-        if (!m_shownForSignInDuringClass)
-            return;
-        m_shownForSignInDuringClass = false;
-        if (!classKeepsSignIn())
-            return;
-        hide();
-        for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
-            if (sink && !sink->meetingId().isEmpty())
-                sink->showAndRaise();
-        }
-    });
+    // Until the new sign-in stores its token the page may still hold the
+    // one the class ran with, which the cloud refuses now.
+    awaitPageAccessToken(
+        [](MainWindow *self, const QString &token) {
+            self->storePageAccessToken(token);
+            self->showClassAfterSignIn();
+        },
+        m_webLoginAccessToken);
+}
+
+// The window was shown for the sign-in: once the class has the new token it
+// goes again and the class's toolbar comes back on top.
+void MainWindow::showClassAfterSignIn()
+{
+    if (!m_shownForSignInDuringClass)
+        return;
+    m_shownForSignInDuringClass = false;
+    if (!classKeepsSignIn())
+        return;
+    hide();
+    for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
+        if (sink && !sink->meetingId().isEmpty())
+            sink->showAndRaise();
+    }
 }
 
 QString MainWindow::getLoginToken() const

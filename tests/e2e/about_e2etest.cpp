@@ -79,8 +79,14 @@ TEST_F(E2e, TheAboutBoxClosesOnEscapeAndCtrlQQuitsAlsoWithoutAWindowManager)
         const auto about = waitForWindow(kAboutTitle);
         ASSERT_TRUE(about);
         screenshot(where + "-about");
-        const QStringList stacked = display.visibleWindows(QStringLiteral("^(Courses|About Quorix Duruv)$"));
-        EXPECT_EQ(stacked.indexOf(*about), stacked.size() - 1) << "the about box opened below the main window";
+        // Mapped a moment after it is listed: the box must come out on top.
+        QStringList stacked;
+        EXPECT_TRUE(waitFor("the about box above the main window",
+                            [&] {
+                                stacked = display.visibleWindows(QStringLiteral("^(Courses|About Quorix Duruv)$"));
+                                return stacked.size() == 2 && stacked.indexOf(*about) == 1;
+                            }))
+            << "stacked: " << stacked.join(QLatin1Char(',')).toStdString();
 
         step(where + ": Escape closes it");
         ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
@@ -102,6 +108,7 @@ TEST_F(E2e, TheAboutBoxClosesOnEscapeAndCtrlQQuitsAlsoWithoutAWindowManager)
 
     step("Ctrl+Q on the main window quits");
     ASSERT_TRUE(display.focus(*main));
+    ASSERT_TRUE(waitFor("the main window has the keyboard", [&] { return display.focusedWindow() == *main; }));
     ASSERT_TRUE(display.keys({QStringLiteral("ctrl+q")}));
     ASSERT_TRUE(app->waitForEnd(WAIT_MS)) << "the application did not end after Ctrl+Q";
     // The close button's road: the window's close, then the clean-up.

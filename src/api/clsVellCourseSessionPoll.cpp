@@ -55,7 +55,6 @@ QDialog *clsVellCourseSession::signInEndedDialog() const
 void clsVellCourseSession::reportSignInEnded(const char *requestName)
 {
     qCWarning(qxCategory).noquote() << "reportSignInEnded" << requestName << "refused for its token: the sign-in ended";
-    m_signInEndedToldFor = accessToken();
     if (!signInAgainHandler())
         return;
     if (!m_dlgSignInEnded) {

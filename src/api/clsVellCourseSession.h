@@ -410,6 +410,7 @@ public slots:
     void handleCloseQuestionFailure(QNetworkReply::NetworkError code);
     void handleCloseQuestionTimedout();
     void handleCloseQuestionRetry();
+    void queueCloseQuestionRetry();
     void handleDlgErrorRetryRetryClicked();
     void handleDlgErrorRetryCancelClicked();
     void handlePollQuestionStopOnPusherEvent();
@@ -707,6 +708,9 @@ private:
     QPointer<QNetworkReply> m_questionCloseReply;
     QJsonObject m_questionCloseJsonBody;
     int m_questionCloseRetryCount = 0;
+    // Counts the instructor's stops: a retry queued for a failed one must not
+    // touch the next, which may already be on its way.
+    quint64 m_questionStopCount = 0;
 
     // ---- Tally requests (clsVellCourseSessionVotes.cpp).
     QPointer<QNetworkReply> m_getVotesReply;

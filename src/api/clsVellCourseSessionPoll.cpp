@@ -290,6 +290,7 @@ void clsVellCourseSession::handleStopPollingQuestion()
 {
     m_questionCloseRetryCount = 0;
     m_stopRefusedForSignIn = false;
+    ++m_questionStopCount;
 
     if (m_inProgressQuestionType == 0) {
         qCWarning(qxCategory).noquote() << "Ending question #" << m_inProgressQuestionNumber
@@ -378,7 +379,9 @@ void clsVellCourseSession::handleClosePollingQuestionAttempt()
     qCCritical(qxCategory).noquote() << "void clsVellCourseSession::handleClosePollingQuestionAttempt()"
                                      << "m_questionCloseReply is NULL";
     ++m_questionCloseRetryCount;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, stop = m_questionStopCount] {
+        if (stop != m_questionStopCount)
+            return;
         QPointer<clsVellCourseSession> self(this);
         emit on_pollQuestionStopConfirm(false);
         if (self)
@@ -446,7 +449,7 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
         && m_questionCloseReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == kHttpUnauthorized)
         m_stopRefusedForSignIn = true;
     ++m_questionCloseRetryCount;
-    QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
+    queueCloseQuestionRetry();
 }
 
 void clsVellCourseSession::handleCloseQuestionTimedout()
@@ -460,7 +463,15 @@ void clsVellCourseSession::handleCloseQuestionTimedout()
     emit on_pollQuestionStopConfirm(false);
     if (!self)
         return;
-    QTimer::singleShot(0, this, &clsVellCourseSession::handleCloseQuestionRetry);
+    queueCloseQuestionRetry();
+}
+
+void clsVellCourseSession::queueCloseQuestionRetry()
+{
+    QTimer::singleShot(0, this, [this, stop = m_questionStopCount] {
+        if (stop == m_questionStopCount)
+            handleCloseQuestionRetry();
+    });
 }
 
 void clsVellCourseSession::handleCloseQuestionRetry()

@@ -167,6 +167,34 @@ TEST_F(PollSessionStop, CancelKeepsThePollAndALaterStopStartsAfresh)
     EXPECT_EQ(endRequests().size(), 2u);
 }
 
+// The instructor stops again as soon as a failed stop is told, before that
+// failure's retry has run: the retry belongs to the failed stop and leaves
+// the new one alone, which ends the question.
+TEST_F(PollSessionStop, AStopRightAfterAFailedOneIsNotUndoneByItsRetry)
+{
+    Poll poll;
+    clsVellCourseSession *session = runningPoll(poll);
+    rig.cloud.queueFault("POST", kEndQuestionRoute, TestCloudFault::withStatus(503));
+    StopSignals stop(session);
+    DialogAnswer answer(session->stopPollRetryDialog(), DialogAnswer::Cancel);
+    bool stoppedAgain = false;
+    QObject::connect(session, &clsVellCourseSession::on_pollQuestionStopConfirm, session, [&](bool ok) {
+        if (!ok && !stoppedAgain) {
+            stoppedAgain = true;
+            session->handleStopPollingQuestion();
+        }
+    });
+
+    session->handleStopPollingQuestion();
+    ASSERT_TRUE(stop.waitFor(QStringLiteral("stopped ") + poll.questionId));
+    EXPECT_EQ(endRequests().size(), 2u);
+    EXPECT_EQ(answer.shown(), 0) << "the failed stop's retry dialog came over the stop that worked";
+    const auto question = rig.activities.question(s(poll.questionId));
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->ended);
+    EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_NONE));
+}
+
 // Stops that send nothing.
 TEST_F(PollSessionStop, StopsWithoutARequest)
 {

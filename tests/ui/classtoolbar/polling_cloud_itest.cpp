@@ -140,9 +140,12 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
     };
     int signInsOffered = 0;
     clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
-    session->setQuestionCloseTimeout(400);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // Only the stop left unanswered waits for the time-out: on a loaded
+        // machine an answer can take longer than a short one.
+        session->setQuestionCloseTimeout(c.fault && c.cloudEndedIt ? 400
+                                                                   : clsVellCourseSession::QUESTION_CLOSE_TIMEOUT_MS);
         clsQuestionResults *record = startNumericPoll(false);
         ASSERT_TRUE(record);
         const std::string questionId = s(record->m_questionUuid);
@@ -175,11 +178,13 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
         EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
         EXPECT_EQ(rig.activities.question(questionId)->ended, c.cloudEndedIt);
         if (c.signInEnds) {
-            ASSERT_TRUE(session->signInEndedDialog());
+            // The notice follows the stop's failure a moment later.
+            ASSERT_TRUE(waitUntil([&] { return session->signInEndedDialog() != nullptr; }));
             EXPECT_EQ(signInsOffered, 0) << "dismissed with Later";
             rig.mainWindow.m_webLoginAccessToken = q(rig.cloud.auth().issueBearerToken(s(rig.userId)));
         }
 
+        session->setQuestionCloseTimeout(clsVellCourseSession::QUESTION_CLOSE_TIMEOUT_MS);
         toolbar->handlePollingStop();
         ASSERT_TRUE(waitUntil([&] { return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING; }));
         EXPECT_EQ(baseStops.size(), 1);

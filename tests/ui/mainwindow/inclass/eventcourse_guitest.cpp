@@ -103,8 +103,16 @@ protected:
         const auto meetingsStarted = [&] {
             return rig.cloud.requests("POST", TestCloudMeeting::START_MEETING_POST).size();
         };
+        // The window's rewrite of the address may load a new document, during
+        // the class or after it: a click on the old one goes with it, so the
+        // pick waits for the document the view is going to.
+        const auto settled = [&] {
+            QWebEnginePage *page = rig.webView()->page();
+            return !page->isLoading() && QUrl(runInPage(QStringLiteral("location.href")).toString()) == page->url();
+        };
         const auto pickStarts = [&](size_t meetings) {
-            ASSERT_TRUE(waitUntil([&] { return runInPage(pickScript).toBool(); }, kWaitMs)) << "no course list";
+            ASSERT_TRUE(waitUntil([&] { return settled() && runInPage(pickScript).toBool(); }, kWaitMs))
+                << "no course list";
             ASSERT_TRUE(waitUntil([&] { return bar && bar->isVisible(); }, kWaitMs));
             EXPECT_EQ(bar->getCourseId(), courseId);
             EXPECT_EQ(bar->classInfo(), w->m_classInfo) << "the toolbar runs on released class information";

@@ -276,6 +276,10 @@ public:
     // A request of the class was answered 401: the notice shows, unless it
     // is up already. The class goes on; the request's own failure path too.
     void reportSignInEnded(const char *requestName);
+    // A results fetch of the vote collection was refused for `refusedToken`:
+    // the collection takes the newest token for its next fetch, and the
+    // notice shows once for that token, unless a newer one is here already.
+    void handleFetchRefusedForToken(const QString &refusedToken);
     // The path of `url` still holds a placeholder: an id it needs was empty
     // (fillPath leaves it unfilled), so the request must not go out.
     static bool pathLacksAnId(const QUrl &url);
@@ -742,6 +746,9 @@ private:
     QPointer<QDialog> m_dlgSignInEnded;
     // The current stop was refused for its token.
     bool m_stopRefusedForSignIn = false;
+    // The token the notice last told of: a refused results fetch does not
+    // raise it again, every pass, while the instructor has not signed in.
+    QString m_signInEndedToldFor;
     // ---- end of sign-in members
 
     // ---- Class end requests (clsVellCourseSessionReplies.cpp).

@@ -55,6 +55,7 @@ QDialog *clsVellCourseSession::signInEndedDialog() const
 void clsVellCourseSession::reportSignInEnded(const char *requestName)
 {
     qCWarning(qxCategory).noquote() << "reportSignInEnded" << requestName << "refused for its token: the sign-in ended";
+    m_signInEndedToldFor = accessToken();
     if (!signInAgainHandler())
         return;
     if (!m_dlgSignInEnded) {

@@ -203,6 +203,14 @@ void clsVellCourseSession::publishVoteTarget()
     m_voteTarget.connectionManager = connectionManager();
 }
 
+void clsVellCourseSession::handleFetchRefusedForToken(const QString &refusedToken)
+{
+    publishVoteTarget();
+    if (accessToken() != refusedToken || m_signInEndedToldFor == refusedToken)
+        return;
+    reportSignInEnded("questions/view");
+}
+
 clsVellCourseSession::VoteTarget clsVellCourseSession::voteTarget() const
 {
     QMutexLocker lock(&m_voteTargetMutex);
@@ -458,7 +466,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
     qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished()) << scrubbedUrl(reply->url());
 
     QEventLoop wait;
-    const auto complete = [&fetcher, reply, &wait, &questionId, this] {
+    const auto complete = [&fetcher, reply, &wait, &questionId, target, this] {
         if (fetcher.reply != reply)
             return;
         fetcher.netSyncError = true;
@@ -468,6 +476,13 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
             fetcher.netSyncErrorCode = int(reply->error());
             fetcher.netSyncErrorString = reply->errorString();
             fetcher.netSyncReplyText = QString::fromUtf8(reply->readAll());
+            // Refused for its token: the sign-in ended while the class runs.
+            // The token and the notice are the GUI thread's; the session as
+            // context drops the call if it is gone first.
+            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401)
+                QMetaObject::invokeMethod(
+                    this, [this, refused = target.accessToken] { handleFetchRefusedForToken(refused); },
+                    Qt::QueuedConnection);
             qCDebug(qxCategory).noquote()
                 << QStringLiteral("HttpCommunication::RequestFinished: errorCode=%1, errorStr=%2 at %3 %4")
                        .arg(fetcher.netSyncErrorCode)

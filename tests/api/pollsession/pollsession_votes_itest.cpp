@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -115,6 +116,43 @@ TEST_F(PollSessionVotes, ThreeAnswerEventsGiveThreeFetchesOnePerPass)
         EXPECT_FALSE(call.args.at(2).toBool()) << "not a local clicker vote";
         EXPECT_NE(call.thread, QThread::currentThread()) << "queued from the loop's own thread";
     }
+}
+
+// The cloud refuses the fetch's token, the sign-in having ended: the
+// instructor is told so, once, and the poll's collection goes on. Once the
+// main window holds the page's new token, the fetches carry it.
+TEST_F(PollSessionVotes, AFetchRefusedForItsTokenTellsThatTheSignInEndedAndTheNextCarriesTheNewToken)
+{
+    int signInsOffered = 0;
+    clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
+    const Poll poll = addPollInCloud();
+    clsVellCourseSession *session = newSession();
+    rig.cloud.auth().revokeBearerToken(s(rig.bearerToken));
+    rig.toolbar->addAnswerEvents(2);
+
+    adopt(session, poll);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() >= 2; }, kWaitMs));
+    for (const TestCloudRequest &fetch : fetches())
+        EXPECT_EQ(fetch.replyStatus, 401);
+    EXPECT_TRUE(session->isCollectingVotes());
+    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), 0) << "a refusal is no tally";
+    auto *signIn = session->signInEndedDialog()->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_TRUE(signIn);
+    signIn->click();
+    EXPECT_EQ(signInsOffered, 1);
+
+    // The page's new sign-in, as the main window publishes it.
+    const std::string renewed = rig.cloud.auth().issueBearerToken(s(rig.userId));
+    rig.mainWindow.m_webLoginAccessToken = q(renewed);
+    rig.toolbar->addAnswerEvents(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().back().replyStatus == 200; }, kWaitMs));
+    EXPECT_EQ(fetches().back().header("Authorization"), "Bearer " + renewed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")) > 0; },
+                                kWaitMs));
+    EXPECT_FALSE(session->signInEndedDialog()->isVisible()) << "told once, not at every refused fetch";
+    clsVellCourseSession::setSignInAgainHandler({});
 }
 
 // After the activity ends the loop makes exactly two more passes; only a

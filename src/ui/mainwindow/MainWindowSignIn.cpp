@@ -68,8 +68,11 @@ void MainWindow::show()
     }
 
     QMainWindow::show();
-    emit ready(this);
+    // Before ready: the splash screen's finish waits for the window to be
+    // exposed, and the page's next title, handled meanwhile, shows the window
+    // only once the course menu is on.
     switchMenu(MENU_SESSION, MENU_COURSES);
+    emit ready(this);
 }
 
 void MainWindow::hide()

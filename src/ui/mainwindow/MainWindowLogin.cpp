@@ -135,6 +135,9 @@ void MainWindow::showClassAfterSignIn()
     m_shownForSignInDuringClass = false;
     if (!classKeepsSignIn())
         return;
+    // Back to the class's menu, as at its start: the page's next title must
+    // not show the window again over the toolbar.
+    switchMenu(MENU_COURSES, MENU_SESSION);
     hide();
     for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
         if (sink && !sink->meetingId().isEmpty())

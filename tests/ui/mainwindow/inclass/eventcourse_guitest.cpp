@@ -6,6 +6,9 @@
 
 #include "ui/mainwindow/course/CourseFixture.h"
 
+#include "config/clsDeploymentSettings.h"
+#include "featureflags/ReadFeatureFlags.h"
+
 #include "ui/events/eventSurveyModal.h"
 #include "ui/mainwindow/MainWindowForm.h"
 
@@ -14,6 +17,8 @@
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
 #include "support/testcloud/TestCloudCourse.h"
+#include "support/testcloud/TestCloudFault.h"
+#include "support/testcloud/TestCloudFlags.h"
 #include "support/testcloud/TestCloudMeeting.h"
 #include "support/testcloud/TestCloudSignIn.h"
 #include "support/testcloud/TestCloudWebApp.h"
@@ -42,6 +47,7 @@ protected:
     void SetUp() override
     {
         meetings.install(rig.cloud.router(), rig.cloud.auth());
+        flags.install(rig.cloud.router(), rig.cloud.auth());
         CourseFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -132,7 +138,22 @@ protected:
         pickStarts(2);
     }
 
+    // From now on the flag service takes the evaluations and never answers
+    // them: a course start's flags come only when the test hands them over.
+    void flagsNeverAnswer()
+    {
+        const char *key = "5d0e4c1a-7b2f-4e3d-9a8c-1f2e3d4c5b6a";
+        flags.setFlags(key, {{"v1BLE", false}});
+        clsDeploymentSettings::setValues({{clsDeploymentSettings::KEY_ROLLOUT_KEY_DEV, QString::fromLatin1(key)}});
+        ReadFeatureFlags::g_flagServiceUrl = rig.baseUrl() + QLatin1String(testcloud::TestCloudFlags::SERVICE_PATH);
+        rig.cloud.setFault("POST", testcloud::TestCloudFlags::FLAGS_POST, testcloud::TestCloudFault::stalledBody());
+        rig.featureFlags->initRollout();
+    }
+
+    ~EventCourseOnBuiltToolbars() override { clsDeploymentSettings::clear(); }
+
     TestCloudWebApp webApp;
+    testcloud::TestCloudFlags flags;
 };
 
 TEST_F(EventCourseOnBuiltToolbars, TheDemoEventOpensTheEventToolbarWhileTheClassToolbarStaysHidden)
@@ -165,6 +186,7 @@ TEST_F(EventCourseOnBuiltToolbars, ASecondStartReleasesTheClassInformationTheToo
     ASSERT_TRUE(eventBar);
     // The flag hand-overs come only when the test gives them.
     rig.featureFlags->setAnswerTimeout(10 * kWaitMs);
+    flagsNeverAnswer();
     const QString eventId = QLatin1String(TestCloudWebApp::DEMO_EVENT_ID);
     const auto taken = [&] { return w->m_classInfo && eventBar->classInfo() == w->m_classInfo; };
     const auto statusRequests = [&] {

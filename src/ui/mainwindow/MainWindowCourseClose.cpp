@@ -143,6 +143,10 @@ void MainWindow::showAfterCourseClose()
 {
     PMNotifier::getInstance()->switchToForeground();
     switchMenu(MENU_SESSION, MENU_COURSES);
+    // The page may have named another screen while the window was hidden
+    // for the class (a sign-in during it): its title and size come now.
+    if (!m_screenTitle.trimmed().isEmpty() && windowTitle().trimmed() != m_screenTitle.trimmed())
+        refreshUi();
     showNormal();
     PMNotifier::getInstance()->_becomeMainWindow(winId());
     raise();

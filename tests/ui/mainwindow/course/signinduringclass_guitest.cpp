@@ -1,6 +1,7 @@
 // The page's sign-in ends while a class runs and the instructor signs in
 // again on it: the window shown for the sign-in gives the toolbar back once
-// the page holds its new token, and stays hidden until the class ends.
+// the page holds its new token, and stays hidden until the class ends, when
+// it shows the screen the page is on.
 
 #include "ui/mainwindow/course/CourseFixture.h"
 
@@ -74,6 +75,13 @@ TEST_F(SignInDuringClass, TheWindowGivesTheToolbarBackAndThePagesNextTitleLeaves
     ASSERT_TRUE(pageGoesTo(QStringLiteral("#/courses?qt.ui.title=Courses&qt.ui.width=800&qt.ui.height=600"),
                            [&] { return w->m_lastPageTitle == QStringLiteral("Courses"); }));
     EXPECT_FALSE(w->isVisible()) << "the page's title showed the window again over the toolbar";
+
+    // The class ends, as the toolbar announces it: the window comes back with
+    // the screen the page named meanwhile.
+    classToolbar.setResult(QStringLiteral("meetingId"), QString());
+    w->onCloseCourse();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle().toStdString(), "Courses");
 }
 
 } // namespace

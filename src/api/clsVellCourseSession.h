@@ -477,6 +477,7 @@ protected slots:
     void handleStopQuizCompleted();
     void handleStopQuizFailure(QNetworkReply::NetworkError code);
     void handleStopQuizTimedout();
+    void queueStopQuizRetry();
     void handleStopQuizRetry();
     void handleDlgErrorRetryStopQuizzingRetryClicked();
     void handleDlgErrorRetryStopQuizzingCancelClicked();
@@ -715,6 +716,7 @@ private:
     // Counts the instructor's stops: a retry queued for a failed one must not
     // touch the next, which may already be on its way.
     quint64 m_questionStopCount = 0;
+    quint64 m_quizStopCount = 0;
 
     // ---- Tally requests (clsVellCourseSessionVotes.cpp).
     QPointer<QNetworkReply> m_getVotesReply;

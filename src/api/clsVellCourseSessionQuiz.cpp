@@ -280,6 +280,7 @@ void clsVellCourseSession::handleStopQuizzingQuestion()
 {
     qCDebug(qxCategory).noquote() << "handleStopQuizzingQuestion";
     m_quizStopRetryCount = 0;
+    ++m_quizStopCount;
 
     if (m_inProgressQuestionType == 0)
         return;
@@ -349,7 +350,7 @@ void clsVellCourseSession::handleStopQuizCompleted()
             qCCritical(qxCategory).noquote()
                 << "Quiz stop FAILED:" << errorText(error, "code") << errorText(error, "description");
             ++m_quizStopRetryCount;
-            QTimer::singleShot(0, this, &clsVellCourseSession::handleStopQuizRetry);
+            queueStopQuizRetry();
         }
     } else {
         qCDebug(qxCategory).noquote() << "m_quizStopReply is NULL";
@@ -373,7 +374,7 @@ void clsVellCourseSession::handleStopQuizFailure(QNetworkReply::NetworkError cod
         m_quizStopTimer.stop();
     qCCritical(qxCategory).noquote() << "Quiz stop FAILED:" << networkErrorName(code);
     ++m_quizStopRetryCount;
-    QTimer::singleShot(0, this, &clsVellCourseSession::handleStopQuizRetry);
+    queueStopQuizRetry();
 }
 
 void clsVellCourseSession::handleStopQuizTimedout()
@@ -382,7 +383,17 @@ void clsVellCourseSession::handleStopQuizTimedout()
     qCCritical(qxCategory).noquote() << "Quiz stop FAILED: timed out";
     ++m_quizStopRetryCount;
     emit on_quizStopConfirm(false);
-    QTimer::singleShot(0, this, &clsVellCourseSession::handleStopQuizRetry);
+    queueStopQuizRetry();
+}
+
+// The retry is queued behind the failure's confirm, which lets the toolbar
+// stop again: a stop sent in between is not this retry's to undo.
+void clsVellCourseSession::queueStopQuizRetry()
+{
+    QTimer::singleShot(0, this, [this, stop = m_quizStopCount] {
+        if (stop == m_quizStopCount)
+            handleStopQuizRetry();
+    });
 }
 
 void clsVellCourseSession::handleStopQuizRetry()

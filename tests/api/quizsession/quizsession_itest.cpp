@@ -819,4 +819,33 @@ TEST_F(QuizSession, FailedStopConfirmsFalseOnceAndRetryStops)
     }
 }
 
+// The toolbar may stop again as soon as a failure is confirmed, before the
+// failed stop's queued retry has run.
+TEST_F(QuizSession, AStopRightAfterAFailedOneIsNotUndoneByItsRetry)
+{
+    std::unique_ptr<clsVellCourseSession> session(runningQuiz("quiz-9"));
+    rig.cloud.clearRequests();
+    rig.cloud.setReply("POST", kEndActivity, TestCloudReply::json(200, "{}"));
+    rig.cloud.queueFault("POST", kEndActivity, TestCloudFault::withStatus(503));
+    QSignalSpy stopped(session.get(), &clsVellCourseSession::on_quizQuestionStopRequested);
+    bool stoppedAgain = false;
+    QObject::connect(session.get(), &clsVellCourseSession::on_quizStopConfirm, session.get(), [&](bool ok) {
+        if (!ok && !stoppedAgain) {
+            stoppedAgain = true;
+            session->handleStopQuizzingQuestion();
+        }
+    });
+
+    session->handleStopQuizzingQuestion();
+    ASSERT_TRUE(stopped.wait(kWaitMs)) << "the second stop's reply was dropped";
+    EXPECT_TRUE(stoppedAgain);
+    EXPECT_EQ(stopped[0][0].toString(), QStringLiteral("quiz-9"));
+    EXPECT_EQ(session->inProgress(), clsVellCourseSession::ACTIVITY_NONE);
+    QTest::qWait(0);
+    EXPECT_EQ(visibleDialog(QStringLiteral("dlgErrorRetryOnTop")), nullptr)
+        << "the failed stop's retry dialog came over the stop that worked";
+    EXPECT_EQ(rig.cloud.requests("POST", kEndActivity).size(), 2u);
+    rig.cloud.clearScripts("POST", kEndActivity);
+}
+
 } // namespace

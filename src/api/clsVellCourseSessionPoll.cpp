@@ -411,8 +411,10 @@ void clsVellCourseSession::handleCloseQuestionCompleted()
         qCDebug(qxCategory).noquote() << "m_questionCloseReply is NULL";
     }
 
-    // A failure of this stop was counted: the retry dialog follows.
+    // A failure of this stop was counted: the retry follows the toolbar's
+    // news, queued first so that a stop sent on that news is not its own.
     if (m_questionCloseRetryCount != 0) {
+        queueCloseQuestionRetry();
         emit on_pollQuestionStopConfirm(false);
         return;
     }
@@ -449,8 +451,9 @@ void clsVellCourseSession::handleCloseQuestionFailure(QNetworkReply::NetworkErro
     if (m_questionCloseReply
         && m_questionCloseReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == kHttpUnauthorized)
         m_stopRefusedForSignIn = true;
+    // The reply's finished, which may come a moment later, tells the toolbar
+    // and queues the retry: a retry run before it would drop the reply.
     ++m_questionCloseRetryCount;
-    queueCloseQuestionRetry();
 }
 
 void clsVellCourseSession::handleCloseQuestionTimedout()
@@ -460,11 +463,8 @@ void clsVellCourseSession::handleCloseQuestionTimedout()
     releaseQuestionCloseReply();
     qCCritical(qxCategory).noquote() << "Question stop FAILED: timed out";
     ++m_questionCloseRetryCount;
-    QPointer<clsVellCourseSession> self(this);
-    emit on_pollQuestionStopConfirm(false);
-    if (!self)
-        return;
     queueCloseQuestionRetry();
+    emit on_pollQuestionStopConfirm(false);
 }
 
 void clsVellCourseSession::queueCloseQuestionRetry()

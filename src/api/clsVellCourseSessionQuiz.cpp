@@ -350,7 +350,6 @@ void clsVellCourseSession::handleStopQuizCompleted()
             qCCritical(qxCategory).noquote()
                 << "Quiz stop FAILED:" << errorText(error, "code") << errorText(error, "description");
             ++m_quizStopRetryCount;
-            queueStopQuizRetry();
         }
     } else {
         qCDebug(qxCategory).noquote() << "m_quizStopReply is NULL";
@@ -361,6 +360,8 @@ void clsVellCourseSession::handleStopQuizCompleted()
         m_inProgress = ACTIVITY_NONE;
         m_inProgressQuestionType = 0;
         emit on_quizQuestionStopRequested(m_quizId);
+    } else {
+        queueStopQuizRetry();
     }
 
     emit on_quizStopConfirm(stopped);
@@ -373,8 +374,9 @@ void clsVellCourseSession::handleStopQuizFailure(QNetworkReply::NetworkError cod
     if (m_quizStopTimer.isActive())
         m_quizStopTimer.stop();
     qCCritical(qxCategory).noquote() << "Quiz stop FAILED:" << networkErrorName(code);
+    // The reply's finished, which may come a moment later, tells the toolbar
+    // and queues the retry: a retry run before it would drop the reply.
     ++m_quizStopRetryCount;
-    queueStopQuizRetry();
 }
 
 void clsVellCourseSession::handleStopQuizTimedout()
@@ -382,8 +384,8 @@ void clsVellCourseSession::handleStopQuizTimedout()
     m_quizStopTimer.stop();
     qCCritical(qxCategory).noquote() << "Quiz stop FAILED: timed out";
     ++m_quizStopRetryCount;
-    emit on_quizStopConfirm(false);
     queueStopQuizRetry();
+    emit on_quizStopConfirm(false);
 }
 
 // The retry is queued behind the failure's confirm, which lets the toolbar

@@ -62,7 +62,11 @@ TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
         },
         "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; }, kPasswordField));
     ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
-    ASSERT_TRUE(waitForNoWindow(kCoursesTitle)) << "the window shown for the sign-in stays";
+    // The window goes once the class has the new token; until then it may
+    // still carry the sign-in's title, and a stop would go with the old one.
+    ASSERT_TRUE(waitFor("the window shown for the sign-in to go", [&] {
+        return !display.visibleWindows(QStringLiteral(".*")).contains(*page);
+    })) << "the window shown for the sign-in stays";
     screenshot("03-signed-in-again");
 
     step("the poll stops and the class ends");

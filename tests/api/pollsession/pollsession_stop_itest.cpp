@@ -3,6 +3,7 @@
 // (Retry, Cancel), stops without a request, and the poll activity's end.
 
 #include "PollSessionFixture.h"
+#include "support/ReplyFinishHeldBack.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -193,6 +194,44 @@ TEST_F(PollSessionStop, AStopRightAfterAFailedOneIsNotUndoneByItsRetry)
     ASSERT_TRUE(question);
     EXPECT_TRUE(question->ended);
     EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_NONE));
+}
+
+// The failed reply's finish comes a moment after its error, as on a loaded
+// machine: the toolbar still hears of the failure and can stop again.
+TEST_F(PollSessionStop, AFailureWhoseFinishComesLateIsStillTold)
+{
+    struct Case
+    {
+        const char *name;
+        int status;
+    };
+    const std::vector<Case> cases{{"server error", 503}, {"sign-in refused", 401}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.cloud.clearRequests();
+        Poll poll;
+        clsVellCourseSession *session = runningPoll(poll);
+        rig.cloud.queueFault("POST", kEndQuestionRoute, TestCloudFault::withStatus(c.status));
+        StopSignals stop(session);
+        DialogAnswer answer(session->stopPollRetryDialog(), DialogAnswer::Cancel);
+        {
+            ReplyFinishHeldBack late(QStringLiteral("/end-question"));
+            session->handleStopPollingQuestion();
+            ASSERT_TRUE(stop.waitFor(QStringLiteral("confirm false"))) << "the toolbar waits for the stop for good";
+            EXPECT_GE(late.held(), 1);
+        }
+        EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
+        if (c.status != 401) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return answer.shown() == 1 && !session->stopPollRetryDialog()->isVisible(); }, kWaitMs));
+        }
+
+        session->handleStopPollingQuestion();
+        ASSERT_TRUE(stop.waitFor(QStringLiteral("stopped ") + poll.questionId));
+        EXPECT_EQ(endRequests().size(), 2u);
+        EXPECT_EQ(answer.shown(), c.status == 401 ? 0 : 1) << "a refused sign-in is not retried as it stands";
+        delete session;
+    }
 }
 
 // Stops that send nothing.

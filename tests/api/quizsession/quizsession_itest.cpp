@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/QtText.h"
 #include "support/RecordingToolbarSink.h"
+#include "support/ReplyFinishHeldBack.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloud.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
@@ -185,6 +186,16 @@ protected:
         clsVellCourseSession *session = sessionWithQuiz(activityId);
         session->handleStartQuizzingQuestion(1, false, 0, false, false, 1, QString(), 2, true);
         EXPECT_EQ(session->inProgressQuestionType(), 1);
+        return session;
+    }
+
+    // A running quiz whose first end-activity the cloud fails; later ones end it.
+    clsVellCourseSession *runningQuizWhoseFirstStopFails(const std::string &activityId)
+    {
+        clsVellCourseSession *session = runningQuiz(activityId);
+        rig.cloud.clearRequests();
+        rig.cloud.setReply("POST", kEndActivity, TestCloudReply::json(200, "{}"));
+        rig.cloud.queueFault("POST", kEndActivity, TestCloudFault::withStatus(503));
         return session;
     }
 
@@ -823,10 +834,7 @@ TEST_F(QuizSession, FailedStopConfirmsFalseOnceAndRetryStops)
 // failed stop's queued retry has run.
 TEST_F(QuizSession, AStopRightAfterAFailedOneIsNotUndoneByItsRetry)
 {
-    std::unique_ptr<clsVellCourseSession> session(runningQuiz("quiz-9"));
-    rig.cloud.clearRequests();
-    rig.cloud.setReply("POST", kEndActivity, TestCloudReply::json(200, "{}"));
-    rig.cloud.queueFault("POST", kEndActivity, TestCloudFault::withStatus(503));
+    std::unique_ptr<clsVellCourseSession> session(runningQuizWhoseFirstStopFails("quiz-9"));
     QSignalSpy stopped(session.get(), &clsVellCourseSession::on_quizQuestionStopRequested);
     bool stoppedAgain = false;
     QObject::connect(session.get(), &clsVellCourseSession::on_quizStopConfirm, session.get(), [&](bool ok) {
@@ -844,6 +852,34 @@ TEST_F(QuizSession, AStopRightAfterAFailedOneIsNotUndoneByItsRetry)
     QTest::qWait(0);
     EXPECT_EQ(visibleDialog(QStringLiteral("dlgErrorRetryOnTop")), nullptr)
         << "the failed stop's retry dialog came over the stop that worked";
+    EXPECT_EQ(rig.cloud.requests("POST", kEndActivity).size(), 2u);
+    rig.cloud.clearScripts("POST", kEndActivity);
+}
+
+// The failed reply's finish comes a moment after its error, as on a loaded
+// machine: the toolbar still hears of the failure and can stop again.
+TEST_F(QuizSession, AFailureWhoseFinishComesLateIsStillTold)
+{
+    std::unique_ptr<clsVellCourseSession> session(runningQuizWhoseFirstStopFails("quiz-10"));
+    QSignalSpy stopped(session.get(), &clsVellCourseSession::on_quizQuestionStopRequested);
+    QSignalSpy confirms(session.get(), &clsVellCourseSession::on_quizStopConfirm);
+    {
+        ReplyFinishHeldBack late(QStringLiteral("/end-activity"));
+        session->handleStopQuizzingQuestion();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return confirms.size() == 1; }, kWaitMs))
+            << "the toolbar waits for the stop for good";
+        EXPECT_GE(late.held(), 1);
+    }
+    EXPECT_FALSE(confirms[0][0].toBool());
+    QWidget *dialog = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (dialog = visibleDialog(QStringLiteral("dlgErrorRetryOnTop"))); }, kWaitMs));
+    EXPECT_EQ(session->inProgress(), clsVellCourseSession::ACTIVITY_QUIZ);
+
+    press(dialog, true);
+    ASSERT_TRUE(stopped.wait(kWaitMs));
+    ASSERT_EQ(confirms.size(), 2);
+    EXPECT_TRUE(confirms[1][0].toBool());
     EXPECT_EQ(rig.cloud.requests("POST", kEndActivity).size(), 2u);
     rig.cloud.clearScripts("POST", kEndActivity);
 }

@@ -251,11 +251,15 @@ void MainWindow::toggleAboutUIShowState()
 {
     if (m_aboutToggled || !m_aboutApp)
         return;
+    m_aboutToggled = true;
+    // The instructor opened the box before this came: hiding it would take
+    // it away from them.
+    if (m_aboutApp->isVisible())
+        return;
     qCDebug(qxCategory) << "call m_aboutApp->show()";
     m_aboutApp->show();
     qCDebug(qxCategory) << "call m_aboutApp->hide()";
     m_aboutApp->hide();
-    m_aboutToggled = true;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

@@ -324,6 +324,25 @@ TEST_F(MainWindowMenus, AboutBoxIsShownByTheEntryAndToggledOncePerRun)
     delete about;
 }
 
+// On a slow start the once-a-run toggle can come after the instructor chose
+// About: the box they opened stays.
+TEST_F(MainWindowMenus, AnAboutBoxOpenedBeforeTheToggleStaysOpen)
+{
+    auto *about = new AboutApp(&rig.style, &rig.variables);
+    window->m_aboutApp = about;
+    window->aboutApplication();
+    ASSERT_TRUE(about->isVisible());
+    MenusShowCounter counter(about);
+
+    window->onTimeoutMainWindowNotShown();
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_TRUE(window->m_aboutToggled) << "the toggle is spent";
+    about->hide();
+    window->m_aboutApp = nullptr;
+    delete about;
+}
+
 // ---- Course entries
 
 TEST_F(MainWindowMenus, CourseEntriesLaunchTheScreenWithThePagesAccessToken)

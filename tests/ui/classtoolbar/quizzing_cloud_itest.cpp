@@ -249,8 +249,12 @@ TEST_F(QuizzingCloud, EachQuizStartReleasesTheRecordsOfTheQuizBefore)
         rig.cloud.queueReply("POST", "/v2/activities/:activityid/end-activity",
                              TestCloudReply::json(200, std::string(R"({"activityId":")") + activityId + R"("})"));
         rig.cloud.clearRequests();
+        // The next quiz starts once this stop's answer is in, as on the
+        // toolbar, which leaves the quiz only then.
+        QSignalSpy stopped(session, &clsVellCourseSession::on_quizStopConfirm);
         toolbar.handleStopQuizzingQuestions();
         EXPECT_TRUE(rig.cloud.waitForRequest("POST", "/v2/activities/:activityid/end-activity").has_value());
+        EXPECT_TRUE(waitUntil([&] { return stopped.count() == 1; })) << activityId << " did not stop";
         return record;
     };
 

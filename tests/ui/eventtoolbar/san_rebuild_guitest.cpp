@@ -39,17 +39,33 @@ constexpr int kSanRebuildProducers = 4;
 constexpr int kSanRebuildEach = 40;
 const QString kSanRebuildQuestionId = QStringLiteral("q-san-rebuild");
 
-// The process's threads but Qt's pooled workers, whose lifetime is Qt's.
+// The names of the process's threads but Qt's pooled workers and the web
+// engine's, whose lifetimes are theirs: on a loaded machine the engine's
+// worker pool grows a thread late and keeps it.
+QStringList sanRebuildThreadNames()
+{
+    static const char *const kEngineThreads[] = {"Chrome_",    "ThreadPool",   "NetworkService", "Viz",
+                                                 "Compositor", "VideoCapture", "sandbox_ipc",    "inotify_reader"};
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    QStringList names;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(file.readAll().trimmed());
+        bool theirs = name == QLatin1String("Thread (pooled)");
+        for (const char *prefix : kEngineThreads)
+            theirs = theirs || name.startsWith(QLatin1String(prefix));
+        if (!theirs)
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
 int sanRebuildThreads()
 {
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    int threads = 0;
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task) + QStringLiteral("/comm"));
-        const bool pooled = name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)";
-        threads += pooled ? 0 : 1;
-    }
-    return threads;
+    return int(sanRebuildThreadNames().size());
 }
 
 // A fetched tally of the running question with `count` answers.
@@ -204,7 +220,8 @@ TYPED_TEST(SanRebuild, BuiltWholeFedFromSeveralThreadsDestroyedAndRebuiltTwice)
         if (baseline < 0)
             baseline = sanRebuildThreads();
         EXPECT_TRUE(waitUntil([&] { return sanRebuildThreads() <= baseline; }))
-            << sanRebuildThreads() << " threads after the toolbar went, " << baseline << " before";
+            << sanRebuildThreads() << " threads after the toolbar went, " << baseline
+            << " before: " << sanRebuildThreadNames().join(QStringLiteral(", ")).toStdString();
     }
 }
 

@@ -414,7 +414,6 @@ public slots:
     void handleCloseQuestionFailure(QNetworkReply::NetworkError code);
     void handleCloseQuestionTimedout();
     void handleCloseQuestionRetry();
-    void queueCloseQuestionRetry();
     void handleDlgErrorRetryRetryClicked();
     void handleDlgErrorRetryCancelClicked();
     void handlePollQuestionStopOnPusherEvent();
@@ -477,7 +476,6 @@ protected slots:
     void handleStopQuizCompleted();
     void handleStopQuizFailure(QNetworkReply::NetworkError code);
     void handleStopQuizTimedout();
-    void queueStopQuizRetry();
     void handleStopQuizRetry();
     void handleDlgErrorRetryStopQuizzingRetryClicked();
     void handleDlgErrorRetryStopQuizzingCancelClicked();
@@ -717,6 +715,8 @@ private:
     // touch the next, which may already be on its way.
     quint64 m_questionStopCount = 0;
     quint64 m_quizStopCount = 0;
+    // Queues `retry` for the stop counted in `stops` now.
+    void queueRetryOfStop(const quint64 &stops, void (clsVellCourseSession::*retry)());
 
     // ---- Tally requests (clsVellCourseSessionVotes.cpp).
     QPointer<QNetworkReply> m_getVotesReply;

@@ -414,7 +414,7 @@ void clsVellCourseSession::handleCloseQuestionCompleted()
     // A failure of this stop was counted: the retry follows the toolbar's
     // news, queued first so that a stop sent on that news is not its own.
     if (m_questionCloseRetryCount != 0) {
-        queueCloseQuestionRetry();
+        queueRetryOfStop(m_questionStopCount, &clsVellCourseSession::handleCloseQuestionRetry);
         emit on_pollQuestionStopConfirm(false);
         return;
     }
@@ -463,15 +463,17 @@ void clsVellCourseSession::handleCloseQuestionTimedout()
     releaseQuestionCloseReply();
     qCCritical(qxCategory).noquote() << "Question stop FAILED: timed out";
     ++m_questionCloseRetryCount;
-    queueCloseQuestionRetry();
+    queueRetryOfStop(m_questionStopCount, &clsVellCourseSession::handleCloseQuestionRetry);
     emit on_pollQuestionStopConfirm(false);
 }
 
-void clsVellCourseSession::queueCloseQuestionRetry()
+// A retry runs after the failure's confirm, which lets the toolbar stop
+// again: a stop sent in between (the count moved on) is not its to undo.
+void clsVellCourseSession::queueRetryOfStop(const quint64 &stops, void (clsVellCourseSession::*retry)())
 {
-    QTimer::singleShot(0, this, [this, stop = m_questionStopCount] {
-        if (stop == m_questionStopCount)
-            handleCloseQuestionRetry();
+    QTimer::singleShot(0, this, [this, &stops, stop = stops, retry] {
+        if (stop == stops)
+            (this->*retry)();
     });
 }
 

@@ -361,7 +361,7 @@ void clsVellCourseSession::handleStopQuizCompleted()
         m_inProgressQuestionType = 0;
         emit on_quizQuestionStopRequested(m_quizId);
     } else {
-        queueStopQuizRetry();
+        queueRetryOfStop(m_quizStopCount, &clsVellCourseSession::handleStopQuizRetry);
     }
 
     emit on_quizStopConfirm(stopped);
@@ -384,18 +384,8 @@ void clsVellCourseSession::handleStopQuizTimedout()
     m_quizStopTimer.stop();
     qCCritical(qxCategory).noquote() << "Quiz stop FAILED: timed out";
     ++m_quizStopRetryCount;
-    queueStopQuizRetry();
+    queueRetryOfStop(m_quizStopCount, &clsVellCourseSession::handleStopQuizRetry);
     emit on_quizStopConfirm(false);
-}
-
-// The retry is queued behind the failure's confirm, which lets the toolbar
-// stop again: a stop sent in between is not this retry's to undo.
-void clsVellCourseSession::queueStopQuizRetry()
-{
-    QTimer::singleShot(0, this, [this, stop = m_quizStopCount] {
-        if (stop == m_quizStopCount)
-            handleStopQuizRetry();
-    });
 }
 
 void clsVellCourseSession::handleStopQuizRetry()

@@ -780,6 +780,9 @@ public:
     // before a course start or a class start goes on without a new one.
     static constexpr int PAGE_ACCESS_TOKEN_WAIT_MS = 10000;
     static constexpr int PAGE_ACCESS_TOKEN_POLL_MS = 250;
+    // A clicker uploader that asks for the token keeps no one waiting: the
+    // page's sign-in may take its time.
+    static constexpr int PAGE_ACCESS_TOKEN_QUIET_WAIT_MS = 60000;
     void setPageAccessTokenWaitMs(int waitMs, int pollMs)
     {
         m_pageAccessTokenWaitMs = waitMs;
@@ -796,8 +799,10 @@ private:
     // when the page never stored one) unless the window goes first.
     // A token equal to `stale` (the one the cloud refused, still in the
     // page's storage until its new sign-in stores the next) counts as none.
+    // A wait of the uploader's shows no busy cursor and has a longer bound.
+    enum class PageTokenWaiter { Instructor, ClickerUploader };
     void awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done,
-                              const QString &stale = QString());
+                              const QString &stale = QString(), PageTokenWaiter waiter = PageTokenWaiter::Instructor);
     struct PageTokenWait;
     void readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait);
     void finishPageTokenWait(const std::shared_ptr<PageTokenWait> &wait, const QString &token);
@@ -808,6 +813,7 @@ private:
     int m_pageTokenWaitCursors = 0;
     int m_pageAccessTokenWaitMs = PAGE_ACCESS_TOKEN_WAIT_MS;
     int m_pageAccessTokenPollMs = PAGE_ACCESS_TOKEN_POLL_MS;
+    int m_pageAccessTokenQuietWaitMs = PAGE_ACCESS_TOKEN_QUIET_WAIT_MS;
     // Course starts so far: a page read for an earlier one answers too late.
     quint64 m_courseStarts = 0;
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;

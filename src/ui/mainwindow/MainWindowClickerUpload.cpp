@@ -42,29 +42,29 @@ void MainWindow::handleUploadCredentialsChanged(int status)
             errors->recordEvent(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR, CLICKER_UPLOAD_REFUSED_TEXT);
     }
     // The page keeps the token the web application handed it last: a newer
-    // one than the uploader sent goes to the uploader. Only the web
+    // one than the uploader sent goes to the uploader, once the page has it
+    // (just after a sign-in it may have none yet). Only the web
     // application's own document is heard: another host's page (a sign-in
     // page, a link it followed) may hold a token of anyone's under that name.
     if (!ui || !ui->webEngineView)
         return;
     const quint64 storedBefore = m_pageTokensStored;
-    readWebApplicationPageToken([storedBefore](MainWindow *self, const QString &token, bool webApplications) {
-        if (!webApplications) {
-            qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
-            return;
-        }
-        if (self->m_pageTokensStored != storedBefore || token.isEmpty())
-            return;
-        // Known already: handed on again, for an uploader that never had it.
-        if (token == self->m_webLoginAccessToken) {
+    const QString refused = status == API_UPLOAD_TOKEN_WANTED ? QString() : m_webLoginAccessToken;
+    awaitPageAccessToken(
+        [storedBefore](MainWindow *self, const QString &token) {
+            if (self->m_pageTokensStored != storedBefore || token.isEmpty())
+                return;
+            // Known already: handed on again, for an uploader that never had it.
+            if (token == self->m_webLoginAccessToken) {
+                self->publishWebLoginAccessToken();
+                return;
+            }
+            qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
+            self->m_webLoginAccessToken = token;
+            ++self->m_pageTokensStored;
             self->publishWebLoginAccessToken();
-            return;
-        }
-        qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
-        self->m_webLoginAccessToken = token;
-        ++self->m_pageTokensStored;
-        self->publishWebLoginAccessToken();
-    });
+        },
+        refused, PageTokenWaiter::ClickerUploader);
 }
 
 const QString MainWindow::HELD_CLICKER_VOTES_FOLDER = QStringLiteral("held-clicker-votes");

@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
@@ -85,25 +84,28 @@ struct MainWindow::PageTokenWait
 {
     std::function<void(MainWindow *, const QString &)> done;
     QString stale;
-    qint64 deadlineMs = 0;
+    int waitMs = 0;
+    bool busyCursor = true;
     bool cursorSet = false;
+    bool waitLogged = false;
     bool finished = false;
     bool foreignLogged = false;
 };
 
 void MainWindow::awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done,
-                                      const QString &stale)
+                                      const QString &stale, PageTokenWaiter waiter)
 {
     auto wait = std::make_shared<PageTokenWait>();
     wait->done = done;
     wait->stale = stale;
-    wait->deadlineMs = QDateTime::currentMSecsSinceEpoch() + m_pageAccessTokenWaitMs;
+    wait->busyCursor = waiter == PageTokenWaiter::Instructor;
+    wait->waitMs = wait->busyCursor ? m_pageAccessTokenWaitMs : m_pageAccessTokenQuietWaitMs;
     // The bound holds though the page never answers (a renderer that hangs
     // or has died runs no script).
-    QTimer::singleShot(m_pageAccessTokenWaitMs, this, [this, wait] {
+    QTimer::singleShot(wait->waitMs, this, [this, wait] {
         if (wait->finished)
             return;
-        qCWarning(qxCategory) << "the page stored no access token in" << m_pageAccessTokenWaitMs << "ms";
+        qCWarning(qxCategory) << "the page stored no access token in" << wait->waitMs << "ms";
         finishPageTokenWait(wait, QString());
     });
     readPageAccessToken(wait);
@@ -154,21 +156,24 @@ void MainWindow::readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait)
             wait->foreignLogged = true;
             qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
         }
-        if (!token.isEmpty() || QDateTime::currentMSecsSinceEpoch() >= wait->deadlineMs) {
-            if (token.isEmpty())
-                qCWarning(qxCategory) << "the page stored no access token in" << self->m_pageAccessTokenWaitMs << "ms";
+        if (!token.isEmpty()) {
             self->finishPageTokenWait(wait, token);
             return;
         }
-        if (!wait->cursorSet) {
+        if (!wait->waitLogged) {
             qCInfo(qxCategory) << "the page has no access token yet, waiting for it";
-            wait->cursorSet = true;
-            self->setPageTokenWaitCursor(true);
+            wait->waitLogged = true;
+            if (wait->busyCursor) {
+                wait->cursorSet = true;
+                self->setPageTokenWaitCursor(true);
+            }
         }
-        QTimer::singleShot(self->m_pageAccessTokenPollMs, self, [self, wait] {
-            if (!wait->finished)
-                self->readPageAccessToken(wait);
-        });
+    });
+    // Read again whether or not this read answers: a document replaced
+    // while the script waited to run may never answer it.
+    QTimer::singleShot(m_pageAccessTokenPollMs, this, [this, wait] {
+        if (!wait->finished)
+            readPageAccessToken(wait);
     });
 }
 

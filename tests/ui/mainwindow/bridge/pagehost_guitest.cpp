@@ -5,6 +5,7 @@
 
 #include "ui/mainwindow/MainWindowRig.h"
 
+#include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
 #include "api/clsFragmentPackedUrl.h"
 #include "util/clsWebLoginAccessToken.h"
@@ -637,6 +638,43 @@ TEST_F(PageNavigationTest, ARefusedUploadTakesOnlyTheWebApplicationsPageToken)
         else
             EXPECT_TRUE(clsWebLoginAccessToken::current().isEmpty()) << clsWebLoginAccessToken::current().toStdString();
     }
+}
+
+// An uploader asks for the token just after a sign-in, before the web
+// application has stored one: it gets the token once the page stores it.
+// After a refusal it gets the page's next token, not the refused one again.
+TEST_F(PageNavigationTest, AnUploadersAskWaitsUntilThePageStoresItsToken)
+{
+    window->initUsbGateway();
+    const QUrl start(rig.baseUrl() + QStringLiteral("/"));
+    const int before = rig.loadsFinished;
+    rig.webView()->setUrl(start);
+    ASSERT_TRUE(loaded(before, start, QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    const auto pageStores = [&](const char *token) {
+        bool stored = false;
+        rig.webView()->page()->runJavaScript(
+            QStringLiteral("sessionStorage.setItem('access_token', '%1')").arg(QLatin1String(token)),
+            [&](const QVariant &) { stored = true; });
+        return waitUntil([&] { return stored; });
+    };
+
+    // Once the window has the ask, the page's answer to a script run after
+    // it says the window's first read is answered: the page had no token.
+    LogCapture log;
+    reportUploadCredentials(API_UPLOAD_TOKEN_WANTED);
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("has no access token of the signed-in")); }));
+    ASSERT_TRUE(pageAnswered());
+    EXPECT_TRUE(clsWebLoginAccessToken::current().isEmpty());
+    ASSERT_TRUE(pageStores("tok-Late"));
+    EXPECT_TRUE(waitUntil([&] { return clsWebLoginAccessToken::current() == QLatin1String("tok-Late"); }));
+
+    reportUploadCredentials(401);
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("refused the clicker votes' credentials")); }));
+    ASSERT_TRUE(pageAnswered());
+    EXPECT_EQ(clsWebLoginAccessToken::current(), QStringLiteral("tok-Late"));
+    ASSERT_TRUE(pageStores("tok-Renewed"));
+    EXPECT_TRUE(waitUntil([&] { return clsWebLoginAccessToken::current() == QLatin1String("tok-Renewed"); }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -804,6 +804,7 @@ private:
     void awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done,
                               const QString &stale = QString(), PageTokenWaiter waiter = PageTokenWaiter::Instructor);
     struct PageTokenWait;
+    std::weak_ptr<PageTokenWait> m_uploaderTokenWait;
     void readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait);
     void finishPageTokenWait(const std::shared_ptr<PageTokenWait> &wait, const QString &token);
     // Stores a token read from the page as every sender's bearer; an empty

@@ -95,10 +95,23 @@ struct MainWindow::PageTokenWait
 void MainWindow::awaitPageAccessToken(const std::function<void(MainWindow *, const QString &)> &done,
                                       const QString &stale, PageTokenWaiter waiter)
 {
+    if (waiter == PageTokenWaiter::ClickerUploader) {
+        // One wait serves every uploader's ask, with the latest ask's answer
+        // (a token stored since an earlier ask ends that one's answer) and
+        // any token refused since counting as none.
+        if (const std::shared_ptr<PageTokenWait> running = m_uploaderTokenWait.lock(); running && !running->finished) {
+            running->done = done;
+            if (!stale.isEmpty())
+                running->stale = stale;
+            return;
+        }
+    }
     auto wait = std::make_shared<PageTokenWait>();
     wait->done = done;
     wait->stale = stale;
     wait->busyCursor = waiter == PageTokenWaiter::Instructor;
+    if (!wait->busyCursor)
+        m_uploaderTokenWait = wait;
     wait->waitMs = wait->busyCursor ? m_pageAccessTokenWaitMs : m_pageAccessTokenQuietWaitMs;
     // The bound holds though the page never answers (a renderer that hangs
     // or has died runs no script).

@@ -660,10 +660,16 @@ TEST_F(PageNavigationTest, AnUploadersAskWaitsUntilThePageStoresItsToken)
 
     // Once the window has the ask, the page's answer to a script run after
     // it says the window's first read is answered: the page had no token.
+    // A second uploader's ask meanwhile joins the wait that runs.
+    const QString asked = QStringLiteral("has no access token of the signed-in");
     LogCapture log;
     reportUploadCredentials(API_UPLOAD_TOKEN_WANTED);
-    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("has no access token of the signed-in")); }));
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(asked); }));
     ASSERT_TRUE(pageAnswered());
+    reportUploadCredentials(API_UPLOAD_TOKEN_WANTED);
+    ASSERT_TRUE(waitUntil([&] { return log.count(asked) == 2; }));
+    ASSERT_TRUE(pageAnswered());
+    EXPECT_EQ(log.count(QStringLiteral("the page has no access token yet")), 1);
     EXPECT_TRUE(clsWebLoginAccessToken::current().isEmpty());
     ASSERT_TRUE(pageStores("tok-Late"));
     EXPECT_TRUE(waitUntil([&] { return clsWebLoginAccessToken::current() == QLatin1String("tok-Late"); }));

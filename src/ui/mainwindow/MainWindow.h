@@ -814,7 +814,6 @@ private:
     int m_pageTokenWaitCursors = 0;
     int m_pageAccessTokenWaitMs = PAGE_ACCESS_TOKEN_WAIT_MS;
     int m_pageAccessTokenPollMs = PAGE_ACCESS_TOKEN_POLL_MS;
-    int m_pageAccessTokenQuietWaitMs = PAGE_ACCESS_TOKEN_QUIET_WAIT_MS;
     // Course starts so far: a page read for an earlier one answers too late.
     quint64 m_courseStarts = 0;
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;

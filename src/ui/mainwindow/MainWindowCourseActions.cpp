@@ -86,8 +86,7 @@ struct MainWindow::PageTokenWait
     QString stale;
     int waitMs = 0;
     bool busyCursor = true;
-    bool cursorSet = false;
-    bool waitLogged = false;
+    bool waitLogged = false; // and the busy cursor set, for an instructor's wait
     bool finished = false;
     bool foreignLogged = false;
 };
@@ -112,7 +111,7 @@ void MainWindow::awaitPageAccessToken(const std::function<void(MainWindow *, con
     wait->busyCursor = waiter == PageTokenWaiter::Instructor;
     if (!wait->busyCursor)
         m_uploaderTokenWait = wait;
-    wait->waitMs = wait->busyCursor ? m_pageAccessTokenWaitMs : m_pageAccessTokenQuietWaitMs;
+    wait->waitMs = wait->busyCursor ? m_pageAccessTokenWaitMs : PAGE_ACCESS_TOKEN_QUIET_WAIT_MS;
     // The bound holds though the page never answers (a renderer that hangs
     // or has died runs no script).
     QTimer::singleShot(wait->waitMs, this, [this, wait] {
@@ -129,7 +128,7 @@ void MainWindow::finishPageTokenWait(const std::shared_ptr<PageTokenWait> &wait,
     if (wait->finished)
         return;
     wait->finished = true;
-    if (wait->cursorSet)
+    if (wait->busyCursor && wait->waitLogged)
         setPageTokenWaitCursor(false);
     wait->done(this, token);
 }
@@ -176,10 +175,8 @@ void MainWindow::readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait)
         if (!wait->waitLogged) {
             qCInfo(qxCategory) << "the page has no access token yet, waiting for it";
             wait->waitLogged = true;
-            if (wait->busyCursor) {
-                wait->cursorSet = true;
+            if (wait->busyCursor)
                 self->setPageTokenWaitCursor(true);
-            }
         }
     });
     // Read again whether or not this read answers: a document replaced

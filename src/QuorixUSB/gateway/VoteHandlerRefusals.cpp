@@ -5,6 +5,7 @@
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
+#include "QuorixUSB/gateway/VoteRefusalSplit.h"
 #include "api/clsVellLogScrubber.h"
 #include "util/qxlog.h"
 
@@ -17,10 +18,7 @@
 
 int VoteHandler::refusalPostBudget(int count, int refusedAlone)
 {
-    int levels = 0;
-    while ((1LL << levels) < count)
-        ++levels;
-    return REFUSAL_POSTS_BASE + 2 * std::max(levels, 1) * (refusedAlone + 1);
+    return VoteRefusalSplit::postBudget(count, refusedAlone, REFUSAL_POSTS_BASE);
 }
 
 VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held, int count)
@@ -41,73 +39,80 @@ VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held
 VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &held, int count)
 {
     using Iterator = VoteHandlerEventList::iterator;
-    struct Segment
-    {
-        Iterator first;
-        int count;
-        bool refused;
-        // The second half of a refused segment: refused as well when the
-        // first half was taken whole.
-        bool secondHalf;
-    };
+    using Answer = VoteRefusalSplit::Answer;
     VoteHandlerEventList &events = held.events;
+    std::vector<Iterator> places;
+    places.reserve(size_t(std::max(count, 0)));
+    for (Iterator event = events.begin(); event != events.end() && int(places.size()) < count; ++event)
+        places.push_back(event);
+    count = int(places.size());
     int status = m_httpStatus;
-    int posts = 1; // the batch's own
-    int dropped = 0;
-    bool deliveredAny = false;
-    // Refused alone while the cloud has taken nothing of the batch since:
-    // the vote's fault only once it takes another post.
-    std::vector<Iterator> suspects;
-    const auto dropSuspects = [&] {
-        for (const Iterator &event : suspects)
-            dropRefusedEvent(events, event, status, held.context);
-        dropped += int(suspects.size());
-        suspects.clear();
+    std::vector<int> statusOf(places.size(), status); // of each vote's refusal alone
+    UploadOutcome failure = UploadOutcome::Failed;
+    // Whether the file holds just what is held: a split of quick refusals
+    // never waits long enough for the journal of a waiting post, and a kill
+    // during it must lose nothing nor send a taken vote again.
+    bool onDisk = false;
+    const auto afterRefusal = [&] {
+        if (!onDisk || queuedCount() > 0) {
+            journalNow(); // with what the station queued meanwhile
+            onDisk = true;
+        }
     };
-    // Depth first, first half first: what reaches the cloud keeps its order.
-    std::vector<Segment> segments{{events.begin(), count, true, false}};
-    while (!segments.empty()) {
-        const Segment segment = segments.back();
-        segments.pop_back();
-        if (!segment.refused) {
-            if (posts >= refusalPostBudget(count, dropped))
-                break;
-            ++posts;
-            const UploadOutcome outcome =
-                server_SendClickerMessages(events, segment.first, segment.count, held.context, held.remoteEvents);
-            if (outcome == UploadOutcome::Delivered) {
-                events.erase(segment.first, std::next(segment.first, segment.count));
-                deliveredAny = true;
-                dropSuspects();
-                // A first half taken whole: the parent's refusal lies in its
-                // second half. A single vote is still tried alone before it
-                // is dropped.
-                if (!segment.secondHalf && !segments.empty() && segments.back().secondHalf && segments.back().count > 1)
-                    segments.back().refused = true;
-                continue;
-            }
-            if (outcome != UploadOutcome::Refused)
-                return outcome; // everything not delivered is still held, in order
-            status = m_httpStatus;
+    afterRefusal(); // the batch's own post
+    const auto post = [&](int first, int n) {
+        if (!onDisk && m_journal && m_journal->written()) {
+            journalHeld(); // taken and dropped votes leave the file before the next post
+            onDisk = true;
         }
-        if (segment.count == 1) {
-            suspects.push_back(segment.first);
-            continue;
+        // Past the quit's deadline nothing is posted: not a refusal.
+        if (m_quitting.load() && Clock::now() >= m_quitDeadline)
+            return Answer::Failed;
+        const Iterator begin = places[size_t(first)];
+        const UploadOutcome outcome = server_SendClickerMessages(events, begin, n, held.context, held.remoteEvents);
+        if (outcome == UploadOutcome::Delivered) {
+            events.erase(begin, std::next(begin, n));
+            onDisk = false;
+            return Answer::Taken;
         }
-        const int firstCount = segment.count / 2;
-        segments.push_back({std::next(segment.first, firstCount), segment.count - firstCount, false, true});
-        segments.push_back({segment.first, firstCount, false, false});
-    }
-    if (segments.empty() && deliveredAny) {
-        dropSuspects();
+        if (outcome != UploadOutcome::Refused) {
+            failure = outcome;
+            return Answer::Failed;
+        }
+        status = m_httpStatus;
+        if (n == 1)
+            statusOf[size_t(first)] = status;
+        afterRefusal();
+        return Answer::Refused;
+    };
+    const auto drop = [&](int index) {
+        dropRefusedEvent(events, places[size_t(index)], statusOf[size_t(index)], held.context);
+        onDisk = false;
+    };
+    const VoteRefusalSplit::Result result = VoteRefusalSplit(REFUSAL_POSTS_BASE).resolve(count, post, drop);
+    int taken = 0;
+    for (const VoteRefusalSplit::Range &range : result.taken)
+        taken += range.count;
+    if (taken > 0)
         held.refusedSinceMs = 0;
+    switch (result.end) {
+    case VoteRefusalSplit::End::Resolved:
         return UploadOutcome::Delivered;
+    case VoteRefusalSplit::End::Failed:
+        return failure; // everything neither taken nor dropped is still held, in order
+    case VoteRefusalSplit::End::RefusedWhole:
+    case VoteRefusalSplit::End::OutOfPosts:
+        break;
     }
+    const int stillHeld = count - taken - int(result.refusedAlone.size());
+    const QString took =
+        taken == 0 ? QStringLiteral("none of %1").arg(count) : QStringLiteral("%1 of %2").arg(taken).arg(count);
     qCWarning(qxCategory).noquote()
-        << QStringLiteral("VoteHandler: the cloud took none of %1 clicker votes in %2 posts (HTTP %3); they are held")
-               .arg(count - dropped)
-               .arg(posts)
-               .arg(status);
+        << QStringLiteral("VoteHandler: the cloud took %1 clicker votes in %2 posts (HTTP %3); %4 are held")
+               .arg(took)
+               .arg(result.posts)
+               .arg(status)
+               .arg(stillHeld);
     return UploadOutcome::RefusedWhole;
 }
 

@@ -1,0 +1,236 @@
+// The split of a refused batch against a cloud that refuses any post carrying
+// a vote it refuses alone: whatever the order of those votes, the others are
+// taken once each, in order, only they are dropped, a refusal of everything
+// drops nothing, and the posts stay within the bound.
+
+#include "QuorixUSB/gateway/VoteHandler.h"
+#include "QuorixUSB/gateway/VoteRefusalSplit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Answer = VoteRefusalSplit::Answer;
+using End = VoteRefusalSplit::End;
+
+std::vector<int> range(int from, int to)
+{
+    std::vector<int> indices(size_t(to - from));
+    std::iota(indices.begin(), indices.end(), from);
+    return indices;
+}
+
+// What a split of `votes` votes with `refused` refused alone costs at most,
+// the batch's own post included: two posts for each refused part, at most
+// `refused` parts on each of the ceil(log2 votes) halving levels, and never
+// more than every part posted once.
+int postBound(int votes, int refused)
+{
+    int levels = 0;
+    for (; (1 << levels) < votes; ++levels) {
+    }
+    return std::min(2 * votes - 1, 1 + 2 * refused * levels);
+}
+
+// One split of the votes `held` (their places in the batch as cast) against
+// the cloud's answers; what it took and dropped, as places in the batch.
+struct Round
+{
+    VoteRefusalSplit::Result result;
+    std::vector<int> taken;
+    std::vector<int> dropped;
+    int posted = 0; // posts the cloud saw, the batch's own not included
+};
+
+Round splitOnce(const std::vector<int> &held, const std::function<Answer(const std::vector<int> &)> &cloud)
+{
+    Round round;
+    const auto post = [&](int first, int count) {
+        ++round.posted;
+        const std::vector<int> votes(held.begin() + first, held.begin() + first + count);
+        const Answer answer = cloud(votes);
+        if (answer == Answer::Taken)
+            round.taken.insert(round.taken.end(), votes.begin(), votes.end());
+        return answer;
+    };
+    const auto drop = [&](int index) { round.dropped.push_back(held[size_t(index)]); };
+    round.result = VoteRefusalSplit(VoteHandler::REFUSAL_POSTS_BASE).resolve(int(held.size()), post, drop);
+    return round;
+}
+
+// Refuses any post that carries one of `refused`.
+std::function<Answer(const std::vector<int> &)> refusing(const std::set<int> &refused)
+{
+    return [refused](const std::vector<int> &votes) {
+        return std::any_of(votes.begin(), votes.end(), [&](int vote) { return refused.count(vote) != 0; })
+                   ? Answer::Refused
+                   : Answer::Taken;
+    };
+}
+
+// One split of `votes` votes with `refused` refused alone, checked against
+// all that must hold of it.
+void expectResolved(int votes, const std::set<int> &refused)
+{
+    const Round round = splitOnce(range(0, votes), refusing(refused));
+    const VoteRefusalSplit::Result &result = round.result;
+    std::vector<int> good;
+    for (int i = 0; i < votes; ++i) {
+        if (!refused.count(i))
+            good.push_back(i);
+    }
+    EXPECT_EQ(round.taken, good);
+    EXPECT_EQ(result.posts, round.posted + 1);
+    EXPECT_LE(result.posts, postBound(votes, int(refused.size())));
+    if (good.empty()) {
+        // Nothing taken: not the votes' fault, every one still held.
+        EXPECT_EQ(result.end, End::RefusedWhole);
+        EXPECT_TRUE(round.dropped.empty());
+        EXPECT_TRUE(result.refusedAlone.empty());
+        EXPECT_TRUE(result.taken.empty());
+        return;
+    }
+    EXPECT_EQ(result.end, End::Resolved);
+    EXPECT_EQ(round.dropped, std::vector<int>(refused.begin(), refused.end()));
+    EXPECT_EQ(result.refusedAlone, round.dropped);
+    // The ranges reported are the posts the cloud took, in order.
+    std::vector<int> reported;
+    for (const VoteRefusalSplit::Range &taken : result.taken) {
+        const std::vector<int> part = range(taken.first, taken.first + taken.count);
+        reported.insert(reported.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(reported, good);
+}
+
+TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
+{
+    std::set<int> everySeventh;
+    for (int i = 3; i < 2000; i += 7)
+        everySeventh.insert(i);
+    std::set<int> everyOther;
+    for (int i = 0; i < 16; i += 2)
+        everyOther.insert(i);
+    const auto run = [](int from, int to) {
+        const std::vector<int> indices = range(from, to);
+        return std::set<int>(indices.begin(), indices.end());
+    };
+    const struct
+    {
+        const char *name;
+        int votes;
+        std::set<int> refused;
+    } cases[] = {
+        {"4, the first 3", 4, run(0, 3)},
+        {"20, the first 6", 20, run(0, 6)},
+        {"2000, the first 100", 2000, run(0, 100)},
+        {"20, the last 6", 20, run(14, 20)},
+        {"2000, the last 12", 2000, run(1988, 2000)},
+        {"2000, 5 scattered", 2000, {100, 600, 1100, 1500, 1900}},
+        {"2000, every seventh", 2000, everySeventh},
+        {"16, every other", 16, everyOther},
+        {"2000, one remote's 12 in a row", 2000, run(700, 712)},
+        {"4, one remote's 3 then another", 4, run(0, 3)},
+        {"2000, all but the last", 2000, run(0, 1999)},
+        {"1, refused", 1, {0}},
+        {"4, all refused", 4, run(0, 4)},
+        {"64, all refused", 64, run(0, 64)},
+        {"2000, all refused", 2000, run(0, 2000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectResolved(c.votes, c.refused);
+    }
+}
+
+// Every order of refused votes in batches of up to ten: the bound and the
+// outcome hold for each, so the budget never ends a split the cloud answers
+// this way.
+TEST(RefusalSplit, TheBoundHoldsForEveryOrderOfSmallBatches)
+{
+    for (int votes = 1; votes <= 10; ++votes) {
+        for (unsigned mask = 1; mask < (1u << votes); ++mask) {
+            std::set<int> refused;
+            for (int i = 0; i < votes; ++i) {
+                if (mask & (1u << i))
+                    refused.insert(i);
+            }
+            SCOPED_TRACE(std::to_string(votes) + " votes, refused mask " + std::to_string(mask));
+            expectResolved(votes, refused);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+// The split stops at the first other failure (or, against a cloud whose
+// refusals follow no vote, at its budget): what was neither taken nor dropped
+// is held in order, and the rounds after deliver each good vote once, in the
+// order cast.
+TEST(RefusalSplit, WhatASplitLeavesIsHeldInOrderForTheNextRound)
+{
+    const std::set<int> refused{0, 1, 2, 3, 4, 5, 13};
+    constexpr int kVotes = 20;
+    std::vector<int> good;
+    for (int i = 0; i < kVotes; ++i) {
+        if (!refused.count(i))
+            good.push_back(i);
+    }
+    const auto deliverInRounds = [&](const std::function<Answer(const std::vector<int> &, int post)> &cloud,
+                                     End firstEnd, std::vector<int> expected) {
+        std::vector<int> held = range(0, kVotes);
+        std::vector<int> delivered;
+        for (int round = 0; !held.empty() && round < 100; ++round) {
+            int post = 0;
+            const Round r = splitOnce(held, [&](const std::vector<int> &votes) { return cloud(votes, post++); });
+            if (round == 0) {
+                EXPECT_EQ(r.result.end, firstEnd);
+                if (firstEnd == End::OutOfPosts) {
+                    EXPECT_EQ(r.result.posts, VoteRefusalSplit::postBudget(kVotes, 0, VoteHandler::REFUSAL_POSTS_BASE));
+                }
+            }
+            for (const int vote : r.dropped)
+                EXPECT_TRUE(refused.count(vote)) << "good vote " << vote << " dropped";
+            delivered.insert(delivered.end(), r.taken.begin(), r.taken.end());
+            std::vector<int> left;
+            for (const int vote : held) {
+                if (std::find(r.taken.begin(), r.taken.end(), vote) == r.taken.end()
+                    && std::find(r.dropped.begin(), r.dropped.end(), vote) == r.dropped.end())
+                    left.push_back(vote);
+            }
+            held = left;
+            // Refused votes only, with nothing else to take: held, the cloud
+            // refuses them whole.
+            if (r.result.end == End::RefusedWhole)
+                break;
+        }
+        EXPECT_EQ(delivered, expected);
+    };
+    for (int failAt = 0; failAt < 12; ++failAt) {
+        SCOPED_TRACE("another failure at post " + std::to_string(failAt + 1));
+        bool failed = false;
+        deliverInRounds(
+            [&](const std::vector<int> &votes, int post) {
+                if (!failed && post == failAt) {
+                    failed = true;
+                    return Answer::Failed;
+                }
+                return refusing(refused)(votes);
+            },
+            End::Failed, good);
+    }
+    {
+        SCOPED_TRACE("a cloud that refuses every post of more than one vote");
+        deliverInRounds(
+            [](const std::vector<int> &votes, int) { return votes.size() > 1 ? Answer::Refused : Answer::Taken; },
+            End::OutOfPosts, range(0, kVotes));
+    }
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// Batches the cloud refuses for some of their votes, through the real
+// uploader against the loopback cloud: whatever the order of the refused
+// votes, every other vote arrives once, in order, and only the votes refused
+// alone are dropped; while such a batch is split, what is held is on disk.
+
+#include "ClickerCloudRig.h"
+#include "QuorixUSB/gateway/QuorixGateway.h"
+#include "QuorixUSB/gateway/VoteHandler.h"
+#include "QuorixUSB/gateway/VoteHandlerJournal.h"
+#include "VoteEvents.h"
+#include "support/LogCapture.h"
+#include "support/TestWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace voteevents;
+using testcloud::TestCloudClicker;
+using testcloud::TestCloudFault;
+using testcloud::TestCloudRequest;
+
+// One vote as the cloud's remote batches carry it.
+struct CastVote
+{
+    std::string remote;
+    std::string time;
+    bool operator==(const CastVote &other) const { return remote == other.remote && time == other.time; }
+};
+
+std::ostream &operator<<(std::ostream &out, const CastVote &vote)
+{
+    return out << vote.remote << '@' << vote.time;
+}
+
+std::vector<CastVote> votesTaken(const std::vector<TestCloudRequest> &batches)
+{
+    std::vector<CastVote> votes;
+    for (const TestCloudRequest &batch : batches) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object();
+        for (const QJsonValue &e : body.value("remoteEvents").toArray()) {
+            const QJsonObject event = e.toObject();
+            votes.push_back({event.value("remoteIdentifier").toString().toStdString(),
+                             event.value("eventTime").toString().toStdString()});
+        }
+    }
+    return votes;
+}
+
+std::string remoteText(uint32_t remote)
+{
+    return ClickerUploadBody::remoteIdentifierText(remote).toStdString();
+}
+
+// The posts the split of `votes` votes with `refused` refused alone may cost,
+// the batch's own included.
+size_t postBound(int votes, int refused)
+{
+    int levels = 0;
+    for (; (1 << levels) < votes; ++levels) {
+    }
+    return size_t(std::min(2 * votes - 1, 1 + 2 * refused * levels));
+}
+
+class RefusedVotes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.start()) << rig.cloud.lastError();
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + QStringLiteral("/held-clicker-votes");
+    }
+
+    VoteHandler *newHandler()
+    {
+        auto *handler = new VoteHandler(2, "S-1", "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                                        rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
+        handler->useServices(rig.services());
+        handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
+        handler->setRetryDelays(50, 200);
+        handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+        return handler;
+    }
+
+    static bool shutDown(VoteHandler *handler)
+    {
+        QSignalSpy destroyed(handler, &QObject::destroyed);
+        handler->shutdown();
+        return destroyed.wait(kWaitMs);
+    }
+
+    size_t posts() const { return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size(); }
+
+    // The timestamps of the votes the folder's files hold, in file order.
+    std::vector<int64_t> stampsOnDisk() const
+    {
+        std::vector<int64_t> stamps;
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile file(folder + QLatin1Char('/') + name);
+            VoteHandlerJournal::Addresses addresses;
+            std::list<VoteHandlerHeldEvents> held;
+            if (!file.open(QIODevice::ReadOnly) || !VoteHandlerJournal::decode(file.readAll(), addresses, held))
+                continue;
+            for (const VoteHandlerHeldEvents &batch : held) {
+                for (const VoteHandlerQueueNode &node : batch.events)
+                    stamps.push_back(node.event.timestamp);
+            }
+        }
+        return stamps;
+    }
+
+    LogCapture log;
+    ClickerCloudRig rig;
+    QTemporaryDir dir;
+    QString folder;
+};
+
+// One batch (all queued before the uploader starts), with the refused votes in
+// the orders that held good votes back: a run at the front, one remote
+// pressing many times in a row, one remote's presses before another's.
+TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused)
+{
+    const uint32_t kRefusedRemote = 0x50000000u;
+    const struct
+    {
+        const char *name;
+        int votes;
+        int refusedFrom; // a run of refused votes from here
+        int refusedCount;
+        bool oneRemote; // the run is one remote's presses
+    } cases[] = {
+        {"4 votes, the first 3 refused", 4, 0, 3, false},
+        {"20 votes, the first 6 refused", 20, 0, 6, false},
+        {"2000 votes, one remote's 12 in a row", 2000, 700, 12, true},
+        {"one remote's 3 presses, then another remote", 4, 0, 3, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clicker.clear();
+        rig.cloud.clearRequests();
+        const qsizetype logBefore = log.lines().size();
+        VoteHandler *handler = newHandler();
+        std::vector<std::string> refused;
+        std::vector<CastVote> good;
+        for (int i = 0; i < c.votes; ++i) {
+            const bool refuse = i >= c.refusedFrom && i < c.refusedFrom + c.refusedCount;
+            const uint32_t remote = refuse && c.oneRemote ? kRefusedRemote : 0x20000000u + uint32_t(i);
+            const int64_t time = kTime + i * 1000;
+            handler->queueStationEvent(voteString("42", remote, time), 4);
+            if (refuse)
+                refused.push_back(remoteText(remote));
+            else
+                good.push_back({remoteText(remote), ClickerUploadBody::eventTimeText(time).toStdString()});
+        }
+        rig.clicker.setRefusedRemotes(refused);
+        handler->start();
+        const bool delivered = waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= good.size(); });
+        const size_t deliveredCount = votesTaken(rig.clicker.remoteBatches()).size();
+        const size_t postsMade = posts();
+        std::cout << "[ refused  ] " << c.name << ": " << deliveredCount << " of " << good.size()
+                  << " good votes delivered in " << postsMade << " posts" << std::endl;
+        EXPECT_TRUE(delivered) << "good votes held back";
+        if (!delivered)
+            rig.clicker.setRefusedRemotes({}); // lets the uploader end
+        ASSERT_TRUE(shutDown(handler));
+        rig.clicker.setRefusedRemotes({});
+        if (!delivered)
+            continue;
+
+        EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), good);
+        EXPECT_LE(postsMade, postBound(c.votes, c.refusedCount));
+        const QStringList lines = log.lines().mid(logBefore);
+        EXPECT_EQ(
+            lines.filter(QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped")).size(),
+            qsizetype(c.refusedCount));
+        EXPECT_TRUE(lines.filter(QStringLiteral("set aside")).isEmpty());
+        EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+    }
+}
+
+// A long split (slow refusals, each answered well within the time a waiting
+// post goes on disk) keeps what is held on disk: the batch and the votes the
+// station queued meanwhile are in the file shortly after the first refused
+// post, so a kill during the split loses none of them.
+TEST_F(RefusedVotes, ABatchBeingSplitIsOnDiskWithWhatCameMeanwhile)
+{
+    constexpr int kVotes = 2000;
+    constexpr int kLater = 100;
+    const std::set<int> refusedPlaces{100, 600, 1100, 1500, 1900};
+    struct Good
+    {
+        int64_t stamp;
+        CastVote vote;
+    };
+    std::vector<Good> good;
+    std::vector<std::string> refused;
+    VoteHandler *handler = newHandler();
+    const auto cast = [&](int i, bool refuse) {
+        const uint32_t remote = 0x20000000u + uint32_t(i);
+        const int64_t stamp = kTime + i;
+        handler->queueStationEvent(voteString("42", remote, stamp), 4);
+        if (refuse)
+            refused.push_back(remoteText(remote));
+        else
+            good.push_back({stamp, {remoteText(remote), ClickerUploadBody::eventTimeText(stamp).toStdString()}});
+    };
+    for (int i = 0; i < kVotes; ++i)
+        cast(i, refusedPlaces.count(i) != 0);
+    rig.clicker.setRefusedRemotes(refused);
+    rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                       TestCloudFault::delayed(std::chrono::milliseconds(300)));
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return posts() >= 1; }));
+    // Queued while the batch's own post waits for its refusal.
+    for (int i = kVotes; i < kVotes + kLater; ++i)
+        cast(i, false);
+
+    // The file is read before what the cloud took: a good vote in neither
+    // left the file before the cloud had it. The later votes go only once
+    // the split is over, so finding them on disk finds the file written
+    // while it went on.
+    const auto heldOnDisk = [&] {
+        const std::vector<int64_t> onDisk = stampsOnDisk();
+        const std::set<int64_t> disk(onDisk.begin(), onDisk.end());
+        const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
+        const auto wasTaken = [&](const CastVote &vote) {
+            return std::find(taken.begin(), taken.end(), vote) != taken.end();
+        };
+        const bool laterOnDisk =
+            std::all_of(good.end() - kLater, good.end(), [&](const Good &g) { return disk.count(g.stamp) != 0; });
+        const bool batchKept = std::all_of(good.begin(), good.end() - kLater,
+                                           [&](const Good &g) { return disk.count(g.stamp) != 0 || wasTaken(g.vote); });
+        return laterOnDisk && batchKept && std::is_sorted(onDisk.begin(), onDisk.end());
+    };
+    const bool kept = waitUntil(heldOnDisk);
+    std::cout << "[ refused  ] a split with slow refusals: " << (kept ? "on disk" : "not on disk") << " after "
+              << posts() << " posts" << std::endl;
+    EXPECT_TRUE(kept) << "the batch being split and the votes queued meanwhile are not on disk";
+
+    rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+    ASSERT_TRUE(waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= good.size(); }));
+    ASSERT_TRUE(shutDown(handler));
+    rig.clicker.setRefusedRemotes({});
+    std::vector<CastVote> expected;
+    for (const Good &g : good)
+        expected.push_back(g.vote);
+    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), expected);
+    EXPECT_TRUE(stampsOnDisk().empty()) << "delivered votes left on disk";
+}
+
+} // namespace

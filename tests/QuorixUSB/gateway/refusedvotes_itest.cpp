@@ -10,6 +10,7 @@
 #include "VoteEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
+#include "support/testcloud/TestCloudReply.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ namespace {
 using namespace voteevents;
 using testcloud::TestCloudClicker;
 using testcloud::TestCloudFault;
+using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 
 // One vote as the cloud's remote batches carry it.
@@ -171,17 +174,19 @@ TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused
         rig.clicker.setRefusedRemotes(refused);
         handler->start();
         const bool delivered = waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= good.size(); });
-        const size_t deliveredCount = votesTaken(rig.clicker.remoteBatches()).size();
-        const size_t postsMade = posts();
-        std::cout << "[ refused  ] " << c.name << ": " << deliveredCount << " of " << good.size()
-                  << " good votes delivered in " << postsMade << " posts" << std::endl;
         EXPECT_TRUE(delivered) << "good votes held back";
-        if (!delivered)
+        if (!delivered) {
+            std::cout << "[ refused  ] " << c.name << ": " << votesTaken(rig.clicker.remoteBatches()).size() << " of "
+                      << good.size() << " good votes delivered in " << posts() << " posts" << std::endl;
             rig.clicker.setRefusedRemotes({}); // lets the uploader end
+        }
         ASSERT_TRUE(shutDown(handler));
         rig.clicker.setRefusedRemotes({});
         if (!delivered)
             continue;
+        const size_t postsMade = posts();
+        std::cout << "[ refused  ] " << c.name << ": " << good.size() << " of " << good.size()
+                  << " good votes delivered in " << postsMade << " posts" << std::endl;
 
         EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), good);
         EXPECT_LE(postsMade, postBound(c.votes, c.refusedCount));
@@ -261,6 +266,45 @@ TEST_F(RefusedVotes, ABatchBeingSplitIsOnDiskWithWhatCameMeanwhile)
     for (const Good &g : good)
         expected.push_back(g.vote);
     EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), expected);
+    EXPECT_TRUE(stampsOnDisk().empty()) << "delivered votes left on disk";
+    std::cout << "[ refused  ] a split with slow refusals: " << posts() << " posts in all" << std::endl;
+}
+
+// A cloud whose refusals follow no vote (here: every post of more than one)
+// runs the split out of posts after it took some: what it took is told, the
+// rest is held and goes in the next rounds, each vote once, in order, none
+// dropped.
+TEST_F(RefusedVotes, ASplitOutOfPostsTellsWhatWasDeliveredAndHoldsTheRest)
+{
+    std::mutex takenMutex;
+    std::vector<TestCloudRequest> takenPosts;
+    rig.cloud.addRoute("POST", TestCloudClicker::REMOTE_BATCH_POST, [&](const TestCloudRequest &request) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+        if (body.value("remoteEvents").toArray().size() > 1)
+            return TestCloudReply::json(400, R"({"error":"BAD_REQUEST"})");
+        std::lock_guard<std::mutex> lock(takenMutex);
+        takenPosts.push_back(request);
+        return TestCloudReply::json(200, "{}");
+    });
+    const auto taken = [&] {
+        std::lock_guard<std::mutex> lock(takenMutex);
+        return votesTaken(takenPosts);
+    };
+    VoteHandler *handler = newHandler();
+    std::vector<CastVote> cast;
+    for (int i = 0; i < 8; ++i) {
+        const uint32_t remote = 0x20000000u + uint32_t(i);
+        handler->queueStationEvent(voteString("42", remote, kTime + i), 4);
+        cast.push_back({remoteText(remote), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+    }
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return taken().size() >= cast.size(); }));
+    ASSERT_TRUE(shutDown(handler));
+    EXPECT_EQ(taken(), cast);
+    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("the cloud took 4 of 8 clicker votes in 8 posts (HTTP 400); "
+                                                          "4 are held")));
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("the cloud took none")).isEmpty());
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("only it is dropped")).isEmpty());
     EXPECT_TRUE(stampsOnDisk().empty()) << "delivered votes left on disk";
 }
 

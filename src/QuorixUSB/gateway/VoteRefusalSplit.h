@@ -12,9 +12,12 @@
 // of posts at once, so whatever the order of the refused votes the rest of
 // the batch is always tried. While the cloud refuses exactly the posts that
 // carry a vote it refuses alone, r such votes in n cost at most
-// min(2n - 1, 1 + 2 r ceil(log2 n)) posts (the batch's own included) and the
-// budget never ends the split; it ends only one whose answers follow no such
-// rule.
+// min(2n - 1, 1 + 2 sum over l < ceil(log2 n) of min(r, 2^l)) posts, so at
+// most 1 + 2 r ceil(log2 n) (the batch's own included): a refused part posts
+// its two halves, and of the parts of one halving level at most r are
+// refused. Until the split ends, at most ceil(log2 n) refused parts are not
+// yet resolved, so the budget never ends it; it ends only a split whose
+// answers follow no such rule. A refusal of everything costs 2n - 1.
 //
 // Plain: the posts are a callback, answered synchronously.
 //

@@ -28,15 +28,16 @@ std::vector<int> range(int from, int to)
 }
 
 // What a split of `votes` votes with `refused` refused alone costs at most,
-// the batch's own post included: two posts for each refused part, at most
-// `refused` parts on each of the ceil(log2 votes) halving levels, and never
-// more than every part posted once.
+// the batch's own post included: a refused part posts its two halves, and of
+// the at most 2^l parts on halving level l (l < ceil(log2 votes)) at most
+// `refused` are refused; never more than every part posted once. At most
+// 1 + 2 refused ceil(log2 votes).
 int postBound(int votes, int refused)
 {
-    int levels = 0;
-    for (; (1 << levels) < votes; ++levels) {
-    }
-    return std::min(2 * votes - 1, 1 + 2 * refused * levels);
+    int bound = 1;
+    for (int level = 0; (1 << level) < votes; ++level)
+        bound += 2 * std::min(refused, 1 << level);
+    return std::min(2 * votes - 1, bound);
 }
 
 // One split of the votes `held` (their places in the batch as cast) against
@@ -76,8 +77,8 @@ std::function<Answer(const std::vector<int> &)> refusing(const std::set<int> &re
 }
 
 // One split of `votes` votes with `refused` refused alone, checked against
-// all that must hold of it.
-void expectResolved(int votes, const std::set<int> &refused)
+// all that must hold of it; its posts.
+int expectResolved(int votes, const std::set<int> &refused)
 {
     const Round round = splitOnce(range(0, votes), refusing(refused));
     const VoteRefusalSplit::Result &result = round.result;
@@ -95,7 +96,7 @@ void expectResolved(int votes, const std::set<int> &refused)
         EXPECT_TRUE(round.dropped.empty());
         EXPECT_TRUE(result.refusedAlone.empty());
         EXPECT_TRUE(result.taken.empty());
-        return;
+        return result.posts;
     }
     EXPECT_EQ(result.end, End::Resolved);
     EXPECT_EQ(round.dropped, std::vector<int>(refused.begin(), refused.end()));
@@ -107,6 +108,7 @@ void expectResolved(int votes, const std::set<int> &refused)
         reported.insert(reported.end(), part.begin(), part.end());
     }
     EXPECT_EQ(reported, good);
+    return result.posts;
 }
 
 TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
@@ -135,8 +137,7 @@ TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
         {"2000, 5 scattered", 2000, {100, 600, 1100, 1500, 1900}},
         {"2000, every seventh", 2000, everySeventh},
         {"16, every other", 16, everyOther},
-        {"2000, one remote's 12 in a row", 2000, run(700, 712)},
-        {"4, one remote's 3 then another", 4, run(0, 3)},
+        {"2000, a run of 12 in the middle", 2000, run(700, 712)},
         {"2000, all but the last", 2000, run(0, 1999)},
         {"1, refused", 1, {0}},
         {"4, all refused", 4, run(0, 4)},
@@ -149,12 +150,13 @@ TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
     }
 }
 
-// Every order of refused votes in batches of up to ten: the bound and the
-// outcome hold for each, so the budget never ends a split the cloud answers
-// this way.
+// Every order of refused votes in batches of up to twelve: the outcome and
+// the bound hold for each (it is reached for eight), so the budget never ends
+// a split the cloud answers this way.
 TEST(RefusalSplit, TheBoundHoldsForEveryOrderOfSmallBatches)
 {
-    for (int votes = 1; votes <= 10; ++votes) {
+    for (int votes = 1; votes <= 12; ++votes) {
+        std::vector<int> mostPosts(size_t(votes + 1), 0); // by the number refused
         for (unsigned mask = 1; mask < (1u << votes); ++mask) {
             std::set<int> refused;
             for (int i = 0; i < votes; ++i) {
@@ -162,10 +164,13 @@ TEST(RefusalSplit, TheBoundHoldsForEveryOrderOfSmallBatches)
                     refused.insert(i);
             }
             SCOPED_TRACE(std::to_string(votes) + " votes, refused mask " + std::to_string(mask));
-            expectResolved(votes, refused);
+            int &most = mostPosts[refused.size()];
+            most = std::max(most, expectResolved(votes, refused));
             if (::testing::Test::HasFailure())
                 return;
         }
+        for (int refused = 1; votes == 8 && refused <= votes; ++refused)
+            EXPECT_EQ(mostPosts[size_t(refused)], postBound(votes, refused)) << refused << " refused";
     }
 }
 

@@ -238,10 +238,13 @@ TEST_F(VotesAtTheEnd, AClassEndSendsEveryVoteTakenWhileItEnds)
         AtTheEndVoteStream stream(base, uint8_t(0x30 + end), std::chrono::milliseconds(20));
         ASSERT_TRUE(waitUntil([&] { return delivered().size() >= 3; })) << "the class's votes do not arrive";
         API_sessionStop();
-        // The station is closed: nothing the base takes from now on is ours.
+        // The station is closed: nothing the base takes from now on is ours,
+        // and what it took is delivered or counted for the quit prompt.
         const int undelivered = API_heldVoteCount();
+        const size_t deliveredAtStop = delivered().size();
         stream.stop();
         const std::vector<std::string> taken = stream.taken();
+        EXPECT_GE(size_t(undelivered) + deliveredAtStop, taken.size()) << "votes not counted as not delivered";
         ASSERT_TRUE(waitUntil([] { return VoteHandler::liveUploaders() == 0; }));
         const std::multimap<std::string, std::string> votes = delivered();
         EXPECT_LE(votes.size(), taken.size()) << "a vote went twice";
@@ -274,10 +277,11 @@ TEST_F(VotesAtTheEnd, VotesGoUnderTheQuestionTheyWereCastFor)
         // The cloud answers the first post late: the votes after it wait.
         rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
                            TestCloudFault::delayed(std::chrono::milliseconds(1000)));
+        const auto posts = [&] { return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size(); };
+        const size_t postsBefore = posts();
         const RemoteId opener(0x40, uint8_t(round), 0);
         ASSERT_TRUE(base.vote(opener, "A"));
-        ASSERT_TRUE(
-            waitUntil([&] { return !rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return posts() > postsBefore; })) << "the first vote is not posted";
         rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
         std::vector<std::string> ofFirst;
         for (uint8_t i = 1; i <= 2; ++i) {

@@ -113,8 +113,12 @@ struct VoteHandlerHeldEvents
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
-// thread has finished. Quitting the application gives what is held one last
-// round of attempts; what that does not deliver is reported lost.
+// thread has finished. Quitting the application first has the gateway close
+// the station, then gives what is held one last round of attempts; what that
+// does not deliver (with what the station queued before it closed) is kept
+// in the file in one write and reported. Each vote keeps the session context
+// of the moment the station queued it; nothing is queued once the thread has
+// ended (a vote that comes later is reported lost and counted).
 class VoteHandler : public GatewayThread
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include "QuorixUSB/gateway/QuorixDisplayState.h"
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
+#include "QuorixUSB/gateway/QuorixGatewayQuit.h"
 #include "QuorixUSB/gateway/QuorixGatewayState.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
@@ -308,6 +309,18 @@ void quorixShutdownUploader()
     g_voteHandler = nullptr;
 }
 
+// Ends the session: the station closes first (its reader thread joined), so
+// every vote it handed over is in the uploader's queue before the uploader
+// is told to finish; it posts them in its last rounds. Under both locks.
+void quorixEndSession()
+{
+    quorixDisplayClearCountState();
+    if (g_stationOpen)
+        quorixDisplaySetIdle();
+    closeStation();
+    quorixShutdownUploader();
+}
+
 // Voting mode and the question type every queued student event is tagged with.
 struct QuorixPollMode
 {
@@ -488,12 +501,14 @@ void API_cleanup()
         return;
     }
     disableVoting();
-    if (g_sessionActive)
-        quorixShutdownUploader();
     disableLogin();
     if (g_stationOpen)
         quorixDisplaySetIdle();
+    // The station first: what it handed over is queued before the stop.
+    const bool sessionActive = g_sessionActive;
     closeStation();
+    if (sessionActive)
+        quorixShutdownUploader();
     g_stationFound = false;
     if (g_stationList) {
         quorix_station_enumerate_free(g_stationList);
@@ -594,15 +609,24 @@ void API_sessionStop()
     if (!g_sessionActive)
         return;
     std::lock_guard<std::mutex> gateway(g_gatewayMutex);
-    quorixShutdownUploader();
-    g_sessionActive = false;
-    g_modeActive = false;
-    g_sessionType = 0;
-    g_sessionTexts.sessionID.clear();
-    quorixDisplayClearCountState();
-    quorixDisplaySetIdle();
-    if (g_stationOpen)
-        closeStation();
+    quorixEndSession();
+}
+
+void quorixCloseStationBeforeQuit()
+{
+    const auto wait = std::chrono::milliseconds(QUORIX_CLEANUP_LOCK_WAIT_MS);
+    std::unique_lock<std::recursive_mutex> operation = quorixLockWithin(g_gatewayOperationMutex, wait);
+    std::unique_lock<std::mutex> gateway;
+    if (operation.owns_lock())
+        gateway = quorixLockWithin(g_gatewayMutex, wait);
+    if (!gateway.owns_lock()) {
+        qCWarning(qxCategory) << "quorixCloseStationBeforeQuit"
+                              << "gateway busy, the station stays open";
+        return;
+    }
+    // An uploader whose base was lost is stopped too: closeStation ended
+    // its session and nothing else forgets it.
+    quorixEndSession();
 }
 
 // ---- Polls and quizzes --------------------------------------------------------

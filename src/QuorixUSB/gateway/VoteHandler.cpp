@@ -2,6 +2,7 @@
 
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
+#include "QuorixUSB/gateway/QuorixGatewayQuit.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
 #include "api/clsVellEndpointTable.h"
 #include "api/clsVellLogScrubber.h"
@@ -36,19 +37,28 @@ bool voteHandlerSameContext(const ClickerUploadBody::Context &a, const ClickerUp
            && a.quizQuestionMap == b.quizQuestionMap && a.uploadToken == b.uploadToken;
 }
 
+VoteHandlerSessionRef voteHandlerFirstSession(int sessionType, const char *sessionId, const char *sessionOther)
+{
+    auto session = std::make_shared<VoteHandlerSessionSnapshot>();
+    session->context.sessionType = sessionType;
+    session->context.sessionId = QByteArray(sessionId);
+    session->context.sessionOther = QByteArray(sessionOther);
+    return session;
+}
+
 } // namespace
 
 std::atomic<int> VoteHandler::_debugLevel{0};
 std::atomic<int> VoteHandler::s_liveUploaders{0};
 std::atomic<int> VoteHandler::s_heldEverywhere{0};
 std::atomic<int> VoteHandler::s_queuedEverywhere{0};
+std::atomic<int> VoteHandler::s_lostAfterEnd{0};
 
 VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                          const char *remoteServiceUrl, const char *accessToken,
                          ClickerMessageCallback clickerMessageCallback, const char *clientType, const char *clientTag,
                          bool flag1, bool flag2)
-    : m_sessionType(sessionType)
-    , m_sessionId(sessionId)
+    : m_session(voteHandlerFirstSession(sessionType, sessionId, sessionOther))
     , sessionOther(sessionOther)
     , serverURL(serverURL)
     , remoteServiceUrl(remoteServiceUrl)
@@ -77,10 +87,17 @@ VoteHandler::~VoteHandler()
     }
     m_runEnd.joinAndTake(this);
     s_heldEverywhere.fetch_sub(m_heldCount.exchange(0));
+    int neverTaken = 0;
     {
         std::unique_lock<std::mutex> lock(m_queueLock);
-        s_queuedEverywhere.fetch_sub(m_queueCount);
+        neverTaken = m_queueCount;
+        m_queueClosed = true;
     }
+    s_queuedEverywhere.fetch_sub(neverTaken);
+    // Only an uploader that never ran leaves votes in its queue.
+    if (neverTaken > 0)
+        qCCritical(qxCategory).noquote()
+            << QStringLiteral("VoteHandler: %1 clicker votes were queued but never sent").arg(neverTaken);
     s_liveUploaders.fetch_sub(1);
 }
 
@@ -139,6 +156,9 @@ void VoteHandler::finishBeforeQuit()
 {
     if (!isRunning())
         return;
+    // The station hands nothing over after this, so the last round and its
+    // write see every vote there will be.
+    quorixCloseStationBeforeQuit();
     beginQuitting();
     shutdown();
     if (!wait(QDeadlineTimer(m_quitWaitMs + QUIT_REPORT_GRACE_MS)))
@@ -163,72 +183,6 @@ void VoteHandler::shutdown()
     }
     std::unique_lock<std::mutex> lock(m_queueLock);
     m_queueCondition.notify_all();
-}
-
-void VoteHandler::setQuestionInfo(const char *courseIdText, const char *meetingIdText, const char *activityIdText,
-                                  const char *attendanceIdText, const char *questionIdText,
-                                  const QMap<int, QString> &questionMap, const char *sessionIdText,
-                                  bool remoteEventsApi)
-{
-    QMutexLocker lock(&m_sessionLock);
-    courseId = QByteArray(courseIdText);
-    meetingId = QByteArray(meetingIdText);
-    activityId = QByteArray(activityIdText);
-    attendanceId = QByteArray(attendanceIdText);
-    questionId = QByteArray(questionIdText);
-    quizQuestionMap = questionMap;
-    m_sessionId = QByteArray(sessionIdText);
-    useRemoteEventsApi = remoteEventsApi;
-}
-
-void VoteHandler::setSessionType(int type)
-{
-    QMutexLocker lock(&m_sessionLock);
-    m_sessionType = type;
-}
-
-void VoteHandler::setSessionTypeAndId(int type, const char *sessionIdText)
-{
-    QMutexLocker lock(&m_sessionLock);
-    m_sessionType = type;
-    m_sessionId = QByteArray(sessionIdText);
-}
-
-int VoteHandler::sessionType() const
-{
-    QMutexLocker lock(&m_sessionLock);
-    return m_sessionType;
-}
-
-QByteArray VoteHandler::sessionId() const
-{
-    QMutexLocker lock(&m_sessionLock);
-    return m_sessionId;
-}
-
-void VoteHandler::queueStationEvent(const QuorixEventData &event, quint16 questionType)
-{
-    // The node is made before the lock is taken; the append itself is a splice.
-    VoteHandlerEventList node;
-    node.push_back(VoteHandlerQueueNode{event, questionType});
-    std::unique_lock<std::mutex> lock(m_queueLock);
-    m_queue.splice(m_queue.end(), node);
-    ++m_queueCount;
-    s_queuedEverywhere.fetch_add(1);
-    if (m_queueCount >= m_wakeThreshold)
-        m_queueCondition.notify_all();
-}
-
-void VoteHandler::wakeQueue()
-{
-    std::unique_lock<std::mutex> lock(m_queueLock);
-    m_queueCondition.notify_all();
-}
-
-int VoteHandler::queuedCount() const
-{
-    std::unique_lock<std::mutex> lock(m_queueLock);
-    return m_queueCount;
 }
 
 void VoteHandler::setWaitInterval(double seconds)
@@ -288,15 +242,20 @@ void VoteHandler::run()
 
     for (;;) {
         // Ends only on an empty collection after a stop request with nothing
-        // held, so what arrived while the last batch was posted still goes out.
+        // held, so what arrived while the last batch was posted still goes
+        // out; the queue closes with that last look.
         VoteHandlerEventList taken;
-        if (collect(taken, collectWait())) {
+        bool collected = collect(taken, collectWait());
+        if (!collected && m_held.empty() && stopRequested()) {
+            collected = collectAndClose(taken, true);
+            if (!collected)
+                break;
+        }
+        if (collected) {
             holdCollected(taken);
             dropOldestBeyondLimit();
             if (m_journal && m_journal->written())
                 journalHeld();
-        } else if (m_held.empty() && stopRequested()) {
-            break;
         }
         // Stopped, and another instructor signed in: what waits for this
         // uploader's instructor's token goes to the file at once, not after
@@ -306,8 +265,8 @@ void VoteHandler::run()
         if (!m_held.empty() && (m_quitting.load() || heldMayBeTried())) {
             sendHeld();
             // Handed over: the file is its instructor's now, nothing more
-            // joins it.
-            if (m_handedOver)
+            // joins it. Quit: what was not delivered is on disk, all of it.
+            if (m_handedOver || m_lastRoundEnded)
                 break;
             journalHeld();
         }
@@ -336,16 +295,6 @@ std::chrono::milliseconds VoteHandler::collectWait() const
     return std::clamp(untilTry, milliseconds(0), interval);
 }
 
-bool VoteHandler::collect(VoteHandlerEventList &taken, std::chrono::milliseconds wait)
-{
-    std::unique_lock<std::mutex> lock(m_queueLock);
-    if (m_queueCount < m_wakeThreshold && wait.count() > 0)
-        m_queueCondition.wait_for(lock, wait);
-    taken.swap(m_queue);
-    m_queueCount = 0;
-    return !taken.empty();
-}
-
 void VoteHandler::adaptInterval(int takenCount)
 {
     const double ratio = double(takenCount) / double(m_wakeThreshold);
@@ -354,39 +303,6 @@ void VoteHandler::adaptInterval(int takenCount)
         m_interval = std::min(m_maxInterval, factor * m_interval);
     else if (ratio < 0.95)
         m_interval = std::max(m_minInterval, factor * m_interval);
-}
-
-ClickerUploadBody::Context VoteHandler::copySessionContext(quint16 questionType, bool &remoteEvents) const
-{
-    ClickerUploadBody::Context context;
-    context.sessionOther = sessionOther;
-    context.questionType = questionType;
-    QMutexLocker lock(&m_sessionLock);
-    context.courseId = courseId;
-    context.meetingId = meetingId;
-    context.activityId = activityId;
-    context.attendanceId = attendanceId;
-    context.questionId = questionId;
-    context.quizQuestionMap = quizQuestionMap;
-    context.sessionId = m_sessionId;
-    context.sessionType = m_sessionType;
-    remoteEvents = useRemoteEventsApi;
-    return context;
-}
-
-void VoteHandler::holdCollected(VoteHandlerEventList &taken)
-{
-    const qsizetype takenCount = qsizetype(taken.size());
-    adaptInterval(int(takenCount));
-    std::printf("sending %zd votes\n", ssize_t(takenCount));
-    std::fflush(stdout);
-    bool remoteEvents = false;
-    const ClickerUploadBody::Context context = copySessionContext(taken.back().questionType, remoteEvents);
-    if (context.sessionId.isEmpty())
-        qCCritical(qxCategory).noquote() << "VoteHandler::run() - sessionId is empty";
-    hold(taken, context, remoteEvents);
-    // Counted as held now, so a count of what is not delivered never dips.
-    s_queuedEverywhere.fetch_sub(int(takenCount));
 }
 
 void VoteHandler::journalWhileWaiting()
@@ -613,8 +529,9 @@ bool VoteHandler::handOverToFile()
 {
     if (!m_journal || !m_journal->enabled())
         return false;
+    // Nothing joins the file after this write: the queue closes with it.
     VoteHandlerEventList taken;
-    if (collect(taken, std::chrono::milliseconds(0)))
+    if (collectAndClose(taken, false))
         holdCollected(taken);
     m_journal->write(m_held);
     if (!m_journal->written())
@@ -633,6 +550,16 @@ bool VoteHandler::handOverToFile()
 
 void VoteHandler::reportHeldLost()
 {
+    // The gateway closed the station before this round; what it queued
+    // before joins what is held and the queue closes, so one write keeps
+    // every vote not delivered, the journal's among them, and no later
+    // write of this uploader replaces it.
+    VoteHandlerEventList taken;
+    if (collectAndClose(taken, false)) {
+        holdCollected(taken);
+        dropOldestBeyondLimit();
+    }
+    m_lastRoundEnded = true;
     QString text = QStringLiteral("VoteHandler: %1 clicker votes not delivered before quitting").arg(recountHeld());
     if (m_journal) {
         m_journal->write(m_held);
@@ -641,8 +568,6 @@ void VoteHandler::reportHeldLost()
             text += QStringLiteral("; kept for the next sign-in");
         }
     }
-    m_held.clear();
-    recountHeld();
     qCCritical(qxCategory).noquote() << text;
     logMessage(text.toUtf8().constData());
 }

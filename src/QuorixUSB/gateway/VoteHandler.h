@@ -31,12 +31,24 @@ class QNetworkAccessManager;
 class QTimer;
 class VoteHandlerJournal;
 
-// One station event waiting for upload, with the question type it was
-// queued under.
+// The class session, activity and question as the gateway last set them;
+// never changed once published: a change publishes a new one, and every vote
+// queued keeps the one current when the base handed it over.
+struct VoteHandlerSessionSnapshot
+{
+    ClickerUploadBody::Context context; // its question type and upload token are the batch's
+    bool remoteEvents = false;
+};
+using VoteHandlerSessionRef = std::shared_ptr<const VoteHandlerSessionSnapshot>;
+
+// One station event waiting for upload, with the question type and the
+// session context it was queued under (the context only while it is queued:
+// a held batch carries its own).
 struct VoteHandlerQueueNode
 {
     QuorixEventData event;
     quint16 questionType = 0;
+    VoteHandlerSessionRef session{};
 };
 using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
 
@@ -101,8 +113,12 @@ struct VoteHandlerHeldEvents
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
-// thread has finished. Quitting the application gives what is held one last
-// round of attempts; what that does not deliver is reported lost.
+// thread has finished. Quitting the application first has the gateway close
+// the station, then gives what is held one last round of attempts; what that
+// does not deliver (with what the station queued before it closed) is kept
+// in the file in one write and reported. Each vote keeps the session context
+// of the moment the station queued it; nothing is queued once the thread has
+// ended (a vote that comes later is reported lost and counted).
 class VoteHandler : public GatewayThread
 {
     Q_OBJECT
@@ -179,9 +195,12 @@ public:
     int sessionType() const;
     QByteArray sessionId() const;
 
-    // From the station's reader thread: copies the event into the queue and
-    // wakes the thread once WAKE_THRESHOLD events wait.
+    // From the station's reader thread: copies the event into the queue with
+    // the session context of now, and wakes the thread once WAKE_THRESHOLD
+    // events wait. Once the uploader has ended, the event is reported lost.
     void queueStationEvent(const QuorixEventData &event, quint16 questionType);
+    // Events queued after the uploader had ended, in all uploaders.
+    static int lostAfterEndInAllUploaders();
     // Wakes the thread so that it posts what is queued at once.
     void wakeQueue();
     int queuedCount() const;
@@ -260,9 +279,17 @@ private:
     bool collect(VoteHandlerEventList &taken, std::chrono::milliseconds wait);
     std::chrono::milliseconds collectWait() const;
     void adaptInterval(int takenCount);
-    ClickerUploadBody::Context copySessionContext(quint16 questionType, bool &remoteEvents) const;
+    // Swaps the queue out and closes it (with `onlyWhenEmpty`, only when it
+    // was empty), under one hold of the queue lock: nothing is queued between
+    // the last look and the end; false when it was empty.
+    bool collectAndClose(VoteHandlerEventList &taken, bool onlyWhenEmpty);
+    VoteHandlerSessionRef currentSession() const;
+    // Publishes a copy of the session context changed by `change`.
+    template <typename Change>
+    void changeSession(Change change);
     void hold(VoteHandlerEventList &taken, const ClickerUploadBody::Context &context, bool remoteEvents);
-    // Holds what a collection took, under the session context of the moment.
+    // Holds what a collection took, in order, a batch for each run of votes
+    // queued under one context and question type.
     void holdCollected(VoteHandlerEventList &taken);
     // While a post waits: once it has waited JOURNAL_AFTER_MS, takes what the
     // station queued meanwhile and brings the file in line.
@@ -272,6 +299,8 @@ private:
     void dropOldestBeyondLimit();
     // Posts held batches in order until all are delivered or one fails.
     void sendHeld();
+    // The quit's last round left votes: what is still queued joins them, the
+    // queue closes and one write keeps them all on disk; the thread ends.
     void reportHeldLost();
     int recountHeld();
     // Takes up what earlier uploaders left on disk; uploader thread.
@@ -326,6 +355,7 @@ private:
     static std::atomic<int> s_liveUploaders;
     static std::atomic<int> s_heldEverywhere;
     static std::atomic<int> s_queuedEverywhere;
+    static std::atomic<int> s_lostAfterEnd;
 
     std::atomic<int> m_stopRequests{0};
     std::atomic<bool> m_quitting{false};
@@ -334,17 +364,9 @@ private:
     // Written once before m_quitting is set, read only after it was seen set.
     Clock::time_point m_quitDeadline;
 
-    // Guarded by m_sessionLock.
-    QByteArray courseId;
-    QByteArray meetingId;
-    QByteArray activityId;
-    QByteArray attendanceId;
-    QByteArray questionId;
-    QMap<int, QString> quizQuestionMap;
+    // Guarded by m_sessionLock; replaced whole, never changed in place.
     mutable QMutex m_sessionLock;
-    int m_sessionType;
-    QByteArray m_sessionId;
-    bool useRemoteEventsApi = false;
+    VoteHandlerSessionRef m_session;
 
     const QByteArray sessionOther;
     const QByteArray serverURL;
@@ -396,7 +418,8 @@ private:
     QByteArray m_journalInstructor; // set before start
     bool m_adoptAllSessions = false;
     std::unique_ptr<VoteHandlerJournal> m_journal;
-    bool m_journalKept = false; // quitting left the file for the next sign-in
+    bool m_journalKept = false;    // quitting left the file for the next sign-in
+    bool m_lastRoundEnded = false; // the quit's last round could not deliver everything
 
     // Guarded by m_queueLock.
     // Standard primitives, so the thread sanitizer sees the waits.
@@ -404,6 +427,7 @@ private:
     std::condition_variable m_queueCondition;
     VoteHandlerEventList m_queue;
     int m_queueCount = 0;
+    bool m_queueClosed = false; // the thread has taken its last collection
 
     const int m_wakeThreshold = WAKE_THRESHOLD;
     const int m_batchLimit = BATCH_LIMIT;

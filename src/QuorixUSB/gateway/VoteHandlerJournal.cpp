@@ -13,6 +13,8 @@
 #include <QUuid>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +29,17 @@ constexpr int kJournalVersion = 1;
 constexpr QFileDevice::Permissions kJournalFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kJournalFolderMode =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// A rename is durable only once the folder's entry is: without this a power
+// loss after the commit may bring back the file before it, or none.
+void journalSyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        qCWarning(qxCategory) << "VoteHandler: the held clicker votes' folder could not be synced";
+    if (fd >= 0)
+        ::close(fd);
+}
 
 // The id of the uploader a file of the folder belongs to.
 QString journalFileOwner(const QString &fileName)
@@ -183,6 +196,7 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
 {
     if (!enabled())
         return;
+    const bool changed = m_written || !held.empty() || !m_claimed.isEmpty();
     if (held.empty()) {
         if (m_written && !QFile::remove(m_path))
             qCWarning(qxCategory) << "VoteHandler: the held clicker votes' file could not be removed";
@@ -214,6 +228,8 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
     for (const QString &claimed : std::as_const(m_claimed))
         QFile::remove(claimed);
     m_claimed.clear();
+    if (changed)
+        journalSyncFolder(m_folder);
     releaseLockWhenNoFiles();
 }
 
@@ -309,6 +325,7 @@ QString VoteHandlerJournal::setAside(const VoteHandlerHeldEvents &held)
         qCWarning(qxCategory).noquote() << "VoteHandler: refused clicker votes not set aside:" << file.errorString();
         return QString();
     }
+    journalSyncFolder(m_folder);
     return name;
 }
 

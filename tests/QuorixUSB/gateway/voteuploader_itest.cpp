@@ -282,6 +282,33 @@ TEST_F(VoteUploader, ShutdownPostsWhatTheReaderThreadQueued)
         EXPECT_EQ(stamps[size_t(i)], i);
 }
 
+// A vote the station hands to an uploader whose thread has ended (the
+// object not deleted yet) is not freed unnoticed with it: it is reported
+// lost, in the log and to the error callback, and counted.
+TEST_F(VoteUploader, AVoteQueuedAfterTheUploaderEndedIsReportedLost)
+{
+    VoteHandler *handler = newHandler(accessToken);
+    handler->queueStationEvent(voteString("A", kRemote, 1), 0);
+    handler->start();
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+    handler->shutdown();
+    // Its thread has ended; the deferred delete waits for this thread's events.
+    ASSERT_TRUE(handler->wait(kWaitMs));
+    const int lostBefore = VoteHandler::lostAfterEndInAllUploaders();
+    handler->queueStationEvent(voteString("B", kRemote + 1, 2), 0);
+    EXPECT_EQ(VoteHandler::lostAfterEndInAllUploaders(), lostBefore + 1);
+    EXPECT_EQ(handler->queuedCount(), 0);
+    const QString text =
+        QStringLiteral("VoteHandler: a clicker vote came after its uploader had ended; lost (%1 so far)")
+            .arg(lostBefore + 1);
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(text))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(uploadErrors().contains(text));
+    ASSERT_TRUE(destroyed.wait(kWaitMs));
+    EXPECT_EQ(uploadedTimestamps(clicker.uploads()), std::vector<int64_t>{1});
+    EXPECT_EQ(VoteHandler::undeliveredInAllUploaders(), 0);
+}
+
 // Quitting the application while an uploader still holds votes: they are
 // sent before the application's event loop hands back, not lost with the
 // process.

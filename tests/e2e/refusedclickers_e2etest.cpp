@@ -1,0 +1,120 @@
+// Clicker votes the cloud refuses for their remote cost only themselves: the
+// votes cast with them, in the same upload, still reach the cloud and the
+// toolbar's count.
+
+#include "E2eClassSteps.h"
+
+#include "support/testcloud/TestCloudClicker.h"
+#include "support/testcloud/TestCloudFault.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testcloud::TestCloudClicker;
+
+const QString kVoteDropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
+
+// The uploader's own warnings of a dropped vote in the log (the gateway's
+// error callback repeats each on a line of its own).
+qsizetype droppedWarnings(const QString &log)
+{
+    qsizetype warnings = 0;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Warning:")) && line.contains(kVoteDropped))
+            ++warnings;
+    }
+    return warnings;
+}
+
+// The remotes of the question's votes a remote-batch post carried, in order.
+std::vector<std::string> postedRemotes(const TestCloudRequest &post, const std::string &questionId)
+{
+    std::vector<std::string> remotes;
+    const QJsonArray events =
+        QJsonDocument::fromJson(QByteArray::fromStdString(post.body)).object().value("remoteEvents").toArray();
+    for (const QJsonValue &value : events) {
+        const QJsonObject event = value.toObject();
+        if (event.value("questionId").toString().toStdString() == questionId)
+            remotes.push_back(event.value("remoteIdentifier").toString().toStdString());
+    }
+    return remotes;
+}
+
+// The first four of eight clickers are refused. Their votes come first in one
+// upload: the cloud is away while they are cast, so the uploader holds all
+// eight and posts them together once it is back.
+TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {}));
+    waitForCount(toolbar, 1);
+
+    step("eight clickers vote while the cloud is away; it refuses the first four's votes");
+    std::vector<basesim::RemoteId> clickers;
+    std::vector<std::string> cast;
+    for (uint8_t i = 1; i <= 8; ++i) {
+        clickers.emplace_back(0x52, 0x00, i);
+        cast.push_back(clickers.back().hex());
+    }
+    const std::vector<std::string> refused(cast.begin(), cast.begin() + 4);
+    const std::vector<std::string> taken(cast.begin() + 4, cast.end());
+    services->clicker.setRefusedRemotes(refused);
+    cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, testcloud::TestCloudFault::withStatus(503));
+    const std::string answers = "ABCDABCD";
+    for (std::size_t i = 0; i < clickers.size(); ++i)
+        EXPECT_TRUE(base->vote(clickers[i], std::string(1, answers[i]))) << "clicker " << cast[i];
+    ASSERT_TRUE(waitFor("a post of all eight votes", [&] {
+        for (const auto &post : requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
+            if (postedRemotes(post, questionId) == cast)
+                return true;
+        }
+        return false;
+    }));
+    cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+
+    step("the cloud is back: it takes the other four votes");
+    const auto firstRefusal = waitForRequest("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                                             [](const TestCloudRequest &r) { return r.replyStatus == 400; });
+    ASSERT_TRUE(firstRefusal);
+    EXPECT_EQ(postedRemotes(*firstRefusal, questionId), cast) << "the eight votes did not go in one upload";
+    const bool recorded = waitFor("the four other votes recorded", [&] {
+        return e2eUploadedClickerVotes(services->clicker, questionId).size() == taken.size();
+    });
+    screenshot("02-after-the-refusals");
+    ASSERT_TRUE(recorded) << "the cloud recorded " << e2eUploadedClickerVotes(services->clicker, questionId).size()
+                          << " of the four votes";
+    std::map<std::string, int> expected;
+    for (const std::string &remote : taken)
+        expected[remote] = 1;
+    EXPECT_EQ(e2eUploadedClickerVotes(services->clicker, questionId), expected);
+    std::size_t fromClickers = 0;
+    for (const auto &answer : services->activities.answers(questionId))
+        fromClickers += answer.isClicker;
+    EXPECT_EQ(fromClickers, taken.size());
+    waitForCount(toolbar, 1 + int(taken.size())); // with the phone's answer
+    screenshot("03-count-5");
+
+    step("the log warns of each refused vote");
+    EXPECT_TRUE(waitFor("a warning for each of the four refused votes",
+                        [&] { return droppedWarnings(app->logSinceStart()) >= 4; }));
+    EXPECT_EQ(droppedWarnings(app->logSinceStart()), 4);
+    EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("the cloud took none of")))
+        << "the upload was held as refused whole";
+
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar));
+}
+
+} // namespace

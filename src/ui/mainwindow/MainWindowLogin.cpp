@@ -181,6 +181,7 @@ void MainWindow::decidePageSignInForClass(const QString &accessToken, const QStr
     const QString loginToken = std::exchange(m_pendingClassLoginToken, QString());
     takePageSignInForClass(accessToken);
     applyLoginToken(loginToken);
+    synchronizeRememberme();
 }
 
 void MainWindow::takePageSignInForClass(const QString &accessToken)
@@ -214,7 +215,7 @@ void MainWindow::tellClassSignInRefused(ClassSignInRefusal refusal)
                                   : tr("The sign-in could not be checked for this class.");
     const QString details =
         tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
-    qCInfo(qxCategory).noquote() << "telling the instructor:" << context << details;
+    qCInfo(qxCategory).noquote() << "telling the instructor:" << context;
     if (!m_classSignInNotice) {
         auto *notice = new dlgErrorRetryOnTop(this);
         notice->setRetryBtn(tr("Back to Class"), tr("Show the class's toolbar"));

@@ -82,6 +82,11 @@ protected:
         return nullptr;
     }
 
+    QString rememberedSignIn() const
+    {
+        return w->m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_REMEMBER_ME, userId));
+    }
+
     QString savedSignIn() const
     {
         return w->m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, userId),
@@ -104,6 +109,7 @@ TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstruc
     EXPECT_FALSE(gateway.accessTokens.contains(foreign)) << "the uploaders got the other instructor's token";
     EXPECT_TRUE(clsWebLoginAccessToken::current() != foreign) << "the class's senders got the other instructor's token";
     EXPECT_TRUE(savedSignIn() != foreignLogin) << "the other instructor's sign-in was kept for the class's instructor";
+    EXPECT_TRUE(rememberedSignIn().isEmpty()) << "the other instructor's Remember me was kept for this one";
     ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }));
     dlgErrorRetryOnTop *shown = notice();
     EXPECT_EQ(shown->windowTitle().toStdString(), "Another instructor");
@@ -124,7 +130,8 @@ TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstruc
     }));
     for (const QString &token : {foreign, renewed}) {
         EXPECT_FALSE(gateway.accessTokens.contains(token)) << "the uploaders got the other instructor's token";
-        EXPECT_TRUE(clsWebLoginAccessToken::current() != token) << "the class's senders got the other instructor's token";
+        EXPECT_TRUE(clsWebLoginAccessToken::current() != token)
+            << "the class's senders got the other instructor's token";
     }
     EXPECT_TRUE(clsWebLoginAccessToken::current() == bearerToken) << "the class lost its own token";
     EXPECT_TRUE(savedSignIn() != foreignLogin) << "the other instructor's sign-in was kept for the class's instructor";
@@ -144,6 +151,7 @@ TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstruc
     EXPECT_FALSE(gateway.accessTokens.contains(foreign));
     EXPECT_FALSE(gateway.accessTokens.contains(renewed));
     EXPECT_TRUE(savedSignIn() != foreignLogin);
+    EXPECT_EQ(rememberedSignIn().toStdString(), "true") << "the instructor's own Remember me was not kept";
     EXPECT_EQ(notice(), nullptr) << "the notice stayed after the instructor's own sign-in";
     EXPECT_GT(classToolbar.callCount(QStringLiteral("showAndRaise")), raisedBefore) << "the toolbar was not given back";
     EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }));

@@ -105,27 +105,60 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
     step("another instructor signs in on the page");
     const std::size_t requestsBeforeOther = cloud.requests().size();
     ASSERT_TRUE(signInAs(*signInPage, QString::fromLatin1(kOtherEmail)));
-    const auto notice = waitForWindow(kOtherInstructorTitle, LONG_WAIT_MS);
-    ASSERT_TRUE(notice) << "the instructor was not told whose the class is";
-    EXPECT_TRUE(waitForLog(QStringLiteral("This class belongs to another instructor.")));
-    EXPECT_TRUE(waitForLog(QStringLiteral("the page signed in as another instructor during the class")));
-    screenshot("02-another-instructor");
     // Whose bearer token a request carried, as the cloud issued it.
     const auto underOtherInstructor = [&](const TestCloudRequest &request) {
         const std::string authorization = request.header("Authorization");
         return authorization.rfind("Bearer ", 0) == 0
                && cloud.auth().checkBearer(authorization).userId == otherAccount.userId;
     };
-    ASSERT_TRUE(waitFor("the check of the sign-in's user", [&] {
-        for (const auto &request : requestsTo("GET", testcloud::TestCloudSignIn::PROFILE_GET)) {
-            if (underOtherInstructor(request))
-                return true;
+    // Requests since that sign-in under its token other than the page's own
+    // and the check of whose the sign-in is; and those checks.
+    const auto classRequestsUnderOther = [&](std::size_t *lookups) {
+        const auto requests = cloud.requests();
+        std::size_t count = 0;
+        for (std::size_t i = requestsBeforeOther; i < requests.size(); ++i) {
+            const auto &request = requests[i];
+            if (!underOtherInstructor(request))
+                continue;
+            if (request.path == testcloud::TestCloudSignIn::PROFILE_GET)
+                ++*lookups;
+            else if (!isWebAppRoute(request.path)) {
+                ++count;
+                std::printf("e2e: under the other instructor's token: %s %s\n", request.method.c_str(),
+                            request.path.c_str());
+            }
         }
-        return false;
-    }));
-    // Clickers vote while the other instructor is signed in on the page.
+        return count;
+    };
+    ASSERT_TRUE(waitFor(
+        "the sign-in told or taken",
+        [&] {
+            return app->logSinceStart().contains(QStringLiteral("telling the instructor:"))
+                   || app->logSinceStart().contains(QStringLiteral("the page signed in again during the class"));
+        },
+        LONG_WAIT_MS));
+    // Clickers vote while the other instructor is signed in on the page; the
+    // uploader tries again.
+    const std::size_t batchesBefore = requestsTo("POST", testcloud::TestCloudClicker::REMOTE_BATCH_POST).size();
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(4 + i)), std::string(1, "AB"[i])));
+    ASSERT_TRUE(waitFor(
+        "the uploader's next try",
+        [&] { return requestsTo("POST", testcloud::TestCloudClicker::REMOTE_BATCH_POST).size() > batchesBefore; },
+        LONG_WAIT_MS));
+    std::size_t lookupsMeanwhile = 0;
+    const std::size_t underOtherMeanwhile = classRequestsUnderOther(&lookupsMeanwhile);
+    std::printf("e2e: while the other instructor is signed in: %zu requests of the class under that token, %zu "
+                "sign-in checks\n",
+                underOtherMeanwhile, lookupsMeanwhile);
+    EXPECT_EQ(underOtherMeanwhile, 0u);
+    EXPECT_GE(lookupsMeanwhile, 1u);
+
+    const auto notice = waitForWindow(kOtherInstructorTitle);
+    ASSERT_TRUE(notice) << "the instructor was not told whose the class is";
+    EXPECT_TRUE(waitForLog(QStringLiteral("This class belongs to another instructor.")));
+    EXPECT_TRUE(waitForLog(QStringLiteral("the page signed in as another instructor during the class")));
+    screenshot("02-another-instructor");
     ASSERT_TRUE(clickIn(*notice, kNoticeClose));
 
     step("the class's instructor signs out the other and signs in again");
@@ -147,21 +180,9 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
     ASSERT_TRUE(endClass(toolbar, "04-end"));
 
     step("nothing of the class went under the other instructor's sign-in");
-    const auto requests = cloud.requests();
-    std::size_t underOther = 0;
     std::size_t lookups = 0;
-    for (std::size_t i = requestsBeforeOther; i < requests.size(); ++i) {
-        const auto &request = requests[i];
-        if (!underOtherInstructor(request))
-            continue;
-        if (request.path == testcloud::TestCloudSignIn::PROFILE_GET)
-            ++lookups;
-        else if (!isWebAppRoute(request.path))
-            ADD_FAILURE() << "under the other instructor's token: " << request.method << " " << request.path << " ("
-                          << ++underOther << ")";
-    }
+    const std::size_t underOther = classRequestsUnderOther(&lookups);
     EXPECT_EQ(underOther, 0u);
-    EXPECT_GE(lookups, 1u);
     for (const auto &batch : services->clicker.remoteBatches())
         EXPECT_FALSE(underOtherInstructor(batch)) << "a clicker batch went under the other instructor's token";
     std::printf("e2e: %zu requests of the class under the other instructor's token, %zu sign-in checks\n", underOther,

@@ -29,7 +29,6 @@
 #include <QWebEnginePage>
 
 class QApplication;
-class QDialog;
 class QMenu;
 class QMenuBar;
 class QNetworkAccessManager;
@@ -56,6 +55,7 @@ class clsVellConnectionManager;
 class clsVellCourseSettings;
 class Controller;
 class dlgDebugLogging;
+class dlgErrorRetryOnTop;
 class dlgEasterEgg;
 class eventSurveyModal;
 class IDesignStyle;
@@ -911,7 +911,7 @@ private:
     // every read of the page takes them for none until the class ends.
     QSet<QString> m_otherInstructorPageTokens;
     clsAccessTokenOwnerLookup *m_tokenOwnerLookup = nullptr;
-    QPointer<QDialog> m_classSignInNotice;
+    QPointer<dlgErrorRetryOnTop> m_classSignInNotice;
     // ---- end of the sign-in block
 
 signals:

@@ -162,20 +162,19 @@ void MainWindow::decidePageSignInForClass(const QString &accessToken, const QStr
         applyLoginToken(std::exchange(m_pendingClassLoginToken, QString()));
         return;
     }
-    if (owner.isEmpty() || m_userId.isEmpty()) {
-        qCWarning(qxCategory) << "whose the page's sign-in is is not known: the class keeps holding its sign-in";
+    const bool known = !owner.isEmpty() && !m_userId.isEmpty();
+    if (!known || owner != m_userId) {
+        if (!known) {
+            qCWarning(qxCategory) << "whose the page's sign-in is is not known: the class keeps holding its sign-in";
+        } else {
+            qCWarning(qxCategory) << "the page signed in as another instructor during the class: nothing of the "
+                                     "class goes under that sign-in";
+            m_otherInstructorPageTokens.insert(accessToken);
+        }
         m_pendingClassLoginToken.clear();
-        tellClassSignInRefused(ClassSignInRefusal::OwnerUnknown);
-        return;
-    }
-    if (owner != m_userId) {
-        qCWarning(qxCategory) << "the page signed in as another instructor during the class: nothing of the class "
-                                 "goes under that sign-in";
-        m_pendingClassLoginToken.clear();
-        m_otherInstructorPageTokens.insert(accessToken);
         // For the class the page is signed out until its instructor is back.
         m_signOutHeldForClass = true;
-        tellClassSignInRefused(ClassSignInRefusal::OtherInstructor);
+        tellClassSignInRefused(known ? ClassSignInRefusal::OtherInstructor : ClassSignInRefusal::OwnerUnknown);
         return;
     }
     const QString loginToken = std::exchange(m_pendingClassLoginToken, QString());
@@ -226,10 +225,9 @@ void MainWindow::tellClassSignInRefused(ClassSignInRefusal refusal)
         });
         m_classSignInNotice = notice;
     }
-    auto *form = static_cast<dlgErrorRetryOnTop *>(m_classSignInNotice.data());
-    form->setTitle(title);
-    form->setContext(context);
-    form->setDetails(details);
+    m_classSignInNotice->setTitle(title);
+    m_classSignInNotice->setContext(context);
+    m_classSignInNotice->setDetails(details);
     m_classSignInNotice->show();
     m_classSignInNotice->raise();
 }

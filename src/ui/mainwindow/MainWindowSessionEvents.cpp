@@ -7,10 +7,10 @@
 
 #include "api/clsVellCourseSettings.h"
 #include "implementations/Controller.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "util/AnswerBody.h"
 #include "util/qxlog.h"
 
-#include <QDialog>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -46,6 +47,7 @@ struct AnswerBody;
 class AppSettings;
 struct AppWindowInfo;
 class CaptureController;
+class clsAccessTokenOwnerLookup;
 class clsFragmentPackedUrl;
 class clsSettings;
 class clsVellClassInfo;
@@ -53,6 +55,7 @@ class clsVellConnectionManager;
 class clsVellCourseSettings;
 class Controller;
 class dlgDebugLogging;
+class dlgErrorRetryOnTop;
 class dlgEasterEgg;
 class eventSurveyModal;
 class IDesignStyle;
@@ -808,8 +811,9 @@ private:
     void readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait);
     void finishPageTokenWait(const std::shared_ptr<PageTokenWait> &wait, const QString &token);
     // Stores a token read from the page as every sender's bearer; an empty
-    // one changes nothing.
+    // one changes nothing, nor does one while the class's sign-in is held.
     void storePageAccessToken(const QString &token);
+    void adoptPageAccessToken(const QString &token);
     void setPageTokenWaitCursor(bool on);
     int m_pageTokenWaitCursors = 0;
     int m_pageAccessTokenWaitMs = PAGE_ACCESS_TOKEN_WAIT_MS;
@@ -879,12 +883,35 @@ private:
     // The REST core signs out and the tokens go, whatever runs.
     void signOutNow();
     // The page signed in again during the class: the class takes the page's
-    // new access token, and the window shown for it hides again.
-    void takePageSignInForClass();
+    // new access token only once the cloud has named its user the class's
+    // instructor, and the window shown for it hides again.
+    void checkPageSignInForClass(const QString &loginToken);
+    void decidePageSignInForClass(const QString &accessToken, const QString &owner);
+    void takePageSignInForClass(const QString &accessToken);
     void showClassAfterSignIn();
+    void giveTheClassItsToolbarBack();
+    // The login token's store once it may be kept for the signed-in user.
+    void applyLoginToken(const QString &loginToken);
+    // While the class's sign-in is held no token of the page reaches the
+    // class (its requests, its uploaders, the saved sign-in).
+    bool pageSignInHeldFromClass() const { return m_signOutHeldForClass || m_shownForSignInDuringClass; }
+    bool pageTokenWaitsForClassSignIn(const QString &token) const;
+    // What the instructor is told when the page's sign-in does not go to the class.
+    enum class ClassSignInRefusal { OtherInstructor, OwnerUnknown };
+    void tellClassSignInRefused(ClassSignInRefusal refusal);
+    clsAccessTokenOwnerLookup *tokenOwnerLookup();
     // The page signed out during the class; the sign-out waits for its end.
     bool m_signOutHeldForClass = false;
     bool m_shownForSignInDuringClass = false;
+    // The login token of the sign-in being checked, and the checks so far:
+    // only the latest sign-in's answer decides.
+    QString m_pendingClassLoginToken;
+    quint64 m_classSignInChecks = 0;
+    // Access tokens of other instructors the page held during this class:
+    // every read of the page takes them for none until the class ends.
+    QSet<QString> m_otherInstructorPageTokens;
+    clsAccessTokenOwnerLookup *m_tokenOwnerLookup = nullptr;
+    QPointer<dlgErrorRetryOnTop> m_classSignInNotice;
     // ---- end of the sign-in block
 
 signals:

@@ -157,7 +157,7 @@ bool MainWindow::updateWebLoginAccessToken(QString accessToken)
     qCDebug(qxCategory) << "accessToken=";
     // A view without the page's token (the hidden sign-in view loads none)
     // must not take the course start's token away from the class.
-    if (!accessToken.isEmpty()) {
+    if (!accessToken.isEmpty() && !pageTokenWaitsForClassSignIn(accessToken)) {
         m_webLoginAccessToken = accessToken;
         publishWebLoginAccessToken();
     }

@@ -59,6 +59,8 @@ void MainWindow::handleUploadCredentialsChanged(int status)
                 self->publishWebLoginAccessToken();
                 return;
             }
+            if (self->pageTokenWaitsForClassSignIn(token))
+                return;
             qCInfo(qxCategory) << "the page holds a new access token; the clicker uploader takes it";
             self->m_webLoginAccessToken = token;
             ++self->m_pageTokensStored;

@@ -163,7 +163,10 @@ void MainWindow::readPageAccessToken(const std::shared_ptr<PageTokenWait> &wait)
     readWebApplicationPageToken([wait](MainWindow *self, const QString &read, bool webApplications) {
         if (wait->finished)
             return;
-        const QString token = read == wait->stale ? QString() : read;
+        // Another instructor's token, held by the page during the class, is
+        // none for the class.
+        const QString token =
+            read == wait->stale || self->m_otherInstructorPageTokens.contains(read) ? QString() : read;
         if (!webApplications && !wait->foreignLogged) {
             wait->foreignLogged = true;
             qCInfo(qxCategory) << "the page shown is not the web application's: no access token read from it";
@@ -201,6 +204,13 @@ void MainWindow::setPageTokenWaitCursor(bool on)
 }
 
 void MainWindow::storePageAccessToken(const QString &token)
+{
+    if (token.isEmpty() || pageTokenWaitsForClassSignIn(token))
+        return;
+    adoptPageAccessToken(token);
+}
+
+void MainWindow::adoptPageAccessToken(const QString &token)
 {
     if (token.isEmpty())
         return;

@@ -17,6 +17,13 @@ void MainWindow::synchronizeRememberme()
     }
     if (!m_settings)
         return;
+    // A sign-in during the class is kept for its instructor only once it is
+    // known to be theirs: what its page asks to remember waits until then.
+    if (pageSignInHeldFromClass()) {
+        qCDebug(qxCategory) << "synchronizeRememberme"
+                            << "held while the class's sign-in is held";
+        return;
+    }
 
     const QString rememberMeKey = clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_REMEMBER_ME, m_userId);
     if (m_rememberMe.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {

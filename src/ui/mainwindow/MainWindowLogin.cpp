@@ -3,15 +3,21 @@
 
 #include "ui/mainwindow/MainWindow.h"
 
+#include "api/clsAccessTokenOwnerLookup.h"
 #include "api/clsVellConnectionManager.h"
 #include "config/clsSettings.h"
+#include "featureflags/ReadFeatureFlags.h"
 #include "implementations/Controller.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "ui/reactions/MovingReactionDialog.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
+#include <QPointer>
+
+#include <utility>
 
 namespace {
 
@@ -27,8 +33,17 @@ void MainWindow::setLoginToken(const QString &loginToken)
 {
     // Token values never reach the log.
     qCDebug(qxCategory) << "setLoginToken";
-    if (!loginToken.isEmpty() && (m_signOutHeldForClass || m_shownForSignInDuringClass))
-        takePageSignInForClass();
+    // A sign-in during the class is kept, even for its instructor, only once
+    // the cloud has said whose it is.
+    if (!loginToken.isEmpty() && pageSignInHeldFromClass()) {
+        checkPageSignInForClass(loginToken);
+        return;
+    }
+    applyLoginToken(loginToken);
+}
+
+void MainWindow::applyLoginToken(const QString &loginToken)
+{
     if (loginToken == m_loginToken) {
         qCDebug(qxCategory) << "Ignoring unchanged login token";
         return;
@@ -112,18 +127,116 @@ void MainWindow::showForSignInDuringClass()
     activateWindow();
 }
 
-void MainWindow::takePageSignInForClass()
+// The page's token of the new sign-in is asked for whose it is: the class's
+// requests and uploaders, and the sign-in kept for its instructor, take it
+// only when the cloud names the class's instructor. Until the new sign-in
+// stores its token the page may still hold the one the class ran with
+// (which the cloud refuses now) or another instructor's.
+void MainWindow::checkPageSignInForClass(const QString &loginToken)
+{
+    qCInfo(qxCategory) << "the page signed in during the class: asking whose the sign-in is";
+    const quint64 check = ++m_classSignInChecks;
+    m_pendingClassLoginToken = loginToken;
+    awaitPageAccessToken(
+        [check](MainWindow *self, const QString &token) {
+            if (check != self->m_classSignInChecks)
+                return;
+            if (token.isEmpty()) {
+                self->decidePageSignInForClass(token, QString());
+                return;
+            }
+            QPointer<MainWindow> window(self);
+            self->tokenOwnerLookup()->lookUp(token, [window, check, token](const QString &owner) {
+                if (window && !window->m_destroying && check == window->m_classSignInChecks)
+                    window->decidePageSignInForClass(token, owner);
+            });
+        },
+        m_webLoginAccessToken);
+}
+
+void MainWindow::decidePageSignInForClass(const QString &accessToken, const QString &owner)
+{
+    if (!classKeepsSignIn()) {
+        // The class ended meanwhile: the sign-in is the page's, as any other.
+        qCInfo(qxCategory) << "the class ended before its sign-in was checked";
+        applyLoginToken(std::exchange(m_pendingClassLoginToken, QString()));
+        return;
+    }
+    const bool known = !owner.isEmpty() && !m_userId.isEmpty();
+    if (!known || owner != m_userId) {
+        if (!known) {
+            qCWarning(qxCategory) << "whose the page's sign-in is is not known: the class keeps holding its sign-in";
+        } else {
+            qCWarning(qxCategory) << "the page signed in as another instructor during the class: nothing of the "
+                                     "class goes under that sign-in";
+            m_otherInstructorPageTokens.insert(accessToken);
+        }
+        m_pendingClassLoginToken.clear();
+        // For the class the page is signed out until its instructor is back.
+        m_signOutHeldForClass = true;
+        tellClassSignInRefused(known ? ClassSignInRefusal::OtherInstructor : ClassSignInRefusal::OwnerUnknown);
+        return;
+    }
+    const QString loginToken = std::exchange(m_pendingClassLoginToken, QString());
+    takePageSignInForClass(accessToken);
+    applyLoginToken(loginToken);
+    synchronizeRememberme();
+}
+
+void MainWindow::takePageSignInForClass(const QString &accessToken)
 {
     qCInfo(qxCategory) << "the page signed in again during the class: its access token goes to the class";
     m_signOutHeldForClass = false;
-    // Until the new sign-in stores its token the page may still hold the
-    // one the class ran with, which the cloud refuses now.
-    awaitPageAccessToken(
-        [](MainWindow *self, const QString &token) {
-            self->storePageAccessToken(token);
-            self->showClassAfterSignIn();
-        },
-        m_webLoginAccessToken);
+    if (m_classSignInNotice)
+        m_classSignInNotice->hide();
+    adoptPageAccessToken(accessToken);
+    showClassAfterSignIn();
+}
+
+bool MainWindow::pageTokenWaitsForClassSignIn(const QString &token) const
+{
+    if (token.isEmpty() || token == m_webLoginAccessToken || !pageSignInHeldFromClass())
+        return false;
+    qCInfo(qxCategory) << "the page's access token waits until the class's instructor signs in again";
+    return true;
+}
+
+// The notice says whose class it is and how it goes on; the class's
+// requests and its clicker votes wait for its instructor's sign-in.
+void MainWindow::tellClassSignInRefused(ClassSignInRefusal refusal)
+{
+    const RolloutUser &user = m_readFeatureFlags ? m_readFeatureFlags->rolloutUser() : RolloutUser();
+    const QString instructor =
+        user.userId == m_userId && !user.email.isEmpty() ? user.email : tr("the class's instructor");
+    const bool other = refusal == ClassSignInRefusal::OtherInstructor;
+    const QString title = other ? tr("Another instructor") : tr("Sign-in not confirmed");
+    const QString context = other ? tr("This class belongs to another instructor.")
+                                  : tr("The sign-in could not be checked for this class.");
+    const QString details =
+        tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
+    qCInfo(qxCategory).noquote() << "telling the instructor:" << context;
+    if (!m_classSignInNotice) {
+        auto *notice = new dlgErrorRetryOnTop(this);
+        notice->setRetryBtn(tr("Back to Class"), tr("Show the class's toolbar"));
+        notice->setCancelBtn(tr("Close"), tr("Stay on the sign-in page"));
+        connect(notice, &clsRetryDialogForm::on_clickedRetry, this, [this] {
+            m_shownForSignInDuringClass = false;
+            giveTheClassItsToolbarBack();
+        });
+        m_classSignInNotice = notice;
+    }
+    m_classSignInNotice->setTitle(title);
+    m_classSignInNotice->setContext(context);
+    m_classSignInNotice->setDetails(details);
+    m_classSignInNotice->show();
+    m_classSignInNotice->raise();
+}
+
+clsAccessTokenOwnerLookup *MainWindow::tokenOwnerLookup()
+{
+    if (!m_tokenOwnerLookup)
+        m_tokenOwnerLookup = new clsAccessTokenOwnerLookup(this);
+    return m_tokenOwnerLookup;
 }
 
 // The window was shown for the sign-in: once the class has the new token it
@@ -133,6 +246,11 @@ void MainWindow::showClassAfterSignIn()
     if (!m_shownForSignInDuringClass)
         return;
     m_shownForSignInDuringClass = false;
+    giveTheClassItsToolbarBack();
+}
+
+void MainWindow::giveTheClassItsToolbarBack()
+{
     if (!classKeepsSignIn())
         return;
     // Back to the class's menu, as at its start: the page's next title must

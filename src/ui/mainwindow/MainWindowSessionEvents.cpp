@@ -7,6 +7,7 @@
 
 #include "api/clsVellCourseSettings.h"
 #include "implementations/Controller.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "util/AnswerBody.h"
 #include "util/qxlog.h"
 
@@ -76,6 +77,10 @@ void MainWindow::handleSessionEnded()
     // The page signed out during the class and not in again: the sign-out
     // held for the class happens now.
     m_shownForSignInDuringClass = false;
+    // Another instructor's sign-in is no longer kept from a class.
+    m_otherInstructorPageTokens.clear();
+    if (m_classSignInNotice)
+        m_classSignInNotice->hide();
     if (m_signOutHeldForClass)
         signOutNow();
     if (Controller *controller = m_baseController)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QString>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -267,6 +268,17 @@ std::optional<TestCloudAuth::Account> TestCloudAuth::accountByUserId(const std::
     std::lock_guard lock(m_mutex);
     for (const Account &a : m_accounts) {
         if (a.userId == userId)
+            return a;
+    }
+    return std::nullopt;
+}
+
+std::optional<TestCloudAuth::Account> TestCloudAuth::accountByEmail(const std::string &email) const
+{
+    const QString wanted = QString::fromStdString(email).trimmed();
+    std::lock_guard lock(m_mutex);
+    for (const Account &a : m_accounts) {
+        if (wanted.compare(QString::fromStdString(a.email), Qt::CaseInsensitive) == 0)
             return a;
     }
     return std::nullopt;

@@ -76,6 +76,8 @@ public:
     // A new login token of the account, as each web sign-in hands one.
     std::string issueLoginToken(const std::string &userId);
     std::optional<Account> accountByUserId(const std::string &userId) const;
+    // The account of the address, compared without case and outer blanks.
+    std::optional<Account> accountByEmail(const std::string &email) const;
 
     // The auto-login exchange: the key handed out with the user id, taken back once.
     std::string issueExchangeKey(const std::string &userId);

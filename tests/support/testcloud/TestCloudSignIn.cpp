@@ -86,7 +86,8 @@ void TestCloudSignIn::install(TestCloudRouter &router, TestCloudAuth &auth)
             reply.insert("institutionId", q(account->institutionId));
             return jsonReply(reply);
         },
-        signedPolicy());
+        // The web application's bearer token asks for its own user's profile too.
+        TestCloudAuth::Policy{TestCloudAuth::Signed | TestCloudAuth::Bearer, true, {"application/json"}});
 
     router.addRoute(
         "POST", CREATE_AUTOLOGIN_TOKEN_POST,

@@ -14,7 +14,7 @@ class TestCloudSignIn
 public:
     static const char *const AUTOLOGIN_TOKEN_GET;         // GET, API key; ":token" is the login token
     static const char *const AUTOLOGIN_POST;              // POST, API key; the document of the GET back
-    static const char *const PROFILE_GET;                 // GET with "{}", signed
+    static const char *const PROFILE_GET;                 // GET with "{}", signed; or a bearer token, for its user
     static const char *const CREATE_AUTOLOGIN_TOKEN_POST; // POST "{}", signed
 
     // Members of the documents exchanged.

@@ -640,10 +640,11 @@ void TestCloudWebApp::install(TestCloud &cloud) const
                 || !body.value("password").isString())
                 return badBody("the body must be {\"email\":\"...\",\"password\":\"...\"}");
             TestCloudAuth &auth = served->auth();
-            const TestCloudAuth::Account account = auth.instructor();
-            if (body.value("email").toString().trimmed().compare(q(account.email), Qt::CaseInsensitive) != 0
-                || body.value("password").toString() != QString::fromLatin1(DEMO_PASSWORD))
+            const std::optional<TestCloudAuth::Account> found =
+                auth.accountByEmail(body.value("email").toString().toStdString());
+            if (!found || body.value("password").toString() != QString::fromLatin1(DEMO_PASSWORD))
                 return refuse(401, "BAD_CREDENTIALS", "unknown email or wrong password");
+            const TestCloudAuth::Account &account = *found;
             bool fresh = true;
             {
                 std::lock_guard lock(state->mutex);

@@ -28,7 +28,7 @@
 //     ... load cloud.baseUrl() in a web view ...
 //
 // Routes: the page (GET "/"); the form sign-in (POST, JSON {"email",
-// "password", "rememberMe"}, the demo instructor with DEMO_PASSWORD) answering
+// "password", "rememberMe"}, any account of the cloud with DEMO_PASSWORD) answering
 // {"loginToken", "accessToken"}, the login token being the one the desktop
 // exchanges through the sign-in routes (TestCloudSignIn); the token sign-in of
 // the launch route (POST, JSON {"token"}) taking an account's login token, a

@@ -15,6 +15,8 @@ class RecordingGateway : public IQuorixGateway
 {
 public:
     QStringList calls;
+    // The tokens handed to the uploaders, in order (kept out of `calls`).
+    QStringList accessTokens;
     bool usedByAnotherApplication = false;
 
     void cleanup() override { add(QStringLiteral("cleanup")); }
@@ -31,7 +33,11 @@ public:
              t(accessToken), t(remoteId), t(clientType), t(clientTag), b(flag1), b(flag2)});
     }
     void sessionStop() override { add(QStringLiteral("sessionStop")); }
-    void setAccessToken(const char *) override { add(QStringLiteral("setAccessToken")); }
+    void setAccessToken(const char *accessToken) override
+    {
+        add(QStringLiteral("setAccessToken"));
+        accessTokens.append(t(accessToken));
+    }
     void setHeldVotesFolder(const char *folder, const char *instructor) override
     {
         add(QStringLiteral("setHeldVotesFolder"), {t(folder), t(instructor)});

@@ -1,0 +1,186 @@
+// The page signs in as another instructor while a class runs: the class's
+// senders and uploaders never get that sign-in's token and it is not kept
+// for the class's instructor; the instructor is told, and the class's own
+// instructor signing in again gives the class its toolbar and new token.
+
+#include "ui/mainwindow/course/CourseFixture.h"
+
+#include "config/clsSettings.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
+#include "util/clsWebLoginAccessToken.h"
+
+#include "support/LogCapture.h"
+#include "support/testcloud/TestCloudSignIn.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <functional>
+
+namespace {
+
+const QString kHeldSignInCourse = QStringLiteral("c0ffee00-0000-4000-8000-00000000c0a1");
+
+class OtherInstructorDuringClass : public CourseFixture
+{
+protected:
+    void SetUp() override
+    {
+        CourseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(signIn());
+        ASSERT_TRUE(rig.waitForUpdateCheck());
+        classToolbar.clearCalls();
+        w->show();
+        QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));
+
+        w->onStartCourse(kHeldSignInCourse);
+        ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
+        // The class is open in the cloud.
+        classToolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("meeting-1"));
+        LogCapture log;
+        ASSERT_TRUE(pageGoesTo(QStringLiteral("#/signin?qt.ui.title=Quorix%20Duruv%20Sign%20In"), [&] {
+            return log.anyContains(QStringLiteral("the class keeps its sign-in until it ends"));
+        }));
+        // The toolbar's notice that the sign-in ended: Sign In.
+        w->showForSignInDuringClass();
+        other = rig.cloud.auth().addAccount("grace.other@quorix-test.invalid", "Grace", "Other");
+    }
+
+    bool pageGoesTo(const QString &address, const std::function<bool()> &handled)
+    {
+        runInPage(QStringLiteral("location.replace('%1'); 1").arg(address));
+        return waitUntil(handled);
+    }
+
+    // The page signs in as `userId`: its session storage gets a new bearer
+    // token of the account, then it hands a login token of the account.
+    QString pageSignsInAs(const std::string &accountUserId, const std::function<bool(const QString &)> &handled)
+    {
+        const QString bearer = QString::fromStdString(rig.cloud.auth().issueBearerToken(accountUserId));
+        const QString login = QString::fromStdString(rig.cloud.auth().issueLoginToken(accountUserId));
+        runInPage(QStringLiteral("sessionStorage.setItem('access_token', '%1'); 1").arg(bearer));
+        const bool ok = pageGoesTo(
+            QStringLiteral("#/courses?qt.app.action.login.token=%1&qt.app.action.login.rememberme=true").arg(login),
+            [&] { return handled(bearer); });
+        EXPECT_TRUE(ok) << "the sign-in was not handled";
+        lastLoginToken = login;
+        return bearer;
+    }
+
+    dlgErrorRetryOnTop *notice() const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<dlgErrorRetryOnTop *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    QString rememberedSignIn() const
+    {
+        return w->m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_REMEMBER_ME, userId));
+    }
+
+    QString savedSignIn() const
+    {
+        return w->m_settings->getValue(clsSettings::userKey(clsSettings::ACCOUNT_USER_LOGIN_ACCESS_TOKEN, userId),
+                                       true);
+    }
+
+    testcloud::TestCloudAuth::Account other;
+    QString lastLoginToken;
+};
+
+TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstructorsOwnSignInContinuesIt)
+{
+    LogCapture log;
+    // Handled once it is refused, or once it went out.
+    const QString foreign = pageSignsInAs(other.userId, [&](const QString &bearer) {
+        return log.anyContains(QStringLiteral("the page signed in as another instructor during the class"))
+               || gateway.accessTokens.contains(bearer);
+    });
+    const QString foreignLogin = lastLoginToken;
+    EXPECT_FALSE(gateway.accessTokens.contains(foreign)) << "the uploaders got the other instructor's token";
+    EXPECT_TRUE(clsWebLoginAccessToken::current() != foreign) << "the class's senders got the other instructor's token";
+    EXPECT_TRUE(savedSignIn() != foreignLogin) << "the other instructor's sign-in was kept for the class's instructor";
+    EXPECT_TRUE(rememberedSignIn().isEmpty()) << "the other instructor's Remember me was kept for this one";
+    ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }));
+    dlgErrorRetryOnTop *shown = notice();
+    EXPECT_EQ(shown->windowTitle().toStdString(), "Another instructor");
+    QStringList texts;
+    for (QLabel *label : shown->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(QLatin1Char(' ')).contains(QStringLiteral("This class belongs to another instructor.")))
+        << texts.join(QLatin1Char('|')).toStdString();
+
+    // The other instructor's page renews its token, and an uploader whose
+    // token the cloud refuses asks the page again: the renewed token stays
+    // away from it too.
+    const QString renewed = QString::fromStdString(rig.cloud.auth().issueBearerToken(other.userId));
+    runInPage(QStringLiteral("sessionStorage.setItem('access_token', '%1'); 1").arg(renewed));
+    w->handleUploadCredentialsChanged(401);
+    ASSERT_TRUE(waitUntil([&] {
+        return log.anyContains(QStringLiteral("the page's access token waits until the class's instructor signs in"));
+    }));
+    for (const QString &token : {foreign, renewed}) {
+        EXPECT_FALSE(gateway.accessTokens.contains(token)) << "the uploaders got the other instructor's token";
+        EXPECT_TRUE(clsWebLoginAccessToken::current() != token)
+            << "the class's senders got the other instructor's token";
+    }
+    EXPECT_TRUE(clsWebLoginAccessToken::current() == bearerToken) << "the class lost its own token";
+    EXPECT_TRUE(savedSignIn() != foreignLogin) << "the other instructor's sign-in was kept for the class's instructor";
+    EXPECT_TRUE(w->isVisible());
+    // Only the lookup itself went with that token.
+    for (const auto &request : rig.cloud.requests()) {
+        const std::string authorization = request.header("Authorization");
+        if (authorization == "Bearer " + foreign.toStdString() || authorization == "Bearer " + renewed.toStdString())
+            EXPECT_EQ(request.path, testcloud::TestCloudSignIn::PROFILE_GET) << request.method << " " << request.path;
+    }
+
+    // The class's instructor signs in again: the class takes that token.
+    const int raisedBefore = classToolbar.callCount(QStringLiteral("showAndRaise"));
+    const QString own = pageSignsInAs(userId.toStdString(), [&](const QString &bearer) {
+        return gateway.accessTokens.contains(bearer) && clsWebLoginAccessToken::current() == bearer;
+    });
+    EXPECT_FALSE(gateway.accessTokens.contains(foreign));
+    EXPECT_FALSE(gateway.accessTokens.contains(renewed));
+    EXPECT_TRUE(savedSignIn() != foreignLogin);
+    EXPECT_EQ(rememberedSignIn().toStdString(), "true") << "the instructor's own Remember me was not kept";
+    EXPECT_EQ(notice(), nullptr) << "the notice stayed after the instructor's own sign-in";
+    EXPECT_GT(classToolbar.callCount(QStringLiteral("showAndRaise")), raisedBefore) << "the toolbar was not given back";
+    EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }));
+    EXPECT_TRUE(own != foreign);
+}
+
+// A sign-in whose user the cloud does not name is held as another's.
+TEST_F(OtherInstructorDuringClass, ASignInWhoseUserIsNotKnownIsHeldAndTold)
+{
+    rig.cloud.setReply("GET", testcloud::TestCloudSignIn::PROFILE_GET,
+                       testcloud::TestCloudReply::error(503, "profile service down"));
+    LogCapture log;
+    const QString own = pageSignsInAs(userId.toStdString(), [&](const QString &) {
+        return log.anyContains(QStringLiteral("whose the page's sign-in is is not known"));
+    });
+    ASSERT_TRUE(waitUntil([&] { return notice() != nullptr; }));
+    EXPECT_EQ(notice()->windowTitle().toStdString(), "Sign-in not confirmed");
+    EXPECT_FALSE(gateway.accessTokens.contains(own));
+    EXPECT_TRUE(clsWebLoginAccessToken::current() != own);
+
+    // Back to the class: the window goes and the toolbar comes on top.
+    const int raisedBefore = classToolbar.callCount(QStringLiteral("showAndRaise"));
+    auto *back = notice()->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text().toStdString(), "Back to Class");
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }));
+    EXPECT_GT(classToolbar.callCount(QStringLiteral("showAndRaise")), raisedBefore);
+    EXPECT_FALSE(gateway.accessTokens.contains(own));
+}
+
+} // namespace

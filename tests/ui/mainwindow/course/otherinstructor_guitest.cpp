@@ -139,8 +139,9 @@ TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstruc
     // Only the lookup itself went with that token.
     for (const auto &request : rig.cloud.requests()) {
         const std::string authorization = request.header("Authorization");
-        if (authorization == "Bearer " + foreign.toStdString() || authorization == "Bearer " + renewed.toStdString())
+        if (authorization == "Bearer " + foreign.toStdString() || authorization == "Bearer " + renewed.toStdString()) {
             EXPECT_EQ(request.path, testcloud::TestCloudSignIn::PROFILE_GET) << request.method << " " << request.path;
+        }
     }
 
     // The class's instructor signs in again: the class takes that token.

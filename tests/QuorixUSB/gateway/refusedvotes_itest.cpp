@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -195,6 +196,96 @@ TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused
             lines.filter(QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped")).size(),
             qsizetype(c.refusedCount));
         EXPECT_TRUE(lines.filter(QStringLiteral("set aside")).isEmpty());
+        EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+    }
+}
+
+// A batch the cloud refuses whole, round after round, is split once: each
+// later round of it unchanged costs one post, nothing is dropped, and all of
+// it arrives in order in one post once the cloud takes it. Good votes that
+// join its back meanwhile are split alone: they arrive, and only then are
+// the votes refused alone dropped.
+TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
+{
+    const struct
+    {
+        const char *name;
+        int votes;
+        int goodLater; // of the same question, cast once the batch was refused whole twice
+    } cases[] = {
+        {"64 votes", 64, 0},
+        {"2000 votes", 2000, 0},
+        {"64 votes, then 5 good ones", 64, 5},
+        {"2000 votes, then 5 good ones past a post's limit", 2000, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clicker.clear();
+        rig.cloud.clearRequests();
+        const qsizetype logBefore = log.lines().size();
+        // The posts of each round that took nothing, from its warning.
+        const auto roundsTakingNone = [&] {
+            static const QRegularExpression warning(
+                QStringLiteral("the cloud took none of \\d+ clicker votes in (\\d+) post"));
+            std::vector<int> rounds;
+            for (const QString &line : log.lines().mid(logBefore)) {
+                const QRegularExpressionMatch match = warning.match(line);
+                if (match.hasMatch())
+                    rounds.push_back(match.captured(1).toInt());
+            }
+            return rounds;
+        };
+        VoteHandler *handler = newHandler();
+        std::vector<std::string> refused;
+        std::vector<CastVote> cast;
+        for (int i = 0; i < c.votes + c.goodLater; ++i) {
+            const uint32_t remote = 0x20000000u + uint32_t(i);
+            if (i < c.votes)
+                refused.push_back(remoteText(remote));
+            cast.push_back({remoteText(remote), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+        }
+        const auto castVotes = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+        };
+        castVotes(0, c.votes);
+        rig.clicker.setRefusedRemotes(refused);
+        handler->start();
+        const size_t roundsBefore = c.goodLater > 0 ? 2 : 3;
+        ASSERT_TRUE(waitUntil([&] { return roundsTakingNone().size() >= roundsBefore; }))
+            << roundsTakingNone().size() << " rounds refused whole";
+        std::vector<CastVote> expected;
+        if (c.goodLater > 0) {
+            castVotes(c.votes, c.votes + c.goodLater);
+            expected.assign(cast.end() - c.goodLater, cast.end());
+        } else {
+            rig.clicker.setRefusedRemotes({});
+            expected = cast;
+        }
+        const bool delivered =
+            waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size(); });
+        rig.clicker.setRefusedRemotes({}); // lets the uploader end
+        ASSERT_TRUE(shutDown(handler));
+        const std::vector<int> rounds = roundsTakingNone();
+        ASSERT_GE(rounds.size(), roundsBefore);
+        int refusedPosts = 0;
+        for (const int posts : rounds)
+            refusedPosts += posts;
+        const int lastPosts = int(posts()) - refusedPosts; // the round that delivered
+        std::cout << "[ refused  ] " << c.name << ": first round " << rounds.front() << " posts, later rounds";
+        for (size_t round = 1; round < rounds.size(); ++round)
+            std::cout << ' ' << rounds[round];
+        std::cout << "; delivered " << votesTaken(rig.clicker.remoteBatches()).size() << " of " << expected.size()
+                  << " in " << lastPosts << " posts" << std::endl;
+
+        EXPECT_TRUE(delivered);
+        EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), expected);
+        EXPECT_EQ(rounds.front(), 2 * c.votes - 1);
+        EXPECT_EQ(std::vector<int>(rounds.begin() + 1, rounds.end()), std::vector<int>(rounds.size() - 1, 1));
+        // The whole batch, then (with good votes behind) those alone.
+        EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 : 1);
+        EXPECT_EQ(log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size(),
+                  qsizetype(c.goodLater > 0 ? c.votes : 0));
         EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
     }
 }

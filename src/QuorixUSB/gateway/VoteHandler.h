@@ -324,11 +324,11 @@ private:
     UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count);
     // The first `count` events of `held` were refused together: their halves
     // go in order, but for the first held.refusedAloneAhead (refused alone in
-    // a round that took nothing), of which only the votes behind are split;
-    // votes refused alone are dropped once the cloud took another post of
-    // the batch. RefusedWhole when it took none, or when the budget ran out
-    // after it took some, with every vote neither delivered nor dropped still
-    // held.
+    // a round that took nothing), of which only the votes behind, up to a
+    // post's worth, are split; votes refused alone are dropped once the cloud
+    // took another post of the batch. RefusedWhole when it took none, or when
+    // the budget ran out after it took some, with every vote neither
+    // delivered nor dropped still held.
     UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count);
     void dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
                           const ClickerUploadBody::Context &context);

@@ -75,7 +75,9 @@ public:
     // Splits a batch of `count` votes that one post, counted here, found
     // refused together, of which the first `refusedAhead` were each refused
     // alone in an earlier round that took nothing (a Result's refusedAhead;
-    // 0 is always safe: every vote is split).
+    // 0 is always safe: every vote is split). With some known, that post may
+    // have carried only the first votes: those behind the known ones are
+    // posted together before they are split.
     Result resolve(int count, int refusedAhead, const Post &post, const Drop &drop = {}) const;
 
     // Posts a refused batch of `count` votes may cost while `refusedAlone`

@@ -27,6 +27,13 @@ std::vector<int> range(int from, int to)
     return indices;
 }
 
+// Votes [from, to) as a set.
+std::set<int> run(int from, int to)
+{
+    const std::vector<int> indices = range(from, to);
+    return std::set<int>(indices.begin(), indices.end());
+}
+
 // What a split of `votes` votes with `refused` refused alone costs at most,
 // the batch's own post included: a refused part posts its two halves, and of
 // the at most 2^l parts on halving level l (l < ceil(log2 votes)) at most
@@ -121,10 +128,6 @@ TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
     std::set<int> everyOther;
     for (int i = 0; i < 16; i += 2)
         everyOther.insert(i);
-    const auto run = [](int from, int to) {
-        const std::vector<int> indices = range(from, to);
-        return std::set<int>(indices.begin(), indices.end());
-    };
     const struct
     {
         const char *name;
@@ -183,10 +186,6 @@ TEST(RefusalSplit, TheBoundHoldsForEveryOrderOfSmallBatches)
 // it takes none, all it learned is kept for the next round.
 TEST(RefusalSplit, ALaterRoundSplitsOnlyTheVotesBehindThoseKnownRefused)
 {
-    const auto run = [](int from, int to) {
-        const std::vector<int> indices = range(from, to);
-        return std::set<int>(indices.begin(), indices.end());
-    };
     std::set<int> knownAndOneNew = run(0, 64);
     knownAndOneNew.insert(66);
     const struct

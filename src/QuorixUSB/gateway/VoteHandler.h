@@ -84,6 +84,8 @@ struct VoteHandlerHeldEvents
     // behind them. Kept right by whatever changes the batch's front; 0 (a
     // split of all) is always safe, so the file does not keep it.
     int refusedAloneAhead = 0;
+    // When the round that first found them ran.
+    std::chrono::steady_clock::time_point refusedAloneFoundAt{};
 };
 
 // The per-session uploader of clicker answers: the station callback queues
@@ -114,8 +116,9 @@ struct VoteHandlerHeldEvents
 // behind it go on, and after REFUSED_SET_ASIDE_AFTER_MS of refusals it is set
 // aside in a file of its own. Its next rounds post it whole once and split
 // only the votes that joined it since: an unchanged batch refused whole costs
-// one post a round after its first. At most MAX_HELD_EVENTS are held: past
-// that the oldest go, with a warning and the error callback.
+// one post a round after its first, and is split whole again every
+// REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
+// oldest go, with a warning and the error callback.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
@@ -167,6 +170,10 @@ public:
     // A batch the cloud has refused whole for this long is set aside on disk
     // under a name of its own (never sent again by itself), not dropped.
     static constexpr qint64 REFUSED_SET_ASIDE_AFTER_MS = 24LL * 60 * 60 * 1000;
+    // What a round refused whole found of its votes is trusted this long;
+    // then the batch is split whole again, so a cloud that takes most of it
+    // again but refuses one is found within this, not only once it takes all.
+    static constexpr qint64 REFUSED_ALONE_KEPT_MS = 10LL * 60 * 1000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
@@ -236,6 +243,7 @@ public:
     void setMaxHeldEvents(int count) { m_maxHeldEvents = count; }
     void setJournalAfter(int ms) { m_journalAfterMs = ms; }
     void setRefusedSetAsideAfter(qint64 ms) { m_refusedSetAsideAfterMs = ms; }
+    void setRefusedAloneKept(qint64 ms) { m_refusedAloneKeptMs = ms; }
 
     // Posts a batch of `count` refused events may cost while `refusedAlone`
     // of them were found refused alone, dropped yet or not: REFUSAL_POSTS_BASE
@@ -417,6 +425,7 @@ private:
     bool m_attemptJournaled = false; // the file holds what the post in flight carries
     int m_journalAfterMs = JOURNAL_AFTER_MS;
     qint64 m_refusedSetAsideAfterMs = REFUSED_SET_ASIDE_AFTER_MS;
+    qint64 m_refusedAloneKeptMs = REFUSED_ALONE_KEPT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;

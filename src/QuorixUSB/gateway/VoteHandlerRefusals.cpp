@@ -45,7 +45,9 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     // Votes known refused alone at the front are not split again: the round
     // goes on with up to a post's worth of those behind them, so what joined
     // a batch refused whole past the post's limit is tried too.
-    const int ahead = std::min(held.refusedAloneAhead, int(events.size()));
+    const Clock::time_point now = Clock::now();
+    const bool trusted = now - held.refusedAloneFoundAt < std::chrono::milliseconds(m_refusedAloneKeptMs);
+    const int ahead = trusted ? std::min(held.refusedAloneAhead, int(events.size())) : 0;
     if (ahead > 0)
         count = std::min(int(events.size()), ahead + m_batchLimit);
     std::vector<Iterator> places;
@@ -98,6 +100,8 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     };
     const VoteRefusalSplit::Result result = VoteRefusalSplit(REFUSAL_POSTS_BASE).resolve(count, ahead, post, drop);
     held.refusedAloneAhead = result.refusedAhead;
+    if (ahead == 0)
+        held.refusedAloneFoundAt = now;
     int taken = 0;
     for (const VoteRefusalSplit::Range &range : result.taken)
         taken += range.count;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <set>
@@ -129,6 +130,29 @@ protected:
         return stamps;
     }
 
+    // The remote batches go to `refuses`, asked under a lock: refused (400)
+    // or taken, and then counted in takenByRule.
+    void refuseByRule(std::function<bool(const std::vector<CastVote> &votes)> refuses)
+    {
+        rig.cloud.addRoute("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                           [this, refuses = std::move(refuses)](const TestCloudRequest &request) {
+                               const std::vector<CastVote> votes = votesTaken({request});
+                               std::lock_guard<std::mutex> lock(ruleMutex);
+                               if (refuses(votes))
+                                   return TestCloudReply::json(400, R"({"error":"BAD_REQUEST"})");
+                               ruleTaken.insert(ruleTaken.end(), votes.begin(), votes.end());
+                               return TestCloudReply::json(200, "{}");
+                           });
+    }
+
+    std::vector<CastVote> takenByRule() const
+    {
+        std::lock_guard<std::mutex> lock(ruleMutex);
+        return ruleTaken;
+    }
+
+    mutable std::mutex ruleMutex;
+    std::vector<CastVote> ruleTaken;
     LogCapture log;
     ClickerCloudRig rig;
     QTemporaryDir dir;
@@ -290,6 +314,44 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
     }
 }
 
+// What a round refused whole learned is trusted only for a while: a cloud
+// that takes all but one vote of the batch again gets the others once the
+// batch is split whole again, in order, and only that vote is dropped. The
+// cloud changes its mind on a post of the whole batch, so no round sees both
+// minds.
+TEST_F(RefusedVotes, ABatchRefusedWholeIsSplitAgainOnceWhatWasLearnedIsOld)
+{
+    constexpr int kVotes = 8;
+    constexpr int kRefusedLater = 3; // the only vote refused once the cloud changed its mind
+    int wholePosts = 0;
+    std::vector<CastVote> cast;
+    for (int i = 0; i < kVotes; ++i)
+        cast.push_back(
+            {remoteText(0x20000000u + uint32_t(i)), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+    refuseByRule([&](const std::vector<CastVote> &votes) {
+        if (votes.size() == size_t(kVotes))
+            ++wholePosts;
+        return wholePosts < 3 || std::find(votes.begin(), votes.end(), cast[kRefusedLater]) != votes.end();
+    });
+    VoteHandler *handler = newHandler();
+    handler->setRefusedAloneKept(300);
+    for (int i = 0; i < kVotes; ++i)
+        handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+    handler->start();
+    std::vector<CastVote> good = cast;
+    good.erase(good.begin() + kRefusedLater);
+    ASSERT_TRUE(waitUntil([&] { return takenByRule().size() >= good.size(); }))
+        << "the cloud's change of mind not found";
+    ASSERT_TRUE(shutDown(handler));
+    EXPECT_EQ(takenByRule(), good);
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 1);
+    EXPECT_GE(log.count(QStringLiteral("the cloud took none of 8 clicker votes in 15 posts")), 1);
+    std::cout << "[ refused  ] refused whole, then all but one: "
+              << log.count(QStringLiteral("the cloud took none of 8")) << " rounds took none, " << posts()
+              << " posts in all" << std::endl;
+    EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+}
+
 // A long split (slow refusals, each answered well within the time a waiting
 // post goes on disk) keeps what is held on disk: the batch and the votes the
 // station queued meanwhile are in the file shortly after the first refused
@@ -367,20 +429,7 @@ TEST_F(RefusedVotes, ABatchBeingSplitIsOnDiskWithWhatCameMeanwhile)
 // dropped.
 TEST_F(RefusedVotes, ASplitOutOfPostsTellsWhatWasDeliveredAndHoldsTheRest)
 {
-    std::mutex takenMutex;
-    std::vector<TestCloudRequest> takenPosts;
-    rig.cloud.addRoute("POST", TestCloudClicker::REMOTE_BATCH_POST, [&](const TestCloudRequest &request) {
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
-        if (body.value("remoteEvents").toArray().size() > 1)
-            return TestCloudReply::json(400, R"({"error":"BAD_REQUEST"})");
-        std::lock_guard<std::mutex> lock(takenMutex);
-        takenPosts.push_back(request);
-        return TestCloudReply::json(200, "{}");
-    });
-    const auto taken = [&] {
-        std::lock_guard<std::mutex> lock(takenMutex);
-        return votesTaken(takenPosts);
-    };
+    refuseByRule([](const std::vector<CastVote> &votes) { return votes.size() > 1; });
     VoteHandler *handler = newHandler();
     std::vector<CastVote> cast;
     for (int i = 0; i < 8; ++i) {
@@ -389,9 +438,9 @@ TEST_F(RefusedVotes, ASplitOutOfPostsTellsWhatWasDeliveredAndHoldsTheRest)
         cast.push_back({remoteText(remote), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
     }
     handler->start();
-    ASSERT_TRUE(waitUntil([&] { return taken().size() >= cast.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return takenByRule().size() >= cast.size(); }));
     ASSERT_TRUE(shutDown(handler));
-    EXPECT_EQ(taken(), cast);
+    EXPECT_EQ(takenByRule(), cast);
     EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("the cloud took 4 of 8 clicker votes in 8 posts (HTTP 400); "
                                                           "4 are held")));
     EXPECT_TRUE(log.lines().filter(QStringLiteral("the cloud took none")).isEmpty());

@@ -382,6 +382,8 @@ void VoteHandler::dropOldestBeyondLimit()
         VoteHandlerEventList &oldest = m_held.front().events;
         const int count = std::min(excess, int(oldest.size()));
         oldest.erase(oldest.begin(), std::next(oldest.begin(), count));
+        int &refusedAhead = m_held.front().refusedAloneAhead;
+        refusedAhead = std::max(refusedAhead - count, 0);
         excess -= count;
         if (oldest.empty())
             m_held.pop_front();

@@ -79,6 +79,13 @@ struct VoteHandlerHeldEvents
     // Refused whole: not tried again before this, with its own back-off.
     std::chrono::steady_clock::time_point notBefore{};
     int refusalDelayMs = 0;
+    // The first this many events were each refused alone in a round in which
+    // the cloud took nothing of the batch: the next round splits only those
+    // behind them. Kept right by whatever changes the batch's front; 0 (a
+    // split of all) is always safe, so the file does not keep it.
+    int refusedAloneAhead = 0;
+    // When the round that first found them ran.
+    std::chrono::steady_clock::time_point refusedAloneFoundAt{};
 };
 
 // The per-session uploader of clicker answers: the station callback queues
@@ -104,12 +111,14 @@ struct VoteHandlerHeldEvents
 // the first half resolved before the second goes, so the votes reach the
 // cloud in the order they were taken. A vote refused alone is dropped, with
 // a warning and the error callback, once the cloud has taken another post of
-// its batch; a batch of which the cloud takes nothing within its budget of
-// posts (refusalPostBudget) is refused whole: it is held, with a back-off of
-// its own, while the batches of other questions behind it go on, and after
-// REFUSED_SET_ASIDE_AFTER_MS of refusals it is set aside in a file of its
-// own. At most MAX_HELD_EVENTS are held: past that the oldest go, with a
-// warning and the error callback.
+// its batch; a batch of which the cloud takes nothing is refused whole: it is
+// held, with a back-off of its own, while the batches of other questions
+// behind it go on, and after REFUSED_SET_ASIDE_AFTER_MS of refusals it is set
+// aside in a file of its own. Its next rounds post it whole once and split
+// only the votes that joined it since: an unchanged batch refused whole costs
+// one post a round after its first, and is split whole again every
+// REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
+// oldest go, with a warning and the error callback.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
@@ -161,6 +170,10 @@ public:
     // A batch the cloud has refused whole for this long is set aside on disk
     // under a name of its own (never sent again by itself), not dropped.
     static constexpr qint64 REFUSED_SET_ASIDE_AFTER_MS = 24LL * 60 * 60 * 1000;
+    // What a round refused whole found of its votes is trusted this long;
+    // then the batch is split whole again, so a cloud that takes most of it
+    // again but refuses one is found within this, not only once it takes all.
+    static constexpr qint64 REFUSED_ALONE_KEPT_MS = 10LL * 60 * 1000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
@@ -230,12 +243,14 @@ public:
     void setMaxHeldEvents(int count) { m_maxHeldEvents = count; }
     void setJournalAfter(int ms) { m_journalAfterMs = ms; }
     void setRefusedSetAsideAfter(qint64 ms) { m_refusedSetAsideAfterMs = ms; }
+    void setRefusedAloneKept(qint64 ms) { m_refusedAloneKeptMs = ms; }
 
     // Posts a batch of `count` refused events may cost while `refusedAlone`
-    // of them were found refused alone: REFUSAL_POSTS_BASE + 2 * ceil(log2
-    // count) * (refusedAlone + 1). Splitting to find each refused vote costs
-    // at most two posts per halving level, so the budget ends only a batch
-    // the cloud takes nothing of.
+    // of them were found refused alone, dropped yet or not: REFUSAL_POSTS_BASE
+    // + 2 * ceil(log2 count) * (refusedAlone + 1), never more than 2 * count
+    // - 1 (every part of the split posted once). Splitting to find each
+    // refused vote costs at most two posts per halving level, so the budget
+    // ends only a split whose refusals follow no vote.
     static int refusalPostBudget(int count, int refusedAlone);
 
     // Upload bodies of one event.
@@ -316,9 +331,12 @@ private:
     // split (deliverRefused).
     UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count);
     // The first `count` events of `held` were refused together: their halves
-    // go in order; votes refused alone are dropped once the cloud took
-    // another post of the batch; RefusedWhole when it took none within the
-    // budget, with every vote not delivered still held.
+    // go in order, but for the first held.refusedAloneAhead (refused alone in
+    // a round that took nothing), of which only the votes behind, up to a
+    // post's worth, are split; votes refused alone are dropped once the cloud
+    // took another post of the batch. RefusedWhole when it took none, or when
+    // the budget ran out after it took some, with every vote neither
+    // delivered nor dropped still held.
     UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count);
     void dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
                           const ClickerUploadBody::Context &context);
@@ -407,6 +425,7 @@ private:
     bool m_attemptJournaled = false; // the file holds what the post in flight carries
     int m_journalAfterMs = JOURNAL_AFTER_MS;
     qint64 m_refusedSetAsideAfterMs = REFUSED_SET_ASIDE_AFTER_MS;
+    qint64 m_refusedAloneKeptMs = REFUSED_ALONE_KEPT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;

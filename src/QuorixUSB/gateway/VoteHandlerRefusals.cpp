@@ -30,6 +30,7 @@ VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held
     if (outcome == UploadOutcome::Delivered) {
         events.erase(events.begin(), std::next(events.begin(), count));
         held.refusedSinceMs = 0;
+        held.refusedAloneAhead = 0;
     }
     if (outcome != UploadOutcome::Refused)
         return outcome;
@@ -41,6 +42,14 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     using Iterator = VoteHandlerEventList::iterator;
     using Answer = VoteRefusalSplit::Answer;
     VoteHandlerEventList &events = held.events;
+    // Votes known refused alone at the front are not split again: the round
+    // goes on with up to a post's worth of those behind them, so what joined
+    // a batch refused whole past the post's limit is tried too.
+    const Clock::time_point now = Clock::now();
+    const bool trusted = now - held.refusedAloneFoundAt < std::chrono::milliseconds(m_refusedAloneKeptMs);
+    const int ahead = trusted ? std::min(held.refusedAloneAhead, int(events.size())) : 0;
+    if (ahead > 0)
+        count = std::min(int(events.size()), ahead + m_batchLimit);
     std::vector<Iterator> places;
     places.reserve(size_t(std::max(count, 0)));
     for (Iterator event = events.begin(); event != events.end() && int(places.size()) < count; ++event)
@@ -89,7 +98,10 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
         dropRefusedEvent(events, places[size_t(index)], statusOf[size_t(index)], held.context);
         onDisk = false;
     };
-    const VoteRefusalSplit::Result result = VoteRefusalSplit(REFUSAL_POSTS_BASE).resolve(count, post, drop);
+    const VoteRefusalSplit::Result result = VoteRefusalSplit(REFUSAL_POSTS_BASE).resolve(count, ahead, post, drop);
+    held.refusedAloneAhead = result.refusedAhead;
+    if (ahead == 0)
+        held.refusedAloneFoundAt = now;
     int taken = 0;
     for (const VoteRefusalSplit::Range &range : result.taken)
         taken += range.count;
@@ -108,9 +120,10 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     const QString took =
         taken == 0 ? QStringLiteral("none of %1").arg(count) : QStringLiteral("%1 of %2").arg(taken).arg(count);
     qCWarning(qxCategory).noquote()
-        << QStringLiteral("VoteHandler: the cloud took %1 clicker votes in %2 posts (HTTP %3); %4 are held")
+        << QStringLiteral("VoteHandler: the cloud took %1 clicker votes in %2 post%3 (HTTP %4); %5 are held")
                .arg(took)
                .arg(result.posts)
+               .arg(result.posts == 1 ? QString() : QStringLiteral("s"))
                .arg(status)
                .arg(stillHeld);
     return UploadOutcome::RefusedWhole;

@@ -21,7 +21,8 @@ int VoteRefusalSplit::postBudget(int count, int refusedAlone, int postsBase)
     return int(std::min<long long>(budget, std::max(2LL * count - 1, 1LL)));
 }
 
-VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, const Post &post, const Drop &drop) const
+VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, const Post &post,
+                                                   const Drop &drop) const
 {
     struct Part
     {
@@ -36,7 +37,8 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, const Post &post, 
     result.posts = 1; // the batch's own
     int found = 0;    // refused alone, dropped or not yet
     // Refused alone while the cloud has taken nothing of the batch: held
-    // until it takes a post.
+    // until it takes a post. In index order: while nothing is taken, every
+    // part is split down, the first half first.
     std::vector<int> suspects;
     const auto dropSuspects = [&] {
         for (const int index : suspects) {
@@ -50,12 +52,18 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, const Post &post, 
         if (!result.taken.empty())
             dropSuspects();
         result.end = how == End::Resolved && result.taken.empty() ? End::RefusedWhole : how;
+        result.refusedAhead = int(suspects.size());
         return result;
     };
+    const int ahead = std::clamp(refusedAhead, 0, std::max(count, 0));
+    for (int index = 0; index < ahead; ++index)
+        suspects.push_back(index);
+    found = ahead;
     // Depth first, first half on top: what the cloud takes keeps its order.
+    // The votes behind those known refused were never posted without them.
     std::vector<Part> parts;
-    if (count > 0)
-        parts.push_back({0, count, true, false});
+    if (count > ahead)
+        parts.push_back({ahead, count - ahead, ahead == 0, false});
     while (!parts.empty()) {
         const Part part = parts.back();
         parts.pop_back();

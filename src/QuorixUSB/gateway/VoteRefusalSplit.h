@@ -19,10 +19,19 @@
 // yet resolved, so the budget never ends it; it ends only a split whose
 // answers follow no such rule. A refusal of everything costs 2n - 1.
 //
+// What a refusal of everything taught is not learned again: the first k
+// votes found refused alone while the cloud took nothing are passed to the
+// next round, which splits only the votes behind them (those that joined the
+// batch since), their first post being all of them together. The k are
+// dropped with the others refused alone once the cloud takes a post of
+// those; while it takes none they are held, and a batch grown by none costs
+// no post beyond its own.
+//
 // Plain: the posts are a callback, answered synchronously.
 //
 //     VoteRefusalSplit split(VoteHandler::REFUSAL_POSTS_BASE);
-//     const VoteRefusalSplit::Result result = split.resolve(count, post, drop);
+//     const VoteRefusalSplit::Result result = split.resolve(count, refusedAhead, post, drop);
+//     refusedAhead = result.refusedAhead; // for the next round of what is held
 
 #include <functional>
 #include <vector>
@@ -49,6 +58,9 @@ public:
         std::vector<int> refusedAlone; // dropped, in the order they were dropped
         int posts = 0;                 // the batch's own included
         End end = End::Resolved;
+        // The first votes of what is still held, each refused alone while
+        // the cloud took nothing of the batch (0 once it took a post).
+        int refusedAhead = 0;
     };
     // Posts votes [first, first + count) of the batch.
     using Post = std::function<Answer(int first, int count)>;
@@ -61,8 +73,12 @@ public:
     }
 
     // Splits a batch of `count` votes that one post, counted here, found
-    // refused together.
-    Result resolve(int count, const Post &post, const Drop &drop = {}) const;
+    // refused together, of which the first `refusedAhead` were each refused
+    // alone in an earlier round that took nothing (a Result's refusedAhead;
+    // 0 is always safe: every vote is split). With some known, that post may
+    // have carried only the first votes: those behind the known ones are
+    // posted together before they are split.
+    Result resolve(int count, int refusedAhead, const Post &post, const Drop &drop = {}) const;
 
     // Posts a refused batch of `count` votes may cost while `refusedAlone`
     // of them were found refused alone: base + 2 ceil(log2 count)

@@ -27,6 +27,13 @@ std::vector<int> range(int from, int to)
     return indices;
 }
 
+// Votes [from, to) as a set.
+std::set<int> run(int from, int to)
+{
+    const std::vector<int> indices = range(from, to);
+    return std::set<int>(indices.begin(), indices.end());
+}
+
 // What a split of `votes` votes with `refused` refused alone costs at most,
 // the batch's own post included: a refused part posts its two halves, and of
 // the at most 2^l parts on halving level l (l < ceil(log2 votes)) at most
@@ -50,7 +57,8 @@ struct Round
     int posted = 0; // posts the cloud saw, the batch's own not included
 };
 
-Round splitOnce(const std::vector<int> &held, const std::function<Answer(const std::vector<int> &)> &cloud)
+Round splitOnce(const std::vector<int> &held, const std::function<Answer(const std::vector<int> &)> &cloud,
+                int refusedAhead = 0)
 {
     Round round;
     const auto post = [&](int first, int count) {
@@ -62,7 +70,8 @@ Round splitOnce(const std::vector<int> &held, const std::function<Answer(const s
         return answer;
     };
     const auto drop = [&](int index) { round.dropped.push_back(held[size_t(index)]); };
-    round.result = VoteRefusalSplit(VoteHandler::REFUSAL_POSTS_BASE).resolve(int(held.size()), post, drop);
+    round.result =
+        VoteRefusalSplit(VoteHandler::REFUSAL_POSTS_BASE).resolve(int(held.size()), refusedAhead, post, drop);
     return round;
 }
 
@@ -119,10 +128,6 @@ TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
     std::set<int> everyOther;
     for (int i = 0; i < 16; i += 2)
         everyOther.insert(i);
-    const auto run = [](int from, int to) {
-        const std::vector<int> indices = range(from, to);
-        return std::set<int>(indices.begin(), indices.end());
-    };
     const struct
     {
         const char *name;
@@ -174,6 +179,62 @@ TEST(RefusalSplit, TheBoundHoldsForEveryOrderOfSmallBatches)
     }
 }
 
+// A later round of a batch refused whole, knowing its first votes refused
+// alone while the cloud took nothing: only the votes behind them are split,
+// so an unchanged batch costs its own post only; once the cloud takes any of
+// those, the known ones are dropped with the others refused alone, and while
+// it takes none, all it learned is kept for the next round.
+TEST(RefusalSplit, ALaterRoundSplitsOnlyTheVotesBehindThoseKnownRefused)
+{
+    std::set<int> knownAndOneNew = run(0, 64);
+    knownAndOneNew.insert(66);
+    const struct
+    {
+        const char *name;
+        int votes;
+        int refusedAhead;
+        std::set<int> refused;
+        int failAt; // the post that fails for another reason, -1: none
+        int posts;  // the batch's own included
+        End end;
+        int refusedAheadAfter;
+    } cases[] = {
+        {"64 known, unchanged", 64, 64, run(0, 64), -1, 1, End::RefusedWhole, 64},
+        {"2000 known, unchanged", 2000, 2000, run(0, 2000), -1, 1, End::RefusedWhole, 2000},
+        {"64 known, 5 new refused too", 69, 64, run(0, 69), -1, 1 + 9, End::RefusedWhole, 69},
+        {"2000 known, 5 new good", 2005, 2000, run(0, 2000), -1, 2, End::Resolved, 0},
+        {"64 known, 5 new, one refused", 69, 64, knownAndOneNew, -1, 5, End::Resolved, 0},
+        {"3 known of 8, all refused", 8, 3, run(0, 8), -1, 1 + 9, End::RefusedWhole, 8},
+        {"64 known, 5 new refused, a failure at the first alone", 69, 64, run(0, 69), 2, 4, End::Failed, 64},
+        {"64 known, 5 new refused, a failure at the second alone", 69, 64, run(0, 69), 3, 5, End::Failed, 65},
+        {"64 known, 5 new good, a failure at their post", 69, 64, run(0, 64), 0, 2, End::Failed, 64},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int post = 0;
+        const Round round = splitOnce(
+            range(0, c.votes),
+            [&](const std::vector<int> &votes) {
+                return post++ == c.failAt ? Answer::Failed : refusing(c.refused)(votes);
+            },
+            c.refusedAhead);
+        std::vector<int> good;
+        for (int i = 0; i < c.votes; ++i) {
+            if (!c.refused.count(i))
+                good.push_back(i);
+        }
+        EXPECT_EQ(round.result.end, c.end);
+        EXPECT_EQ(round.result.posts, c.posts);
+        EXPECT_EQ(round.result.posts, round.posted + 1);
+        EXPECT_EQ(round.result.refusedAhead, c.refusedAheadAfter);
+        EXPECT_EQ(round.taken, c.failAt < 0 ? good : std::vector<int>{});
+        // Dropped only in a round the cloud took a post of, in order.
+        EXPECT_EQ(round.dropped,
+                  round.taken.empty() ? std::vector<int>{} : std::vector<int>(c.refused.begin(), c.refused.end()));
+        EXPECT_EQ(round.result.refusedAlone, round.dropped);
+    }
+}
+
 // The split stops at the first other failure (or, against a cloud whose
 // refusals follow no vote, at its budget): what was neither taken nor dropped
 // is held in order, and the rounds after deliver each good vote once, in the
@@ -191,9 +252,12 @@ TEST(RefusalSplit, WhatASplitLeavesIsHeldInOrderForTheNextRound)
                                      End firstEnd, std::vector<int> expected) {
         std::vector<int> held = range(0, kVotes);
         std::vector<int> delivered;
+        int refusedAhead = 0; // what a round that took nothing found, as the uploader keeps it
         for (int round = 0; !held.empty() && round < 100; ++round) {
             int post = 0;
-            const Round r = splitOnce(held, [&](const std::vector<int> &votes) { return cloud(votes, post++); });
+            const Round r = splitOnce(
+                held, [&](const std::vector<int> &votes) { return cloud(votes, post++); }, refusedAhead);
+            refusedAhead = r.result.refusedAhead;
             if (round == 0) {
                 EXPECT_EQ(r.result.end, firstEnd);
                 if (firstEnd == End::OutOfPosts) {

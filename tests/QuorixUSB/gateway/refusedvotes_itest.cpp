@@ -19,11 +19,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <set>
@@ -128,6 +130,29 @@ protected:
         return stamps;
     }
 
+    // The remote batches go to `refuses`, asked under a lock: refused (400)
+    // or taken, and then counted in takenByRule.
+    void refuseByRule(std::function<bool(const std::vector<CastVote> &votes)> refuses)
+    {
+        rig.cloud.addRoute("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                           [this, refuses = std::move(refuses)](const TestCloudRequest &request) {
+                               const std::vector<CastVote> votes = votesTaken({request});
+                               std::lock_guard<std::mutex> lock(ruleMutex);
+                               if (refuses(votes))
+                                   return TestCloudReply::json(400, R"({"error":"BAD_REQUEST"})");
+                               ruleTaken.insert(ruleTaken.end(), votes.begin(), votes.end());
+                               return TestCloudReply::json(200, "{}");
+                           });
+    }
+
+    std::vector<CastVote> takenByRule() const
+    {
+        std::lock_guard<std::mutex> lock(ruleMutex);
+        return ruleTaken;
+    }
+
+    mutable std::mutex ruleMutex;
+    std::vector<CastVote> ruleTaken;
     LogCapture log;
     ClickerCloudRig rig;
     QTemporaryDir dir;
@@ -197,6 +222,134 @@ TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused
         EXPECT_TRUE(lines.filter(QStringLiteral("set aside")).isEmpty());
         EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
     }
+}
+
+// A batch the cloud refuses whole, round after round, is split once: each
+// later round of it unchanged costs one post, nothing is dropped, and all of
+// it arrives in order in one post once the cloud takes it. Good votes that
+// join its back meanwhile are split alone: they arrive, and only then are
+// the votes refused alone dropped.
+TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
+{
+    const struct
+    {
+        const char *name;
+        int votes;
+        int goodLater; // of the same question, cast once the batch was refused whole twice
+    } cases[] = {
+        {"64 votes", 64, 0},
+        {"2000 votes", 2000, 0},
+        {"64 votes, then 5 good ones", 64, 5},
+        {"2000 votes, then 5 good ones past a post's limit", 2000, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.clicker.clear();
+        rig.cloud.clearRequests();
+        const qsizetype logBefore = log.lines().size();
+        // The posts of each round that took nothing, from its warning.
+        const auto roundsTakingNone = [&] {
+            static const QRegularExpression warning(
+                QStringLiteral("the cloud took none of \\d+ clicker votes in (\\d+) post"));
+            std::vector<int> rounds;
+            for (const QString &line : log.lines().mid(logBefore)) {
+                const QRegularExpressionMatch match = warning.match(line);
+                if (match.hasMatch())
+                    rounds.push_back(match.captured(1).toInt());
+            }
+            return rounds;
+        };
+        VoteHandler *handler = newHandler();
+        std::vector<std::string> refused;
+        std::vector<CastVote> cast;
+        for (int i = 0; i < c.votes + c.goodLater; ++i) {
+            const uint32_t remote = 0x20000000u + uint32_t(i);
+            if (i < c.votes)
+                refused.push_back(remoteText(remote));
+            cast.push_back({remoteText(remote), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+        }
+        const auto castVotes = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+        };
+        castVotes(0, c.votes);
+        rig.clicker.setRefusedRemotes(refused);
+        handler->start();
+        const size_t roundsBefore = c.goodLater > 0 ? 2 : 3;
+        ASSERT_TRUE(waitUntil([&] { return roundsTakingNone().size() >= roundsBefore; }))
+            << roundsTakingNone().size() << " rounds refused whole";
+        std::vector<CastVote> expected;
+        if (c.goodLater > 0) {
+            castVotes(c.votes, c.votes + c.goodLater);
+            expected.assign(cast.end() - c.goodLater, cast.end());
+        } else {
+            rig.clicker.setRefusedRemotes({});
+            expected = cast;
+        }
+        const bool delivered =
+            waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size(); });
+        rig.clicker.setRefusedRemotes({}); // lets the uploader end
+        ASSERT_TRUE(shutDown(handler));
+        const std::vector<int> rounds = roundsTakingNone();
+        ASSERT_GE(rounds.size(), roundsBefore);
+        int refusedPosts = 0;
+        for (const int posts : rounds)
+            refusedPosts += posts;
+        const int lastPosts = int(posts()) - refusedPosts; // the round that delivered
+        std::cout << "[ refused  ] " << c.name << ": first round " << rounds.front() << " posts, later rounds";
+        for (size_t round = 1; round < rounds.size(); ++round)
+            std::cout << ' ' << rounds[round];
+        std::cout << "; delivered " << votesTaken(rig.clicker.remoteBatches()).size() << " of " << expected.size()
+                  << " in " << lastPosts << " posts" << std::endl;
+
+        EXPECT_TRUE(delivered);
+        EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), expected);
+        EXPECT_EQ(rounds.front(), 2 * c.votes - 1);
+        EXPECT_EQ(std::vector<int>(rounds.begin() + 1, rounds.end()), std::vector<int>(rounds.size() - 1, 1));
+        // The whole batch, then (with good votes behind) those alone.
+        EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 : 1);
+        EXPECT_EQ(log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size(),
+                  qsizetype(c.goodLater > 0 ? c.votes : 0));
+        EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+    }
+}
+
+// What a round refused whole learned is trusted only for a while: a cloud
+// that takes all but one vote of the batch again gets the others once the
+// batch is split whole again, in order, and only that vote is dropped. The
+// cloud changes its mind on a post of the whole batch, so no round sees both
+// minds.
+TEST_F(RefusedVotes, ABatchRefusedWholeIsSplitAgainOnceWhatWasLearnedIsOld)
+{
+    constexpr int kVotes = 8;
+    constexpr int kRefusedLater = 3; // the only vote refused once the cloud changed its mind
+    int wholePosts = 0;
+    std::vector<CastVote> cast;
+    for (int i = 0; i < kVotes; ++i)
+        cast.push_back(
+            {remoteText(0x20000000u + uint32_t(i)), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+    refuseByRule([&](const std::vector<CastVote> &votes) {
+        if (votes.size() == size_t(kVotes))
+            ++wholePosts;
+        return wholePosts < 3 || std::find(votes.begin(), votes.end(), cast[kRefusedLater]) != votes.end();
+    });
+    VoteHandler *handler = newHandler();
+    handler->setRefusedAloneKept(300);
+    for (int i = 0; i < kVotes; ++i)
+        handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+    handler->start();
+    std::vector<CastVote> good = cast;
+    good.erase(good.begin() + kRefusedLater);
+    ASSERT_TRUE(waitUntil([&] { return takenByRule().size() >= good.size(); }))
+        << "the cloud's change of mind not found";
+    ASSERT_TRUE(shutDown(handler));
+    EXPECT_EQ(takenByRule(), good);
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 1);
+    EXPECT_GE(log.count(QStringLiteral("the cloud took none of 8 clicker votes in 15 posts")), 1);
+    std::cout << "[ refused  ] refused whole, then all but one: "
+              << log.count(QStringLiteral("the cloud took none of 8")) << " rounds took none, " << posts()
+              << " posts in all" << std::endl;
+    EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
 }
 
 // A long split (slow refusals, each answered well within the time a waiting
@@ -276,20 +429,7 @@ TEST_F(RefusedVotes, ABatchBeingSplitIsOnDiskWithWhatCameMeanwhile)
 // dropped.
 TEST_F(RefusedVotes, ASplitOutOfPostsTellsWhatWasDeliveredAndHoldsTheRest)
 {
-    std::mutex takenMutex;
-    std::vector<TestCloudRequest> takenPosts;
-    rig.cloud.addRoute("POST", TestCloudClicker::REMOTE_BATCH_POST, [&](const TestCloudRequest &request) {
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
-        if (body.value("remoteEvents").toArray().size() > 1)
-            return TestCloudReply::json(400, R"({"error":"BAD_REQUEST"})");
-        std::lock_guard<std::mutex> lock(takenMutex);
-        takenPosts.push_back(request);
-        return TestCloudReply::json(200, "{}");
-    });
-    const auto taken = [&] {
-        std::lock_guard<std::mutex> lock(takenMutex);
-        return votesTaken(takenPosts);
-    };
+    refuseByRule([](const std::vector<CastVote> &votes) { return votes.size() > 1; });
     VoteHandler *handler = newHandler();
     std::vector<CastVote> cast;
     for (int i = 0; i < 8; ++i) {
@@ -298,9 +438,9 @@ TEST_F(RefusedVotes, ASplitOutOfPostsTellsWhatWasDeliveredAndHoldsTheRest)
         cast.push_back({remoteText(remote), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
     }
     handler->start();
-    ASSERT_TRUE(waitUntil([&] { return taken().size() >= cast.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return takenByRule().size() >= cast.size(); }));
     ASSERT_TRUE(shutDown(handler));
-    EXPECT_EQ(taken(), cast);
+    EXPECT_EQ(takenByRule(), cast);
     EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("the cloud took 4 of 8 clicker votes in 8 posts (HTTP 400); "
                                                           "4 are held")));
     EXPECT_TRUE(log.lines().filter(QStringLiteral("the cloud took none")).isEmpty());

@@ -577,7 +577,7 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
 
 // A batch the cloud refuses whole (an activity closed elsewhere, a refusal of
 // everything) is never taken for its votes' fault: it is held on disk with a
-// back-off of its own, each round costs at most its budget of posts, and the
+// back-off of its own, each round after its first costs one post, and the
 // next activity's votes, behind it, still arrive. Refused for long, it is set
 // aside in a file of its own, aloud, and never deleted.
 TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
@@ -642,8 +642,7 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
         if (c.setAsideAfterMs > 0) {
             ASSERT_TRUE(waitUntil([&] { return votesIn(QStringLiteral("held-*.json")) == 64; }))
                 << "the refused batch is not on disk";
-            // Two rounds at least, each within the budget of a batch the
-            // cloud takes nothing of; 4xx answers are not tried again.
+            // Two rounds at least; 4xx answers are not tried again.
             ASSERT_TRUE(waitUntil([&] {
                 return log.lines().filter(QStringLiteral("the cloud took none of 64 clicker votes")).size() >= 2;
             }));
@@ -652,8 +651,10 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
             std::vector<std::string> all = later;
             all.insert(all.end(), closed.begin(), closed.end());
             EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), all);
+            // The first round splits all 64 (2n - 1 posts); each later one of
+            // the unchanged batch costs its own post; the last is taken whole.
             const int rounds = int(log.lines().filter(QStringLiteral("the cloud took none of 64")).size());
-            EXPECT_LE(postsOf(QStringLiteral("A-closed")), rounds * VoteHandler::refusalPostBudget(64, 0) + 1);
+            EXPECT_LE(postsOf(QStringLiteral("A-closed")), (2 * 64 - 1) + (rounds - 1) + 1);
             ASSERT_TRUE(shutDown(handler));
             EXPECT_EQ(votesIn(QStringLiteral("*.json")), 0);
         } else {

@@ -231,6 +231,10 @@ TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused
 // the votes refused alone dropped.
 TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
 {
+    // A first round of 2,000 votes refused whole posts every part of the
+    // split, 3,999 posts: a few seconds on two cores of the plain build,
+    // several times that under the sanitizers on a loaded machine.
+    constexpr int kWholeSplitWaitMs = 10 * kWaitMs;
     const struct
     {
         const char *name;
@@ -276,7 +280,7 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
         rig.clicker.setRefusedRemotes(refused);
         handler->start();
         const size_t roundsBefore = c.goodLater > 0 ? 2 : 3;
-        ASSERT_TRUE(waitUntil([&] { return roundsTakingNone().size() >= roundsBefore; }))
+        ASSERT_TRUE(waitUntil([&] { return roundsTakingNone().size() >= roundsBefore; }, kWholeSplitWaitMs))
             << roundsTakingNone().size() << " rounds refused whole";
         std::vector<CastVote> expected;
         if (c.goodLater > 0) {
@@ -286,8 +290,8 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
             rig.clicker.setRefusedRemotes({});
             expected = cast;
         }
-        const bool delivered =
-            waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size(); });
+        const bool delivered = waitUntil(
+            [&] { return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size(); }, kWholeSplitWaitMs);
         rig.clicker.setRefusedRemotes({}); // lets the uploader end
         ASSERT_TRUE(shutDown(handler));
         const std::vector<int> rounds = roundsTakingNone();

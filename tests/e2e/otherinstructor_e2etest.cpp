@@ -78,12 +78,26 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
     ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
     waitForCount(toolbar, 2);
 
-    step("the web session ends in the cloud; clickers vote meanwhile");
+    step("the web session ends in the cloud");
     const auto starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST);
     ASSERT_FALSE(starts.empty());
     const std::string classBearer = starts.back().header("Authorization");
     ASSERT_EQ(classBearer.rfind("Bearer ", 0), 0u);
     cloud.auth().revokeBearerToken(classBearer.substr(7));
+
+    step("stop: the toolbar says the sign-in ended");
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+    const auto signedOut = waitForWindow(QStringLiteral("^Signed out$"));
+    ASSERT_TRUE(signedOut);
+
+    step("Sign In, and sign out on the page");
+    ASSERT_TRUE(clickIn(*signedOut, kNoticeSignIn));
+    auto signInPage = signOutOnPage();
+    ASSERT_TRUE(signInPage);
+
+    // The clickers vote once the page is back: their refused upload shows
+    // a notice over the toolbar and the sign-in notice, which takes no click.
+    step("clickers vote while the sign-in has ended");
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(2 + i)), std::string(1, "CD"[i])));
     ASSERT_TRUE(waitFor("a refused upload", [&] {
@@ -93,14 +107,6 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
         }
         return false;
     }));
-
-    step("stop: the toolbar says the sign-in ended; Sign In, and sign out on the page");
-    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
-    const auto signedOut = waitForWindow(QStringLiteral("^Signed out$"));
-    ASSERT_TRUE(signedOut);
-    ASSERT_TRUE(clickIn(*signedOut, kNoticeSignIn));
-    auto signInPage = signOutOnPage();
-    ASSERT_TRUE(signInPage);
 
     step("another instructor signs in on the page");
     const std::size_t requestsBeforeOther = cloud.requests().size();
@@ -176,6 +182,9 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
         LONG_WAIT_MS));
     for (const auto &[remote, times] : e2eUploadedClickerVotes(services->clicker, questionId))
         EXPECT_EQ(times, 1) << "remote " << remote << " recorded " << times << " times";
+    // The refused uploads' notice over the toolbar, which takes no click,
+    // goes once the application hears that the cloud takes them.
+    ASSERT_TRUE(waitForLog(QStringLiteral("the cloud takes the clicker votes again")));
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     ASSERT_TRUE(endClass(toolbar, "04-end"));
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
@@ -189,6 +191,24 @@ TEST_F(TestCloudEngine, AOneShotFaultHitsOneRequestOnly)
     cloud.queueFault("GET", "/probe/:id", TestCloudFault::withStatus(502));
     EXPECT_EQ(get(QStringLiteral("/probe/1")).status, 502);
     EXPECT_EQ(get(QStringLiteral("/probe/2")).status, 200);
+}
+
+TEST_F(TestCloudEngine, AnAnswerLostAfterActingRunsTheRouteAndSendsTheGivenStatus)
+{
+    std::atomic<int> acted{0};
+    cloud.addRoute("POST", "/made/:id", [&acted](const testcloud::TestCloudRequest &) {
+        ++acted;
+        return TestCloudReply::json(200, "{\"made\":true}");
+    });
+    cloud.queueFault("POST", "/made/:id", TestCloudFault::lostAfterActing());
+    QNetworkRequest request(url(QStringLiteral("/made/1")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const HttpResult lost = send(nam, request, "POST", "{}");
+    EXPECT_EQ(lost.status, 504);
+    EXPECT_FALSE(lost.body.contains("made"));
+    EXPECT_EQ(acted.load(), 1) << "the cloud acted although its answer was lost";
+    EXPECT_EQ(send(nam, request, "POST", "{}").body, "{\"made\":true}");
+    EXPECT_EQ(acted.load(), 2);
 }
 
 TEST_F(TestCloudEngine, ADelayWithinTheTimeOutOnlyMakesTheReplyLate)

@@ -824,6 +824,9 @@ Outcome CloudServer::process(TestCloudRequest &request)
     case TestCloudFault::Kind::DropConnection:
         out.action = Outcome::Action::Drop;
         break;
+    case TestCloudFault::Kind::LostAfterActing:
+        serve(request, match);
+        [[fallthrough]];
     case TestCloudFault::Kind::Status:
         out.reply = fault.body.empty() ? TestCloudReply::error(fault.status, "injected fault")
                                        : TestCloudReply::json(fault.status, fault.body);

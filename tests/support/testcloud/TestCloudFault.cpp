@@ -53,6 +53,13 @@ TestCloudFault TestCloudFault::truncatedBody()
     return make(Kind::TruncatedBody);
 }
 
+TestCloudFault TestCloudFault::lostAfterActing(int status, std::string body)
+{
+    TestCloudFault f = withStatus(status, std::move(body));
+    f.kind = Kind::LostAfterActing;
+    return f;
+}
+
 TestCloudFault TestCloudFault::after(std::chrono::milliseconds wait) const
 {
     TestCloudFault f = *this;

@@ -21,11 +21,13 @@ struct TestCloudFault
         EmptyBody,      // the ordinary status with an empty body
         TruncatedBody,  // the ordinary status with the first half of the ordinary body, sent whole
                         // (its length says so): a reply cut short on its way, taken as complete
+        LostAfterActing, // the handler runs (the cloud acts) and its reply is lost: `status` with
+                         // `body` goes out instead, as from a gateway that gave up waiting
     };
 
     Kind kind = Kind::None;
     int status = 500;
-    std::string body;                   // Status: the body sent; MalformedBody: the text sent, when not empty
+    std::string body;                   // Status, LostAfterActing: the body sent; MalformedBody: the text sent, when not empty
     std::chrono::milliseconds delay{0}; // waited before anything goes out
     // When set, the fault applies only to requests that arrive while this
     // holds (asked on the server thread, on HTTP routes); others get the
@@ -39,6 +41,7 @@ struct TestCloudFault
     static TestCloudFault malformedBody(std::string text = {});
     static TestCloudFault emptyBody();
     static TestCloudFault truncatedBody();
+    static TestCloudFault lostAfterActing(int status = 504, std::string body = {});
 
     TestCloudFault after(std::chrono::milliseconds wait) const;
     TestCloudFault whileTrue(std::function<bool()> condition) const;

@@ -1,6 +1,7 @@
 #pragma once
-// A class runs and the page's sign-in ends during it: the fixture of the
-// cases in which the page signs in again while the class holds its own.
+// The course-start fixtures: signed in with the course list shown, and a
+// class whose page sign-in ends during it, for the cases in which the page
+// signs in again while the class holds its own.
 
 #include "ui/mainwindow/course/CourseFixture.h"
 
@@ -10,7 +11,8 @@
 
 #include <functional>
 
-class SignInDuringClassFixture : public CourseFixture
+// Signed in, past the start-up's update check, with the course list shown.
+class SignedInCourseFixture : public CourseFixture
 {
 protected:
     void SetUp() override
@@ -25,9 +27,20 @@ protected:
         ASSERT_TRUE(rig.waitForUpdateCheck());
         classToolbar.clearCalls();
         eventToolbar.clearCalls();
+        w->QMainWindow::show();
+    }
+};
+
+class SignInDuringClassFixture : public SignedInCourseFixture
+{
+protected:
+    void SetUp() override
+    {
+        SignedInCourseFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // The launch's first show hands the splash screen its values; only
         // the shows after it put the window on screen.
-        w->QMainWindow::show();
         w->show();
         // The page's address reaches the window, as its web view set-up wires it.
         QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));

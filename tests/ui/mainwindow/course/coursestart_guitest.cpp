@@ -46,26 +46,9 @@ const QStringList kFlagRefreshCalls{
     QStringLiteral("handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange"),
 };
 
-class CourseStart : public CourseFixture
+class CourseStart : public SignedInCourseFixture
 {
 protected:
-    void SetUp() override
-    {
-        CourseFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(signIn());
-        // The start-up's launch update check runs once the flag reader gives
-        // up, and an answer it cannot settle starts the in-class set-up, which
-        // calls the class toolbar: past it, the toolbars record only the test's calls.
-        ASSERT_TRUE(rig.waitForUpdateCheck());
-        classToolbar.clearCalls();
-        eventToolbar.clearCalls();
-        w->QMainWindow::show();
-    }
-
-    void TearDown() override { CourseFixture::TearDown(); }
-
     // The profile the cloud answers from now on, with the keyboard-shortcut
     // entry when `shortcuts` is valid.
     void setProfile(const QJsonValue &shortcuts)

@@ -28,7 +28,8 @@ inline std::vector<JournalOnDisk> journalsOnDisk(const QString &folder,
     for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files)) {
         QFile file(folder + QLatin1Char('/') + name);
         JournalOnDisk journal;
-        if (file.open(QIODevice::ReadOnly) && VoteHandlerJournal::decode(file.readAll(), journal.addresses, journal.held))
+        if (file.open(QIODevice::ReadOnly)
+            && VoteHandlerJournal::decode(file.readAll(), journal.addresses, journal.held))
             journals.push_back(std::move(journal));
     }
     return journals;

@@ -71,8 +71,8 @@ extern "C" int renameat(int fromDir, const char *from, int toDir, const char *to
 
 extern "C" int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
 {
-    static const auto next = reinterpret_cast<int (*)(int, const char *, int, const char *, unsigned int)>(
-        dlsym(RTLD_NEXT, "renameat2"));
+    static const auto next =
+        reinterpret_cast<int (*)(int, const char *, int, const char *, unsigned int)>(dlsym(RTLD_NEXT, "renameat2"));
     const int rc = next(fromDir, from, toDir, to, flags);
     if (rc == 0)
         noteCall(std::string("place ") + to);

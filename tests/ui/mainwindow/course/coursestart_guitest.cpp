@@ -546,8 +546,7 @@ TEST_F(CoursePickedBeforeTheSetUp, TheFirstQuizzingClickBuildsTheQuizPickerWithT
 // the page holds its new token, and stays hidden until the class ends, when
 // it shows the screen the page is on.
 class SignInDuringClass : public SignInDuringClassFixture
-{
-};
+{};
 
 // The page's title "Courses" after its new sign-in may reach the window after
 // it has hidden again; it must not bring the window back over the toolbar.

@@ -102,6 +102,8 @@ void MainWindow::initWebEngineView()
                     }
                     m_addressJudge.navigationStarting(url, start);
                 });
+        connect(bridgePage, &BridgeNavigationPage::mainFrameRequestStarting, this,
+                [this](const QUrl &url, const QUrl &initiator) { m_addressJudge.requestStarting(url, initiator); });
     }
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
@@ -123,25 +125,24 @@ void MainWindow::initWebEngineView()
 
 namespace {
 
-// The sandbox of an ordinary frame less top navigation without a click: a
-// frame (of another host, or one that has gone there) cannot send the web
-// application's document to an address of its choosing, as the engine has no
-// intervention of its own against it. A frame's sandbox takes effect when
-// the frame next navigates, so it is set as the frame enters the document
-// (and set again when its address or sandbox changes), and a frame already
-// on its way to an address is sent there again under it. A sandbox the page
-// set itself keeps its flags but loses top navigation without a click.
+// The sandbox of an ordinary frame less top navigation: a frame (of another
+// host, or one that has gone there) cannot send the web application's
+// document to an address of its choosing, with or without a click, as the
+// engine has no intervention of its own against it. A frame's sandbox takes
+// effect when the frame next navigates, so it is set as the frame enters the
+// document (and set again when its address or sandbox changes), and a frame
+// already on its way to an address is sent there again under it. A sandbox
+// the page set itself keeps its flags but loses top navigation.
 const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   'use strict';
   var own = %1;
   if (own.indexOf(location.origin) < 0) return;
-  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals allow-downloads '
-            + 'allow-top-navigation-by-user-activation';
+  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals allow-downloads';
   function confine(frame) {
     var flags = frame.getAttribute('sandbox');
     var wanted = flags === null ? FLAGS
       : flags.split(/\s+/).filter(function (flag) {
-          return flag && flag.toLowerCase() !== 'allow-top-navigation';
+          return flag && flag.toLowerCase().indexOf('allow-top-navigation') !== 0;
         }).join(' ');
     if (flags === wanted) return;
     frame.setAttribute('sandbox', wanted);

@@ -356,6 +356,160 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostCannotSendTheWebApplicationsPageOn
     }
 }
 
+// However the web application's page holds a frame of another host, the
+// frame's script sending the page on to another of the web application's
+// documents with items of its choosing drives nothing: the frame is confined
+// (its attempt throws), or its content refused, or the page goes there and
+// the arrival is refused.
+TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const QUrl landing(rig.baseUrl() + QStringLiteral("/landed#/w?") + kPickedItems);
+    rig.cloud.setReply("GET", "/landed",
+                       TestCloudReply{200, "text/html", "<html><head><title>landed</title></head></html>", {}});
+    foreign.setReply("GET", "/frame",
+                     TestCloudReply{200,
+                                    "text/html",
+                                    "<html><body><script>var path = '/sent';"
+                                    "try { top.location.replace('"
+                                        + landing.toString(QUrl::FullyEncoded).toStdString()
+                                        + "'); } catch (e) { path = '/blocked'; }"
+                                          "fetch(path, { cache: 'no-store' });</script></body></html>",
+                                    {}});
+    for (const char *path : {"/sent", "/blocked"})
+        foreign.setReply("GET", path, TestCloudReply{204, "text/plain", "", {}});
+    // The web application's page tells when its policy refused content.
+    rig.cloud.setReply("GET", "/refused", TestCloudReply{204, "text/plain", "", {}});
+    const std::string frame = foreignBase().toStdString() + "/frame";
+    const std::string nested = "<iframe src='" + frame + "'></iframe>";
+    const struct
+    {
+        const char *name;
+        std::string body; // the web application's markup and script
+    } cases[] = {
+        {"a frame in an open shadow root",
+         "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'open' }).innerHTML = \""
+             + nested + "\";</script>"},
+        {"a frame in a closed shadow root",
+         "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'closed' }).innerHTML = \""
+             + nested + "\";</script>"},
+        {"a frame in a srcdoc frame of the markup", "<iframe srcdoc=\"" + nested + "\"></iframe>"},
+        {"a frame in a srcdoc frame the script adds",
+         "<script>var f = document.createElement('iframe'); f.srcdoc = \"" + nested
+             + "\"; document.body.appendChild(f);</script>"},
+        {"a frame written into a new blank frame",
+         "<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+         "f.contentDocument.open(); f.contentDocument.write(\""
+             + nested + "\"); f.contentDocument.close();</script>"},
+        {"a frame without an address sent on by its window",
+         "<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+         "f.contentWindow.location = '"
+             + frame + "';</script>"},
+        {"a frame sent on by its name",
+         "<script>var f = document.createElement('iframe'); f.name = 'named'; document.body.appendChild(f);"
+         "window.open('"
+             + frame + "', 'named');</script>"},
+        {"an object", "<object type='text/html' data='" + frame + "'></object>"},
+        {"an embed", "<embed type='text/html' src='" + frame + "'>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        rig.cloud.setReply(
+            "GET", "/framed",
+            TestCloudReply{200,
+                           "text/html",
+                           "<html><head><title>framed</title><script>document.addEventListener("
+                           "'securitypolicyviolation', function () { fetch('/refused'); });</script></head><body>"
+                               + c.body + "</body></html>",
+                           {}});
+        const auto count = [](const testcloud::TestCloud &server, const char *path) {
+            return server.requests("GET", path).size();
+        };
+        const std::size_t sent = count(foreign, "/sent"), blocked = count(foreign, "/blocked"),
+                          refused = count(rig.cloud, "/refused");
+        const QUrl framed(rig.baseUrl() + QStringLiteral("/framed"));
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(framed);
+        const auto landed = [&] {
+            return rig.loadsFinished > before && rig.webView()->url() == landing
+                   && rig.webView()->title() == QLatin1String("landed");
+        };
+        // The page is left once the frame's attempt went out, whether or not
+        // its report did.
+        ASSERT_TRUE(waitUntil([&] {
+            return landed() || count(foreign, "/sent") > sent || count(foreign, "/blocked") > blocked
+                   || count(rig.cloud, "/refused") > refused;
+        }));
+        if (count(foreign, "/sent") > sent)
+            ASSERT_TRUE(waitUntil(landed));
+        ASSERT_TRUE(pageAnswered());
+        expectNothingDriven(frequencyScans);
+    }
+}
+
+// The instructor clicks a link of a frame of another host on the web
+// application's page that sends the page to the web application's address
+// with items: to another of its documents, or to the shown one with another
+// fragment. The frame may not navigate the page at all.
+TEST_F(PageNavigationTest, AClickInAFrameOfAnotherHostDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    rig.cloud.setReply("GET", "/landed",
+                       TestCloudReply{200, "text/html", "<html><head><title>landed</title></head></html>", {}});
+    rig.cloud.setReply("GET", "/framed",
+                       TestCloudReply{200,
+                                      "text/html",
+                                      "<html><head><title>framed</title></head><body style='margin:0'><iframe src='"
+                                          + foreignBase().toStdString()
+                                          + "/link' style='border:0;width:100%;height:300px'></iframe></body></html>",
+                                      {}});
+    foreign.setReply("GET", "/clicked", TestCloudReply{204, "text/plain", "", {}});
+    const QUrl framed(rig.baseUrl() + QStringLiteral("/framed"));
+    const QUrl targets[] = {QUrl(rig.baseUrl() + QStringLiteral("/landed#/w?") + kPickedItems),
+                            QUrl(rig.baseUrl() + QStringLiteral("/framed#/w?") + kPickedItems)};
+    rig.window->QMainWindow::show();
+    for (const QUrl &target : targets) {
+        SCOPED_TRACE(qPrintable(target.path()));
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        foreign.setReply("GET", "/link",
+                         TestCloudReply{200,
+                                        "text/html",
+                                        "<html><body style='margin:0'><a target='_top' href='"
+                                            + target.toString(QUrl::FullyEncoded).toStdString()
+                                            + "' onclick=\"fetch('/clicked')\" style='display:block;width:100%;"
+                                              "height:300px'>go</a></body></html>",
+                                        {}});
+        int before = rig.loadsFinished;
+        rig.webView()->setUrl(framed);
+        ASSERT_TRUE(loaded(before, framed, QStringLiteral("framed")));
+        before = rig.loadsFinished;
+        QSignalSpy reported(rig.webView(), &QWebEngineView::urlChanged);
+        LogCapture log;
+        const std::size_t clicked = foreign.requests("GET", "/clicked").size();
+        // A click that comes before the page takes input is lost, so it is repeated.
+        QElapsedTimer clicking;
+        clicking.start();
+        while (foreign.requests("GET", "/clicked").size() == clicked && clicking.elapsed() < kWaitMs) {
+            QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
+            waitUntil([&] { return foreign.requests("GET", "/clicked").size() > clicked; }, 1000);
+        }
+        ASSERT_GT(foreign.requests("GET", "/clicked").size(), clicked);
+        // The engine tells the frame it may not navigate the page, or the
+        // page shows what the link named.
+        ASSERT_TRUE(waitUntil([&] {
+            return log.anyContains(QStringLiteral("sandboxed"))
+                   || std::any_of(reported.begin(), reported.end(),
+                                  [&](const QList<QVariant> &args) { return args.at(0).toUrl() == target; });
+        })) << log.lines().join('\n').toStdString();
+        ASSERT_TRUE(pageAnswered());
+        expectNothingDriven(frequencyScans);
+        EXPECT_EQ(rig.webView()->url(), framed);
+    }
+}
+
 // The web application routes on from the address another host's page sent
 // the view to, then goes back to it: within its document (history.back()
 // after pushState) and from another host's page (a new document).

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include <algorithm>
@@ -304,6 +305,62 @@ TEST_F(PageNavigationTest, AnotherHostsPageSendingTheViewToTheWebApplicationDriv
         EXPECT_EQ(opened, QStringList{QStringLiteral("open https://own.quorix.example/%1").arg(n)});
         EXPECT_EQ(window->getScreenTitle(), QStringLiteral("Courses"));
     }
+}
+
+// Another host's page is shown and the window's own load of a slow address
+// of the web application waits for its answer when that page's link sends the
+// view to the web application's address with items: the view shows the page
+// again for a moment, which is no arrival of either navigation, and the
+// link's arrival drives nothing.
+TEST_F(PageNavigationTest, AnotherHostsLinkWhileTheWindowsLoadWaitsDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // The link goes nowhere until the page is told to let it.
+    foreign.setReply("GET", "/link",
+                     TestCloudReply{200,
+                                    "text/html",
+                                    "<html><head><title>link</title></head><body style='margin:0'><a href='"
+                                        + landing().toString(QUrl::FullyEncoded).toStdString()
+                                        + "' onclick=\"if (!window.armed) { fetch('/warm'); return false; }\" "
+                                          "style='display:block;width:100%;height:300px'>go</a></body></html>",
+                                    {}});
+    foreign.setReply("GET", "/warm", TestCloudReply{204, "text/plain", "", {}});
+    const QUrl link(foreignBase() + QStringLiteral("/link"));
+    int before = rig.loadsFinished;
+    rig.webView()->setUrl(link);
+    ASSERT_TRUE(loaded(before, link, QStringLiteral("link")));
+    rig.window->QMainWindow::show();
+    const auto click = [&] { QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40)); };
+    // A click that comes before the page takes input is lost, so it is repeated.
+    QElapsedTimer clicking;
+    clicking.start();
+    while (foreign.requests("GET", "/warm").empty() && clicking.elapsed() < kWaitMs) {
+        click();
+        waitUntil([&] { return !foreign.requests("GET", "/warm").empty(); }, 1000);
+    }
+    ASSERT_FALSE(foreign.requests("GET", "/warm").empty());
+    bool armed = false;
+    rig.webView()->page()->runJavaScript(QStringLiteral("window.armed = true"), [&](const QVariant &) { armed = true; });
+    ASSERT_TRUE(waitUntil([&] { return armed; }));
+
+    rig.cloud.setReply("GET", "/slow",
+                       TestCloudReply{200, "text/html", "<html><head><title>slow</title></head></html>", {}});
+    rig.cloud.queueFault("GET", "/slow", testcloud::TestCloudFault::delayed(std::chrono::seconds(10)));
+    bool waiting = false;
+    const QMetaObject::Connection started = QObject::connect(
+        rig.webView()->page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo &info) {
+            waiting = waiting
+                      || (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && info.url().path() == "/slow");
+        });
+    rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/slow#/courses")));
+    ASSERT_TRUE(waitUntil([&] { return waiting; }));
+    QObject::disconnect(started);
+    before = rig.loadsFinished;
+    click();
+    ASSERT_TRUE(loaded(before, landing(), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    ASSERT_TRUE(pageAnswered());
+    expectNothingDriven(frequencyScans);
 }
 
 // A frame of another host inside the web application's page tries, with no
@@ -650,6 +707,85 @@ TEST_F(PageNavigationTest, TheWebApplicationsOwnArrivalActsOnce)
     ASSERT_TRUE(waitUntil([&] { return courseRequests() == 1; }));
     ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses?qt.ui.title=Courses&qt.app.session.courseid=course-9")));
     EXPECT_EQ(courseRequests(), 1);
+}
+
+// A single sign-on: the web application sends the view to the identity
+// provider (another host), which returns it to the web application's
+// callback with a redirect, a form or a script, the return's address
+// carrying items of that host's choosing. The return drives nothing; what the
+// web application's callback document then loads acts, once.
+TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocumentActs)
+{
+    window->setPageAccessTokenWaitMs(2000, 50);
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const std::string callback = rig.baseUrl().toStdString() + "/cb?" + kPickedItems.toStdString();
+    const std::string callbackPage = "<html><head><title>callback</title></head></html>";
+    rig.cloud.setReply("GET", "/cb", TestCloudReply{200, "text/html", callbackPage, {}});
+    rig.cloud.setReply("POST", "/cb", TestCloudReply{200, "text/html", callbackPage, {}});
+    rig.cloud.setReply("GET", "/app", TestCloudReply{200, "text/html", "<html><head><title>app</title></head></html>", {}});
+    rig.cloud.setReply("GET", "/begin",
+                       TestCloudReply{200, "text/html", "<html><head><title>begin</title></head></html>", {}});
+    foreign.setReply("GET", "/idp-redirect", TestCloudReply{302, "text/html", "", {{"Location", callback}}});
+    foreign.setReply("GET", "/idp-form",
+                     TestCloudReply{200,
+                                    "text/html",
+                                    "<html><body><form id='f' method='post' action='" + callback
+                                        + "'><input name='code' value='c1'></form>"
+                                          "<script>document.getElementById('f').submit();</script></body></html>",
+                                    {}});
+    foreign.setReply("GET", "/idp-script",
+                     TestCloudReply{200, "text/html",
+                                    "<html><body><script>location.href = '" + callback + "';</script></body></html>",
+                                    {}});
+    const auto courseRequests = [&](const std::string &courseId) {
+        const auto all = rig.cloud.requests();
+        return std::size_t(std::count_if(all.begin(), all.end(), [&](const testcloud::TestCloudRequest &r) {
+            return r.method == "GET" && r.path == "/v1/courses/" + courseId;
+        }));
+    };
+    const char *const returns[] = {"/idp-redirect", "/idp-form", "/idp-script"};
+    int n = 0;
+    for (const char *idp : returns) {
+        SCOPED_TRACE(idp);
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QString courseBefore = window->m_courseId, tokenBefore = window->m_loginToken;
+        const QUrl begin(rig.baseUrl() + QStringLiteral("/begin"));
+        int before = rig.loadsFinished;
+        rig.webView()->setUrl(begin);
+        ASSERT_TRUE(loaded(before, begin, QStringLiteral("begin")));
+
+        // The web application's sign-in with the provider, and the return.
+        before = rig.loadsFinished;
+        rig.webView()->page()->runJavaScript(
+            QStringLiteral("location.href = '%1%2'").arg(foreignBase(), QLatin1String(idp)));
+        ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "callback"; }));
+        ASSERT_TRUE(pageAnswered());
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+        EXPECT_EQ(window->m_courseId, courseBefore);
+        EXPECT_EQ(window->m_loginToken, tokenBefore);
+        EXPECT_EQ(courseRequests("course-77"), 0u);
+        EXPECT_EQ(frequencyScans.count(), 0);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+        // The callback's own load of the web application, with the login
+        // token and a course.
+        ++n;
+        const std::string courseId = "course-sso-" + std::to_string(n);
+        const QString token = QStringLiteral("tok-Sso-%1").arg(n);
+        const QString items = QStringLiteral("qt.ui.title=Courses&qt.app.action.login.token=%1&qt.app.session.courseid=%2")
+                                  .arg(token, QString::fromStdString(courseId));
+        before = rig.loadsFinished;
+        rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '/app#/courses?%1'").arg(items));
+        ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "app"; }));
+        ASSERT_TRUE(pageAnswered());
+        EXPECT_EQ(window->m_loginToken, token);
+        EXPECT_EQ(window->m_courseId, QString::fromStdString(courseId));
+        ASSERT_TRUE(waitUntil([&] { return courseRequests(courseId) == 1; }));
+        ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses/more?") + items));
+        EXPECT_EQ(courseRequests(courseId), 1u);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+    }
 }
 
 // The course start waits for the page's access token: the web application's

@@ -225,13 +225,23 @@ protected:
     QUrl landing() const { return QUrl(QString::fromStdString(landingText())); }
     QString foreignBase() const { return QString::fromStdString(foreign.baseUrl()); }
 
+    // A load of the view after `before` shows `title` at `url`.
+    bool shows(int before, const QUrl &url, const QString &title) const
+    {
+        return rig.loadsFinished > before && rig.webView()->url() == url && rig.webView()->title() == title;
+    }
     // Waits for a load of the view that shows `title` at `url`.
     bool loaded(int before, const QUrl &url, const QString &title)
     {
-        return waitUntil([&] {
-            return rig.loadsFinished > before && rig.webView()->url() == url && rig.webView()->title() == title;
-        });
+        return waitUntil([&] { return shows(before, url, title); });
     }
+    // Waits for that load, or for the items of its address to have acted
+    // (they may take the view on at once).
+    bool loadedOrDriven(int before, const QUrl &url, const QString &title)
+    {
+        return waitUntil([&] { return shows(before, url, title) || driven(); });
+    }
+    bool driven() const { return !opened.isEmpty() || !window->m_loginToken.isEmpty() || !window->m_courseId.isEmpty(); }
 
     // The page has answered once more, so the window's handler, and what it
     // queued, have run for what the view reported before.
@@ -358,7 +368,7 @@ TEST_F(PageNavigationTest, AnotherHostsLinkWhileTheWindowsLoadWaitsDrivesNothing
     QObject::disconnect(started);
     before = rig.loadsFinished;
     click();
-    ASSERT_TRUE(loaded(before, landing(), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    ASSERT_TRUE(loadedOrDriven(before, landing(), QString::fromLatin1(MainWindowRig::kStandInTitle)));
     ASSERT_TRUE(pageAnswered());
     expectNothingDriven(frequencyScans);
 }
@@ -414,10 +424,10 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostCannotSendTheWebApplicationsPageOn
 }
 
 // However the web application's page holds a frame of another host, the
-// frame's script sending the page on to another of the web application's
-// documents with items of its choosing drives nothing: the frame is confined
-// (its attempt throws), or its content refused, or the page goes there and
-// the arrival is refused.
+// frame's script cannot send the page on to another of the web application's
+// documents with items of its choosing: the frame is confined (its attempt
+// throws) or the content that would hold it refused. Were the page sent on,
+// its arrival would drive nothing.
 TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
 {
     QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
@@ -435,8 +445,6 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
                                     {}});
     for (const char *path : {"/sent", "/blocked"})
         foreign.setReply("GET", path, TestCloudReply{204, "text/plain", "", {}});
-    // The web application's page tells when its policy refused content.
-    rig.cloud.setReply("GET", "/refused", TestCloudReply{204, "text/plain", "", {}});
     const std::string frame = foreignBase().toStdString() + "/frame";
     const std::string nested = "<iframe src='" + frame + "'></iframe>";
     const struct
@@ -450,6 +458,10 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
         {"a frame in a closed shadow root",
          "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'closed' }).innerHTML = \""
              + nested + "\";</script>"},
+        {"a frame in an open shadow root of the markup",
+         "<div><template shadowroot='open'>" + nested + "</template></div>"},
+        {"a frame in a closed shadow root of the markup",
+         "<div><template shadowroot='closed'>" + nested + "</template></div>"},
         {"a frame in a srcdoc frame of the markup", "<iframe srcdoc=\"" + nested + "\"></iframe>"},
         {"a frame in a srcdoc frame the script adds",
          "<script>var f = document.createElement('iframe'); f.srcdoc = \"" + nested
@@ -477,32 +489,28 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
             "GET", "/framed",
             TestCloudReply{200,
                            "text/html",
-                           "<html><head><title>framed</title><script>document.addEventListener("
-                           "'securitypolicyviolation', function () { fetch('/refused'); });</script></head><body>"
-                               + c.body + "</body></html>",
+                           "<html><head><title>framed</title></head><body>" + c.body + "</body></html>",
                            {}});
         const auto count = [](const testcloud::TestCloud &server, const char *path) {
             return server.requests("GET", path).size();
         };
-        const std::size_t sent = count(foreign, "/sent"), blocked = count(foreign, "/blocked"),
-                          refused = count(rig.cloud, "/refused");
+        const std::size_t sent = count(foreign, "/sent"), blocked = count(foreign, "/blocked");
+        LogCapture log;
+        const auto refused = [&] { return log.anyContains(QStringLiteral("content refused on the web application's page")); };
         const QUrl framed(rig.baseUrl() + QStringLiteral("/framed"));
         const int before = rig.loadsFinished;
         rig.webView()->setUrl(framed);
-        const auto landed = [&] {
-            return rig.loadsFinished > before && rig.webView()->url() == landing
-                   && rig.webView()->title() == QLatin1String("landed");
-        };
         // The page is left once the frame's attempt went out, whether or not
         // its report did.
         ASSERT_TRUE(waitUntil([&] {
-            return landed() || count(foreign, "/sent") > sent || count(foreign, "/blocked") > blocked
-                   || count(rig.cloud, "/refused") > refused;
+            return shows(before, landing, QStringLiteral("landed")) || driven() || count(foreign, "/sent") > sent
+                   || count(foreign, "/blocked") > blocked || refused();
         }));
         if (count(foreign, "/sent") > sent)
-            ASSERT_TRUE(waitUntil(landed));
+            ASSERT_TRUE(loadedOrDriven(before, landing, QStringLiteral("landed")));
         ASSERT_TRUE(pageAnswered());
         expectNothingDriven(frequencyScans);
+        EXPECT_EQ(count(foreign, "/sent"), sent) << "the frame sent the page on";
     }
 }
 

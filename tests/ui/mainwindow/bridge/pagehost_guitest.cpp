@@ -506,8 +506,9 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
             return shows(before, landing, QStringLiteral("landed")) || driven() || count(foreign, "/sent") > sent
                    || count(foreign, "/blocked") > blocked || refused();
         }));
-        if (count(foreign, "/sent") > sent)
+        if (count(foreign, "/sent") > sent) {
             ASSERT_TRUE(loadedOrDriven(before, landing, QStringLiteral("landed")));
+        }
         ASSERT_TRUE(pageAnswered());
         expectNothingDriven(frequencyScans);
         EXPECT_EQ(count(foreign, "/sent"), sent) << "the frame sent the page on";

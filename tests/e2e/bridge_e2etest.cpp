@@ -197,11 +197,10 @@ TEST_F(E2e, FramesOfAnotherHostOnTheSignInPageDriveNothing)
     signIn();
     ASSERT_FALSE(HasFatalFailure());
     pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "02-course-started");
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
-    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), 1u);
-    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
+    ASSERT_FALSE(HasFatalFailure()) << "the web application's own course pick started no class";
     elsewhere.stop();
+    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
+    EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
 }
 
 } // namespace

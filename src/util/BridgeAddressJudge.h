@@ -82,10 +82,10 @@ public:
 private:
     struct Navigation
     {
-        QUrl url; // the latest target, redirects followed
-        bool started = false;           // trusted for what started it
-        bool awaitsInitiator = false;   // a document's: trusted once its initiator is known to be own
-        bool leftOrigin = false;        // a hop went off the web application's origin
+        QUrl url;                     // the latest target, redirects followed
+        bool started = false;         // trusted for what started it
+        bool awaitsInitiator = false; // a document's: trusted once its initiator is known to be own
+        bool leftOrigin = false;      // a hop went off the web application's origin
         bool trusted() const { return started && !awaitsInitiator && !leftOrigin; }
     };
     struct Request

@@ -174,7 +174,8 @@ TEST_F(E2e, FramesOfAnotherHostOnTheSignInPageDriveNothing)
         return !elsewhere.requests("GET", "/sent-" + name).empty()
                || !elsewhere.requests("GET", "/blocked-" + name).empty();
     };
-    ASSERT_TRUE(waitFor("the frames' attempts", [&] { return tried("shadow") && tried("srcdoc"); }, LONG_WAIT_MS));
+    ASSERT_TRUE(waitFor(
+        "the frames' attempts", [&] { return tried("shadow") && tried("srcdoc"); }, LONG_WAIT_MS));
     EXPECT_TRUE(elsewhere.requests("GET", "/sent-shadow").empty()) << "the shadow root's frame sent the page on";
     EXPECT_TRUE(elsewhere.requests("GET", "/sent-srcdoc").empty()) << "the srcdoc frame's frame sent the page on";
 

@@ -24,7 +24,7 @@ struct Event
     const char *url; // after kApp when it starts with '/'
     Start start = Start::Page;
     Verdict verdict = Verdict::Acts; // for a report
-    const char *initiator = ""; // for a request
+    const char *initiator = "";      // for a request
 };
 
 Event nav(const char *url, Start start)
@@ -59,10 +59,9 @@ const std::vector<Event> kOwnDocument = {report("/#/signin", Verdict::Acts), nav
                                          loaded("/#/signin")};
 // Another host's page, loaded by the web application's link.
 const char *const kSso = "http://sso.example:9";
-const std::vector<Event> kForeignDocument = {nav("http://sso.example:9/login", Start::Page),
-                                             request("http://sso.example:9/login", kApp),
-                                             report("http://sso.example:9/login", Verdict::Foreign),
-                                             loaded("http://sso.example:9/login")};
+const std::vector<Event> kForeignDocument = {
+    nav("http://sso.example:9/login", Start::Page), request("http://sso.example:9/login", kApp),
+    report("http://sso.example:9/login", Verdict::Foreign), loaded("http://sso.example:9/login")};
 
 TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
 {

@@ -603,10 +603,9 @@ std::string TestCloudWebApp::page(const std::string &email, const std::string &s
             html.replace(at, marker.size(), filled);
     };
     fill("@EMAIL@", webAppHtmlEscaped(email));
-    fill("@FRAME@", signInFrame.empty()
-                        ? signInMarkup
-                        : "<iframe id=\"signin-frame\" src=\"" + webAppHtmlEscaped(signInFrame) + "\"></iframe>"
-                                              + signInMarkup);
+    fill("@FRAME@", signInFrame.empty() ? signInMarkup
+                                        : "<iframe id=\"signin-frame\" src=\"" + webAppHtmlEscaped(signInFrame)
+                                              + "\"></iframe>" + signInMarkup);
     return html;
 }
 

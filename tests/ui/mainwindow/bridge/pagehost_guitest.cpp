@@ -241,7 +241,10 @@ protected:
     {
         return waitUntil([&] { return shows(before, url, title) || driven(); });
     }
-    bool driven() const { return !opened.isEmpty() || !window->m_loginToken.isEmpty() || !window->m_courseId.isEmpty(); }
+    bool driven() const
+    {
+        return !opened.isEmpty() || !window->m_loginToken.isEmpty() || !window->m_courseId.isEmpty();
+    }
 
     // The page has answered once more, so the window's handler, and what it
     // queued, have run for what the view reported before.
@@ -351,7 +354,8 @@ TEST_F(PageNavigationTest, AnotherHostsLinkWhileTheWindowsLoadWaitsDrivesNothing
     }
     ASSERT_FALSE(foreign.requests("GET", "/warm").empty());
     bool armed = false;
-    rig.webView()->page()->runJavaScript(QStringLiteral("window.armed = true"), [&](const QVariant &) { armed = true; });
+    rig.webView()->page()->runJavaScript(QStringLiteral("window.armed = true"),
+                                         [&](const QVariant &) { armed = true; });
     ASSERT_TRUE(waitUntil([&] { return armed; }));
 
     rig.cloud.setReply("GET", "/slow",
@@ -360,8 +364,8 @@ TEST_F(PageNavigationTest, AnotherHostsLinkWhileTheWindowsLoadWaitsDrivesNothing
     bool waiting = false;
     const QMetaObject::Connection started = QObject::connect(
         rig.webView()->page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo &info) {
-            waiting = waiting
-                      || (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && info.url().path() == "/slow");
+            waiting =
+                waiting || (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && info.url().path() == "/slow");
         });
     rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/slow#/courses")));
     ASSERT_TRUE(waitUntil([&] { return waiting; }));
@@ -453,8 +457,8 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
         std::string body; // the web application's markup and script
     } cases[] = {
         {"a frame in an open shadow root",
-         "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'open' }).innerHTML = \""
-             + nested + "\";</script>"},
+         "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'open' }).innerHTML = \"" + nested
+             + "\";</script>"},
         {"a frame in a closed shadow root",
          "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'closed' }).innerHTML = \""
              + nested + "\";</script>"},
@@ -463,9 +467,8 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
         {"a frame in a closed shadow root of the markup",
          "<div><template shadowroot='closed'>" + nested + "</template></div>"},
         {"a frame in a srcdoc frame of the markup", "<iframe srcdoc=\"" + nested + "\"></iframe>"},
-        {"a frame in a srcdoc frame the script adds",
-         "<script>var f = document.createElement('iframe'); f.srcdoc = \"" + nested
-             + "\"; document.body.appendChild(f);</script>"},
+        {"a frame in a srcdoc frame the script adds", "<script>var f = document.createElement('iframe'); f.srcdoc = \""
+                                                          + nested + "\"; document.body.appendChild(f);</script>"},
         {"a frame written into a new blank frame",
          "<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
          "f.contentDocument.open(); f.contentDocument.write(\""
@@ -487,16 +490,16 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         rig.cloud.setReply(
             "GET", "/framed",
-            TestCloudReply{200,
-                           "text/html",
-                           "<html><head><title>framed</title></head><body>" + c.body + "</body></html>",
-                           {}});
+            TestCloudReply{
+                200, "text/html", "<html><head><title>framed</title></head><body>" + c.body + "</body></html>", {}});
         const auto count = [](const testcloud::TestCloud &server, const char *path) {
             return server.requests("GET", path).size();
         };
         const std::size_t sent = count(foreign, "/sent"), blocked = count(foreign, "/blocked");
         LogCapture log;
-        const auto refused = [&] { return log.anyContains(QStringLiteral("content refused on the web application's page")); };
+        const auto refused = [&] {
+            return log.anyContains(QStringLiteral("content refused on the web application's page"));
+        };
         const QUrl framed(rig.baseUrl() + QStringLiteral("/framed"));
         const int before = rig.loadsFinished;
         rig.webView()->setUrl(framed);
@@ -731,7 +734,8 @@ TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocu
     const std::string callbackPage = "<html><head><title>callback</title></head></html>";
     rig.cloud.setReply("GET", "/cb", TestCloudReply{200, "text/html", callbackPage, {}});
     rig.cloud.setReply("POST", "/cb", TestCloudReply{200, "text/html", callbackPage, {}});
-    rig.cloud.setReply("GET", "/app", TestCloudReply{200, "text/html", "<html><head><title>app</title></head></html>", {}});
+    rig.cloud.setReply("GET", "/app",
+                       TestCloudReply{200, "text/html", "<html><head><title>app</title></head></html>", {}});
     rig.cloud.setReply("GET", "/begin",
                        TestCloudReply{200, "text/html", "<html><head><title>begin</title></head></html>", {}});
     foreign.setReply("GET", "/idp-redirect", TestCloudReply{302, "text/html", "", {{"Location", callback}}});
@@ -742,10 +746,10 @@ TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocu
                                         + "'><input name='code' value='c1'></form>"
                                           "<script>document.getElementById('f').submit();</script></body></html>",
                                     {}});
-    foreign.setReply("GET", "/idp-script",
-                     TestCloudReply{200, "text/html",
-                                    "<html><body><script>location.href = '" + callback + "';</script></body></html>",
-                                    {}});
+    foreign.setReply(
+        "GET", "/idp-script",
+        TestCloudReply{
+            200, "text/html", "<html><body><script>location.href = '" + callback + "';</script></body></html>", {}});
     const auto courseRequests = [&](const std::string &courseId) {
         const auto all = rig.cloud.requests();
         return std::size_t(std::count_if(all.begin(), all.end(), [&](const testcloud::TestCloudRequest &r) {
@@ -782,8 +786,9 @@ TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocu
         ++n;
         const std::string courseId = "course-sso-" + std::to_string(n);
         const QString token = QStringLiteral("tok-Sso-%1").arg(n);
-        const QString items = QStringLiteral("qt.ui.title=Courses&qt.app.action.login.token=%1&qt.app.session.courseid=%2")
-                                  .arg(token, QString::fromStdString(courseId));
+        const QString items =
+            QStringLiteral("qt.ui.title=Courses&qt.app.action.login.token=%1&qt.app.session.courseid=%2")
+                .arg(token, QString::fromStdString(courseId));
         before = rig.loadsFinished;
         rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '/app#/courses?%1'").arg(items));
         ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "app"; }));

@@ -756,10 +756,15 @@ TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocu
             return r.method == "GET" && r.path == "/v1/courses/" + courseId;
         }));
     };
-    const char *const returns[] = {"/idp-redirect", "/idp-form", "/idp-script"};
+    const struct
+    {
+        const char *idp;
+        const char *callbackMethod;
+    } returns[] = {{"/idp-redirect", "GET"}, {"/idp-form", "POST"}, {"/idp-script", "GET"}};
     int n = 0;
-    for (const char *idp : returns) {
+    for (const auto &[idp, callbackMethod] : returns) {
         SCOPED_TRACE(idp);
+        const std::size_t callbacks = rig.cloud.requests(callbackMethod, "/cb").size();
         opened.clear();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         const QString courseBefore = window->m_courseId, tokenBefore = window->m_loginToken;
@@ -773,6 +778,7 @@ TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocu
         rig.webView()->page()->runJavaScript(
             QStringLiteral("location.href = '%1%2'").arg(foreignBase(), QLatin1String(idp)));
         ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "callback"; }));
+        EXPECT_EQ(rig.cloud.requests(callbackMethod, "/cb").size(), callbacks + 1);
         ASSERT_TRUE(pageAnswered());
         EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
         EXPECT_EQ(window->m_courseId, courseBefore);

@@ -208,9 +208,11 @@ clsVellCourseSession::~clsVellCourseSession()
         m_dlgStopQuizRetry->disconnect(this);
         delete m_dlgStopQuizRetry.data();
     }
-    if (m_dlgSignInEnded) {
-        m_dlgSignInEnded->disconnect(this);
-        delete m_dlgSignInEnded.data();
+    for (QPointer<QDialog> *dialog : {&m_dlgSignInEnded, &m_dlgResumeRetry}) {
+        if (*dialog) {
+            (*dialog)->disconnect(this);
+            delete dialog->data();
+        }
     }
     m_heartbeatTimer.stop();
     m_socketOpenTimer.stop();

@@ -445,16 +445,17 @@ TEST_F(CourseSessionStart, AFailedResumeAnswerIsAskedAgainAndThePollStillLoads)
         const auto handshake = waitForSocketHandshake();
         ASSERT_TRUE(handshake) << "the socket was not opened";
 
-        std::vector<std::string> expected{
-            "GET " + path(TestCloudMeeting::ATTENDANCES_GET, meetingId) + "?ended=null",
-            "GET " + path(TestCloudMeeting::CLASS_SECTIONS_GET) + "?expandChild=activities&active=1",
-            "GET " + path(TestCloudMeeting::ACTIVITIES_GET) + "?active=1&sort=-started",
-            "GET " + path(TestCloudMeeting::QUESTIONS_VIEW_GET, activityId),
-            "GET " + path(TestCloudMeeting::CONFIDENCES_GET, activityId)};
-        const std::string failed = "GET " + path(c.route, c.route == TestCloudMeeting::CLASS_SECTIONS_GET
-                                                            || c.route == TestCloudMeeting::ACTIVITIES_GET
-                                                        ? std::string()
-                                                        : activityId);
+        std::vector<std::string> expected{"GET " + path(TestCloudMeeting::ATTENDANCES_GET, meetingId) + "?ended=null",
+                                          "GET " + path(TestCloudMeeting::CLASS_SECTIONS_GET)
+                                              + "?expandChild=activities&active=1",
+                                          "GET " + path(TestCloudMeeting::ACTIVITIES_GET) + "?active=1&sort=-started",
+                                          "GET " + path(TestCloudMeeting::QUESTIONS_VIEW_GET, activityId),
+                                          "GET " + path(TestCloudMeeting::CONFIDENCES_GET, activityId)};
+        const std::string failed = "GET "
+                                   + path(c.route, c.route == TestCloudMeeting::CLASS_SECTIONS_GET
+                                                           || c.route == TestCloudMeeting::ACTIVITIES_GET
+                                                       ? std::string()
+                                                       : activityId);
         const auto again = std::find_if(expected.begin(), expected.end(),
                                         [&](const std::string &r) { return r.rfind(failed, 0) == 0; });
         ASSERT_NE(again, expected.end());
@@ -581,8 +582,7 @@ TEST_P(CourseSessionStartFailure, ShowsTheFatalErrorAndGoesNoFurther)
         rig.cloud.queueReply(method, route, TestCloudReply::json(200, "{}"));
         break;
     case FailureCase::Page200:
-        rig.cloud.queueReply(method, route,
-                             TestCloudReply::text(200, "<html><body>Service Unavailable</body></html>"));
+        rig.cloud.queueReply(method, route, TestCloudReply::text(200, "<html><body>Service Unavailable</body></html>"));
         break;
     }
 

@@ -325,12 +325,7 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
     const std::string activityId = meetings.setRunningActivity(courseId(), poll);
 
     startClass();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible();
-    })) << "no resume prompt";
-    auto *resume = toolbar->m_confirmResumeDialog->findChild<QPushButton *>(QStringLiteral("btnResume"));
-    ASSERT_TRUE(resume);
-    resume->click();
+    ASSERT_TRUE(resumeFromThePrompt()) << "no resume prompt";
 
     ASSERT_TRUE(waitUntil([&] { return toolbar->m_isPolling && toolbar->m_questions.size() == 2; }))
         << "the running poll did not come back";
@@ -401,12 +396,8 @@ protected:
         rig.base.cloud.setFault("GET", testcloud::TestCloudMeeting::QUESTIONS_VIEW_GET,
                                 testcloud::TestCloudFault::withStatus(500));
         startClass();
-        if (!waitUntil([&] { return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible(); }))
+        if (!resumeFromThePrompt())
             return nullptr;
-        auto *resume = toolbar->m_confirmResumeDialog->findChild<QPushButton *>(QStringLiteral("btnResume"));
-        if (!resume)
-            return nullptr;
-        resume->click();
         if (clsVellCourseSession *session = waitForSession())
             session->setResumeStageRetryPause(20);
         clsRetryDialogForm *asking = nullptr;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
+#include <QPushButton>
 
 #include <chrono>
 
@@ -71,6 +72,50 @@ TEST_F(WholeClass, AWindowManagerCloseDuringTheClassAsksWhetherToEndIt)
                                 [&] { return meetings.meeting(meetingId)->ended; });
 }
 
+// The fatal-error dialog of a failed class start, once it shows; null when
+// it does not.
+dlgFatalError *shownFatalError()
+{
+    dlgFatalError *shown = nullptr;
+    waitUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<dlgFatalError *>(window); dialog && dialog->isVisible())
+                shown = dialog;
+        }
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+// The cloud made the meeting, but its answer names none: a failed start,
+// told; the meeting is not taken for a class, and the next start of the
+// course offers it for Resume.
+TEST_F(WholeClass, AStartAnswerWithoutItsMeetingFailsAndTheMeetingIsOfferedAtTheNextStart)
+{
+    rig.base.cloud.queueFault("POST", testcloud::TestCloudMeeting::START_MEETING_POST,
+                              testcloud::TestCloudFault::lostAfterActing(200, "{}"));
+    startClass();
+    dlgFatalError *fatal = shownFatalError();
+    ASSERT_TRUE(fatal) << "the failed start was not told";
+    ASSERT_EQ(meetings.meetings().size(), 1u);
+    const std::string made = meetings.meetings().front().meetingId;
+    ASSERT_TRUE(toolbar->m_courseSession);
+    EXPECT_TRUE(toolbar->m_courseSession->meetingId().isEmpty());
+    EXPECT_FALSE(toolbar->isVisible());
+
+    auto *ok = fatal->findChild<QPushButton *>(QStringLiteral("btnOK"));
+    ASSERT_TRUE(ok);
+    ok->click();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->getCourseId().isEmpty(); })) << "the failed class did not end";
+    startClass();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible();
+    })) << "the meeting the cloud made is not offered";
+    EXPECT_FALSE(meetings.meeting(made)->ended);
+    EXPECT_EQ(meetings.meetings().size(), 1u);
+    toolbar->m_confirmResumeDialog->hide();
+}
+
 // A class start the cloud is slow to answer shows the toolbar waiting,
 // disabled under the busy cursor, until the class runs or the start fails.
 struct SlowStartCase
@@ -115,14 +160,7 @@ TEST_P(WholeClassSlowStart, TheToolbarShowsWaitingUnderTheBusyCursor)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     if (c.fails) {
-        const auto fatalShown = [] {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (qobject_cast<dlgFatalError *>(window) && window->isVisible())
-                    return true;
-            }
-            return false;
-        };
-        ASSERT_TRUE(waitUntil(fatalShown)) << "the failed start was not told";
+        ASSERT_TRUE(shownFatalError()) << "the failed start was not told";
         EXPECT_FALSE(toolbar->isVisible());
     } else {
         ASSERT_TRUE(waitUntil([&] {

@@ -82,13 +82,13 @@ void clsVellCourseSession::setScreenShotQueues(clsScreenShotQueue *screenShotQue
 }
 
 QDialog *clsVellCourseSession::makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
-                                               const QString &details)
+                                               const QString &details, bool onToolbar)
 {
     if (!retryDialogFactory()) {
         qCCritical(qxCategory).noquote() << "makeRetryDialog" << dialogClass << "no dialog factory";
         return nullptr;
     }
-    QDialog *dialog = retryDialogFactory()(dialogClass, dynamic_cast<QWidget *>(m_toolbar));
+    QDialog *dialog = retryDialogFactory()(dialogClass, onToolbar ? dynamic_cast<QWidget *>(m_toolbar) : nullptr);
     if (auto *form = dynamic_cast<IRetryDialog *>(dialog)) {
         form->setTitle(title);
         form->setContext(context);

@@ -534,10 +534,11 @@ private:
                         QPointer<QNetworkReply> &reply, ReplyFinishedSlot finished, ReplyErrorSlot error);
     // Restarts m_networkRequestTimer.
     void restartNetworkRequestTimer();
-    // A retry dialog from the registered factory, parented to the toolbar,
-    // with its texts set; null (logged) without a factory.
+    // A retry dialog from the registered factory, parented to the toolbar
+    // unless told otherwise, with its texts set; null (logged) without a
+    // factory.
     QDialog *makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
-                             const QString &details);
+                             const QString &details, bool onToolbar = true);
 
     // ---- Dispatcher branches of other groups (clsVellCourseSessionReplies.cpp
     // and clsVellCourseSessionEnd.cpp): the common head has read the reply.

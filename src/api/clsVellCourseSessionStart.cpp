@@ -237,10 +237,13 @@ void clsVellCourseSession::resendResumeStage()
 void clsVellCourseSession::askToRetryResume()
 {
     if (!m_dlgResumeRetry) {
+        // Not on the toolbar: a toolbar that waits is disabled, and with it
+        // the windows it holds.
         m_dlgResumeRetry = makeRetryDialog("dlgErrorRetryOnTop", tr("Resume class failed"),
                                            tr("Could not load the running class from the server"),
                                            tr("The class and its running question are kept in the cloud. Try again, "
-                                              "or cancel to end the class."));
+                                              "or cancel to end the class."),
+                                           false);
         if (!m_dlgResumeRetry) {
             handleResumeRetryCancelled();
             return;

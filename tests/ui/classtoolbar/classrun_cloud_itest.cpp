@@ -395,6 +395,8 @@ protected:
         meetings.startMeeting(courseId());
         rig.base.cloud.setFault("GET", testcloud::TestCloudMeeting::QUESTIONS_VIEW_GET,
                                 testcloud::TestCloudFault::withStatus(500));
+        // The toolbar waits shown, and disabled, while the resume asks.
+        toolbar->setClassStartWaitShowDelayMs(0);
         startClass();
         if (!resumeFromThePrompt())
             return nullptr;
@@ -402,6 +404,8 @@ protected:
             session->setResumeStageRetryPause(20);
         clsRetryDialogForm *asking = nullptr;
         waitUntil([&] {
+            if (!toolbar->isVisible())
+                return false;
             for (QWidget *window : QApplication::topLevelWidgets()) {
                 auto *dialog = qobject_cast<clsRetryDialogForm *>(window);
                 const auto *context = dialog ? dialog->findChild<QLabel *>(QStringLiteral("lblContext")) : nullptr;
@@ -425,6 +429,8 @@ TEST_F(ClassRunResumeFails, RetryOnceTheCloudAnswersBringsTheRunningPollBack)
     clsRetryDialogForm *asking = resumeUntilItAsks();
     ASSERT_TRUE(asking) << "the failing resume asked nothing";
     EXPECT_EQ(questionViews(), std::size_t(1 + clsVellCourseSession::RESUME_STAGE_QUIET_RETRIES));
+    EXPECT_FALSE(toolbar->isEnabled());
+    EXPECT_TRUE(asking->isEnabled()) << "the waiting toolbar takes the dialog's buttons with it";
     EXPECT_FALSE(toolbar->m_isPolling);
     EXPECT_TRUE(rig.base.activities.activityIds().empty()) << "an activity was made over the running one";
 

@@ -87,6 +87,11 @@ public:
     // The socket's opening handshake gets as long: Qt's client socket waits
     // for an unanswered upgrade forever.
     static constexpr int SOCKET_OPEN_TIMEOUT_MS = TRANSFER_TIMEOUT_MS;
+    // A resume request whose answer failed or cannot be read goes out again
+    // this many times, each after a pause that grows by the first, before
+    // the instructor is asked whether to try again.
+    static constexpr int RESUME_STAGE_QUIET_RETRIES = 2;
+    static constexpr int RESUME_STAGE_RETRY_PAUSE_MS = 1000;
     // Delay of the desktop-timer and reactions restore of a resumed class.
     static constexpr int RESUME_RESTORE_DELAY_MS = 1000;
     // The toolbar schedules handleDeferredCleanup this long after letting go.
@@ -255,6 +260,7 @@ public:
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     void setSocketOpenTimeout(int ms) { m_socketOpenTimer.setInterval(ms); }
     void setResumeRestoreDelay(int ms) { m_resumeRestoreDelayMs = ms; }
+    void setResumeStageRetryPause(int ms) { m_resumeStageRetryPauseMs = ms; }
     void setQuestionCloseTimeout(int ms) { m_questionCloseTimer.setInterval(ms); }
     void setCreateQuizTimeout(int ms) { m_createQuizTimer.setInterval(ms); }
     void setQuizStopTimeout(int ms) { m_quizStopTimer.setInterval(ms); }
@@ -375,6 +381,9 @@ public slots:
     void handleResumeDesktopTimer();
     void handleResumeReactions();
     void handleContinueStartSession();
+    // The instructor's answer to a resume that kept failing.
+    void handleResumeRetryChosen();
+    void handleResumeRetryCancelled();
 
     // Session web socket.
     void onHandleBinaryMessageReceived(QByteArray message);
@@ -525,10 +534,11 @@ private:
                         QPointer<QNetworkReply> &reply, ReplyFinishedSlot finished, ReplyErrorSlot error);
     // Restarts m_networkRequestTimer.
     void restartNetworkRequestTimer();
-    // A retry dialog from the registered factory, parented to the toolbar,
-    // with its texts set; null (logged) without a factory.
+    // A retry dialog from the registered factory, parented to the toolbar
+    // unless told otherwise, with its texts set; null (logged) without a
+    // factory.
     QDialog *makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
-                             const QString &details);
+                             const QString &details, bool onToolbar = true);
 
     // ---- Dispatcher branches of other groups (clsVellCourseSessionReplies.cpp
     // and clsVellCourseSessionEnd.cpp): the common head has read the reply.
@@ -546,6 +556,11 @@ private:
     // A start refused for its token goes out once more with the page's newer one.
     bool retryClassStartWithNewToken(QNetworkReply *requestReply);
     bool classStartPending() const;
+    // A resume stage's answer failed or could not be read: the stage is
+    // asked again, then the instructor is.
+    void handleResumeStageFailure(const QString &why);
+    void resendResumeStage();
+    void askToRetryResume();
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).
     void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);
@@ -699,6 +714,13 @@ private:
 
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     int m_resumeRestoreDelayMs = RESUME_RESTORE_DELAY_MS;
+    int m_resumeStageRetryPauseMs = RESUME_STAGE_RETRY_PAUSE_MS;
+    // Failed answers of the current resume stage since it last read one,
+    // and the resume requests sent: a retry is for the send it followed.
+    int m_resumeStageFailures = 0;
+    quint64 m_resumeStageSends = 0;
+    // Parent: the toolbar, which may go first.
+    QPointer<QDialog> m_dlgResumeRetry;
 
     // Screenshot queues of the toolbar (not owned).
     clsScreenShotQueue *m_screenShotQueue = nullptr;

@@ -270,6 +270,10 @@ protected:
         const QString toolbar = classToolbar();
         if (toolbar.isEmpty())
             return {};
+        // A start that waits shows the toolbar disabled: it takes clicks
+        // once the class session has brought it up.
+        if (!waitForLogAfter(QStringLiteral("beginClassSession asserting course"), QStringLiteral("Toolbar show:")))
+            return {};
         EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
             << display.netWmState(toolbar).join(QLatin1Char(',')).toStdString();
         if (!waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }))

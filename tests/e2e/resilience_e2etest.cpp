@@ -1,5 +1,6 @@
 // The application through what goes wrong around a class: the cloud away in
-// the middle of a poll, the base station unplugged and plugged in again.
+// the middle of a poll, the base station unplugged and plugged in again, a
+// resume whose first request fails.
 
 #include "E2eClassSteps.h"
 
@@ -70,6 +71,38 @@ TEST_F(E2e, CloudOutage)
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar));
     screenshot("04-courses-again");
+}
+
+// The application is killed mid-poll; started again, its resume finds the
+// class sections failing once: the resume asks again, and the toolbar comes
+// back on the running poll with every answer, which Stop ends in the cloud.
+TEST_F(E2e, AResumeWhoseFirstRequestFailsStillBringsBackTheRunningPoll)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A", "B", "B"}, {"C", "A"}));
+    waitForCount(toolbar, 5);
+    const std::size_t activities = services->activities.activityIds().size();
+
+    step("the application is killed mid-poll; the class sections will fail once");
+    app->kill();
+    reportRunningPoll(questionId);
+    const std::string sections = testcloud::TestCloudMeeting::CLASS_SECTIONS_GET;
+    cloud.queueFault("GET", sections, testcloud::TestCloudFault::withStatus(500));
+    const QString resumed = restartAndResumeClass("02-resumed");
+    ASSERT_FALSE(resumed.isEmpty());
+    waitForCount(resumed, 5);
+    screenshot("03-resumed-count-5");
+    const auto asked = requestsTo("GET", sections);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].replyStatus, 500);
+    EXPECT_EQ(asked[1].replyStatus, 200);
+
+    ASSERT_TRUE(stopPoll(resumed, questionId));
+    EXPECT_EQ(services->activities.activityIds().size(), activities) << "a second activity was made";
+    screenshot("04-stopped");
 }
 
 // The page's base item in the last address the application's page handler

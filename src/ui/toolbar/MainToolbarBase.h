@@ -466,6 +466,9 @@ public:
     // How long a let-go course session lives on, unwired, so that its
     // end-meeting reply can still arrive (tests shorten it).
     void setCourseSessionCleanupDelayMs(int ms);
+    // How long a begun class start waits for the cloud unseen before the
+    // toolbar shows it waiting (tests shorten it).
+    void setClassStartWaitShowDelayMs(int ms);
     void CourseAssertExistence() override;
     void CourseCreateAndConnect(QString, QString, bool) override;
     void CourseDisconnectAndDelete() override;
@@ -557,6 +560,12 @@ protected:
 
     // Restores the application cursor the class start set, once.
     void restoreClassStartCursor();
+    // A begun class start that still waits for the cloud shows the toolbar
+    // disabled under the busy cursor, not an empty screen; the wait ends
+    // when the class session shows the toolbar, or the start fails or ends.
+    void beginClassStartWait();
+    void showWhileClassStartWaits();
+    void endClassStartWait();
     ToolbarRetryCommands *retryCommands();
     void createRetryCommands();
     void syncStartDecisionMembers();
@@ -568,6 +577,7 @@ protected:
     void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
 
     static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
+    static constexpr int CLASS_START_WAIT_SHOW_DELAY_MS = 1000;
     QString m_instructorRemoteId;
     // The socket re-open delays; guarded by m_sessionStartStopMutex.
     ToolbarReopenBackoff m_reopenBackoff;

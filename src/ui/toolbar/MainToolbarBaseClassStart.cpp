@@ -149,6 +149,7 @@ void MainToolbarBase::showAndRaiseTriggeredBySelectCaptureInAccessibilityMode()
 void MainToolbarBase::raiseToFront(bool plainShow, bool &focusFrameInitialized)
 {
     qCDebug(qxCategory) << (plainShow ? "showAndRaiseTriggeredBySelectCaptureInAccessibilityMode" : "showAndRaise");
+    endClassStartWait();
     restoreClassStartCursor();
     if (m_groupsModal)
         m_groupsModal->hide();
@@ -177,6 +178,40 @@ void MainToolbarBase::raiseToFront(bool plainShow, bool &focusFrameInitialized)
                         << " focusWindow(QGui)=" << QGuiApplication::focusWindow();
     if (!globalAccessibility)
         qCDebug(qxCategory) << "level=" << PMNotifier::getInstance()->showLevel(winId());
+}
+
+void MainToolbarBase::beginClassStartWait()
+{
+    d->classStartWaiting = true;
+    const int wait = ++d->classStartWaitCount;
+    QTimer::singleShot(d->classStartWaitShowDelayMs, this, [this, wait] {
+        if (d->classStartWaiting && d->classStartWaitCount == wait)
+            showWhileClassStartWaits();
+    });
+}
+
+void MainToolbarBase::showWhileClassStartWaits()
+{
+    if (isVisible())
+        return;
+    qCInfo(qxCategory) << "the class start still waits for the cloud: the toolbar shows it waiting";
+    d->classStartWaitShown = true;
+    setEnabled(false);
+    if (!m_overrideCursorSet) {
+        m_overrideCursorSet = true;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    justShowHide(true);
+    raise();
+}
+
+void MainToolbarBase::endClassStartWait()
+{
+    d->classStartWaiting = false;
+    if (!d->classStartWaitShown)
+        return;
+    d->classStartWaitShown = false;
+    setEnabled(true);
 }
 
 void MainToolbarBase::restoreClassStartCursor()
@@ -516,6 +551,7 @@ void MainToolbarBase::beginClassSession()
     m_isCountdownTimerTriggeredStop = false;
     m_isButtonTriggeredStop = false;
     CourseAssertExistence();
+    beginClassStartWait();
     emit on_startingCourseSession();
     qCDebug(qxCategory) << "beginClassSession"
                         << "class started";
@@ -612,6 +648,7 @@ void MainToolbarBase::handleDisableStopButton()
 void MainToolbarBase::handleFatalError(QString header, QString body)
 {
     m_fatalErrorOccurred = true;
+    endClassStartWait();
     if (!m_fatalErrorDialog) {
         m_fatalErrorDialog = new dlgFatalError(this);
         connect(m_fatalErrorDialog, &dlgFatalError::on_fatalErrorDialogDismissed, this,
@@ -817,6 +854,7 @@ void MainToolbarBase::runEndPromptFromExitButton(clsMainToolbarSvgButton *exitBu
 
 void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
 {
+    endClassStartWait();
     if (MainWindow::g_singleton)
         MainWindow::g_singleton->resetReactionQMLValues();
     emit emitToolbarClosing();
@@ -934,4 +972,9 @@ void MainToolbarBase::forgetSocketErrors()
 void MainToolbarBase::setCourseSessionCleanupDelayMs(int ms)
 {
     d->courseSessionCleanupDelayMs = ms;
+}
+
+void MainToolbarBase::setClassStartWaitShowDelayMs(int ms)
+{
+    d->classStartWaitShowDelayMs = ms;
 }

@@ -72,6 +72,12 @@ public:
     // class's. GUI thread.
     int classEndCount = 0;
     int courseSessionCleanupDelayMs = MainToolbarBase::COURSE_SESSION_CLEANUP_DELAY_MS;
+    // A begun class start not yet shown by its class session; the count
+    // tells a late show of an earlier wait from the current one's.
+    bool classStartWaiting = false;
+    bool classStartWaitShown = false; // shown disabled while it waits
+    int classStartWaitCount = 0;
+    int classStartWaitShowDelayMs = MainToolbarBase::CLASS_START_WAIT_SHOW_DELAY_MS;
     // Class ends the cloud has not taken yet, tried again meanwhile.
     ToolbarClassEnds classEnds;
 

@@ -7,6 +7,7 @@
 
 #include "api/clsPollingQuestionWorker.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +33,16 @@ QString startedOf(const QByteArray &questionBody)
     if (object.value(QStringLiteral("question")).isObject())
         object = object.value(QStringLiteral("question")).toObject();
     return object.value(QStringLiteral("started")).toString();
+}
+
+// The same instant, however the cloud writes it back.
+bool sameStart(const QString &listed, const QString &sent)
+{
+    const QDateTime listedTime = QDateTime::fromString(listed, Qt::ISODateWithMs);
+    const QDateTime sentTime = QDateTime::fromString(sent, Qt::ISODateWithMs);
+    if (listedTime.isValid() && sentTime.isValid())
+        return listedTime == sentTime;
+    return listed == sent;
 }
 
 int httpStatus(const QNetworkReply *reply)
@@ -60,7 +71,8 @@ QJsonObject W::createdQuestionIn(const QJsonDocument &list) const
     for (const QJsonValue &value : list.array()) {
         const QJsonObject question = value.toObject();
         const QJsonValue ended = question.value(QStringLiteral("ended"));
-        if (question.value(QStringLiteral("started")).toString() == started && (ended.isNull() || ended.isUndefined())
+        if (sameStart(question.value(QStringLiteral("started")).toString(), started)
+            && (ended.isNull() || ended.isUndefined())
             && !question.value(QStringLiteral("questionId")).toString().isEmpty())
             return question;
     }

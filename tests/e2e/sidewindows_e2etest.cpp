@@ -320,7 +320,9 @@ TEST_F(E2e, ARosterTheCloudRefusedAtFirstSaysSoAndComesWhenTheCloudAnswers)
                    testcloud::TestCloudFault::withStatus(500).whileTrue([rosterDown] { return rosterDown->load(); }));
     const std::string attendanceId = openDemoAttendance(*services, meetingId);
     ASSERT_FALSE(attendanceId.empty()) << "the live channel did not carry the attendance's start";
-    ASSERT_TRUE(waitForLog(QStringLiteral("rosterNotLoaded roster refused")));
+    ASSERT_TRUE(waitForRequest("GET", TestCloudAttendance::ROSTER_GET, [&](const TestCloudRequest &r) {
+        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendanceId;
+    }));
 
     step("the roster opened from the toolbar says it could not be loaded");
     ASSERT_TRUE(clickIn(toolbar, kAttendeesButton));

@@ -4,6 +4,7 @@
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "api/IToolbarEventSink.h"
 #include "api/clsClassEndRequests.h"
+#include "api/clsRetryBackoff.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -102,6 +103,10 @@ public:
     static constexpr int VOTE_FETCH_TIMEOUT_MS = 10000;
     // Passes the loop still makes once the activity has ended.
     static constexpr int VOTE_COLLECTION_FINAL_PASSES = 2;
+    // A roster or groups count the cloud did not give is asked for again
+    // after 2 s, then twice as long each time, at most every 30 s.
+    static constexpr int FETCH_RETRY_FIRST_MS = 2000;
+    static constexpr int FETCH_RETRY_LONGEST_MS = 30000;
 
     // Reply property: the body a dispatcher read from a reply whose own slot
     // runs next (quiz creation, quiz stop), so that slot can still see it.
@@ -264,6 +269,11 @@ public:
     void setQuestionCloseTimeout(int ms) { m_questionCloseTimer.setInterval(ms); }
     void setCreateQuizTimeout(int ms) { m_createQuizTimer.setInterval(ms); }
     void setQuizStopTimeout(int ms) { m_quizStopTimer.setInterval(ms); }
+    void setFetchRetryDelays(int firstMs, int longestMs)
+    {
+        m_rosterRetry.setDelays(firstMs, longestMs);
+        m_presentGroupsCountRetry.setDelays(firstMs, longestMs);
+    }
     // Puts the start chain back into one of its stages.
     void setInitStageForTest(int stage) { m_initStage = stage; }
     // Read by a loop when it starts.
@@ -324,6 +334,8 @@ signals:
     void on_attendanceSessionCheckedIn(QJsonDocument jsonDoc);
     void on_attendanceSessionEnded();
     void on_attendanceInfoReceived(QString attendanceId, QJsonDocument jsonDoc);
+    // The roster could not be had from the cloud; it is asked for again.
+    void on_attendanceInfoFailed();
     void on_attendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
                                                        bool geoLocationSuspended);
     void on_gotActivityId(QString activityId);
@@ -529,6 +541,12 @@ private:
     // of the same kind first, keeps request and reply in the given members.
     using ReplyFinishedSlot = void (clsVellCourseSession::*)();
     using ReplyErrorSlot = void (clsVellCourseSession::*)(QNetworkReply::NetworkError);
+    // The roster did not come (the attendance id or the roster itself): the
+    // roster says so, and `again` is asked later.
+    void rosterNotLoaded(const char *why, void (clsVellCourseSession::*again)());
+    // A bearer request refused (401) for the token it carried while that is
+    // still the sign-in's: the sign-in notice, once for the token.
+    void tellIfRefusedForToken(const QNetworkReply *reply, const char *requestName);
     void sendOwnSlotGet(const char *operation, const char *requestName, const QString &endpointTemplate,
                         QNetworkAccessManager &manager, std::unique_ptr<QNetworkRequest> &request,
                         QPointer<QNetworkReply> &reply, ReplyFinishedSlot finished, ReplyErrorSlot error);
@@ -688,6 +706,10 @@ private:
     QPointer<QNetworkReply> m_getParticipantsReply;
     std::unique_ptr<QNetworkRequest> m_presentGroupsCountRequest;
     QPointer<QNetworkReply> m_presentGroupsCountReply;
+    // The roster request in flight; its reply reaches the stage dispatcher.
+    QPointer<QNetworkReply> m_rosterReply;
+    clsRetryBackoff m_rosterRetry{this, FETCH_RETRY_FIRST_MS, FETCH_RETRY_LONGEST_MS};
+    clsRetryBackoff m_presentGroupsCountRetry{this, FETCH_RETRY_FIRST_MS, FETCH_RETRY_LONGEST_MS};
     // Parent: the toolbar, which may go first.
     QPointer<QDialog> m_dlgStopPollRetry;
     QEventLoop *m_retryEventLoop = nullptr;

@@ -118,6 +118,27 @@ QString lastBaseItem(const QString &log)
     return at < 0 || (end >= 0 && at > end) ? QString() : log.mid(at + item.size(), 1);
 }
 
+// The cloud makes the poll's question and its answer is lost on the way (a
+// gateway gave up waiting): the poll runs on the question the cloud made,
+// counts every answer it gets, and Stop ends it; no second one is made.
+TEST_F(E2e, APollWhoseCreationAnswerWasLostRunsOnTheQuestionTheCloudMade)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    cloud.queueFault("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST,
+                     testcloud::TestCloudFault::lostAfterActing(504));
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A", "B"}, {"B", "C"}));
+    waitForCount(toolbar, 4);
+    screenshot("02-count-4");
+    EXPECT_EQ(cloud.requests("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST).size(), 1u)
+        << "the creation was sent again";
+    EXPECT_EQ(services->activities.questionIds().size(), 1u);
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    ASSERT_TRUE(endClass(toolbar, "03-end-class"));
+}
+
 TEST_F(E2e, BaseReplug)
 {
     const QString toolbar = startClass("01-toolbar");

@@ -20,6 +20,9 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
+
 #include <string>
 
 namespace {
@@ -209,6 +212,23 @@ TEST_F(E2e, AReactionFromTheClassShowsItsPicture)
     }
 }
 
+// The cloud opens the class's attendance of the demo students and says so
+// on the live channel; the attendance's id, empty when nobody heard it.
+std::string openDemoAttendance(testcloud::TestCloudServices &services, const std::string &meetingId)
+{
+    TestCloudAttendance::Attendance attendance;
+    attendance.attendanceId = "attendance-demo";
+    attendance.meetingId = meetingId;
+    attendance.roster = TestCloudAttendance::demoStudents();
+    attendance.notCheckedInCount = int(attendance.roster.size());
+    services.attendance.addAttendance(attendance);
+    const QJsonObject started{{QStringLiteral("attendanceId"), QString::fromStdString(attendance.attendanceId)}};
+    const std::size_t heard =
+        services.pusher.trigger(std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID, "ATTENDANCE_STARTED",
+                                QJsonDocument(started).toJson(QJsonDocument::Compact).toStdString());
+    return heard == 1 ? attendance.attendanceId : std::string();
+}
+
 TEST_F(E2e, TheStudentListFromTheToolbarNamesTheStudentsWhoJoined)
 {
     // A course that takes no attendance lists who joined instead of a roster.
@@ -260,18 +280,10 @@ TEST_F(E2e, TheRosterFromTheToolbarNamesTheCoursesStudents)
     const std::string meetingId = services->meetings.meetings().back().meetingId;
 
     step("the cloud opens the class's attendance");
-    TestCloudAttendance::Attendance attendance;
-    attendance.attendanceId = "attendance-demo";
-    attendance.meetingId = meetingId;
-    attendance.roster = TestCloudAttendance::demoStudents();
-    attendance.notCheckedInCount = int(attendance.roster.size());
-    services->attendance.addAttendance(attendance);
-    const QJsonObject started{{QStringLiteral("attendanceId"), QString::fromStdString(attendance.attendanceId)}};
-    ASSERT_EQ(services->pusher.trigger(std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID, "ATTENDANCE_STARTED",
-                                       QJsonDocument(started).toJson(QJsonDocument::Compact).toStdString()),
-              1u);
+    const std::string attendanceId = openDemoAttendance(*services, meetingId);
+    ASSERT_FALSE(attendanceId.empty()) << "the live channel did not carry the attendance's start";
     ASSERT_TRUE(waitForRequest("GET", TestCloudAttendance::ROSTER_GET, [&](const TestCloudRequest &r) {
-        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendance.attendanceId;
+        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendanceId;
     }));
 
     step("the roster opened from the toolbar");
@@ -285,6 +297,73 @@ TEST_F(E2e, TheRosterFromTheToolbarNamesTheCoursesStudents)
     }));
 
     step("it names every student of the course");
+    std::string seen;
+    const bool listed =
+        waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
+    screenshot("03-roster");
+    EXPECT_TRUE(listed) << "read: " << seen;
+}
+
+// The cloud refuses the roster when the class's attendance opens: the roster
+// opened from the toolbar says it could not be loaded, not that nobody
+// joined, and once the cloud answers it names the course's students.
+TEST_F(E2e, ARosterTheCloudRefusedAtFirstSaysSoAndComesWhenTheCloudAnswers)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+
+    step("the cloud opens the class's attendance and refuses its roster");
+    // Read on the cloud's thread, which may outlive this body.
+    const auto rosterDown = std::make_shared<std::atomic<bool>>(true);
+    cloud.setFault("GET", TestCloudAttendance::ROSTER_GET,
+                   testcloud::TestCloudFault::withStatus(500).whileTrue([rosterDown] { return rosterDown->load(); }));
+    const std::string attendanceId = openDemoAttendance(*services, meetingId);
+    ASSERT_FALSE(attendanceId.empty()) << "the live channel did not carry the attendance's start";
+    ASSERT_TRUE(waitForRequest("GET", TestCloudAttendance::ROSTER_GET, [&](const TestCloudRequest &r) {
+        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendanceId;
+    }));
+
+    step("the roster opened from the toolbar says it could not be loaded");
+    ASSERT_TRUE(clickIn(toolbar, kAttendeesButton));
+    ASSERT_TRUE(waitForRow(toolbar, false));
+    ASSERT_TRUE(clickIn(toolbar, kRosterButton));
+    ASSERT_TRUE(waitFor("the toolbar grown around the roster", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->width() >= 765 && frame->height() >= 554;
+    }));
+    const QStringList titles{QStringLiteral("The roster could not"), QStringLiteral("No students have joined")};
+    QFont titleFont(QStringLiteral("Montserrat"));
+    std::string read;
+    const bool toldSo = waitFor("the roster's own words on screen", [&] {
+        const auto frame = display.geometry(toolbar);
+        if (!frame)
+            return false;
+        // Inside the form's frame, whose sides would make every line dark.
+        const QRect inside(frame->left() + 120, frame->top() + 70, frame->width() - 240, frame->height() - 100);
+        // The title's first line, read against both titles the form can show.
+        const std::vector<E2eTextMatch> lines =
+            namesShown(display.screenshot(), inside, titles, titleFont, 20, 28);
+        read.clear();
+        for (const E2eTextMatch &match : lines)
+            read += match.text.toStdString() + " (" + std::to_string(match.mismatch) + ") ";
+        return !lines.empty() && lines.front().text == titles.first() && lines.front().mismatch < 0.7;
+    });
+    screenshot("02-roster-not-loaded");
+    EXPECT_TRUE(toldSo) << "read: " << read;
+
+    step("the cloud answers: the roster, opened again, names every student");
+    rosterDown->store(false);
+    ASSERT_TRUE(waitForLog(QStringLiteral("emit on_attendanceInfoReceived(id, jsonDoc)")));
+    // With the roster open, its button sits at the grown toolbar's right end.
+    const auto grown = display.geometry(toolbar);
+    ASSERT_TRUE(grown);
+    ASSERT_TRUE(clickIn(toolbar, QPoint(grown->width() - 40, 30)));
+    ASSERT_TRUE(waitFor("the roster closed", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->height() < 554;
+    }));
+    ASSERT_TRUE(clickIn(toolbar, kRosterButton));
     std::string seen;
     const bool listed =
         waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });

@@ -10,6 +10,7 @@ namespace {
 
 // The sign-in notice's "Sign In" button, from the window's corner.
 const QPoint kSignInAgain(454, 162);
+const QPoint kLater(338, 160);
 
 TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
 {
@@ -76,6 +77,34 @@ TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
     const auto meetingEnds = requestsTo("POST", testcloud::TestCloudMeeting::END_MEETING_POST);
     ASSERT_EQ(meetingEnds.size(), 1u);
     EXPECT_EQ(meetingEnds.front().replyStatus, 200);
+}
+
+// The cloud refuses the poll question's creation for the sign-in's token:
+// the sign-in notice comes, not the network dialog, and the creation is not
+// sent again with the same token.
+TEST_F(E2e, AQuestionCreationRefusedForTheTokenBringsTheSignInNotice)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    cloud.queueFault("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST,
+                     testcloud::TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})"));
+
+    step("start a poll over the screen");
+    ASSERT_TRUE(clickIn(toolbar, classbar::kPolling));
+    ASSERT_TRUE(waitForRow(toolbar, true));
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+    const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
+    screenshot("02-signed-out");
+    ASSERT_TRUE(notice) << "no sign-in notice";
+    EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Create question failed$")).isEmpty())
+        << "the refusal was told as a network fault";
+    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
+
+    step("Later: the class goes on with its toolbar");
+    ASSERT_TRUE(clickIn(*notice, kLater));
+    EXPECT_TRUE(waitForNoWindow(QStringLiteral("^Signed out$")));
+    EXPECT_TRUE(waitFor("the toolbar back on screen", [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
+    screenshot("03-toolbar-back");
 }
 
 } // namespace

@@ -811,6 +811,8 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
     ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
     ToolbarWiring::linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
                               SLOT(handleAttendanceInfoReceived(QString, QJsonDocument)));
+    ToolbarWiring::linkByName(on, s, SIGNAL(on_attendanceInfoFailed()), m_rosterWindow,
+                              SLOT(handleAttendanceInfoFailed()));
     ToolbarWiring::link(on, s, &C::on_courseRosterReceived, m_participantsWindow,
                         &clsParticipantsWindow::handleCourseRosterReceived);
     ToolbarWiring::link(on, s, &C::on_classSessionJoined, m_participantsWindow,

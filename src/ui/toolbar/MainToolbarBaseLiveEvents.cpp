@@ -379,6 +379,16 @@ void MainToolbarBase::adoptAttendanceIdFromPusherEvent(QString attendanceId)
     m_courseSession->sendAttendanceRosterRequest();
 }
 
+void MainToolbarBase::handleLiveChannelDown(bool down)
+{
+    d->liveChannelNotice.follow(down, this);
+}
+
+QDialog *MainToolbarBase::liveChannelNotice() const
+{
+    return d->liveChannelNotice.notice();
+}
+
 void MainToolbarBase::processAttendanceEndedEvent(QJsonDocument, bool)
 {
     qCDebug(qxCategory) << "processAttendanceEndedEvent";

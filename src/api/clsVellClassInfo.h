@@ -162,7 +162,8 @@ signals:
     void on_receivedExcludedWords(const clsExcludedWordMap *excludedMap);
     void on_endPusherRun();
     // GUI thread: the live channel stayed down after repeated refusals
-    // (true), or is set up again after such a notice (false).
+    // (true), or is set up again after refusals (false): what it announced
+    // meanwhile was missed.
     void on_liveChannelDown(bool down);
 
 public slots:

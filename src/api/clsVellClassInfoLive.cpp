@@ -301,8 +301,8 @@ void noteSetupSucceeded()
 {
     if (s_connectionRefused)
         return;
-    s_refusedSetups = 0;
-    if (s_toldDown.exchange(false))
+    const bool afterRefusals = s_refusedSetups.exchange(0) > 0;
+    if (s_toldDown.exchange(false) || afterRefusals)
         tellLiveChannelDown(false);
 }
 

@@ -95,8 +95,9 @@ void forgetReactionsBindings();
 // the back-off, and the instructor is told when refusals go on. Live-channel
 // thread.
 void noteSetupRefused(const QString &what);
-// The course channel reported its subscription: the back-off starts over and
-// a notice given is taken back. Live-channel thread.
+// The course channel reported its subscription: the back-off starts over,
+// and after refusals the class-info object says the channel is up again.
+// Live-channel thread.
 void noteSetupSucceeded();
 // Ends the current connection after a refused set-up, so the loop connects
 // again after the back-off. Live-channel thread.

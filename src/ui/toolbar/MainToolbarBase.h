@@ -898,7 +898,8 @@ protected:
     void setCountLabel(QLabel *label, int count);
 protected slots:
     // The class information's word that the live channel stayed down, or is
-    // up again after that: the instructor's notice follows it.
+    // up again after refusals: the instructor's notice follows it, and an
+    // attendance announced meanwhile is asked for.
     void handleLiveChannelDown(bool down);
 public:
     // The live channel's notice while it shows, else null.

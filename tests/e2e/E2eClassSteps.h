@@ -181,16 +181,7 @@ protected:
                                [&] { return app->logSinceStart().count(signInTitle) > signInsShown; }));
         const auto signInPage = waitForWindow(kSignInTitle);
         ASSERT_TRUE(signInPage);
-        const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
-        ASSERT_TRUE(typeIntoPage(
-            *signInPage,
-            [&] {
-                display.keys({QStringLiteral("ctrl+a")});
-                display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
-                display.keys({QStringLiteral("Return")});
-            },
-            "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; },
-            kPasswordField));
+        ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
         ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
         // The window goes once the class has the new token; until then it may
         // still carry the sign-in's title, and a request would go with the old one.
@@ -219,18 +210,25 @@ protected:
         // in the cloud's record: only a later one is this copy's.
         const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
         const std::size_t listsBefore = answered("GET", TestCloudWebApp::COURSES_GET);
-        ASSERT_TRUE(typeIntoPage(
-            *window,
+        ASSERT_TRUE(typePassword(*window, signInsBefore));
+        ASSERT_TRUE(waitForWindow(kCoursesTitle));
+        ASSERT_TRUE(waitFor("the course list read from the cloud",
+                            [&] { return answered("GET", TestCloudWebApp::COURSES_GET) > listsBefore; }));
+    }
+
+    // The demo password typed into the sign-in page's field, until the cloud
+    // answered a sign-in after the signInsBefore it had answered.
+    bool typePassword(const QString &window, std::size_t signInsBefore)
+    {
+        return typeIntoPage(
+            window,
             [&] {
                 display.keys({QStringLiteral("ctrl+a")});
                 display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
                 display.keys({QStringLiteral("Return")});
             },
             "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; },
-            kPasswordField));
-        ASSERT_TRUE(waitForWindow(kCoursesTitle));
-        ASSERT_TRUE(waitFor("the course list read from the cloud",
-                            [&] { return answered("GET", TestCloudWebApp::COURSES_GET) > listsBefore; }));
+            kPasswordField);
     }
 
     // How many requests the route answered with 200.

@@ -111,7 +111,8 @@ TEST_F(E2e, ALiveChannelWithoutItsKeyAndClusterIsToldAndTheClassStillCounts)
 
     step("the cloud gives the key and cluster again");
     refusing = false;
-    ASSERT_TRUE(waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
+    ASSERT_TRUE(
+        waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
     EXPECT_TRUE(waitForNoWindow(kLiveChannelNoticeTitle)) << "the notice stayed after the channel came up";
     phoneAnswer(questionId, "phone-student-6", "C");
     waitForCount(toolbar, 6);

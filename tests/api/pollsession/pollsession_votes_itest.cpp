@@ -168,8 +168,8 @@ TEST_F(PollSessionVotes, ARefusedFetchIsMadeAgainWithTheNextSignInsTokenWithoutA
     rig.toolbar->addAnswerEvents(2);
 
     adopt(session, poll);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() >= 2 && rig.toolbar->pendingAnswerEvents() == 0; },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fetches().size() >= 2 && rig.toolbar->pendingAnswerEvents() == 0; }, kWaitMs));
     const std::string renewed = rig.cloud.auth().issueBearerToken(s(rig.userId));
     rig.mainWindow.m_webLoginAccessToken = q(renewed);
 

@@ -95,8 +95,13 @@ TEST_F(E2e, ALiveChannelWithoutItsKeyAndClusterIsToldAndTheClassStillCounts)
     ASSERT_FALSE(toolbar.isEmpty());
 
     step("the instructor is told the live channel stays down");
-    ASSERT_TRUE(waitForWindow(kLiveChannelNoticeTitle));
+    const auto notice = waitForWindow(kLiveChannelNoticeTitle);
+    ASSERT_TRUE(notice);
     screenshot("01-told");
+    const auto noticeFrame = display.geometry(*notice);
+    const auto toolbarFrame = display.geometry(toolbar);
+    ASSERT_TRUE(noticeFrame && toolbarFrame);
+    EXPECT_FALSE(noticeFrame->intersects(*toolbarFrame)) << "the notice lies over the toolbar's buttons";
     EXPECT_TRUE(services->pusher.subscribedChannels().empty());
 
     const std::string questionId = startPoll(toolbar, classbar::kPolling);

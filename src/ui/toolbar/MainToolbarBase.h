@@ -39,6 +39,7 @@ class clsResumePrompt;
 class clsVellSizeGripper;
 class IClsQuizResultsWindow;
 class MainToolbarBasePrivate;
+class QDialog;
 class PreAuthoredQuizSelection;
 class ScreenFlash;
 class ToolbarRetryCommands;
@@ -905,6 +906,14 @@ protected:
     bool handedToGuiThread(std::function<void()> call);
     // A count in the value labels' rich-text form, at the large font size.
     void setCountLabel(QLabel *label, int count);
+protected slots:
+    // The class information's word that the live channel stayed down, or is
+    // up again after refusals: the instructor's notice follows it, and an
+    // attendance announced meanwhile is asked for.
+    void handleLiveChannelDown(bool down);
+public:
+    // The live channel's notice while it shows, else null.
+    QDialog *liveChannelNotice() const;
 private:
     // BaseLiveEvents: end
 private:

@@ -333,6 +333,8 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
             &MainToolbarBase::handleFailedClassStatus);
     connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveClassStatusDueToTimeout, this,
             &MainToolbarBase::handleFailedClassStatusDueToTimeout);
+    connect(m_classInfo, &clsVellClassInfo::on_liveChannelDown, this, &MainToolbarBase::handleLiveChannelDown,
+            Qt::UniqueConnection);
 
     d->classStatusAwaited = true;
     if (!m_classInfo->handleRequestUserProfile(m_courseId, m_userId))

@@ -14,6 +14,7 @@
 #include "ui/toolbar/MainToolbarBase.h"
 #include "ui/toolbar/ToolbarClassEnds.h"
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
+#include "ui/toolbar/ToolbarLiveChannelNotice.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 
@@ -107,6 +108,7 @@ public:
     // Guards m_courseSession between the GUI thread and the threads that
     // read it (listeners, the live channel).
     ToolbarCourseSessionSignals courseSessionSignals;
+    ToolbarLiveChannelNotice liveChannelNotice;
 
     // ---- A resumed class
     QList<MainToolbarBase::ResumedParticipant> resumedParticipants;

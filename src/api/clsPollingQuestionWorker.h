@@ -215,8 +215,7 @@ protected:
 
     // What follows the look-up of a question that a creation whose answer
     // went missing may have made in the cloud.
-    enum class LostCreation
-    {
+    enum class LostCreation {
         OfferRetry, // the create-failed dialog
         SendAgain,  // the user's retry: the creation once more
         EndFound,   // the user's cancel: the task ends

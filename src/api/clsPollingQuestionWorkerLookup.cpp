@@ -58,8 +58,8 @@ QNetworkRequest *W::buildSignedGet(const QString &path) const
     if (!m_connectionManager || m_connectionManager->state() < VCM::STATE_SECRET_KEY_RECEIVED)
         return nullptr;
     auto *request = new QNetworkRequest(VCM::StdznActivityServiceAPIUrl(path, false, false, true));
-    m_connectionManager->addVellHeadersTo(request, false, true, QStringLiteral("GET"), 0, QString(),
-                                          loginAccessToken(), 9);
+    m_connectionManager->addVellHeadersTo(request, false, true, QStringLiteral("GET"), 0, QString(), loginAccessToken(),
+                                          9);
     return request;
 }
 
@@ -159,9 +159,10 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
 
 void W::endOrphanedQuestion(const QString &questionId)
 {
-    const QUrl url = VCM::StdznActivityServiceAPIUrl(
-        VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), questionId}}),
-        false, false, true);
+    const QUrl url =
+        VCM::StdznActivityServiceAPIUrl(VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST,
+                                                              {{QStringLiteral(":questionid:"), questionId}}),
+                                        false, false, true);
     const QByteArray body = QByteArrayLiteral("{}");
     const std::unique_ptr<QNetworkRequest> request(
         buildRawRequest(url, QStringLiteral("POST"), body, VCM::MIME_APPLICATION_JSON, loginAccessToken()));
@@ -182,8 +183,9 @@ void W::endOrphanedQuestion(const QString &questionId)
             if (reply) {
                 disconnect(reply, nullptr, this, nullptr);
                 if (reply->error() != QNetworkReply::NoError)
-                    qCCritical(qxCategory).noquote() << "endOrphanedQuestion" << questionId << "not ended:"
-                                                     << networkErrorName(reply->error()) << httpStatus(reply);
+                    qCCritical(qxCategory).noquote()
+                        << "endOrphanedQuestion" << questionId << "not ended:" << networkErrorName(reply->error())
+                        << httpStatus(reply);
                 reply->deleteLater();
             }
             failTask();

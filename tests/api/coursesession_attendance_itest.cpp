@@ -636,8 +636,9 @@ TEST_F(CourseSessionAttendance, AttendancesOrGroupsCountRefusedForTheTokenBringT
         rig.cloud.queueFault("GET", c.route, TestCloudFault::withStatus(401));
         clsVellCourseSession *session = makeSession();
         (session->*c.ask)();
-        EXPECT_TRUE(waitUntil([&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); }))
-            << "no sign-in notice";
+        EXPECT_TRUE(waitUntil([&] {
+            return session->signInEndedDialog() && session->signInEndedDialog()->isVisible();
+        })) << "no sign-in notice";
         delete session;
     }
     clsVellCourseSession::setSignInAgainHandler({});

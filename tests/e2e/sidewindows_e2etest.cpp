@@ -342,8 +342,7 @@ TEST_F(E2e, ARosterTheCloudRefusedAtFirstSaysSoAndComesWhenTheCloudAnswers)
         // Inside the form's frame, whose sides would make every line dark.
         const QRect inside(frame->left() + 120, frame->top() + 70, frame->width() - 240, frame->height() - 100);
         // The title's first line, read against both titles the form can show.
-        const std::vector<E2eTextMatch> lines =
-            namesShown(display.screenshot(), inside, titles, titleFont, 20, 28);
+        const std::vector<E2eTextMatch> lines = namesShown(display.screenshot(), inside, titles, titleFont, 20, 28);
         read.clear();
         for (const E2eTextMatch &match : lines)
             read += match.text.toStdString() + " (" + std::to_string(match.mismatch) + ") ";

@@ -78,7 +78,8 @@ TEST_F(E2e, AQuestionCreationRefusedForTheTokenBringsTheSignInNotice)
     step("Later: the class goes on with its toolbar");
     ASSERT_TRUE(clickIn(*notice, kLater));
     EXPECT_TRUE(waitForNoWindow(QStringLiteral("^Signed out$")));
-    EXPECT_TRUE(waitFor("the toolbar back on screen", [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
+    EXPECT_TRUE(waitFor("the toolbar back on screen",
+                        [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
     screenshot("03-toolbar-back");
 }
 

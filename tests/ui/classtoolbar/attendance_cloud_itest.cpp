@@ -249,8 +249,10 @@ TEST_F(AttendanceCloud, ARosterNotHadAtTheStartIsAskedForAgainAndSaysSo)
     ASSERT_TRUE(rig.base.cloud.waitForRequest("GET", TestCloudAttendance::ROSTER_GET))
         << "the attendances were not asked for again";
     clsAttendanceEmptyView *empty = toolbar->m_rosterWindow->emptyView();
-    EXPECT_TRUE(waitUntil([&] { return empty->titleLabel()->text() == QStringLiteral("The roster could not\nbe loaded."); }))
-        << "the roster reads: " << s(empty->titleLabel()->text());
+    EXPECT_TRUE(waitUntil([&] {
+        return empty->titleLabel()->text() == QStringLiteral("The roster could not\nbe loaded.");
+    })) << "the roster reads: "
+        << s(empty->titleLabel()->text());
     EXPECT_TRUE(waitUntil([&] { return rig.base.cloud.requests("GET", TestCloudAttendance::ROSTER_GET).size() >= 2; }))
         << "the roster was not asked for again";
 

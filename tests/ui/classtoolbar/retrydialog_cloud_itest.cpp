@@ -151,8 +151,7 @@ TEST_F(RetryDialogCloud, RetryOrCancelAfterALostAnswerLeaveNoSecondOrOpenQuestio
         SCOPED_TRACE(c.name);
         const std::size_t madeBefore = rig.activities.questionIds().size();
         const qsizetype confirmsBefore = toolbar->m_questions.size();
-        rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST,
-                             TestCloudFault::lostAfterActing(504));
+        rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
         rig.cloud.queueFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(503));
         toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
         toolbar->handlePollingStartMC();
@@ -197,9 +196,8 @@ TEST_F(RetryDialogCloud, ACreationRefusedForTheTokenBringsTheSignInNotice)
     toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
     toolbar->handlePollingStartMC();
 
-    EXPECT_TRUE(waitUntil(
-        [&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); },
-        kRetryDialogWaitMs))
+    EXPECT_TRUE(waitUntil([&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); },
+                          kRetryDialogWaitMs))
         << "no sign-in notice";
     for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs())
         EXPECT_FALSE(dialog->isVisible()) << "the refusal was told as a network fault";

@@ -1,6 +1,7 @@
 #include "ui/timer/timerDisplayDialog.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QQuickWidget>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -387,6 +389,25 @@ void timerDisplayDialog::resizeEvent(QResizeEvent *event)
                                   << "resizeEvent" << event->size();
     QDialog::resizeEvent(event);
     setFixedSize(event->size());
+    QTimer::singleShot(0, this, &timerDisplayDialog::shapeToView);
+}
+
+void timerDisplayDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &timerDisplayDialog::shapeToView);
+}
+
+void timerDisplayDialog::shapeToView()
+{
+    if (!isVisible())
+        return;
+    QImage drawn = m_quickWidget->grabFramebuffer();
+    if (drawn.isNull() || !drawn.hasAlphaChannel())
+        return;
+    if (drawn.size() != m_quickWidget->size())
+        drawn = drawn.scaled(m_quickWidget->size());
+    setMask(QBitmap::fromImage(drawn.createAlphaMask()));
 }
 
 void timerDisplayDialog::closeEvent(QCloseEvent *event)

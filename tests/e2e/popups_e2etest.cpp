@@ -211,18 +211,18 @@ TEST_F(E2e, ThePollSettingsButtonOpensItsMenuOrIsDrawnDisabledInEveryPoll)
     ASSERT_TRUE(stopPoll(eventToolbar, eventPoll));
 }
 
-// Without a window manager the toolbar's popups open over the open results,
-// above the toolbar that holds them: the question-type list shows its rows
-// where it opens; the poll settings menu's Timer Count row shows its value,
-// and a click on the row reaches the menu and turns the value over.
-TEST_F(E2e, WithoutAWindowManagerTheToolbarsPopupsOpenAboveTheOpenResults)
+// The toolbar's popups open over the open results, above the toolbar that
+// holds them, with a window manager and after it has ended (its last click
+// on the toolbar having raised the toolbar): the question-type list shows
+// its rows where it opens; the poll settings menu's Timer Count row shows
+// its value, and a click on the row reaches the menu and turns the value
+// over.
+TEST_F(E2e, TheToolbarsPopupsOpenAboveTheOpenResultsAlsoWithoutAWindowManager)
 {
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
     ASSERT_FALSE(stoppedPollWithResultsOpen(toolbar).empty());
 
-    step("the window manager ends");
-    ASSERT_TRUE(display.stopWindowManager());
     const auto frame = display.geometry(toolbar);
     const auto button = settingsButton(display, toolbar);
     ASSERT_TRUE(frame && button);
@@ -235,8 +235,6 @@ TEST_F(E2e, WithoutAWindowManagerTheToolbarsPopupsOpenAboveTheOpenResults)
                              QStringLiteral("Open Sans"), QFont::Bold, 10, 20);
         return match.mismatch < kMenuValueMismatch ? match.text : QString();
     };
-
-    step("the question-type list opens over the results");
     E2eTextMatch typeRow;
     const auto secondTypeShown = [&](const QImage &screen) {
         typeRow = e2eBestTextMatch(
@@ -245,19 +243,31 @@ TEST_F(E2e, WithoutAWindowManagerTheToolbarsPopupsOpenAboveTheOpenResults)
             QStringLiteral("Open Sans"), QFont::Normal, 12, 22);
         return typeRow.mismatch < kTypeRowMismatch ? typeRow.text : QString();
     };
-    ASSERT_TRUE(clickIn(toolbar, kQuestionTypeCombo));
-    EXPECT_TRUE(waitFor("the list's Short Answer row",
-                        [&] { return secondTypeShown(display.screenshot()) == "Short Answer"; }))
-        << "the row reads " << typeRow.text.toStdString() << " (mismatch " << typeRow.mismatch << ")";
-    screenshot("02-question-types-over-the-results");
-    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
-    ASSERT_TRUE(waitFor("the list closed by Escape",
-                        [&] { return secondTypeShown(display.screenshot()) != "Short Answer"; }));
 
-    step("the poll settings button opens its menu over the results");
-    ASSERT_TRUE(clickIn(toolbar, button->center() - frame->topLeft()));
-    EXPECT_TRUE(waitFor("the Timer Count row's UP", [&] { return timerShown(display.screenshot()) == "UP"; }));
-    screenshot("03-settings-menu-over-the-results");
+    const auto popupsOverTheResults = [&](const std::string &where) {
+        step(where + ": the question-type list opens over the results");
+        ASSERT_TRUE(clickIn(toolbar, kQuestionTypeCombo));
+        EXPECT_TRUE(waitFor("the list's Short Answer row",
+                            [&] { return secondTypeShown(display.screenshot()) == "Short Answer"; }))
+            << "the row reads " << typeRow.text.toStdString() << " (mismatch " << typeRow.mismatch << ")";
+        screenshot(where + "-question-types");
+        ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(waitFor("the list closed by Escape",
+                            [&] { return secondTypeShown(display.screenshot()) != "Short Answer"; }));
+
+        step(where + ": the poll settings button opens its menu over the results");
+        ASSERT_TRUE(clickIn(toolbar, button->center() - frame->topLeft()));
+        EXPECT_TRUE(waitFor("the Timer Count row's UP", [&] { return timerShown(display.screenshot()) == "UP"; }));
+        screenshot(where + "-settings-menu");
+    };
+
+    popupsOverTheResults("02-with-a-window-manager");
+    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitFor("the menu closed by Escape", [&] { return timerShown(display.screenshot()).isEmpty(); }));
+
+    step("the window manager ends");
+    ASSERT_TRUE(display.stopWindowManager());
+    popupsOverTheResults("03-without-a-window-manager");
 
     step("a click on the Timer Count row turns its value over");
     ASSERT_TRUE(clickIn(toolbar, QPoint(button->center().x() - 100, rowCentreY) - frame->topLeft()));

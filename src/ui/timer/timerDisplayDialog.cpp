@@ -23,6 +23,7 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
+#include "platforms/X11Connection.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/timer/DesktopTimerSettingState.h"
 #include "ui/timer/DlgEndActiveTimerPrompt.h"
@@ -402,6 +403,12 @@ void timerDisplayDialog::shapeToView()
 {
     if (!isVisible())
         return;
+    // A compositor shows the clear margin as clear, the card's soft edges
+    // and the anchor's pulse beyond its circle included.
+    if (X11Connection::compositorRunning(qgetenv("DISPLAY"))) {
+        clearMask();
+        return;
+    }
     QImage drawn = m_quickWidget->grabFramebuffer();
     if (drawn.isNull() || !drawn.hasAlphaChannel())
         return;

@@ -111,9 +111,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The window takes the outline the view draws (its card, or the
-    // collapsed anchor) as its shape: without a compositor nothing of a
-    // window is transparent, and what the view leaves clear around the card
+    // Without a compositor the window takes the outline the view draws (its
+    // card, or the collapsed anchor) as its shape: nothing of a window is
+    // transparent there, and what the view leaves clear around the card
     // would show black. Queued after each show and resize, once the view has
     // the new size.
     void shapeToView();

@@ -161,8 +161,8 @@ TEST_F(E2e, TheTimerFromTheToolsMenu)
     ASSERT_TRUE(timer) << "no timer window";
     // Only the card is drawn, no frame of black around it.
     std::string seen;
-    EXPECT_TRUE(waitFor("the desktop beside the card",
-                        [&] { return desktopBesideTheTimerCard(display, *timer, seen); }))
+    EXPECT_TRUE(
+        waitFor("the desktop beside the card", [&] { return desktopBesideTheTimerCard(display, *timer, seen); }))
         << "beside the card: " << seen;
     screenshot("03-timer-set-up");
     // The cloud hears that the desktop timer was shown, for the class it runs in.

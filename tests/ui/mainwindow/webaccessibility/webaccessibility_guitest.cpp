@@ -7,6 +7,7 @@
 #include "platforms/PlatformEnvironment.h"
 #include "ui/mainwindow/signin/SignInFixture.h"
 
+#include "support/AccessibleNodes.h"
 #include "support/testcloud/TestCloudWebApp.h"
 
 #include <QAccessible>
@@ -44,16 +45,6 @@ QList<Accessible> webViewTree(QWebEngineView *view)
     QList<Accessible> all;
     collect(QAccessible::queryAccessibleInterface(view), 0, all);
     return all;
-}
-
-// Where the first element of the role and name stands in the tree; -1 when none.
-int indexOf(const QList<Accessible> &tree, QAccessible::Role role, const QString &name)
-{
-    for (int i = 0; i < tree.size(); ++i) {
-        if (tree.at(i).role == role && tree.at(i).name == name)
-            return i;
-    }
-    return -1;
 }
 
 std::string describe(const QList<Accessible> &tree)
@@ -97,13 +88,13 @@ TEST_F(WebPageAccessibility, TheSignInPagesFieldsAndButtonAreReadWithTheirNames)
     QList<Accessible> tree;
     const auto signInRead = [&] {
         tree = webViewTree(rig.webView());
-        return indexOf(tree, QAccessible::Button, QStringLiteral("Sign In")) >= 0;
+        return accessibleNodeIndex(tree, QAccessible::Button, QStringLiteral("Sign In")) >= 0;
     };
     ASSERT_TRUE(waitUntil(signInRead)) << "the web view's tree:" << describe(tree);
 
-    const int email = indexOf(tree, QAccessible::EditableText, QStringLiteral("Email"));
-    const int password = indexOf(tree, QAccessible::EditableText, QStringLiteral("Password"));
-    const int signIn = indexOf(tree, QAccessible::Button, QStringLiteral("Sign In"));
+    const int email = accessibleNodeIndex(tree, QAccessible::EditableText, QStringLiteral("Email"));
+    const int password = accessibleNodeIndex(tree, QAccessible::EditableText, QStringLiteral("Password"));
+    const int signIn = accessibleNodeIndex(tree, QAccessible::Button, QStringLiteral("Sign In"));
     ASSERT_GE(email, 0) << describe(tree);
     ASSERT_GE(password, 0) << describe(tree);
     EXPECT_FALSE(tree.at(email).state.passwordEdit);

@@ -15,14 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
-
 #include <string>
 
 namespace {
@@ -38,6 +39,30 @@ const QPoint kTimerEnd(139, 258);
 const QRect kTimerDigits(80, 91, 118, 28); // inside the ring
 // The label of the button under the ring: End while counting, Start in the set-up view.
 const QRect kTimerButtonLabel(121, 259, 40, 20);
+
+// A desktop colour the timer does not use, and points inside the timer
+// window's edges, beside its card: there the desktop shows.
+const QString kTimerBackdrop = QStringLiteral("#2e7d32");
+const QRgb kTimerBackdropRgb = qRgb(0x2e, 0x7d, 0x32);
+const QPoint kBesideTheCard[] = {{4, 150}, {266, 150}, {135, 4}, {135, 303}};
+
+bool desktopBesideTheTimerCard(const E2eDisplay &display, const QString &timer, std::string &seen)
+{
+    const auto frame = display.geometry(timer);
+    const QImage screen = display.screenshot();
+    if (!frame || screen.isNull())
+        return false;
+    seen.clear();
+    bool desktop = true;
+    for (const QPoint &p : kBesideTheCard) {
+        const QRgb pixel = screen.pixel(frame->topLeft() + p);
+        seen += QColor(pixel).name().toStdString() + " ";
+        desktop = desktop && std::abs(qRed(pixel) - qRed(kTimerBackdropRgb)) <= 12
+                  && std::abs(qGreen(pixel) - qGreen(kTimerBackdropRgb)) <= 12
+                  && std::abs(qBlue(pixel) - qBlue(kTimerBackdropRgb)) <= 12;
+    }
+    return desktop;
+}
 
 // The timer's digits, as its progress view draws them.
 QFont timerDigitsFont()
@@ -128,6 +153,7 @@ TEST_F(E2e, AnEventPickedRightAfterAClass)
 
 TEST_F(E2e, TheTimerFromTheToolsMenu)
 {
+    ASSERT_TRUE(display.setBackdrop(kTimerBackdrop));
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
 
@@ -135,6 +161,11 @@ TEST_F(E2e, TheTimerFromTheToolsMenu)
     ASSERT_TRUE(pickToolsRow(display, toolbar, kTimerRow, WAIT_MS)) << "no tools menu";
     const auto timer = waitForWindowSized(display, kTimerSize, WAIT_MS);
     ASSERT_TRUE(timer) << "no timer window";
+    // Only the card is drawn, no frame of black around it.
+    std::string seen;
+    EXPECT_TRUE(
+        waitFor("the desktop beside the card", [&] { return desktopBesideTheTimerCard(display, *timer, seen); }))
+        << "beside the card: " << seen;
     screenshot("03-timer-set-up");
     // The cloud hears that the desktop timer was shown, for the class it runs in.
     const std::string meetingId = services->meetings.meetings().back().meetingId;

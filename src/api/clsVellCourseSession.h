@@ -248,8 +248,10 @@ public:
     qint64 pongCount() const { return m_pongCount; }
     int socketErrorCount() const { return m_socketErrorCount; }
     const QWebSocket &webSocket() const { return m_webSocket; }
-    // The toolbars write the attendance id of a live attendance-started event.
-    void setAttendanceId(QString attendanceId) { m_attendanceId = attendanceId; }
+    // The attendance id of a live attendance-started event, or of the
+    // attendances the class asked for; a new one is announced, so that the
+    // clickers' votes of a question already running name it too.
+    void setAttendanceId(QString attendanceId);
     // The toolbar's answer processing writes the server's answer count.
     void setRespondentCount(int count) { m_respondentCount = count; }
     // A quiz started on another controller becomes this session's quiz.
@@ -311,6 +313,7 @@ signals:
     void on_presentGroupsCountChanged(int groupsCount, int respondentCount, int questoinType);
     void on_pollQuestionDataPreUpload(int questionNumber, QString questionId, int questionType, QString imageId);
     void on_pollQuestionConfirm(bool startedSuccessfully);
+    void on_attendanceIdKnown(QString attendanceId);
     void on_startPollingQuestion(QString courseId, QString meetingId, QString activityId, QString attendanceId,
                                  QString questionId, uint questionType, QString sessionId);
     void on_quizzingQuestionConfirm(bool startedSuccessfully);

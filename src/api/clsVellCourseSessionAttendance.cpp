@@ -173,9 +173,18 @@ void clsVellCourseSession::handleRequestAttendanceIdFinished()
                                          << "attendacesReplyJsonDoc array has more than one entries.";
         return;
     }
-    m_attendanceId = attendances.first().toObject().value(QStringLiteral("attendanceId")).toString();
+    setAttendanceId(attendances.first().toObject().value(QStringLiteral("attendanceId")).toString());
     qCDebug(qxCategory).noquote() << "attendanceId=" + m_attendanceId;
     sendAttendanceRosterRequest();
+}
+
+void clsVellCourseSession::setAttendanceId(QString attendanceId)
+{
+    if (attendanceId == m_attendanceId)
+        return;
+    m_attendanceId = attendanceId;
+    if (!m_attendanceId.isEmpty())
+        emit on_attendanceIdKnown(m_attendanceId);
 }
 
 // ---- Roster information of the open attendance

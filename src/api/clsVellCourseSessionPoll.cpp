@@ -282,6 +282,10 @@ void clsVellCourseSession::announcePollAndCollectVotes()
 {
     QPointer<clsVellCourseSession> self(this);
     adoptMeetingId(m_classSessionId);
+    // Without the class's attendance the clickers' votes would name none: it
+    // is asked for, and the votes still waiting take it once it comes.
+    if (m_attendanceId.isEmpty() && !m_getAttendancesReply)
+        handleRequestAttendanceId();
     emit on_startPollingQuestion(m_courseId, m_meetingId, m_activityId, m_attendanceId, m_questionId,
                                  uint(m_questionType), m_sessionId);
     if (!self)

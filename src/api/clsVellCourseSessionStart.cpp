@@ -500,7 +500,7 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
             qCDebug(qxCategory).noquote()
                 << "handleNetworkRequestCompletion" << tr("attendacesReplyJsonDoc array has no entries.");
         } else if (attendances.size() == 1) {
-            m_attendanceId = attendances.at(0).toObject().value(QStringLiteral("attendanceId")).toString();
+            setAttendanceId(attendances.at(0).toObject().value(QStringLiteral("attendanceId")).toString());
             qCDebug(qxCategory).noquote() << "attendanceId=" << m_attendanceId;
         } else {
             qCCritical(qxCategory).noquote()

@@ -549,6 +549,13 @@ void Controller::pollStart(const QString &courseId, const QString &meetingId, co
     emit on_receivedStartPolling();
 }
 
+void Controller::attendanceKnown(const QString &attendanceId)
+{
+    m_attendanceId = attendanceId;
+    if (m_sessionStarted)
+        m_gateway->setAttendanceId(attendanceId.toUtf8().constData());
+}
+
 void Controller::pollStop()
 {
     qCDebug(qxCategory) << "pollStop()";

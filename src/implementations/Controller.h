@@ -125,6 +125,8 @@ public:
                    const QString &attendanceId, const QString &questionId, unsigned int questionType,
                    const QString &sessionId, bool flag);
     void pollStop();
+    // The class's attendance, learnt while a session runs.
+    void attendanceKnown(const QString &attendanceId);
     void quizStart(int quizType, const QString &courseId, const QString &meetingId, const QString &activityId,
                    const QString &attendanceId, QMap<int, QString> quizQuestionMap, unsigned int questionType,
                    unsigned int numberOfQuestions, const QString &sessionId);

@@ -658,6 +658,13 @@ void API_pollStart(const char *courseId, const char *meetingId, const char *acti
         disableVoting();
 }
 
+void API_setAttendanceId(const char *attendanceId)
+{
+    QuorixOperationLock lock(g_gatewayOperationMutex);
+    if (g_sessionActive && g_voteHandler)
+        g_voteHandler->setAttendanceId(quorixTextOrEmpty(attendanceId));
+}
+
 void API_pollStop()
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);

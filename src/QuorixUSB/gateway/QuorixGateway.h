@@ -75,6 +75,9 @@ int API_heldVoteCount();
 void API_pollStart(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                    const char *questionId, unsigned short questionType, const char *sessionId, bool useRemoteEventsApi);
 void API_pollStop();
+// The class's attendance, once known after its question started: later
+// votes carry it, and so do votes of the same meeting still waiting without one.
+void API_setAttendanceId(const char *attendanceId);
 void API_quizStart(int quizType, const char *courseId, const char *meetingId, const char *activityId,
                    const char *attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
                    const char *sessionId, QMap<int, QString> *quizQuestionMap, bool useRemoteEventsApi);

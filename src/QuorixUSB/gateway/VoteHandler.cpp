@@ -406,11 +406,30 @@ void VoteHandler::backOff()
     m_retryDelayMs = std::min(m_retryDelayMs * 2, m_retryDelayMaxMs);
 }
 
+// The attendance belongs to the meeting, not to the moment a vote was taken:
+// a vote cast before the class learnt it goes with it.
+QByteArray VoteHandler::learntAttendance(const ClickerUploadBody::Context &context) const
+{
+    if (!context.attendanceId.isEmpty() || context.meetingId.isEmpty())
+        return QByteArray();
+    const VoteHandlerSessionRef session = currentSession();
+    return session->context.meetingId == context.meetingId ? session->context.attendanceId : QByteArray();
+}
+
+void VoteHandler::takeLearntAttendance(VoteHandlerHeldEvents &held) const
+{
+    const QByteArray attendance = learntAttendance(held.context);
+    if (!attendance.isEmpty())
+        held.context.attendanceId = attendance;
+}
+
 void VoteHandler::sendHeld()
 {
     // Only a round begun after the quit is the last one: a round that fails
     // while the quit comes in is followed by the quit's own round at once.
     const bool lastRound = m_quitting.load();
+    for (VoteHandlerHeldEvents &held : m_held)
+        takeLearntAttendance(held);
     // Batches refused whole wait for their own next try; the later votes of
     // their question wait behind them, other questions' go on.
     std::vector<const ClickerUploadBody::Context *> waiting;

@@ -199,6 +199,10 @@ public:
     bool stopRequested() const { return m_stopRequests.load() != 0; }
 
     // The context of the running poll or quiz.
+    // The attendance of the running question's meeting, learnt after the
+    // question started: later votes carry it, and so do the votes of that
+    // meeting held or queued without one.
+    void setAttendanceId(const char *attendanceId);
     void setQuestionInfo(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                          const char *questionId, const QMap<int, QString> &quizQuestionMap, const char *sessionId,
                          bool useRemoteEventsApi);
@@ -314,6 +318,12 @@ private:
     void dropOldestBeyondLimit();
     // Posts held batches in order until all are delivered or one fails.
     void sendHeld();
+    // Gives a batch taken before its meeting's attendance was known that
+    // attendance, once the session knows it.
+    void takeLearntAttendance(VoteHandlerHeldEvents &held) const;
+    // The attendance the session learnt for a context of its meeting that
+    // has none; empty otherwise.
+    QByteArray learntAttendance(const ClickerUploadBody::Context &context) const;
     // The quit's last round left votes: what is still queued joins them, the
     // queue closes and one write keeps them all on disk; the thread ends.
     void reportHeldLost();
@@ -361,7 +371,8 @@ private:
     // when there is no file to keep it in.
     bool handOverToFile();
     QString SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
-                            const QJsonObject &jsonBody, int &status, quint16 questionType, bool remoteEvents);
+                            const QJsonObject &jsonBody, int &status, const ClickerUploadBody::Context &context,
+                            bool remoteEvents);
     // One attempt: sends, waits for the outcome; true on success.
     bool sendOnce(const QNetworkRequest &textRequest, const QByteArray &textBytes, const QNetworkRequest &jsonRequest,
                   const QByteArray &jsonBytes, const QString &logText, bool remoteEvents);

@@ -69,7 +69,7 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHan
     if (m_clickerMessageCallback && _debugLevel.load() > 1)
         m_clickerMessageCallback(voteHandlerWithoutAuthToken(bodies.textBody).toUtf8().constData());
     int status = 0;
-    SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context.questionType, remoteEvents);
+    SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context, remoteEvents);
     if (status == 200)
         return UploadOutcome::Delivered;
     if (m_sentTokenOwner != TokenOwner::Ours)
@@ -106,8 +106,10 @@ bool VoteHandler::lastFailureIsRefusal() const
 }
 
 QString VoteHandler::SendJsonMessage(const QString &host, int port, const QString &path, const QString &textBody,
-                                     const QJsonObject &jsonBody, int &status, quint16 questionType, bool remoteEvents)
+                                     const QJsonObject &jsonBody, int &status,
+                                     const ClickerUploadBody::Context &context, bool remoteEvents)
 {
+    const quint16 questionType = context.questionType;
     const QByteArray textBytes = textBody.toUtf8();
     // Counts and lengths only: the bodies pair each remote with its answer.
     const QString logText =
@@ -161,6 +163,10 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         // The cloud may stay away: what is held goes on disk before the
         // next attempt waits for it.
         journalNow();
+        // The class learnt its attendance meanwhile: the next round posts
+        // these votes with it, not these bytes again.
+        if (!learntAttendance(context).isEmpty())
+            break;
     }
     status = 0;
     return QString();

@@ -57,6 +57,12 @@ void VoteHandler::setQuestionInfo(const char *courseIdText, const char *meetingI
     });
 }
 
+void VoteHandler::setAttendanceId(const char *attendanceIdText)
+{
+    changeSession(
+        [&](VoteHandlerSessionSnapshot &session) { session.context.attendanceId = QByteArray(attendanceIdText); });
+}
+
 void VoteHandler::setSessionType(int type)
 {
     changeSession([&](VoteHandlerSessionSnapshot &session) { session.context.sessionType = type; });

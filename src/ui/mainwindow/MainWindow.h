@@ -756,6 +756,7 @@ public slots:
     void handleSessionEnded();
     void handleQuestionEnded();
     void handleQuizzingEnded();
+    void handleAttendanceIdKnown(QString attendanceId);
     void handleQuestionStarting(QString courseId, QString meetingId, QString activityId, QString attendanceId,
                                 QString questionId, unsigned int questionType, QString sessionId);
     void handleUsbBaseFirmwareAndNetworkPassed();

@@ -101,6 +101,12 @@ void MainWindow::handleQuestionStarting(QString courseId, QString meetingId, QSt
         controller->pollStart(courseId, meetingId, activityId, attendanceId, questionId, baseType, sessionId, true);
 }
 
+void MainWindow::handleAttendanceIdKnown(QString attendanceId)
+{
+    if (Controller *controller = m_baseController)
+        controller->attendanceKnown(attendanceId);
+}
+
 void MainWindow::handleQuestionEnded()
 {
     if (m_sessionType != kCloudClassSessionType) {

@@ -25,6 +25,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -554,6 +555,51 @@ TEST_F(Gateway, StudentAnswersReachTheCloudTaggedWithTheQuestion)
     EXPECT_EQ(quizEvents[0]["value"].toString(), "C");
     API_quizStop();
     EXPECT_EQ(base.state(), BaseState::Login);
+}
+
+// The class learns its attendance after the question started (the live
+// channel came up late, say): votes cast before, still waiting in an outage,
+// and votes cast after carry it.
+TEST_F(Gateway, VotesOfAQuestionStartedBeforeTheAttendanceWasKnownCarryItOnceKnown)
+{
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
+    startSession();
+    const std::string batchPath = testcloud::TestCloudClicker::REMOTE_BATCH_POST;
+    cloud.setFault("POST", batchPath, testcloud::TestCloudFault::withStatus(503));
+    // A post the cloud turned away that carries `value` and `attendance`.
+    const auto triedWith = [&](const char *value, const char *attendance) {
+        return waitUntil(
+            [&] {
+                for (const auto &request : cloud.requests("POST", batchPath)) {
+                    const auto body = QJsonDocument::fromJson(QByteArray::fromStdString(request.body));
+                    for (const QJsonValue &e : body["remoteEvents"].toArray()) {
+                        if (e["value"].toString() == QLatin1String(value)
+                            && body["attendanceId"].toString() == QLatin1String(attendance))
+                            return true;
+                    }
+                }
+                return false;
+            },
+            4 * kWaitMs);
+    };
+    API_pollStart("course-1", "meeting-1", "activity-1", "", "question-1", 1, "session-17", true);
+    ASSERT_EQ(base.state(), BaseState::Voting);
+    ASSERT_TRUE(base.vote(kStudent1, "B"));
+    ASSERT_TRUE(triedWith("B", ""));
+
+    API_setAttendanceId("attendance-late");
+    ASSERT_TRUE(base.vote(kStudent2, "C"));
+    ASSERT_TRUE(triedWith("B", "attendance-late")) << "the held vote is not posted with the attendance";
+    cloud.clearScripts("POST", batchPath);
+    ASSERT_TRUE(waitUntil([&] { return API_heldVoteCount() == 0; }, 4 * kWaitMs));
+
+    std::map<std::string, std::string> attendanceOf; // value -> attendance
+    for (const auto &batch : clicker.remoteBatches()) {
+        const auto body = QJsonDocument::fromJson(QByteArray::fromStdString(batch.body));
+        for (const QJsonValue &e : body["remoteEvents"].toArray())
+            attendanceOf[e["value"].toString().toStdString()] = body["attendanceId"].toString().toStdString();
+    }
+    EXPECT_EQ(attendanceOf, (std::map<std::string, std::string>{{"B", "attendance-late"}, {"C", "attendance-late"}}));
 }
 
 TEST_F(Gateway, SessionAfterAFrequencyCheckGetsTheAnswers)

@@ -157,6 +157,27 @@ TEST_F(PollSessionStart, WorkerCreatesTheQuestionAndTheSessionAdoptsIt)
 
 // Workers on the question thread read the session's state: the thread must be
 // gone before the session's members are, also when a stop already let it go.
+// The class started before its attendance opened and no live event named
+// it: the poll's start asks for it, and the id is announced for the
+// clickers' votes of the running question.
+TEST_F(PollSessionStart, APollOfAClassWithoutItsAttendanceAsksForItAndAnnouncesIt)
+{
+    clsVellCourseSession *session = startedSession();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(session->attendanceId().isEmpty());
+    const std::vector<std::string> opened = meetings.setOpenAttendances(s(session->classSessionId()), 1);
+    QSignalSpy known(session, &clsVellCourseSession::on_attendanceIdKnown);
+    StartSignals spies(session);
+
+    queueScreenShot(QStringLiteral("img-1"));
+    session->handleStartPollingQuestion(1, false, 0, false, true, 1, QStringLiteral("img-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spies.count(QStringLiteral("start ")) == 1; }, kWaitMs));
+    ASSERT_TRUE(known.count() == 1 || known.wait(kWaitMs)) << "the attendance was not asked for or not announced";
+    ASSERT_EQ(known.count(), 1);
+    EXPECT_EQ(known.at(0).at(0).toString(), q(opened.front()));
+    EXPECT_EQ(session->attendanceId(), q(opened.front()));
+}
+
 TEST_F(PollSessionStart, DeletingTheSessionEndsItsQuestionThreadFirst)
 {
     for (const bool stoppedFirst : {false, true}) {

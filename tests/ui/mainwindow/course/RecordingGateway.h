@@ -38,6 +38,10 @@ public:
         add(QStringLiteral("setAccessToken"));
         accessTokens.append(t(accessToken));
     }
+    void setAttendanceId(const char *attendanceId) override
+    {
+        add(QStringLiteral("setAttendanceId"), {t(attendanceId)});
+    }
     void setHeldVotesFolder(const char *folder, const char *instructor) override
     {
         add(QStringLiteral("setHeldVotesFolder"), {t(folder), t(instructor)});

@@ -32,6 +32,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QStringList>
@@ -485,6 +488,43 @@ TEST_F(ResultsCloud, ATallyTheCloudCouldNotGiveKeepsTheLastCountsAndIsFetchedAga
         EXPECT_EQ(counts.last().at(0).toInt(), 5);
         rig.base.cloud.clearScripts("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET);
     }
+}
+
+// A tally whose question carries no response count is still the question's
+// tally: its answers reach the question's results.
+TEST_F(ResultsCloud, ATallyWithoutAResponseCountReachesTheQuestionsResults)
+{
+    ASSERT_TRUE(startCourse(false));
+    clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartMC);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitUntil([&] { return voteCollectionIdle(); }));
+
+    const std::string questionId = s(record->m_questionUuid);
+    rig.base.activities.addAnswer(questionId, "student-1", "A");
+    rig.base.activities.addAnswer(questionId, "student-2", "A");
+    rig.base.activities.addAnswer(questionId, "student-3", "B");
+    QJsonObject view =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(rig.base.activities.questionsViewDocument(s(record->m_activityId), questionId)))
+            .object();
+    QJsonArray questions = view.value(QStringLiteral("questions")).toArray();
+    ASSERT_FALSE(questions.isEmpty());
+    for (QJsonValueRef question : questions) {
+        QJsonObject object = question.toObject();
+        object.remove(QStringLiteral("responseCount"));
+        question = object;
+    }
+    view.insert(QStringLiteral("questions"), questions);
+    rig.base.cloud.setFault("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET,
+                            testcloud::TestCloudFault::withStatus(200, QJsonDocument(view).toJson().toStdString()));
+    EXPECT_GT(testcloud::TestCloudServices::announceAnswer(rig.pusher, questionId), 0u);
+
+    // Choices are kept by their key, in lower case.
+    const Answers expected{{QStringLiteral("a"), 2}, {QStringLiteral("b"), 1}};
+    EXPECT_TRUE(waitUntil([&] { return record->getAnswers() == expected; }))
+        << "the question holds "
+        << printed(Rows(record->getAnswers().asKeyValueRange().begin(), record->getAnswers().asKeyValueRange().end()));
+    rig.base.cloud.clearScripts("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET);
 }
 
 // A word cloud whose image came cut short says so in its pane, and once the

@@ -11,6 +11,7 @@
 #include "data/clsQuestionResults.h"
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
+#include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultContents.h"
@@ -70,8 +71,10 @@ public:
     using clsMainToolbarWindow::handlePollingStop;
     using clsMainToolbarWindow::handleShowResultsWindow;
     using clsMainToolbarWindow::handleStartPreAuthoredQuizCompleted;
+    using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_isPolling;
+    using clsMainToolbarWindow::m_pollCountdownWidget;
     using clsMainToolbarWindow::m_pollQuestionType;
     using clsMainToolbarWindow::m_pollStartConfirmed;
     using clsMainToolbarWindow::m_questions;
@@ -389,6 +392,15 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
     EXPECT_EQ(toolbar->m_courseSession->questionId(), QStringLiteral("q-running"));
     EXPECT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
         << "the resumed class has no live channel";
+    // The course sets no countdown: the poll's time counts up, without the
+    // buttons that change a countdown.
+    ASSERT_TRUE(toolbar->m_pollCountdownWidget);
+    EXPECT_FALSE(toolbar->m_pollCountdownWidget->isCountdown());
+    for (const char *key : {"POLLACT.spinup", "POLLACT.spindown"}) {
+        const QWidget *button = toolbar->m_actionButtons.value(QLatin1String(key));
+        ASSERT_TRUE(button) << key;
+        EXPECT_FALSE(button->isVisibleTo(toolbar.get())) << key << " is shown beside a time counting up";
+    }
 
     // The results window holds the resumed questions and fetches their images.
     ASSERT_TRUE(toolbar->m_resultsWindow);

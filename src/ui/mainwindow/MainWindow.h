@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QWebEnginePage>
 
 class QApplication;
@@ -745,6 +746,8 @@ public slots:
 
     void onCloseCourse();
     void onCloseEventTypeCourse(QString eventCourseId, QString eventMeetingId, QString eventUserId);
+    // The event's survey waits for the cloud's answer to its end.
+    void handleClassEndAnswered(bool ended);
     void showAfterEventCloseWithDelay();
     void showAndModifyUrl();
     void showAfterCourseClose();
@@ -821,6 +824,14 @@ private:
     // Course starts so far: a page read for an earlier one answers too late.
     quint64 m_courseStarts = 0;
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;
+    // The survey of an ended event, shown once the cloud has taken its end.
+    struct PendingEventSurvey
+    {
+        QString courseId;
+        QString meetingId;
+        QString userId;
+    };
+    std::optional<PendingEventSurvey> m_pendingEventSurvey;
 
     // ---- In-class set-up ----
     // A good page of the web application has loaded (start-up state of the

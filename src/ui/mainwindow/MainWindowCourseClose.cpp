@@ -115,7 +115,23 @@ void MainWindow::onCloseEventTypeCourse(QString eventCourseId, QString eventMeet
         showAfterEventCloseWithDelay();
         return;
     }
-    m_eventSurveyModal->display(eventCourseId, eventMeetingId, eventUserId);
+    // Only an event the cloud ended has a survey: it comes with the end's answer.
+    m_pendingEventSurvey = PendingEventSurvey{eventCourseId, eventMeetingId, eventUserId};
+}
+
+void MainWindow::handleClassEndAnswered(bool ended)
+{
+    if (!m_pendingEventSurvey)
+        return;
+    const PendingEventSurvey survey = *m_pendingEventSurvey;
+    m_pendingEventSurvey.reset();
+    qCDebug(qxCategory).noquote() << "handleClassEndAnswered"
+                                  << "event ended:" << (ended ? "true" : "false");
+    if (!ended || !m_eventSurveyModal) {
+        showAfterEventCloseWithDelay();
+        return;
+    }
+    m_eventSurveyModal->display(survey.courseId, survey.meetingId, survey.userId);
 }
 
 void MainWindow::showAfterEventCloseWithDelay()

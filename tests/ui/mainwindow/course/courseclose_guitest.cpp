@@ -115,6 +115,9 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     w->onCloseCourse();
     EXPECT_TRUE(
         log.anyContains(QStringLiteral("is course type event= true , courseId= E-1 , meetingId= M-7 , userId= U-7")));
+    // The survey follows the cloud's end of the event.
+    EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
+    w->handleClassEndAnswered(true);
     EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
     // Nothing more until the survey ends.
     waitUntil([] { return false; }, 300);
@@ -133,6 +136,24 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     EXPECT_FALSE(items.hasQueryItem(QStringLiteral("qt.app.session.courseid")));
     EXPECT_EQ(items.queryItemValue(QStringLiteral("keep")), QStringLiteral("1"));
     EXPECT_TRUE(w->m_courseMenuEnabled);
+}
+
+TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedSkipsTheSurvey)
+{
+    w->initToolbar();
+    ASSERT_TRUE(loadStandInPage(QStringLiteral("#/events?qt.app.session.courseid=E-3")));
+    w->m_classInfo = new clsVellClassInfo(w);
+    w->m_classInfo->handleRequestCourseConfigurations(QStringLiteral("E-3"));
+    clsVellClassInfo::isCourseTypeEventStatic = true;
+    asDuringAClass();
+    w->onCloseCourse();
+    w->handleClassEndAnswered(false);
+    EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
+    EXPECT_EQ(itemsOf(pageUrl()).queryItemValue(QStringLiteral("lastAction")), QStringLiteral("eventEnd"));
+    // A later answer, after a retry, brings no survey either.
+    w->handleClassEndAnswered(true);
+    EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
 }
 
 TEST_F(CourseClose, AnEventThatFailedOrWasCancelledSkipsTheSurvey)

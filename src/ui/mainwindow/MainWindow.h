@@ -26,7 +26,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <QWebEnginePage>
 
 class QApplication;
@@ -746,7 +745,7 @@ public slots:
 
     void onCloseCourse();
     void onCloseEventTypeCourse(QString eventCourseId, QString eventMeetingId, QString eventUserId);
-    // The event's survey waits for the cloud's answer to its end.
+    // The cloud's first answer to the end of the class or event.
     void handleClassEndAnswered(bool ended);
     void showAfterEventCloseWithDelay();
     void showAndModifyUrl();
@@ -824,14 +823,9 @@ private:
     // Course starts so far: a page read for an earlier one answers too late.
     quint64 m_courseStarts = 0;
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;
-    // The survey of an ended event, shown once the cloud has taken its end.
-    struct PendingEventSurvey
-    {
-        QString courseId;
-        QString meetingId;
-        QString userId;
-    };
-    std::optional<PendingEventSurvey> m_pendingEventSurvey;
+    // The event's survey is up while the cloud has not answered its end yet:
+    // an end the cloud refuses takes it down.
+    bool m_surveyAwaitsEventEnd = false;
 
     // ---- In-class set-up ----
     // A good page of the web application has loaded (start-up state of the

@@ -115,23 +115,24 @@ void MainWindow::onCloseEventTypeCourse(QString eventCourseId, QString eventMeet
         showAfterEventCloseWithDelay();
         return;
     }
-    // Only an event the cloud ended has a survey: it comes with the end's answer.
-    m_pendingEventSurvey = PendingEventSurvey{eventCourseId, eventMeetingId, eventUserId};
+    m_eventSurveyModal->display(eventCourseId, eventMeetingId, eventUserId);
+    m_surveyAwaitsEventEnd = true;
 }
 
+// Only an event the cloud ended keeps its survey. One it refused brings the
+// course list back at once, under the notice that says so; the window comes
+// first, so that the application never stands without one.
 void MainWindow::handleClassEndAnswered(bool ended)
 {
-    if (!m_pendingEventSurvey)
+    if (!m_surveyAwaitsEventEnd)
         return;
-    const PendingEventSurvey survey = *m_pendingEventSurvey;
-    m_pendingEventSurvey.reset();
+    m_surveyAwaitsEventEnd = false;
     qCDebug(qxCategory).noquote() << "handleClassEndAnswered"
                                   << "event ended:" << (ended ? "true" : "false");
-    if (!ended || !m_eventSurveyModal) {
-        showAfterEventCloseWithDelay();
+    if (ended || !m_eventSurveyModal || !m_eventSurveyModal->isVisible())
         return;
-    }
-    m_eventSurveyModal->display(survey.courseId, survey.meetingId, survey.userId);
+    showAndModifyUrl();
+    m_eventSurveyModal->hide();
 }
 
 void MainWindow::showAfterEventCloseWithDelay()
@@ -157,6 +158,7 @@ void MainWindow::showAndModifyUrl()
 
 void MainWindow::showAfterCourseClose()
 {
+    m_surveyAwaitsEventEnd = false;
     PMNotifier::getInstance()->switchToForeground();
     switchMenu(MENU_SESSION, MENU_COURSES);
     // The page may have named another screen while the window was hidden

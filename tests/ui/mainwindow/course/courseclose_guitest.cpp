@@ -115,8 +115,8 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     w->onCloseCourse();
     EXPECT_TRUE(
         log.anyContains(QStringLiteral("is course type event= true , courseId= E-1 , meetingId= M-7 , userId= U-7")));
-    // The survey follows the cloud's end of the event.
-    EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
+    EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
+    // The cloud takes the event's end: the survey stays.
     w->handleClassEndAnswered(true);
     EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
     // Nothing more until the survey ends.
@@ -138,7 +138,7 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     EXPECT_TRUE(w->m_courseMenuEnabled);
 }
 
-TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedSkipsTheSurvey)
+TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedTakesItsSurveyDownAndTheCourseListComesBack)
 {
     w->initToolbar();
     ASSERT_TRUE(loadStandInPage(QStringLiteral("#/events?qt.app.session.courseid=E-3")));
@@ -147,11 +147,13 @@ TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedSkipsTheSurvey)
     clsVellClassInfo::isCourseTypeEventStatic = true;
     asDuringAClass();
     w->onCloseCourse();
+    ASSERT_TRUE(w->m_eventSurveyModal->isVisible());
     w->handleClassEndAnswered(false);
     EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
-    EXPECT_EQ(itemsOf(pageUrl()).queryItemValue(QStringLiteral("lastAction")), QStringLiteral("eventEnd"));
-    // A later answer, after a retry, brings no survey either.
+    EXPECT_TRUE(w->isVisible()) << "the course list waits for a delay";
+    const QUrlQuery items = itemsOf(pageUrl());
+    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("lastAction")), QStringList{QStringLiteral("eventEnd")});
+    // A later answer, after a retry, brings no survey back.
     w->handleClassEndAnswered(true);
     EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
 }

@@ -136,7 +136,8 @@ void Thread::handleTaskStatusChanged(clsPollingQuestionWorker *workObject, int n
     qCDebug(qxCategory) << "threadmgr: task status:" << workObject << "value:" << newStatus;
     qCDebug(qxCategory).noquote() << ".flush";
     emit on_taskStatus(workObject, newStatus);
-    if (newStatus == clsPollingQuestionWorker::WORKER_STATUS_FAILED)
+    if (newStatus == clsPollingQuestionWorker::WORKER_STATUS_FAILED
+        || newStatus == clsPollingQuestionWorker::WORKER_STATUS_SIGNED_OUT)
         addDeletionCandidate(workObject);
 }
 

@@ -79,6 +79,8 @@ W::~clsPollingQuestionWorker()
         disconnect(m_createQuestionReply, nullptr, this, nullptr);
     if (m_imageUploadReply)
         disconnect(m_imageUploadReply, nullptr, this, nullptr);
+    if (m_lookupReply)
+        disconnect(m_lookupReply, nullptr, this, nullptr);
     delete m_networkManager; // its replies go with it
     m_networkManager = nullptr;
     delete m_questionCreateRequest;
@@ -392,6 +394,24 @@ void W::failTask()
     emit on_taskStatusChanged(this, WORKER_STATUS_FAILED);
 }
 
+bool W::endTaskIfRefusedForToken(QNetworkReply *reply)
+{
+    if (!reply || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 401)
+        return false;
+    qCWarning(qxCategory).noquote() << "Create question refused for its token: the sign-in ended";
+    m_activityPollCreateTimer->stop();
+    m_questionCreateTimer->stop();
+    if (reply == m_createQuestionReply)
+        releaseCreateReply(false);
+    if (m_taskFailed)
+        return true;
+    // The same request would be refused again: only a new sign-in helps.
+    m_taskFailed = true;
+    fromExecutor().publish();
+    emit on_taskStatusChanged(this, WORKER_STATUS_SIGNED_OUT);
+    return true;
+}
+
 clsThreadHandOff &W::toExecutor()
 {
     static clsThreadHandOff handOff;
@@ -600,6 +620,11 @@ void W::handleWaitErrorCancelled()
     m_activityPollCreateTimer->stop();
     m_questionCreateTimer->stop();
     m_imageUploadTimer->stop();
+    // A question the lost answer made would run on without anyone to stop it.
+    if (!m_activityPollStepActive && m_createMayHaveActed && !m_taskFailed) {
+        lookUpCreatedQuestion(LostCreation::EndFound);
+        return;
+    }
     failTask();
 }
 
@@ -618,6 +643,8 @@ void W::handleWaitErrorHide()
         // class session does not make a failed activity creation a question.
         if (m_activityPollStepActive)
             QTimer::singleShot(0, this, &W::handleCreateActivityPollAttempt);
+        else if (m_createMayHaveActed)
+            QTimer::singleShot(0, this, [this] { lookUpCreatedQuestion(LostCreation::SendAgain); });
         else
             QTimer::singleShot(0, this, &W::handleCreateQuestionAttempt);
     } else if (m_imageUploadErrorCount > 0) {

@@ -46,8 +46,10 @@ public:
     static constexpr int WAIT_FOR_CONNECTION_INTERVAL_MS = 500;
     static const QString NETWORK_INTERNAL_SERVER_ERROR;
 
-    // The only status a worker reports: the task ended without a question.
+    // The statuses a worker reports: the task ended without a question, and
+    // the same end because the cloud refused the sign-in's token.
     static constexpr int WORKER_STATUS_FAILED = 3;
+    static constexpr int WORKER_STATUS_SIGNED_OUT = 4;
 
     explicit clsPollingQuestionWorker(QObject *parent = nullptr);
     ~clsPollingQuestionWorker() override;
@@ -207,6 +209,32 @@ protected:
     void releaseImageUploadReply(bool abort);
     // Ends the task with WORKER_STATUS_FAILED (once).
     void failTask();
+    // Ends the task with WORKER_STATUS_SIGNED_OUT when the reply was refused
+    // for its token (401); false for any other reply.
+    bool endTaskIfRefusedForToken(QNetworkReply *reply);
+
+    // What follows the look-up of a question that a creation whose answer
+    // went missing may have made in the cloud.
+    enum class LostCreation {
+        OfferRetry, // the create-failed dialog
+        SendAgain,  // the user's retry: the creation once more
+        EndFound,   // the user's cancel: the task ends
+    };
+    // Lists the poll activity's questions; one started with this task's
+    // question is taken (or, for a cancel, ended) instead of made again.
+    void lookUpCreatedQuestion(LostCreation next);
+    void handleCreatedQuestionLookedUp(LostCreation next);
+    // The question of this task in a list of the activity's questions; an
+    // empty object when the list holds none.
+    QJsonObject createdQuestionIn(const QJsonDocument &list) const;
+    // Ends a question the cancelled task made after all, then the task.
+    void endOrphanedQuestion(const QString &questionId);
+    // Reads a created question (the create reply or a listed one) into the
+    // task's question and reports it; false without a question id.
+    bool takeCreatedQuestion(QJsonObject object);
+    // A GET of the standardized activity service, signed and with the login
+    // access token; null before the sign-in reached the secret key.
+    QNetworkRequest *buildSignedGet(const QString &path) const;
 
     // One waiting check: the once-a-minute line, the wait dialog's show and
     // re-show, and the next check in one tick.
@@ -276,6 +304,7 @@ protected:
     QNetworkRequest *m_imageUploadRequest = nullptr;    // owned
     QNetworkReply *m_createQuestionReply = nullptr;
     QNetworkReply *m_imageUploadReply = nullptr;
+    QNetworkReply *m_lookupReply = nullptr;
     QByteArray m_questionJsonBody;
     QByteArray m_imageUploadBody;
     QByteArray m_quizJsonBody;
@@ -296,6 +325,9 @@ protected:
     // The creation step in progress is the poll activity (else the question);
     // a retry re-sends that step.
     bool m_activityPollStepActive = false;
+    // A question creation was sent: until its answer is read, the cloud may
+    // hold the question it made.
+    bool m_createMayHaveActed = false;
     int m_waitForConnectionIntervalMs = WAIT_FOR_CONNECTION_INTERVAL_MS;
     int m_createRetryCount = 0;
     int m_uploadRetryCount = 0;

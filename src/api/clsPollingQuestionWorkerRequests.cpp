@@ -214,6 +214,8 @@ void W::sendCreateStep(QTimer *timer, void (W::*completed)(), void (W::*failure)
 
     releaseCreateReply(true);
     m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, method, m_questionJsonBody);
+    if (!m_activityPollStepActive)
+        m_createMayHaveActed = true;
 
     if (timer->isActive())
         timer->stop();
@@ -313,6 +315,8 @@ void W::handleCreateActivityPollCompleted()
 
 void W::handleCreateActivityPollFailure(QNetworkReply::NetworkError networkError)
 {
+    if (endTaskIfRefusedForToken(m_createQuestionReply))
+        return;
     countCreateFailure(m_activityPollCreateTimer,
                        QStringLiteral("Create question FAILED: ") + networkErrorName(networkError), false,
                        &W::handleCreateActivityPollRetry);
@@ -412,6 +416,12 @@ void W::handleCreateQuestionAttempt()
 
 void W::handleCreateQuestionRetry()
 {
+    // The cloud may have made the question and lost only its answer.
+    if (m_createMayHaveActed) {
+        releaseCreateReply(false);
+        lookUpCreatedQuestion(LostCreation::OfferRetry);
+        return;
+    }
     offerCreateRetry();
 }
 
@@ -426,7 +436,17 @@ void W::handleCreateQuestionCompleted()
     m_createQuestionReply->close();
     releaseCreateReply(false);
 
-    QJsonObject object = jsonDoc.object();
+    if (takeCreatedQuestion(jsonDoc.object()))
+        return;
+    // Without an id the question cannot be followed; the user may send the
+    // same request again or cancel the poll.
+    qCCritical(qxCategory).noquote() << "no question id yet:" << loggedDocWithoutAttachment(jsonDoc);
+    ++m_createErrorCount;
+    QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
+}
+
+bool W::takeCreatedQuestion(QJsonObject object)
+{
     if (object.contains(QStringLiteral("question")))
         object = object.value(QStringLiteral("question")).toObject();
 
@@ -447,22 +467,20 @@ void W::handleCreateQuestionCompleted()
                                   << "activityId:" << m_question.m_activityId;
 
     m_waitQuestionImageTimes = 0;
-    if (!m_question.m_questionId.isEmpty()) {
-        delete m_questionCreateRequest;
-        m_questionCreateRequest = nullptr;
-        fromExecutor().publish();
-        emit on_questionCreated(this, &m_question);
-        return;
-    }
-    // Without an id the question cannot be followed; the user may send the
-    // same request again or cancel the poll.
-    qCCritical(qxCategory).noquote() << "no question id yet:" << loggedDocWithoutAttachment(jsonDoc);
-    ++m_createErrorCount;
-    QTimer::singleShot(0, this, &W::handleCreateQuestionRetry);
+    if (m_question.m_questionId.isEmpty())
+        return false;
+    m_createMayHaveActed = false;
+    delete m_questionCreateRequest;
+    m_questionCreateRequest = nullptr;
+    fromExecutor().publish();
+    emit on_questionCreated(this, &m_question);
+    return true;
 }
 
 void W::handleCreateQuestionFailure(QNetworkReply::NetworkError networkError)
 {
+    if (endTaskIfRefusedForToken(m_createQuestionReply))
+        return;
     countCreateFailure(m_questionCreateTimer,
                        QStringLiteral("Create question FAILED: ") + networkErrorName(networkError), false,
                        &W::handleCreateQuestionRetry);

@@ -238,15 +238,9 @@ void QW::handleStartQuizAttempt()
 bool QW::buildPreAuthoredRequest(const QString &pathTemplate)
 {
     delete m_questionCreateRequest;
-    m_questionCreateRequest = nullptr;
-    // The REST core signs nothing before the sign-in has reached the secret key.
-    if (!m_connectionManager || m_connectionManager->state() < VCM::STATE_SECRET_KEY_RECEIVED)
+    m_questionCreateRequest = buildSignedGet(fillActivityPath(pathTemplate, m_pollActivityId));
+    if (!m_questionCreateRequest)
         return false;
-    const QUrl url =
-        VCM::StdznActivityServiceAPIUrl(fillActivityPath(pathTemplate, m_pollActivityId), false, false, true);
-    m_questionCreateRequest = new QNetworkRequest(url);
-    m_connectionManager->addVellHeadersTo(m_questionCreateRequest, false, true, QString::fromLatin1(kGetVerb), 0,
-                                          QString(), loginAccessToken(), 9);
     logRequestHeaders(m_questionCreateRequest);
     qCDebug(qxCategory).noquote() << ".flush";
     return true;

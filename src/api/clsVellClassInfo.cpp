@@ -674,6 +674,10 @@ void clsVellClassInfo::handlePusherClusterComplete(QNetworkReply *reply)
         }
     }
 
+    // Answered, yet without a key and cluster to use: a refusal, not a lost
+    // connection.
+    ClassInfoLive::clusterRefusedByCloud =
+        key.isEmpty() && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0;
     // Fallback: both values of the selected server set.
     if (key.isEmpty()) {
         IMainWindow *mainWindow = IMainWindow::g_singleton;

@@ -108,10 +108,18 @@ public:
     static constexpr int RECONNECT_PAUSE_MS = 1000;
     static constexpr int WAKE_HEALTH_TIMEOUT_MS = 2000;
     static constexpr int REACTIONS_AUTH_RETRY_PAUSE_MS = 1000;
+    // A channel the cloud would not set up (its key and cluster, an
+    // authorisation or a subscription refused) is tried again after a pause
+    // that doubles from the first to the longest; the instructor is told
+    // once that many attempts in a row failed.
+    static constexpr int SETUP_RETRY_FIRST_PAUSE_MS = 1000;
+    static constexpr int SETUP_RETRY_LONGEST_PAUSE_MS = 30000;
+    static constexpr int SETUP_FAILURES_BEFORE_NOTICE = 3;
     static void setClusterPollInterval(int ms);
     static void setReconnectPause(int ms);
     static void setWakeHealthTimeout(int ms);
     static void setReactionsAuthRetryPause(int ms);
+    static void setSetupRetryPauses(int firstMs, int longestMs);
     // The class-info requests' time-out and the channel-authorisation wait
     // limit (both NETWORK_TIMEOUT_SECONDS by default).
     void setNetworkTimeout(int ms);
@@ -153,6 +161,10 @@ signals:
     void on_failedToReceiveExcludeWords(QString additionalInfo);
     void on_receivedExcludedWords(const clsExcludedWordMap *excludedMap);
     void on_endPusherRun();
+    // GUI thread: the live channel stayed down after repeated refusals
+    // (true), or is set up again after refusals (false): what it announced
+    // meanwhile was missed.
+    void on_liveChannelDown(bool down);
 
 public slots:
     bool handleRequestCourseConfigurations(QString courseId);

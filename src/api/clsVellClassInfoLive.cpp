@@ -77,6 +77,16 @@ std::atomic<int> s_reconnectPauseMs{clsVellClassInfo::RECONNECT_PAUSE_MS};
 std::atomic<int> s_wakeHealthTimeoutMs{clsVellClassInfo::WAKE_HEALTH_TIMEOUT_MS};
 std::atomic<int> s_reactionsAuthRetryPauseMs{clsVellClassInfo::REACTIONS_AUTH_RETRY_PAUSE_MS};
 std::atomic<int> s_channelAuthTimeoutMs{0}; // 0: NETWORK_TIMEOUT_SECONDS
+std::atomic<int> s_setupRetryFirstPauseMs{clsVellClassInfo::SETUP_RETRY_FIRST_PAUSE_MS};
+std::atomic<int> s_setupRetryLongestPauseMs{clsVellClassInfo::SETUP_RETRY_LONGEST_PAUSE_MS};
+
+// Refused set-ups in a row, and whether the instructor was told; written on
+// the live-channel thread (and reset when a thread starts).
+std::atomic<int> s_refusedSetups{0};
+std::atomic<bool> s_toldDown{false};
+// The current connection is being given up after a refusal: a subscription
+// it still reports does not count as set up.
+std::atomic<bool> s_connectionRefused{false};
 
 // Stop requests. A launch runs only while no stop covers its generation: a
 // stop for good covers every launch made so far, a new launch covers the
@@ -174,6 +184,27 @@ int orDefault(int ms, int fallback)
     return ms > 0 ? ms : fallback;
 }
 
+// The pause before the next connection attempt: the back-off while set-ups
+// are refused, else the plain reconnect pause.
+int nextAttemptPauseMs()
+{
+    const int refused = s_refusedSetups;
+    if (refused <= 0)
+        return s_reconnectPauseMs;
+    const qint64 longest = s_setupRetryLongestPauseMs;
+    qint64 pause = s_setupRetryFirstPauseMs;
+    for (int i = 1; i < refused && pause < longest; ++i)
+        pause *= 2;
+    return int(std::min(pause, longest));
+}
+
+// The class-info object's notice signal, emitted on its own thread.
+void tellLiveChannelDown(bool down)
+{
+    clsVellClassInfo *object = liveObject();
+    postGatedCall(object, [object, down] { emit object->on_liveChannelDown(down); });
+}
+
 } // namespace
 
 // ---- Helpers shared by the live-channel source files
@@ -249,6 +280,39 @@ int channelAuthTimeoutMs()
     return orDefault(s_channelAuthTimeoutMs, clsVellClassInfo::NETWORK_TIMEOUT_SECONDS * 1000);
 }
 
+std::atomic<bool> clusterRefusedByCloud{false};
+
+void noteSetupRefused(const QString &what)
+{
+    const int refused = ++s_refusedSetups;
+    qCWarning(qxCategory).noquote() << "Pusher: the live channel was not set up:" << what << "- refused" << refused
+                                    << "time(s) in a row, next attempt in" << nextAttemptPauseMs() << "ms";
+    // Set at once, and again behind any clear already queued on the
+    // toolbar's thread, so the flag stays set until a subscription succeeds.
+    setToolbarPusherError();
+    clsToolbarSinkGate::post([](IToolbarEventSink &toolbar) { toolbar.setPusherError(); });
+    if (refused >= clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE && !s_toldDown.exchange(true)) {
+        qCWarning(qxCategory).noquote() << "Pusher: the instructor is told the live channel stays down";
+        tellLiveChannelDown(true);
+    }
+}
+
+void noteSetupSucceeded()
+{
+    if (s_connectionRefused)
+        return;
+    const bool afterRefusals = s_refusedSetups.exchange(0) > 0;
+    if (s_toldDown.exchange(false) || afterRefusals)
+        tellLiveChannelDown(false);
+}
+
+void reconnectAfterRefusedSetup(const QString &what)
+{
+    s_connectionRefused = true;
+    noteSetupRefused(what);
+    stopIoService(what);
+}
+
 } // namespace ClassInfoLive
 
 // ---- Interval setters (a value <= 0 restores the default)
@@ -276,6 +340,12 @@ void clsVellClassInfo::setReactionsAuthRetryPause(int ms)
 void clsVellClassInfo::setChannelAuthTimeout(int ms)
 {
     s_channelAuthTimeoutMs = ms > 0 ? ms : 0;
+}
+
+void clsVellClassInfo::setSetupRetryPauses(int firstMs, int longestMs)
+{
+    s_setupRetryFirstPauseMs = orDefault(firstMs, SETUP_RETRY_FIRST_PAUSE_MS);
+    s_setupRetryLongestPauseMs = orDefault(longestMs, SETUP_RETRY_LONGEST_PAUSE_MS);
 }
 
 // ---- Starting the live channel (GUI thread)
@@ -419,7 +489,11 @@ void runConnectionAttempt(clsVellClassInfo *object)
     if (key.empty() || cluster.empty()) {
         qCDebug(qxCategory).noquote() << "launchPusherRun"
                                       << "key or cluseter is empty, wait for one second to ask for key/cluster again";
-        pauseUnlessStopped(reconnectPauseMs());
+        // A cloud that answered without a usable key and cluster is a
+        // refusal; no answer at all is the network's, told by the session.
+        if (received && clusterRefusedByCloud)
+            noteSetupRefused(QStringLiteral("no key and cluster"));
+        pauseUnlessStopped(nextAttemptPauseMs());
         return;
     }
 
@@ -464,7 +538,7 @@ void runConnectionAttempt(clsVellClassInfo *object)
 
     qCDebug(qxCategory).noquote() << "launchPusherRun"
                                   << "wait for one second";
-    pauseUnlessStopped(reconnectPauseMs());
+    pauseUnlessStopped(nextAttemptPauseMs());
 }
 
 // Connect, run the I/O service, close.
@@ -481,6 +555,7 @@ void runConnection()
         delete clsVellClassInfo::m_pusherThreadEventLoop;
         clsVellClassInfo::m_pusherThreadEventLoop = loop;
     }
+    s_connectionRefused = false;
     client->connect();
     client->bind_all(makeCatchAllHandler());
 
@@ -515,6 +590,9 @@ void clsVellClassInfo::launchPusherRun()
             m_stopPusherThread = false;
     }
     m_isWaitingForWakePong = false;
+    s_refusedSetups = 0;
+    if (s_toldDown.exchange(false))
+        tellLiveChannelDown(false);
 
     const QString defaultKey = t_defaultKey;
     const QString defaultCluster = t_defaultCluster;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -88,6 +89,23 @@ pusher::handler makeCatchAllHandler();
 // Reactions channels already bound on the current client (live-channel
 // thread only); forgotten whenever the client is replaced.
 void forgetReactionsBindings();
+
+// A refused set-up of the connection (`what` names the step for the log):
+// the toolbar counts from fetched tallies meanwhile, the next attempt waits
+// the back-off, and the instructor is told when refusals go on. Live-channel
+// thread.
+void noteSetupRefused(const QString &what);
+// The course channel reported its subscription: the back-off starts over,
+// and after refusals the class-info object says the channel is up again.
+// Live-channel thread.
+void noteSetupSucceeded();
+// Ends the current connection after a refused set-up, so the loop connects
+// again after the back-off. Live-channel thread.
+void reconnectAfterRefusedSetup(const QString &what);
+// Set by the key-and-cluster reply when the cloud answered but gave no usable
+// key and cluster (as against no answer at all). GUI thread writes, the
+// live-channel thread reads.
+extern std::atomic<bool> clusterRefusedByCloud;
 
 // Intervals in use (shortened by tests through the class-info setters).
 int clusterPollIntervalMs();

@@ -42,6 +42,18 @@ QJsonDocument parsed(const std::string &data, QJsonParseError *error = nullptr)
     return QJsonDocument::fromJson(QByteArray::fromStdString(data), error);
 }
 
+QString courseChannelName()
+{
+    return fromUtf8(COURSE_CHANNEL_NAME_TEMPLATE).replace(QStringLiteral(":courseid:"), globalCourseId);
+}
+
+QString userChannelName()
+{
+    return fromUtf8(NON_SHARED_CHANNEL_NAME_TEMPLATE)
+        .replace(QStringLiteral(":courseid:"), globalCourseId)
+        .replace(QStringLiteral(":userid:"), globalUserId);
+}
+
 ToolbarCall process(ProcessOperation operation)
 {
     return [operation](IToolbarEventSink *toolbar, const QJsonDocument &document) {
@@ -189,8 +201,13 @@ void runSubscriptionSequence(const QString &socketId)
 
     const QString auth = object ? object->handlePusherChannelAuthRequest(globalSocketId) : QString();
     qCDebug(qxCategory).noquote() << "Pusher: auth=" + masked(auth) << " - before calling subscribe()";
-    const QString channelName =
-        fromUtf8(COURSE_CHANNEL_NAME_TEMPLATE).replace(QStringLiteral(":courseid:"), globalCourseId);
+    // A subscription without its authorisation is refused by the cloud: the
+    // connection is made again, with a new socket id to authorise.
+    if (auth.isEmpty()) {
+        reconnectAfterRefusedSetup(QStringLiteral("the course channel's authorisation"));
+        return;
+    }
+    const QString channelName = courseChannelName();
     pusher::detail::client::signal_filter &channel = client->subscribe(toUtf8(channelName), toUtf8(auth));
     qCDebug(qxCategory).noquote() << "Pusher: channel_name=" + channelName;
     qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName="
@@ -201,16 +218,18 @@ void runSubscriptionSequence(const QString &socketId)
         channel.bind(toUtf8(name), &courseChannelHandler);
     }
 
-    const QString userChannelName = fromUtf8(NON_SHARED_CHANNEL_NAME_TEMPLATE)
-                                        .replace(QStringLiteral(":courseid:"), globalCourseId)
-                                        .replace(QStringLiteral(":userid:"), globalUserId);
+    const QString userChannelText = userChannelName();
     const QString nonSharedAuth =
-        object ? object->handleNonSharedPusherChannelAuthRequest(globalSocketId, userChannelName) : QString();
+        object ? object->handleNonSharedPusherChannelAuthRequest(globalSocketId, userChannelText) : QString();
     qCDebug(qxCategory).noquote() << "Non-shared pusher: nonSharedAuth=" + masked(nonSharedAuth)
                                   << " - before calling subscribe() on non-shared channel";
+    if (nonSharedAuth.isEmpty()) {
+        reconnectAfterRefusedSetup(QStringLiteral("the instructor's channel's authorisation"));
+        return;
+    }
     pusher::detail::client::signal_filter &userChannel =
-        client->subscribe(toUtf8(userChannelName), toUtf8(nonSharedAuth));
-    qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel_name=" + userChannelName;
+        client->subscribe(toUtf8(userChannelText), toUtf8(nonSharedAuth));
+    qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel_name=" + userChannelText;
     for (const QString &name : clsVellClassInfo::m_nonSharedPusherEventList) {
         qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel.bind eventName=" + name;
         userChannel.bind(toUtf8(name), &userChannelHandler);
@@ -234,6 +253,21 @@ void recordPong()
                                  << "wakePingAtMs=" << pingAt << "pongAtMs=" << pongAt << "roundTripMs=" << roundTripMs;
 }
 
+// The course channel's subscription ends a run of refused set-ups; a
+// class channel the cloud refused to subscribe is set up again on a new
+// connection. The reactions channel retries on its own.
+void noteSubscriptionOutcome(const pusher::event &event)
+{
+    const QString channel = fromUtf8(event.channel);
+    const QString courseChannel = courseChannelName();
+    if (event.name == toUtf8(clsVellClassInfo::SUBSCRIPTION_SUCCEEDED_EVENT_NAME) && channel == courseChannel) {
+        noteSetupSucceeded();
+        return;
+    }
+    if (event.name == "pusher:subscription_error" && (channel == courseChannel || channel == userChannelName()))
+        reconnectAfterRefusedSetup(QStringLiteral("the subscription of ") + channel);
+}
+
 void catchAllHandler(const pusher::event &event)
 {
     qCDebug(qxCategory).noquote() << "operator()"
@@ -255,6 +289,7 @@ void catchAllHandler(const pusher::event &event)
 
     if (event.name == "pusher:pong")
         recordPong();
+    noteSubscriptionOutcome(event);
 
     if (parseError.error != QJsonParseError::NoError)
         return;

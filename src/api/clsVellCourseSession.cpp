@@ -82,13 +82,13 @@ void clsVellCourseSession::setScreenShotQueues(clsScreenShotQueue *screenShotQue
 }
 
 QDialog *clsVellCourseSession::makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
-                                               const QString &details)
+                                               const QString &details, bool onToolbar)
 {
     if (!retryDialogFactory()) {
         qCCritical(qxCategory).noquote() << "makeRetryDialog" << dialogClass << "no dialog factory";
         return nullptr;
     }
-    QDialog *dialog = retryDialogFactory()(dialogClass, dynamic_cast<QWidget *>(m_toolbar));
+    QDialog *dialog = retryDialogFactory()(dialogClass, onToolbar ? dynamic_cast<QWidget *>(m_toolbar) : nullptr);
     if (auto *form = dynamic_cast<IRetryDialog *>(dialog)) {
         form->setTitle(title);
         form->setContext(context);
@@ -211,9 +211,11 @@ clsVellCourseSession::~clsVellCourseSession()
         m_dlgStopQuizRetry->disconnect(this);
         delete m_dlgStopQuizRetry.data();
     }
-    if (m_dlgSignInEnded) {
-        m_dlgSignInEnded->disconnect(this);
-        delete m_dlgSignInEnded.data();
+    for (QPointer<QDialog> *dialog : {&m_dlgSignInEnded, &m_dlgResumeRetry}) {
+        if (*dialog) {
+            (*dialog)->disconnect(this);
+            delete dialog->data();
+        }
     }
     m_heartbeatTimer.stop();
     m_socketOpenTimer.stop();

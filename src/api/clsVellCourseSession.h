@@ -4,6 +4,7 @@
 #include "util/ConfidenceRatingSummaryBody.h"
 #include "api/IToolbarEventSink.h"
 #include "api/clsClassEndRequests.h"
+#include "api/clsRetryBackoff.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -87,6 +88,11 @@ public:
     // The socket's opening handshake gets as long: Qt's client socket waits
     // for an unanswered upgrade forever.
     static constexpr int SOCKET_OPEN_TIMEOUT_MS = TRANSFER_TIMEOUT_MS;
+    // A resume request whose answer failed or cannot be read goes out again
+    // this many times, each after a pause that grows by the first, before
+    // the instructor is asked whether to try again.
+    static constexpr int RESUME_STAGE_QUIET_RETRIES = 2;
+    static constexpr int RESUME_STAGE_RETRY_PAUSE_MS = 1000;
     // Delay of the desktop-timer and reactions restore of a resumed class.
     static constexpr int RESUME_RESTORE_DELAY_MS = 1000;
     // The toolbar schedules handleDeferredCleanup this long after letting go.
@@ -97,6 +103,10 @@ public:
     static constexpr int VOTE_FETCH_TIMEOUT_MS = 10000;
     // Passes the loop still makes once the activity has ended.
     static constexpr int VOTE_COLLECTION_FINAL_PASSES = 2;
+    // A roster or groups count the cloud did not give is asked for again
+    // after 2 s, then twice as long each time, at most every 30 s.
+    static constexpr int FETCH_RETRY_FIRST_MS = 2000;
+    static constexpr int FETCH_RETRY_LONGEST_MS = 30000;
 
     // Reply property: the body a dispatcher read from a reply whose own slot
     // runs next (quiz creation, quiz stop), so that slot can still see it.
@@ -255,9 +265,15 @@ public:
     void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
     void setSocketOpenTimeout(int ms) { m_socketOpenTimer.setInterval(ms); }
     void setResumeRestoreDelay(int ms) { m_resumeRestoreDelayMs = ms; }
+    void setResumeStageRetryPause(int ms) { m_resumeStageRetryPauseMs = ms; }
     void setQuestionCloseTimeout(int ms) { m_questionCloseTimer.setInterval(ms); }
     void setCreateQuizTimeout(int ms) { m_createQuizTimer.setInterval(ms); }
     void setQuizStopTimeout(int ms) { m_quizStopTimer.setInterval(ms); }
+    void setFetchRetryDelays(int firstMs, int longestMs)
+    {
+        m_rosterRetry.setDelays(firstMs, longestMs);
+        m_presentGroupsCountRetry.setDelays(firstMs, longestMs);
+    }
     // Puts the start chain back into one of its stages.
     void setInitStageForTest(int stage) { m_initStage = stage; }
     // Read by a loop when it starts.
@@ -318,6 +334,8 @@ signals:
     void on_attendanceSessionCheckedIn(QJsonDocument jsonDoc);
     void on_attendanceSessionEnded();
     void on_attendanceInfoReceived(QString attendanceId, QJsonDocument jsonDoc);
+    // The roster could not be had from the cloud; it is asked for again.
+    void on_attendanceInfoFailed();
     void on_attendanceSessionGeolocationSuspendChanged(QString attendanceId, QString classSessionId,
                                                        bool geoLocationSuspended);
     void on_gotActivityId(QString activityId);
@@ -375,6 +393,9 @@ public slots:
     void handleResumeDesktopTimer();
     void handleResumeReactions();
     void handleContinueStartSession();
+    // The instructor's answer to a resume that kept failing.
+    void handleResumeRetryChosen();
+    void handleResumeRetryCancelled();
 
     // Session web socket.
     void onHandleBinaryMessageReceived(QByteArray message);
@@ -520,15 +541,22 @@ private:
     // of the same kind first, keeps request and reply in the given members.
     using ReplyFinishedSlot = void (clsVellCourseSession::*)();
     using ReplyErrorSlot = void (clsVellCourseSession::*)(QNetworkReply::NetworkError);
+    // The roster did not come (the attendance id or the roster itself): the
+    // roster says so, and `again` is asked later.
+    void rosterNotLoaded(const char *why, void (clsVellCourseSession::*again)());
+    // A bearer request refused (401) for the token it carried while that is
+    // still the sign-in's: the sign-in notice, once for the token.
+    void tellIfRefusedForToken(const QNetworkReply *reply, const char *requestName);
     void sendOwnSlotGet(const char *operation, const char *requestName, const QString &endpointTemplate,
                         QNetworkAccessManager &manager, std::unique_ptr<QNetworkRequest> &request,
                         QPointer<QNetworkReply> &reply, ReplyFinishedSlot finished, ReplyErrorSlot error);
     // Restarts m_networkRequestTimer.
     void restartNetworkRequestTimer();
-    // A retry dialog from the registered factory, parented to the toolbar,
-    // with its texts set; null (logged) without a factory.
+    // A retry dialog from the registered factory, parented to the toolbar
+    // unless told otherwise, with its texts set; null (logged) without a
+    // factory.
     QDialog *makeRetryDialog(const char *dialogClass, const QString &title, const QString &context,
-                             const QString &details);
+                             const QString &details, bool onToolbar = true);
 
     // ---- Dispatcher branches of other groups (clsVellCourseSessionReplies.cpp
     // and clsVellCourseSessionEnd.cpp): the common head has read the reply.
@@ -546,6 +574,11 @@ private:
     // A start refused for its token goes out once more with the page's newer one.
     bool retryClassStartWithNewToken(QNetworkReply *requestReply);
     bool classStartPending() const;
+    // A resume stage's answer failed or could not be read: the stage is
+    // asked again, then the instructor is.
+    void handleResumeStageFailure(const QString &why);
+    void resendResumeStage();
+    void askToRetryResume();
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).
     void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);
@@ -673,6 +706,10 @@ private:
     QPointer<QNetworkReply> m_getParticipantsReply;
     std::unique_ptr<QNetworkRequest> m_presentGroupsCountRequest;
     QPointer<QNetworkReply> m_presentGroupsCountReply;
+    // The roster request in flight; its reply reaches the stage dispatcher.
+    QPointer<QNetworkReply> m_rosterReply;
+    clsRetryBackoff m_rosterRetry{this, FETCH_RETRY_FIRST_MS, FETCH_RETRY_LONGEST_MS};
+    clsRetryBackoff m_presentGroupsCountRetry{this, FETCH_RETRY_FIRST_MS, FETCH_RETRY_LONGEST_MS};
     // Parent: the toolbar, which may go first.
     QPointer<QDialog> m_dlgStopPollRetry;
     QEventLoop *m_retryEventLoop = nullptr;
@@ -699,6 +736,13 @@ private:
 
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     int m_resumeRestoreDelayMs = RESUME_RESTORE_DELAY_MS;
+    int m_resumeStageRetryPauseMs = RESUME_STAGE_RETRY_PAUSE_MS;
+    // Failed answers of the current resume stage since it last read one,
+    // and the resume requests sent: a retry is for the send it followed.
+    int m_resumeStageFailures = 0;
+    quint64 m_resumeStageSends = 0;
+    // Parent: the toolbar, which may go first.
+    QPointer<QDialog> m_dlgResumeRetry;
 
     // Screenshot queues of the toolbar (not owned).
     clsScreenShotQueue *m_screenShotQueue = nullptr;

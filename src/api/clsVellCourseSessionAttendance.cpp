@@ -144,20 +144,25 @@ void clsVellCourseSession::handleRequestAttendanceIdFinished()
     // The list names the students; its size says enough.
     qCDebug(qxCategory).noquote() << "attendacesReplyJsonDoc=" << body.size() << "bytes";
 
+    tellIfRefusedForToken(m_getAttendancesReply, "attendances");
     // Released before the roster request goes out, so nothing below can see
     // this reply again.
     releaseReply(m_getAttendancesReply);
     m_getAttendancesRequest.reset();
     // An error status may still carry a body; it names no open attendance.
-    if (failed)
+    if (failed) {
+        rosterNotLoaded("attendances refused", &clsVellCourseSession::handleRequestAttendanceId);
         return;
+    }
 
     if (!jsonDoc.isArray()) {
         qCCritical(qxCategory).noquote() << "handleRequestAttendanceIdFinished"
                                          << "attendacesReplyJsonDoc is not an array.";
+        rosterNotLoaded("attendances not a list", &clsVellCourseSession::handleRequestAttendanceId);
         return;
     }
     const QJsonArray attendances = jsonDoc.array();
+    // No open attendance: its id comes with the attendance-started event.
     if (attendances.isEmpty()) {
         qCDebug(qxCategory).noquote() << "handleRequestAttendanceIdFinished"
                                       << "attendacesReplyJsonDoc array has no entries.";
@@ -201,7 +206,31 @@ void clsVellCourseSession::sendAttendanceRosterRequest()
     qCDebug(qxCategory).noquote() << "attendanceRosterRequest.url=" << scrubbedUrl(url);
     logRequest("sendAttendanceRosterRequest", "attendanceRosterRequest", request, false);
     // The stage dispatcher reads and releases the reply.
-    sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
+    m_rosterReply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
+}
+
+void clsVellCourseSession::tellIfRefusedForToken(const QNetworkReply *reply, const char *requestName)
+{
+    if (!reply || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 401)
+        return;
+    const QByteArray authorization = reply->request().rawHeader(VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8());
+    const QString refused = QString::fromUtf8(authorization.mid(int(qstrlen("Bearer "))));
+    // A refusal of an earlier token says nothing of the sign-in now.
+    if (refused != accessToken() || refused == m_signInEndedToldFor)
+        return;
+    reportSignInEnded(requestName);
+}
+
+void clsVellCourseSession::rosterNotLoaded(const char *why, void (clsVellCourseSession::*again)())
+{
+    qCWarning(qxCategory).noquote() << "rosterNotLoaded" << why << "- asked again in" << m_rosterRetry.nextDelayMs()
+                                    << "ms";
+    m_rosterRetry.retryLater([this, again] {
+        // An ended class asks for no roster.
+        if (m_initStage == INIT_COMPLETED)
+            (this->*again)();
+    });
+    emit on_attendanceInfoFailed();
 }
 
 // ---- Location and Bluetooth requirement switches
@@ -398,6 +427,7 @@ void clsVellCourseSession::handlePresentGroupsCountRequestFinished()
 
     const bool failed = m_presentGroupsCountReply->error() != QNetworkReply::NoError;
     const QByteArray body = m_presentGroupsCountReply->readAll();
+    tellIfRefusedForToken(m_presentGroupsCountReply, "present-groups-count");
     // Released before the signal, so a receiver that asks again at once
     // starts from clean members.
     releaseReply(m_presentGroupsCountReply);
@@ -409,10 +439,19 @@ void clsVellCourseSession::handlePresentGroupsCountRequestFinished()
     }
     qCDebug(qxCategory).noquote() << " rawData: " << VCM::FilterOutSecurityInfo(body);
 
-    // A plain decimal number; anything else, and any failed reply, counts 0.
+    // A plain decimal number. A failed or malformed reply tells no count:
+    // the last one stays, and the cloud is asked again.
     bool isNumber = false;
     const int count = body.toInt(&isNumber, 10);
-    m_presentGroupscount = (isNumber && !failed) ? count : 0;
+    if (failed || !isNumber) {
+        qCWarning(qxCategory).noquote() << "handlePresentGroupsCountRequestFinished"
+                                        << "no count; asked again in" << m_presentGroupsCountRetry.nextDelayMs()
+                                        << "ms";
+        m_presentGroupsCountRetry.retryLater([this] { handleRequestPresentGroupsCount(); });
+        return;
+    }
+    m_presentGroupsCountRetry.reset();
+    m_presentGroupscount = count;
     qCDebug(qxCategory).noquote() << " m_presentGroupscount: " << m_presentGroupscount;
 
     emit on_presentGroupsCountChanged(m_presentGroupscount, m_respondentCount, m_questionType);

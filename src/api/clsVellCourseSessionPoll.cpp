@@ -156,17 +156,21 @@ void clsVellCourseSession::handlePollingWorkerStatus(clsPollingQuestionWorker *w
 {
     qCWarning(qxCategory).noquote() << "polling worker status for" << (worker ? worker->getTaskId() : QString())
                                     << workerStatus;
-    if (workerStatus != clsPollingQuestionWorker::WORKER_STATUS_FAILED)
+    const bool signedOut = workerStatus == clsPollingQuestionWorker::WORKER_STATUS_SIGNED_OUT;
+    if (workerStatus != clsPollingQuestionWorker::WORKER_STATUS_FAILED && !signedOut)
         return;
     qCCritical(qxCategory).noquote() << "Critical error: clsPollingQuestionWorker::WORKER_STATUS_FAILED";
     if (m_inProgress.load() == ACTIVITY_POLL || m_inProgress.load() == ACTIVITY_QUIZ) {
         m_inProgress = ACTIVITY_NONE;
         m_inProgressQuestionType = 0;
     }
+    QPointer<clsVellCourseSession> self(this);
     if (worker && worker->isQuizWorker())
         emit on_quizzingQuestionConfirm(false);
     else
         emit on_pollQuestionConfirm(false);
+    if (self && signedOut)
+        reportSignInEnded("questions");
 }
 
 void clsVellCourseSession::handleCompletedPollingWorker(clsPollingQuestionWorker *worker)

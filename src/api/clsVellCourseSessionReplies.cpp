@@ -65,9 +65,15 @@ void clsVellCourseSession::handleCompletedStageReply(QNetworkReply *requestReply
     const bool isCreateQuizReply = m_createQuizReply && requestReply == m_createQuizReply.data();
     if (isCreateQuizReply)
         requestReply->setProperty(READ_BODY_PROPERTY, body);
+    const bool isRosterReply = m_rosterReply && requestReply == m_rosterReply.data();
+    if (isRosterReply)
+        m_rosterReply.clear();
     // The sub-stage stays set on a failure: the next attempt's reply is read as its reply.
-    if (isError)
+    if (isError) {
+        if (isRosterReply && m_courseAttendanceEnabled)
+            rosterNotLoaded("roster refused", &clsVellCourseSession::sendAttendanceRosterRequest);
         return;
+    }
 
     if (isCreateQuizReply) {
         m_initSubStage = INIT_SUB_NONE;
@@ -98,6 +104,12 @@ void clsVellCourseSession::handleCompletedStageReply(QNetworkReply *requestReply
                                   << boolText(info.value(QStringLiteral("geoLocationSuspended")).toBool());
     const QJsonArray participants = info.value(QStringLiteral("participants")).toArray();
     qCDebug(qxCategory).noquote() << "participantSize=" << participants.size();
+    if (isRosterReply && !id.isString()) {
+        rosterNotLoaded("roster without its id", &clsVellCourseSession::sendAttendanceRosterRequest);
+        return;
+    }
+    if (isRosterReply)
+        m_rosterRetry.reset();
     // Only the roster of the attendance that is open now is passed on.
     if (id.isString() && id.toString() == m_attendanceId) {
         emit on_attendanceInfoReceived(id.toString(), jsonDoc);

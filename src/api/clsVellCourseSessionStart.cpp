@@ -5,6 +5,7 @@
 #include "util/IMainWindow.h"
 #include "util/qxlog.h"
 
+#include <QDialog>
 #include <QMetaEnum>
 #include <QPointer>
 
@@ -45,6 +46,59 @@ void dropPendingStartupReplies(QNetworkAccessManager &manager)
         }
     }
 }
+
+bool hasMeetingId(const QJsonDocument &doc)
+{
+    const QJsonValue id = doc.object().value(clsVellCourseSession::JSON_KEY_MEETING_ID);
+    return doc.isObject() && id.isString() && !id.toString().isEmpty();
+}
+
+// Why a resume stage's answer cannot be read as what the stage asked for;
+// empty when it can. A failed request is no "nothing running".
+QString unreadableResumeAnswer(int stage, bool isError, const QJsonDocument &doc)
+{
+    if (isError)
+        return QStringLiteral("the request failed");
+    const QJsonArray array = doc.array();
+    switch (stage) {
+    case clsVellCourseSession::INIT_RETRIEVE_CLASS_ACTIVITY_SATUS: {
+        if (!doc.isArray())
+            return QStringLiteral("the class sections are not a list");
+        const QJsonValue first = array.isEmpty() ? QJsonValue(QJsonObject()) : array.at(0);
+        const QJsonValue activities = first.toObject().value(QStringLiteral("activities"));
+        if (!first.isObject() || !(activities.isUndefined() || activities.isArray()))
+            return QStringLiteral("the class section is not one");
+        return {};
+    }
+    case clsVellCourseSession::INIT_RETRIEVE_ACTIVE_ACTIVITIES:
+        return doc.isArray() ? QString() : QStringLiteral("the active activities are not a list");
+    case clsVellCourseSession::INIT_RETRIEVE_ALL_QUESTIONS:
+        return doc.object().value(QStringLiteral("questions")).isArray()
+                   ? QString()
+                   : QStringLiteral("the questions view holds no questions list");
+    case clsVellCourseSession::INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES:
+        return doc.isArray() ? QString() : QStringLiteral("the confidences are not a list");
+    default:
+        return {};
+    }
+}
+
+// The request each resume stage sends, to send it again.
+struct ResumeStageRequest
+{
+    int stage;
+    void (clsVellCourseSession::*send)();
+};
+const ResumeStageRequest kResumeStageRequests[] = {
+    {clsVellCourseSession::INIT_RETRIEVE_CLASS_ACTIVITY_SATUS,
+     &clsVellCourseSession::handleSendClassActivityStatusRequest},
+    {clsVellCourseSession::INIT_RETRIEVE_ACTIVE_ACTIVITIES,
+     &clsVellCourseSession::handleGetActiveActivitiesForResumedClass},
+    {clsVellCourseSession::INIT_RETRIEVE_ALL_QUESTIONS,
+     &clsVellCourseSession::handleGetActivityAllQuestionsForResumedClass},
+    {clsVellCourseSession::INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES,
+     &clsVellCourseSession::handleGetAllQuestionsConfidencesForResumedClass},
+};
 
 struct QuizTypeName
 {
@@ -141,6 +195,7 @@ void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QStr
                                                   const char *requestName)
 {
     m_initStage = stage;
+    ++m_resumeStageSends;
     QNetworkRequest request(VCM::StdznActivityServiceAPIUrl(fillPath(pathTemplate), false, false, true));
     addSignedHeaders(request, QStringLiteral("GET"), 0, QString(), true);
     logRequest(function, requestName, request, false);
@@ -148,6 +203,82 @@ void clsVellCourseSession::sendResumeStageRequest(INIT_STAGE_t stage, const QStr
     QNetworkReply *reply = sendRequest(m_networkManager, request, QByteArrayLiteral("GET"));
     reply->setProperty(kStartupReplyProperty, true);
     qCDebug(qxCategory).noquote() << function << boolText(reply->isFinished()) << scrubbedUrl(reply->url());
+}
+
+void clsVellCourseSession::handleResumeStageFailure(const QString &why)
+{
+    const int stage = m_initStage;
+    ++m_resumeStageFailures;
+    qCWarning(qxCategory).noquote() << "handleResumeStageFailure stage" << stage << why << "failures"
+                                    << m_resumeStageFailures;
+    if (m_resumeStageFailures <= RESUME_STAGE_QUIET_RETRIES) {
+        // The same request once more, unless the chain has moved on (a new
+        // start, the class ended) or sent it again meanwhile.
+        const quint64 sends = m_resumeStageSends;
+        QTimer::singleShot(m_resumeStageRetryPauseMs * m_resumeStageFailures, this, [this, stage, sends] {
+            if (m_initStage == stage && m_resumeStageSends == sends)
+                resendResumeStage();
+        });
+        return;
+    }
+    askToRetryResume();
+}
+
+void clsVellCourseSession::resendResumeStage()
+{
+    for (const ResumeStageRequest &request : kResumeStageRequests) {
+        if (request.stage == m_initStage) {
+            (this->*request.send)();
+            return;
+        }
+    }
+}
+
+void clsVellCourseSession::askToRetryResume()
+{
+    if (!m_dlgResumeRetry) {
+        // Not on the toolbar: a toolbar that waits is disabled, and with it
+        // the windows it holds.
+        m_dlgResumeRetry = makeRetryDialog("dlgErrorRetryOnTop", tr("Resume class failed"),
+                                           tr("Could not load the running class from the server"),
+                                           tr("The class and its running question are kept in the cloud. Try again, "
+                                              "or cancel to end the class."),
+                                           false);
+        if (!m_dlgResumeRetry) {
+            handleResumeRetryCancelled();
+            return;
+        }
+        connect(m_dlgResumeRetry.data(), SIGNAL(on_clickedRetry()), this, SLOT(handleResumeRetryChosen()));
+        connect(m_dlgResumeRetry.data(), SIGNAL(on_clickedCancel()), this, SLOT(handleResumeRetryCancelled()));
+    }
+    if (m_dlgResumeRetry->isVisible())
+        return;
+    m_dlgResumeRetry->show();
+    m_dlgResumeRetry->raise();
+}
+
+void clsVellCourseSession::handleResumeRetryChosen()
+{
+    qCInfo(qxCategory).noquote() << "handleResumeRetryChosen stage" << m_initStage;
+    m_resumeStageFailures = 0;
+    resendResumeStage();
+}
+
+void clsVellCourseSession::handleResumeRetryCancelled()
+{
+    qCWarning(qxCategory).noquote() << "handleResumeRetryCancelled stage" << m_initStage;
+    m_resumeStageFailures = 0;
+    if (m_initStage < INIT_RETRIEVE_CLASS_ACTIVITY_SATUS || m_initStage > INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES)
+        return;
+    if (m_isQuizStartFromPusherEvent) {
+        // The class runs already: only the other client's quiz is not loaded.
+        m_isQuizStartFromPusherEvent = false;
+        m_initStage = INIT_COMPLETED;
+        return;
+    }
+    qCCritical(qxCategory).noquote() << "handleResumeRetryCancelled"
+                                     << "Critical error: the running class could not be loaded, class not resumed";
+    showClassStartFatalError();
 }
 
 void clsVellCourseSession::handleSendClassActivityStatusRequest()
@@ -327,6 +458,16 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         }
         qCDebug(qxCategory).noquote() << "INIT_START_CLASS jsonDoc=" << scrubbed(jsonDoc);
         const QJsonObject meeting = jsonDoc.object();
+        // A page or an empty object in place of the meeting is no started
+        // class: the class would run without a meeting to poll in or to end.
+        if (!hasMeetingId(jsonDoc)) {
+            qCCritical(qxCategory).noquote() << "handleNetworkRequestCompletion"
+                                             << "Critical error: the start answer names no meeting, class not started";
+            emit on_pollQuestionConfirm(false);
+            if (self)
+                showClassStartFatalError();
+            return;
+        }
         adoptMeetingId(meeting.value(JSON_KEY_MEETING_ID).toString());
         m_classSessionId = m_meetingId;
         m_meetingType = meeting.value(JSON_KEY_MEETING_Type).toString();
@@ -526,7 +667,19 @@ void clsVellCourseSession::handleNetworkRequestCompletion(QNetworkReply *request
         queue(&clsVellCourseSession::handleContinueStartSession);
     };
 
-    switch (isCreateQuizReply ? INIT_COMPLETED : m_initStage) {
+    const int stage = isCreateQuizReply ? INIT_COMPLETED : m_initStage;
+    if (stage >= INIT_RETRIEVE_CLASS_ACTIVITY_SATUS && stage <= INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES) {
+        const QString unreadable = unreadableResumeAnswer(stage, isError, jsonDoc);
+        if (!unreadable.isEmpty()) {
+            handleResumeStageFailure(unreadable);
+            if (reply)
+                reply->deleteLater();
+            return;
+        }
+        m_resumeStageFailures = 0;
+    }
+
+    switch (stage) {
     case INIT_START_CLASS:
         startClass();
         break;

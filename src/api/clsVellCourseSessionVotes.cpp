@@ -125,7 +125,10 @@ public:
     int fetchCount = 0;
     int fetchTimeoutMs = VOTE_FETCH_TIMEOUT_MS;
 
-    // Outcome of the last fetch.
+    // Outcome of the last fetch, with its HTTP status (0 without one) and
+    // the token it carried.
+    int httpStatus = 0;
+    QString sentToken;
     bool netSyncError = false;
     int netSyncErrorCode = NET_SYNC_SUCCESS;
     QString netSyncErrorString;
@@ -311,6 +314,10 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
     QString owedQuestionId;
     bool owedQuizzing = false;
     bool owedFetchMade = false;
+    // The token the owed fetch was refused for: the fetch is made again as
+    // soon as a new sign-in's token is there, since the answer events that
+    // asked for it were consumed by the refused fetches.
+    QString owedRefusedToken;
     QString passFetchedId;
     const auto fetchTally = [&](const QString &questionId, bool quizzingFetch) {
         fetchVotes(fetcher, questionId, quizzingFetch);
@@ -320,8 +327,10 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
         if (fetcher.netSyncError) {
             owedQuestionId = questionId;
             owedQuizzing = quizzingFetch;
+            owedRefusedToken = fetcher.httpStatus == 401 ? fetcher.sentToken : QString();
         } else if (questionId == owedQuestionId) {
             owedQuestionId.clear();
+            owedRefusedToken.clear();
         }
     };
 
@@ -413,6 +422,20 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                 m_toolbar->clearNetworkErrorDuringPolling();
         }
 
+        if (!owedRefusedToken.isEmpty() && passFetchedId != owedQuestionId && !run.stop.load()) {
+            const QString token = voteTarget().accessToken;
+            if (!token.isEmpty() && token != owedRefusedToken) {
+                qCDebug(qxCategory).noquote() << "collectVotesByPolling"
+                                              << "Fetch server votes again with a new sign-in's token"
+                                              << fetcher.fetchCount << "for a question=" << owedQuestionId;
+                fetchTally(owedQuestionId, owedQuizzing);
+            } else {
+                // The token is the GUI thread's: it publishes it for the next pass.
+                QMetaObject::invokeMethod(
+                    this, [this] { publishVoteTarget(); }, Qt::QueuedConnection);
+            }
+        }
+
         if (final && !owedFetchMade && !owedQuestionId.isEmpty() && passFetchedId == owedQuestionId)
             owedFetchMade = true;
         if (final && !owedFetchMade && !owedQuestionId.isEmpty() && !run.stop.load()) {
@@ -462,6 +485,8 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
 
     QNetworkReply *reply = fetcher.manager.sendCustomRequest(request, QByteArrayLiteral("GET"));
     fetcher.reply = reply;
+    fetcher.sentToken = target.accessToken;
+    fetcher.httpStatus = 0;
     ++fetcher.fetchCount;
     qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished()) << scrubbedUrl(reply->url());
 
@@ -472,6 +497,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
         fetcher.netSyncError = true;
         fetcher.netSyncErrorCode = NET_SYNC_SUCCESS;
         fetcher.netSyncErrorString.clear();
+        fetcher.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError) {
             fetcher.netSyncErrorCode = int(reply->error());
             fetcher.netSyncErrorString = reply->errorString();
@@ -479,7 +505,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
             // Refused for its token: the sign-in ended while the class runs.
             // The token and the notice are the GUI thread's; the session as
             // context drops the call if it is gone first.
-            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401)
+            if (fetcher.httpStatus == 401)
                 QMetaObject::invokeMethod(
                     this, [this, refused = target.accessToken] { handleFetchRefusedForToken(refused); },
                     Qt::QueuedConnection);

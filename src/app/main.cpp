@@ -19,6 +19,7 @@
 #include "implementations/StyleSheet.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
+#include "platforms/PlatformEnvironment.h"
 #include "ui/dialogs/clsQmlErrorDialog.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/accessibility/customAccessibilityFactory.h"
@@ -245,6 +246,8 @@ int main(int argc, char *argv[])
     qCDebug(qxCategory) << "Custom accessibility factory installed (buttons + combo boxes + custom lists + settings "
                            "lists + answer bars + data table cells + bar charts)";
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    // The web engine reads its environment once, when it starts.
+    platformPrepareEnvironment();
     QWebEngineUrlScheme qrcScheme("qrc");
     registerQrcScheme(qrcScheme);
 

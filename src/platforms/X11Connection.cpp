@@ -59,3 +59,24 @@ bool X11Connection::windowManagerRunning(const QByteArray &displayName)
     xcb_disconnect(connection);
     return running;
 }
+
+bool X11Connection::compositorRunning(const QByteArray &displayName)
+{
+    quint32 root = 0;
+    xcb_connection_t *connection = connectToRoot(displayName, root);
+    if (!connection)
+        return false;
+    int screen = 0;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+         it.rem && it.data->root != root; xcb_screen_next(&it))
+        ++screen;
+    const xcb_atom_t selection = atom(connection, ("_NET_WM_CM_S" + QByteArray::number(screen)).constData());
+    bool running = false;
+    if (selection != XCB_ATOM_NONE) {
+        const Reply<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+        running = owner && owner->owner != XCB_WINDOW_NONE;
+    }
+    xcb_disconnect(connection);
+    return running;
+}

@@ -33,6 +33,11 @@ public:
     // root window and names itself (how window managers announce themselves).
     // False for a display that cannot be reached.
     static bool windowManagerRunning(const QByteArray &displayName);
+    // A compositing manager runs on the display's screen: it owns the
+    // screen's compositing selection (_NET_WM_CM_S<n>). Without one the
+    // server draws a window's transparent pixels black. False for a display
+    // that cannot be reached.
+    static bool compositorRunning(const QByteArray &displayName);
 
     X11Connection() = delete;
 };

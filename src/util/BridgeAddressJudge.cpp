@@ -37,31 +37,66 @@ bool BridgeAddressJudge::startedByDocument(const QUrl &url) const
 
 void BridgeAddressJudge::navigationStarting(const QUrl &url, Start start)
 {
-    bool trusted = false;
+    const bool onOrigin = m_isWebApplicationOrigin(url);
+    Navigation next{url};
     switch (start) {
     case Start::Window:
-        trusted = m_isWebApplicationOrigin(url);
+        next.started = onOrigin;
         break;
     case Start::Redirect:
-        // A hop of the navigation under way keeps its word only while it stays
-        // on the web application; with none under way the shown document's
-        // script moved on (a client redirect).
-        trusted = m_pending ? m_pending->trusted && m_isWebApplicationOrigin(url) : startedByDocument(url);
+        if (m_pending) {
+            // A hop of the navigation under way keeps its word only while it
+            // stays on the web application.
+            next = *m_pending;
+            next.url = url;
+            next.leftOrigin = next.leftOrigin || !onOrigin;
+            break;
+        }
+        // With none under way a document's script moved on (a client redirect).
+        [[fallthrough]];
+    case Start::Page:
+        next.started = onOrigin;
+        next.awaitsInitiator = true;
         break;
     case Start::Reload:
     case Start::History:
-    case Start::Page:
-        trusted = startedByDocument(url);
+        next.started = startedByDocument(url);
         break;
     }
-    m_pending = Navigation{url, trusted};
+    m_pending = next;
+    if (m_request && sameDocumentAddress(m_request->url, url))
+        takeInitiator(m_request->initiator);
+    m_request.reset();
+}
+
+void BridgeAddressJudge::requestStarting(const QUrl &url, const QUrl &initiator)
+{
+    if (m_pending && sameDocumentAddress(m_pending->url, url)) {
+        takeInitiator(initiator);
+        return;
+    }
+    m_request = Request{url, initiator};
+}
+
+void BridgeAddressJudge::takeInitiator(const QUrl &initiator)
+{
+    // An empty initiator is the window's own load, or a document of no
+    // origin (a sandboxed one): only the window's own kinds of start keep
+    // their word without one.
+    const bool own = !initiator.isEmpty() && m_isWebApplicationOrigin(initiator);
+    if (m_pending->awaitsInitiator) {
+        m_pending->awaitsInitiator = false;
+        m_pending->started = m_pending->started && own;
+    } else if (!initiator.isEmpty() && !own) {
+        m_pending->started = false;
+    }
 }
 
 void BridgeAddressJudge::loadEnded(const QUrl &url, bool succeeded)
 {
     if (!m_pending || !sameDocumentAddress(m_pending->url, url))
         return;
-    m_documentOwn = succeeded ? m_pending->trusted : m_documentOwn && m_pending->trusted;
+    m_documentOwn = succeeded ? m_pending->trusted() : m_documentOwn && m_pending->trusted();
     m_pending.reset();
 }
 
@@ -70,20 +105,17 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url)
     const bool onOrigin = m_isWebApplicationOrigin(url);
     const bool leavesOrigin = !sameOrigin(url, m_lastReported);
     m_lastReported = url;
-    // A same-document change keeps its document's origin, so a report that
-    // leaves the origin while a navigation is under way is that navigation's
-    // commit, whatever form the engine gives its address.
-    if (m_pending && (url == m_pending->url || leavesOrigin)) {
-        m_documentOwn = m_pending->trusted && onOrigin;
+    if (m_pending && sameDocumentAddress(url, m_pending->url)) {
+        m_documentOwn = m_pending->trusted() && onOrigin;
         m_pending.reset();
         if (!onOrigin)
             return Verdict::Foreign;
         return m_documentOwn ? Verdict::Acts : Verdict::Refused;
     }
     if (leavesOrigin) {
-        // Only the window's own load is reported before the engine asks: the
-        // document it asked for is not shown yet, so neither passes trust on
-        // until it commits.
+        // Only the window's own load is reported before the engine asks, and
+        // a page left shown when a navigation goes no further: neither
+        // document passes trust on until one of the window's commits.
         m_documentOwn = false;
     }
     return onOrigin ? Verdict::Acts : Verdict::Foreign;

@@ -2,13 +2,16 @@
 // Whose document the main web view shows, and so which reported addresses
 // may drive the desktop through their bridge items.
 //
-// Trust belongs to a main-frame document and is decided when its navigation
+// Trust belongs to a main-frame document and is decided while its navigation
 // starts: the document is the web application's own when it lies on the web
 // application's origin and its navigation was started by the window to that
-// origin, or by a document that was itself the web application's own, every
-// redirect hop staying on the origin. A reload keeps the trust of the document
-// it reloads; a document of another host passes none on, whatever the kind of
-// navigation (reload, redirect, client redirect, back or forward).
+// origin, or by a document of the web application's origin (the engine names
+// the initiator of each main-frame request), every redirect hop staying on the
+// origin. A navigation whose initiator is a document of another origin, or of
+// no origin, passes no trust on, whatever its kind; one whose initiator the
+// engine never named is not trusted either. A reload and a move in history
+// keep the trust of the document they leave; a document of another host
+// passes none on.
 //
 // The view reports an address in three ways:
 // - the window's own load (setUrl): reported at once, before the engine asks
@@ -24,7 +27,9 @@
 // own document, or a same-document change of any document on the web
 // application's origin (its script is the web application's, whoever sent the
 // view there). The arrival of a document on the origin that another host's
-// navigation brought is refused: its address was chosen elsewhere.
+// navigation brought is refused: its address was chosen elsewhere. A
+// navigation under way commits with the report of the address it was started
+// for (or redirected to); any other report is a change of the document shown.
 //
 // GUI thread only, fed by the page's main-frame navigation requests and load
 // ends and asked once per reported address, in the order the engine signals.
@@ -44,7 +49,7 @@ public:
         Reload,   // the shown document again
         Redirect, // a server's hop of the navigation under way, or a script's client redirect
         History,  // back or forward to another document
-        Page,     // a link, a script, a form of the shown document
+        Page,     // a link, a script, a form of a document (trust waits for its initiator)
     };
     // What a reported address may do.
     enum class Verdict {
@@ -57,6 +62,9 @@ public:
     explicit BridgeAddressJudge(OriginTest isWebApplicationOrigin);
 
     void navigationStarting(const QUrl &url, Start start);
+    // The main frame's request for `url` leaves, started by a document of
+    // `initiator`'s origin (empty: the window, or a document of no origin).
+    void requestStarting(const QUrl &url, const QUrl &initiator);
     // The main frame's load of `url` has ended: a navigation to it that made
     // no report of its own has committed by now when the load succeeded. A
     // failed one never raises the trust of the document left shown.
@@ -74,14 +82,26 @@ public:
 private:
     struct Navigation
     {
-        QUrl url; // the latest target, redirects followed
-        bool trusted = false;
+        QUrl url;                     // the latest target, redirects followed
+        bool started = false;         // trusted for what started it
+        bool awaitsInitiator = false; // a document's: trusted once its initiator is known to be own
+        bool leftOrigin = false;      // a hop went off the web application's origin
+        bool trusted() const { return started && !awaitsInitiator && !leftOrigin; }
+    };
+    struct Request
+    {
+        QUrl url;
+        QUrl initiator;
     };
 
     bool startedByDocument(const QUrl &url) const;
+    void takeInitiator(const QUrl &initiator);
 
     OriginTest m_isWebApplicationOrigin;
     std::optional<Navigation> m_pending;
+    // A request the engine named before it asked about its navigation.
+    std::optional<Request> m_request;
+
     QUrl m_lastReported;
     bool m_documentOwn = false;
 };

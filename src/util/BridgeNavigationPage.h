@@ -2,9 +2,12 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineUrlRequestInterceptor;
+
 // The main view's page: tells of each main-frame navigation before the engine
-// makes it, so the bridge knows which addresses a page chose. It refuses
-// nothing but mail links, which go to the desktop rebuilt.
+// makes it, and of the document that started its request, so the bridge knows
+// which addresses a page chose and whose page chose them. It refuses nothing
+// but mail links, which go to the desktop rebuilt.
 class BridgeNavigationPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -14,7 +17,14 @@ public:
 
 signals:
     void mainFrameNavigationStarting(const QUrl &url, QWebEnginePage::NavigationType type);
+    // The main frame's request for `url` (each redirect hop asks again):
+    // `initiator` is the origin of the document that started the navigation,
+    // empty for the window's own loads and for a document of no origin.
+    void mainFrameRequestStarting(const QUrl &url, const QUrl &initiator);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    QWebEngineUrlRequestInterceptor *m_requests = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "api/clsVellConnectionManager.h"
 #include "api/clsVellCourseSession.h"
 #include "ui/dialogs/BleAttendanceErrorDialog.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/dialogs/LocationErrorDialog.h"
 #include "support/CourseSessionRig.h"
 #include "support/LogCapture.h"
@@ -26,6 +27,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -531,17 +533,11 @@ TEST_F(CourseSessionAttendance, GroupsCountIsAPlainDecimalNumber)
     {
         const char *name;
         std::optional<TestCloudReply> scripted; // else the cloud's own count
-        std::optional<TestCloudFault> fault;
         int expected;
     };
     const std::vector<Case> cases{
-        {"the digit 3", {}, {}, 3},
-        {"a larger count", TestCloudReply::text(200, "12"), {}, 12},
-        {"words after the digits", TestCloudReply::text(200, "3 groups"), {}, 0},
-        {"a JSON object", TestCloudReply::json(200, "{\"count\":3}"), {}, 0},
-        {"empty body", TestCloudReply::text(200, ""), {}, 0},
-        {"server error with a number", {}, TestCloudFault::withStatus(500, "3"), 0},
-        {"stalled reply", {}, TestCloudFault::stalledBody(), 0},
+        {"the digit 3", {}, 3},
+        {"a larger count", TestCloudReply::text(200, "12"), 12},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -549,11 +545,8 @@ TEST_F(CourseSessionAttendance, GroupsCountIsAPlainDecimalNumber)
         rig.cloud.clearScripts("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET);
         if (c.scripted)
             rig.cloud.setReply("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET, *c.scripted);
-        if (c.fault)
-            rig.cloud.queueFault("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET, *c.fault);
 
         clsVellCourseSession *session = makeSession();
-        session->setTransferTimeout(kShortTransferMs);
         QSignalSpy changed(session, &clsVellCourseSession::on_presentGroupsCountChanged);
         session->handleRequestPresentGroupsCount();
 
@@ -573,6 +566,83 @@ TEST_F(CourseSessionAttendance, GroupsCountIsAPlainDecimalNumber)
         EXPECT_EQ(changed.count(), 1);
         delete session;
     }
+}
+
+// A reply that tells no count is no count of 0: the count stays, and the
+// cloud is asked again until it gives one.
+TEST_F(CourseSessionAttendance, AGroupsCountNotHadIsAskedForAgainAndNeverReadAsZero)
+{
+    attendance.setPresentGroupsCount(s(MEETING_ID), 3);
+    struct Case
+    {
+        const char *name;
+        std::optional<TestCloudReply> reply;
+        std::optional<TestCloudFault> fault;
+    };
+    const std::vector<Case> cases{
+        {"words after the digits", TestCloudReply::text(200, "3 groups"), {}},
+        {"a JSON object", TestCloudReply::json(200, "{\"count\":3}"), {}},
+        {"empty body", TestCloudReply::text(200, ""), {}},
+        {"server error with a number", {}, TestCloudFault::withStatus(500, "3")},
+        {"stalled reply", {}, TestCloudFault::stalledBody()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.cloud.clearRequests();
+        rig.cloud.clearScripts("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET);
+        // Twice, so the first retry fails too and the next waits longer.
+        for (int i = 0; i < 2; ++i) {
+            if (c.reply)
+                rig.cloud.queueReply("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET, *c.reply);
+            if (c.fault)
+                rig.cloud.queueFault("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET, *c.fault);
+        }
+
+        clsVellCourseSession *session = makeSession();
+        session->setTransferTimeout(kShortTransferMs);
+        session->setFetchRetryDelays(50, 400);
+        QSignalSpy changed(session, &clsVellCourseSession::on_presentGroupsCountChanged);
+        session->handleRequestPresentGroupsCount();
+
+        ASSERT_TRUE(changed.wait(kWaitMs));
+        EXPECT_EQ(changed.count(), 1) << "a count was told before the cloud gave one";
+        EXPECT_EQ(changed.at(0), (QList<QVariant>{3, 0, 0}));
+        EXPECT_EQ(session->presentGroupsCount(), 3);
+        EXPECT_EQ(rig.cloud.requests("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET).size(), 3u);
+        delete session;
+    }
+}
+
+// Refused for the sign-in's token: the instructor is told the sign-in
+// ended, as by every other request of the class.
+TEST_F(CourseSessionAttendance, AttendancesOrGroupsCountRefusedForTheTokenBringTheSignInNotice)
+{
+    clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+    int signInsOffered = 0;
+    clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
+    struct Case
+    {
+        const char *name;
+        const char *route;
+        void (clsVellCourseSession::*ask)();
+    };
+    const Case cases[] = {
+        {"attendances", ATTENDANCES_GET, &clsVellCourseSession::handleRequestAttendanceId},
+        {"present groups", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET,
+         &clsVellCourseSession::handleRequestPresentGroupsCount},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.cloud.queueFault("GET", c.route, TestCloudFault::withStatus(401));
+        clsVellCourseSession *session = makeSession();
+        (session->*c.ask)();
+        EXPECT_TRUE(waitUntil([&] {
+            return session->signInEndedDialog() && session->signInEndedDialog()->isVisible();
+        })) << "no sign-in notice";
+        delete session;
+    }
+    clsVellCourseSession::setSignInAgainHandler({});
+    clsVellCourseSession::setRetryDialogFactory({});
 }
 
 TEST_F(CourseSessionAttendance, ANewGroupsCountRequestDropsThePendingOne)

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -240,20 +241,6 @@ TEST_F(CourseSessionStart, NewClassStartsMeetingThenOpensTheSocket)
     expectNoCredentialIn(capture);
 }
 
-// "{}" is a reply, not a failure: the chain goes on with empty ids.
-TEST_F(CourseSessionStart, EmptyObjectStartReplyStillOpensTheSocket)
-{
-    rig.cloud.queueReply("POST", TestCloudMeeting::START_MEETING_POST, TestCloudReply::json(200, "{}"));
-    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_NEW);
-    session->handleStartCourseSession();
-
-    ASSERT_TRUE(waitForSocketHandshake()) << "the socket was not opened";
-    EXPECT_EQ(log.events, (QStringList{QStringLiteral("on_respondentCountReset(0)@0"),
-                                       QStringLiteral("on_gotClassSessionId()@1")}));
-    EXPECT_EQ(session->meetingId(), QString());
-    EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("handleFatalError")), 0);
-}
-
 TEST(CourseSessionQuizType, ExactWordsOnly)
 {
     const struct
@@ -408,61 +395,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, CourseSessionResume,
                                            ResumeCase{"TwoOpenAttendances", ResumeCase::None, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Resume replies of other shapes: a class-sections body that is no array opens
-// the socket at once (the restore steps still follow); a confidences body is
-// passed on as an array unless it is an object with members, and the socket
-// opens either way.
-TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
+// A resume answer that failed, came too late or is not what its stage asked
+// for is no "nothing running": the stage asks again, and the running poll
+// with its questions and confidences is still loaded before the socket opens.
+TEST_F(CourseSessionStart, AFailedResumeAnswerIsAskedAgainAndThePollStillLoads)
 {
+    const char *questions = R"([{"questionId":"q-1","questionType":1}])";
+    const char *confidences = R"([{"questionId":"q-1","confidence":{"high":1}}])";
+    const std::string error = TestCloudMeeting::errorDocument("SERVER_ERROR", "the activity service failed");
     struct Case
     {
         const char *name;
         const char *route;
-        TestCloudReply reply;
-        bool reachesConfidences; // stages 4 to 6 are asked for
-        int confidenceSignals;
+        TestCloudFault fault;
     };
     const std::vector<Case> cases = {
-        {"sections not an array", TestCloudMeeting::CLASS_SECTIONS_GET,
-         TestCloudReply::json(200, R"({"sections":[{"activities":[{"_id":"a"}]}]})"), false, 0},
+        {"sections 500", TestCloudMeeting::CLASS_SECTIONS_GET, TestCloudFault::withStatus(500, error)},
+        {"sections not a list", TestCloudMeeting::CLASS_SECTIONS_GET,
+         TestCloudFault::withStatus(200, R"({"sections":[{"activities":[{"_id":"a"}]}]})")},
+        {"sections past the time-out", TestCloudMeeting::CLASS_SECTIONS_GET,
+         TestCloudFault::delayed(std::chrono::milliseconds(2000))},
+        {"activities 503", TestCloudMeeting::ACTIVITIES_GET, TestCloudFault::withStatus(503)},
+        {"questions view 500", TestCloudMeeting::QUESTIONS_VIEW_GET, TestCloudFault::withStatus(500, error)},
+        {"questions view a page", TestCloudMeeting::QUESTIONS_VIEW_GET, TestCloudFault::malformedBody("<html>")},
+        {"confidences 500 with an error", TestCloudMeeting::CONFIDENCES_GET, TestCloudFault::withStatus(500, error)},
         {"confidences an object with members", TestCloudMeeting::CONFIDENCES_GET,
-         TestCloudReply::json(200, R"({"confidences":[{"questionId":"q-1"}]})"), true, 0},
-        {"confidences an empty object", TestCloudMeeting::CONFIDENCES_GET, TestCloudReply::json(200, "{}"), true, 1},
-        {"confidences not JSON", TestCloudMeeting::CONFIDENCES_GET, TestCloudReply::text(200, "not json"), true, 1},
+         TestCloudFault::withStatus(200, R"({"confidences":[{"questionId":"q-1"}]})")},
+        {"confidences not JSON", TestCloudMeeting::CONFIDENCES_GET, TestCloudFault::malformedBody("not json")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         rig.cloud.clearRequests();
         rig.mainWindow.calls.clear();
+        rig.toolbar->clearCalls();
         log = SignalLog();
         const std::string meetingId = meetings.startMeeting(s(rig.courseId));
         meetings.setOpenAttendances(meetingId, 1);
         TestCloudMeeting::Activity poll;
         poll.activityType = "POLL";
+        poll.questionsJson = questions;
+        poll.confidencesJson = confidences;
         const std::string activityId = meetings.setRunningActivity(s(rig.courseId), poll);
-        rig.cloud.queueReply("GET", c.route, c.reply);
+        rig.cloud.queueFault("GET", c.route, c.fault);
 
         std::unique_ptr<clsVellCourseSession> session(newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId)));
+        session->setTransferTimeout(500);
+        session->setResumeStageRetryPause(20);
         session->handleStartCourseSession();
         const auto handshake = waitForSocketHandshake();
         ASSERT_TRUE(handshake) << "the socket was not opened";
 
         std::vector<std::string> expected{"GET " + path(TestCloudMeeting::ATTENDANCES_GET, meetingId) + "?ended=null",
                                           "GET " + path(TestCloudMeeting::CLASS_SECTIONS_GET)
-                                              + "?expandChild=activities&active=1"};
-        if (c.reachesConfidences) {
-            expected.push_back("GET " + path(TestCloudMeeting::ACTIVITIES_GET) + "?active=1&sort=-started");
-            expected.push_back("GET " + path(TestCloudMeeting::QUESTIONS_VIEW_GET, activityId));
-            expected.push_back("GET " + path(TestCloudMeeting::CONFIDENCES_GET, activityId));
-        }
+                                              + "?expandChild=activities&active=1",
+                                          "GET " + path(TestCloudMeeting::ACTIVITIES_GET) + "?active=1&sort=-started",
+                                          "GET " + path(TestCloudMeeting::QUESTIONS_VIEW_GET, activityId),
+                                          "GET " + path(TestCloudMeeting::CONFIDENCES_GET, activityId)};
+        const std::string failed = "GET "
+                                   + path(c.route, c.route == TestCloudMeeting::CLASS_SECTIONS_GET
+                                                           || c.route == TestCloudMeeting::ACTIVITIES_GET
+                                                       ? std::string()
+                                                       : activityId);
+        const auto again = std::find_if(expected.begin(), expected.end(),
+                                        [&](const std::string &r) { return r.rfind(failed, 0) == 0; });
+        ASSERT_NE(again, expected.end());
+        expected.insert(again, *again);
         expected.push_back("GET " + joinPath());
         EXPECT_EQ(requestsUpTo(handshake->sequence), expected);
-        EXPECT_EQ(log.confidences.size(), c.confidenceSignals);
-        if (!log.confidences.isEmpty()) {
-            EXPECT_TRUE(log.confidences[0].items.isEmpty());
-        }
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return rig.mainWindow.count(QStringLiteral("handleResumeDesktopTimer")) == 1; }, kWaitMs));
+
+        ASSERT_EQ(log.questions.size(), 1);
+        EXPECT_EQ(log.questions[0].activityId, q(activityId));
+        EXPECT_EQ(log.questions[0].items, arrayOf(questions));
+        ASSERT_EQ(log.confidences.size(), 1);
+        EXPECT_EQ(log.confidences[0].items, arrayOf(confidences));
         EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("handleFatalError")), 0);
         // The roster request follows the socket; it must not land among the
         // next case's requests.
@@ -474,6 +479,31 @@ TEST_F(CourseSessionStart, ResumeRepliesOfOtherShapesStillOpenTheSocket)
             return false;
         })) << "no roster request";
     }
+}
+
+// A resume stage that keeps failing is asked again twice, then left to the
+// instructor: without a dialog to ask with, the start fails as a failed
+// start does, and the chain goes no further.
+TEST_F(CourseSessionStart, AResumeStageThatKeepsFailingEndsAsAFailedStart)
+{
+    const std::string meetingId = meetings.startMeeting(s(rig.courseId));
+    meetings.setOpenAttendances(meetingId, 1);
+    TestCloudMeeting::Activity poll;
+    meetings.setRunningActivity(s(rig.courseId), poll);
+    rig.cloud.setFault("GET", TestCloudMeeting::QUESTIONS_VIEW_GET, TestCloudFault::withStatus(500));
+
+    clsVellCourseSession *session = newSession(IToolbarEventSink::START_CLASS_RESUME, q(meetingId));
+    session->setResumeStageRetryPause(20);
+    session->handleStartCourseSession();
+    ASSERT_TRUE(waitForFatalError());
+    QTest::qWait(kSettleMs);
+    expectFatalErrorShownOnce();
+    EXPECT_EQ(rig.cloud.requests("GET", TestCloudMeeting::QUESTIONS_VIEW_GET).size(),
+              std::size_t(1 + clsVellCourseSession::RESUME_STAGE_QUIET_RETRIES));
+    EXPECT_TRUE(rig.cloud.requests("GET", TestCloudMeeting::CONFIDENCES_GET).empty());
+    EXPECT_TRUE(log.questions.isEmpty());
+    for (const TestCloudRequest &r : rig.cloud.requests())
+        EXPECT_NE(r.path, joinPath()) << "the socket was opened";
 }
 
 // A start-up request sent again while its reply is pending drops that reply:
@@ -519,7 +549,7 @@ struct FailureCase
 {
     const char *name;
     bool resume;
-    enum { EmptyBody, ErrorObject200, ErrorObject500 } reply;
+    enum { EmptyBody, ErrorObject200, ErrorObject500, NoMeeting200, Page200 } reply;
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -547,6 +577,12 @@ TEST_P(CourseSessionStartFailure, ShowsTheFatalErrorAndGoesNoFurther)
         break;
     case FailureCase::ErrorObject500:
         rig.cloud.queueFault(method, route, TestCloudFault::withStatus(500, error));
+        break;
+    case FailureCase::NoMeeting200:
+        rig.cloud.queueReply(method, route, TestCloudReply::json(200, "{}"));
+        break;
+    case FailureCase::Page200:
+        rig.cloud.queueReply(method, route, TestCloudReply::text(200, "<html><body>Service Unavailable</body></html>"));
         break;
     }
 
@@ -578,6 +614,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CourseSessionStartFailure,
                          ::testing::Values(FailureCase{"StartEmpty200", false, FailureCase::EmptyBody},
                                            FailureCase{"StartErrorObject200", false, FailureCase::ErrorObject200},
                                            FailureCase{"StartErrorObject500", false, FailureCase::ErrorObject500},
+                                           // A start answer without a meeting is no started class.
+                                           FailureCase{"StartNoMeeting200", false, FailureCase::NoMeeting200},
+                                           FailureCase{"StartPage200", false, FailureCase::Page200},
                                            FailureCase{"ResumeEmpty200", true, FailureCase::EmptyBody},
                                            FailureCase{"ResumeErrorObject200", true, FailureCase::ErrorObject200},
                                            FailureCase{"ResumeErrorObject500", true, FailureCase::ErrorObject500}),

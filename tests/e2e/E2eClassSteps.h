@@ -162,6 +162,34 @@ protected:
         return false;
     }
 
+    // From the "Signed out" notice of a class: its Sign In, the page signed
+    // out and in again by the same instructor, and the window shown for it
+    // gone once the class has the new token.
+    void signInAgainFromNotice(const QString &notice)
+    {
+        // The notice's "Sign In" button, from the window's corner.
+        const QPoint signInAgain(454, 162);
+        step("sign out on the page the notice shows, and in again");
+        ASSERT_TRUE(clickIn(notice, signInAgain));
+        const auto page = waitForWindow(kCoursesTitle);
+        ASSERT_TRUE(page);
+        const auto frame = display.geometry(*page);
+        ASSERT_TRUE(frame);
+        const QString signInTitle = QStringLiteral("New page title: Quorix Duruv Sign In");
+        const int signInsShown = int(app->logSinceStart().count(signInTitle));
+        ASSERT_TRUE(clickUntil(*page, QPoint(frame->width() - 50, 26), "the sign-out",
+                               [&] { return app->logSinceStart().count(signInTitle) > signInsShown; }));
+        const auto signInPage = waitForWindow(kSignInTitle);
+        ASSERT_TRUE(signInPage);
+        ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
+        ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
+        // The window goes once the class has the new token; until then it may
+        // still carry the sign-in's title, and a request would go with the old one.
+        ASSERT_TRUE(waitFor("the window shown for the sign-in to go", [&] {
+            return !display.visibleWindows(QStringLiteral(".*")).contains(*page);
+        })) << "the window shown for the sign-in stays";
+    }
+
     // The stand-in page's sign-in: the address is filled in, the password is
     // typed into its field. The window shows `windowTitle` meanwhile.
     void signIn(const QString &windowTitle = kSignInTitle)
@@ -182,18 +210,25 @@ protected:
         // in the cloud's record: only a later one is this copy's.
         const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
         const std::size_t listsBefore = answered("GET", TestCloudWebApp::COURSES_GET);
-        ASSERT_TRUE(typeIntoPage(
-            *window,
+        ASSERT_TRUE(typePassword(*window, signInsBefore));
+        ASSERT_TRUE(waitForWindow(kCoursesTitle));
+        ASSERT_TRUE(waitFor("the course list read from the cloud",
+                            [&] { return answered("GET", TestCloudWebApp::COURSES_GET) > listsBefore; }));
+    }
+
+    // The demo password typed into the sign-in page's field, until the cloud
+    // answered a sign-in after the signInsBefore it had answered.
+    bool typePassword(const QString &window, std::size_t signInsBefore)
+    {
+        return typeIntoPage(
+            window,
             [&] {
                 display.keys({QStringLiteral("ctrl+a")});
                 display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
                 display.keys({QStringLiteral("Return")});
             },
             "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; },
-            kPasswordField));
-        ASSERT_TRUE(waitForWindow(kCoursesTitle));
-        ASSERT_TRUE(waitFor("the course list read from the cloud",
-                            [&] { return answered("GET", TestCloudWebApp::COURSES_GET) > listsBefore; }));
+            kPasswordField);
     }
 
     // How many requests the route answered with 200.
@@ -269,6 +304,10 @@ protected:
     {
         const QString toolbar = classToolbar();
         if (toolbar.isEmpty())
+            return {};
+        // A start that waits shows the toolbar disabled: it takes clicks
+        // once the class session has brought it up.
+        if (!waitForLogAfter(QStringLiteral("beginClassSession asserting course"), QStringLiteral("Toolbar show:")))
             return {};
         EXPECT_TRUE(display.netWmState(toolbar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
             << display.netWmState(toolbar).join(QLatin1Char(',')).toStdString();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <string>
@@ -24,18 +25,27 @@ using testcloud::TestCloudReply;
 // of its help screen, at the same place.
 const QPoint kHelpOrBack(24, 14);
 
-TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
+// The system's opener the application starts is one that writes what it is
+// given into the file named (the result; empty when it could not be made).
+QString recordDesktopOpener(const QString &caseFolder, QProcessEnvironment &environment)
 {
-    step("the desktop's opener records what it is given");
-    const QString bin = caseFolder() + QStringLiteral("/bin");
-    const QString openedFile = caseFolder() + QStringLiteral("/desktop-opened.txt");
-    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString bin = caseFolder + QStringLiteral("/bin");
+    const QString openedFile = caseFolder + QStringLiteral("/desktop-opened.txt");
     QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    if (!QDir().mkpath(bin) || !opener.open(QIODevice::WriteOnly))
+        return QString();
     opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(openedFile).toUtf8());
     opener.close();
     opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    extraEnvironment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    return openedFile;
+}
+
+TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
+{
+    step("the desktop's opener records what it is given");
+    const QString openedFile = recordDesktopOpener(caseFolder(), extraEnvironment);
+    ASSERT_FALSE(openedFile.isEmpty());
 
     step("another host's page, to which the web application's server sends the view");
     testcloud::TestCloud elsewhere;
@@ -108,6 +118,90 @@ TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
     EXPECT_TRUE(std::none_of(later.begin(), later.end(),
                              [](const std::string &m) { return m.find("CD") != std::string::npos; }));
     elsewhere.stop();
+}
+
+// The sign-in page holds frames of another host: one in a web component's
+// closed shadow root and one in a srcdoc frame, each of whose scripts tries
+// to send the page to the web application's address with an address to open,
+// and an ordinary one whose link to such an address the instructor clicks.
+// Nothing opens and no course starts; the web application's own items still
+// act, once.
+TEST_F(E2e, FramesOfAnotherHostOnTheSignInPageDriveNothing)
+{
+    step("the desktop's opener records what it is given");
+    const QString openedFile = recordDesktopOpener(caseFolder(), extraEnvironment);
+    ASSERT_FALSE(openedFile.isEmpty());
+
+    step("the sign-in page holds frames of another host");
+    testcloud::TestCloud elsewhere;
+    const auto sendsTop = [&](const std::string &name) {
+        return TestCloudReply{200,
+                              "text/html",
+                              "<html><body><script>var path = '/sent-" + name + "'; try { top.location.replace('"
+                                  + cloud.baseUrl() + "/#/w?qt.app.action.launchurl=https%253A%252F%252F" + name
+                                  + ".example%252F'); } catch (e) { path = '/blocked-" + name
+                                  + "'; } fetch(path, { cache: 'no-store' });</script></body></html>",
+                              {}};
+    };
+    for (const std::string name : {"shadow", "srcdoc"}) {
+        elsewhere.setReply("GET", "/frame-" + name, sendsTop(name));
+        for (const char *outcome : {"/sent-", "/blocked-"})
+            elsewhere.setReply("GET", outcome + name, TestCloudReply{204, "text/plain", "", {}});
+    }
+    elsewhere.setReply("GET", "/link",
+                       TestCloudReply{200,
+                                      "text/html",
+                                      "<html><body style='margin:0'><a target='_top' href='" + cloud.baseUrl()
+                                          + "/#/w?qt.app.action.launchurl=https%253A%252F%252Flink.example%252F' "
+                                            "onclick=\"fetch('/clicked')\" style='display:block;width:100%;"
+                                            "height:100%'>help</a></body></html>",
+                                      {}});
+    elsewhere.setReply("GET", "/clicked", TestCloudReply{204, "text/plain", "", {}});
+    ASSERT_TRUE(elsewhere.start()) << elsewhere.lastError();
+    const std::string other = elsewhere.baseUrl();
+    services->webApp.setSignInMarkup(
+        "<div id='widget'></div><script>document.getElementById('widget').attachShadow({ mode: 'closed' })"
+        ".innerHTML = \"<iframe src='"
+        + other + "/frame-shadow'></iframe>\";</script><iframe srcdoc=\"<iframe src='" + other
+        + "/frame-srcdoc'></iframe>\"></iframe><iframe src='" + other
+        + "/link' style='position:fixed;top:0;right:0;width:200px;height:60px;border:0'></iframe>");
+    app->stop();
+    ASSERT_TRUE(startApplication());
+    const auto signInWindow = waitForWindow(kSignInTitle, LONG_WAIT_MS);
+    ASSERT_TRUE(signInWindow);
+    ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
+    const auto tried = [&](const std::string &name) {
+        return !elsewhere.requests("GET", "/sent-" + name).empty()
+               || !elsewhere.requests("GET", "/blocked-" + name).empty();
+    };
+    ASSERT_TRUE(waitFor(
+        "the frames' attempts", [&] { return tried("shadow") && tried("srcdoc"); }, LONG_WAIT_MS));
+    EXPECT_TRUE(elsewhere.requests("GET", "/sent-shadow").empty()) << "the shadow root's frame sent the page on";
+    EXPECT_TRUE(elsewhere.requests("GET", "/sent-srcdoc").empty()) << "the srcdoc frame's frame sent the page on";
+
+    step("the instructor clicks the frame's link");
+    const auto frame = display.geometry(*signInWindow);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(clickUntil(*signInWindow, QPoint(frame->width() - 100, 30), "the frame's link",
+                           [&] { return !elsewhere.requests("GET", "/clicked").empty(); }));
+    // The engine refuses the frame the page's navigation, or the page goes
+    // where the link said.
+    ASSERT_TRUE(waitFor("the link's outcome", [&] {
+        const QString log = app->logSinceStart();
+        return log.contains(QStringLiteral("The frame attempting navigation of the top-level window is sandboxed"))
+               || log.contains(QStringLiteral("link.example"));
+    }));
+    screenshot("01-sign-in-with-frames");
+    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
+
+    step("the web application's own sign-in and course pick");
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "02-course-started");
+    ASSERT_FALSE(HasFatalFailure()) << "the web application's own course pick started no class";
+    elsewhere.stop();
+    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
+    EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cstdio>
 
 namespace {
@@ -20,6 +23,9 @@ const QPoint kNoticeSignIn(454, 162);
 const QPoint kNoticeClose(340, 162);
 const QString kOtherInstructorTitle = QStringLiteral("^Another instructor$");
 const char kOtherEmail[] = "grace.other@quorix-test.invalid";
+// Around the sign-in page's Remember me box, from the window's corner as
+// clicks count it (the label's text lies right of it).
+const QRect kRememberBox(QPoint(16, 222), QPoint(50, 274));
 
 bool isWebAppRoute(const std::string &path)
 {
@@ -31,21 +37,52 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
     const auto otherAccount = cloud.auth().addAccount(kOtherEmail, "Grace", "Other");
     const std::string instructorId = cloud.auth().instructor().userId;
 
+    // Whether the sign-in page's Remember me box is ticked, as the screen
+    // shows it: a ticked box is filled with the page's accent blue. The box
+    // keeps its state while the page's document does, and a reload clears it,
+    // so a blind toggle cannot tell which it gives.
+    const auto rememberTicked = [&](const QString &window) {
+        const std::optional<QRect> frame = display.geometry(window);
+        const QImage screen = display.screenshot();
+        if (!frame || screen.isNull())
+            return false;
+        int blue = 0;
+        for (int y = kRememberBox.top(); y <= kRememberBox.bottom(); ++y) {
+            for (int x = kRememberBox.left(); x <= kRememberBox.right(); ++x) {
+                const QPoint at = frame->topLeft() + QPoint(x, y);
+                if (!screen.rect().contains(at))
+                    continue;
+                const QColor c = screen.pixelColor(at);
+                blue += c.blue() >= 180 && c.red() <= 90 && c.blue() - c.red() > 120 ? 1 : 0;
+            }
+        }
+        return blue >= 12;
+    };
     // The page's sign-in with `email`, Remember me ticked, by the keyboard
     // from the password field.
     const auto signInAs = [&](const QString &window, const QString &email) {
         const std::size_t before = answered("POST", TestCloudWebApp::SIGNIN_POST);
-        return typeIntoPage(
+        const bool signedIn = typeIntoPage(
             window,
             [&] {
                 display.keys({QStringLiteral("shift+Tab"), QStringLiteral("ctrl+a")});
                 display.type(email);
                 display.keys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
                 display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
-                display.keys(
-                    {QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("Tab"), QStringLiteral("Return")});
+                display.keys({QStringLiteral("Tab")});
+                if (!rememberTicked(window)) {
+                    display.keys({QStringLiteral("space")});
+                    EXPECT_TRUE(waitFor("Remember me ticked", [&] { return rememberTicked(window); }));
+                }
+                display.keys({QStringLiteral("Tab"), QStringLiteral("Return")});
             },
             "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > before; }, kPasswordField);
+        if (signedIn) {
+            const auto signIns = requestsTo("POST", TestCloudWebApp::SIGNIN_POST);
+            EXPECT_NE(signIns.back().body.find("\"rememberMe\":true"), std::string::npos)
+                << "the sign-in went without Remember me";
+        }
+        return signedIn;
     };
     // Signs the page out from the course list and waits for its sign-in page.
     const auto signOutOnPage = [&]() -> std::optional<QString> {

@@ -3,7 +3,8 @@
 // Escape and on a click beside it, that click grading nothing, while the
 // presentation keeps its keyboard; the poll settings button of a running
 // poll either opens its menu or is drawn disabled, in the class's first
-// poll, in a later one and in an event's poll.
+// poll, in a later one and in an event's poll; over the open results the
+// question-type list and the settings menu show on the screen.
 
 #include "E2eClassSteps.h"
 #include "E2ePresentation.h"
@@ -42,6 +43,12 @@ const int kSettingsMenuTop = 41;
 const int kSettingsRowHeight = 33;
 // A row's value read well enough to tell UP from DOWN.
 const double kMenuValueMismatch = 0.35;
+// The polling row's question-type combo; its list opens with the current
+// type over the combo and the next type's row under it.
+const QPoint kQuestionTypeCombo(212, 30);
+const QRect kSecondTypeRow(150, 51, 130, 26);
+// A type row read well enough to tell the types and the results' header apart.
+const double kTypeRowMismatch = 0.5;
 
 constexpr xcb_keysym_t kEscapeKey = 0xff1b; // XK_Escape
 
@@ -204,18 +211,18 @@ TEST_F(E2e, ThePollSettingsButtonOpensItsMenuOrIsDrawnDisabledInEveryPoll)
     ASSERT_TRUE(stopPoll(eventToolbar, eventPoll));
 }
 
-// Without a window manager the poll settings menu opens over the open
-// results, above the toolbar that holds them: its Timer Count row shows its
-// value where the menu opens, and a click on the row reaches the menu and
-// turns the value over.
-TEST_F(E2e, WithoutAWindowManagerThePollSettingsMenuOpensAboveTheOpenResults)
+// The toolbar's popups open over the open results, above the toolbar that
+// holds them, with a window manager and after it has ended (its last click
+// on the toolbar having raised the toolbar): the question-type list shows
+// its rows where it opens; the poll settings menu's Timer Count row shows
+// its value, and a click on the row reaches the menu and turns the value
+// over.
+TEST_F(E2e, TheToolbarsPopupsOpenAboveTheOpenResultsAlsoWithoutAWindowManager)
 {
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
     ASSERT_FALSE(stoppedPollWithResultsOpen(toolbar).empty());
 
-    step("the window manager ends");
-    ASSERT_TRUE(display.stopWindowManager());
     const auto frame = display.geometry(toolbar);
     const auto button = settingsButton(display, toolbar);
     ASSERT_TRUE(frame && button);
@@ -228,16 +235,44 @@ TEST_F(E2e, WithoutAWindowManagerThePollSettingsMenuOpensAboveTheOpenResults)
                              QStringLiteral("Open Sans"), QFont::Bold, 10, 20);
         return match.mismatch < kMenuValueMismatch ? match.text : QString();
     };
+    E2eTextMatch typeRow;
+    const auto secondTypeShown = [&](const QImage &screen) {
+        typeRow = e2eBestTextMatch(
+            screen.copy(kSecondTypeRow.translated(frame->topLeft())),
+            {QStringLiteral("Short Answer"), QStringLiteral("Multiple Choice"), QStringLiteral("Poll Results")},
+            QStringLiteral("Open Sans"), QFont::Normal, 12, 22);
+        return typeRow.mismatch < kTypeRowMismatch ? typeRow.text : QString();
+    };
 
-    step("the poll settings button opens its menu over the results");
-    ASSERT_TRUE(clickIn(toolbar, button->center() - frame->topLeft()));
-    EXPECT_TRUE(waitFor("the Timer Count row's UP", [&] { return timerShown(display.screenshot()) == "UP"; }));
-    screenshot("02-settings-menu-over-the-results");
+    const auto popupsOverTheResults = [&](const std::string &where) {
+        step(where + ": the question-type list opens over the results");
+        ASSERT_TRUE(clickIn(toolbar, kQuestionTypeCombo));
+        EXPECT_TRUE(waitFor("the list's Short Answer row",
+                            [&] { return secondTypeShown(display.screenshot()) == "Short Answer"; }))
+            << "the row reads " << typeRow.text.toStdString() << " (mismatch " << typeRow.mismatch << ")";
+        screenshot(where + "-question-types");
+        ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+        ASSERT_TRUE(waitFor("the list closed by Escape",
+                            [&] { return secondTypeShown(display.screenshot()) != "Short Answer"; }));
+
+        step(where + ": the poll settings button opens its menu over the results");
+        ASSERT_TRUE(clickIn(toolbar, button->center() - frame->topLeft()));
+        EXPECT_TRUE(waitFor("the Timer Count row's UP", [&] { return timerShown(display.screenshot()) == "UP"; }));
+        screenshot(where + "-settings-menu");
+    };
+
+    popupsOverTheResults("02-with-a-window-manager");
+    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitFor("the menu closed by Escape", [&] { return timerShown(display.screenshot()).isEmpty(); }));
+
+    step("the window manager ends");
+    ASSERT_TRUE(display.stopWindowManager());
+    popupsOverTheResults("03-without-a-window-manager");
 
     step("a click on the Timer Count row turns its value over");
     ASSERT_TRUE(clickIn(toolbar, QPoint(button->center().x() - 100, rowCentreY) - frame->topLeft()));
     EXPECT_TRUE(waitFor("the Timer Count row's DOWN", [&] { return timerShown(display.screenshot()) == "DOWN"; }));
-    screenshot("03-timer-count-clicked");
+    screenshot("04-timer-count-clicked");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The application through what goes wrong around a class: the cloud away in
-// the middle of a poll, the base station unplugged and plugged in again.
+// the middle of a poll, the base station unplugged and plugged in again, a
+// resume whose first request fails.
 
 #include "E2eClassSteps.h"
 
@@ -72,6 +73,38 @@ TEST_F(E2e, CloudOutage)
     screenshot("04-courses-again");
 }
 
+// The application is killed mid-poll; started again, its resume finds the
+// class sections failing once: the resume asks again, and the toolbar comes
+// back on the running poll with every answer, which Stop ends in the cloud.
+TEST_F(E2e, AResumeWhoseFirstRequestFailsStillBringsBackTheRunningPoll)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A", "B", "B"}, {"C", "A"}));
+    waitForCount(toolbar, 5);
+    const std::size_t activities = services->activities.activityIds().size();
+
+    step("the application is killed mid-poll; the class sections will fail once");
+    app->kill();
+    reportRunningPoll(questionId);
+    const std::string sections = testcloud::TestCloudMeeting::CLASS_SECTIONS_GET;
+    cloud.queueFault("GET", sections, testcloud::TestCloudFault::withStatus(500));
+    const QString resumed = restartAndResumeClass("02-resumed");
+    ASSERT_FALSE(resumed.isEmpty());
+    waitForCount(resumed, 5);
+    screenshot("03-resumed-count-5");
+    const auto asked = requestsTo("GET", sections);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].replyStatus, 500);
+    EXPECT_EQ(asked[1].replyStatus, 200);
+
+    ASSERT_TRUE(stopPoll(resumed, questionId));
+    EXPECT_EQ(services->activities.activityIds().size(), activities) << "a second activity was made";
+    screenshot("04-stopped");
+}
+
 // The page's base item in the last address the application's page handler
 // took (its own reloads come back through it, as the user's changes do).
 QString lastBaseItem(const QString &log)
@@ -83,6 +116,27 @@ QString lastBaseItem(const QString &log)
     const qsizetype at = log.indexOf(item, line);
     const qsizetype end = log.indexOf(QLatin1Char('\n'), line);
     return at < 0 || (end >= 0 && at > end) ? QString() : log.mid(at + item.size(), 1);
+}
+
+// The cloud makes the poll's question and its answer is lost on the way (a
+// gateway gave up waiting): the poll runs on the question the cloud made,
+// counts every answer it gets, and Stop ends it; no second one is made.
+TEST_F(E2e, APollWhoseCreationAnswerWasLostRunsOnTheQuestionTheCloudMade)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    cloud.queueFault("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST,
+                     testcloud::TestCloudFault::lostAfterActing(504));
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A", "B"}, {"B", "C"}));
+    waitForCount(toolbar, 4);
+    screenshot("02-count-4");
+    EXPECT_EQ(cloud.requests("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST).size(), 1u)
+        << "the creation was sent again";
+    EXPECT_EQ(services->activities.questionIds().size(), 1u);
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    ASSERT_TRUE(endClass(toolbar, "03-end-class"));
 }
 
 TEST_F(E2e, BaseReplug)

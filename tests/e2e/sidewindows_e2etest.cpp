@@ -15,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
 
+#include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -35,6 +39,30 @@ const QPoint kTimerEnd(139, 258);
 const QRect kTimerDigits(80, 91, 118, 28); // inside the ring
 // The label of the button under the ring: End while counting, Start in the set-up view.
 const QRect kTimerButtonLabel(121, 259, 40, 20);
+
+// A desktop colour the timer does not use, and points inside the timer
+// window's edges, beside its card: there the desktop shows.
+const QString kTimerBackdrop = QStringLiteral("#2e7d32");
+const QRgb kTimerBackdropRgb = qRgb(0x2e, 0x7d, 0x32);
+const QPoint kBesideTheCard[] = {{4, 150}, {266, 150}, {135, 4}, {135, 303}};
+
+bool desktopBesideTheTimerCard(const E2eDisplay &display, const QString &timer, std::string &seen)
+{
+    const auto frame = display.geometry(timer);
+    const QImage screen = display.screenshot();
+    if (!frame || screen.isNull())
+        return false;
+    seen.clear();
+    bool desktop = true;
+    for (const QPoint &p : kBesideTheCard) {
+        const QRgb pixel = screen.pixel(frame->topLeft() + p);
+        seen += QColor(pixel).name().toStdString() + " ";
+        desktop = desktop && std::abs(qRed(pixel) - qRed(kTimerBackdropRgb)) <= 12
+                  && std::abs(qGreen(pixel) - qGreen(kTimerBackdropRgb)) <= 12
+                  && std::abs(qBlue(pixel) - qBlue(kTimerBackdropRgb)) <= 12;
+    }
+    return desktop;
+}
 
 // The timer's digits, as its progress view draws them.
 QFont timerDigitsFont()
@@ -125,6 +153,7 @@ TEST_F(E2e, AnEventPickedRightAfterAClass)
 
 TEST_F(E2e, TheTimerFromTheToolsMenu)
 {
+    ASSERT_TRUE(display.setBackdrop(kTimerBackdrop));
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
 
@@ -132,6 +161,11 @@ TEST_F(E2e, TheTimerFromTheToolsMenu)
     ASSERT_TRUE(pickToolsRow(display, toolbar, kTimerRow, WAIT_MS)) << "no tools menu";
     const auto timer = waitForWindowSized(display, kTimerSize, WAIT_MS);
     ASSERT_TRUE(timer) << "no timer window";
+    // Only the card is drawn, no frame of black around it.
+    std::string seen;
+    EXPECT_TRUE(
+        waitFor("the desktop beside the card", [&] { return desktopBesideTheTimerCard(display, *timer, seen); }))
+        << "beside the card: " << seen;
     screenshot("03-timer-set-up");
     // The cloud hears that the desktop timer was shown, for the class it runs in.
     const std::string meetingId = services->meetings.meetings().back().meetingId;
@@ -209,6 +243,23 @@ TEST_F(E2e, AReactionFromTheClassShowsItsPicture)
     }
 }
 
+// The cloud opens the class's attendance of the demo students and says so
+// on the live channel; the attendance's id, empty when nobody heard it.
+std::string openDemoAttendance(testcloud::TestCloudServices &services, const std::string &meetingId)
+{
+    TestCloudAttendance::Attendance attendance;
+    attendance.attendanceId = "attendance-demo";
+    attendance.meetingId = meetingId;
+    attendance.roster = TestCloudAttendance::demoStudents();
+    attendance.notCheckedInCount = int(attendance.roster.size());
+    services.attendance.addAttendance(attendance);
+    const QJsonObject started{{QStringLiteral("attendanceId"), QString::fromStdString(attendance.attendanceId)}};
+    const std::size_t heard =
+        services.pusher.trigger(std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID, "ATTENDANCE_STARTED",
+                                QJsonDocument(started).toJson(QJsonDocument::Compact).toStdString());
+    return heard == 1 ? attendance.attendanceId : std::string();
+}
+
 TEST_F(E2e, TheStudentListFromTheToolbarNamesTheStudentsWhoJoined)
 {
     // A course that takes no attendance lists who joined instead of a roster.
@@ -260,18 +311,10 @@ TEST_F(E2e, TheRosterFromTheToolbarNamesTheCoursesStudents)
     const std::string meetingId = services->meetings.meetings().back().meetingId;
 
     step("the cloud opens the class's attendance");
-    TestCloudAttendance::Attendance attendance;
-    attendance.attendanceId = "attendance-demo";
-    attendance.meetingId = meetingId;
-    attendance.roster = TestCloudAttendance::demoStudents();
-    attendance.notCheckedInCount = int(attendance.roster.size());
-    services->attendance.addAttendance(attendance);
-    const QJsonObject started{{QStringLiteral("attendanceId"), QString::fromStdString(attendance.attendanceId)}};
-    ASSERT_EQ(services->pusher.trigger(std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID, "ATTENDANCE_STARTED",
-                                       QJsonDocument(started).toJson(QJsonDocument::Compact).toStdString()),
-              1u);
+    const std::string attendanceId = openDemoAttendance(*services, meetingId);
+    ASSERT_FALSE(attendanceId.empty()) << "the live channel did not carry the attendance's start";
     ASSERT_TRUE(waitForRequest("GET", TestCloudAttendance::ROSTER_GET, [&](const TestCloudRequest &r) {
-        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendance.attendanceId;
+        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendanceId;
     }));
 
     step("the roster opened from the toolbar");
@@ -285,6 +328,72 @@ TEST_F(E2e, TheRosterFromTheToolbarNamesTheCoursesStudents)
     }));
 
     step("it names every student of the course");
+    std::string seen;
+    const bool listed =
+        waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });
+    screenshot("03-roster");
+    EXPECT_TRUE(listed) << "read: " << seen;
+}
+
+// The cloud refuses the roster when the class's attendance opens: the roster
+// opened from the toolbar says it could not be loaded, not that nobody
+// joined, and once the cloud answers it names the course's students.
+TEST_F(E2e, ARosterTheCloudRefusedAtFirstSaysSoAndComesWhenTheCloudAnswers)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+
+    step("the cloud opens the class's attendance and refuses its roster");
+    // Read on the cloud's thread, which may outlive this body.
+    const auto rosterDown = std::make_shared<std::atomic<bool>>(true);
+    cloud.setFault("GET", TestCloudAttendance::ROSTER_GET,
+                   testcloud::TestCloudFault::withStatus(500).whileTrue([rosterDown] { return rosterDown->load(); }));
+    const std::string attendanceId = openDemoAttendance(*services, meetingId);
+    ASSERT_FALSE(attendanceId.empty()) << "the live channel did not carry the attendance's start";
+    ASSERT_TRUE(waitForRequest("GET", TestCloudAttendance::ROSTER_GET, [&](const TestCloudRequest &r) {
+        return r.params.count("attendanceid") && r.params.at("attendanceid") == attendanceId;
+    }));
+
+    step("the roster opened from the toolbar says it could not be loaded");
+    ASSERT_TRUE(clickIn(toolbar, kAttendeesButton));
+    ASSERT_TRUE(waitForRow(toolbar, false));
+    ASSERT_TRUE(clickIn(toolbar, kRosterButton));
+    ASSERT_TRUE(waitFor("the toolbar grown around the roster", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->width() >= 765 && frame->height() >= 554;
+    }));
+    const QStringList titles{QStringLiteral("The roster could not"), QStringLiteral("No students have joined")};
+    QFont titleFont(QStringLiteral("Montserrat"));
+    std::string read;
+    const bool toldSo = waitFor("the roster's own words on screen", [&] {
+        const auto frame = display.geometry(toolbar);
+        if (!frame)
+            return false;
+        // Inside the form's frame, whose sides would make every line dark.
+        const QRect inside(frame->left() + 120, frame->top() + 70, frame->width() - 240, frame->height() - 100);
+        // The title's first line, read against both titles the form can show.
+        const std::vector<E2eTextMatch> lines = namesShown(display.screenshot(), inside, titles, titleFont, 20, 28);
+        read.clear();
+        for (const E2eTextMatch &match : lines)
+            read += match.text.toStdString() + " (" + std::to_string(match.mismatch) + ") ";
+        return !lines.empty() && lines.front().text == titles.first() && lines.front().mismatch < 0.7;
+    });
+    screenshot("02-roster-not-loaded");
+    EXPECT_TRUE(toldSo) << "read: " << read;
+
+    step("the cloud answers: the roster, opened again, names every student");
+    rosterDown->store(false);
+    ASSERT_TRUE(waitForLog(QStringLiteral("emit on_attendanceInfoReceived(id, jsonDoc)")));
+    // With the roster open, its button sits at the grown toolbar's right end.
+    const auto grown = display.geometry(toolbar);
+    ASSERT_TRUE(grown);
+    ASSERT_TRUE(clickIn(toolbar, QPoint(grown->width() - 40, 30)));
+    ASSERT_TRUE(waitFor("the roster closed", [&] {
+        const auto frame = display.geometry(toolbar);
+        return frame && frame->height() < 554;
+    }));
+    ASSERT_TRUE(clickIn(toolbar, kRosterButton));
     std::string seen;
     const bool listed =
         waitFor("the students' names on screen", [&] { return demoStudentsListed(display, toolbar, seen); });

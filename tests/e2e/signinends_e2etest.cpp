@@ -1,6 +1,7 @@
 // A sign-in that ends in the middle of a class: the class goes on, the
 // toolbar says so when the cloud refuses its token, and after the same
-// instructor signs in again on the page the poll stops and the class ends.
+// instructor signs in again on the page the poll counts, stops and the class
+// ends.
 
 #include "E2eClassSteps.h"
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-// The sign-in notice's "Sign In" button, from the window's corner.
-const QPoint kSignInAgain(454, 162);
+// The sign-in notice's "Later" button, from the window's corner.
+const QPoint kLater(338, 160);
 
 TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
 {
@@ -40,33 +41,8 @@ TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
     EXPECT_EQ(ends(401), 1u);
     EXPECT_EQ(base->state(), basesim::BaseState::Voting) << "the base left voting while the question runs";
 
-    step("sign out on the page the notice shows, and in again");
-    ASSERT_TRUE(clickIn(*notice, kSignInAgain));
-    const auto page = waitForWindow(kCoursesTitle);
-    ASSERT_TRUE(page);
-    const auto frame = display.geometry(*page);
-    ASSERT_TRUE(frame);
-    const QString signInTitle = QStringLiteral("New page title: Quorix Duruv Sign In");
-    const int signInsShown = int(app->logSinceStart().count(signInTitle));
-    ASSERT_TRUE(clickUntil(*page, QPoint(frame->width() - 50, 26), "the sign-out",
-                           [&] { return app->logSinceStart().count(signInTitle) > signInsShown; }));
-    const auto signInPage = waitForWindow(kSignInTitle);
-    ASSERT_TRUE(signInPage);
-    const std::size_t signInsBefore = answered("POST", TestCloudWebApp::SIGNIN_POST);
-    ASSERT_TRUE(typeIntoPage(
-        *signInPage,
-        [&] {
-            display.keys({QStringLiteral("ctrl+a")});
-            display.type(QString::fromLatin1(TestCloudWebApp::DEMO_PASSWORD));
-            display.keys({QStringLiteral("Return")});
-        },
-        "the sign-in", [&] { return answered("POST", TestCloudWebApp::SIGNIN_POST) > signInsBefore; }, kPasswordField));
-    ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
-    // The window goes once the class has the new token; until then it may
-    // still carry the sign-in's title, and a stop would go with the old one.
-    ASSERT_TRUE(waitFor("the window shown for the sign-in to go", [&] {
-        return !display.visibleWindows(QStringLiteral(".*")).contains(*page);
-    })) << "the window shown for the sign-in stays";
+    signInAgainFromNotice(*notice);
+    ASSERT_FALSE(HasFatalFailure());
     screenshot("03-signed-in-again");
 
     step("the poll stops and the class ends");
@@ -76,6 +52,74 @@ TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
     const auto meetingEnds = requestsTo("POST", testcloud::TestCloudMeeting::END_MEETING_POST);
     ASSERT_EQ(meetingEnds.size(), 1u);
     EXPECT_EQ(meetingEnds.front().replyStatus, 200);
+}
+
+// The cloud refuses the poll question's creation for the sign-in's token:
+// the sign-in notice comes, not the network dialog, and the creation is not
+// sent again with the same token.
+TEST_F(E2e, AQuestionCreationRefusedForTheTokenBringsTheSignInNotice)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    cloud.queueFault("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST,
+                     testcloud::TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})"));
+
+    step("start a poll over the screen");
+    ASSERT_TRUE(clickIn(toolbar, classbar::kPolling));
+    ASSERT_TRUE(waitForRow(toolbar, true));
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+    const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
+    screenshot("02-signed-out");
+    ASSERT_TRUE(notice) << "no sign-in notice";
+    EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Create question failed$")).isEmpty())
+        << "the refusal was told as a network fault";
+    EXPECT_EQ(requestsTo("POST", testcloud::TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
+
+    step("Later: the class goes on with its toolbar");
+    ASSERT_TRUE(clickIn(*notice, kLater));
+    EXPECT_TRUE(waitForNoWindow(QStringLiteral("^Signed out$")));
+    EXPECT_TRUE(waitFor("the toolbar back on screen",
+                        [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
+    screenshot("03-toolbar-back");
+}
+
+// Every answer of a poll comes while the sign-in has ended, so the cloud
+// refuses the results fetches: once the instructor has signed in again the
+// toolbar counts them all, without a stop to ask.
+TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+
+    step("the web session ends in the cloud, and the students answer");
+    const auto starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST);
+    ASSERT_FALSE(starts.empty());
+    const std::string bearer = starts.back().header("Authorization");
+    ASSERT_EQ(bearer.rfind("Bearer ", 0), 0u);
+    cloud.auth().revokeBearerToken(bearer.substr(7));
+    for (int i = 0; i < 8; ++i)
+        phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), i % 2 ? "B" : "C");
+    const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(waitFor("the results fetches refused for every answer", [&] {
+        std::size_t refused = 0;
+        for (const auto &r : requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET))
+            refused += r.replyStatus == 401;
+        return refused >= 8;
+    }));
+    screenshot("02-signed-out");
+
+    signInAgainFromNotice(*notice);
+    ASSERT_FALSE(HasFatalFailure());
+    waitForCount(toolbar, 8);
+    screenshot("03-count-8");
+    EXPECT_TRUE(requestsTo("POST", testcloud::TestCloudActivities::END_QUESTION_POST).empty())
+        << "the count waited for the stop";
+
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar, "04-end"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platforms/AccessibilityHelper.h"
 #include "platforms/AtSpiEventSender.h"
 
+#include "support/AtSpiStandInRegistry.h"
 #include "support/PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
@@ -22,26 +23,6 @@
 namespace {
 
 constexpr int kAtSpiWaitMs = 30000;
-
-// The accessibility bus's registry on the session bus: names the bus.
-class AtSpiStandInRegistry : public QDBusVirtualObject
-{
-public:
-    explicit AtSpiStandInRegistry(QString address)
-        : m_address(std::move(address))
-    {
-    }
-    QString introspect(const QString &) const override { return QString(); }
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        if (message.interface() != QLatin1String("org.a11y.Bus") || message.member() != QLatin1String("GetAddress"))
-            return false;
-        return connection.send(message.createReply(m_address));
-    }
-
-private:
-    QString m_address;
-};
 
 } // namespace
 

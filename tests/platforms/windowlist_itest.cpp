@@ -195,4 +195,22 @@ TEST_F(WindowListItest, AWindowManagerIsFoundOnlyWhileOneRuns)
     EXPECT_TRUE(until([&] { return !X11Connection::windowManagerRunning(display.name()); }));
 }
 
+// Whether the display composites, as the timer asks before it shapes its
+// window: not on a bare server, yes while a window owns the screen's
+// compositing selection, no once that window has gone.
+TEST_F(WindowListItest, ACompositorIsFoundOnlyWhileOneOwnsTheScreensSelection)
+{
+    EXPECT_FALSE(X11Connection::compositorRunning(display.name()));
+    EXPECT_FALSE(X11Connection::compositorRunning(QByteArray(":9999")));
+
+    const xcb_window_t compositor = display.createWindow(QRect(0, 0, 1, 1), 0x000000, QByteArray());
+    display.ownSelection(compositor, "_NET_WM_CM_S0");
+    display.sync();
+    EXPECT_TRUE(X11Connection::compositorRunning(display.name()));
+
+    display.destroy(compositor);
+    display.sync();
+    EXPECT_FALSE(X11Connection::compositorRunning(display.name()));
+}
+
 } // namespace

@@ -20,6 +20,7 @@ LiveChannelRig::~LiveChannelRig()
     clsVellClassInfo::setWakeHealthTimeout(0);
     clsVellClassInfo::setReactionsAuthRetryPause(0);
     clsVellClassInfo::setChannelAuthTimeout(0);
+    clsVellClassInfo::setSetupRetryPauses(0, 0);
     clsLiveChannelSettings::reset();
 }
 
@@ -51,6 +52,7 @@ bool LiveChannelRig::start(bool tls)
     clsVellClassInfo::setClusterPollInterval(50);
     clsVellClassInfo::setReconnectPause(100);
     clsVellClassInfo::setReactionsAuthRetryPause(100);
+    clsVellClassInfo::setSetupRetryPauses(100, 400);
 
     classInfo = std::make_unique<clsVellClassInfo>();
     QSignalSpy profile(classInfo.get(), &clsVellClassInfo::on_receivedUserProfile);

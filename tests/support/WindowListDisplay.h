@@ -100,6 +100,12 @@ public:
         xcb_configure_window(m_connection, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     }
     void destroy(xcb_window_t id) { xcb_destroy_window(m_connection, id); }
+    // The window takes the selection of that name, as a compositing or
+    // window manager takes its screen's.
+    void ownSelection(xcb_window_t id, const char *selection)
+    {
+        xcb_set_selection_owner(m_connection, id, atom(selection), XCB_CURRENT_TIME);
+    }
 
     // A property of 32-bit values of the given type, by atom names.
     void setAtomList(xcb_window_t id, const char *property, const QList<const char *> &values)

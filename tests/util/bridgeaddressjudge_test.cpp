@@ -20,15 +20,21 @@ const char *const kApp = "http://127.0.0.1:8080";
 
 struct Event
 {
-    enum Kind { Navigate, Report, LoadEnd, LoadFails } kind;
+    enum Kind { Navigate, Request, Report, LoadEnd, LoadFails } kind;
     const char *url; // after kApp when it starts with '/'
     Start start = Start::Page;
     Verdict verdict = Verdict::Acts; // for a report
+    const char *initiator = "";      // for a request
 };
 
 Event nav(const char *url, Start start)
 {
     return {Event::Navigate, url, start};
+}
+// The engine names the document that started the main frame's request.
+Event request(const char *url, const char *initiator)
+{
+    return {Event::Request, url, Start::Page, Verdict::Acts, initiator};
 }
 Event report(const char *url, Verdict verdict)
 {
@@ -52,9 +58,10 @@ QUrl urlOf(const char *text)
 const std::vector<Event> kOwnDocument = {report("/#/signin", Verdict::Acts), nav("/#/signin", Start::Window),
                                          loaded("/#/signin")};
 // Another host's page, loaded by the web application's link.
-const std::vector<Event> kForeignDocument = {nav("http://sso.example:9/login", Start::Page),
-                                             report("http://sso.example:9/login", Verdict::Foreign),
-                                             loaded("http://sso.example:9/login")};
+const char *const kSso = "http://sso.example:9";
+const std::vector<Event> kForeignDocument = {
+    nav("http://sso.example:9/login", Start::Page), request("http://sso.example:9/login", kApp),
+    report("http://sso.example:9/login", Verdict::Foreign), loaded("http://sso.example:9/login")};
 
 TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
 {
@@ -67,24 +74,41 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
          {kOwnDocument, {report("/#/courses?qt.app.session.courseid=c", Verdict::Acts)}}},
         {"the web application's own cross-document arrival acts",
          {kOwnDocument,
-          {nav("/other#/courses?qt.ui.title=Courses", Start::Page),
+          {nav("/other#/courses?qt.ui.title=Courses", Start::Page), request("/other", kApp),
            report("/other#/courses?qt.ui.title=Courses", Verdict::Acts), loaded("/other"),
-           nav("/third#/x", Start::Page), report("/third#/x", Verdict::Acts)}}},
+           nav("/third#/x", Start::Page), request("/third", kApp), report("/third#/x", Verdict::Acts)}}},
+        {"a request named before the engine asks about its navigation counts",
+         {kOwnDocument, {request("/other", kApp), nav("/other#/x", Start::Page), report("/other#/x", Verdict::Acts)}}},
         {"another host's page sending the view to the web application is refused; its later changes act",
          {kOwnDocument,
           kForeignDocument,
-          {nav("/#/w?qt.app.session.courseid=c", Start::Page),
+          {nav("/#/w?qt.app.session.courseid=c", Start::Page), request("/", kSso),
            report("/#/w?qt.app.session.courseid=c", Verdict::Refused), loaded("/"),
            report("/#/signin?qt.ui.title=Sign%20In", Verdict::Acts)}}},
-        {"a document that came from another host passes no trust on",
+        {"a document that came from another host passes no trust on through its reload or history",
          {kOwnDocument,
           kForeignDocument,
-          {nav("/#/w", Start::Page), report("/#/w", Verdict::Refused), loaded("/"), nav("/other#/x", Start::Page),
-           report("/other#/x", Verdict::Refused)}}},
+          {nav("/#/w", Start::Page), request("/", kSso), report("/#/w", Verdict::Refused), loaded("/"),
+           nav("/other#/x", Start::History), report("/other#/x", Verdict::Refused)}}},
+        {"what a document of the web application starts acts, though its own arrival was refused",
+         {kOwnDocument,
+          kForeignDocument,
+          {nav("/cb?code=1#/x?qt.app.action.login.token=t", Start::Page), request("/cb?code=1", kSso),
+           report("/cb?code=1#/x?qt.app.action.login.token=t", Verdict::Refused), loaded("/cb?code=1"),
+           nav("/app#/x?qt.app.action.login.token=t", Start::Page), request("/app", kApp),
+           report("/app#/x?qt.app.action.login.token=t", Verdict::Acts)}}},
+        {"a navigation another origin's document starts is refused, whatever the document shown",
+         {kOwnDocument,
+          {nav("/#/w?x=1", Start::Page), request("/", "http://frame.example:7"), report("/#/w?x=1", Verdict::Refused),
+           loaded("/"), nav("/#/w?x=2", Start::Redirect), request("/", "http://frame.example:7"),
+           report("/#/w?x=2", Verdict::Refused), loaded("/"), nav("/#/w?x=3", Start::Page), request("/", ""),
+           report("/#/w?x=3", Verdict::Refused)}}},
+        {"a document's navigation whose initiator the engine never named is refused",
+         {kOwnDocument, {nav("/other#/w", Start::Page), report("/other#/w", Verdict::Refused)}}},
         {"another host's redirect to the web application is refused",
          {kOwnDocument,
-          {nav("http://sso.example:9/hop", Start::Page), nav("/#/w?x=1", Start::Redirect),
-           report("/#/w?x=1", Verdict::Refused)}}},
+          {nav("http://sso.example:9/hop", Start::Page), request("http://sso.example:9/hop", kApp),
+           nav("/#/w?x=1", Start::Redirect), request("/", kApp), report("/#/w?x=1", Verdict::Refused)}}},
         {"the window's reload of another host's page, redirected to the web application, is refused",
          {kForeignDocument,
           {nav("http://sso.example:9/login", Start::Reload), nav("/#/w?x=1", Start::Redirect),
@@ -102,25 +126,32 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
          {kForeignDocument, {nav("/#/w", Start::Redirect), report("/#/w", Verdict::Refused)}}},
         {"a reload keeps the trust of the web application's own document",
          {kOwnDocument,
-          {nav("/#/signin", Start::Reload), loaded("/#/signin"), nav("/other", Start::Page),
-           report("/other", Verdict::Acts)}}},
+          {nav("/#/signin", Start::Reload), loaded("/#/signin"), nav("/other#/x", Start::History),
+           report("/other#/x", Verdict::Acts)}}},
         {"a reload of a refused arrival stays untrusted",
          {kForeignDocument,
-          {nav("/#/w", Start::Page), report("/#/w", Verdict::Refused), loaded("/"), nav("/#/w", Start::Reload),
-           loaded("/#/w"), nav("/other", Start::Page), report("/other", Verdict::Refused)}}},
+          {nav("/#/w", Start::Page), request("/", kSso), report("/#/w", Verdict::Refused), loaded("/"),
+           nav("/#/w", Start::Reload), loaded("/#/w"), nav("/other#/x", Start::History),
+           report("/other#/x", Verdict::Refused)}}},
         {"going back from another host's document passes no trust on",
          {kOwnDocument, kForeignDocument, {nav("/other#/w", Start::History), report("/other#/w", Verdict::Refused)}}},
         {"the window's load of the web application from another host's page acts and is trusted once committed",
          {kForeignDocument,
           {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), loaded("/#/courses"),
-           nav("/other", Start::Page), report("/other", Verdict::Acts)}}},
+           nav("/other#/x", Start::History), report("/other#/x", Verdict::Acts)}}},
         {"until the window's load commits, the page left shown starts nothing trusted",
          {kForeignDocument,
-          {report("/#/courses", Verdict::Acts), nav("/#/w", Start::Page), report("/#/w", Verdict::Refused)}}},
+          {report("/#/courses", Verdict::Acts), nav("/#/w", Start::Page), request("/", kSso),
+           report("/#/w", Verdict::Refused)}}},
+        {"the page left shown while the window's load waits is no commit of another navigation",
+         {kForeignDocument,
+          {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), nav("/#/w?x=1", Start::Page),
+           request("/", kSso), report("http://sso.example:9/login", Verdict::Foreign),
+           report("/#/w?x=1", Verdict::Refused)}}},
         {"a failed load of the window's leaves the page shown untrusted",
          {kForeignDocument,
           {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), failed("/#/courses"),
-           nav("/#/w", Start::Page), report("/#/w", Verdict::Refused)}}},
+           nav("/#/w", Start::History), report("/#/w", Verdict::Refused)}}},
         {"another port or scheme of the host drives nothing",
          {{report("http://127.0.0.1:8081/#/w", Verdict::Foreign), nav("http://127.0.0.1:8081/#/w", Start::Window),
            loaded("http://127.0.0.1:8081/#/w"), report("https://127.0.0.1:8080/#/w", Verdict::Foreign)}}},
@@ -135,6 +166,9 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
                 switch (e.kind) {
                 case Event::Navigate:
                     judge.navigationStarting(urlOf(e.url), e.start);
+                    break;
+                case Event::Request:
+                    judge.requestStarting(urlOf(e.url), urlOf(e.initiator));
                     break;
                 case Event::Report:
                     EXPECT_EQ(int(judge.judge(urlOf(e.url))), int(e.verdict));

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRectF>
+#include <QShowEvent>
 #include <QWindow>
 
 #include "platforms/AccessibilityBridge.h"
@@ -99,6 +100,18 @@ void clsVellCustomListBase::mousePressEvent(QMouseEvent *event)
     event->accept();
     m_swallowNextRelease = true;
     dismiss();
+}
+
+void clsVellCustomListBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Every floating window stays on top in one layer, where a window mapped
+    // again keeps its old place: without a window manager to raise it, the
+    // popup would open under the toolbar it belongs to (the open results
+    // hiding it, the toolbar's bare corners drawn black over it) while its
+    // hold on the pointer still takes the clicks.
+    if (isWindow() && !event->spontaneous())
+        raise();
 }
 
 void clsVellCustomListBase::holdInput()

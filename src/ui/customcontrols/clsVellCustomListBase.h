@@ -21,6 +21,7 @@
 class QEvent;
 class QMouseEvent;
 class QPaintEvent;
+class QShowEvent;
 class QPainter;
 
 // Base of the owner-drawn popup lists. The popup is a dialog that is never
@@ -88,6 +89,8 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // A popup opens above the window it was opened from.
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Closes the popup as the user dismissed it: the owners hear it as the

@@ -102,6 +102,8 @@ void MainWindow::initWebEngineView()
                     }
                     m_addressJudge.navigationStarting(url, start);
                 });
+        connect(bridgePage, &BridgeNavigationPage::mainFrameRequestStarting, this,
+                [this](const QUrl &url, const QUrl &initiator) { m_addressJudge.requestStarting(url, initiator); });
     }
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
@@ -123,43 +125,110 @@ void MainWindow::initWebEngineView()
 
 namespace {
 
-// The sandbox of an ordinary frame less top navigation without a click: a
-// frame (of another host, or one that has gone there) cannot send the web
-// application's document to an address of its choosing, as the engine has no
-// intervention of its own against it. A frame's sandbox takes effect when
-// the frame next navigates, so it is set as the frame enters the document
-// (and set again when its address or sandbox changes), and a frame already
-// on its way to an address is sent there again under it. A sandbox the page
-// set itself keeps its flags but loses top navigation without a click.
+// Every frame of the web application's documents is sandboxed without top
+// navigation: a frame (of another host, or one that has gone there) cannot
+// send the web application's document to an address of its choosing, with or
+// without a click, as the engine has no intervention of its own against it.
+// A sandbox applies from the frame's next navigation (and to the frames its
+// document holds), so:
+// - a frame the page's script creates is sandboxed at once, before anything
+//   can send it anywhere or write into its first document;
+// - a frame the markup brings is sandboxed as it enters the document, and one
+//   already on its way to an address (or a srcdoc) is sent there again;
+// - a document of the web application's origin in a frame (a blank one the
+//   page writes into) is watched like the page, as are shadow roots, which
+//   the document's observer does not see into.
+// A sandbox the page set itself keeps its flags but loses top navigation.
+// Objects and embeds cannot be sandboxed, nor can a closed shadow root of
+// the markup be seen into: they are taken out as they enter.
+// It runs in the page's own world, before the page's scripts, to see shadow
+// roots and frames as they are made; no frame of another host reaches it.
 const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   'use strict';
   var own = %1;
   if (own.indexOf(location.origin) < 0) return;
-  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals allow-downloads '
-            + 'allow-top-navigation-by-user-activation';
+  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals allow-downloads';
+  var Observer = MutationObserver;
+  var watched = new WeakSet();
+  var followed = new WeakSet();
+  function isFrame(node) {
+    return node.nodeType === 1 && (node.localName === 'iframe' || node.localName === 'frame');
+  }
   function confine(frame) {
     var flags = frame.getAttribute('sandbox');
     var wanted = flags === null ? FLAGS
       : flags.split(/\s+/).filter(function (flag) {
-          return flag && flag.toLowerCase() !== 'allow-top-navigation';
+          return flag && flag.toLowerCase().indexOf('allow-top-navigation') !== 0;
         }).join(' ');
-    if (flags === wanted) return;
-    frame.setAttribute('sandbox', wanted);
-    var src = frame.getAttribute('src');
-    if (src !== null && src.trim() !== '' && !frame.hasAttribute('srcdoc')) frame.setAttribute('src', src);
+    if (flags !== wanted) {
+      frame.setAttribute('sandbox', wanted);
+      var srcdoc = frame.getAttribute('srcdoc');
+      var src = frame.getAttribute('src');
+      if (srcdoc !== null) frame.setAttribute('srcdoc', srcdoc);
+      else if (src !== null && src.trim() !== '') frame.setAttribute('src', src);
+    }
+    follow(frame);
+  }
+  function follow(frame) {
+    try {
+      if (frame.contentDocument) watch(frame.contentDocument);
+    } catch (e) { }
+    if (followed.has(frame)) return;
+    followed.add(frame);
+    frame.addEventListener('load', function () { follow(frame); });
+  }
+  function refuse(element) {
+    element.remove();
+    console.warn('content refused on the web application\'s page: ' + element.localName);
   }
   function confineWithin(node) {
-    if (node.nodeType !== 1) return;
-    var name = node.localName;
-    if (name === 'iframe' || name === 'frame') confine(node);
-    if (node.querySelectorAll) Array.prototype.forEach.call(node.querySelectorAll('iframe, frame'), confine);
+    if (isFrame(node)) confine(node);
+    else if (node.nodeType === 1 && (node.localName === 'object' || node.localName === 'embed')) refuse(node);
+    if (!node.querySelectorAll) return;
+    Array.prototype.forEach.call(node.querySelectorAll('iframe, frame'), confine);
+    Array.prototype.forEach.call(node.querySelectorAll('object, embed'), refuse);
   }
-  new MutationObserver(function (records) {
-    records.forEach(function (record) {
-      if (record.type === 'attributes') confineWithin(record.target);
-      else Array.prototype.forEach.call(record.addedNodes, confineWithin);
-    });
-  }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['src', 'sandbox'] });
+  // The markup's template that the parser turns into its parent's shadow
+  // root: an open one is watched, a closed one cannot be and is taken out.
+  function isDeclarativeRoot(node) {
+    return node.nodeType === 1 && node.localName === 'template'
+      && (node.hasAttribute('shadowroot') || node.hasAttribute('shadowrootmode'));
+  }
+  function holdsRoot(host) {
+    if (host.shadowRoot) {
+      watch(host.shadowRoot);
+    } else if (host.nodeType === 1) {
+      refuse(host);
+    }
+  }
+  function watch(root) {
+    if (watched.has(root)) return;
+    watched.add(root);
+    new Observer(function (records) {
+      records.forEach(function (record) {
+        if (record.type === 'attributes') confineWithin(record.target);
+        else Array.prototype.forEach.call(record.addedNodes, function (node) {
+          if (isDeclarativeRoot(node)) holdsRoot(record.target);
+          else confineWithin(node);
+        });
+      });
+    }).observe(root, { childList: true, subtree: true, attributes: true,
+                       attributeFilter: ['src', 'srcdoc', 'sandbox'] });
+    confineWithin(root);
+  }
+  var attachShadow = Element.prototype.attachShadow;
+  Element.prototype.attachShadow = function () {
+    var root = attachShadow.apply(this, arguments);
+    watch(root);
+    return root;
+  };
+  var createElement = Document.prototype.createElement;
+  Document.prototype.createElement = function () {
+    var element = createElement.apply(this, arguments);
+    if (isFrame(element)) confine(element);
+    return element;
+  };
+  watch(document);
 })();)qxjs";
 
 QString mainWindowOriginText(const QUrl &url)
@@ -201,7 +270,7 @@ void MainWindow::installFrameSandbox()
     QWebEngineScript script;
     script.setName(name);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     script.setSourceCode(source);
     scripts.insert(script);

@@ -38,7 +38,6 @@ void clsAttendanceEmptyView::setupForm()
     m_form.label->setObjectName(QStringLiteral("label"));
     m_form.label->setStyleSheet(
         QStringLiteral("font-family: 'Montserrat'; font-size: 24px; color: #03021A; line-height:29px;"));
-    m_form.label->setText(QStringLiteral("No students have joined\nthis course yet."));
     m_form.label->setAlignment(Qt::AlignCenter);
     m_form.verticalLayout->addWidget(m_form.label);
 
@@ -59,9 +58,22 @@ void clsAttendanceEmptyView::setupForm()
     QMetaObject::connectSlotsByName(this);
 }
 
+void clsAttendanceEmptyView::setRosterUnavailable(bool unavailable)
+{
+    if (!unavailable) {
+        retranslateForm();
+        return;
+    }
+    m_form.label->setText(QStringLiteral("The roster could not\nbe loaded."));
+    m_form.label_2->setText(QCoreApplication::translate(
+        "clsAttendanceEmptyView", "The cloud did not answer. The roster is asked for again\nand shows here "
+                                  "as soon as it comes."));
+}
+
 void clsAttendanceEmptyView::retranslateForm()
 {
     setWindowTitle(QCoreApplication::translate("clsAttendanceEmptyView", "Form"));
+    m_form.label->setText(QStringLiteral("No students have joined\nthis course yet."));
     m_form.label_2->setText(QCoreApplication::translate(
         "clsAttendanceEmptyView",
         "Your course is available in Quorix Student, but no\none has joined yet. Let your students know "

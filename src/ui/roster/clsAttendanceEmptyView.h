@@ -21,6 +21,10 @@ public:
     QLabel *titleLabel() const { return m_form.label; }
     QLabel *descriptionLabel() const { return m_form.label_2; }
 
+    // Whether the texts say the roster could not be had from the cloud,
+    // rather than that nobody joined.
+    void setRosterUnavailable(bool unavailable);
+
 private:
     struct Form
     {

@@ -508,9 +508,19 @@ void clsRosterWindow::startListUpdateWorker()
     m_workers.push_back(std::async(std::launch::async, [this] { updateStudentsList(); }));
 }
 
+void clsRosterWindow::handleAttendanceInfoFailed()
+{
+    qCDebug(qxCategory) << "handleAttendanceInfoFailed";
+    // A roster had once stays shown; without one, the empty form says why.
+    if (!m_rosterInfoReceived)
+        m_emptyView->setRosterUnavailable(true);
+}
+
 void clsRosterWindow::handleAttendanceInfoReceived(QString attendanceId, QJsonDocument jsonDoc)
 {
     qCDebug(qxCategory) << "handleAttendanceInfoReceived";
+    m_rosterInfoReceived = true;
+    m_emptyView->setRosterUnavailable(false);
     {
         QMutexLocker locker(&m_dataMutex);
         m_bNewAttendanceInfo = true;
@@ -654,6 +664,8 @@ void clsRosterWindow::resetAttendeeData()
 void clsRosterWindow::clearAll()
 {
     qCDebug(qxCategory) << "clearAll";
+    m_rosterInfoReceived = false;
+    m_emptyView->setRosterUnavailable(false);
     {
         QMutexLocker locker(&m_dataMutex);
         resetAttendeeData();
@@ -666,6 +678,8 @@ void clsRosterWindow::clearAll()
 void clsRosterWindow::handleClassSessionStarted(QString classSessionId)
 {
     qCDebug(qxCategory) << "handleClassSessionStarted" << classSessionId;
+    m_rosterInfoReceived = false;
+    m_emptyView->setRosterUnavailable(false);
     {
         QMutexLocker locker(&m_dataMutex);
         resetAttendeeData();

@@ -119,6 +119,7 @@ public slots:
 
 private slots:
     void handleAttendanceInfoReceived(QString attendanceId, QJsonDocument jsonDoc);
+    void handleAttendanceInfoFailed();
     void handleAttendanceSessionCheckedIn(QJsonDocument jsonDoc);
     void handleLoadRosterTableData();
     void handleClassSessionStarted(QString classSessionId);
@@ -175,6 +176,8 @@ private:
     QMap<QString, int> m_unlistedClickerIndex;
     QString m_attendanceId;
     QJsonDocument m_attendanceInfo;
+    // GUI thread: a roster came from the cloud in this class.
+    bool m_rosterInfoReceived = false;
     QList<QJsonDocument> m_pendingCheckIns;
     qint32 m_checkedInCount = 0;
     qint32 m_notCheckedInCount = 0;

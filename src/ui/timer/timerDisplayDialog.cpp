@@ -1,6 +1,7 @@
 #include "ui/timer/timerDisplayDialog.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QQuickWidget>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
+#include "platforms/X11Connection.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/timer/DesktopTimerSettingState.h"
 #include "ui/timer/DlgEndActiveTimerPrompt.h"
@@ -387,6 +390,31 @@ void timerDisplayDialog::resizeEvent(QResizeEvent *event)
                                   << "resizeEvent" << event->size();
     QDialog::resizeEvent(event);
     setFixedSize(event->size());
+    QTimer::singleShot(0, this, &timerDisplayDialog::shapeToView);
+}
+
+void timerDisplayDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &timerDisplayDialog::shapeToView);
+}
+
+void timerDisplayDialog::shapeToView()
+{
+    if (!isVisible())
+        return;
+    // A compositor shows the clear margin as clear, the card's soft edges
+    // and the anchor's pulse beyond its circle included.
+    if (X11Connection::compositorRunning(qgetenv("DISPLAY"))) {
+        clearMask();
+        return;
+    }
+    QImage drawn = m_quickWidget->grabFramebuffer();
+    if (drawn.isNull() || !drawn.hasAlphaChannel())
+        return;
+    if (drawn.size() != m_quickWidget->size())
+        drawn = drawn.scaled(m_quickWidget->size());
+    setMask(QBitmap::fromImage(drawn.createAlphaMask()));
 }
 
 void timerDisplayDialog::closeEvent(QCloseEvent *event)

@@ -39,6 +39,7 @@ class clsResumePrompt;
 class clsVellSizeGripper;
 class IClsQuizResultsWindow;
 class MainToolbarBasePrivate;
+class QDialog;
 class PreAuthoredQuizSelection;
 class ScreenFlash;
 class ToolbarRetryCommands;
@@ -466,6 +467,9 @@ public:
     // How long a let-go course session lives on, unwired, so that its
     // end-meeting reply can still arrive (tests shorten it).
     void setCourseSessionCleanupDelayMs(int ms);
+    // How long a begun class start waits for the cloud unseen before the
+    // toolbar shows it waiting (tests shorten it).
+    void setClassStartWaitShowDelayMs(int ms);
     void CourseAssertExistence() override;
     void CourseCreateAndConnect(QString, QString, bool) override;
     void CourseDisconnectAndDelete() override;
@@ -557,6 +561,12 @@ protected:
 
     // Restores the application cursor the class start set, once.
     void restoreClassStartCursor();
+    // A begun class start that still waits for the cloud shows the toolbar
+    // disabled under the busy cursor, not an empty screen; the wait ends
+    // when the class session shows the toolbar, or the start fails or ends.
+    void beginClassStartWait();
+    void showWhileClassStartWaits();
+    void endClassStartWait();
     ToolbarRetryCommands *retryCommands();
     void createRetryCommands();
     void syncStartDecisionMembers();
@@ -568,6 +578,7 @@ protected:
     void continueHandleDecidedClassResume(Decision::DECIDED_t decision);
 
     static constexpr int COURSE_SESSION_CLEANUP_DELAY_MS = 15000;
+    static constexpr int CLASS_START_WAIT_SHOW_DELAY_MS = 1000;
     QString m_instructorRemoteId;
     // The socket re-open delays; guarded by m_sessionStartStopMutex.
     ToolbarReopenBackoff m_reopenBackoff;
@@ -895,6 +906,14 @@ protected:
     bool handedToGuiThread(std::function<void()> call);
     // A count in the value labels' rich-text form, at the large font size.
     void setCountLabel(QLabel *label, int count);
+protected slots:
+    // The class information's word that the live channel stayed down, or is
+    // up again after refusals: the instructor's notice follows it, and an
+    // attendance announced meanwhile is asked for.
+    void handleLiveChannelDown(bool down);
+public:
+    // The live channel's notice while it shows, else null.
+    QDialog *liveChannelNotice() const;
 private:
     // BaseLiveEvents: end
 private:

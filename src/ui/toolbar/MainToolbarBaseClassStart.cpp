@@ -149,6 +149,7 @@ void MainToolbarBase::showAndRaiseTriggeredBySelectCaptureInAccessibilityMode()
 void MainToolbarBase::raiseToFront(bool plainShow, bool &focusFrameInitialized)
 {
     qCDebug(qxCategory) << (plainShow ? "showAndRaiseTriggeredBySelectCaptureInAccessibilityMode" : "showAndRaise");
+    endClassStartWait();
     restoreClassStartCursor();
     if (m_groupsModal)
         m_groupsModal->hide();
@@ -177,6 +178,40 @@ void MainToolbarBase::raiseToFront(bool plainShow, bool &focusFrameInitialized)
                         << " focusWindow(QGui)=" << QGuiApplication::focusWindow();
     if (!globalAccessibility)
         qCDebug(qxCategory) << "level=" << PMNotifier::getInstance()->showLevel(winId());
+}
+
+void MainToolbarBase::beginClassStartWait()
+{
+    d->classStartWaiting = true;
+    const int wait = ++d->classStartWaitCount;
+    QTimer::singleShot(d->classStartWaitShowDelayMs, this, [this, wait] {
+        if (d->classStartWaiting && d->classStartWaitCount == wait)
+            showWhileClassStartWaits();
+    });
+}
+
+void MainToolbarBase::showWhileClassStartWaits()
+{
+    if (isVisible())
+        return;
+    qCInfo(qxCategory) << "the class start still waits for the cloud: the toolbar shows it waiting";
+    d->classStartWaitShown = true;
+    setEnabled(false);
+    if (!m_overrideCursorSet) {
+        m_overrideCursorSet = true;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    justShowHide(true);
+    raise();
+}
+
+void MainToolbarBase::endClassStartWait()
+{
+    d->classStartWaiting = false;
+    if (!d->classStartWaitShown)
+        return;
+    d->classStartWaitShown = false;
+    setEnabled(true);
 }
 
 void MainToolbarBase::restoreClassStartCursor()
@@ -298,6 +333,8 @@ int MainToolbarBase::onSetCourseId(QString pVarCourseId)
             &MainToolbarBase::handleFailedClassStatus);
     connect(m_classInfo, &clsVellClassInfo::on_failedToReceiveClassStatusDueToTimeout, this,
             &MainToolbarBase::handleFailedClassStatusDueToTimeout);
+    connect(m_classInfo, &clsVellClassInfo::on_liveChannelDown, this, &MainToolbarBase::handleLiveChannelDown,
+            Qt::UniqueConnection);
 
     d->classStatusAwaited = true;
     if (!m_classInfo->handleRequestUserProfile(m_courseId, m_userId))
@@ -516,6 +553,7 @@ void MainToolbarBase::beginClassSession()
     m_isCountdownTimerTriggeredStop = false;
     m_isButtonTriggeredStop = false;
     CourseAssertExistence();
+    beginClassStartWait();
     emit on_startingCourseSession();
     qCDebug(qxCategory) << "beginClassSession"
                         << "class started";
@@ -612,6 +650,7 @@ void MainToolbarBase::handleDisableStopButton()
 void MainToolbarBase::handleFatalError(QString header, QString body)
 {
     m_fatalErrorOccurred = true;
+    endClassStartWait();
     if (!m_fatalErrorDialog) {
         m_fatalErrorDialog = new dlgFatalError(this);
         connect(m_fatalErrorDialog, &dlgFatalError::on_fatalErrorDialogDismissed, this,
@@ -774,6 +813,8 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
     ToolbarWiring::link(on, s, &C::on_quizQuestionStopRequested, qw, &clsQuizResultsWindow::handleQuizQuestionStop);
     ToolbarWiring::linkByName(on, s, SIGNAL(on_attendanceInfoReceived(QString, QJsonDocument)), m_rosterWindow,
                               SLOT(handleAttendanceInfoReceived(QString, QJsonDocument)));
+    ToolbarWiring::linkByName(on, s, SIGNAL(on_attendanceInfoFailed()), m_rosterWindow,
+                              SLOT(handleAttendanceInfoFailed()));
     ToolbarWiring::link(on, s, &C::on_courseRosterReceived, m_participantsWindow,
                         &clsParticipantsWindow::handleCourseRosterReceived);
     ToolbarWiring::link(on, s, &C::on_classSessionJoined, m_participantsWindow,
@@ -817,6 +858,7 @@ void MainToolbarBase::runEndPromptFromExitButton(clsMainToolbarSvgButton *exitBu
 
 void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
 {
+    endClassStartWait();
     if (MainWindow::g_singleton)
         MainWindow::g_singleton->resetReactionQMLValues();
     emit emitToolbarClosing();
@@ -935,4 +977,9 @@ void MainToolbarBase::forgetSocketErrors()
 void MainToolbarBase::setCourseSessionCleanupDelayMs(int ms)
 {
     d->courseSessionCleanupDelayMs = ms;
+}
+
+void MainToolbarBase::setClassStartWaitShowDelayMs(int ms)
+{
+    d->classStartWaitShowDelayMs = ms;
 }

@@ -2,6 +2,7 @@
 
 #include "api/clsQuestionTypes.h"
 #include "api/clsQuestionV8.h"
+#include "api/clsVellClassInfo.h"
 #include "api/clsVellCourseSession.h"
 #include "api/clsVellSocketJsonParser.h"
 #include "data/clsQuestionResults.h"
@@ -377,6 +378,21 @@ void MainToolbarBase::adoptAttendanceIdFromPusherEvent(QString attendanceId)
         return;
     m_courseSession->setAttendanceId(attendanceId);
     m_courseSession->sendAttendanceRosterRequest();
+}
+
+void MainToolbarBase::handleLiveChannelDown(bool down)
+{
+    d->liveChannelNotice.follow(down, this);
+    // The attendance the cloud announced while the channel was down was
+    // missed: the class asks for it, so the clickers' votes name it.
+    if (!down && m_courseSession && m_courseSession->attendanceId().isEmpty()
+        && !clsVellClassInfo::isCourseTypeEventStatic)
+        m_courseSession->handleRequestAttendanceId();
+}
+
+QDialog *MainToolbarBase::liveChannelNotice() const
+{
+    return d->liveChannelNotice.notice();
 }
 
 void MainToolbarBase::processAttendanceEndedEvent(QJsonDocument, bool)

@@ -14,6 +14,7 @@
 #include "ui/toolbar/MainToolbarBase.h"
 #include "ui/toolbar/ToolbarClassEnds.h"
 #include "ui/toolbar/ToolbarCourseSessionSignals.h"
+#include "ui/toolbar/ToolbarLiveChannelNotice.h"
 #include "ui/toolbar/ToolbarStartDecision.h"
 #include "ui/toolbar/ToolbarWindowShape.h"
 
@@ -72,6 +73,12 @@ public:
     // class's. GUI thread.
     int classEndCount = 0;
     int courseSessionCleanupDelayMs = MainToolbarBase::COURSE_SESSION_CLEANUP_DELAY_MS;
+    // A begun class start not yet shown by its class session; the count
+    // tells a late show of an earlier wait from the current one's.
+    bool classStartWaiting = false;
+    bool classStartWaitShown = false; // shown disabled while it waits
+    int classStartWaitCount = 0;
+    int classStartWaitShowDelayMs = MainToolbarBase::CLASS_START_WAIT_SHOW_DELAY_MS;
     // Class ends the cloud has not taken yet, tried again meanwhile.
     ToolbarClassEnds classEnds;
 
@@ -101,6 +108,7 @@ public:
     // Guards m_courseSession between the GUI thread and the threads that
     // read it (listeners, the live channel).
     ToolbarCourseSessionSignals courseSessionSignals;
+    ToolbarLiveChannelNotice liveChannelNotice;
 
     // ---- A resumed class
     QList<MainToolbarBase::ResumedParticipant> resumedParticipants;

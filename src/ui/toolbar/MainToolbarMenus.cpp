@@ -220,8 +220,6 @@ void MainToolbarMenus::showToolsMenu()
 
     m_toolsMenu->toggleShowState();
     const bool shown = m_toolsMenu->isVisible();
-    if (shown)
-        raiseOpenedMenu(m_toolsMenu);
     if (toolsAction)
         toolsAction->setActive(shown);
     qCDebug(qxCategory).noquote() << "Tools showing:" << ToolbarLogScrub::flag(shown);
@@ -829,19 +827,9 @@ void MainToolbarMenus::toggleMenuOverActionButton(clsVellCustomSettingsList *men
         menu->placeOverlapped(anchor);
     }
     const bool shown = menu->toggleShowState();
-    if (shown)
-        raiseOpenedMenu(menu);
     if (menuButton)
         menuButton->setActive(shown);
     qCDebug(qxCategory) << "menu showing:" << ToolbarLogScrub::flag(shown);
-}
-
-void MainToolbarMenus::raiseOpenedMenu(clsVellCustomSettingsList *menu)
-{
-    // A menu opens over the toolbar; where no window manager keeps it above,
-    // the toolbar it was shown after would cover it, and its rows' clicks
-    // would reach the results below.
-    menu->raise();
 }
 
 void MainToolbarMenus::showMainMoreMenu()

@@ -116,8 +116,6 @@ protected:
     // is not reopened by the very click that made it lose focus.
     void toggleMenuOverActionButton(clsVellCustomSettingsList *menu, const QString &buttonKey,
                                     bool shiftForAccessibility);
-    // A menu just opened goes above the toolbar and its lower windows.
-    void raiseOpenedMenu(clsVellCustomSettingsList *menu);
     // A list widget that gets the focus frame after a keyboard move although
     // the focus reason alone would not show it; none by default.
     virtual bool focusFrameOnKeyboardList(const QString &) const { return false; }

@@ -4,6 +4,7 @@
 // sends them, once, and the file goes when the cloud has taken them.
 
 #include "ClickerCloudRig.h"
+#include "JournalOnDisk.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
@@ -109,36 +110,14 @@ protected:
     QStringList files() const { return QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files); }
 
     // The votes the folder's files hold, by timestamp.
-    std::vector<int64_t> stampsOnDisk() const
-    {
-        std::vector<int64_t> stamps;
-        for (const QString &name : files()) {
-            QFile file(folder + QLatin1Char('/') + name);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            VoteHandlerJournal::Addresses addresses;
-            std::list<VoteHandlerHeldEvents> held;
-            if (!VoteHandlerJournal::decode(file.readAll(), addresses, held))
-                continue;
-            for (const VoteHandlerHeldEvents &batch : held) {
-                for (const VoteHandlerQueueNode &node : batch.events)
-                    stamps.push_back(node.event.timestamp);
-            }
-        }
-        return stamps;
-    }
+    std::vector<int64_t> stampsOnDisk() const { return ::stampsOnDisk(folder); }
 
     // The instructors the folder's files keep votes for, a file each.
     QByteArrayList instructorsOnDisk() const
     {
         QByteArrayList instructors;
-        for (const QString &name : files()) {
-            QFile file(folder + QLatin1Char('/') + name);
-            VoteHandlerJournal::Addresses addresses;
-            std::list<VoteHandlerHeldEvents> held;
-            if (file.open(QIODevice::ReadOnly) && VoteHandlerJournal::decode(file.readAll(), addresses, held))
-                instructors << addresses.instructor;
-        }
+        for (const JournalOnDisk &journal : journalsOnDisk(folder))
+            instructors << journal.addresses.instructor;
         return instructors;
     }
 

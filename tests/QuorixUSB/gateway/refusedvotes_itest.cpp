@@ -4,6 +4,7 @@
 // alone are dropped; while such a batch is split, what is held is on disk.
 
 #include "ClickerCloudRig.h"
+#include "JournalOnDisk.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
@@ -112,23 +113,7 @@ protected:
 
     size_t posts() const { return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size(); }
 
-    // The timestamps of the votes the folder's files hold, in file order.
-    std::vector<int64_t> stampsOnDisk() const
-    {
-        std::vector<int64_t> stamps;
-        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-            QFile file(folder + QLatin1Char('/') + name);
-            VoteHandlerJournal::Addresses addresses;
-            std::list<VoteHandlerHeldEvents> held;
-            if (!file.open(QIODevice::ReadOnly) || !VoteHandlerJournal::decode(file.readAll(), addresses, held))
-                continue;
-            for (const VoteHandlerHeldEvents &batch : held) {
-                for (const VoteHandlerQueueNode &node : batch.events)
-                    stamps.push_back(node.event.timestamp);
-            }
-        }
-        return stamps;
-    }
+    std::vector<int64_t> stampsOnDisk() const { return ::stampsOnDisk(folder); }
 
     // The remote batches go to `refuses`, asked under a lock: refused (400)
     // or taken, and then counted in takenByRule.

@@ -6,6 +6,7 @@
 // it took before: a vote the base took is a vote the station handed over.
 
 #include "ClickerCloudRig.h"
+#include "JournalOnDisk.h"
 #include "QuorixUSB/gateway/ClickerUploadBody.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
@@ -142,17 +143,8 @@ protected:
     static std::vector<std::string> remotesOnDisk(const QString &folder)
     {
         std::vector<std::string> remotes;
-        for (const QString &name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-            QFile file(folder + QLatin1Char('/') + name);
-            VoteHandlerJournal::Addresses addresses;
-            std::list<VoteHandlerHeldEvents> held;
-            if (!file.open(QIODevice::ReadOnly) || !VoteHandlerJournal::decode(file.readAll(), addresses, held))
-                continue;
-            for (const VoteHandlerHeldEvents &batch : held) {
-                for (const VoteHandlerQueueNode &node : batch.events)
-                    remotes.push_back(atTheEndRemoteOf(node.event));
-            }
-        }
+        for (const VoteHandlerQueueNode &node : votesOnDisk(folder))
+            remotes.push_back(atTheEndRemoteOf(node.event));
         return remotes;
     }
 

@@ -5,6 +5,7 @@
 // local clicker votes. No secret reaches the log.
 
 #include "ClickerCloudRig.h"
+#include "JournalOnDisk.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
@@ -601,19 +602,7 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString folder = dir.path() + QStringLiteral("/held-clicker-votes");
-        const auto votesIn = [&](const QString &pattern) {
-            int votes = 0;
-            for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files)) {
-                QFile file(folder + QLatin1Char('/') + name);
-                VoteHandlerJournal::Addresses addresses;
-                std::list<VoteHandlerHeldEvents> held;
-                if (file.open(QIODevice::ReadOnly) && VoteHandlerJournal::decode(file.readAll(), addresses, held)) {
-                    for (const VoteHandlerHeldEvents &batch : held)
-                        votes += int(batch.events.size());
-                }
-            }
-            return votes;
-        };
+        const auto votesIn = [&](const QString &pattern) { return int(votesOnDisk(folder, pattern).size()); };
         clicker.clear();
         cloud.clearRequests();
         clicker.setRefusedActivity("A-closed");

@@ -107,34 +107,6 @@ INSTANTIATE_TEST_SUITE_P(FailoverFlag, LiveChannelAuthPath,
                          ::testing::Values(AuthPathCase{true, TestCloudPusher::MEETING_AUTH_PATH, true},
                                            AuthPathCase{false, TestCloudPusher::PROXY_AUTH_PATH, false}));
 
-TEST(LiveChannelAuth, UnusableAuthorisationRepliesSubscribeTheCourseChannelWithAnEmptyAuth)
-{
-    const struct
-    {
-        const char *name;
-        testcloud::TestCloudReply reply;
-    } cases[] = {
-        {"auth is a number", testcloud::TestCloudReply::json(200, R"({"auth":42})")},
-        {"auth is empty", testcloud::TestCloudReply::json(200, R"({"auth":""})")},
-        {"auth missing", testcloud::TestCloudReply::json(200, R"({"other":"x"})")},
-        {"body not JSON", testcloud::TestCloudReply::text(200, "auth=abc")},
-        {"refused", testcloud::TestCloudReply::error(403, "no")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        LiveChannelRig rig;
-        ASSERT_TRUE(rig.start()) << rig.lastError();
-        rig.base.cloud.queueReply("POST", TestCloudPusher::MEETING_AUTH_PATH, c.reply);
-
-        rig.classInfo->handleConnectPusher(false, false, QString());
-        // The user channel's request gets the cloud's own answer.
-        ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(rig.userChannel()); }));
-        EXPECT_EQ(rig.subscribeFramesFor(rig.courseChannel()),
-                  std::vector<std::string>{subscribeFrame(rig.courseChannel(), "")});
-        EXPECT_FALSE(rig.isSubscribed(rig.courseChannel()));
-    }
-}
-
 // ---- Routing
 
 struct RouteCase

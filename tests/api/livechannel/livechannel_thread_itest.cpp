@@ -280,11 +280,13 @@ TEST(LiveChannelThread, AnAuthorisationWithoutReplyEndsAtItsLimitAndTheFlowGoesO
     LogCapture log;
     rig.classInfo->handleConnectPusher(false, false, QString());
 
-    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return rig.isSubscribed(rig.userChannel()); }));
+    // The channel is set up on the next connection, never subscribed without its auth.
+    ASSERT_TRUE(rig.waitForChannels());
+    EXPECT_EQ(rig.pusher.connectionsTaken(), 2u);
     EXPECT_EQ(linesContaining(log, QStringLiteral("no reply within 300 ms; request aborted")), 1);
-    EXPECT_EQ(rig.subscribeFramesFor(rig.courseChannel()),
-              std::vector<std::string>{R"({"event":"pusher:subscribe","data":{"channel":")" + rig.courseChannel()
-                                       + R"(","auth":""}})"});
+    const auto frames = rig.subscribeFramesFor(rig.courseChannel());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.front().find(R"("auth":"")"), std::string::npos);
 }
 
 } // namespace

@@ -155,6 +155,32 @@ TEST_F(PollSessionVotes, AFetchRefusedForItsTokenTellsThatTheSignInEndedAndTheNe
     clsVellCourseSession::setSignInAgainHandler({});
 }
 
+// Every answer came while the sign-in had ended, so the refused fetches used
+// up the answer events: once the page has signed in again the tally is
+// fetched with the new token, with no further answer to ask for it.
+TEST_F(PollSessionVotes, ARefusedFetchIsMadeAgainWithTheNextSignInsTokenWithoutAFurtherAnswer)
+{
+    clsVellCourseSession::setSignInAgainHandler([] {});
+    const Poll poll = addPollInCloud();
+    rig.activities.addAnswer(s(poll.questionId), "student-1", "A");
+    clsVellCourseSession *session = newSession();
+    rig.cloud.auth().revokeBearerToken(s(rig.bearerToken));
+    rig.toolbar->addAnswerEvents(2);
+
+    adopt(session, poll);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return fetches().size() >= 2 && rig.toolbar->pendingAnswerEvents() == 0; }, kWaitMs));
+    const std::string renewed = rig.cloud.auth().issueBearerToken(s(rig.userId));
+    rig.mainWindow.m_webLoginAccessToken = q(renewed);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")) == 1; },
+                                kWaitMs));
+    EXPECT_EQ(fetches().back().replyStatus, 200);
+    EXPECT_EQ(fetches().back().header("Authorization"), "Bearer " + renewed);
+    EXPECT_EQ(rig.toolbar->pendingAnswerEvents(), 0);
+    clsVellCourseSession::setSignInAgainHandler({});
+}
+
 // After the activity ends the loop makes exactly two more passes; only a
 // group multiple-choice question fetches in them without a pending event.
 TEST_F(PollSessionVotes, FinalPassesAfterTheActivityEnds)

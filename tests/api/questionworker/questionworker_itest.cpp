@@ -333,7 +333,10 @@ TEST_F(QuestionWorkerCloudTest, FailedActivityOfAFirstQuestionIsRetriedAsActivit
     EXPECT_EQ(rig.activities.activityCreations(), 1);
 }
 
-TEST_F(QuestionWorkerCloudTest, TimedOutQuestionIsAbortedBeforeTheRetryIsOffered)
+// The cloud made the question but its answer stalls: the request is
+// aborted at the time-out, and the question it made is found and taken, so
+// nothing is sent again and no second question is made.
+TEST_F(QuestionWorkerCloudTest, ATimedOutQuestionIsAbortedAndTheQuestionItMadeIsTaken)
 {
     const QString activityId = q(existingPollActivity());
     enqueueScreenshot();
@@ -341,26 +344,24 @@ TEST_F(QuestionWorkerCloudTest, TimedOutQuestionIsAbortedBeforeTheRetryIsOffered
     clsPollingQuestionWorker *worker = makeWorker(2, activityId);
     worker->setQuestionCreateTimeoutMs(kShortTimeoutMs);
     QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
+    QString takenId;
+    QObject::connect(thread.get(), &clsPollingQuestionThread::on_questionCreated,
+                     [&](clsQuestionV8 *question, QString) { takenId = question->m_questionId; });
     const std::size_t idleConnections = rig.cloud.openConnections();
     LogCapture log;
     thread->startWorker(worker);
 
     ASSERT_TRUE(rig.cloud.waitForRequest("POST", TestCloudActivities::CREATE_QUESTION_POST).has_value());
-    ASSERT_TRUE(waitForCommands(1));
-    EXPECT_TRUE(dialogCommands().at(0).contains(QStringLiteral("\"title\":\"Create question failed\"")));
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
     EXPECT_TRUE(log.has("Create question FAILED: timed out"));
-    // The cloud sees the stalled request's connection go before anything is retried.
+    // The cloud sees the stalled request's connection go.
     ASSERT_TRUE(waitUntil([&] { return rig.cloud.openConnections() <= idleConnections; }))
         << "open: " << rig.cloud.openConnections() << " idle before: " << idleConnections;
     EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
-    EXPECT_EQ(created.count(), 0);
-
-    press(worker, "handleWaitErrorHide");
-    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
-    const auto questions = rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST);
-    ASSERT_EQ(questions.size(), 2u);
-    EXPECT_EQ(questions.at(0).body, questions.at(1).body);
-    EXPECT_NE(questions.at(0).connectionId, questions.at(1).connectionId);
+    const std::vector<std::string> made = rig.activities.questionIds(s(activityId));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(s(takenId), made.front());
+    EXPECT_TRUE(dialogCommands().isEmpty()) << "a dialog asked about a question the cloud had made";
 }
 
 TEST_F(QuestionWorkerCloudTest, ReplyWithoutActivityIdIsAFailedStep)

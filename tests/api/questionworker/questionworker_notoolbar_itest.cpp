@@ -49,8 +49,12 @@ TEST(QuestionWorkerWithoutToolbar, AFailedOrTimedOutStepEndsTheTaskAsFailed)
         std::atomic_int state{c.trouble == Trouble::NoConnection ? 0 : 1};
         if (c.trouble == Trouble::ServerError)
             rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::withStatus(500));
-        if (c.trouble == Trouble::StalledReply)
+        // The stalled creation made its question; the first look for it fails,
+        // so the dialog is asked for and, with nobody to answer it, cancelled.
+        if (c.trouble == Trouble::StalledReply) {
             rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::stalledBody());
+            rig.cloud.queueFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(503));
+        }
         TestCloudActivities::Activity activity;
         activity.courseId = rig.courseId.toStdString();
         activity.meetingId = section.toStdString();
@@ -78,6 +82,9 @@ TEST(QuestionWorkerWithoutToolbar, AFailedOrTimedOutStepEndsTheTaskAsFailed)
         ASSERT_TRUE(waitUntil([&] { return status.count() > 0; }));
         EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
         EXPECT_EQ(created.count(), 0);
+        // Nothing of the ended task stays open in the cloud.
+        for (const std::string &id : rig.activities.questionIds(activityId.toStdString()))
+            EXPECT_TRUE(rig.activities.question(id)->ended) << id;
         thread.reset();
     }
     globalStdznApiReady = savedStdzn;

@@ -39,6 +39,7 @@ struct TestCloudWebApp::State
     bool refreshesHeld = false;
     bool freshLoginTokens = true;
     std::string signInFrame;
+    std::string signInMarkup;
 };
 
 namespace {
@@ -593,7 +594,8 @@ TestCloudWebApp::TestCloudWebApp()
     m_state->courses.push_back({DEMO_EVENT_ID, DEMO_EVENT_NAME});
 }
 
-std::string TestCloudWebApp::page(const std::string &email, const std::string &signInFrame)
+std::string TestCloudWebApp::page(const std::string &email, const std::string &signInFrame,
+                                  const std::string &signInMarkup)
 {
     std::string html = kWebAppPage;
     const auto fill = [&html](const std::string &marker, const std::string &filled) {
@@ -601,9 +603,9 @@ std::string TestCloudWebApp::page(const std::string &email, const std::string &s
             html.replace(at, marker.size(), filled);
     };
     fill("@EMAIL@", webAppHtmlEscaped(email));
-    fill("@FRAME@", signInFrame.empty()
-                        ? std::string()
-                        : "<iframe id=\"signin-frame\" src=\"" + webAppHtmlEscaped(signInFrame) + "\"></iframe>");
+    fill("@FRAME@", signInFrame.empty() ? signInMarkup
+                                        : "<iframe id=\"signin-frame\" src=\"" + webAppHtmlEscaped(signInFrame)
+                                              + "\"></iframe>" + signInMarkup);
     return html;
 }
 
@@ -611,6 +613,12 @@ void TestCloudWebApp::setSignInFrame(const std::string &url)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->signInFrame = url;
+}
+
+void TestCloudWebApp::setSignInMarkup(const std::string &markup)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->signInMarkup = markup;
 }
 
 void TestCloudWebApp::install(TestCloud &cloud) const
@@ -621,13 +629,15 @@ void TestCloudWebApp::install(TestCloud &cloud) const
 
     cloud.addRoute("GET", PAGE_GET, [state, served](const TestCloudRequest &) {
         std::string frame;
+        std::string markup;
         {
             std::lock_guard lock(state->mutex);
             frame = state->signInFrame;
+            markup = state->signInMarkup;
         }
         TestCloudReply reply;
         reply.contentType = "text/html; charset=utf-8";
-        reply.body = page(served->auth().instructor().email, frame);
+        reply.body = page(served->auth().instructor().email, frame, markup);
         reply.headers.emplace_back("Cache-Control", "no-store");
         return reply;
     });

@@ -112,10 +112,14 @@ public:
     // A frame the sign-in screen holds from now on (as a sign-in page may
     // embed another host's content); none unless set, empty removes it.
     void setSignInFrame(const std::string &url);
+    // Markup (and its scripts) the sign-in screen holds from now on, after
+    // its frame; none unless set.
+    void setSignInMarkup(const std::string &markup);
 
     // The page, with the demo instructor's address filled in, and the
-    // sign-in screen's frame when one is given.
-    static std::string page(const std::string &email, const std::string &signInFrame = std::string());
+    // sign-in screen's frame and markup when given.
+    static std::string page(const std::string &email, const std::string &signInFrame = std::string(),
+                            const std::string &signInMarkup = std::string());
 
 private:
     struct State;

@@ -6,9 +6,11 @@
 #include "api/clsToolbarSinkGate.h"
 #include "api/clsVellClassInfo.h"
 #include "implementations/screenshot/IScreenshot.h"
+#include "ui/dialogs/dlgConfirmResumeClassSession.h"
 #include "ui/toolbar/clsMainToolbarWindow.h"
 
 #include "support/LiveChannelRig.h"
+#include "support/TestWait.h"
 #include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudMeeting.h"
 
@@ -16,6 +18,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -105,6 +108,19 @@ protected:
     {
         toolbar->handleStartClass(rig.base.courseId, rig.classInfo.get());
         toolbar->handleContinueStartClass(rig.base.courseId);
+    }
+
+    // The resume prompt, once it shows, answered with Resume; false when no
+    // prompt showed.
+    bool resumeFromThePrompt()
+    {
+        if (!waitUntil([&] { return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible(); }))
+            return false;
+        auto *resume = toolbar->m_confirmResumeDialog->template findChild<QPushButton *>(QStringLiteral("btnResume"));
+        if (!resume)
+            return false;
+        resume->click();
+        return true;
     }
 
     std::string courseId() const { return rig.base.courseId.toStdString(); }

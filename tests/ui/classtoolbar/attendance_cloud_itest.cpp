@@ -7,6 +7,8 @@
 #include "ClassToolbarCloudStart.h"
 
 #include "ui/customcontrols/clsSvgActionButton.h"
+#include "ui/roster/clsAttendanceEmptyView.h"
+#include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 
 #include "support/LabelText.h"
@@ -31,6 +33,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -46,6 +49,7 @@ namespace {
 
 using testcloud::TestCloudAttendance;
 using testcloud::TestCloudCourse;
+using testcloud::TestCloudFault;
 using testcloud::TestCloudSessionSocket;
 
 const QString kBluetoothButton = QStringLiteral("ATTENDANCEACT.bluetooth");
@@ -59,6 +63,8 @@ public:
     using clsMainToolbarWindow::m_absentCountLabel;
     using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_attendeesCountLabel;
+    using clsMainToolbarWindow::m_courseSession;
+    using clsMainToolbarWindow::m_rosterWindow;
     using clsMainToolbarWindow::m_svgButton;
 };
 
@@ -221,6 +227,38 @@ TEST_F(AttendanceCloud, CheckInsAreCountedOnTheAttendanceRowUntilTheClassEnds)
 
     toolbar->handleExitActionConfirmed(false);
     EXPECT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("0")));
+}
+
+// The cloud refuses the attendances and then the roster at the class start:
+// the roster says it could not be loaded, never that nobody joined, and the
+// class asks again until the roster and the row's figures come.
+TEST_F(AttendanceCloud, ARosterNotHadAtTheStartIsAskedForAgainAndSaysSo)
+{
+    setAttendance({});
+    openAttendance(2, 5);
+    // Read on the cloud's thread, which may outlive this body.
+    const auto rosterDown = std::make_shared<std::atomic<bool>>(true);
+    rig.base.cloud.queueFault("GET", testcloud::TestCloudMeeting::ATTENDANCES_GET, TestCloudFault::withStatus(500));
+    rig.base.cloud.setFault("GET", TestCloudAttendance::ROSTER_GET,
+                            TestCloudFault::withStatus(500).whileTrue([rosterDown] { return rosterDown->load(); }));
+    startWithSettings();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_courseSession != nullptr; })) << "no class session";
+    toolbar->m_courseSession->setFetchRetryDelays(50, 200);
+    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+
+    ASSERT_TRUE(rig.base.cloud.waitForRequest("GET", TestCloudAttendance::ROSTER_GET))
+        << "the attendances were not asked for again";
+    clsAttendanceEmptyView *empty = toolbar->m_rosterWindow->emptyView();
+    EXPECT_TRUE(waitUntil([&] {
+        return empty->titleLabel()->text() == QStringLiteral("The roster could not\nbe loaded.");
+    })) << "the roster reads: "
+        << s(empty->titleLabel()->text());
+    EXPECT_TRUE(waitUntil([&] { return rig.base.cloud.requests("GET", TestCloudAttendance::ROSTER_GET).size() >= 2; }))
+        << "the roster was not asked for again";
+
+    rosterDown->store(false);
+    EXPECT_TRUE(waitForRow(QStringLiteral("2"), QStringLiteral("5")));
+    EXPECT_EQ(empty->titleLabel()->text(), QStringLiteral("No students have joined\nthis course yet."));
 }
 
 // The base hands a clicker's vote to the new toolbar before its init has

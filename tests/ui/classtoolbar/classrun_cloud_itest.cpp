@@ -12,7 +12,9 @@
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
+#include "ui/dialogs/dlgFatalError.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsWindow.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
@@ -73,6 +76,7 @@ public:
     using clsMainToolbarWindow::handleStartPreAuthoredQuizCompleted;
     using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_displayMode;
+    using clsMainToolbarWindow::m_fatalErrorDialog;
     using clsMainToolbarWindow::m_isPolling;
     using clsMainToolbarWindow::m_pollCountdownWidget;
     using clsMainToolbarWindow::m_pollQuestionType;
@@ -369,12 +373,7 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
     const std::string activityId = meetings.setRunningActivity(courseId(), poll);
 
     startClass();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible();
-    })) << "no resume prompt";
-    auto *resume = toolbar->m_confirmResumeDialog->findChild<QPushButton *>(QStringLiteral("btnResume"));
-    ASSERT_TRUE(resume);
-    resume->click();
+    ASSERT_TRUE(resumeFromThePrompt()) << "no resume prompt";
 
     ASSERT_TRUE(waitUntil([&] { return toolbar->m_isPolling && toolbar->m_questions.size() == 2; }))
         << "the running poll did not come back";
@@ -424,6 +423,100 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
         return toolbar->m_resultsWindow->resultContents()
                && toolbar->m_resultsWindow->resultContents()->questionData() == running;
     })) << "the results window does not show the running question";
+}
+
+// A resumed class whose questions view keeps failing: the retry dialog of
+// the resume, with its Retry or Cancel button pressed.
+class ClassRunResumeFails : public ClassRunCloud
+{
+protected:
+    void SetUp() override
+    {
+        clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+        ClassRunCloud::SetUp();
+    }
+    void TearDown() override
+    {
+        ClassRunCloud::TearDown();
+        clsVellCourseSession::setRetryDialogFactory({});
+    }
+
+    // The class resumed with a running poll while its questions view fails:
+    // the resume's retry dialog once it shows, null when it does not.
+    clsRetryDialogForm *resumeUntilItAsks()
+    {
+        testcloud::TestCloudMeeting::Activity poll;
+        poll.activityType = "POLL";
+        poll.questionsJson = R"([{"questionId":"q-running","name":"Question 1","answerType":"SINGLE_ANSWER"}])";
+        meetings.setRunningActivity(courseId(), poll);
+        meetings.startMeeting(courseId());
+        rig.base.cloud.setFault("GET", testcloud::TestCloudMeeting::QUESTIONS_VIEW_GET,
+                                testcloud::TestCloudFault::withStatus(500));
+        // The toolbar waits shown, and disabled, while the resume asks.
+        toolbar->setClassStartWaitShowDelayMs(0);
+        startClass();
+        if (!resumeFromThePrompt())
+            return nullptr;
+        if (clsVellCourseSession *session = waitForSession())
+            session->setResumeStageRetryPause(20);
+        clsRetryDialogForm *asking = nullptr;
+        waitUntil([&] {
+            if (!toolbar->isVisible())
+                return false;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<clsRetryDialogForm *>(window);
+                const auto *context = dialog ? dialog->findChild<QLabel *>(QStringLiteral("lblContext")) : nullptr;
+                if (dialog && dialog->isVisible() && context
+                    && context->text() == QLatin1String("Could not load the running class from the server"))
+                    asking = dialog;
+            }
+            return asking != nullptr;
+        });
+        return asking;
+    }
+
+    std::size_t questionViews() const
+    {
+        return rig.base.cloud.requests("GET", testcloud::TestCloudMeeting::QUESTIONS_VIEW_GET).size();
+    }
+};
+
+TEST_F(ClassRunResumeFails, RetryOnceTheCloudAnswersBringsTheRunningPollBack)
+{
+    clsRetryDialogForm *asking = resumeUntilItAsks();
+    ASSERT_TRUE(asking) << "the failing resume asked nothing";
+    EXPECT_EQ(questionViews(), std::size_t(1 + clsVellCourseSession::RESUME_STAGE_QUIET_RETRIES));
+    EXPECT_FALSE(toolbar->isEnabled());
+    EXPECT_TRUE(asking->isEnabled()) << "the waiting toolbar takes the dialog's buttons with it";
+    EXPECT_FALSE(toolbar->m_isPolling);
+    EXPECT_TRUE(rig.base.activities.activityIds().empty()) << "an activity was made over the running one";
+
+    rig.base.cloud.clearScripts("GET", testcloud::TestCloudMeeting::QUESTIONS_VIEW_GET);
+    auto *retry = asking->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_TRUE(retry);
+    retry->click();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_isPolling && toolbar->m_questions.size() == 1; }))
+        << "the running poll did not come back";
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLACT);
+    EXPECT_EQ(toolbar->m_courseSession->questionId(), QStringLiteral("q-running"));
+    EXPECT_FALSE(asking->isVisible());
+    EXPECT_TRUE(rig.base.activities.activityIds().empty());
+}
+
+TEST_F(ClassRunResumeFails, CancelEndsTheStartWithTheFatalError)
+{
+    clsRetryDialogForm *asking = resumeUntilItAsks();
+    ASSERT_TRUE(asking) << "the failing resume asked nothing";
+    auto *cancel = asking->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_fatalErrorDialog && toolbar->m_fatalErrorDialog->isVisible(); }))
+        << "no fatal error";
+    EXPECT_FALSE(toolbar->m_isPolling);
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_EQ(meetings.meetings().size(), 1u) << "a new meeting was started";
+    EXPECT_TRUE(rig.base.activities.activityIds().empty()) << "an activity was made over the running one";
+    EXPECT_EQ(questionViews(), std::size_t(1 + clsVellCourseSession::RESUME_STAGE_QUIET_RETRIES));
 }
 
 // The connection breaks during a quiz and comes back: the quiz's questions

@@ -62,6 +62,20 @@ protected:
         }
         return found;
     }
+
+    // The retry dialog once the worker shows it; null when none shows.
+    static dlgErrorRetryOnTopStartPoll *shownRetryDialog()
+    {
+        dlgErrorRetryOnTopStartPoll *dialog = nullptr;
+        const bool shown = waitUntil(
+            [&] {
+                const QList<dlgErrorRetryOnTopStartPoll *> dialogs = retryDialogs();
+                dialog = dialogs.isEmpty() ? nullptr : dialogs.first();
+                return dialog && dialog->isVisible();
+            },
+            kRetryDialogWaitMs);
+        return shown ? dialog : nullptr;
+    }
 };
 
 } // namespace
@@ -76,15 +90,8 @@ TEST_F(RetryDialogCloud, ATimedOutPollCreationAsksOnTheGuiThreadAndRetrySendsItA
     toolbar->handlePollingStartMC();
     ASSERT_TRUE(waitUntil([&] { return activityCreations() == 1; })) << "the poll's creation never reached the cloud";
 
-    dlgErrorRetryOnTopStartPoll *dialog = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QList<dlgErrorRetryOnTopStartPoll *> dialogs = retryDialogs();
-            dialog = dialogs.isEmpty() ? nullptr : dialogs.first();
-            return dialog && dialog->isVisible();
-        },
-        kRetryDialogWaitMs))
-        << "no retry dialog shown";
+    dlgErrorRetryOnTopStartPoll *dialog = shownRetryDialog();
+    ASSERT_TRUE(dialog) << "no retry dialog shown";
     EXPECT_EQ(retryDialogs().size(), 1);
     EXPECT_EQ(dialog->thread(), QApplication::instance()->thread());
     EXPECT_EQ(dialog->parentWidget(), toolbar.get());
@@ -104,4 +111,97 @@ TEST_F(RetryDialogCloud, ATimedOutPollCreationAsksOnTheGuiThreadAndRetrySendsItA
     EXPECT_TRUE(rig.activities.question(s(record->m_questionUuid)));
     // One dialog, reused for the worker's later commands.
     EXPECT_EQ(retryDialogs().size(), 1);
+}
+
+// The cloud made the poll's question, and its answer was lost on the way
+// (a gateway gave up waiting): the worker finds the question it made and
+// runs the poll on it, with no dialog and no second question.
+TEST_F(RetryDialogCloud, AQuestionWhoseAnswerWasLostIsTakenNotMadeAgain)
+{
+    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
+    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
+    toolbar->handlePollingStartMC();
+
+    clsQuestionResults *record = confirmedPoll();
+    ASSERT_TRUE(record);
+    const std::vector<std::string> made = rig.activities.questionIds();
+    ASSERT_EQ(made.size(), 1u) << "the question was made twice";
+    EXPECT_EQ(s(record->m_questionUuid), made.front());
+    EXPECT_FALSE(rig.activities.question(made.front())->ended);
+    for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs())
+        EXPECT_FALSE(dialog->isVisible()) << "a dialog asked about a question the cloud had made";
+}
+
+// The same lost answer while the cloud cannot list the activity's questions
+// either: the dialog asks, and the user's answer is the question's fate.
+// Retry takes the question made, Cancel ends it; neither makes a second.
+TEST_F(RetryDialogCloud, RetryOrCancelAfterALostAnswerLeaveNoSecondOrOpenQuestion)
+{
+    struct Case
+    {
+        const char *name;
+        const char *button;
+        bool pollRuns;
+    };
+    const Case cases[] = {
+        {"Retry", "btnRetryWait", true},
+        {"Cancel", "btnCancel", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t madeBefore = rig.activities.questionIds().size();
+        const qsizetype confirmsBefore = toolbar->m_questions.size();
+        rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
+        rig.cloud.queueFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(503));
+        toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
+        toolbar->handlePollingStartMC();
+
+        dlgErrorRetryOnTopStartPoll *dialog = shownRetryDialog();
+        ASSERT_TRUE(dialog) << "no retry dialog shown";
+        auto *button = dialog->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button);
+        button->click();
+
+        std::vector<std::string> made;
+        ASSERT_TRUE(waitUntil([&] {
+            made = rig.activities.questionIds();
+            if (made.size() != madeBefore + 1)
+                return false;
+            const auto question = rig.activities.question(made.back());
+            return c.pollRuns ? toolbar->m_questions.size() > confirmsBefore
+                                    && !toolbar->m_questions.last()->m_questionUuid.isEmpty()
+                              : question && question->ended;
+        })) << "the question made is neither run nor ended";
+        EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), madeBefore + 1)
+            << "the creation was sent again";
+        if (c.pollRuns) {
+            EXPECT_EQ(s(toolbar->m_questions.last()->m_questionUuid), made.back());
+            // Stopped as the user stops it, so the next case starts anew.
+            toolbar->handlePollingStop();
+            ASSERT_TRUE(waitUntil([&] { return rig.activities.question(made.back())->ended; }))
+                << "the question taken was not ended at Stop";
+        }
+    }
+}
+
+// The cloud refuses the question's creation for the sign-in's token: the
+// sign-in notice comes, not the network dialog, and the creation is not
+// offered again with the same token.
+TEST_F(RetryDialogCloud, ACreationRefusedForTheTokenBringsTheSignInNotice)
+{
+    int signInsOffered = 0;
+    clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
+    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST,
+                         TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})"));
+    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
+    toolbar->handlePollingStartMC();
+
+    EXPECT_TRUE(waitUntil([&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); },
+                          kRetryDialogWaitMs))
+        << "no sign-in notice";
+    for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs())
+        EXPECT_FALSE(dialog->isVisible()) << "the refusal was told as a network fault";
+    EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
+    EXPECT_FALSE(toolbar->m_pollStartConfirmed);
+    clsVellCourseSession::setSignInAgainHandler({});
 }

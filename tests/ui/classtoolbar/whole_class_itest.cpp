@@ -6,13 +6,19 @@
 
 #include "api/clsVellCourseSession.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
+#include "ui/dialogs/dlgFatalError.h"
 
 #include "support/EndPromptAnswerer.h"
 #include "support/TestWait.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QPointer>
+#include <QPushButton>
+
+#include <chrono>
 
 namespace {
 
@@ -65,5 +71,111 @@ TEST_F(WholeClass, AWindowManagerCloseDuringTheClassAsksWhetherToEndIt)
     expectCloseAsksBeforeItEnds(toolbar.get(), QStringLiteral("End Class?"), QStringLiteral("End Class"),
                                 [&] { return meetings.meeting(meetingId)->ended; });
 }
+
+// The fatal-error dialog of a failed class start, once it shows; null when
+// it does not.
+dlgFatalError *shownFatalError()
+{
+    dlgFatalError *shown = nullptr;
+    waitUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<dlgFatalError *>(window); dialog && dialog->isVisible())
+                shown = dialog;
+        }
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+// The cloud made the meeting, but its answer names none: a failed start,
+// told; the meeting is not taken for a class, and the next start of the
+// course offers it for Resume.
+TEST_F(WholeClass, AStartAnswerWithoutItsMeetingFailsAndTheMeetingIsOfferedAtTheNextStart)
+{
+    rig.base.cloud.queueFault("POST", testcloud::TestCloudMeeting::START_MEETING_POST,
+                              testcloud::TestCloudFault::lostAfterActing(200, "{}"));
+    startClass();
+    dlgFatalError *fatal = shownFatalError();
+    ASSERT_TRUE(fatal) << "the failed start was not told";
+    ASSERT_EQ(meetings.meetings().size(), 1u);
+    const std::string made = meetings.meetings().front().meetingId;
+    ASSERT_TRUE(toolbar->m_courseSession);
+    EXPECT_TRUE(toolbar->m_courseSession->meetingId().isEmpty());
+    EXPECT_FALSE(toolbar->isVisible());
+
+    auto *ok = fatal->findChild<QPushButton *>(QStringLiteral("btnOK"));
+    ASSERT_TRUE(ok);
+    ok->click();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->getCourseId().isEmpty(); })) << "the failed class did not end";
+    startClass();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_confirmResumeDialog && toolbar->m_confirmResumeDialog->isVisible();
+    })) << "the meeting the cloud made is not offered";
+    EXPECT_FALSE(meetings.meeting(made)->ended);
+    EXPECT_EQ(meetings.meetings().size(), 1u);
+    toolbar->m_confirmResumeDialog->hide();
+}
+
+// A class start the cloud is slow to answer shows the toolbar waiting,
+// disabled under the busy cursor, until the class runs or the start fails.
+struct SlowStartCase
+{
+    const char *name;
+    bool resume;
+    bool fails;
+};
+
+void PrintTo(const SlowStartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WholeClassSlowStart : public WholeClass, public ::testing::WithParamInterface<SlowStartCase>
+{};
+
+TEST_P(WholeClassSlowStart, TheToolbarShowsWaitingUnderTheBusyCursor)
+{
+    const SlowStartCase &c = GetParam();
+    using testcloud::TestCloudFault;
+    using testcloud::TestCloudMeeting;
+    const auto slow = std::chrono::milliseconds(1500);
+    if (c.resume)
+        meetings.startMeeting(courseId());
+    rig.base.cloud.queueFault(c.resume ? "GET" : "POST",
+                              c.resume ? TestCloudMeeting::CLASS_SECTIONS_GET : TestCloudMeeting::START_MEETING_POST,
+                              c.fails ? TestCloudFault::withStatus(500).after(slow) : TestCloudFault::delayed(slow));
+    toolbar->setClassStartWaitShowDelayMs(50);
+    startClass();
+    if (c.resume) {
+        ASSERT_TRUE(resumeFromThePrompt()) << "no resume prompt";
+    }
+    const int waitingStage =
+        c.resume ? clsVellCourseSession::INIT_RETRIEVE_CLASS_ACTIVITY_SATUS : clsVellCourseSession::INIT_START_CLASS;
+
+    ASSERT_TRUE(waitUntil([&] { return toolbar->isVisible(); })) << "nothing shows while the start waits";
+    ASSERT_TRUE(toolbar->m_courseSession);
+    EXPECT_EQ(toolbar->m_courseSession->initStage(), waitingStage) << "the start no longer waits";
+    EXPECT_FALSE(toolbar->isEnabled());
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    if (c.fails) {
+        ASSERT_TRUE(shownFatalError()) << "the failed start was not told";
+        EXPECT_FALSE(toolbar->isVisible());
+    } else {
+        ASSERT_TRUE(waitUntil([&] {
+            return toolbar->m_courseSession->initStage() == clsVellCourseSession::INIT_COMPLETED;
+        })) << "the class did not run";
+        EXPECT_TRUE(toolbar->isVisible());
+    }
+    EXPECT_TRUE(toolbar->isEnabled());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeClassSlowStart,
+                         ::testing::Values(SlowStartCase{"SlowStart", false, false},
+                                           SlowStartCase{"SlowStartThatFails", false, true},
+                                           SlowStartCase{"SlowResume", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include <algorithm>
@@ -224,12 +225,25 @@ protected:
     QUrl landing() const { return QUrl(QString::fromStdString(landingText())); }
     QString foreignBase() const { return QString::fromStdString(foreign.baseUrl()); }
 
+    // A load of the view after `before` shows `title` at `url`.
+    bool shows(int before, const QUrl &url, const QString &title) const
+    {
+        return rig.loadsFinished > before && rig.webView()->url() == url && rig.webView()->title() == title;
+    }
     // Waits for a load of the view that shows `title` at `url`.
     bool loaded(int before, const QUrl &url, const QString &title)
     {
-        return waitUntil([&] {
-            return rig.loadsFinished > before && rig.webView()->url() == url && rig.webView()->title() == title;
-        });
+        return waitUntil([&] { return shows(before, url, title); });
+    }
+    // Waits for that load, or for the items of its address to have acted
+    // (they may take the view on at once).
+    bool loadedOrDriven(int before, const QUrl &url, const QString &title)
+    {
+        return waitUntil([&] { return shows(before, url, title) || driven(); });
+    }
+    bool driven() const
+    {
+        return !opened.isEmpty() || !window->m_loginToken.isEmpty() || !window->m_courseId.isEmpty();
     }
 
     // The page has answered once more, so the window's handler, and what it
@@ -306,6 +320,63 @@ TEST_F(PageNavigationTest, AnotherHostsPageSendingTheViewToTheWebApplicationDriv
     }
 }
 
+// Another host's page is shown and the window's own load of a slow address
+// of the web application waits for its answer when that page's link sends the
+// view to the web application's address with items: the view shows the page
+// again for a moment, which is no arrival of either navigation, and the
+// link's arrival drives nothing.
+TEST_F(PageNavigationTest, AnotherHostsLinkWhileTheWindowsLoadWaitsDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // The link goes nowhere until the page is told to let it.
+    foreign.setReply("GET", "/link",
+                     TestCloudReply{200,
+                                    "text/html",
+                                    "<html><head><title>link</title></head><body style='margin:0'><a href='"
+                                        + landing().toString(QUrl::FullyEncoded).toStdString()
+                                        + "' onclick=\"if (!window.armed) { fetch('/warm'); return false; }\" "
+                                          "style='display:block;width:100%;height:300px'>go</a></body></html>",
+                                    {}});
+    foreign.setReply("GET", "/warm", TestCloudReply{204, "text/plain", "", {}});
+    const QUrl link(foreignBase() + QStringLiteral("/link"));
+    int before = rig.loadsFinished;
+    rig.webView()->setUrl(link);
+    ASSERT_TRUE(loaded(before, link, QStringLiteral("link")));
+    rig.window->QMainWindow::show();
+    const auto click = [&] { QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40)); };
+    // A click that comes before the page takes input is lost, so it is repeated.
+    QElapsedTimer clicking;
+    clicking.start();
+    while (foreign.requests("GET", "/warm").empty() && clicking.elapsed() < kWaitMs) {
+        click();
+        waitUntil([&] { return !foreign.requests("GET", "/warm").empty(); }, 1000);
+    }
+    ASSERT_FALSE(foreign.requests("GET", "/warm").empty());
+    bool armed = false;
+    rig.webView()->page()->runJavaScript(QStringLiteral("window.armed = true"),
+                                         [&](const QVariant &) { armed = true; });
+    ASSERT_TRUE(waitUntil([&] { return armed; }));
+
+    rig.cloud.setReply("GET", "/slow",
+                       TestCloudReply{200, "text/html", "<html><head><title>slow</title></head></html>", {}});
+    rig.cloud.queueFault("GET", "/slow", testcloud::TestCloudFault::delayed(std::chrono::seconds(10)));
+    bool waiting = false;
+    const QMetaObject::Connection started = QObject::connect(
+        rig.webView()->page(), &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo &info) {
+            waiting =
+                waiting || (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && info.url().path() == "/slow");
+        });
+    rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/slow#/courses")));
+    ASSERT_TRUE(waitUntil([&] { return waiting; }));
+    QObject::disconnect(started);
+    before = rig.loadsFinished;
+    click();
+    ASSERT_TRUE(loadedOrDriven(before, landing(), QString::fromLatin1(MainWindowRig::kStandInTitle)));
+    ASSERT_TRUE(pageAnswered());
+    expectNothingDriven(frequencyScans);
+}
+
 // A frame of another host inside the web application's page tries, with no
 // click, to send the page to the web application's address with items of its
 // choosing: a change of the web application's own document, were it let.
@@ -353,6 +424,158 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostCannotSendTheWebApplicationsPageOn
         ASSERT_TRUE(pageAnswered());
         EXPECT_EQ(rig.webView()->url(), QUrl(framed));
         expectNothingDriven(frequencyScans);
+    }
+}
+
+// However the web application's page holds a frame of another host, the
+// frame's script cannot send the page on to another of the web application's
+// documents with items of its choosing: the frame is confined (its attempt
+// throws) or the content that would hold it refused. Were the page sent on,
+// its arrival would drive nothing.
+TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const QUrl landing(rig.baseUrl() + QStringLiteral("/landed#/w?") + kPickedItems);
+    rig.cloud.setReply("GET", "/landed",
+                       TestCloudReply{200, "text/html", "<html><head><title>landed</title></head></html>", {}});
+    foreign.setReply("GET", "/frame",
+                     TestCloudReply{200,
+                                    "text/html",
+                                    "<html><body><script>var path = '/sent';"
+                                    "try { top.location.replace('"
+                                        + landing.toString(QUrl::FullyEncoded).toStdString()
+                                        + "'); } catch (e) { path = '/blocked'; }"
+                                          "fetch(path, { cache: 'no-store' });</script></body></html>",
+                                    {}});
+    for (const char *path : {"/sent", "/blocked"})
+        foreign.setReply("GET", path, TestCloudReply{204, "text/plain", "", {}});
+    const std::string frame = foreignBase().toStdString() + "/frame";
+    const std::string nested = "<iframe src='" + frame + "'></iframe>";
+    const struct
+    {
+        const char *name;
+        std::string body; // the web application's markup and script
+    } cases[] = {
+        {"a frame in an open shadow root",
+         "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'open' }).innerHTML = \"" + nested
+             + "\";</script>"},
+        {"a frame in a closed shadow root",
+         "<div id='h'></div><script>document.getElementById('h').attachShadow({ mode: 'closed' }).innerHTML = \""
+             + nested + "\";</script>"},
+        {"a frame in an open shadow root of the markup",
+         "<div><template shadowroot='open'>" + nested + "</template></div>"},
+        {"a frame in a closed shadow root of the markup",
+         "<div><template shadowroot='closed'>" + nested + "</template></div>"},
+        {"a frame in a srcdoc frame of the markup", "<iframe srcdoc=\"" + nested + "\"></iframe>"},
+        {"a frame in a srcdoc frame the script adds", "<script>var f = document.createElement('iframe'); f.srcdoc = \""
+                                                          + nested + "\"; document.body.appendChild(f);</script>"},
+        {"a frame written into a new blank frame",
+         "<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+         "f.contentDocument.open(); f.contentDocument.write(\""
+             + nested + "\"); f.contentDocument.close();</script>"},
+        {"a frame without an address sent on by its window",
+         "<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+         "f.contentWindow.location = '"
+             + frame + "';</script>"},
+        {"a frame sent on by its name",
+         "<script>var f = document.createElement('iframe'); f.name = 'named'; document.body.appendChild(f);"
+         "window.open('"
+             + frame + "', 'named');</script>"},
+        {"an object", "<object type='text/html' data='" + frame + "'></object>"},
+        {"an embed", "<embed type='text/html' src='" + frame + "'>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        rig.cloud.setReply(
+            "GET", "/framed",
+            TestCloudReply{
+                200, "text/html", "<html><head><title>framed</title></head><body>" + c.body + "</body></html>", {}});
+        const auto count = [](const testcloud::TestCloud &server, const char *path) {
+            return server.requests("GET", path).size();
+        };
+        const std::size_t sent = count(foreign, "/sent"), blocked = count(foreign, "/blocked");
+        LogCapture log;
+        const auto refused = [&] {
+            return log.anyContains(QStringLiteral("content refused on the web application's page"));
+        };
+        const QUrl framed(rig.baseUrl() + QStringLiteral("/framed"));
+        const int before = rig.loadsFinished;
+        rig.webView()->setUrl(framed);
+        // The page is left once the frame's attempt went out, whether or not
+        // its report did.
+        ASSERT_TRUE(waitUntil([&] {
+            return shows(before, landing, QStringLiteral("landed")) || driven() || count(foreign, "/sent") > sent
+                   || count(foreign, "/blocked") > blocked || refused();
+        }));
+        if (count(foreign, "/sent") > sent) {
+            ASSERT_TRUE(loadedOrDriven(before, landing, QStringLiteral("landed")));
+        }
+        ASSERT_TRUE(pageAnswered());
+        expectNothingDriven(frequencyScans);
+        EXPECT_EQ(count(foreign, "/sent"), sent) << "the frame sent the page on";
+    }
+}
+
+// The instructor clicks a link of a frame of another host on the web
+// application's page that sends the page to the web application's address
+// with items: to another of its documents, or to the shown one with another
+// fragment. The frame may not navigate the page at all.
+TEST_F(PageNavigationTest, AClickInAFrameOfAnotherHostDrivesNothing)
+{
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    rig.cloud.setReply("GET", "/landed",
+                       TestCloudReply{200, "text/html", "<html><head><title>landed</title></head></html>", {}});
+    rig.cloud.setReply("GET", "/framed",
+                       TestCloudReply{200,
+                                      "text/html",
+                                      "<html><head><title>framed</title></head><body style='margin:0'><iframe src='"
+                                          + foreignBase().toStdString()
+                                          + "/link' style='border:0;width:100%;height:300px'></iframe></body></html>",
+                                      {}});
+    foreign.setReply("GET", "/clicked", TestCloudReply{204, "text/plain", "", {}});
+    const QUrl framed(rig.baseUrl() + QStringLiteral("/framed"));
+    const QUrl targets[] = {QUrl(rig.baseUrl() + QStringLiteral("/landed#/w?") + kPickedItems),
+                            QUrl(rig.baseUrl() + QStringLiteral("/framed#/w?") + kPickedItems)};
+    rig.window->QMainWindow::show();
+    for (const QUrl &target : targets) {
+        SCOPED_TRACE(qPrintable(target.path()));
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        foreign.setReply("GET", "/link",
+                         TestCloudReply{200,
+                                        "text/html",
+                                        "<html><body style='margin:0'><a target='_top' href='"
+                                            + target.toString(QUrl::FullyEncoded).toStdString()
+                                            + "' onclick=\"fetch('/clicked')\" style='display:block;width:100%;"
+                                              "height:300px'>go</a></body></html>",
+                                        {}});
+        int before = rig.loadsFinished;
+        rig.webView()->setUrl(framed);
+        ASSERT_TRUE(loaded(before, framed, QStringLiteral("framed")));
+        before = rig.loadsFinished;
+        QSignalSpy reported(rig.webView(), &QWebEngineView::urlChanged);
+        LogCapture log;
+        const std::size_t clicked = foreign.requests("GET", "/clicked").size();
+        // A click that comes before the page takes input is lost, so it is repeated.
+        QElapsedTimer clicking;
+        clicking.start();
+        while (foreign.requests("GET", "/clicked").size() == clicked && clicking.elapsed() < kWaitMs) {
+            QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
+            waitUntil([&] { return foreign.requests("GET", "/clicked").size() > clicked; }, 1000);
+        }
+        ASSERT_GT(foreign.requests("GET", "/clicked").size(), clicked);
+        // The engine tells the frame it may not navigate the page, or the
+        // page shows what the link named.
+        ASSERT_TRUE(waitUntil([&] {
+            return log.anyContains(QStringLiteral("sandboxed"))
+                   || std::any_of(reported.begin(), reported.end(),
+                                  [&](const QList<QVariant> &args) { return args.at(0).toUrl() == target; });
+        })) << log.lines().join('\n').toStdString();
+        ASSERT_TRUE(pageAnswered());
+        expectNothingDriven(frequencyScans);
+        EXPECT_EQ(rig.webView()->url(), framed);
     }
 }
 
@@ -496,6 +719,93 @@ TEST_F(PageNavigationTest, TheWebApplicationsOwnArrivalActsOnce)
     ASSERT_TRUE(waitUntil([&] { return courseRequests() == 1; }));
     ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses?qt.ui.title=Courses&qt.app.session.courseid=course-9")));
     EXPECT_EQ(courseRequests(), 1);
+}
+
+// A single sign-on: the web application sends the view to the identity
+// provider (another host), which returns it to the web application's
+// callback with a redirect, a form or a script, the return's address
+// carrying items of that host's choosing. The return drives nothing; what the
+// web application's callback document then loads acts, once.
+TEST_F(PageNavigationTest, AfterASingleSignOnReturnTheWebApplicationsOwnNextDocumentActs)
+{
+    window->setPageAccessTokenWaitMs(2000, 50);
+    QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
+    const std::string callback = rig.baseUrl().toStdString() + "/cb?" + kPickedItems.toStdString();
+    const std::string callbackPage = "<html><head><title>callback</title></head></html>";
+    rig.cloud.setReply("GET", "/cb", TestCloudReply{200, "text/html", callbackPage, {}});
+    rig.cloud.setReply("POST", "/cb", TestCloudReply{200, "text/html", callbackPage, {}});
+    rig.cloud.setReply("GET", "/app",
+                       TestCloudReply{200, "text/html", "<html><head><title>app</title></head></html>", {}});
+    rig.cloud.setReply("GET", "/begin",
+                       TestCloudReply{200, "text/html", "<html><head><title>begin</title></head></html>", {}});
+    foreign.setReply("GET", "/idp-redirect", TestCloudReply{302, "text/html", "", {{"Location", callback}}});
+    foreign.setReply("GET", "/idp-form",
+                     TestCloudReply{200,
+                                    "text/html",
+                                    "<html><body><form id='f' method='post' action='" + callback
+                                        + "'><input name='code' value='c1'></form>"
+                                          "<script>document.getElementById('f').submit();</script></body></html>",
+                                    {}});
+    foreign.setReply(
+        "GET", "/idp-script",
+        TestCloudReply{
+            200, "text/html", "<html><body><script>location.href = '" + callback + "';</script></body></html>", {}});
+    const auto courseRequests = [&](const std::string &courseId) {
+        const auto all = rig.cloud.requests();
+        return std::size_t(std::count_if(all.begin(), all.end(), [&](const testcloud::TestCloudRequest &r) {
+            return r.method == "GET" && r.path == "/v1/courses/" + courseId;
+        }));
+    };
+    const struct
+    {
+        const char *idp;
+        const char *callbackMethod;
+    } returns[] = {{"/idp-redirect", "GET"}, {"/idp-form", "POST"}, {"/idp-script", "GET"}};
+    int n = 0;
+    for (const auto &[idp, callbackMethod] : returns) {
+        SCOPED_TRACE(idp);
+        const std::size_t callbacks = rig.cloud.requests(callbackMethod, "/cb").size();
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QString courseBefore = window->m_courseId, tokenBefore = window->m_loginToken;
+        const QUrl begin(rig.baseUrl() + QStringLiteral("/begin"));
+        int before = rig.loadsFinished;
+        rig.webView()->setUrl(begin);
+        ASSERT_TRUE(loaded(before, begin, QStringLiteral("begin")));
+
+        // The web application's sign-in with the provider, and the return.
+        before = rig.loadsFinished;
+        rig.webView()->page()->runJavaScript(
+            QStringLiteral("location.href = '%1%2'").arg(foreignBase(), QLatin1String(idp)));
+        ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "callback"; }));
+        EXPECT_EQ(rig.cloud.requests(callbackMethod, "/cb").size(), callbacks + 1);
+        ASSERT_TRUE(pageAnswered());
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+        EXPECT_EQ(window->m_courseId, courseBefore);
+        EXPECT_EQ(window->m_loginToken, tokenBefore);
+        EXPECT_EQ(courseRequests("course-77"), 0u);
+        EXPECT_EQ(frequencyScans.count(), 0);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+        // The callback's own load of the web application, with the login
+        // token and a course.
+        ++n;
+        const std::string courseId = "course-sso-" + std::to_string(n);
+        const QString token = QStringLiteral("tok-Sso-%1").arg(n);
+        const QString items =
+            QStringLiteral("qt.ui.title=Courses&qt.app.action.login.token=%1&qt.app.session.courseid=%2")
+                .arg(token, QString::fromStdString(courseId));
+        before = rig.loadsFinished;
+        rig.webView()->page()->runJavaScript(QStringLiteral("location.href = '/app#/courses?%1'").arg(items));
+        ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "app"; }));
+        ASSERT_TRUE(pageAnswered());
+        EXPECT_EQ(window->m_loginToken, token);
+        EXPECT_EQ(window->m_courseId, QString::fromStdString(courseId));
+        ASSERT_TRUE(waitUntil([&] { return courseRequests(courseId) == 1; }));
+        ASSERT_TRUE(pageChangesItsAddress(QStringLiteral("/courses/more?") + items));
+        EXPECT_EQ(courseRequests(courseId), 1u);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+    }
 }
 
 // The course start waits for the page's access token: the web application's

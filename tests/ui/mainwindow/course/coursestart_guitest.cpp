@@ -4,6 +4,7 @@
 // guards that end the chain.
 
 #include "ui/mainwindow/course/CourseFixture.h"
+#include "ui/mainwindow/course/SignInDuringClassFixture.h"
 #include "ui/mainwindow/InClassConnections.h"
 
 #include "ui/dialogs/dlgUsbBaseAlert.h"
@@ -45,26 +46,9 @@ const QStringList kFlagRefreshCalls{
     QStringLiteral("handleUpdateUIElementsForToolbarOnTimerOrReactionsFeatureFlagChange"),
 };
 
-class CourseStart : public CourseFixture
+class CourseStart : public SignedInCourseFixture
 {
 protected:
-    void SetUp() override
-    {
-        CourseFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(signIn());
-        // The start-up's launch update check runs once the flag reader gives
-        // up, and an answer it cannot settle starts the in-class set-up, which
-        // calls the class toolbar: past it, the toolbars record only the test's calls.
-        ASSERT_TRUE(rig.waitForUpdateCheck());
-        classToolbar.clearCalls();
-        eventToolbar.clearCalls();
-        w->QMainWindow::show();
-    }
-
-    void TearDown() override { CourseFixture::TearDown(); }
-
     // The profile the cloud answers from now on, with the keyboard-shortcut
     // entry when `shortcuts` is valid.
     void setProfile(const QJsonValue &shortcuts)
@@ -561,45 +545,16 @@ TEST_F(CoursePickedBeforeTheSetUp, TheFirstQuizzingClickBuildsTheQuizPickerWithT
 // again on it: the window shown for the sign-in gives the toolbar back once
 // the page holds its new token, and stays hidden until the class ends, when
 // it shows the screen the page is on.
-class SignInDuringClass : public CourseStart
-{
-protected:
-    void SetUp() override
-    {
-        CourseStart::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The launch's first show hands the splash screen its values; only
-        // the shows after it put the window on screen.
-        w->show();
-        // The page's address reaches the window, as its web view set-up wires it.
-        QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));
-    }
-
-    // The page's own same-document move to `address`, once the window has
-    // handled what `handled` waits for.
-    bool pageGoesTo(const QString &address, const std::function<bool()> &handled)
-    {
-        runInPage(QStringLiteral("location.replace('%1'); 1").arg(address));
-        return waitUntil(handled);
-    }
-};
+class SignInDuringClass : public SignInDuringClassFixture
+{};
 
 // The page's title "Courses" after its new sign-in may reach the window after
 // it has hidden again; it must not bring the window back over the toolbar.
 TEST_F(SignInDuringClass, TheWindowGivesTheToolbarBackAndThePagesNextTitleLeavesItHidden)
 {
-    w->onStartCourse(kCourse);
-    ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
-    ASSERT_FALSE(w->isVisible());
-    // The class is open in the cloud.
-    classToolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("meeting-1"));
-    LogCapture log;
-
-    ASSERT_TRUE(pageGoesTo(QStringLiteral("#/signin?qt.ui.title=Quorix%20Duruv%20Sign%20In"), [&] {
-        return log.anyContains(QStringLiteral("the class keeps its sign-in until it ends"));
-    }));
-    EXPECT_FALSE(w->isVisible()) << "the sign-in page alone showed the window during the class";
+    startClassAndEndThePagesSignIn(kCourse);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(w->isVisible()) << "the class or the sign-in page alone showed the window during the class";
 
     // The toolbar's notice: Sign In.
     w->showForSignInDuringClass();

@@ -3,7 +3,7 @@
 // for the class's instructor; the instructor is told, and the class's own
 // instructor signing in again gives the class its toolbar and new token.
 
-#include "ui/mainwindow/course/CourseFixture.h"
+#include "ui/mainwindow/course/SignInDuringClassFixture.h"
 
 #include "config/clsSettings.h"
 #include "ui/dialogs/dlgErrorRetryOnTop.h"
@@ -25,37 +25,20 @@ namespace {
 
 const QString kHeldSignInCourse = QStringLiteral("c0ffee00-0000-4000-8000-00000000c0a1");
 
-class OtherInstructorDuringClass : public CourseFixture
+class OtherInstructorDuringClass : public SignInDuringClassFixture
 {
 protected:
     void SetUp() override
     {
-        CourseFixture::SetUp();
+        SignInDuringClassFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(signIn());
-        ASSERT_TRUE(rig.waitForUpdateCheck());
-        classToolbar.clearCalls();
-        w->show();
-        QObject::connect(rig.webView(), SIGNAL(urlChanged(QUrl)), w, SLOT(onUrlChanged(QUrl)));
-
-        w->onStartCourse(kHeldSignInCourse);
-        ASSERT_TRUE(classToolbar.waitForCalls(QStringLiteral("handleStartClass"), 1, kWaitMs));
-        // The class is open in the cloud.
-        classToolbar.setResult(QStringLiteral("meetingId"), QStringLiteral("meeting-1"));
-        LogCapture log;
-        ASSERT_TRUE(pageGoesTo(QStringLiteral("#/signin?qt.ui.title=Quorix%20Duruv%20Sign%20In"), [&] {
-            return log.anyContains(QStringLiteral("the class keeps its sign-in until it ends"));
-        }));
+        startClassAndEndThePagesSignIn(kHeldSignInCourse);
+        if (HasFatalFailure())
+            return;
         // The toolbar's notice that the sign-in ended: Sign In.
         w->showForSignInDuringClass();
         other = rig.cloud.auth().addAccount("grace.other@quorix-test.invalid", "Grace", "Other");
-    }
-
-    bool pageGoesTo(const QString &address, const std::function<bool()> &handled)
-    {
-        runInPage(QStringLiteral("location.replace('%1'); 1").arg(address));
-        return waitUntil(handled);
     }
 
     // The page signs in as `userId`: its session storage gets a new bearer

@@ -1,0 +1,173 @@
+// A live channel the cloud will not set up (no key and cluster, an
+// authorisation refused or unusable, a subscription refused): the toolbar
+// counts from fetched tallies meanwhile, the set-up is tried again on a new
+// connection after a growing pause, and the instructor is told when the
+// refusals go on, and told again once the channel is up.
+#include "support/LiveChannelRig.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+using testcloud::TestCloudFault;
+using testcloud::TestCloudPusher;
+using testcloud::TestCloudReply;
+using namespace std::chrono_literals;
+
+// The live-channel error flag as the toolbar last had it: set, cleared, or
+// never touched.
+QString lastPusherErrorCall(RecordingToolbarWidget &toolbar)
+{
+    QString last;
+    for (const RecordingToolbarSink::Call &call : toolbar.calls()) {
+        if (call.name == QLatin1String("setPusherError") || call.name == QLatin1String("clearPusherError"))
+            last = call.name;
+    }
+    return last;
+}
+
+bool anEmptyAuthWasSent(const LiveChannelRig &rig)
+{
+    for (const std::string &frame : rig.pusher.framesReceived()) {
+        if (frame.find("\"pusher:subscribe\"") != std::string::npos && frame.find("\"auth\":\"\"") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The pauses the thread announced after each refusal, in order.
+QList<int> announcedPauses(const LogCapture &log)
+{
+    static const QRegularExpression pause(QStringLiteral("next attempt in (\\d+) ms"));
+    QList<int> pauses;
+    for (const QString &line : log.lines()) {
+        const QRegularExpressionMatch match = pause.match(line);
+        if (match.hasMatch())
+            pauses << match.captured(1).toInt();
+    }
+    return pauses;
+}
+
+TEST(LiveChannelSetup, ARefusedSetUpIsMadeAgainOnANewConnectionAndTheToolbarFetchesMeanwhile)
+{
+    const auto onlyTheSecond = [] {
+        auto seen = std::make_shared<std::atomic_int>(0);
+        return [seen] { return seen->fetch_add(1) == 1; };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(LiveChannelRig &)> script;
+    } cases[] = {
+        {"the course channel's authorisation refused",
+         [](LiveChannelRig &rig) {
+             rig.base.cloud.queueFault("POST", TestCloudPusher::MEETING_AUTH_PATH, TestCloudFault::withStatus(503));
+         }},
+        {"its auth a number",
+         [](LiveChannelRig &rig) {
+             rig.base.cloud.queueReply("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                                       TestCloudReply::json(200, R"({"auth":42})"));
+         }},
+        {"its auth empty",
+         [](LiveChannelRig &rig) {
+             rig.base.cloud.queueReply("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                                       TestCloudReply::json(200, R"({"auth":""})"));
+         }},
+        {"its body not JSON",
+         [](LiveChannelRig &rig) {
+             rig.base.cloud.queueReply("POST", TestCloudPusher::MEETING_AUTH_PATH, TestCloudReply::text(200, "a=b"));
+         }},
+        {"an auth the live channel refuses",
+         [](LiveChannelRig &rig) {
+             rig.base.cloud.queueReply("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                                       TestCloudReply::json(200, R"({"auth":"key:forged"})"));
+         }},
+        {"the instructor's channel's authorisation refused",
+         [&](LiveChannelRig &rig) {
+             rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                                     TestCloudFault::withStatus(503).whileTrue(onlyTheSecond()));
+         }},
+        {"the key and cluster refused, with no defaults to fall back on",
+         [](LiveChannelRig &rig) {
+             rig.base.mainWindow.pusherKey.clear();
+             rig.base.mainWindow.pusherCluster.clear();
+             rig.base.cloud.queueFault("GET", TestCloudPusher::CLUSTER_PATH, TestCloudFault::withStatus(500));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveChannelRig rig;
+        ASSERT_TRUE(rig.start()) << rig.lastError();
+        c.script(rig);
+        LogCapture log;
+
+        rig.classInfo->handleConnectPusher(false, false, QString());
+        ASSERT_TRUE(LiveChannelRig::waitUntil([&] {
+            return rig.isSubscribed(rig.courseChannel()) && rig.isSubscribed(rig.userChannel())
+                   && lastPusherErrorCall(rig.toolbar()) == QLatin1String("clearPusherError");
+        }));
+        EXPECT_GE(rig.toolbar().callCount(QStringLiteral("setPusherError")), 1)
+            << "the toolbar did not fetch while the channel was down";
+        EXPECT_EQ(announcedPauses(log), QList<int>{100});
+        EXPECT_FALSE(anEmptyAuthWasSent(rig));
+        const bool refusedBeforeConnecting = QString::fromLatin1(c.name).startsWith(QLatin1String("the key"));
+        EXPECT_EQ(rig.pusher.connectionsTaken(), refusedBeforeConnecting ? 1u : 2u);
+    }
+}
+
+TEST(LiveChannelSetup, RefusalsInARowWaitLongerEachTimeAndTellTheInstructorOnceUntilTheChannelIsUp)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    std::atomic_bool refusing{true};
+    rig.base.cloud.setFault("POST", TestCloudPusher::MEETING_AUTH_PATH,
+                            TestCloudFault::withStatus(503).whileTrue([&] { return refusing.load(); }));
+    QSignalSpy told(rig.classInfo.get(), &clsVellClassInfo::on_liveChannelDown);
+    LogCapture log;
+
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return announcedPauses(log).size() >= 5; }));
+    refusing = false;
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return told.size() == 2; }));
+    EXPECT_TRUE(rig.isSubscribed(rig.courseChannel()));
+    EXPECT_EQ(announcedPauses(log).mid(0, 5), (QList<int>{100, 200, 400, 400, 400}));
+    EXPECT_TRUE(told.at(0).at(0).toBool()) << "down, told once";
+    EXPECT_FALSE(told.at(1).at(0).toBool()) << "up again";
+    // The notice came with the third refusal in a row.
+    int refusalsBeforeNotice = 0;
+    for (const QString &line : log.lines()) {
+        if (line.contains(QLatin1String("the instructor is told")))
+            break;
+        refusalsBeforeNotice += line.contains(QLatin1String("next attempt in")) ? 1 : 0;
+    }
+    EXPECT_EQ(refusalsBeforeNotice, clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE);
+}
+
+// No answer at all is the network's, told by the class session's own
+// notice: the key and cluster asked again at the usual pace, nothing told.
+TEST(LiveChannelSetup, AClusterRequestWithoutAnswerIsAskedAgainAtTheUsualPace)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.base.mainWindow.pusherKey.clear();
+    rig.base.mainWindow.pusherCluster.clear();
+    rig.base.cloud.setFault("GET", TestCloudPusher::CLUSTER_PATH, TestCloudFault::dropConnection());
+    QSignalSpy told(rig.classInfo.get(), &clsVellClassInfo::on_liveChannelDown);
+    LogCapture log;
+
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(LiveChannelRig::waitUntil(
+        [&] { return rig.base.cloud.requests("GET", TestCloudPusher::CLUSTER_PATH).size() >= 4; }));
+    EXPECT_TRUE(announcedPauses(log).isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+    rig.endLiveChannel();
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The live channel as the cloud refuses to set it up at a class start: its
+// authorisations refused, or its key and cluster not given. The class still
+// counts every answer, the clickers' uploads name the class's attendance, and
+// the instructor is told while the channel stays down.
+
+#include "E2eClassSteps.h"
+
+#include "support/testcloud/TestCloudAttendance.h"
+#include "support/testcloud/TestCloudPusher.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <atomic>
+#include <set>
+
+namespace {
+
+using testcloud::TestCloudFault;
+using testcloud::TestCloudPusher;
+
+const QString kLiveChannelNoticeTitle = QStringLiteral("^Live Updates Unavailable$");
+
+// The attendance ids the clickers' uploads named.
+std::set<std::string> uploadedAttendanceIds(const testcloud::TestCloudClicker &clicker)
+{
+    std::set<std::string> ids;
+    for (const auto &batch : clicker.remoteBatches()) {
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object();
+        ids.insert(body.value(QStringLiteral("attendanceId")).toString().toStdString());
+    }
+    return ids;
+}
+
+TEST_F(E2e, ARefusedLiveChannelAuthorisationAtTheClassStartStillCountsEveryAnswer)
+{
+    // The class start's two authorisations are refused; every later one is answered.
+    for (int i = 0; i < 2; ++i)
+        cloud.queueFault("POST", TestCloudPusher::MEETING_AUTH_PATH, TestCloudFault::withStatus(503));
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
+    ASSERT_FALSE(HasFatalFailure());
+
+    step("the cloud opens the class's attendance while the live channel is refused");
+    ASSERT_TRUE(waitFor("the class start's two refused authorisations",
+                        [&] { return requestsTo("POST", TestCloudPusher::MEETING_AUTH_PATH).size() >= 2; }));
+    ASSERT_FALSE(services->meetings.meetings().empty());
+    const std::string meetingId = services->meetings.meetings().back().meetingId;
+    const std::size_t attendanceAsks = requestsTo("GET", testcloud::TestCloudMeeting::ATTENDANCES_GET).size();
+    const std::string attendanceId = services->meetings.setOpenAttendances(meetingId, 1).at(0);
+    testcloud::TestCloudAttendance::Attendance attendance;
+    attendance.attendanceId = attendanceId;
+    attendance.meetingId = meetingId;
+    services->attendance.addAttendance(attendance);
+    const QJsonObject started{{QStringLiteral("attendanceId"), QString::fromStdString(attendanceId)}};
+    services->pusher.trigger(std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID, "ATTENDANCE_STARTED",
+                             QJsonDocument(started).toJson(QJsonDocument::Compact).toStdString());
+
+    const QString toolbar = toolbarOnTop("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const auto auths = requestsTo("POST", TestCloudPusher::MEETING_AUTH_PATH);
+    ASSERT_GE(auths.size(), 4u);
+    EXPECT_EQ(auths[0].replyStatus, 503);
+    EXPECT_EQ(auths[1].replyStatus, 503);
+    ASSERT_TRUE(waitFor("the class asking for the attendance it missed", [&] {
+        return requestsTo("GET", testcloud::TestCloudMeeting::ATTENDANCES_GET).size() > attendanceAsks;
+    }));
+
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    ASSERT_TRUE(answerPoll(questionId, {"A", "B", "B", "C", "D"}, {"A", "C", "C"}));
+    waitForCount(toolbar, 8);
+    screenshot("02-count-8");
+
+    EXPECT_EQ(uploadedAttendanceIds(services->clicker), std::set<std::string>{attendanceId});
+    EXPECT_TRUE(display.visibleWindows(kLiveChannelNoticeTitle).isEmpty()) << "two refusals are no outage to tell";
+
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar, "03-end"));
+}
+
+TEST_F(E2e, ALiveChannelWithoutItsKeyAndClusterIsToldAndTheClassStillCounts)
+{
+    std::atomic_bool refusing{true};
+    cloud.setFault("GET", TestCloudPusher::CLUSTER_PATH,
+                   TestCloudFault::withStatus(500).whileTrue([&] { return refusing.load(); }));
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString toolbar = classToolbar();
+    ASSERT_FALSE(toolbar.isEmpty());
+
+    step("the instructor is told the live channel stays down");
+    const auto notice = waitForWindow(kLiveChannelNoticeTitle);
+    ASSERT_TRUE(notice);
+    screenshot("01-told");
+    const auto noticeFrame = display.geometry(*notice);
+    const auto toolbarFrame = display.geometry(toolbar);
+    ASSERT_TRUE(noticeFrame && toolbarFrame);
+    EXPECT_FALSE(noticeFrame->intersects(*toolbarFrame)) << "the notice lies over the toolbar's buttons";
+    EXPECT_TRUE(services->pusher.subscribedChannels().empty());
+
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    // No live channel tells the toolbar of these answers.
+    for (int i = 0; i < 5; ++i) {
+        services->activities.addAnswer(questionId, "phone-student-" + std::to_string(i + 1), "B");
+        EXPECT_EQ(testcloud::TestCloudServices::announceAnswer(services->pusher, questionId), 0u);
+    }
+    waitForCount(toolbar, 5);
+    screenshot("02-counted-while-down");
+
+    step("the cloud gives the key and cluster again");
+    refusing = false;
+    ASSERT_TRUE(
+        waitFor("the live channel's subscription", [&] { return !services->pusher.subscribedChannels().empty(); }));
+    EXPECT_TRUE(waitForNoWindow(kLiveChannelNoticeTitle)) << "the notice stayed after the channel came up";
+    phoneAnswer(questionId, "phone-student-6", "C");
+    waitForCount(toolbar, 6);
+    screenshot("03-up-again");
+
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar, "04-end"));
+}
+
+} // namespace

@@ -59,7 +59,27 @@ void clsClassEndRequests::addRequest(Kind kind, const QByteArray &method, const 
     request->body = body;
     request->build = std::move(build);
     m_requests.push_back(std::move(request));
+    if (m_held) {
+        qCDebug(qxCategory).noquote() << "clsClassEndRequests" << kindName(kind) << "held";
+        return;
+    }
     send(*m_requests.back());
+}
+
+void clsClassEndRequests::hold()
+{
+    m_held = true;
+}
+
+void clsClassEndRequests::releaseHold()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    for (const auto &request : m_requests) {
+        if (!request->taken && !request->reply && !request->refusedForGood)
+            send(*request);
+    }
 }
 
 void clsClassEndRequests::retryNow()

@@ -48,6 +48,14 @@ public:
     // meeting end is taken only with a body that carries no "error" object.
     void addRequest(Kind kind, const QByteArray &method, const QByteArray &body, RequestBuilder build);
 
+    // Requests added from now on wait until releaseHold(): the class's
+    // running question is ended before its activity and its meeting, which
+    // the cloud refuses to end a question of afterwards.
+    void hold();
+    // The held requests go out.
+    void releaseHold();
+    bool isHeld() const { return m_held; }
+
     // Every request not yet taken goes out now, those refused for good too,
     // and the next failure is reported again.
     void retryNow();
@@ -106,4 +114,5 @@ private:
     int m_retryDelayMs = RETRY_DELAY_FIRST_MS;
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     bool m_reportNextFailure = true;
+    bool m_held = false;
 };

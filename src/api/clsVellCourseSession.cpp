@@ -189,6 +189,9 @@ clsVellCourseSession::~clsVellCourseSession()
 {
     // No vote-collection loop outlives the object.
     stopAndJoinVoteCollection();
+    // A class end the toolbar took waits for no question end of ours any more.
+    if (m_classEnd && m_classEnd->parent() != this)
+        m_classEnd->releaseHold();
     // Question workers read this object's state from their own thread, so their
     // thread ends before any member goes, one already handed to deleteLater too.
     const auto questionThreads = findChildren<clsPollingQuestionThread *>(Qt::FindDirectChildrenOnly);

@@ -549,6 +549,10 @@ void clsVellCourseSession::handleDlgErrorRetryCancelClicked()
 void clsVellCourseSession::releaseQuestionCloseReply()
 {
     releaseReply(m_questionCloseReply);
+    // The question's end was answered, timed out or dropped: a class end
+    // waiting for it goes on.
+    if (m_classEnd)
+        m_classEnd->releaseHold();
 }
 
 void clsVellCourseSession::handlePollQuestionStopOnPusherEvent()

@@ -198,6 +198,10 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
     if (bFromResumeDialog)
         adoptMeetingId(meetingIdFromResume);
     newClassEnd();
+    // A question whose end is on its way is ended first: once its activity
+    // has ended the cloud refuses to end it.
+    if (m_questionCloseReply && m_questionCloseReply->isRunning())
+        m_classEnd->hold();
     m_resumeDecisionAwaitsEnd = bFromResumeDialog;
 
     // The running poll activity ends before the meeting.

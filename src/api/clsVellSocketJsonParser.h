@@ -62,8 +62,9 @@ public:
 
     static QString getAnswerTypeFromPythonFetchAnswerEvent(QJsonDocument doc);
     // True when a questions-view reply is the tally of `questionId`: its last
-    // question names that question and carries a whole, non-negative response
-    // count. Anything else is no tally at all, never a tally of zero.
+    // question names that question, and its response count, when it has one,
+    // is whole and non-negative. Anything else is no tally at all, never a
+    // tally of zero.
     static bool isTallyOfQuestion(const QJsonDocument &doc, const QString &questionId);
     // True when the event relays clicker votes ("remoteEvents").
     static bool isUSBAnswerEvent(QJsonDocument doc);

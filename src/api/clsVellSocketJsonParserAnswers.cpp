@@ -239,7 +239,11 @@ bool clsVellSocketJsonParser::isTallyOfQuestion(const QJsonDocument &doc, const 
     const QJsonValue id = question.value(QuestionIdKey);
     if (!id.isString() || id.toString() != questionId)
         return false;
+    // An absent count reads as no answers yet; a count that is there must be
+    // a whole number.
     const QJsonValue count = question.value(JSON_KEY_RESPONSE_COUNT);
+    if (count.isUndefined())
+        return true;
     if (!count.isDouble())
         return false;
     const double n = count.toDouble();

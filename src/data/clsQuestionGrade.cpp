@@ -89,8 +89,24 @@ bool clsQuestionGrade::isSaCaseSensitivityFeatureFlag()
 // ---------------------------------------------------------------------------
 // Grade elements
 
+clsQuestionGrade::GradeElements clsQuestionGrade::gradeElements() const
+{
+    return {m_correctAnswerData, m_correctAnswerOther, m_bestCorrectAnswerOther, m_correctAnswerOtherResponse,
+            m_bestCorrectAnswerResponse};
+}
+
+void clsQuestionGrade::restoreGradeElements(const GradeElements &elements)
+{
+    m_correctAnswerData = elements.correctAnswerData;
+    m_correctAnswerOther = elements.correctAnswerOther;
+    m_bestCorrectAnswerOther = elements.bestCorrectAnswerOther;
+    m_correctAnswerOtherResponse = elements.correctAnswerOtherResponse;
+    m_bestCorrectAnswerResponse = elements.bestCorrectAnswerResponse;
+}
+
 void clsQuestionGrade::resetGradeElements()
 {
+    m_elementsBeforeChange = gradeElements();
     m_correctAnswerData.clear();
     m_correctAnswerOtherResponse.clear();
     m_bestCorrectAnswerResponse.clear();
@@ -385,6 +401,7 @@ void clsQuestionGrade::sync(clsQuestionResults *question, QStringList triggerAns
             this, m_synchronizers.size(), question, triggerAnswerList, isTriggerCorrectList, otherAnswer,
             isOtherCorrect, isOther, targetCorrect, m_isQuiz, isInstructorAnswerDeleteUsingDeleteButton);
         m_synchronizers.append(upload);
+        m_elementsBeforeUpload.insert(int(m_synchronizers.size()) - 1, m_elementsBeforeChange);
 
         const int count = m_synchronizers.size();
         const clsQuestionGradeSynchronizer *previous = count > 1 ? m_synchronizers.at(count - 2) : nullptr;
@@ -453,4 +470,16 @@ void clsQuestionGrade::handleSyncStatus(int referenceIndex, clsQuestionGradeSync
     else if (m_statusReceiver)
         qWarning() << "handleSyncStatus"
                    << "question gone, code not delivered:" << code;
+    // A change of student answers the cloud did not save is undone, so that
+    // nothing shows as saved that the cloud does not hold. (A change of the
+    // instructor's answer alone is the chart's to revert.)
+    if (syncObject && syncObject->m_status == clsQuestionGradeSynchronizer::SYNC_STATUS_FAILED
+        && (!syncObject->m_isOther || !syncObject->m_triggerAnswerList.isEmpty())
+        && m_elementsBeforeUpload.contains(referenceIndex)) {
+        restoreGradeElements(m_elementsBeforeUpload.value(referenceIndex));
+        qWarning() << "handleSyncStatus"
+                   << "grading change not saved, undone; serial:" << syncObject->m_serialNumber;
+        if (clsQuestionResults *question = syncObject->question())
+            question->handleGradingNotSaved();
+    }
 }

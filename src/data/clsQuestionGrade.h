@@ -196,8 +196,25 @@ private:
     qint64 pacingInterval() const;
     void armDeferral(qint64 delayMs);
 
+    // The correct and best answers, as one value.
+    struct GradeElements
+    {
+        QStringList correctAnswerData;
+        bool correctAnswerOther = false;
+        bool bestCorrectAnswerOther = false;
+        QStringList correctAnswerOtherResponse;
+        QStringList bestCorrectAnswerResponse;
+    };
+    GradeElements gradeElements() const;
+    void restoreGradeElements(const GradeElements &elements);
+
     // Follows m_statusReceiver: a record that has gone hears nothing.
     QPointer<clsQuestionResults> m_statusReceiverGuard;
+    // The grading before the change being made (taken when the elements are
+    // reset to be rebuilt from the bars), and before each upload's change by
+    // reference index: a change the cloud did not save is undone to it.
+    GradeElements m_elementsBeforeChange;
+    QMap<int, GradeElements> m_elementsBeforeUpload;
     qint64 m_syncPacingMs = SYNC_START_PACING_MS;
     qint64 m_syncPacingQuizMs = SYNC_START_PACING_MS_QUIZ;
     qint64 m_syncFollowUpMs = SYNC_START_PACING_MS;

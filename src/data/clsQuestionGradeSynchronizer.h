@@ -91,6 +91,10 @@ public slots:
     void handleUpdateVotesAfterAnswerDelete();
 
 public:
+    // The question record as long as it lives; a reply that arrives after it
+    // has gone writes nothing back.
+    clsQuestionResults *question() const;
+
     QNetworkAccessManager m_networkManager;
     clsQuestionGrade *m_grade = nullptr;
     clsQuestionResults *m_questionResults = nullptr;
@@ -123,10 +127,6 @@ private:
     void sendRequest(Method method, const QString &path, bool withBody);
     void writeBackResultId(const QByteArray &body);
     void deleteIfReleasedAndIdle();
-
-    // The question record as long as it lives; a reply that arrives after it
-    // has gone writes nothing back.
-    clsQuestionResults *question() const;
 
     QPointer<clsQuestionGrade> m_gradeGuard;
     QPointer<QObject> m_questionGuard;

@@ -596,6 +596,11 @@ void clsQuestionResults::handleGradingApiReqConfirmed(int status)
     emit on_gradingApiReqConfirmed(status);
 }
 
+void clsQuestionResults::handleGradingNotSaved()
+{
+    emit on_gradingNotSaved();
+}
+
 QString clsQuestionResults::toString() const
 {
     QString text = QString::asprintf("thumbnail:%dx%d", m_thumbnail.width(), m_thumbnail.height());

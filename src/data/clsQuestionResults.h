@@ -122,6 +122,8 @@ public:
 
     // The grade reports the status of a grading upload of this question.
     void handleGradingApiReqConfirmed(int status);
+    // The grade undid a grading change the cloud did not save.
+    void handleGradingNotSaved();
 
     QString toString() const;
     QDataStream &operator<<(QDataStream &stream);
@@ -170,6 +172,7 @@ public:
 
 signals:
     void on_gradingApiReqConfirmed(int status);
+    void on_gradingNotSaved();
 
 public slots:
     void handleWordListRebuilt(clsWordDuruvInput wordList, bool withFilter);

@@ -234,6 +234,12 @@ TEST_F(LogHandlerFixture, MessageOfTheFileLayerInsideTheHandlerIsKeptNotDeadlock
 
 TEST_F(LogHandlerFixture, FatalLineIsTheLastLineOfEachFile)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The sanitizer's runtime in the forked child does not survive threads
+    // started there ("dup thread with used id", exit 66): it ends the child
+    // before the fatal line, a limit of the tool, not of the handler.
+    GTEST_SKIP() << "the thread sanitizer's runtime ends a forked child that starts threads";
+#endif
     GTEST_FLAG_SET(death_test_style, "fast");
     switchFileLogOn();
     switchUserLogOn();

@@ -222,7 +222,9 @@ void clsSvgActionButton::setVisibility(bool visible)
         return;
     }
     // A button never shown nor hidden on purpose is hidden on purpose now.
-    if (isVisible() || !testAttribute(Qt::WA_WState_ExplicitShowHide))
+    // One shown while its window is hidden is hidden too, or it would come
+    // up with the window.
+    if (!isHidden() || !testAttribute(Qt::WA_WState_ExplicitShowHide))
         hide();
 }
 

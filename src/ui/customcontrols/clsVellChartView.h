@@ -119,6 +119,7 @@ public slots:
     // Grading, best answers and answer keys.
     void handleChangeAllGrades(clsVellBarData::GRADESELECTION_t gradeSelection);
     void handleGradingApiReqConfirmed(int status);
+    void handleGradingNotSaved();
     void handleAnswerKeyChangedForQuiz(QString oldAnswerKey, QString newAnswerKey);
     void handleAnswerKeyChangedForPoll(QString oldAnswerKey, QString newAnswerKey);
     void handleQuizOtherCorrectBarClicked();

@@ -76,6 +76,10 @@ void clsVellChartView::handleGradingChange(QStringList barsAffected, int totalBa
                                     << "m_questionMap.size()=" << m_questionMap.size();
                 connect(m_question, &clsQuestionResults::on_gradingApiReqConfirmed, this,
                         &clsVellChartView::handleGradingApiReqConfirmed);
+                connect(m_question, &clsQuestionResults::on_gradingNotSaved, this, [this, question = m_question] {
+                    if (m_question == question)
+                        handleGradingNotSaved();
+                });
             }
         }
         questionNumber = m_question->m_questionIndex;
@@ -385,6 +389,22 @@ void clsVellChartView::handleEditTextChanged(clsVellBarData *barData)
                         barData->getLabel(), barData->isCorrect(), barData->isOther(), false, false);
     if (barData->m_isQuiz && barData->isOther() && barData->getLabel().isEmpty())
         updateChart(0, MA_RESPONSE_ALL);
+}
+
+// The bars take the grading back from the question, whose grade undid the
+// change the cloud did not save.
+void clsVellChartView::handleGradingNotSaved()
+{
+    if (!m_question || !m_barChart)
+        return;
+    qCDebug(qxCategory) << "handleGradingNotSaved";
+    reapplyGrades(true, true);
+    if (m_barChart->responseType() != clsVellBarChart::RESPONSE_ANONYMOUS)
+        m_barChart->setResponseType(m_question->hasGrading() ? clsVellBarChart::RESPONSE_GRADED
+                                                             : clsVellBarChart::RESPONSE_UNGRADED);
+    m_barChart->update();
+    emit on_gradingChanged(m_barChart->getBarCount(false), m_question->getCorrectAnswerCount());
+    emit on_gradedChange(m_question->hasGrading(), m_question->m_questionIndex, getInstance(), true);
 }
 
 void clsVellChartView::handleGradingApiReqConfirmed(int status)

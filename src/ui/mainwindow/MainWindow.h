@@ -745,6 +745,8 @@ public slots:
 
     void onCloseCourse();
     void onCloseEventTypeCourse(QString eventCourseId, QString eventMeetingId, QString eventUserId);
+    // The cloud's first answer to the end of the class or event.
+    void handleClassEndAnswered(bool ended);
     void showAfterEventCloseWithDelay();
     void showAndModifyUrl();
     void showAfterCourseClose();
@@ -822,6 +824,9 @@ private:
     // Course starts so far: a page read for an earlier one answers too late.
     quint64 m_courseStarts = 0;
     int m_eventEndShowDelayMs = MAIN_WINDOW_SHOW_DELAY_AFTER_EVENT_END_CONFIRMATION;
+    // The event's survey is up while the cloud has not answered its end yet:
+    // an end the cloud refuses takes it down.
+    bool m_surveyAwaitsEventEnd = false;
 
     // ---- In-class set-up ----
     // A good page of the web application has loaded (start-up state of the

@@ -116,6 +116,23 @@ void MainWindow::onCloseEventTypeCourse(QString eventCourseId, QString eventMeet
         return;
     }
     m_eventSurveyModal->display(eventCourseId, eventMeetingId, eventUserId);
+    m_surveyAwaitsEventEnd = true;
+}
+
+// Only an event the cloud ended keeps its survey. One it refused brings the
+// course list back at once, under the notice that says so; the window comes
+// first, so that the application never stands without one.
+void MainWindow::handleClassEndAnswered(bool ended)
+{
+    if (!m_surveyAwaitsEventEnd)
+        return;
+    m_surveyAwaitsEventEnd = false;
+    qCDebug(qxCategory).noquote() << "handleClassEndAnswered"
+                                  << "event ended:" << (ended ? "true" : "false");
+    if (ended || !m_eventSurveyModal || !m_eventSurveyModal->isVisible())
+        return;
+    showAndModifyUrl();
+    m_eventSurveyModal->hide();
 }
 
 void MainWindow::showAfterEventCloseWithDelay()
@@ -141,6 +158,7 @@ void MainWindow::showAndModifyUrl()
 
 void MainWindow::showAfterCourseClose()
 {
+    m_surveyAwaitsEventEnd = false;
     PMNotifier::getInstance()->switchToForeground();
     switchMenu(MENU_SESSION, MENU_COURSES);
     // The page may have named another screen while the window was hidden

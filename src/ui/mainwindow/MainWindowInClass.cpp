@@ -324,6 +324,7 @@ void MainWindow::setUpInClassToolbar(IMainToolbarWindow *toolbar)
     if (!m_userId.isEmpty())
         toolbar->onSetUserId(m_userId);
     connect(toolbar, &IMainToolbarWindow::emitToolbarClosing, this, &MainWindow::onCloseCourse);
+    connect(toolbar, &IMainToolbarWindow::on_classEndAnswered, this, &MainWindow::handleClassEndAnswered);
     if (m_connectionManager) {
         connect(m_connectionManager, &clsVellConnectionManager::gotUserId, toolbar, &IMainToolbarWindow::onSetUserId);
         // The profile slot is the toolbar's own (protected), reached by signature.

@@ -99,6 +99,7 @@ EventToolbar::EventToolbar(ActionList *actionList, Controller *controller, IScre
     options.displayScalingSize8 = ToolbarDisplayScaling::EVENT_TOOLBAR_SIZE_8;
     options.rosterDefaultSize = QSize(ROSTER_WINDOW_MIN_WIDTH, ROSTER_WINDOW_MIN_HEIGHT);
     options.grippersOffInAccessibility = true;
+    options.classesAreEvents = true;
     setUpShell(options);
     if (globalAccessibility) {
         m_savedWindowFlags = windowFlags();

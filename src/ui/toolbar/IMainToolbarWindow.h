@@ -273,6 +273,9 @@ signals:
     void on_presentGroupsCountUpdateNeeded();
     void on_confidenceRatingSummaryUpdateNeeded(QString);
     void on_reactionsSubscriptionSucceeded();
+    // The cloud's first answer to the end the instructor asked for: every
+    // request taken (ended), or one failed (the end is tried again).
+    void on_classEndAnswered(bool ended);
 
     // ---- Life cycle and display scaling
 public:

@@ -893,6 +893,7 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
         } else {
             qCCritical(qxCategory) << "handleExitActionConfirmed"
                                    << "cannot end unified session";
+            d->classEnds.adopt(nullptr, true, m_mainWindow);
         }
     }
     m_locationAttendanceSuspended = false;

@@ -31,6 +31,9 @@ struct ToolbarShellOptions
     bool grippersOffInAccessibility = false;
     // With accessibility on, the quiz results window joins the layout.
     bool quizResultsInAccessibleLayout = false;
+    // The toolbar's classes are events: an end the cloud did not take is
+    // told as an event's.
+    bool classesAreEvents = false;
 };
 
 // The main buttons the theme re-images, in order; the last one is the

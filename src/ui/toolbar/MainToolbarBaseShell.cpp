@@ -79,6 +79,7 @@ MainToolbarBase::MainToolbarBase(ActionList *actionList, Controller *controller,
     : MainToolbarEventQueues(actionList, controller, screenshot, designStyle, mainWindow, parent)
     , d(std::make_unique<MainToolbarBasePrivate>(m_courseSessionMutex, m_courseSession))
 {
+    connect(&d->classEnds, &ToolbarClassEnds::on_endAnswered, this, &IMainToolbarWindow::on_classEndAnswered);
 }
 
 const QString MainToolbarBase::POLLING_LABEL_HEADER_STYLE_FORMAT =
@@ -104,6 +105,7 @@ void MainToolbarBase::setShellOptions(const ShellOptions &options)
     d->rosterDefaultSize = options.rosterDefaultSize;
     d->grippersOffInAccessibility = options.grippersOffInAccessibility;
     d->quizResultsInAccessibleLayout = options.quizResultsInAccessibleLayout;
+    d->classEnds.setForEvents(options.classesAreEvents);
 }
 
 void MainToolbarBase::colourAccessibleWindow()

@@ -5,6 +5,8 @@
 #include "util/qxlog.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 ToolbarClassEnds::ToolbarClassEnds() = default;
 
@@ -13,20 +15,22 @@ ToolbarClassEnds::~ToolbarClassEnds()
     closeNotice();
 }
 
-QString ToolbarClassEnds::noticeTitle()
+QString ToolbarClassEnds::noticeTitle(bool event)
 {
-    return tr("Class Not Ended");
+    return event ? tr("Event Not Ended") : tr("Class Not Ended");
 }
 
-QString ToolbarClassEnds::noticeContext()
+QString ToolbarClassEnds::noticeContext(bool event)
 {
-    return tr("The class could not be ended.");
+    return event ? tr("The event could not be ended.") : tr("The class could not be ended.");
 }
 
-QString ToolbarClassEnds::noticeDetails(const QString &reason)
+QString ToolbarClassEnds::noticeDetails(const QString &reason, bool event)
 {
-    return tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this course "
-              "offers to end or resume the class.")
+    return (event ? tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this "
+                       "event offers to end or resume the event.")
+                  : tr("%1 Quorix Duruv keeps trying while it runs. Retry now, or leave it: the next start of this "
+                       "course offers to end or resume the class."))
         .arg(reason);
 }
 
@@ -37,10 +41,15 @@ QString ToolbarClassEnds::leaveButtonText()
 
 void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWidget *noticeParent)
 {
-    if (!end)
+    if (!end) {
+        if (tellInstructor)
+            emit on_endAnswered(false);
         return;
+    }
     if (end->isEnded()) {
         end->deleteLater();
+        if (tellInstructor)
+            emit on_endAnswered(true);
         return;
     }
     // A newer end of the same meeting replaces an older one.
@@ -54,16 +63,24 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
     end->setParent(nullptr);
     m_ends.emplace_back(end);
     const QPointer<QWidget> parent(noticeParent);
+    // Only the first answer is reported: a later one follows a retry.
+    const auto unanswered = std::make_shared<bool>(tellInstructor);
     if (tellInstructor) {
         connect(end, &clsClassEndRequests::on_classEndFailed, this,
-                [this, end, parent](const QString &reason) { showNotice(end, reason, parent); });
+                [this, end, parent, unanswered](const QString &reason) {
+                    showNotice(end, reason, parent);
+                    if (std::exchange(*unanswered, false))
+                        emit on_endAnswered(false);
+                });
     }
-    connect(end, &clsClassEndRequests::on_classEnded, this, [this, end] {
+    connect(end, &clsClassEndRequests::on_classEnded, this, [this, end, unanswered] {
         qCInfo(qxCategory) << "ToolbarClassEnds"
                            << "class ended in the cloud";
         if (m_noticeFor == end)
             closeNotice();
         forget(end);
+        if (std::exchange(*unanswered, false))
+            emit on_endAnswered(true);
     });
 }
 
@@ -92,11 +109,12 @@ void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reaso
 {
     closeNotice();
     auto *dialog = new dlgErrorRetry(parent);
-    dialog->setTitle(noticeTitle());
-    dialog->setContext(noticeContext());
-    dialog->setDetails(noticeDetails(reason));
-    dialog->setRetryBtn(tr("Retry"), tr("Try to end the class now"));
-    dialog->setCancelBtn(leaveButtonText(), tr("Leave the class to the next start of the course"));
+    dialog->setTitle(noticeTitle(m_forEvents));
+    dialog->setContext(noticeContext(m_forEvents));
+    dialog->setDetails(noticeDetails(reason, m_forEvents));
+    dialog->setRetryBtn(tr("Retry"), m_forEvents ? tr("Try to end the event now") : tr("Try to end the class now"));
+    dialog->setCancelBtn(leaveButtonText(), m_forEvents ? tr("Leave the event to the next start of the course")
+                                                        : tr("Leave the class to the next start of the course"));
     m_notice = dialog;
     m_noticeFor = end;
     const QPointer<clsClassEndRequests> target(end);

@@ -26,8 +26,13 @@ public:
     ToolbarClassEnds();
     ~ToolbarClassEnds() override;
 
+    // The toolbar's classes are events: the notice says so.
+    void setForEvents(bool events) { m_forEvents = events; }
+
     // Takes over a class end (may be null). With tellInstructor a failure is
-    // shown in a notice over noticeParent (the course list's window).
+    // shown in a notice over noticeParent (the course list's window), and the
+    // cloud's first answer is reported by on_endAnswered (at once for a null
+    // end, as not ended, and for one with nothing left to take, as ended).
     void adopt(clsClassEndRequests *end, bool tellInstructor, QWidget *noticeParent);
     // The course is being started again: its pending ends go.
     void dropForCourse(const QString &courseId);
@@ -36,11 +41,14 @@ public:
     // The notice while it shows, else null.
     QDialog *notice() const;
 
-    // Texts of the notice.
-    static QString noticeTitle();
-    static QString noticeContext();
-    static QString noticeDetails(const QString &reason);
+    // Texts of the notice, for a class or an event.
+    static QString noticeTitle(bool event = false);
+    static QString noticeContext(bool event = false);
+    static QString noticeDetails(const QString &reason, bool event = false);
     static QString leaveButtonText();
+
+signals:
+    void on_endAnswered(bool ended);
 
 private:
     void showNotice(clsClassEndRequests *end, const QString &reason, QWidget *parent);
@@ -50,4 +58,5 @@ private:
     std::vector<std::unique_ptr<clsClassEndRequests>> m_ends;
     QPointer<QDialog> m_notice;
     QPointer<clsClassEndRequests> m_noticeFor;
+    bool m_forEvents = false;
 };

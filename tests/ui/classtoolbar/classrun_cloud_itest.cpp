@@ -11,6 +11,7 @@
 #include "data/clsQuestionResults.h"
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
+#include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
 #include "ui/dialogs/dlgFatalError.h"
@@ -23,6 +24,7 @@
 #include "support/LabelText.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
+#include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -66,13 +69,16 @@ class ClassRunToolbar : public CloudClassToolbar
 public:
     using CloudClassToolbar::CloudClassToolbar;
 
+    using clsMainToolbarWindow::COURSE_SESSION_CLEANUP_DELAY_MS;
     using clsMainToolbarWindow::handleNetworkStateChange;
     using clsMainToolbarWindow::handlePollingStop;
     using clsMainToolbarWindow::handleShowResultsWindow;
     using clsMainToolbarWindow::handleStartPreAuthoredQuizCompleted;
+    using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_fatalErrorDialog;
     using clsMainToolbarWindow::m_isPolling;
+    using clsMainToolbarWindow::m_pollCountdownWidget;
     using clsMainToolbarWindow::m_pollQuestionType;
     using clsMainToolbarWindow::m_pollStartConfirmed;
     using clsMainToolbarWindow::m_questions;
@@ -239,6 +245,48 @@ QJsonDocument classRunClickerVote(const QString &questionId, const QString &clic
 // The toolbar wires its own requests to the class it runs: the groups count
 // of the course through its class information, the present groups of the
 // meeting through its course session.
+// End Class while a poll runs ends the question first: once its activity has
+// ended the cloud refuses to end it. The question's answer comes late, and
+// neither the activity's end nor the meeting's goes out before it.
+TEST_F(ClassRunCloud, EndClassDuringAPollEndsTheQuestionBeforeItsActivityAndMeeting)
+{
+    using testcloud::TestCloudActivities;
+    // The class session lives on after the class as long as it does in the
+    // application, longer than the question's answer takes.
+    toolbar->setCourseSessionCleanupDelayMs(ClassRunToolbar::COURSE_SESSION_CLEANUP_DELAY_MS);
+    startClass();
+    ASSERT_TRUE(waitForSession()) << "no class session with a meeting";
+    const std::string meetingId = s(toolbar->m_courseSession->meetingId());
+    toolbar->handlePollingStartMC();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
+    })) << "the poll start was not confirmed";
+    const std::string questionId = s(toolbar->m_questions.last()->m_questionUuid);
+    const std::string activityId = rig.base.activities.question(questionId)->activityId;
+    const auto lateAnswer = std::chrono::milliseconds(1500);
+    rig.base.cloud.setFault("POST", TestCloudActivities::END_QUESTION_POST,
+                            testcloud::TestCloudFault::delayed(lateAnswer));
+
+    toolbar->handleExitActionConfirmed(false);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto meeting = meetings.meeting(meetingId);
+        const auto activity = rig.base.activities.activity(activityId);
+        return meeting && meeting->ended && activity && activity->ended;
+    })) << "the class did not end";
+    const auto questionEnds = rig.base.cloud.requests("POST", TestCloudActivities::END_QUESTION_POST);
+    const auto activityEnds = rig.base.cloud.requests("POST", TestCloudActivities::END_ACTIVITY_POST);
+    const auto meetingEnds = rig.base.cloud.requests("POST", testcloud::TestCloudMeeting::END_MEETING_POST);
+    ASSERT_EQ(questionEnds.size(), 1u);
+    ASSERT_EQ(activityEnds.size(), 1u);
+    ASSERT_EQ(meetingEnds.size(), 1u);
+    EXPECT_EQ(questionEnds[0].replyStatus, 200);
+    EXPECT_GE(activityEnds[0].receivedSteady - questionEnds[0].receivedSteady, lateAnswer)
+        << "the activity's end went out before the question's end was answered";
+    EXPECT_GE(meetingEnds[0].receivedSteady - questionEnds[0].receivedSteady, lateAnswer)
+        << "the meeting's end went out before the question's end was answered";
+}
+
 TEST_F(ClassRunCloud, TheToolbarsGroupsRequestsReachTheCloudThroughItsClass)
 {
     startClass();
@@ -343,6 +391,15 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
     EXPECT_EQ(toolbar->m_courseSession->questionId(), QStringLiteral("q-running"));
     EXPECT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
         << "the resumed class has no live channel";
+    // The course sets no countdown: the poll's time counts up, without the
+    // buttons that change a countdown.
+    ASSERT_TRUE(toolbar->m_pollCountdownWidget);
+    EXPECT_FALSE(toolbar->m_pollCountdownWidget->isCountdown());
+    for (const char *key : {"POLLACT.spinup", "POLLACT.spindown"}) {
+        const QWidget *button = toolbar->m_actionButtons.value(QLatin1String(key));
+        ASSERT_TRUE(button) << key;
+        EXPECT_FALSE(button->isVisibleTo(toolbar.get())) << key << " is shown beside a time counting up";
+    }
 
     // The results window holds the resumed questions and fetches their images.
     ASSERT_TRUE(toolbar->m_resultsWindow);

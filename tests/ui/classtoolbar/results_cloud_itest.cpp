@@ -7,12 +7,15 @@
 #include "ClassToolbarCloudStart.h"
 
 #include "api/clsVellCourseSession.h"
+#include "data/clsQuestionGradeSynchronizer.h"
 #include "data/clsQuestionResults.h"
 #include "data/clsVellBarData.h"
 #include "ui/customcontrols/clsVellBarChart.h"
+#include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/customcontrols/clsVellCustomCombo.h"
 #include "ui/customcontrols/clsVellWordDuruv.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/results/clsQuestionImageWindow.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsCompare.h"
@@ -25,14 +28,22 @@
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudQuestionEdits.h"
+#include "support/testcloud/TestCloudResults.h"
 #include "support/testcloud/TestCloudServices.h"
 #include "support/testcloud/TestCloudWordCloud.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QThreadPool>
@@ -177,6 +188,30 @@ protected:
         const std::string questionId = s(record->m_questionUuid);
         rig.base.activities.addAnswer(questionId, student, text);
         EXPECT_GT(testcloud::TestCloudServices::announceAnswer(rig.pusher, questionId), 0u);
+    }
+
+    // A poll begun, answered by students (id, answer), stopped, then shown in
+    // the results window opened from the toolbar; null after a failure.
+    clsQuestionResults *closedPollInResults(void (ResultsToolbar::*begin)(),
+                                            const std::vector<std::pair<std::string, std::string>> &answers,
+                                            clsResultContents *&pane)
+    {
+        clsQuestionResults *record = startPoll(begin);
+        if (!record)
+            return nullptr;
+        for (const auto &given : answers)
+            answer(record, given.first, given.second);
+        if (!waitUntil([&] { return record->getResponseCount() == int(answers.size()); })) {
+            ADD_FAILURE() << "responses: " << record->getResponseCount();
+            return nullptr;
+        }
+        stopPoll(record);
+        pane = openResults();
+        if (!pane || !pane->chartView() || !waitUntil([&] { return pane->questionData() == record; })) {
+            ADD_FAILURE() << "the pane does not show the question";
+            return nullptr;
+        }
+        return record;
     }
 
     // The results window opened with the toolbar's results button.
@@ -487,6 +522,103 @@ TEST_F(ResultsCloud, ATallyTheCloudCouldNotGiveKeepsTheLastCountsAndIsFetchedAga
     }
 }
 
+// A tally whose question carries no response count is still the question's
+// tally: its answers reach the question's results.
+TEST_F(ResultsCloud, ATallyWithoutAResponseCountReachesTheQuestionsResults)
+{
+    ASSERT_TRUE(startCourse(false));
+    clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartMC);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitUntil([&] { return voteCollectionIdle(); }));
+
+    const std::string questionId = s(record->m_questionUuid);
+    rig.base.activities.addAnswer(questionId, "student-1", "A");
+    rig.base.activities.addAnswer(questionId, "student-2", "A");
+    rig.base.activities.addAnswer(questionId, "student-3", "B");
+    QJsonObject view =
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(rig.base.activities.questionsViewDocument(s(record->m_activityId), questionId)))
+            .object();
+    QJsonArray questions = view.value(QStringLiteral("questions")).toArray();
+    ASSERT_FALSE(questions.isEmpty());
+    for (QJsonValueRef question : questions) {
+        QJsonObject object = question.toObject();
+        object.remove(QStringLiteral("responseCount"));
+        question = object;
+    }
+    view.insert(QStringLiteral("questions"), questions);
+    rig.base.cloud.setFault("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET,
+                            testcloud::TestCloudFault::withStatus(200, QJsonDocument(view).toJson().toStdString()));
+    EXPECT_GT(testcloud::TestCloudServices::announceAnswer(rig.pusher, questionId), 0u);
+
+    // Choices are kept by their key, in lower case.
+    const Answers expected{{QStringLiteral("a"), 2}, {QStringLiteral("b"), 1}};
+    EXPECT_TRUE(waitUntil([&] { return record->getAnswers() == expected; }))
+        << "the question holds "
+        << printed(Rows(record->getAnswers().asKeyValueRange().begin(), record->getAnswers().asKeyValueRange().end()));
+    rig.base.cloud.clearScripts("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET);
+}
+
+// The cloud refuses the grade of an answer the instructor marked correct, and
+// the instructor cancels the retry: the answer is drawn as before, ungraded,
+// not as a grade the cloud holds.
+TEST_F(ResultsCloud, AGradeTheCloudRefusedIsUndoneWhenItsRetryIsCancelled)
+{
+    using testcloud::TestCloudResults;
+    clsQuestionGradeSynchronizer::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+    ASSERT_TRUE(startCourse(false));
+    clsResultContents *pane = nullptr;
+    clsQuestionResults *record =
+        closedPollInResults(&ResultsToolbar::handlePollingStartSA,
+                            {{"student-1", "Paris"}, {"student-2", "Paris"}, {"student-3", "Lyon"}}, pane);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitForRows(pane, {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}}, false));
+
+    const std::vector<std::pair<std::string, std::string>> gradeRoutes{{"PATCH", TestCloudResults::UPDATE_RESULT_PATCH},
+                                                                       {"PATCH", TestCloudResults::BATCH_UPDATE_PATCH},
+                                                                       {"POST", TestCloudResults::CREATE_RESULT_POST}};
+    for (const auto &route : gradeRoutes)
+        rig.base.cloud.setFault(route.first, route.second, testcloud::TestCloudFault::withStatus(500, "{}"));
+    const auto gradeRequests = [&] {
+        std::size_t n = 0;
+        for (const auto &route : gradeRoutes)
+            n += rig.base.cloud.requests(route.first, route.second).size();
+        return n;
+    };
+    clsVellBarChart *chart = pane->chartView()->barChart();
+    clsVellBarChartHorizontalBar *row = nullptr;
+    for (clsVellBarChartHorizontalBar *bar : chart->horizontalBars()) {
+        if (bar->data() && bar->data()->getLabel() == QStringLiteral("Paris"))
+            row = bar;
+    }
+    ASSERT_TRUE(row) << "no row of the answer Paris";
+    row->emitOnClick();
+    EXPECT_TRUE(row->data()->isCorrect()) << "the click did not mark the answer correct";
+
+    const auto retryDialog = []() -> QDialog * {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            const auto *context = dialog ? dialog->findChild<QLabel *>(QStringLiteral("lblContext")) : nullptr;
+            if (dialog && dialog->isVisible() && context
+                && context->text() == QStringLiteral("Unable to Save Your Grading Changes"))
+                return dialog;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return gradeRequests() > 0 && retryDialog(); })) << "the refusal was not told";
+    auto *cancel = retryDialog()->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    ASSERT_TRUE(cancel);
+    cancel->click();
+
+    EXPECT_TRUE(waitUntil([&] { return !row->data()->isCorrect(); })) << "the refused grade is still drawn as saved";
+    for (clsVellBarChartHorizontalBar *bar : chart->horizontalBars())
+        EXPECT_FALSE(bar->data() && bar->data()->isCorrect()) << s(bar->data()->getLabel()) << " is drawn correct";
+    EXPECT_FALSE(record->hasGrading());
+    for (const auto &route : gradeRoutes)
+        rig.base.cloud.clearScripts(route.first, route.second);
+    clsQuestionGradeSynchronizer::setRetryDialogFactory({});
+}
+
 // A word cloud whose image came cut short says so in its pane, and once the
 // cloud recovers the next view of it asks again, with no answer left to come.
 TEST_F(ResultsCloud, AWordCloudThatCouldNotBeLoadedSaysSoAndIsAskedForAgainOnTheNextView)
@@ -494,16 +626,10 @@ TEST_F(ResultsCloud, AWordCloudThatCouldNotBeLoadedSaysSoAndIsAskedForAgainOnThe
     const std::string route = testcloud::TestCloudWordCloud::QUESTION_POST;
     rig.base.cloud.setFault("POST", route, testcloud::TestCloudFault::truncatedBody());
     ASSERT_TRUE(startCourse(false));
-    clsQuestionResults *record = startPoll(&ResultsToolbar::handlePollingStartSA);
+    clsResultContents *pane = nullptr;
+    clsQuestionResults *record = closedPollInResults(&ResultsToolbar::handlePollingStartSA,
+                                                     {{"student-1", "blue sky"}, {"student-2", "green sea"}}, pane);
     ASSERT_TRUE(record);
-    answer(record, "student-1", "blue sky");
-    answer(record, "student-2", "green sea");
-    ASSERT_TRUE(waitUntil([&] { return record->getResponseCount() == 2; }));
-    stopPoll(record);
-
-    clsResultContents *pane = openResults();
-    ASSERT_TRUE(pane && pane->chartView());
-    ASSERT_TRUE(waitUntil([&] { return pane->questionData() == record; })) << "the pane shows another question";
     ASSERT_TRUE(pressViewButton(pane, QStringLiteral("Word Duruv")));
     clsVellWordDuruv *view = pane->chartView()->wordDuruv();
     ASSERT_TRUE(view);

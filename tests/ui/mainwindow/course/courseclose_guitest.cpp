@@ -116,6 +116,9 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     EXPECT_TRUE(
         log.anyContains(QStringLiteral("is course type event= true , courseId= E-1 , meetingId= M-7 , userId= U-7")));
     EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
+    // The cloud takes the event's end: the survey stays.
+    w->handleClassEndAnswered(true);
+    EXPECT_TRUE(w->m_eventSurveyModal->isVisible());
     // Nothing more until the survey ends.
     waitUntil([] { return false; }, 300);
     EXPECT_FALSE(w->isVisible());
@@ -133,6 +136,26 @@ TEST_F(CourseClose, AnEventEndWaitsForTheSurveyThenTellsThePageTheEventEnded)
     EXPECT_FALSE(items.hasQueryItem(QStringLiteral("qt.app.session.courseid")));
     EXPECT_EQ(items.queryItemValue(QStringLiteral("keep")), QStringLiteral("1"));
     EXPECT_TRUE(w->m_courseMenuEnabled);
+}
+
+TEST_F(CourseClose, AnEventWhoseEndTheCloudRefusedTakesItsSurveyDownAndTheCourseListComesBack)
+{
+    w->initToolbar();
+    ASSERT_TRUE(loadStandInPage(QStringLiteral("#/events?qt.app.session.courseid=E-3")));
+    w->m_classInfo = new clsVellClassInfo(w);
+    w->m_classInfo->handleRequestCourseConfigurations(QStringLiteral("E-3"));
+    clsVellClassInfo::isCourseTypeEventStatic = true;
+    asDuringAClass();
+    w->onCloseCourse();
+    ASSERT_TRUE(w->m_eventSurveyModal->isVisible());
+    w->handleClassEndAnswered(false);
+    EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
+    EXPECT_TRUE(w->isVisible()) << "the course list waits for a delay";
+    const QUrlQuery items = itemsOf(pageUrl());
+    EXPECT_EQ(items.allQueryItemValues(QStringLiteral("lastAction")), QStringList{QStringLiteral("eventEnd")});
+    // A later answer, after a retry, brings no survey back.
+    w->handleClassEndAnswered(true);
+    EXPECT_FALSE(w->m_eventSurveyModal->isVisible());
 }
 
 TEST_F(CourseClose, AnEventThatFailedOrWasCancelledSkipsTheSurvey)

@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
@@ -248,6 +250,38 @@ TEST_F(EventCourseOnBuiltToolbars, TheDemoEventPickedAgainOnThePageAfterEndEvent
             kWaitMs))
             << "the survey modal did not close";
     });
+}
+
+// The cloud refuses the event's end: the instructor is told the event could
+// not be ended, and no survey follows an end the cloud did not take; the
+// course list comes back.
+TEST_F(EventCourseOnBuiltToolbars, AnEventEndTheCloudRefusesIsToldAsTheEventsAndBringsNoSurvey)
+{
+    QPointer<EventToolbar> eventBar = dynamic_cast<EventToolbar *>(w->m_eventToolbar);
+    ASSERT_TRUE(eventBar);
+    w->setEventEndShowDelay(0);
+    w->onStartCourse(QLatin1String(TestCloudWebApp::DEMO_EVENT_ID));
+    ASSERT_TRUE(
+        waitUntil([&] { return eventBar && eventBar->isVisible() && !eventBar->meetingId().isEmpty(); }, kWaitMs));
+    rig.cloud.setFault("POST", TestCloudMeeting::END_MEETING_POST, testcloud::TestCloudFault::withStatus(500, "{}"));
+
+    // End Event, as its prompt confirms it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(eventBar, "handleExitActionConfirmed", Q_ARG(bool, false)));
+    const auto notice = [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (const QLabel *label : window->findChildren<QLabel *>()) {
+                if (label->text() == QStringLiteral("The event could not be ended."))
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return notice() && w->isVisible(); }, kWaitMs))
+        << "notice: " << notice() << ", window shown: " << w->isVisible();
+    EXPECT_FALSE(w->m_eventSurveyModal && w->m_eventSurveyModal->isVisible()) << "a survey of an event not ended";
+    EXPECT_FALSE(rig.cloud.requests("POST", TestCloudMeeting::END_MEETING_POST).empty());
 }
 
 TEST_F(EventCourseOnBuiltToolbars, TheDemoClassPickedAgainOnThePageAfterEndClassStartsAgain)

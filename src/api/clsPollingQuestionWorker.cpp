@@ -620,8 +620,8 @@ void W::handleWaitErrorCancelled()
     m_activityPollCreateTimer->stop();
     m_questionCreateTimer->stop();
     m_imageUploadTimer->stop();
-    // A question the lost answer made would run on without anyone to stop it.
-    if (!m_activityPollStepActive && m_createMayHaveActed && !m_taskFailed) {
+    // What the lost answer made would run on without anyone to stop it.
+    if (m_createMayHaveActed && !m_taskFailed) {
         lookUpCreatedQuestion(LostCreation::EndFound);
         return;
     }
@@ -641,10 +641,10 @@ void W::handleWaitErrorHide()
         m_createErrorCount = 0;
         // The step that failed is retried; a poll activity id given by the
         // class session does not make a failed activity creation a question.
-        if (m_activityPollStepActive)
-            QTimer::singleShot(0, this, &W::handleCreateActivityPollAttempt);
-        else if (m_createMayHaveActed)
+        if (m_createMayHaveActed)
             QTimer::singleShot(0, this, [this] { lookUpCreatedQuestion(LostCreation::SendAgain); });
+        else if (m_activityPollStepActive)
+            QTimer::singleShot(0, this, &W::handleCreateActivityPollAttempt);
         else
             QTimer::singleShot(0, this, &W::handleCreateQuestionAttempt);
     } else if (m_imageUploadErrorCount > 0) {

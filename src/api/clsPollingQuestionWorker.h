@@ -220,15 +220,23 @@ protected:
         SendAgain,  // the user's retry: the creation once more
         EndFound,   // the user's cancel: the task ends
     };
-    // Lists the poll activity's questions; one started with this task's
-    // question is taken (or, for a cancel, ended) instead of made again.
+    // Lists what the step in progress may have made: for the poll activity,
+    // the class's sections with their active activities; for the question,
+    // the poll activity's questions. What was made is taken (or, for a
+    // cancel, ended) instead of made again.
     void lookUpCreatedQuestion(LostCreation next);
     void handleCreatedQuestionLookedUp(LostCreation next);
     // The question of this task in a list of the activity's questions; an
     // empty object when the list holds none.
     QJsonObject createdQuestionIn(const QJsonDocument &list) const;
-    // Ends a question the cancelled task made after all, then the task.
-    void endOrphanedQuestion(const QString &questionId);
+    // The id of the active poll activity of this class in a list of the
+    // course's class sections; empty when it holds none.
+    QString createdActivityIn(const QJsonDocument &sections) const;
+    // Ends what the cancelled task made after all (the end request's path,
+    // filled), then the task.
+    void endOrphaned(const QString &path, const QString &id);
+    // Runs the poll on the activity made: the question step follows.
+    void takeCreatedActivity(const QString &activityId);
     // Reads a created question (the create reply or a listed one) into the
     // task's question and reports it; false without a question id.
     bool takeCreatedQuestion(QJsonObject object);
@@ -325,8 +333,8 @@ protected:
     // The creation step in progress is the poll activity (else the question);
     // a retry re-sends that step.
     bool m_activityPollStepActive = false;
-    // A question creation was sent: until its answer is read, the cloud may
-    // hold the question it made.
+    // A creation (activity or question) was sent: until its answer is read,
+    // the cloud may hold what it made.
     bool m_createMayHaveActed = false;
     int m_waitForConnectionIntervalMs = WAIT_FOR_CONNECTION_INTERVAL_MS;
     int m_createRetryCount = 0;

@@ -1,9 +1,10 @@
-// A question creation whose answer went missing (a gateway time-out, our own
-// time-out, a dropped connection) may still have made the question in the
-// cloud. Before the creation is offered again, sent again or given up, the
-// poll activity's questions are listed: the one started with this task's
-// body is taken as the created question, or ended when the user cancelled,
-// so no second question runs beside it and none is left open.
+// A creation whose answer went missing (a gateway time-out, our own time-out,
+// a dropped connection) may still have made the poll activity or the question
+// in the cloud. Before the creation is offered again, sent again or given up,
+// what it may have made is listed: the class's active poll activity, or the
+// activity's question started with this task's body. It is taken as the one
+// created, or ended when the user cancelled, so no second one runs beside it
+// and none is left open.
 
 #include "api/clsPollingQuestionWorker.h"
 
@@ -79,6 +80,24 @@ QJsonObject W::createdQuestionIn(const QJsonDocument &list) const
     return {};
 }
 
+QString W::createdActivityIn(const QJsonDocument &sections) const
+{
+    for (const QJsonValue &value : sections.array()) {
+        const QJsonObject section = value.toObject();
+        // A section of another meeting holds another class's activities.
+        const QJsonValue meeting = section.value(QStringLiteral("meetingId"));
+        if (!meeting.isUndefined() && meeting.toString() != m_classSectionId)
+            continue;
+        for (const QJsonValue &listed : section.value(QStringLiteral("activities")).toArray()) {
+            const QJsonObject activity = listed.toObject();
+            const QString id = activity.value(QStringLiteral("_id")).toString();
+            if (activity.value(QStringLiteral("activityType")).toString() == QLatin1String("POLL") && !id.isEmpty())
+                return id;
+        }
+    }
+    return {};
+}
+
 void W::lookUpCreatedQuestion(LostCreation next)
 {
     // One look-up at a time: the answer of an earlier one decides nothing now.
@@ -88,8 +107,12 @@ void W::lookUpCreatedQuestion(LostCreation next)
         m_lookupReply->deleteLater();
         m_lookupReply = nullptr;
     }
-    const std::unique_ptr<QNetworkRequest> request(buildSignedGet(VCM::fillPlaceholders(
-        VCM::ACTIVITIES_V2_STDZN_ACTIVITIES_QUESTIONS_GET, {{QStringLiteral(":activityid:"), m_pollActivityId}})));
+    const QString path = m_activityPollStepActive
+                             ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_COURSES_CLASS_ACTIVITY_STATUS_GET,
+                                                     {{QStringLiteral(":courseid:"), m_courseId}})
+                             : VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITIES_QUESTIONS_GET,
+                                                     {{QStringLiteral(":activityid:"), m_pollActivityId}});
+    const std::unique_ptr<QNetworkRequest> request(buildSignedGet(path));
     if (!request || !m_networkManager) {
         qCCritical(qxCategory).noquote() << "lookUpCreatedQuestion"
                                          << "no request (not signed in)";
@@ -112,6 +135,7 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
     m_lookupReply = nullptr;
     bool listed = false;
     QJsonObject found;
+    QString foundActivity;
     if (reply) {
         disconnect(reply, nullptr, this, nullptr);
         const QByteArray body = reply->readAll();
@@ -119,7 +143,9 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
         listed = reply->error() == QNetworkReply::NoError && list.isArray();
         qCDebug(qxCategory).noquote() << "handleCreatedQuestionLookedUp" << networkErrorName(reply->error())
                                       << httpStatus(reply) << body.size() << "bytes";
-        if (listed)
+        if (listed && m_activityPollStepActive)
+            foundActivity = createdActivityIn(list);
+        else if (listed)
             found = createdQuestionIn(list);
         reply->deleteLater();
         if (!listed && next != LostCreation::EndFound && endTaskIfRefusedForToken(reply))
@@ -127,18 +153,32 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
     }
 
     if (next == LostCreation::EndFound) {
-        if (found.isEmpty()) {
+        if (!foundActivity.isEmpty()) {
+            endOrphaned(VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST,
+                                              {{QStringLiteral(":activityid:"), foundActivity}}),
+                        foundActivity);
+        } else if (!found.isEmpty()) {
+            const QString questionId = found.value(QStringLiteral("questionId")).toString();
+            endOrphaned(VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST,
+                                              {{QStringLiteral(":questionid:"), questionId}}),
+                        questionId);
+        } else {
             if (!listed)
                 qCCritical(qxCategory).noquote() << "handleCreatedQuestionLookedUp"
-                                                 << "questions not listed: a question made may stay open";
+                                                 << "not listed: what the creation made may stay open";
             failTask();
-        } else {
-            endOrphanedQuestion(found.value(QStringLiteral("questionId")).toString());
         }
         return;
     }
     if (m_taskCancelled || m_taskFailed)
         return;
+    if (!foundActivity.isEmpty()) {
+        qCWarning(qxCategory).noquote() << "handleCreatedQuestionLookedUp"
+                                        << "the cloud made the poll activity; taking" << foundActivity;
+        m_createErrorCount = 0;
+        takeCreatedActivity(foundActivity);
+        return;
+    }
     if (!found.isEmpty()) {
         qCWarning(qxCategory).noquote() << "handleCreatedQuestionLookedUp"
                                         << "the cloud made the question; taking"
@@ -148,7 +188,10 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
         return;
     }
     if (next == LostCreation::SendAgain && listed) {
-        handleCreateQuestionAttempt();
+        if (m_activityPollStepActive)
+            handleCreateActivityPollAttempt();
+        else
+            handleCreateQuestionAttempt();
         return;
     }
     // Not known whether the cloud made it: the user decides again.
@@ -157,35 +200,31 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
     offerCreateRetry();
 }
 
-void W::endOrphanedQuestion(const QString &questionId)
+void W::endOrphaned(const QString &path, const QString &id)
 {
-    const QUrl url =
-        VCM::StdznActivityServiceAPIUrl(VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST,
-                                                              {{QStringLiteral(":questionid:"), questionId}}),
-                                        false, false, true);
+    const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, false, true);
     const QByteArray body = QByteArrayLiteral("{}");
     const std::unique_ptr<QNetworkRequest> request(
         buildRawRequest(url, QStringLiteral("POST"), body, VCM::MIME_APPLICATION_JSON, loginAccessToken()));
     if (!request || !m_networkManager) {
-        qCCritical(qxCategory).noquote() << "endOrphanedQuestion"
-                                         << "no request (not signed in):" << questionId << "stays open";
+        qCCritical(qxCategory).noquote() << "endOrphaned"
+                                         << "no request (not signed in):" << id << "stays open";
         failTask();
         return;
     }
-    qCWarning(qxCategory).noquote() << "endOrphanedQuestion" << questionId;
+    qCWarning(qxCategory).noquote() << "endOrphaned" << id;
     request->setTransferTimeout(m_questionCreateTimer->interval());
     m_lookupReply = m_networkManager->post(*request, body);
     connect(
         m_lookupReply, &QNetworkReply::finished, this,
-        [this, questionId] {
+        [this, id] {
             QNetworkReply *reply = m_lookupReply;
             m_lookupReply = nullptr;
             if (reply) {
                 disconnect(reply, nullptr, this, nullptr);
                 if (reply->error() != QNetworkReply::NoError)
                     qCCritical(qxCategory).noquote()
-                        << "endOrphanedQuestion" << questionId << "not ended:" << networkErrorName(reply->error())
-                        << httpStatus(reply);
+                        << "endOrphaned" << id << "not ended:" << networkErrorName(reply->error()) << httpStatus(reply);
                 reply->deleteLater();
             }
             failTask();

@@ -214,8 +214,7 @@ void W::sendCreateStep(QTimer *timer, void (W::*completed)(), void (W::*failure)
 
     releaseCreateReply(true);
     m_createQuestionReply = m_networkManager->sendCustomRequest(*m_questionCreateRequest, method, m_questionJsonBody);
-    if (!m_activityPollStepActive)
-        m_createMayHaveActed = true;
+    m_createMayHaveActed = true;
 
     if (timer->isActive())
         timer->stop();
@@ -277,6 +276,12 @@ void W::handleCreateActivityPollAttempt()
 
 void W::handleCreateActivityPollRetry()
 {
+    // The cloud may have made the activity and lost only its answer.
+    if (m_createMayHaveActed) {
+        releaseCreateReply(false);
+        lookUpCreatedQuestion(LostCreation::OfferRetry);
+        return;
+    }
     offerCreateRetry();
 }
 
@@ -300,6 +305,12 @@ void W::handleCreateActivityPollCompleted()
         QTimer::singleShot(0, this, &W::handleCreateActivityPollRetry);
         return;
     }
+    takeCreatedActivity(activityId);
+}
+
+void W::takeCreatedActivity(const QString &activityId)
+{
+    m_createMayHaveActed = false;
     delete m_questionCreateRequest;
     m_questionCreateRequest = nullptr;
 

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,6 +138,30 @@ TEST_F(E2e, APollWhoseCreationAnswerWasLostRunsOnTheQuestionTheCloudMade)
     EXPECT_EQ(services->activities.questionIds().size(), 1u);
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     ASSERT_TRUE(endClass(toolbar, "03-end-class"));
+}
+
+// The first poll of the class makes its poll activity; the cloud makes it
+// and the answer is lost. The poll runs in that activity: no second one is
+// made, and Stop and the class's end close it.
+TEST_F(E2e, APollWhoseActivityAnswerWasLostRunsInTheActivityTheCloudMade)
+{
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    for (const char *route : {testcloud::TestCloudActivities::CREATE_ACTIVITY_STDZN_POST,
+                              testcloud::TestCloudActivities::CREATE_ACTIVITY_POST})
+        cloud.queueFault("POST", route, testcloud::TestCloudFault::lostAfterActing(504));
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+    const std::vector<std::string> activities = services->activities.activityIds();
+    ASSERT_EQ(activities.size(), 1u) << "a second poll activity was made";
+    EXPECT_EQ(services->activities.questionIds(activities.front()), std::vector<std::string>{questionId});
+    ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B", "C"}));
+    waitForCount(toolbar, 3);
+    screenshot("02-count-3");
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    ASSERT_TRUE(endClass(toolbar, "03-end-class"));
+    EXPECT_TRUE(
+        waitFor("the poll activity ended", [&] { return services->activities.activity(activities.front())->ended; }));
 }
 
 TEST_F(E2e, BaseReplug)

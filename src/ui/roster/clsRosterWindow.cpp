@@ -310,10 +310,15 @@ void clsRosterWindow::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         painter.fillPath(m_windowPath, QBrush(m_backgroundColor, Qt::SolidPattern));
     }
+    showTableOrEmptyView();
+    QWidget::paintEvent(event);
+}
+
+void clsRosterWindow::showTableOrEmptyView()
+{
     const bool empty = m_model->rowCount() == 0;
     m_emptyView->setVisible(empty);
     m_table->setVisible(!empty);
-    QWidget::paintEvent(event);
 }
 
 void clsRosterWindow::resizeEvent(QResizeEvent *event)
@@ -505,7 +510,12 @@ void clsRosterWindow::startListUpdateWorker()
                                        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
                                    }),
                     m_workers.end());
-    m_workers.push_back(std::async(std::launch::async, [this] { updateStudentsList(); }));
+    // The lists are rebuilt on the GUI thread, so an open window shows a
+    // roster that arrives while it is open.
+    m_workers.push_back(std::async(std::launch::async, [this] {
+        updateStudentsList();
+        emit on_loadRosterTableData();
+    }));
 }
 
 void clsRosterWindow::handleAttendanceInfoFailed()
@@ -909,5 +919,7 @@ bool clsRosterWindow::loadRosterTableData(bool force)
     m_table->resizeRowsToContents();
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    // An open window shows the rows at once, not at its next paint.
+    showTableOrEmptyView();
     return true;
 }

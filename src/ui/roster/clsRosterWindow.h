@@ -135,6 +135,8 @@ private:
     void readThemeColors(clsVellTheme *theme);
     QString emptyViewStyleSheet() const;
     void rebuildIfDirtyUnderTableLock();
+    // The table when it has rows, else the empty form.
+    void showTableOrEmptyView();
     void resetAttendeeData();
     void startListUpdateWorker();
 

@@ -31,6 +31,7 @@
 #include "support/LogCapture.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
+#include "support/testcloud/TestCloudMeeting.h"
 #include "util/clsScreenShotQueue.h"
 #include "util/clsUPixmap.h"
 #include "util/clsWebLoginAccessToken.h"
@@ -74,6 +75,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig.start()) << rig.lastError();
+        // The class's sections, listed when a creation's answer is lost.
+        meetings.install(rig.cloud.router(), rig.cloud.auth());
         m_savedStdzn = globalStdznApiReady;
         globalStdznApiReady = true;
         thread = std::make_unique<clsPollingQuestionThread>();
@@ -170,6 +173,7 @@ protected:
 
     const QString kSection = QStringLiteral("meeting-7");
     CourseSessionRig rig;
+    testcloud::TestCloudMeeting meetings{rig.courseId.toStdString()};
     clsScreenShotQueue queue;
     QObject session;
     std::atomic_int state{1};

@@ -8,6 +8,7 @@
 
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/roster/clsAttendanceEmptyView.h"
+#include "ui/roster/clsRosterTable.h"
 #include "ui/roster/clsRosterWindow.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 
@@ -212,8 +213,24 @@ protected:
         return answer;
     }
 
+    // The class starts while the cloud refuses the attendances once and the
+    // roster until rosterDown is cleared; the class asks again quickly.
+    void startWithTheRosterRefused()
+    {
+        rig.base.cloud.queueFault("GET", testcloud::TestCloudMeeting::ATTENDANCES_GET, TestCloudFault::withStatus(500));
+        rig.base.cloud.setFault(
+            "GET", TestCloudAttendance::ROSTER_GET,
+            TestCloudFault::withStatus(500).whileTrue([down = rosterDown] { return down->load(); }));
+        startWithSettings();
+        ASSERT_TRUE(waitUntil([&] { return toolbar->m_courseSession != nullptr; })) << "no class session";
+        toolbar->m_courseSession->setFetchRetryDelays(50, 200);
+        ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+    }
+
     QStringList dialogTexts;
     TestCloudAttendance attendance;
+    // Read on the cloud's thread, which may outlive the test's body.
+    const std::shared_ptr<std::atomic<bool>> rosterDown = std::make_shared<std::atomic<bool>>(true);
     // The Bluetooth the toolbar finds, for as long as the toolbar lives: the
     // class's advertising may begin after a test's last check, and the
     // machine's own adapter would answer it with a modal error.
@@ -236,15 +253,8 @@ TEST_F(AttendanceCloud, ARosterNotHadAtTheStartIsAskedForAgainAndSaysSo)
 {
     setAttendance({});
     openAttendance(2, 5);
-    // Read on the cloud's thread, which may outlive this body.
-    const auto rosterDown = std::make_shared<std::atomic<bool>>(true);
-    rig.base.cloud.queueFault("GET", testcloud::TestCloudMeeting::ATTENDANCES_GET, TestCloudFault::withStatus(500));
-    rig.base.cloud.setFault("GET", TestCloudAttendance::ROSTER_GET,
-                            TestCloudFault::withStatus(500).whileTrue([rosterDown] { return rosterDown->load(); }));
-    startWithSettings();
-    ASSERT_TRUE(waitUntil([&] { return toolbar->m_courseSession != nullptr; })) << "no class session";
-    toolbar->m_courseSession->setFetchRetryDelays(50, 200);
-    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+    startWithTheRosterRefused();
+    ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(rig.base.cloud.waitForRequest("GET", TestCloudAttendance::ROSTER_GET))
         << "the attendances were not asked for again";
@@ -259,6 +269,38 @@ TEST_F(AttendanceCloud, ARosterNotHadAtTheStartIsAskedForAgainAndSaysSo)
     rosterDown->store(false);
     EXPECT_TRUE(waitForRow(QStringLiteral("2"), QStringLiteral("5")));
     EXPECT_EQ(empty->titleLabel()->text(), QStringLiteral("No students have joined\nthis course yet."));
+}
+
+// The instructor opens the roster while the cloud refuses it: the open
+// window says the roster could not be loaded, and it shows the students as
+// soon as the class's retry brings them, without being opened again.
+TEST_F(AttendanceCloud, AnOpenRosterShowsTheStudentsWhenTheRosterComesLate)
+{
+    setAttendance({});
+    TestCloudAttendance::Attendance open = *attendance.attendance(openAttendance(0, 2));
+    open.roster = {{"p-1", "s-1", "Ann", "Lee"}, {"p-2", "s-2", "Bo", "Ng"}};
+    attendance.addAttendance(open);
+    startWithTheRosterRefused();
+    ASSERT_FALSE(HasFatalFailure());
+
+    QTest::mouseClick(static_cast<QWidget *>(toolbar->m_svgButton[2]), Qt::LeftButton);
+    clsSvgActionButton *roster = button(QStringLiteral("ATTENDANCEACT.roster"));
+    ASSERT_TRUE(roster);
+    ASSERT_TRUE(waitUntil([&] { return roster->isVisible(); })) << "the attendance row did not open";
+    QTest::mouseClick(static_cast<QWidget *>(roster), Qt::LeftButton);
+    clsRosterWindow *window = toolbar->m_rosterWindow;
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); })) << "the roster window did not open";
+    clsAttendanceEmptyView *empty = window->emptyView();
+    ASSERT_TRUE(waitUntil([&] {
+        return empty->isVisible() && empty->titleLabel()->text() == QStringLiteral("The roster could not\nbe loaded.");
+    })) << "the roster reads: "
+        << s(empty->titleLabel()->text());
+
+    rosterDown->store(false);
+    clsRosterTable *table = window->table();
+    EXPECT_TRUE(waitUntil([&] { return table->isVisible() && !empty->isVisible() && table->model()->rowCount() == 2; }))
+        << "the open roster still shows " << (table->model() ? table->model()->rowCount() : -1) << " rows";
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The base hands a clicker's vote to the new toolbar before its init has

@@ -9,12 +9,14 @@
 #include "api/clsVellCourseSession.h"
 #include "data/clsVellBarData.h"
 #include "data/clsQuestionResults.h"
+#include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/customcontrols/clsVellBarChart.h"
 #include "ui/customcontrols/clsVellChartView.h"
 #include "ui/customcontrols/clsVellCountdownWidget.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/dialogs/dlgConfirmResumeClassSession.h"
 #include "ui/dialogs/dlgFatalError.h"
+#include "ui/groups/groupsModal.h"
 #include "ui/results/clsQuizResultsWindow.h"
 #include "ui/results/clsResultContents.h"
 #include "ui/results/clsResultsWindow.h"
@@ -24,6 +26,7 @@
 #include "support/LabelText.h"
 #include "support/QtText.h"
 #include "support/TestWait.h"
+#include "support/testcloud/TestCloudAttendance.h"
 #include "support/testcloud/TestCloudFault.h"
 #include "support/testcloud/TestCloudQuestionImages.h"
 
@@ -71,10 +74,11 @@ public:
 
     using clsMainToolbarWindow::COURSE_SESSION_CLEANUP_DELAY_MS;
     using clsMainToolbarWindow::handleNetworkStateChange;
+    using clsMainToolbarWindow::m_actionButtons;
+    using clsMainToolbarWindow::m_groupsModal;
     using clsMainToolbarWindow::handlePollingStop;
     using clsMainToolbarWindow::handleShowResultsWindow;
     using clsMainToolbarWindow::handleStartPreAuthoredQuizCompleted;
-    using clsMainToolbarWindow::m_actionButtons;
     using clsMainToolbarWindow::m_displayMode;
     using clsMainToolbarWindow::m_fatalErrorDialog;
     using clsMainToolbarWindow::m_isPolling;
@@ -305,6 +309,45 @@ TEST_F(ClassRunCloud, TheToolbarsGroupsRequestsReachTheCloudThroughItsClass)
         "/v1/meetings/" + session->meetingId().toStdString() + "/views/present-groups-count";
     ASSERT_TRUE(cloud.waitForRequest([&](const testcloud::TestCloudRequest &r) { return r.path == presentPath; }));
     EXPECT_EQ(cloud.requests("GET", testcloud::TestCloudCourse::GROUPS_COUNT_GET).size(), 1u);
+}
+
+// A group poll while the cloud could not tell the groups present at first:
+// once it answers, the count label reads the groups as a run without the
+// fault does, never "0" groups.
+TEST_F(ClassRunCloud, AGroupPollCountsTheGroupsPresentOnceTheCloudTellsThem)
+{
+    testcloud::TestCloudAttendance attendance;
+    attendance.install(rig.base.cloud.router(), rig.base.cloud.auth());
+    rig.base.cloud.queueFault("GET", testcloud::TestCloudAttendance::PRESENT_GROUPS_COUNT_GET,
+                              testcloud::TestCloudFault::withStatus(500));
+    startClass();
+    clsVellCourseSession *session = waitForSession();
+    ASSERT_TRUE(session) << "no class session with a meeting";
+    attendance.setPresentGroupsCount(s(session->meetingId()), 1);
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
+
+    // The groups page closes with its groups ready; the poll starts with the
+    // group question type it leaves chosen.
+    auto *groups = qobject_cast<groupsModal *>(toolbar->m_groupsModal);
+    ASSERT_TRUE(groups);
+    emit groups->on_closed(true);
+    clsSvgActionButton *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(waitUntil([&] { return start->isVisible() && start->isEnabled(); })) << "no poll start button";
+    start->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
+    })) << "the poll start was not confirmed";
+    EXPECT_EQ(toolbar->m_pollQuestionType, clsQuestionTypes::POLL_QUESTION_GROUP_MC);
+    const std::string questionId = s(toolbar->m_questions.last()->m_questionUuid);
+
+    for (const char *student : {"student-1", "student-2", "student-3", "student-4", "student-5"})
+        answer(questionId, student, "A");
+    EXPECT_TRUE(rig.base.cloud.waitForRequest("GET", testcloud::TestCloudAttendance::PRESENT_GROUPS_COUNT_GET));
+    EXPECT_TRUE(waitUntil([&] { return labelPlainText(toolbar->m_respondentCountLabel) == QStringLiteral("5/1"); }))
+        << "count label: " << s(labelPlainText(toolbar->m_respondentCountLabel));
 }
 
 TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)

@@ -7,6 +7,7 @@
 
 #include "support/QtText.h"
 #include "support/ToolbarPollingCloud.h"
+#include "support/testcloud/TestCloudServices.h"
 #include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,15 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 namespace {
 
 using testcloud::TestCloudActivities;
 using testcloud::TestCloudFault;
+using testcloud::TestCloudMeeting;
 
 // The worker's own time-out for the poll activity (30 s) runs out first.
 constexpr int kRetryDialogWaitMs = 120000;
@@ -39,6 +45,8 @@ protected:
             return;
         // The workers find the toolbar through the main window.
         rig.mainWindow.toolbar = toolbar.get();
+        // The class's sections list the activities the cloud made for it.
+        testcloud::TestCloudServices::linkClassActivities(meetings, rig.activities);
     }
     void TearDown() override
     {
@@ -50,6 +58,13 @@ protected:
     {
         return rig.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST).size()
                + rig.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_POST).size();
+    }
+
+    // The poll activity's creation, whichever form the session sends.
+    void queueActivityCreationFault(const TestCloudFault &fault)
+    {
+        rig.cloud.queueFault("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, fault);
+        rig.cloud.queueFault("POST", TestCloudActivities::CREATE_ACTIVITY_POST, fault);
     }
 
     // Every retry dialog of the application, wherever it was made.
@@ -76,16 +91,33 @@ protected:
             kRetryDialogWaitMs);
         return shown ? dialog : nullptr;
     }
+
+    // A poll started from the toolbar, and the retry dialog it brings
+    // answered with the named button; false when no dialog came.
+    bool startPollAndAnswerTheDialog(const char *buttonName)
+    {
+        toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
+        toolbar->handlePollingStartMC();
+        dlgErrorRetryOnTopStartPoll *dialog = shownRetryDialog();
+        EXPECT_TRUE(dialog) << "no retry dialog shown";
+        auto *button = dialog ? dialog->findChild<QPushButton *>(QString::fromLatin1(buttonName)) : nullptr;
+        EXPECT_TRUE(button);
+        if (!button)
+            return false;
+        button->click();
+        return true;
+    }
 };
 
 } // namespace
 
 TEST_F(RetryDialogCloud, ATimedOutPollCreationAsksOnTheGuiThreadAndRetrySendsItAgain)
 {
-    // The first poll creates the class's poll activity; the cloud never
-    // finishes its reply.
-    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudFault::stalledBody());
-    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_ACTIVITY_POST, TestCloudFault::stalledBody());
+    // The first poll creates the class's poll activity; the cloud makes
+    // none and answers too late.
+    TestCloudFault late = TestCloudFault::withStatus(503);
+    late.delay = std::chrono::minutes(3);
+    queueActivityCreationFault(late);
     toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
     toolbar->handlePollingStartMC();
     ASSERT_TRUE(waitUntil([&] { return activityCreations() == 1; })) << "the poll's creation never reached the cloud";
@@ -132,35 +164,85 @@ TEST_F(RetryDialogCloud, AQuestionWhoseAnswerWasLostIsTakenNotMadeAgain)
         EXPECT_FALSE(dialog->isVisible()) << "a dialog asked about a question the cloud had made";
 }
 
+// The cloud made the class's poll activity, and its answer was lost: the
+// poll runs in the activity made, with no dialog and no second activity.
+TEST_F(RetryDialogCloud, APollActivityWhoseAnswerWasLostIsTakenNotMadeAgain)
+{
+    queueActivityCreationFault(TestCloudFault::lostAfterActing(504));
+    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
+    toolbar->handlePollingStartMC();
+
+    clsQuestionResults *record = confirmedPoll();
+    ASSERT_TRUE(record);
+    const std::vector<std::string> made = rig.activities.activityIds();
+    ASSERT_EQ(made.size(), 1u) << "the poll activity was made twice";
+    EXPECT_EQ(activityCreations(), 1u);
+    EXPECT_EQ(rig.activities.questionIds(made.front()).size(), 1u) << "the poll does not run in the activity made";
+    EXPECT_FALSE(rig.activities.activity(made.front())->ended);
+    for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs())
+        EXPECT_FALSE(dialog->isVisible()) << "a dialog asked about an activity the cloud had made";
+}
+
+// The same lost answer while the cloud cannot list the class's activities
+// either: the dialog asks; Retry runs the poll in the activity made, Cancel
+// ends it. Neither makes a second activity.
+// The user's answer to the retry dialog, and whether the poll then runs.
+struct DialogAnswer
+{
+    const char *name;
+    const char *button;
+    bool pollRuns;
+};
+
+class RetryDialogAfterALostActivityAnswer : public RetryDialogCloud, public ::testing::WithParamInterface<DialogAnswer>
+{};
+
+TEST_P(RetryDialogAfterALostActivityAnswer, LeavesNoSecondOrOpenActivity)
+{
+    const DialogAnswer &c = GetParam();
+    queueActivityCreationFault(TestCloudFault::lostAfterActing(504));
+    rig.cloud.queueFault("GET", TestCloudMeeting::CLASS_SECTIONS_GET, TestCloudFault::withStatus(503));
+    ASSERT_TRUE(startPollAndAnswerTheDialog(c.button));
+
+    std::vector<std::string> made;
+    ASSERT_TRUE(waitUntil([&] {
+        made = rig.activities.activityIds();
+        if (made.size() != 1)
+            return false;
+        return c.pollRuns ? rig.activities.questionIds(made.back()).size() == 1
+                          : rig.activities.activity(made.back())->ended;
+    })) << "the activity made is neither run nor ended";
+    EXPECT_EQ(activityCreations(), 1u) << "the creation was sent again";
+    if (c.pollRuns) {
+        clsQuestionResults *record = confirmedPoll();
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(rig.activities.question(s(record->m_questionUuid)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RetryDialogAfterALostActivityAnswer,
+                         ::testing::Values(DialogAnswer{"Retry", "btnRetryWait", true},
+                                           DialogAnswer{"Cancel", "btnCancel", false}),
+                         [](const ::testing::TestParamInfo<DialogAnswer> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // The same lost answer while the cloud cannot list the activity's questions
 // either: the dialog asks, and the user's answer is the question's fate.
 // Retry takes the question made, Cancel ends it; neither makes a second.
 TEST_F(RetryDialogCloud, RetryOrCancelAfterALostAnswerLeaveNoSecondOrOpenQuestion)
 {
-    struct Case
-    {
-        const char *name;
-        const char *button;
-        bool pollRuns;
-    };
-    const Case cases[] = {
+    const DialogAnswer cases[] = {
         {"Retry", "btnRetryWait", true},
         {"Cancel", "btnCancel", false},
     };
-    for (const Case &c : cases) {
+    for (const DialogAnswer &c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t madeBefore = rig.activities.questionIds().size();
         const qsizetype confirmsBefore = toolbar->m_questions.size();
         rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
         rig.cloud.queueFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(503));
-        toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
-        toolbar->handlePollingStartMC();
-
-        dlgErrorRetryOnTopStartPoll *dialog = shownRetryDialog();
-        ASSERT_TRUE(dialog) << "no retry dialog shown";
-        auto *button = dialog->findChild<QPushButton *>(QString::fromLatin1(c.button));
-        ASSERT_TRUE(button);
-        button->click();
+        ASSERT_TRUE(startPollAndAnswerTheDialog(c.button));
 
         std::vector<std::string> made;
         ASSERT_TRUE(waitUntil([&] {

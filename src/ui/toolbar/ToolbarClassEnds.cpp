@@ -2,6 +2,7 @@
 
 #include "api/clsClassEndRequests.h"
 #include "ui/dialogs/dlgErrorRetry.h"
+#include "ui/toolbar/ToolbarNoticeDismiss.h"
 #include "util/qxlog.h"
 
 #include <algorithm>
@@ -137,12 +138,7 @@ void ToolbarClassEnds::showNotice(clsClassEndRequests *end, const QString &reaso
 void ToolbarClassEnds::closeNotice()
 {
     m_noticeFor.clear();
-    if (!m_notice)
-        return;
-    QDialog *dialog = m_notice.data();
-    m_notice.clear();
-    dialog->hide();
-    dialog->deleteLater();
+    toolbarDismissNotice(m_notice);
 }
 
 void ToolbarClassEnds::forget(clsClassEndRequests *end)

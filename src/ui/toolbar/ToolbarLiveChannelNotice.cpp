@@ -1,6 +1,7 @@
 #include "ui/toolbar/ToolbarLiveChannelNotice.h"
 
 #include "ui/dialogs/dlgErrorRetryOnTopStopPoll.h"
+#include "ui/toolbar/ToolbarNoticeDismiss.h"
 #include "util/qxlog.h"
 
 #include <QScreen>
@@ -82,10 +83,5 @@ QDialog *ToolbarLiveChannelNotice::notice() const
 
 void ToolbarLiveChannelNotice::close()
 {
-    if (!m_notice)
-        return;
-    QDialog *dialog = m_notice.data();
-    m_notice.clear();
-    dialog->hide();
-    dialog->deleteLater();
+    toolbarDismissNotice(m_notice);
 }

@@ -203,6 +203,18 @@ const QString kPickedItems =
 class PageNavigationTest : public PageHostTest
 {
 protected:
+    // A fresh case of the frames tables: nothing opened, the clipboard known,
+    // and the web application's "/framed" page holding `body`.
+    void serveFramedCase(const std::string &body)
+    {
+        opened.clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        rig.cloud.setReply(
+            "GET", "/framed",
+            TestCloudReply{
+                200, "text/html", "<html><head><title>framed</title></head><body>" + body + "</body></html>", {}});
+    }
+
     void SetUp() override
     {
         PageHostTest::SetUp();
@@ -405,14 +417,7 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostCannotSendTheWebApplicationsPageOn
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        opened.clear();
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        rig.cloud.setReply(
-            "GET", "/framed",
-            TestCloudReply{200,
-                           "text/html",
-                           "<html><head><title>framed</title></head><body>" + c.markup.toStdString() + "</body></html>",
-                           {}});
+        serveFramedCase(c.markup.toStdString());
         const std::size_t triedBefore = foreign.requests("GET", "/tried").size();
         const int before = rig.loadsFinished;
         rig.webView()->setUrl(QUrl(framed));
@@ -486,12 +491,7 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        opened.clear();
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        rig.cloud.setReply(
-            "GET", "/framed",
-            TestCloudReply{
-                200, "text/html", "<html><head><title>framed</title></head><body>" + c.body + "</body></html>", {}});
+        serveFramedCase(c.body);
         const auto count = [](const testcloud::TestCloud &server, const char *path) {
             return server.requests("GET", path).size();
         };

@@ -257,11 +257,16 @@ TEST_F(RetryDialogCloud, RetryOrCancelAfterALostAnswerLeaveNoSecondOrOpenQuestio
         EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), madeBefore + 1)
             << "the creation was sent again";
         if (c.pollRuns) {
-            EXPECT_EQ(s(toolbar->m_questions.last()->m_questionUuid), made.back());
-            // Stopped as the user stops it, so the next case starts anew.
+            clsQuestionResults *record = toolbar->m_questions.last();
+            EXPECT_EQ(s(record->m_questionUuid), made.back());
+            // Stopped as the user stops it, so the next case starts anew once
+            // the toolbar shows the poll closed: the cloud ends the question
+            // before the toolbar hears of it.
             toolbar->handlePollingStop();
             ASSERT_TRUE(waitUntil([&] { return rig.activities.question(made.back())->ended; }))
                 << "the question taken was not ended at Stop";
+            ASSERT_TRUE(waitUntil([&] { return record->m_questionState == clsQuestionResults::STATE_CLOSED; }))
+                << "the toolbar never closed the poll taken";
         }
     }
 }

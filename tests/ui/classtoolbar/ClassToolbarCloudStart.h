@@ -110,6 +110,13 @@ protected:
         toolbar->handleContinueStartClass(rig.base.courseId);
     }
 
+    // The class as the instructor first meets it: its meeting made and its
+    // toolbar shown, which comes only once the class can run questions.
+    bool classShown() const
+    {
+        return toolbar->isVisible() && toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty();
+    }
+
     // The resume prompt, once it shows, answered with Resume; false when no
     // prompt showed.
     bool resumeFromThePrompt()

@@ -161,7 +161,7 @@ protected:
 
     bool waitForSession()
     {
-        if (!waitUntil([&] { return toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty(); }))
+        if (!waitUntil([&] { return this->classShown(); }))
             return false;
         toolbar->m_courseSession->setHeartbeatInterval(600000);
         toolbar->m_courseSession->setVoteCollectionPassInterval(50);

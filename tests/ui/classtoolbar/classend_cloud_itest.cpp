@@ -62,9 +62,7 @@ protected:
     std::string endClassWhileTheCloudRefuses()
     {
         startClass();
-        EXPECT_TRUE(waitUntil([&] {
-            return toolbar->isVisible() && toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty();
-        })) << "the class did not start";
+        EXPECT_TRUE(waitUntil([&] { return classShown(); })) << "the class did not start";
         if (!toolbar->m_courseSession)
             return {};
         const std::string meetingId = toolbar->m_courseSession->meetingId().toStdString();

@@ -144,7 +144,7 @@ protected:
     // The class session once it exists, made quick to collect votes.
     clsVellCourseSession *waitForSession()
     {
-        if (!waitUntil([&] { return toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty(); }))
+        if (!waitUntil([&] { return classShown(); }))
             return nullptr;
         toolbar->m_courseSession->setHeartbeatInterval(600000);
         toolbar->m_courseSession->setVoteCollectionPassInterval(50);

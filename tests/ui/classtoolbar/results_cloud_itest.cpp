@@ -147,7 +147,7 @@ protected:
             return false;
         }
         startClass();
-        if (!waitUntil([&] { return toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty(); })) {
+        if (!waitUntil([&] { return classShown(); })) {
             ADD_FAILURE() << "no class session with a meeting";
             return false;
         }

@@ -64,9 +64,7 @@ TEST_F(WholeClass, OneOpenClassAsksWhetherToResumeAndStartsNothing)
 TEST_F(WholeClass, AWindowManagerCloseDuringTheClassAsksWhetherToEndIt)
 {
     startClass();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->isVisible() && toolbar->m_courseSession && !toolbar->m_courseSession->meetingId().isEmpty();
-    })) << "the class did not start";
+    ASSERT_TRUE(waitUntil([&] { return classShown(); })) << "the class did not start";
     const std::string meetingId = toolbar->m_courseSession->meetingId().toStdString();
     expectCloseAsksBeforeItEnds(toolbar.get(), QStringLiteral("End Class?"), QStringLiteral("End Class"),
                                 [&] { return meetings.meeting(meetingId)->ended; });

@@ -423,6 +423,16 @@ void VoteHandler::takeLearntAttendance(VoteHandlerHeldEvents &held) const
         held.context.attendanceId = attendance;
 }
 
+bool VoteHandler::awaitsAttendance(const ClickerUploadBody::Context &context) const
+{
+    if (!context.attendanceId.isEmpty() || context.meetingId.isEmpty() || stopRequested())
+        return false;
+    const VoteHandlerSessionRef session = currentSession();
+    return session->context.meetingId == context.meetingId && session->context.attendanceId.isEmpty()
+           && session->attendanceAskedAt != Clock::time_point{}
+           && Clock::now() - session->attendanceAskedAt < std::chrono::milliseconds(ATTENDANCE_WAIT_MS);
+}
+
 void VoteHandler::sendHeld()
 {
     // Only a round begun after the quit is the last one: a round that fails
@@ -438,9 +448,12 @@ void VoteHandler::sendHeld()
             return voteHandlerSameContext(*context, held.context);
         });
     };
+    bool awaiting = false;
     auto held = m_held.begin();
     while (held != m_held.end()) {
-        if (waitsBehind(*held) || (!lastRound && Clock::now() < held->notBefore)) {
+        const bool awaitsItsAttendance = !lastRound && awaitsAttendance(held->context);
+        awaiting = awaiting || awaitsItsAttendance;
+        if (waitsBehind(*held) || awaitsItsAttendance || (!lastRound && Clock::now() < held->notBefore)) {
             waiting.push_back(&held->context);
             ++held;
             continue;
@@ -495,13 +508,16 @@ void VoteHandler::sendHeld()
         reportHeldLost();
         return;
     }
-    // Only batches refused whole are left: the round comes back for the
-    // first of them.
+    // Only batches refused whole or waiting for their attendance are left:
+    // the round comes back for the first of them, and looks every interval
+    // whether the attendance came.
     m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMaxMs);
     for (const VoteHandlerHeldEvents &batch : m_held) {
         if (batch.notBefore != Clock::time_point{})
             m_nextTry = std::min(m_nextTry, batch.notBefore);
     }
+    if (awaiting)
+        m_nextTry = std::min(m_nextTry, Clock::now() + std::chrono::milliseconds(std::llround(m_interval * 1000.0)));
 }
 
 void VoteHandler::waitForOurToken(bool lastRound)

@@ -38,6 +38,9 @@ struct VoteHandlerSessionSnapshot
 {
     ClickerUploadBody::Context context; // its question type and upload token are the batch's
     bool remoteEvents = false;
+    // Since when the class has been asking the cloud for its meeting's
+    // attendance; unset while it is not.
+    std::chrono::steady_clock::time_point attendanceAskedAt{};
 };
 using VoteHandlerSessionRef = std::shared_ptr<const VoteHandlerSessionSnapshot>;
 
@@ -174,6 +177,9 @@ public:
     // then the batch is split whole again, so a cloud that takes most of it
     // again but refuses one is found within this, not only once it takes all.
     static constexpr qint64 REFUSED_ALONE_KEPT_MS = 10LL * 60 * 1000;
+    // Longest a vote without an attendance waits while the class asks the
+    // cloud for it: an answer that never comes holds no vote for good.
+    static constexpr int ATTENDANCE_WAIT_MS = 10000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
@@ -203,6 +209,10 @@ public:
     // question started: later votes carry it, and so do the votes of that
     // meeting held or queued without one.
     void setAttendanceId(const char *attendanceId);
+    // The class is asking the cloud for its meeting's attendance (or has its
+    // answer): the votes of that meeting without one wait for it, at most
+    // ATTENDANCE_WAIT_MS, rather than going without.
+    void setAttendanceAsked(bool asked);
     void setQuestionInfo(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                          const char *questionId, const QMap<int, QString> &quizQuestionMap, const char *sessionId,
                          bool useRemoteEventsApi);
@@ -324,6 +334,9 @@ private:
     // The attendance the session learnt for a context of its meeting that
     // has none; empty otherwise.
     QByteArray learntAttendance(const ClickerUploadBody::Context &context) const;
+    // A batch without an attendance whose meeting's is being asked for: it
+    // waits, unless the uploader is stopping.
+    bool awaitsAttendance(const ClickerUploadBody::Context &context) const;
     // The quit's last round left votes: what is still queued joins them, the
     // queue closes and one write keeps them all on disk; the thread ends.
     void reportHeldLost();

@@ -63,6 +63,13 @@ void VoteHandler::setAttendanceId(const char *attendanceIdText)
         [&](VoteHandlerSessionSnapshot &session) { session.context.attendanceId = QByteArray(attendanceIdText); });
 }
 
+void VoteHandler::setAttendanceAsked(bool asked)
+{
+    changeSession([&](VoteHandlerSessionSnapshot &session) {
+        session.attendanceAskedAt = asked ? Clock::now() : Clock::time_point{};
+    });
+}
+
 void VoteHandler::setSessionType(int type)
 {
     changeSession([&](VoteHandlerSessionSnapshot &session) { session.context.sessionType = type; });

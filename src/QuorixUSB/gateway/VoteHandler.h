@@ -121,7 +121,10 @@ struct VoteHandlerHeldEvents
 // only the votes that joined it since: an unchanged batch refused whole costs
 // one post a round after its first, and is split whole again every
 // REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
-// oldest go, with a warning and the error callback.
+// oldest go, with a warning and the error callback. While the class asks the
+// cloud for its meeting's attendance, that meeting's votes without one wait
+// for the answer (at most ATTENDANCE_WAIT_MS, never once stopped) and go
+// with what it gave.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
@@ -334,9 +337,10 @@ private:
     // The attendance the session learnt for a context of its meeting that
     // has none; empty otherwise.
     QByteArray learntAttendance(const ClickerUploadBody::Context &context) const;
-    // A batch without an attendance whose meeting's is being asked for: it
-    // waits, unless the uploader is stopping.
-    bool awaitsAttendance(const ClickerUploadBody::Context &context) const;
+    // Until when a batch without an attendance waits for its meeting's, which
+    // is being asked for; unset when it does not wait (it never does once
+    // the uploader is stopping).
+    Clock::time_point attendanceWaitEnd(const ClickerUploadBody::Context &context) const;
     // The quit's last round left votes: what is still queued joins them, the
     // queue closes and one write keeps them all on disk; the thread ends.
     void reportHeldLost();
@@ -371,8 +375,9 @@ private:
     bool accessTokenRenewed() const;
     TokenOwner ownerOf(const VoteHandlerCredentials &credentials) const;
     // Whether the held batches may be tried now: their next try has come, a
-    // token was published since the last one refused or not ours, or a stop
-    // came while they waited for their instructor.
+    // token was published since the last one refused or not ours, a stop
+    // came while they waited for their instructor, or the session changed
+    // (or a stop came) while they waited for their attendance.
     bool heldMayBeTried() const;
     // The published token is not ours: the remote-events batches wait for
     // the next one, or go to the file for their instructor (handOverToFile).
@@ -409,6 +414,9 @@ private:
     // Guarded by m_sessionLock; replaced whole, never changed in place.
     mutable QMutex m_sessionLock;
     VoteHandlerSessionRef m_session;
+    // Counts the replacements, so the uploader sees that one came while
+    // votes wait for their attendance.
+    std::atomic<quint64> m_sessionChanges{0};
 
     const QByteArray sessionOther;
     const QByteArray serverURL;
@@ -443,6 +451,8 @@ private:
     quint64 m_waitedTokenGeneration = 0;            // of the token found not ours
     bool m_waitedWhileStopped = false;              // that was found after the stop
     bool m_handedOver = false;                      // what was held is in the file, for its instructor
+    bool m_awaitingAttendance = false;              // held batches wait for their meeting's attendance
+    quint64 m_sessionChangesSeen = 0;               // by the round that found them waiting
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
     Clock::time_point m_attemptDeadline;
     Clock::time_point m_attemptStartedAt;

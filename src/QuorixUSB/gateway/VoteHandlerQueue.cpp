@@ -32,6 +32,7 @@ void VoteHandler::changeSession(Change change)
     auto next = std::make_shared<VoteHandlerSessionSnapshot>(*m_session);
     change(*next);
     m_session = std::move(next);
+    m_sessionChanges.fetch_add(1);
 }
 
 VoteHandlerSessionRef VoteHandler::currentSession() const

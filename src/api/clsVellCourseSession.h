@@ -314,6 +314,9 @@ signals:
     void on_pollQuestionDataPreUpload(int questionNumber, QString questionId, int questionType, QString imageId);
     void on_pollQuestionConfirm(bool startedSuccessfully);
     void on_attendanceIdKnown(QString attendanceId);
+    // The meeting's attendance is being asked for (true), or its answer was
+    // read, whatever it held (false).
+    void on_attendanceIdAsked(bool asked);
     void on_startPollingQuestion(QString courseId, QString meetingId, QString activityId, QString attendanceId,
                                  QString questionId, uint questionType, QString sessionId);
     void on_quizzingQuestionConfirm(bool startedSuccessfully);
@@ -547,6 +550,9 @@ private:
     // The roster did not come (the attendance id or the roster itself): the
     // roster says so, and `again` is asked later.
     void rosterNotLoaded(const char *why, void (clsVellCourseSession::*again)());
+    // Reads the answer to the attendance-id request: stores a single open
+    // attendance and asks for its roster; a failure asks again later.
+    void takeAttendanceIdAnswer(bool failed, const QJsonDocument &jsonDoc);
     // A bearer request refused (401) for the token it carried while that is
     // still the sign-in's: the sign-in notice, once for the token.
     void tellIfRefusedForToken(const QNetworkReply *reply, const char *requestName);

@@ -118,6 +118,8 @@ void clsVellCourseSession::handleRequestAttendanceId()
                    m_auxNetworkManager, m_getAttendancesRequest, m_getAttendancesReply,
                    &clsVellCourseSession::handleRequestAttendanceIdFinished,
                    &clsVellCourseSession::handleRequestAttendanceIdError);
+    // The clickers' votes of this meeting wait for the answer.
+    emit on_attendanceIdAsked(true);
 }
 
 void clsVellCourseSession::handleRequestAttendanceIdError(QNetworkReply::NetworkError error)
@@ -149,6 +151,16 @@ void clsVellCourseSession::handleRequestAttendanceIdFinished()
     // this reply again.
     releaseReply(m_getAttendancesReply);
     m_getAttendancesRequest.reset();
+    QPointer<clsVellCourseSession> self(this);
+    takeAttendanceIdAnswer(failed, jsonDoc);
+    // Whatever it held: the votes waiting for it go on, with the id if it
+    // came.
+    if (self)
+        emit on_attendanceIdAsked(false);
+}
+
+void clsVellCourseSession::takeAttendanceIdAnswer(bool failed, const QJsonDocument &jsonDoc)
+{
     // An error status may still carry a body; it names no open attendance.
     if (failed) {
         rosterNotLoaded("attendances refused", &clsVellCourseSession::handleRequestAttendanceId);

@@ -556,6 +556,12 @@ void Controller::attendanceKnown(const QString &attendanceId)
         m_gateway->setAttendanceId(attendanceId.toUtf8().constData());
 }
 
+void Controller::attendanceAsked(bool asked)
+{
+    if (m_sessionStarted)
+        m_gateway->setAttendanceAsked(asked);
+}
+
 void Controller::pollStop()
 {
     qCDebug(qxCategory) << "pollStop()";

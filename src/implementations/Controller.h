@@ -127,6 +127,8 @@ public:
     void pollStop();
     // The class's attendance, learnt while a session runs.
     void attendanceKnown(const QString &attendanceId);
+    // The class is asking the cloud for its attendance, or has the answer.
+    void attendanceAsked(bool asked);
     void quizStart(int quizType, const QString &courseId, const QString &meetingId, const QString &activityId,
                    const QString &attendanceId, QMap<int, QString> quizQuestionMap, unsigned int questionType,
                    unsigned int numberOfQuestions, const QString &sessionId);

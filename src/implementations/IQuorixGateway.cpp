@@ -40,6 +40,7 @@ public:
     }
     void pollStop() override { API_pollStop(); }
     void setAttendanceId(const char *attendanceId) override { API_setAttendanceId(attendanceId); }
+    void setAttendanceAsked(bool asked) override { API_setAttendanceAsked(asked); }
     void quizStart(int quizType, const char *courseId, const char *meetingId, const char *activityId,
                    const char *attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
                    const char *sessionId, QMap<int, QString> *quizQuestionMap, bool useRemoteEventsApi) override

@@ -35,6 +35,7 @@ public:
                            const char *sessionId, bool useRemoteEventsApi) = 0;
     virtual void pollStop() = 0;
     virtual void setAttendanceId(const char *attendanceId) = 0;
+    virtual void setAttendanceAsked(bool asked) = 0;
     virtual void quizStart(int quizType, const char *courseId, const char *meetingId, const char *activityId,
                            const char *attendanceId, unsigned short questionType, unsigned short numberOfQuestions,
                            const char *sessionId, QMap<int, QString> *quizQuestionMap, bool useRemoteEventsApi) = 0;

@@ -117,6 +117,19 @@ inline std::map<std::string, int> e2eUploadedClickerVotes(const testcloud::TestC
     return votes;
 }
 
+// The attendance id each remote batch the cloud took named, in order.
+inline std::vector<std::string> e2eUploadedAttendanceIds(const testcloud::TestCloudClicker &clicker)
+{
+    std::vector<std::string> ids;
+    for (const auto &batch : clicker.remoteBatches())
+        ids.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(batch.body))
+                          .object()
+                          .value("attendanceId")
+                          .toString()
+                          .toStdString());
+    return ids;
+}
+
 class E2e : public E2eSession
 {
 protected:

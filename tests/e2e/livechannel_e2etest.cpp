@@ -23,17 +23,6 @@ using testcloud::TestCloudPusher;
 
 const QString kLiveChannelNoticeTitle = QStringLiteral("^Live Updates Unavailable$");
 
-// The attendance ids the clickers' uploads named.
-std::set<std::string> uploadedAttendanceIds(const testcloud::TestCloudClicker &clicker)
-{
-    std::set<std::string> ids;
-    for (const auto &batch : clicker.remoteBatches()) {
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object();
-        ids.insert(body.value(QStringLiteral("attendanceId")).toString().toStdString());
-    }
-    return ids;
-}
-
 TEST_F(E2e, ARefusedLiveChannelAuthorisationAtTheClassStartStillCountsEveryAnswer)
 {
     // The class start's two authorisations are refused; every later one is answered.
@@ -75,7 +64,8 @@ TEST_F(E2e, ARefusedLiveChannelAuthorisationAtTheClassStartStillCountsEveryAnswe
     waitForCount(toolbar, 8);
     screenshot("02-count-8");
 
-    EXPECT_EQ(uploadedAttendanceIds(services->clicker), std::set<std::string>{attendanceId});
+    const std::vector<std::string> uploaded = e2eUploadedAttendanceIds(services->clicker);
+    EXPECT_EQ(std::set<std::string>(uploaded.begin(), uploaded.end()), std::set<std::string>{attendanceId});
     EXPECT_TRUE(display.visibleWindows(kLiveChannelNoticeTitle).isEmpty()) << "two refusals are no outage to tell";
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));

@@ -130,6 +130,7 @@ public:
     MOCK_METHOD(void, sessionStop, (), (override));
     MOCK_METHOD(void, setAccessToken, (const char *), (override));
     MOCK_METHOD(void, setAttendanceId, (const char *), (override));
+    MOCK_METHOD(void, setAttendanceAsked, (bool), (override));
     MOCK_METHOD(void, setHeldVotesFolder, (const char *, const char *), (override));
     MOCK_METHOD(void, replayHeldVotes, (const char *, const char *, const char *, const char *, const char *),
                 (override));

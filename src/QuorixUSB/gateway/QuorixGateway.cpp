@@ -665,6 +665,13 @@ void API_setAttendanceId(const char *attendanceId)
         g_voteHandler->setAttendanceId(quorixTextOrEmpty(attendanceId));
 }
 
+void API_setAttendanceAsked(bool asked)
+{
+    QuorixOperationLock lock(g_gatewayOperationMutex);
+    if (g_sessionActive && g_voteHandler)
+        g_voteHandler->setAttendanceAsked(asked);
+}
+
 void API_pollStop()
 {
     QuorixOperationLock lock(g_gatewayOperationMutex);

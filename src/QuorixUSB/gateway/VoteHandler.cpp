@@ -214,6 +214,8 @@ VoteHandler::TokenOwner VoteHandler::ownerOf(const VoteHandlerCredentials &crede
 
 bool VoteHandler::heldMayBeTried() const
 {
+    if (m_awaitingAttendance && (m_sessionChanges.load() != m_sessionChangesSeen || stopRequested()))
+        return true;
     if (m_waitingForOurToken)
         return m_accessToken->generation() != m_waitedTokenGeneration || (stopRequested() && !m_waitedWhileStopped);
     return Clock::now() >= m_nextTry || accessTokenRenewed();
@@ -423,11 +425,26 @@ void VoteHandler::takeLearntAttendance(VoteHandlerHeldEvents &held) const
         held.context.attendanceId = attendance;
 }
 
+VoteHandler::Clock::time_point VoteHandler::attendanceWaitEnd(const ClickerUploadBody::Context &context) const
+{
+    if (!context.attendanceId.isEmpty() || context.meetingId.isEmpty() || stopRequested())
+        return {};
+    const VoteHandlerSessionRef session = currentSession();
+    if (session->context.meetingId != context.meetingId || !session->context.attendanceId.isEmpty()
+        || session->attendanceAskedAt == Clock::time_point{})
+        return {};
+    const Clock::time_point end = session->attendanceAskedAt + std::chrono::milliseconds(ATTENDANCE_WAIT_MS);
+    return Clock::now() < end ? end : Clock::time_point{};
+}
+
 void VoteHandler::sendHeld()
 {
     // Only a round begun after the quit is the last one: a round that fails
     // while the quit comes in is followed by the quit's own round at once.
     const bool lastRound = m_quitting.load();
+    // Read before the session is: a change after it brings the next round.
+    m_sessionChangesSeen = m_sessionChanges.load();
+    m_awaitingAttendance = false;
     for (VoteHandlerHeldEvents &held : m_held)
         takeLearntAttendance(held);
     // Batches refused whole wait for their own next try; the later votes of
@@ -438,9 +455,12 @@ void VoteHandler::sendHeld()
             return voteHandlerSameContext(*context, held.context);
         });
     };
+    Clock::time_point attendanceWait{};
     auto held = m_held.begin();
     while (held != m_held.end()) {
-        if (waitsBehind(*held) || (!lastRound && Clock::now() < held->notBefore)) {
+        const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context);
+        attendanceWait = std::max(attendanceWait, waitEnd);
+        if (waitsBehind(*held) || waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
             waiting.push_back(&held->context);
             ++held;
             continue;
@@ -495,12 +515,17 @@ void VoteHandler::sendHeld()
         reportHeldLost();
         return;
     }
-    // Only batches refused whole are left: the round comes back for the
-    // first of them.
+    // Only batches refused whole or waiting for their attendance are left:
+    // the round comes back for the first of them, or when the session
+    // changes (the attendance came, or the ask ended without it).
     m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMaxMs);
     for (const VoteHandlerHeldEvents &batch : m_held) {
         if (batch.notBefore != Clock::time_point{})
             m_nextTry = std::min(m_nextTry, batch.notBefore);
+    }
+    if (attendanceWait != Clock::time_point{}) {
+        m_awaitingAttendance = true;
+        m_nextTry = std::min(m_nextTry, attendanceWait);
     }
 }
 

@@ -38,6 +38,9 @@ struct VoteHandlerSessionSnapshot
 {
     ClickerUploadBody::Context context; // its question type and upload token are the batch's
     bool remoteEvents = false;
+    // Since when the class has been asking the cloud for its meeting's
+    // attendance; unset while it is not.
+    std::chrono::steady_clock::time_point attendanceAskedAt{};
 };
 using VoteHandlerSessionRef = std::shared_ptr<const VoteHandlerSessionSnapshot>;
 
@@ -118,7 +121,10 @@ struct VoteHandlerHeldEvents
 // only the votes that joined it since: an unchanged batch refused whole costs
 // one post a round after its first, and is split whole again every
 // REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
-// oldest go, with a warning and the error callback.
+// oldest go, with a warning and the error callback. While the class asks the
+// cloud for its meeting's attendance, that meeting's votes without one wait
+// for the answer (at most ATTENDANCE_WAIT_MS, never once stopped) and go
+// with what it gave.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
@@ -174,6 +180,9 @@ public:
     // then the batch is split whole again, so a cloud that takes most of it
     // again but refuses one is found within this, not only once it takes all.
     static constexpr qint64 REFUSED_ALONE_KEPT_MS = 10LL * 60 * 1000;
+    // Longest a vote without an attendance waits while the class asks the
+    // cloud for it: an answer that never comes holds no vote for good.
+    static constexpr int ATTENDANCE_WAIT_MS = 10000;
 
     VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                 const char *remoteServiceUrl, const char *accessToken, ClickerMessageCallback clickerMessageCallback,
@@ -203,6 +212,10 @@ public:
     // question started: later votes carry it, and so do the votes of that
     // meeting held or queued without one.
     void setAttendanceId(const char *attendanceId);
+    // The class is asking the cloud for its meeting's attendance (or has its
+    // answer): the votes of that meeting without one wait for it, at most
+    // ATTENDANCE_WAIT_MS, rather than going without.
+    void setAttendanceAsked(bool asked);
     void setQuestionInfo(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                          const char *questionId, const QMap<int, QString> &quizQuestionMap, const char *sessionId,
                          bool useRemoteEventsApi);
@@ -324,6 +337,10 @@ private:
     // The attendance the session learnt for a context of its meeting that
     // has none; empty otherwise.
     QByteArray learntAttendance(const ClickerUploadBody::Context &context) const;
+    // Until when a batch without an attendance waits for its meeting's, which
+    // is being asked for; unset when it does not wait (it never does once
+    // the uploader is stopping).
+    Clock::time_point attendanceWaitEnd(const ClickerUploadBody::Context &context) const;
     // The quit's last round left votes: what is still queued joins them, the
     // queue closes and one write keeps them all on disk; the thread ends.
     void reportHeldLost();
@@ -358,8 +375,9 @@ private:
     bool accessTokenRenewed() const;
     TokenOwner ownerOf(const VoteHandlerCredentials &credentials) const;
     // Whether the held batches may be tried now: their next try has come, a
-    // token was published since the last one refused or not ours, or a stop
-    // came while they waited for their instructor.
+    // token was published since the last one refused or not ours, a stop
+    // came while they waited for their instructor, or the session changed
+    // (or a stop came) while they waited for their attendance.
     bool heldMayBeTried() const;
     // The published token is not ours: the remote-events batches wait for
     // the next one, or go to the file for their instructor (handOverToFile).
@@ -396,6 +414,9 @@ private:
     // Guarded by m_sessionLock; replaced whole, never changed in place.
     mutable QMutex m_sessionLock;
     VoteHandlerSessionRef m_session;
+    // Counts the replacements, so the uploader sees that one came while
+    // votes wait for their attendance.
+    std::atomic<quint64> m_sessionChanges{0};
 
     const QByteArray sessionOther;
     const QByteArray serverURL;
@@ -430,6 +451,8 @@ private:
     quint64 m_waitedTokenGeneration = 0;            // of the token found not ours
     bool m_waitedWhileStopped = false;              // that was found after the stop
     bool m_handedOver = false;                      // what was held is in the file, for its instructor
+    bool m_awaitingAttendance = false;              // held batches wait for their meeting's attendance
+    quint64 m_sessionChangesSeen = 0;               // by the round that found them waiting
     int m_requestTimeoutMs = HTTP_REQ_TIMEOUT_VALUE;
     Clock::time_point m_attemptDeadline;
     Clock::time_point m_attemptStartedAt;

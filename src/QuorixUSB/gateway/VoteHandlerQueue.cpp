@@ -32,6 +32,7 @@ void VoteHandler::changeSession(Change change)
     auto next = std::make_shared<VoteHandlerSessionSnapshot>(*m_session);
     change(*next);
     m_session = std::move(next);
+    m_sessionChanges.fetch_add(1);
 }
 
 VoteHandlerSessionRef VoteHandler::currentSession() const
@@ -61,6 +62,13 @@ void VoteHandler::setAttendanceId(const char *attendanceIdText)
 {
     changeSession(
         [&](VoteHandlerSessionSnapshot &session) { session.context.attendanceId = QByteArray(attendanceIdText); });
+}
+
+void VoteHandler::setAttendanceAsked(bool asked)
+{
+    changeSession([&](VoteHandlerSessionSnapshot &session) {
+        session.attendanceAskedAt = asked ? Clock::now() : Clock::time_point{};
+    });
 }
 
 void VoteHandler::setSessionType(int type)

@@ -759,6 +759,7 @@ public slots:
     void handleQuestionEnded();
     void handleQuizzingEnded();
     void handleAttendanceIdKnown(QString attendanceId);
+    void handleAttendanceIdAsked(bool asked);
     void handleQuestionStarting(QString courseId, QString meetingId, QString activityId, QString attendanceId,
                                 QString questionId, unsigned int questionType, QString sessionId);
     void handleUsbBaseFirmwareAndNetworkPassed();

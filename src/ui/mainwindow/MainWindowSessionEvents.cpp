@@ -107,6 +107,12 @@ void MainWindow::handleAttendanceIdKnown(QString attendanceId)
         controller->attendanceKnown(attendanceId);
 }
 
+void MainWindow::handleAttendanceIdAsked(bool asked)
+{
+    if (Controller *controller = m_baseController)
+        controller->attendanceAsked(asked);
+}
+
 void MainWindow::handleQuestionEnded()
 {
     if (m_sessionType != kCloudClassSessionType) {

@@ -746,6 +746,7 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
         ToolbarWiring::link(on, s, &C::on_quizzingQuestionConfirm, this, &T::handleQuizzingQuestionStartConfirmation);
         ToolbarWiring::link(on, s, &C::on_startPollingQuestion, mw, &MainWindow::handleQuestionStarting);
         ToolbarWiring::link(on, s, &C::on_attendanceIdKnown, mw, &MainWindow::handleAttendanceIdKnown);
+        ToolbarWiring::link(on, s, &C::on_attendanceIdAsked, mw, &MainWindow::handleAttendanceIdAsked);
         ToolbarWiring::link(on, s, &C::on_startQuizzingQuestion, mw, &MainWindow::handleQuizzingStarting);
         ToolbarWiring::link(on, s, &C::on_respondentChanged, mw, &MainWindow::handleQuestionRespondentChanged);
         ToolbarWiring::link(on, s, &C::on_respondentChanged, this, &T::handleRespondentChanged);

@@ -602,6 +602,56 @@ TEST_F(Gateway, VotesOfAQuestionStartedBeforeTheAttendanceWasKnownCarryItOnceKno
     EXPECT_EQ(attendanceOf, (std::map<std::string, std::string>{{"B", "attendance-late"}, {"C", "attendance-late"}}));
 }
 
+// The class asks the cloud for its attendance as the question starts: a
+// vote cast meanwhile waits for the answer and goes with what it gave; it
+// goes at once when the session stops, and an answer that never comes holds
+// it for a bound only.
+TEST_F(Gateway, AVoteCastWhileTheAttendanceIsAskedForGoesWithTheAnswer)
+{
+    const auto uploadedAttendances = [&] {
+        std::vector<std::string> ids;
+        for (const auto &batch : clicker.remoteBatches())
+            ids.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(batch.body))["attendanceId"]
+                              .toString()
+                              .toStdString());
+        return ids;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> answer; // null: none comes
+        const char *attendance;
+    } cases[] = {
+        {"the attendance given",
+         [] {
+             API_setAttendanceId("attendance-asked");
+             API_setAttendanceAsked(false);
+         },
+         "attendance-asked"},
+        {"no attendance open", [] { API_setAttendanceAsked(false); }, ""},
+        {"the session stopped", [] { API_sessionStop(); }, ""},
+        {"no answer", nullptr, ""},
+    };
+    BaseSim &base = plugIn(BaseKind::Gen1Hid);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clicker.clear();
+        startSession();
+        API_pollStart("course-1", "meeting-1", "activity-1", "", "question-1", 1, "session-17", true);
+        API_setAttendanceAsked(true);
+        ASSERT_TRUE(base.vote(kStudent1, "B"));
+        // Taken from the station's queue by the uploader, which keeps it.
+        ASSERT_TRUE(waitUntil([] { return VoteHandler::heldInAllUploaders() == 1; }));
+        if (c.answer)
+            c.answer();
+        // With an answer, sooner than the bound would let it go.
+        ASSERT_TRUE(waitUntil([&] { return !clicker.remoteBatches().empty(); },
+                              c.answer ? VoteHandler::ATTENDANCE_WAIT_MS / 2 : 4 * kWaitMs));
+        EXPECT_EQ(uploadedAttendances(), std::vector<std::string>{c.attendance});
+        API_sessionStop();
+    }
+}
+
 TEST_F(Gateway, SessionAfterAFrequencyCheckGetsTheAnswers)
 {
     // The check leaves the station open without an uploader behind it.

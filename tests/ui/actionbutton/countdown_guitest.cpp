@@ -34,6 +34,7 @@ public:
     void sessionStop() override {}
     void setAccessToken(const char *) override {}
     void setAttendanceId(const char *) override {}
+    void setAttendanceAsked(bool) override {}
     void setHeldVotesFolder(const char *, const char *) override {}
     void replayHeldVotes(const char *, const char *, const char *, const char *, const char *) override {}
     int heldVoteCount() override { return 0; }

@@ -42,6 +42,10 @@ public:
     {
         add(QStringLiteral("setAttendanceId"), {t(attendanceId)});
     }
+    void setAttendanceAsked(bool asked) override
+    {
+        add(QStringLiteral("setAttendanceAsked"), {asked ? QStringLiteral("true") : QStringLiteral("false")});
+    }
     void setHeldVotesFolder(const char *folder, const char *instructor) override
     {
         add(QStringLiteral("setHeldVotesFolder"), {t(folder), t(instructor)});

@@ -212,20 +212,38 @@ protected:
     }
 
     // The title and id of a window that lies over the Sign In of the
-    // "Signed out" notice `notice`; empty while nothing does.
+    // "Signed out" notice `notice`, or of another notice over any of it (the
+    // toolbar may lie over its edge); empty while nothing does.
     QString windowOverSignIn(const QString &notice) const
     {
         const auto area = display.clientGeometry(notice);
         if (!area)
             return QStringLiteral("(the notice is not on screen)");
         const QPoint signIn = area->topLeft() + kSignInAgain;
+        // The toolbar and the windows inside it (its overlay, its buttons).
+        QList<QRect> toolbars;
+        for (const QString &toolbar : display.visibleWindows(kClassToolbarTitle)) {
+            if (const auto bar = display.clientGeometry(toolbar))
+                toolbars << *bar;
+        }
+        const auto inToolbar = [&](const QRect &window) {
+            return std::any_of(toolbars.begin(), toolbars.end(),
+                               [&](const QRect &bar) { return bar.contains(window); });
+        };
         // Top-most last. The window manager's frame of the notice, a window
         // of the notice's own place, is not another window.
         const QStringList windows = display.visibleWindows(QStringLiteral(".*"));
         for (qsizetype i = windows.size() - 1; i >= 0 && windows[i] != notice; --i) {
             const auto other = display.clientGeometry(windows[i]);
-            if (other && *other != *area && other->contains(signIn))
-                return display.title(windows[i]) + QLatin1Char(' ') + windows[i];
+            if (!other || *other == *area)
+                continue;
+            if (other->contains(signIn) || (other->intersects(*area) && !inToolbar(*other)))
+                return QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                    .arg(display.title(windows[i]), windows[i])
+                    .arg(other->x())
+                    .arg(other->y())
+                    .arg(other->width())
+                    .arg(other->height());
         }
         return QString();
     }

@@ -175,6 +175,11 @@ TEST_F(E2e, AnOutageWhileSignedOutLeavesTheSignInNoticeOnTop)
     EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "Sign In lies under another window";
     cloud.setAway(false);
     ASSERT_TRUE(waitForLog(QStringLiteral("handleNetworkStateChange reconnected")));
+    // The live channel's authorization is refused for the ended sign-in too.
+    step("the live channel stays down");
+    ASSERT_TRUE(waitForWindow(QStringLiteral("^Live Updates Unavailable$")));
+    screenshot("03-live-channel-down");
+    EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "the notice lies under another window";
 
     step("Sign In shows the page");
     ASSERT_TRUE(clickIn(poll.notice, kSignInAgain));

@@ -478,8 +478,11 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         m_eventsQrModal->hide();
     if (m_errorMask)
         m_errorMask->handleShow();
-    // The notice box is shown on top; a notice that the sign-in ended stays
-    // above it, as its Sign In is the way on whatever the connection does.
+    keepSignInEndedNoticeOnTop();
+}
+
+void MainToolbarBase::keepSignInEndedNoticeOnTop()
+{
     QDialog *signInEnded = m_courseSession ? m_courseSession->signInEndedDialog() : nullptr;
     if (signInEnded && signInEnded->isVisible())
         signInEnded->raise();

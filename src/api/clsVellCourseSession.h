@@ -294,6 +294,10 @@ public:
     // A request of the class was answered 401: the notice shows, unless it
     // is up already. The class goes on; the request's own failure path too.
     void reportSignInEnded(const char *requestName);
+    // A request of the class (or a sender of its votes) was refused for
+    // `refusedToken`: the notice shows once for that token, and not for a
+    // token the class no longer sends.
+    void reportRefusedForToken(const QString &refusedToken, const char *requestName);
     // A results fetch of the vote collection was refused for `refusedToken`:
     // the collection takes the newest token for its next fetch, and the
     // notice shows once for that token, unless a newer one is here already.

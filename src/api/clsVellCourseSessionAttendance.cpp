@@ -235,11 +235,8 @@ void clsVellCourseSession::tellIfRefusedForToken(const QNetworkReply *reply, con
     if (!reply || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 401)
         return;
     const QByteArray authorization = reply->request().rawHeader(VCM::VELL_API_HEADER_NAME_AUTHORIZATION.toUtf8());
-    const QString refused = QString::fromUtf8(authorization.mid(int(qstrlen("Bearer "))));
     // A refusal of an earlier token says nothing of the sign-in now.
-    if (refused != accessToken() || refused == m_signInEndedToldFor)
-        return;
-    reportSignInEnded(requestName);
+    reportRefusedForToken(QString::fromUtf8(authorization.mid(int(qstrlen("Bearer ")))), requestName);
 }
 
 void clsVellCourseSession::rosterNotLoaded(const char *why, void (clsVellCourseSession::*again)())

@@ -76,6 +76,13 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
     m_dlgSignInEnded->raise();
 }
 
+void clsVellCourseSession::reportRefusedForToken(const QString &refusedToken, const char *requestName)
+{
+    if (refusedToken != accessToken() || refusedToken == m_signInEndedToldFor)
+        return;
+    reportSignInEnded(requestName);
+}
+
 void clsVellCourseSession::handleSignInAgainChosen()
 {
     qCInfo(qxCategory).noquote() << "handleSignInAgainChosen";

@@ -209,9 +209,7 @@ void clsVellCourseSession::publishVoteTarget()
 void clsVellCourseSession::handleFetchRefusedForToken(const QString &refusedToken)
 {
     publishVoteTarget();
-    if (accessToken() != refusedToken || m_signInEndedToldFor == refusedToken)
-        return;
-    reportSignInEnded("questions/view");
+    reportRefusedForToken(refusedToken, "questions/view");
 }
 
 clsVellCourseSession::VoteTarget clsVellCourseSession::voteTarget() const

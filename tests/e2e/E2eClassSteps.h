@@ -175,15 +175,99 @@ protected:
         return false;
     }
 
+    // The "Signed out" notice's "Sign In" button, from the window's corner.
+    static constexpr QPoint kSignInAgain{454, 162};
+
+    // The web session of the class's sign-in ends in the cloud: the class's
+    // requests and its clicker uploads are refused for its token.
+    void endTheSignInInTheCloud()
+    {
+        const auto starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST);
+        ASSERT_FALSE(starts.empty());
+        const std::string bearer = starts.back().header("Authorization");
+        ASSERT_EQ(bearer.rfind("Bearer ", 0), 0u);
+        cloud.auth().revokeBearerToken(bearer.substr(7));
+        services->clicker.setRefusedBearerToken(bearer.substr(7));
+    }
+
+    // A poll of a class whose sign-in the cloud ended, told by the "Signed
+    // out" notice once a phone's answer is fetched and refused.
+    struct SignedOutPoll
+    {
+        QString toolbar;
+        std::string questionId;
+        QString notice;
+    };
+    void startAPollAndEndItsSignIn(SignedOutPoll &poll)
+    {
+        poll.toolbar = startClass("01-toolbar");
+        ASSERT_FALSE(poll.toolbar.isEmpty());
+        poll.questionId = startPoll(poll.toolbar, classbar::kPolling);
+        ASSERT_FALSE(poll.questionId.empty());
+        ASSERT_TRUE(answerPoll(poll.questionId, {"A"}, {"B"}));
+        step("the web session ends in the cloud, and a phone answers");
+        endTheSignInInTheCloud();
+        ASSERT_FALSE(HasFatalFailure());
+        phoneAnswer(poll.questionId, "phone-student-2", "C");
+        const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
+        ASSERT_TRUE(notice);
+        poll.notice = *notice;
+    }
+
+    // Until the cloud has refused a clicker upload for its token.
+    bool waitForAnUploadRefusedForItsToken()
+    {
+        return waitFor("a clicker upload refused for its token", [&] {
+            const auto uploads = requestsTo("POST", testcloud::TestCloudClicker::REMOTE_BATCH_POST);
+            return std::any_of(uploads.begin(), uploads.end(),
+                               [](const TestCloudRequest &upload) { return upload.replyStatus == 401; });
+        });
+    }
+
+    // The title and id of a window that lies over the Sign In of the
+    // "Signed out" notice `notice`, or of another notice over any of it (the
+    // toolbar may lie over its edge); empty while nothing does.
+    QString windowOverSignIn(const QString &notice) const
+    {
+        const auto area = display.clientGeometry(notice);
+        if (!area)
+            return QStringLiteral("(the notice is not on screen)");
+        const QPoint signIn = area->topLeft() + kSignInAgain;
+        // The toolbar and the windows inside it (its overlay, its buttons).
+        QList<QRect> toolbars;
+        for (const QString &toolbar : display.visibleWindows(kClassToolbarTitle)) {
+            if (const auto bar = display.clientGeometry(toolbar))
+                toolbars << *bar;
+        }
+        const auto inToolbar = [&](const QRect &window) {
+            return std::any_of(toolbars.begin(), toolbars.end(),
+                               [&](const QRect &bar) { return bar.contains(window); });
+        };
+        // Top-most last. The window manager's frame of the notice, a window
+        // of the notice's own place, is not another window.
+        const QStringList windows = display.visibleWindows(QStringLiteral(".*"));
+        for (qsizetype i = windows.size() - 1; i >= 0 && windows[i] != notice; --i) {
+            const auto other = display.clientGeometry(windows[i]);
+            if (!other || *other == *area)
+                continue;
+            if (other->contains(signIn) || (other->intersects(*area) && !inToolbar(*other)))
+                return QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                    .arg(display.title(windows[i]), windows[i])
+                    .arg(other->x())
+                    .arg(other->y())
+                    .arg(other->width())
+                    .arg(other->height());
+        }
+        return QString();
+    }
+
     // From the "Signed out" notice of a class: its Sign In, the page signed
     // out and in again by the same instructor, and the window shown for it
     // gone once the class has the new token.
     void signInAgainFromNotice(const QString &notice)
     {
-        // The notice's "Sign In" button, from the window's corner.
-        const QPoint signInAgain(454, 162);
         step("sign out on the page the notice shows, and in again");
-        ASSERT_TRUE(clickIn(notice, signInAgain));
+        ASSERT_TRUE(clickIn(notice, kSignInAgain));
         const auto page = waitForWindow(kCoursesTitle);
         ASSERT_TRUE(page);
         const auto frame = display.geometry(*page);

@@ -27,6 +27,7 @@ using testcloud::TestCloudClicker;
 constexpr qint64 kRefusalMs = 20000;
 const QString kQuitPromptTitle = QStringLiteral("^Confirm Quit$");
 const QPoint kQuitButton(453, 137); // the prompt's Quit, from its corner
+const QPoint kSignInNoticeLater(338, 160);
 
 // Clickers `first` .. `first + votes.size() - 1` vote.
 void clickersVote(basesim::BaseSim &base, int first, const std::string &votes)
@@ -88,17 +89,15 @@ TEST_F(E2e, ATokenRefusedMidPollLosesNoVote)
     refusal.start();
     services->clicker.setRefusedBearerToken(oldToken);
     clickersVote(*base, 3, "DDAB");
-    ASSERT_TRUE(waitFor("a refused upload", [&] {
-        for (const auto &request : requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
-            if (request.replyStatus == 401)
-                return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(waitForAnUploadRefusedForItsToken());
     EXPECT_TRUE(waitForLog(QStringLiteral("the cloud refused the clicker votes' credentials, HTTP 401")));
-    EXPECT_TRUE(waitForLog(QStringLiteral("Clicker votes not accepted by the cloud")))
-        << "the toolbar was not told of the refusal";
+    const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
+    EXPECT_TRUE(notice) << "the instructor was not told of the refusal";
     screenshot("02-token-refused");
+    if (notice) {
+        ASSERT_TRUE(clickIn(*notice, kSignInNoticeLater));
+        EXPECT_TRUE(waitForNoWindow(QStringLiteral("^Signed out$")));
+    }
     EXPECT_EQ(clickerAnswers(*services, questionId), 2u) << "a vote went through with the refused token";
     ASSERT_TRUE(waitFor(
         "20 s of refusal", [&] { return refusal.elapsed() >= kRefusalMs; }, kRefusalMs + WAIT_MS));

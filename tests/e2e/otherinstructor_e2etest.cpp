@@ -138,18 +138,12 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
     auto signInPage = signOutOnPage();
     ASSERT_TRUE(signInPage);
 
-    // The clickers vote once the page is back: their refused upload shows
-    // a notice over the toolbar and the sign-in notice, which takes no click.
+    // The clickers vote once the page is back: their uploads are refused
+    // for the sign-in whose end the notice told already.
     step("clickers vote while the sign-in has ended");
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(2 + i)), std::string(1, "CD"[i])));
-    ASSERT_TRUE(waitFor("a refused upload", [&] {
-        for (const auto &request : requestsTo("POST", testcloud::TestCloudClicker::REMOTE_BATCH_POST)) {
-            if (request.replyStatus == 401)
-                return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(waitForAnUploadRefusedForItsToken());
 
     step("another instructor signs in on the page");
     const std::size_t requestsBeforeOther = cloud.requests().size();
@@ -225,8 +219,6 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
         LONG_WAIT_MS));
     for (const auto &[remote, times] : e2eUploadedClickerVotes(services->clicker, questionId))
         EXPECT_EQ(times, 1) << "remote " << remote << " recorded " << times << " times";
-    // The refused uploads' notice over the toolbar, which takes no click,
-    // goes once the application hears that the cloud takes them.
     ASSERT_TRUE(waitForLog(QStringLiteral("the cloud takes the clicker votes again")));
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     ASSERT_TRUE(endClass(toolbar, "04-end"));

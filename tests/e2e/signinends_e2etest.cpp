@@ -7,10 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The sign-in notice's "Later" button, from the window's corner.
 const QPoint kLater(338, 160);
+// The size of the toolbar's network notice ("Your internet connection is
+// down.", a window without a title of its own).
+const QSize kNetworkNoticeSize(480, 160);
+
+bool e2eNetworkNoticeShown(const E2eDisplay &display)
+{
+    const QStringList windows = display.visibleWindows(QStringLiteral(".*"));
+    return std::any_of(windows.begin(), windows.end(), [&](const QString &window) {
+        const auto area = display.clientGeometry(window);
+        return area && area->size() == kNetworkNoticeSize;
+    });
+}
 
 TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
 {
@@ -21,11 +35,8 @@ TEST_F(E2e, ASignInThatEndsDuringAPollLeavesTheClassToEndAfterTheNextSignIn)
     ASSERT_TRUE(answerPoll(questionId, {"A"}, {"B"}));
 
     step("the web session ends in the cloud");
-    const auto starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST);
-    ASSERT_FALSE(starts.empty());
-    const std::string bearer = starts.back().header("Authorization");
-    ASSERT_EQ(bearer.rfind("Bearer ", 0), 0u);
-    cloud.auth().revokeBearerToken(bearer.substr(7));
+    endTheSignInInTheCloud();
+    ASSERT_FALSE(HasFatalFailure());
 
     step("stop: the toolbar says the sign-in ended");
     ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
@@ -94,11 +105,8 @@ TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
     ASSERT_FALSE(questionId.empty());
 
     step("the web session ends in the cloud, and the students answer");
-    const auto starts = requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST);
-    ASSERT_FALSE(starts.empty());
-    const std::string bearer = starts.back().header("Authorization");
-    ASSERT_EQ(bearer.rfind("Bearer ", 0), 0u);
-    cloud.auth().revokeBearerToken(bearer.substr(7));
+    endTheSignInInTheCloud();
+    ASSERT_FALSE(HasFatalFailure());
     for (int i = 0; i < 8; ++i)
         phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), i % 2 ? "B" : "C");
     const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
@@ -120,6 +128,62 @@ TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar, "04-end"));
+}
+
+// The cloud ends the web session while clickers vote: their refused
+// uploads are that ended sign-in, so the "Signed out" notice tells them
+// alone, nothing lies over its Sign In, and the held votes are recorded
+// after the next sign-in.
+TEST_F(E2e, ClickerUploadsRefusedForTheEndedSignInAreToldByTheSignInNoticeAlone)
+{
+    SignedOutPoll poll;
+    startAPollAndEndItsSignIn(poll);
+    ASSERT_FALSE(HasFatalFailure());
+
+    step("two clickers vote");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(2 + i)), std::string(1, "CD"[i])));
+    ASSERT_TRUE(waitForAnUploadRefusedForItsToken());
+    ASSERT_TRUE(waitForLog(QStringLiteral("the cloud refused the clicker votes' credentials, HTTP 401")));
+    screenshot("02-uploads-refused");
+    EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "Sign In lies under another window";
+    EXPECT_FALSE(e2eNetworkNoticeShown(display)) << "the refused token was told as a lost connection";
+
+    signInAgainFromNotice(poll.notice);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor(
+        "the held clicker votes recorded",
+        [&] { return e2eUploadedClickerVotes(services->clicker, poll.questionId).size() == 3; }, LONG_WAIT_MS));
+    ASSERT_TRUE(stopPoll(poll.toolbar, poll.questionId));
+    EXPECT_TRUE(endClass(poll.toolbar, "03-end"));
+}
+
+// A real outage while the "Signed out" notice is up, in a bare X session
+// (no window manager to keep a notice above a newer window): the network
+// notice shows, under the sign-in notice, whose Sign In still shows the page.
+TEST_F(E2e, AnOutageWhileSignedOutLeavesTheSignInNoticeOnTop)
+{
+    SignedOutPoll poll;
+    startAPollAndEndItsSignIn(poll);
+    ASSERT_FALSE(HasFatalFailure());
+
+    step("the window manager ends, and the cloud goes away");
+    ASSERT_TRUE(display.stopWindowManager());
+    cloud.setAway(true);
+    ASSERT_TRUE(waitFor("the network notice", [&] { return e2eNetworkNoticeShown(display); }));
+    screenshot("02-outage");
+    EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "Sign In lies under another window";
+    cloud.setAway(false);
+    ASSERT_TRUE(waitForLog(QStringLiteral("handleNetworkStateChange reconnected")));
+    // The live channel's authorization is refused for the ended sign-in too.
+    step("the live channel stays down");
+    ASSERT_TRUE(waitForWindow(QStringLiteral("^Live Updates Unavailable$")));
+    screenshot("03-live-channel-down");
+    EXPECT_EQ(windowOverSignIn(poll.notice).toStdString(), "") << "the notice lies under another window";
+
+    step("Sign In shows the page");
+    ASSERT_TRUE(clickIn(poll.notice, kSignInAgain));
+    EXPECT_TRUE(waitForWindow(kCoursesTitle)) << "the click did not reach Sign In";
 }
 
 } // namespace

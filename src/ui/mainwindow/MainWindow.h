@@ -240,8 +240,6 @@ public:
     // Publishes m_webLoginAccessToken to the threads that send it (the live
     // channel, the clicker uploader, the workers); after each change of it.
     void publishWebLoginAccessToken();
-    // The network-error description while the cloud refuses the clicker votes.
-    static const QString CLICKER_UPLOAD_REFUSED_TEXT;
     // The working folder's folder for clicker votes kept across a quit.
     static const QString HELD_CLICKER_VOTES_FOLDER;
     void keepHeldClickerVotes();

@@ -5,15 +5,14 @@
 
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/clsVellCourseSession.h"
 #include "implementations/Controller.h"
 #include "ui/dialogs/dlgHeldVotesQuitPrompt.h"
-#include "util/clsNetworkErrorManager.h"
+#include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/clsWebLoginAccessToken.h"
 #include "util/qxlog.h"
 
 #include <QWebEngineView>
-
-const QString MainWindow::CLICKER_UPLOAD_REFUSED_TEXT = QStringLiteral("Clicker votes not accepted by the cloud");
 
 void MainWindow::publishWebLoginAccessToken()
 {
@@ -27,19 +26,19 @@ void MainWindow::publishWebLoginAccessToken()
 
 void MainWindow::handleUploadCredentialsChanged(int status)
 {
-    clsNetworkErrorManager *errors = clsNetworkErrorManager::g_singleton;
     if (status == 0) {
         qCInfo(qxCategory) << "the cloud takes the clicker votes again";
-        if (errors && errors->getCurrentDescription() == CLICKER_UPLOAD_REFUSED_TEXT)
-            errors->assertNormal();
         return;
     }
     if (status == API_UPLOAD_TOKEN_WANTED) {
         qCInfo(qxCategory) << "a clicker uploader has no access token of the signed-in instructor";
     } else {
         qCWarning(qxCategory) << "the cloud refused the clicker votes' credentials, HTTP" << status;
-        if (errors && errors->getCurrentState() == clsNetworkErrorEvent::NEM_STATE_NORMAL)
-            errors->recordEvent(clsNetworkErrorEvent::NEM_STATE_OTHER_ERROR, CLICKER_UPLOAD_REFUSED_TEXT);
+        // The connection is up and the votes wait for the next sign-in: the
+        // class's notice of the ended sign-in tells the instructor, once.
+        IMainToolbarWindow *toolbar = getToolbar();
+        if (clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr)
+            session->reportRefusedForToken(m_webLoginAccessToken, "remote-batch");
     }
     // The page keeps the token the web application handed it last: a newer
     // one than the uploader sent goes to the uploader, once the page has it

@@ -307,6 +307,8 @@ public:
     virtual bool isClassSessionStarted() { return m_classSessionStarted; }
     void setClassEndedTime(qint64 classEndedTime) override { m_classEndedTime = classEndedTime; }
     virtual qint64 getClassEndedTime() { return m_classEndedTime; }
+    // The session of the class the toolbar runs; null between classes.
+    clsVellCourseSession *courseSession() const { return m_courseSession; }
 
     // ---- Live-event core processing, pending-event counters and error flags
 public:

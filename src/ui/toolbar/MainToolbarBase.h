@@ -950,6 +950,12 @@ protected slots:
     void handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERROR_STATE_t newState, QString stateDescription,
                                   QDateTime stateChangeTime) override;
     void handleScreenChange() override;
+private:
+    // After a notice of the toolbar's is shown: the notice that the sign-in
+    // ended, while up, is raised above it, as its Sign In is the way on
+    // whatever else the class meets.
+    void keepSignInEndedNoticeOnTop();
+protected slots:
     void handleRestoreToolbarSavedDisplayMode() override;
     void handleRestoreToolbarDefaultDisplayMode() override;
 public:

@@ -383,6 +383,8 @@ void MainToolbarBase::adoptAttendanceIdFromPusherEvent(QString attendanceId)
 void MainToolbarBase::handleLiveChannelDown(bool down)
 {
     d->liveChannelNotice.follow(down, this);
+    if (down)
+        keepSignInEndedNoticeOnTop();
     // The attendance the cloud announced while the channel was down was
     // missed: the class asks for it, so the clickers' votes name it.
     if (!down && m_courseSession && m_courseSession->attendanceId().isEmpty()

@@ -478,6 +478,14 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         m_eventsQrModal->hide();
     if (m_errorMask)
         m_errorMask->handleShow();
+    keepSignInEndedNoticeOnTop();
+}
+
+void MainToolbarBase::keepSignInEndedNoticeOnTop()
+{
+    QDialog *signInEnded = m_courseSession ? m_courseSession->signInEndedDialog() : nullptr;
+    if (signInEnded && signInEnded->isVisible())
+        signInEnded->raise();
 }
 
 void MainToolbarBase::handleSocketDisconnectError()

@@ -7,6 +7,7 @@
 #include <QMoveEvent>
 #include <QPoint>
 #include <QRect>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSizePolicy>
 #include <QStyle>
@@ -270,22 +271,39 @@ void clsResultsCompare::handleCollapse()
 {
     m_sizeBeforeCollapse = size();
     m_maximumHeightBeforeCollapse = maximumHeight();
+    m_positionBeforeBarMove.reset();
     if (m_resultsWindow)
         m_resultsWindow->hide();
     setMinimumSize(COMPARE_COLLAPSED_WIDTH, clsResultsWindow::TOOLBAR_HEIGHT);
     setMaximumHeight(clsResultsWindow::TOOLBAR_HEIGHT);
     resize(COMPARE_COLLAPSED_WIDTH, clsResultsWindow::TOOLBAR_HEIGHT);
     m_toolbar->show();
+    m_barAwaitsWindowSystem = true;
+    moveBarClearOfResults();
+}
+
+void clsResultsCompare::placeBarOnWindowSystemReport(const QEvent *event)
+{
+    // Only the window system's own report counts, and only once it has the
+    // bar's height: the user's later moves of the bar are left alone.
+    if (!m_barAwaitsWindowSystem || !event->spontaneous() || !isCollapsed()
+        || height() != clsResultsWindow::TOOLBAR_HEIGHT)
+        return;
+    m_barAwaitsWindowSystem = false;
     moveBarClearOfResults();
 }
 
 void clsResultsCompare::moveBarClearOfResults()
 {
-    m_positionBeforeBarMove.reset();
     if (!m_mainResultsWindow || !m_mainResultsWindow->isVisible())
         return;
     const QRect results(m_mainResultsWindow->mapToGlobal(QPoint(0, 0)), m_mainResultsWindow->size());
-    const QRect bar = frameGeometry();
+    QRect bar = frameGeometry();
+    // A frame read while the window manager is still framing the window can
+    // be nonsense (negative sizes, so it meets nothing); the window's own
+    // area is then the best known.
+    if (!bar.contains(geometry()))
+        bar = geometry();
     QScreen *screen = m_mainResultsWindow->screen();
     if (!bar.intersects(results) || !screen)
         return;
@@ -296,7 +314,8 @@ void clsResultsCompare::moveBarClearOfResults()
         const QRect place(QPoint(left, top), bar.size());
         if (!available.contains(place))
             continue;
-        m_positionBeforeBarMove = pos();
+        if (!m_positionBeforeBarMove)
+            m_positionBeforeBarMove = pos();
         move(place.topLeft());
         m_barPosition = pos();
         return;
@@ -305,6 +324,7 @@ void clsResultsCompare::moveBarClearOfResults()
 
 void clsResultsCompare::handleExpand()
 {
+    m_barAwaitsWindowSystem = false;
     m_toolbar->hide();
     setMinimumSize(COMPARE_MIN_WIDTH, COMPARE_MIN_HEIGHT);
     setMaximumHeight(m_maximumHeightBeforeCollapse);
@@ -373,6 +393,13 @@ void clsResultsCompare::moveEvent(QMoveEvent *event)
 {
     hideQuestionMenu();
     QDialog::moveEvent(event);
+    placeBarOnWindowSystemReport(event);
+}
+
+void clsResultsCompare::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeBarOnWindowSystemReport(event);
 }
 
 bool clsResultsCompare::isCollapsed() const

@@ -14,6 +14,7 @@
 class QCloseEvent;
 class QKeyEvent;
 class QMoveEvent;
+class QResizeEvent;
 class clsQuestionResults;
 class clsResultsWindow;
 class clsSvgActionButton;
@@ -77,6 +78,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -94,6 +96,10 @@ private:
     // list included): it moves below them, or above when below is off the
     // screen.
     void moveBarClearOfResults();
+    // Until the window system has reported the collapsed bar, the frame read
+    // at the collapse may not be the bar's own: its first report places the
+    // bar once more.
+    void placeBarOnWindowSystemReport(const QEvent *event);
 
     clsResultsWindow *m_resultsWindow = nullptr;
     clsResultsWindow *m_mainResultsWindow = nullptr;
@@ -109,6 +115,7 @@ private:
     // where the bar went; the expand goes back while the bar stays there.
     std::optional<QPoint> m_positionBeforeBarMove;
     QPoint m_barPosition;
+    bool m_barAwaitsWindowSystem = false;
     // Hidden, collapsed, while the main results were not on screen.
     bool m_waitingForResults = false;
 };

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -71,6 +73,15 @@ struct CompareRig
         compare = std::make_unique<clsResultsCompare>(questionNumber, listVisible, mainWindow.get());
         compare->show();
         return *compare;
+    }
+    // Results in the upper part of the screen, under the compare window
+    // centred on it.
+    clsResultsCompare &openOverShownResults()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        mainWindow->setGeometry(QRect(available.center().x() - 250, available.top() + 40, 500, available.height() / 2));
+        mainWindow->show();
+        return open(1, false);
     }
     QString key(const QString &keyTemplate) const { return clsSettings::userKey(keyTemplate, user); }
     int selectedNumber() const { return compare->resultsWindow()->getCurrentlySelectedQuestionNumber().first; }
@@ -292,11 +303,7 @@ TEST(ResultsCompare, TheCollapsedBarMovesClearOfItsResultsAndExpandsWhereItWas)
 {
     CompareRig rig("compare-clear");
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    // Results in the upper part of the screen, under the compare window
-    // centred on it.
-    rig.mainWindow->setGeometry(QRect(available.center().x() - 250, available.top() + 40, 500, available.height() / 2));
-    rig.mainWindow->show();
-    clsResultsCompare &dialog = rig.open(1, false);
+    clsResultsCompare &dialog = rig.openOverShownResults();
     ASSERT_TRUE(dialog.frameGeometry().intersects(rig.mainWindow->frameGeometry()));
     const QPoint expandedAt = dialog.pos();
 
@@ -315,6 +322,41 @@ TEST(ResultsCompare, TheCollapsedBarMovesClearOfItsResultsAndExpandsWhereItWas)
     dialog.move(moved);
     emit dialog.compactToolbar()->on_actionButton(QStringLiteral("expand"));
     EXPECT_EQ(dialog.pos(), moved);
+}
+
+// The window system, not the dialog, has the last word on where the bar is:
+// a window manager that puts the collapsed bar back where it collapsed, over
+// its results, has it moved clear on its first report; a move the instructor
+// makes through the window system after that is left alone.
+TEST(ResultsCompare, TheWindowSystemsFirstPlaceOfTheCollapsedBarIsMovedClearAndTheInstructorsLaterMoveStays)
+{
+    CompareRig rig("compare-clear-reported");
+    clsResultsCompare &dialog = rig.openOverShownResults();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWindow *window = dialog.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint collapsedAt = dialog.geometry().topLeft();
+    const auto barClear = [&] { return !dialog.frameGeometry().intersects(rig.mainWindow->frameGeometry()); };
+
+    // Moves the bar as the window system does; returns once it has told.
+    const auto placeThroughWindowSystem = [&](QPoint at) {
+        QSignalSpy reported(window, &QWindow::yChanged);
+        window->setPosition(at);
+        return waitUntil([&] {
+            return std::any_of(reported.cbegin(), reported.cend(),
+                               [&](const QList<QVariant> &y) { return y.value(0).toInt() == at.y(); });
+        });
+    };
+
+    emit dialog.resultsWindow()->toolbar()->on_actionButton(QStringLiteral("collapse"));
+    ASSERT_TRUE(placeThroughWindowSystem(collapsedAt));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(barClear()) << "the bar the window manager put back lies over its results";
+
+    const QPoint overResults = rig.mainWindow->geometry().center();
+    ASSERT_TRUE(placeThroughWindowSystem(overResults));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.geometry().topLeft(), overResults) << "the bar did not stay where the instructor moved it";
 }
 
 TEST(ResultsCompare, CloseSavesSizeAndPositionForUserAndHides)

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -78,6 +79,21 @@ protected:
         return found;
     }
 
+    // Whether any retry dialog is on screen.
+    static bool aRetryDialogShown()
+    {
+        const QList<dlgErrorRetryOnTopStartPoll *> dialogs = retryDialogs();
+        return std::any_of(dialogs.begin(), dialogs.end(),
+                           [](const dlgErrorRetryOnTopStartPoll *dialog) { return dialog->isVisible(); });
+    }
+
+    // A multiple-choice poll started from the toolbar's polling row.
+    void startPoll()
+    {
+        toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
+        toolbar->handlePollingStartMC();
+    }
+
     // The retry dialog once the worker shows it; null when none shows.
     static dlgErrorRetryOnTopStartPoll *shownRetryDialog()
     {
@@ -96,8 +112,7 @@ protected:
     // answered with the named button; false when no dialog came.
     bool startPollAndAnswerTheDialog(const char *buttonName)
     {
-        toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
-        toolbar->handlePollingStartMC();
+        startPoll();
         dlgErrorRetryOnTopStartPoll *dialog = shownRetryDialog();
         EXPECT_TRUE(dialog) << "no retry dialog shown";
         auto *button = dialog ? dialog->findChild<QPushButton *>(QString::fromLatin1(buttonName)) : nullptr;
@@ -118,8 +133,7 @@ TEST_F(RetryDialogCloud, ATimedOutPollCreationAsksOnTheGuiThreadAndRetrySendsItA
     TestCloudFault late = TestCloudFault::withStatus(503);
     late.delay = std::chrono::minutes(3);
     queueActivityCreationFault(late);
-    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
-    toolbar->handlePollingStartMC();
+    startPoll();
     ASSERT_TRUE(waitUntil([&] { return activityCreations() == 1; })) << "the poll's creation never reached the cloud";
 
     dlgErrorRetryOnTopStartPoll *dialog = shownRetryDialog();
@@ -151,8 +165,7 @@ TEST_F(RetryDialogCloud, ATimedOutPollCreationAsksOnTheGuiThreadAndRetrySendsItA
 TEST_F(RetryDialogCloud, AQuestionWhoseAnswerWasLostIsTakenNotMadeAgain)
 {
     rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
-    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
-    toolbar->handlePollingStartMC();
+    startPoll();
 
     clsQuestionResults *record = confirmedPoll();
     ASSERT_TRUE(record);
@@ -160,8 +173,7 @@ TEST_F(RetryDialogCloud, AQuestionWhoseAnswerWasLostIsTakenNotMadeAgain)
     ASSERT_EQ(made.size(), 1u) << "the question was made twice";
     EXPECT_EQ(s(record->m_questionUuid), made.front());
     EXPECT_FALSE(rig.activities.question(made.front())->ended);
-    for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs())
-        EXPECT_FALSE(dialog->isVisible()) << "a dialog asked about a question the cloud had made";
+    EXPECT_FALSE(aRetryDialogShown()) << "a dialog asked about a question the cloud had made";
 }
 
 // The cloud made the class's poll activity, and its answer was lost: the
@@ -169,8 +181,7 @@ TEST_F(RetryDialogCloud, AQuestionWhoseAnswerWasLostIsTakenNotMadeAgain)
 TEST_F(RetryDialogCloud, APollActivityWhoseAnswerWasLostIsTakenNotMadeAgain)
 {
     queueActivityCreationFault(TestCloudFault::lostAfterActing(504));
-    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
-    toolbar->handlePollingStartMC();
+    startPoll();
 
     clsQuestionResults *record = confirmedPoll();
     ASSERT_TRUE(record);
@@ -179,8 +190,7 @@ TEST_F(RetryDialogCloud, APollActivityWhoseAnswerWasLostIsTakenNotMadeAgain)
     EXPECT_EQ(activityCreations(), 1u);
     EXPECT_EQ(rig.activities.questionIds(made.front()).size(), 1u) << "the poll does not run in the activity made";
     EXPECT_FALSE(rig.activities.activity(made.front())->ended);
-    for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs())
-        EXPECT_FALSE(dialog->isVisible()) << "a dialog asked about an activity the cloud had made";
+    EXPECT_FALSE(aRetryDialogShown()) << "a dialog asked about an activity the cloud had made";
 }
 
 // The same lost answer while the cloud cannot list the class's activities
@@ -280,14 +290,12 @@ TEST_F(RetryDialogCloud, ACreationRefusedForTheTokenBringsTheSignInNotice)
     clsVellCourseSession::setSignInAgainHandler([&] { ++signInsOffered; });
     rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST,
                          TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})"));
-    toolbar->m_displayMode = IMainToolbarWindow::MODE_POLLING;
-    toolbar->handlePollingStartMC();
+    startPoll();
 
     EXPECT_TRUE(waitUntil([&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); },
                           kRetryDialogWaitMs))
         << "no sign-in notice";
-    for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs())
-        EXPECT_FALSE(dialog->isVisible()) << "the refusal was told as a network fault";
+    EXPECT_FALSE(aRetryDialogShown()) << "the refusal was told as a network fault";
     EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
     EXPECT_FALSE(toolbar->m_pollStartConfirmed);
     clsVellCourseSession::setSignInAgainHandler({});

@@ -152,6 +152,11 @@ TEST_P(WholeClassSlowStart, TheToolbarShowsWaitingUnderTheBusyCursor)
 
     ASSERT_TRUE(waitUntil([&] { return toolbar->isVisible(); })) << "nothing shows while the start waits";
     ASSERT_TRUE(toolbar->m_courseSession);
+    EXPECT_LT(toolbar->m_courseSession->initStage(), static_cast<int>(clsVellCourseSession::INIT_COMPLETED))
+        << "the toolbar showed only once the class ran";
+    // The steps before the slow one answer at the machine's pace: the toolbar
+    // may show before they are through, and must still wait at the slow one.
+    ASSERT_TRUE(waitUntil([&] { return toolbar->m_courseSession->initStage() >= waitingStage; }));
     EXPECT_EQ(toolbar->m_courseSession->initStage(), waitingStage) << "the start no longer waits";
     EXPECT_FALSE(toolbar->isEnabled());
     ASSERT_TRUE(QApplication::overrideCursor());

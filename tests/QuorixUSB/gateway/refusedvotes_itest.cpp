@@ -567,4 +567,40 @@ TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
     EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
 }
 
+// A vote the cloud refuses behind the last post it took has no later post
+// taken to tell its fault from a refusal of everything: it is held, not
+// dropped, and kept on disk. Once a good vote joins it, it goes alone first,
+// the good one is taken, and it is dropped when refused alone once more.
+TEST_F(RefusedVotes, AVoteRefusedAfterTheLastPostTakenIsHeldUntilALaterOneIsTaken)
+{
+    constexpr int kVotes = 4; // the last refused
+    std::vector<CastVote> cast;
+    for (int i = 0; i <= kVotes; ++i)
+        cast.push_back(
+            {remoteText(0x20000000u + uint32_t(i)), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+    rig.clicker.setRefusedRemotes({cast[kVotes - 1].remote});
+    VoteHandler *handler = newHandler();
+    for (int i = 0; i < kVotes; ++i)
+        handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] {
+        return log.count(QStringLiteral("the cloud took 3 of 4 clicker votes in 4 posts (HTTP 400); 1 are held")) >= 1;
+    })) << "the refused vote was not held";
+    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), std::vector<CastVote>(cast.begin(), cast.begin() + 3));
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 0);
+    EXPECT_TRUE(waitUntil([&] { return stampsOnDisk() == std::vector<int64_t>{kTime + kVotes - 1}; }))
+        << "the held vote is not on disk";
+
+    handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(kVotes), kTime + kVotes), 4);
+    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("only it is dropped")) >= 1; }))
+        << "the refused vote was not dropped once a later post was taken";
+    ASSERT_TRUE(shutDown(handler));
+    rig.clicker.setRefusedRemotes({});
+    std::vector<CastVote> good = cast;
+    good.erase(good.begin() + kVotes - 1);
+    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), good);
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 1);
+    EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+}
+
 } // namespace

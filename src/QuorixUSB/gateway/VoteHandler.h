@@ -118,8 +118,9 @@ struct VoteHandlerHeldEvents
 // with a warning and the error callback, only if refused again (the cloud's
 // answers may change meanwhile); a batch of which the cloud takes nothing
 // is refused whole: it is held, with a back-off of its own, while the
-// batches of other questions behind it go on, and after REFUSED_SET_ASIDE_AFTER_MS of refusals it is set
-// aside in a file of its own. Its next rounds post it whole once, then the
+// batches of other questions behind it go on, and after
+// REFUSED_SET_ASIDE_AFTER_MS of refusals it is set aside in a file of its
+// own. Its next rounds post it whole once, then the
 // votes known refused alone each alone and those that joined it since
 // together; an unchanged batch refused whole is probed with a few posts a
 // round after its first, and is split whole again every

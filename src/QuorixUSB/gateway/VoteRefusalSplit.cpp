@@ -49,9 +49,7 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, 
     int found = 0; // refused alone in this round
     // Refused alone, with no post taken since.
     std::vector<int> waiting;
-    const auto budgetLeft = [&] {
-        return result.posts < postBudget(count, found, m_postsBase, probing ? 0 : ahead);
-    };
+    const auto budgetLeft = [&] { return result.posts < postBudget(count, found, m_postsBase, probing ? 0 : ahead); };
     const auto finish = [&](End how) {
         result.end = how;
         if (result.taken.empty() && (how == End::Resolved || how == End::OutOfPosts || how == End::RefusedLast))

@@ -209,6 +209,12 @@ TEST(RefusalSplit, ALaterRoundPostsTheVotesKnownRefusedAloneFirst)
     std::set<int> knownAndOneNew = run(0, 64);
     knownAndOneNew.insert(66);
     const std::vector<int> none;
+    std::vector<int> allButFive = range(0, 64);
+    allButFive.erase(allButFive.begin() + 5);
+    std::vector<int> knownThenSixtySix = range(0, 64);
+    knownThenSixtySix.push_back(66);
+    const std::vector<int> newButSixtySix{64, 65, 67, 68};
+    const std::vector<int> firstOnly{0};
     const struct
     {
         const char *name;
@@ -225,31 +231,21 @@ TEST(RefusalSplit, ALaterRoundPostsTheVotesKnownRefusedAloneFirst)
         {"64 known, unchanged: a probe", 64, 64, run(0, 64), -1, 1 + 2 * 6, End::RefusedWhole, 64, none, none},
         {"2000 known, unchanged: a probe", 2000, 2000, run(0, 2000), -1, 1 + 2 * 11, End::RefusedWhole, 2000, none,
          none},
-        {"64 known, one refused now: the probe finds it", 64, 64, {5}, -1, 13, End::Resolved, 0,
-         [] {
-             std::vector<int> good = range(0, 64);
-             good.erase(good.begin() + 5);
-             return good;
-         }(),
-         {5}},
+        {"64 known, one refused now: the probe finds it", 64, 64, {5}, -1, 13, End::Resolved, 0, allButFive, {5}},
         {"64 known, 5 new refused too", 69, 64, run(0, 69), -1, 1 + 64 + 9, End::RefusedWhole, 69, none, none},
         {"2000 known, 5 new good", 2005, 2000, run(0, 2000), -1, 1 + 2000 + 1 + 2000, End::Resolved, 0,
          range(2000, 2005), range(0, 2000)},
         {"64 known, 5 new, one refused", 69, 64, knownAndOneNew, -1, 1 + 64 + 3 + 64 + 2, End::Resolved, 0,
-         {64, 65, 67, 68}, [] {
-             std::vector<int> dropped = range(0, 64);
-             dropped.push_back(66);
-             return dropped;
-         }()},
+         newButSixtySix, knownThenSixtySix},
         {"3 known of 8, all refused", 8, 3, run(0, 8), -1, 1 + 3 + 9, End::RefusedWhole, 8, none, none},
-        {"64 known, 5 new refused, a failure at the first known alone", 69, 64, run(0, 69), 0, 2, End::Failed, 64,
-         none, none},
+        {"64 known, 5 new refused, a failure at the first known alone", 69, 64, run(0, 69), 0, 2, End::Failed, 64, none,
+         none},
         {"64 known, 5 new refused, a failure at their post", 69, 64, run(0, 69), 64, 66, End::Failed, 64, none, none},
         {"64 known, 5 new good, a failure at their post", 69, 64, run(0, 64), 64, 66, End::Failed, 64, none, none},
-        {"64 known, 5 new good, a failure at the first known alone once more", 69, 64, run(0, 64), 65, 67,
-         End::Failed, 64, range(64, 69), none},
-        {"64 known, 5 new good, a failure at the second known alone once more", 69, 64, run(0, 64), 66, 68,
-         End::Failed, 63, range(64, 69), {0}},
+        {"64 known, 5 new good, a failure at the first known alone once more", 69, 64, run(0, 64), 65, 67, End::Failed,
+         64, range(64, 69), none},
+        {"64 known, 5 new good, a failure at the second known alone once more", 69, 64, run(0, 64), 66, 68, End::Failed,
+         63, range(64, 69), firstOnly},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +327,7 @@ TEST(RefusalSplit, APassingRefusalOfEverythingDropsNoGoodVote)
                         if (post >= from && post < from + length)
                             return Answer::Refused;
                         return std::find(part.begin(), part.end(), refusedVote) != part.end() ? Answer::Refused
-                                                                                               : Answer::Taken;
+                                                                                              : Answer::Taken;
                     });
                     std::vector<int> good;
                     for (int i = 0; i < votes; ++i) {

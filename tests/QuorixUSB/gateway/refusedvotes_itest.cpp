@@ -456,7 +456,9 @@ TEST_F(RefusedVotes, ARefusalOfEverythingThatEndsMidSplitLosesNoGoodVote)
         rig.clicker.clear();
         rig.cloud.clearRequests();
         const qsizetype logBefore = log.lines().size();
-        const auto dropped = [&] { return log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size(); };
+        const auto dropped = [&] {
+            return log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size();
+        };
         VoteHandler *handler = newHandler();
         std::vector<CastVote> good;
         for (int i = 0; i < row.votes; ++i) {
@@ -473,14 +475,12 @@ TEST_F(RefusedVotes, ARefusalOfEverythingThatEndsMidSplitLosesNoGoodVote)
                                  TestCloudFault::withStatus(400, refusalBody));
         handler->start();
         // Every vote taken or dropped.
-        const bool settled = waitUntil([&] {
-            return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= size_t(row.votes);
-        });
+        const bool settled = waitUntil(
+            [&] { return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= size_t(row.votes); });
         const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
-        const size_t goodTaken = size_t(
-            std::count_if(good.begin(), good.end(), [&](const CastVote &vote) {
-                return std::find(taken.begin(), taken.end(), vote) != taken.end();
-            }));
+        const size_t goodTaken = size_t(std::count_if(good.begin(), good.end(), [&](const CastVote &vote) {
+            return std::find(taken.begin(), taken.end(), vote) != taken.end();
+        }));
         std::cout << "[ changing ] " << row.name << ": " << goodTaken << " of " << good.size()
                   << " good votes delivered in " << posts() << " posts, " << dropped() << " dropped" << std::endl;
         EXPECT_TRUE(settled) << "votes neither taken nor dropped";
@@ -533,8 +533,9 @@ TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
                              TestCloudFault::withStatus(400, R"({"error":"BAD_REQUEST"})"));
     castVotes(0, kFirst);
     handler->start();
-    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("the cloud took none of 10 clicker votes in 19 posts")) >= 1; }))
-        << "the first round did not split the ten";
+    ASSERT_TRUE(waitUntil([&] {
+        return log.count(QStringLiteral("the cloud took none of 10 clicker votes in 19 posts")) >= 1;
+    })) << "the first round did not split the ten";
     rig.clicker.setRefusedRemotes({cast[size_t(kFirst + kRefusedLater)].remote});
     castVotes(kFirst, kFirst + kLater);
     ASSERT_TRUE(waitUntil([&] {
@@ -550,8 +551,8 @@ TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
     std::vector<CastVote> good = cast;
     good.erase(good.begin() + kFirst + kRefusedLater);
     const auto dropped = [&] { return log.count(QStringLiteral("only it is dropped")); };
-    const bool settled = waitUntil(
-        [&] { return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= cast.size(); });
+    const bool settled =
+        waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= cast.size(); });
     const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
     std::cout << "[ changing ] ten refused alone while the cloud refused everything, then five more, one refused: "
               << taken.size() << " of " << good.size() << " good votes delivered in " << posts() - postsBefore

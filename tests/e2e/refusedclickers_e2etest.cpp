@@ -3,15 +3,12 @@
 // toolbar's count.
 
 #include "E2eClassSteps.h"
+#include "E2eClickerUploads.h"
 
 #include "support/testcloud/TestCloudClicker.h"
 #include "support/testcloud/TestCloudFault.h"
 
 #include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <map>
 #include <string>
@@ -20,34 +17,6 @@
 namespace {
 
 using testcloud::TestCloudClicker;
-
-const QString kVoteDropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
-
-// The uploader's own warnings of a dropped vote in the log (the gateway's
-// error callback repeats each on a line of its own).
-qsizetype droppedWarnings(const QString &log)
-{
-    qsizetype warnings = 0;
-    for (const QString &line : log.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Warning:")) && line.contains(kVoteDropped))
-            ++warnings;
-    }
-    return warnings;
-}
-
-// The remotes of the question's votes a remote-batch post carried, in order.
-std::vector<std::string> postedRemotes(const TestCloudRequest &post, const std::string &questionId)
-{
-    std::vector<std::string> remotes;
-    const QJsonArray events =
-        QJsonDocument::fromJson(QByteArray::fromStdString(post.body)).object().value("remoteEvents").toArray();
-    for (const QJsonValue &value : events) {
-        const QJsonObject event = value.toObject();
-        if (event.value("questionId").toString().toStdString() == questionId)
-            remotes.push_back(event.value("remoteIdentifier").toString().toStdString());
-    }
-    return remotes;
-}
 
 // The first four of eight clickers are refused. Their votes come first in one
 // upload: the cloud is away while they are cast, so the uploader holds all
@@ -77,7 +46,7 @@ TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
         EXPECT_TRUE(base->vote(clickers[i], std::string(1, answers[i]))) << "clicker " << cast[i];
     ASSERT_TRUE(waitFor("a post of all eight votes", [&] {
         for (const auto &post : requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
-            if (postedRemotes(post, questionId) == cast)
+            if (e2ePostedRemotes(post, questionId) == cast)
                 return true;
         }
         return false;
@@ -88,7 +57,7 @@ TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
     const auto firstRefusal = waitForRequest("POST", TestCloudClicker::REMOTE_BATCH_POST,
                                              [](const TestCloudRequest &r) { return r.replyStatus == 400; });
     ASSERT_TRUE(firstRefusal);
-    EXPECT_EQ(postedRemotes(*firstRefusal, questionId), cast) << "the eight votes did not go in one upload";
+    EXPECT_EQ(e2ePostedRemotes(*firstRefusal, questionId), cast) << "the eight votes did not go in one upload";
     const bool recorded = waitFor("the four other votes recorded", [&] {
         return e2eUploadedClickerVotes(services->clicker, questionId).size() == taken.size();
     });
@@ -108,8 +77,8 @@ TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
 
     step("the log warns of each refused vote");
     EXPECT_TRUE(waitFor("a warning for each of the four refused votes",
-                        [&] { return droppedWarnings(app->logSinceStart()) >= 4; }));
-    EXPECT_EQ(droppedWarnings(app->logSinceStart()), 4);
+                        [&] { return e2eDroppedVoteWarnings(app->logSinceStart()) >= 4; }));
+    EXPECT_EQ(e2eDroppedVoteWarnings(app->logSinceStart()), 4);
     EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("the cloud took none of")))
         << "the upload was held as refused whole";
 

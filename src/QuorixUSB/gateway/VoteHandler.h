@@ -82,10 +82,11 @@ struct VoteHandlerHeldEvents
     // Refused whole: not tried again before this, with its own back-off.
     std::chrono::steady_clock::time_point notBefore{};
     int refusalDelayMs = 0;
-    // The first this many events were each refused alone in a round in which
-    // the cloud took nothing of the batch: the next round splits only those
-    // behind them. Kept right by whatever changes the batch's front; 0 (a
-    // split of all) is always safe, so the file does not keep it.
+    // The first this many events were each refused alone in an earlier
+    // round and are still held: the next round posts them alone first and
+    // splits only those behind them; it never drops one for it. Kept right by
+    // whatever changes the batch's front; 0 (a split of all) is always safe,
+    // so the file does not keep it.
     int refusedAloneAhead = 0;
     // When the round that first found them ran.
     std::chrono::steady_clock::time_point refusedAloneFoundAt{};
@@ -112,14 +113,17 @@ struct VoteHandlerHeldEvents
 // file for its own instructor's next sign-in and ends. A batch the cloud refuses
 // outright (any other 4xx but 408 and 429, tried once) is split in halves,
 // the first half resolved before the second goes, so the votes reach the
-// cloud in the order they were taken. A vote refused alone is dropped, with
-// a warning and the error callback, once the cloud has taken another post of
-// its batch; a batch of which the cloud takes nothing is refused whole: it is
-// held, with a back-off of its own, while the batches of other questions
-// behind it go on, and after REFUSED_SET_ASIDE_AFTER_MS of refusals it is set
-// aside in a file of its own. Its next rounds post it whole once and split
-// only the votes that joined it since: an unchanged batch refused whole costs
-// one post a round after its first, and is split whole again every
+// cloud in the order they were taken. A vote refused alone is posted alone
+// once more after the cloud takes a later post of its batch, and dropped,
+// with a warning and the error callback, only if refused again (the cloud's
+// answers may change meanwhile); a batch of which the cloud takes nothing
+// is refused whole: it is held, with a back-off of its own, while the
+// batches of other questions behind it go on, and after
+// REFUSED_SET_ASIDE_AFTER_MS of refusals it is set aside in a file of its
+// own. Its next rounds post it whole once, then the
+// votes known refused alone each alone and those that joined it since
+// together; an unchanged batch refused whole is probed with a few posts a
+// round after its first, and is split whole again every
 // REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
 // oldest go, with a warning and the error callback. While the class asks the
 // cloud for its meeting's attendance, that meeting's votes without one wait
@@ -359,11 +363,12 @@ private:
     UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count);
     // The first `count` events of `held` were refused together: their halves
     // go in order, but for the first held.refusedAloneAhead (refused alone in
-    // a round that took nothing), of which only the votes behind, up to a
-    // post's worth, are split; votes refused alone are dropped once the cloud
-    // took another post of the batch. RefusedWhole when it took none, or when
-    // the budget ran out after it took some, with every vote neither
-    // delivered nor dropped still held.
+    // an earlier round), which go alone first, and the votes behind, up to a
+    // post's worth, are split; a vote refused alone goes alone once more after
+    // the cloud took a later post of the batch, and is dropped only if refused
+    // again. RefusedWhole when it took none, when the budget ran out after it
+    // took some, or when it took no post after the last it refused alone,
+    // with every vote neither delivered nor dropped still held.
     UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count);
     void dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
                           const ClickerUploadBody::Context &context);

@@ -42,9 +42,9 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     using Iterator = VoteHandlerEventList::iterator;
     using Answer = VoteRefusalSplit::Answer;
     VoteHandlerEventList &events = held.events;
-    // Votes known refused alone at the front are not split again: the round
-    // goes on with up to a post's worth of those behind them, so what joined
-    // a batch refused whole past the post's limit is tried too.
+    // Votes known refused alone at the front go alone first: the round goes
+    // on with up to a post's worth of those behind them, so what joined a
+    // batch refused whole past the post's limit is tried too.
     const Clock::time_point now = Clock::now();
     const bool trusted = now - held.refusedAloneFoundAt < std::chrono::milliseconds(m_refusedAloneKeptMs);
     const int ahead = trusted ? std::min(held.refusedAloneAhead, int(events.size())) : 0;
@@ -105,8 +105,11 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     int taken = 0;
     for (const VoteRefusalSplit::Range &range : result.taken)
         taken += range.count;
-    if (taken > 0)
+    if (taken > 0) {
+        // The cloud takes votes: what it held back is tried again soon.
         held.refusedSinceMs = 0;
+        held.refusalDelayMs = 0;
+    }
     switch (result.end) {
     case VoteRefusalSplit::End::Resolved:
         return UploadOutcome::Delivered;
@@ -114,6 +117,7 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
         return failure; // everything neither taken nor dropped is still held, in order
     case VoteRefusalSplit::End::RefusedWhole:
     case VoteRefusalSplit::End::OutOfPosts:
+    case VoteRefusalSplit::End::RefusedLast:
         break;
     }
     const int stillHeld = count - taken - int(result.refusedAlone.size());

@@ -15,10 +15,11 @@ int voteRefusalSplitLevels(int count)
 
 } // namespace
 
-int VoteRefusalSplit::postBudget(int count, int refusedAlone, int postsBase)
+int VoteRefusalSplit::postBudget(int count, int refusedAlone, int postsBase, int ahead)
 {
-    const long long budget = postsBase + 2LL * std::max(voteRefusalSplitLevels(count), 1) * (refusedAlone + 1LL);
-    return int(std::min<long long>(budget, std::max(2LL * count - 1, 1LL)));
+    const long long levels = std::max(voteRefusalSplitLevels(count), 1);
+    const long long budget = postsBase + std::max(ahead, 0) + 2LL * levels * (refusedAlone + 1LL) + refusedAlone;
+    return int(std::min<long long>(budget, std::max(2LL * count - 1 + refusedAlone, 1LL)));
 }
 
 VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, const Post &post,
@@ -33,59 +34,107 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, 
         // half was taken whole.
         bool secondHalf;
     };
+    count = std::max(count, 0);
+    const int ahead = std::clamp(refusedAhead, 0, count);
+    // Every vote known refused alone and nothing behind them: split all again,
+    // but only as far as a probe goes while the cloud takes nothing.
+    const bool probing = ahead > 0 && ahead == count;
+    const int probePosts = PROBE_POSTS_PER_LEVEL * std::max(voteRefusalSplitLevels(count), 1);
     Result result;
     result.posts = 1; // the batch's own
-    int found = 0;    // refused alone, dropped or not yet
-    // Refused alone while the cloud has taken nothing of the batch: held
-    // until it takes a post. In index order: while nothing is taken, every
-    // part is split down, the first half first.
-    std::vector<int> suspects;
-    const auto dropSuspects = [&] {
-        for (const int index : suspects) {
+    std::vector<bool> held(size_t(count), true);
+    std::vector<bool> refusedAlone(size_t(count), false); // in this round or the one before
+    for (int index = 0; index < ahead; ++index)
+        refusedAlone[size_t(index)] = true;
+    int found = 0; // refused alone in this round
+    // Refused alone, with no post taken since.
+    std::vector<int> waiting;
+    const auto budgetLeft = [&] { return result.posts < postBudget(count, found, m_postsBase, probing ? 0 : ahead); };
+    const auto finish = [&](End how) {
+        result.end = how;
+        if (result.taken.empty() && (how == End::Resolved || how == End::OutOfPosts || how == End::RefusedLast))
+            result.end = End::RefusedWhole;
+        result.refusedAhead = 0;
+        for (int index = 0; index < count; ++index) {
+            if (!held[size_t(index)])
+                continue;
+            if (!refusedAlone[size_t(index)])
+                break;
+            ++result.refusedAhead;
+        }
+        return result;
+    };
+    const auto taken = [&](int first, int n) {
+        result.taken.push_back({first, n});
+        for (int index = first; index < first + n; ++index)
+            held[size_t(index)] = false;
+    };
+    // The cloud took a post: each vote refused alone before it goes alone
+    // once more, and is dropped only if it is refused again.
+    const auto postWaitingAgain = [&](End &how) {
+        std::vector<int> again;
+        again.swap(waiting);
+        for (const int index : again) {
+            if (!budgetLeft()) {
+                how = End::OutOfPosts;
+                return false;
+            }
+            ++result.posts;
+            const Answer answer = post(index, 1);
+            if (answer == Answer::Failed) {
+                how = End::Failed;
+                return false;
+            }
+            if (answer == Answer::Taken) {
+                taken(index, 1);
+                continue;
+            }
+            held[size_t(index)] = false;
             if (drop)
                 drop(index);
             result.refusedAlone.push_back(index);
         }
-        suspects.clear();
+        return true;
     };
-    const auto end = [&](End how) {
-        if (!result.taken.empty())
-            dropSuspects();
-        result.end = how == End::Resolved && result.taken.empty() ? End::RefusedWhole : how;
-        result.refusedAhead = int(suspects.size());
-        return result;
-    };
-    const int ahead = std::clamp(refusedAhead, 0, std::max(count, 0));
-    for (int index = 0; index < ahead; ++index)
-        suspects.push_back(index);
-    found = ahead;
-    // Depth first, first half on top: what the cloud takes keeps its order.
-    // The votes behind those known refused were never posted without them.
+    // Depth first, first on top: what the cloud takes keeps its order. The
+    // votes behind those known refused were never posted without them; the
+    // known ones go alone first.
     std::vector<Part> parts;
-    if (count > ahead)
-        parts.push_back({ahead, count - ahead, ahead == 0, false});
+    if (probing) {
+        parts.push_back({0, count, true, false});
+    } else {
+        if (count > ahead)
+            parts.push_back({ahead, count - ahead, ahead == 0, false});
+        for (int index = ahead - 1; index >= 0; --index)
+            parts.push_back({index, 1, false, false});
+    }
     while (!parts.empty()) {
         const Part part = parts.back();
         parts.pop_back();
         if (!part.refused) {
-            if (result.posts >= postBudget(count, found, m_postsBase))
-                return end(result.taken.empty() ? End::RefusedWhole : End::OutOfPosts);
+            if (probing && result.taken.empty() && result.posts > probePosts)
+                return finish(End::RefusedWhole);
+            if (!budgetLeft())
+                return finish(End::OutOfPosts);
             ++result.posts;
             const Answer answer = post(part.first, part.count);
             if (answer == Answer::Failed)
-                return end(End::Failed);
+                return finish(End::Failed);
             if (answer == Answer::Taken) {
-                result.taken.push_back({part.first, part.count});
-                dropSuspects();
+                taken(part.first, part.count);
                 // A first half taken whole: its sibling holds the refusal. A
                 // single vote is still posted alone.
                 if (!part.secondHalf && !parts.empty() && parts.back().secondHalf && parts.back().count > 1)
                     parts.back().refused = true;
+                End how = End::Resolved;
+                if (!postWaitingAgain(how))
+                    return finish(how);
                 continue;
             }
         }
         if (part.count == 1) {
-            suspects.push_back(part.first);
+            waiting.push_back(part.first);
+            refusedAlone[size_t(part.first)] = true;
             ++found;
             continue;
         }
@@ -93,5 +142,5 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, 
         parts.push_back({part.first + firstCount, part.count - firstCount, false, true});
         parts.push_back({part.first, firstCount, false, false});
     }
-    return end(End::Resolved);
+    return finish(waiting.empty() ? End::Resolved : End::RefusedLast);
 }

@@ -6,26 +6,35 @@
 // known refused and split without a post of its own; a single vote is always
 // posted alone before it counts as refused alone.
 //
-// A vote refused alone is the vote's fault only once the cloud has taken
-// another post of the batch: until then it is held, so a refusal of
-// everything drops nothing. Each vote found refused alone raises the budget
-// of posts at once, so whatever the order of the refused votes the rest of
-// the batch is always tried. While the cloud refuses exactly the posts that
-// carry a vote it refuses alone, r such votes in n cost at most
-// min(2n - 1, 1 + 2 sum over l < ceil(log2 n) of min(r, 2^l)) posts, so at
-// most 1 + 2 r ceil(log2 n) (the batch's own included): a refused part posts
-// its two halves, and of the parts of one halving level at most r are
-// refused. Until the split ends, at most ceil(log2 n) refused parts are not
-// yet resolved, so the budget never ends it; it ends only a split whose
-// answers follow no such rule. A refusal of everything costs 2n - 1.
+// The cloud's answers may change during a split (a refusal of everything
+// that ends, or begins, part way), so one refusal alone proves nothing: a
+// vote refused alone is posted alone once more right after the cloud takes a
+// later post, and dropped only if it is refused that second time. A passing
+// refusal of everything therefore drops no vote wherever it falls in the
+// split: two refusals with a post taken between them cannot both lie in it.
+// A vote refused alone with no post taken after it is held, never dropped.
 //
-// What a refusal of everything taught is not learned again: the first k
-// votes found refused alone while the cloud took nothing are passed to the
-// next round, which splits only the votes behind them (those that joined the
-// batch since), their first post being all of them together. The k are
-// dropped with the others refused alone once the cloud takes a post of
-// those; while it takes none they are held, and a batch grown by none costs
-// no post beyond its own.
+// Cost, while the cloud refuses exactly the posts that carry a vote it
+// refuses alone, for r such votes in n (L = ceil(log2 n)): the split posts
+// at most min(2n - 1, 1 + 2 sum over l < L of min(r, 2^l)) (the batch's own
+// included: a refused part posts its two halves, and of the parts of one
+// halving level at most r are refused), and each of the r is posted alone
+// once more: at most 1 + r (2L + 1) in all. Whatever the cloud answers, each
+// part is posted at most once and each vote found refused alone once more:
+// never more than 2n - 1 + f posts for f found. A refusal of everything
+// costs 2n - 1. The budget grows with each vote found refused alone, so it
+// never ends a split whose refusals follow the votes.
+//
+// What a round learned only shapes the next one: the first k votes still
+// held, each refused alone, are passed to it (a Result's refusedAhead). With
+// votes behind them, it posts each of the k alone first (so what the cloud
+// takes keeps its order), then splits those behind, whose first post is all
+// of them together: at most 1 + 2k plus the bound above for the votes
+// behind. With none behind, it probes: it splits all n again, and ends
+// refused whole after PROBE_POSTS_PER_LEVEL L posts without a take, so a
+// batch the cloud still refuses whole costs at most 1 + 2L posts a round, and
+// one it takes again but for a few votes is resolved. Nothing a round learned
+// drops a vote: only the two refusals of one round do.
 //
 // Plain: the posts are a callback, answered synchronously.
 //
@@ -39,12 +48,19 @@
 class VoteRefusalSplit
 {
 public:
+    // Posts without a take, per halving level, that a round of votes all
+    // known refused alone spends before it counts the batch refused whole.
+    static constexpr int PROBE_POSTS_PER_LEVEL = 2;
+
     enum class Answer { Taken, Refused, Failed };
     enum class End {
-        Resolved,     // every vote taken or refused alone
+        Resolved,     // every vote taken or dropped
         RefusedWhole, // the cloud took nothing: every vote is still held
         OutOfPosts,   // the budget ended after the cloud took some
         Failed,       // another failure: every vote not taken nor dropped is still held
+        // The cloud took some, but no post after the last votes it refused
+        // alone: those are held, for a round that can tell.
+        RefusedLast,
     };
     struct Range
     {
@@ -58,13 +74,13 @@ public:
         std::vector<int> refusedAlone; // dropped, in the order they were dropped
         int posts = 0;                 // the batch's own included
         End end = End::Resolved;
-        // The first votes of what is still held, each refused alone while
-        // the cloud took nothing of the batch (0 once it took a post).
+        // The first votes of what is still held, each refused alone (in this
+        // round, or in the earlier one that passed them on).
         int refusedAhead = 0;
     };
     // Posts votes [first, first + count) of the batch.
     using Post = std::function<Answer(int first, int count)>;
-    // A vote found refused alone is dropped (once the cloud took another post).
+    // A vote refused alone twice, the cloud having taken a post between.
     using Drop = std::function<void(int index)>;
 
     explicit VoteRefusalSplit(int postsBase)
@@ -74,17 +90,18 @@ public:
 
     // Splits a batch of `count` votes that one post, counted here, found
     // refused together, of which the first `refusedAhead` were each refused
-    // alone in an earlier round that took nothing (a Result's refusedAhead;
-    // 0 is always safe: every vote is split). With some known, that post may
-    // have carried only the first votes: those behind the known ones are
-    // posted together before they are split.
+    // alone in an earlier round (a Result's refusedAhead; 0 is always safe:
+    // every vote is split). With some known, that post may have carried only
+    // the first votes: those behind the known ones are posted together
+    // before they are split.
     Result resolve(int count, int refusedAhead, const Post &post, const Drop &drop = {}) const;
 
     // Posts a refused batch of `count` votes may cost while `refusedAlone`
-    // of them were found refused alone: base + 2 ceil(log2 count)
-    // (refusedAlone + 1), never more than every part of the split posted once
-    // (2 count - 1).
-    static int postBudget(int count, int refusedAlone, int postsBase);
+    // of them were found refused alone and the first `ahead` are posted
+    // alone first: base + ahead + 2 L (refusedAlone + 1) + refusedAlone,
+    // never more than every part of the split posted once and every vote
+    // found refused alone once more (2 count - 1 + refusedAlone).
+    static int postBudget(int count, int refusedAlone, int postsBase, int ahead = 0);
 
 private:
     const int m_postsBase;

@@ -5,9 +5,11 @@
 
 #include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
+#include "RemoteBatchVotes.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
+#include "QuorixUSB/gateway/VoteRefusalSplit.h"
 #include "VoteEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
@@ -41,46 +43,24 @@ using testcloud::TestCloudFault;
 using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 
-// One vote as the cloud's remote batches carry it.
-struct CastVote
-{
-    std::string remote;
-    std::string time;
-    bool operator==(const CastVote &other) const { return remote == other.remote && time == other.time; }
-};
-
-std::ostream &operator<<(std::ostream &out, const CastVote &vote)
-{
-    return out << vote.remote << '@' << vote.time;
-}
-
-std::vector<CastVote> votesTaken(const std::vector<TestCloudRequest> &batches)
-{
-    std::vector<CastVote> votes;
-    for (const TestCloudRequest &batch : batches) {
-        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(batch.body)).object();
-        for (const QJsonValue &e : body.value("remoteEvents").toArray()) {
-            const QJsonObject event = e.toObject();
-            votes.push_back({event.value("remoteIdentifier").toString().toStdString(),
-                             event.value("eventTime").toString().toStdString()});
-        }
-    }
-    return votes;
-}
-
-std::string remoteText(uint32_t remote)
-{
-    return ClickerUploadBody::remoteIdentifierText(remote).toStdString();
-}
-
 // The posts the split of `votes` votes with `refused` refused alone may cost,
-// the batch's own included.
+// the batch's own included: the halving, and each of those posted alone once
+// more after the cloud took a later post.
 size_t postBound(int votes, int refused)
 {
     int levels = 0;
     for (; (1 << levels) < votes; ++levels) {
     }
-    return size_t(std::min(2 * votes - 1, 1 + 2 * refused * levels));
+    return size_t(std::min(2 * votes - 1, 1 + 2 * refused * levels) + refused);
+}
+
+// Halving levels of a batch of `votes`: ceil(log2 votes), at least 1.
+int halvingLevels(int votes)
+{
+    int levels = 1;
+    while ((1 << levels) < votes)
+        ++levels;
+    return levels;
 }
 
 class RefusedVotes : public ::testing::Test
@@ -210,11 +190,12 @@ TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused
 }
 
 // A batch the cloud refuses whole, round after round, is split once: each
-// later round of it unchanged costs one post, nothing is dropped, and all of
-// it arrives in order in one post once the cloud takes it. Good votes that
-// join its back meanwhile are split alone: they arrive, and only then are
-// the votes refused alone dropped.
-TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
+// later round of it unchanged costs a probe of two posts a halving level
+// beyond its own, nothing is dropped, and all of it arrives in order in one
+// post once the cloud takes it. Good votes that join its back meanwhile go
+// after each known vote was posted alone: they arrive, and only then, each
+// known vote refused alone once more, are the votes refused alone dropped.
+TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
 {
     // A first round of 2,000 votes refused whole posts every part of the
     // split, 3,999 posts: a few seconds on two cores of the plain build,
@@ -275,8 +256,16 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
             rig.clicker.setRefusedRemotes({});
             expected = cast;
         }
+        // With good votes behind, until the refused ones are dropped too:
+        // they go alone once more after the good ones were taken.
+        const qsizetype droppedAtLast = c.goodLater > 0 ? c.votes : 0;
         const bool delivered = waitUntil(
-            [&] { return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size(); }, kWholeSplitWaitMs);
+            [&] {
+                return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
+                       && log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size()
+                              >= droppedAtLast;
+            },
+            kWholeSplitWaitMs);
         rig.clicker.setRefusedRemotes({}); // lets the uploader end
         ASSERT_TRUE(shutDown(handler));
         const std::vector<int> rounds = roundsTakingNone();
@@ -294,9 +283,11 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsOnePostARoundAfterItsFirst)
         EXPECT_TRUE(delivered);
         EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), expected);
         EXPECT_EQ(rounds.front(), 2 * c.votes - 1);
-        EXPECT_EQ(std::vector<int>(rounds.begin() + 1, rounds.end()), std::vector<int>(rounds.size() - 1, 1));
-        // The whole batch, then (with good votes behind) those alone.
-        EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 : 1);
+        const int probe = 1 + VoteRefusalSplit::PROBE_POSTS_PER_LEVEL * halvingLevels(c.votes);
+        EXPECT_EQ(std::vector<int>(rounds.begin() + 1, rounds.end()), std::vector<int>(rounds.size() - 1, probe));
+        // The whole batch; with good votes behind, each known vote alone,
+        // the good ones together, and each known vote alone once more.
+        EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 + 2 * c.votes : 1);
         EXPECT_EQ(log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size(),
                   qsizetype(c.goodLater > 0 ? c.votes : 0));
         EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
@@ -435,6 +426,182 @@ TEST_F(RefusedVotes, ASplitOutOfPostsTellsWhatWasDeliveredAndHoldsTheRest)
     EXPECT_TRUE(log.lines().filter(QStringLiteral("the cloud took none")).isEmpty());
     EXPECT_TRUE(log.lines().filter(QStringLiteral("only it is dropped")).isEmpty());
     EXPECT_TRUE(stampsOnDisk().empty()) << "delivered votes left on disk";
+}
+
+// A cloud that refuses every post for a while, whatever it carries, then
+// takes everything (or all but one remote's vote): no good vote is lost, each
+// arrives once, and only the vote the cloud goes on refusing is dropped. The
+// refusal ends anywhere in the split, or only in a later round.
+TEST_F(RefusedVotes, ARefusalOfEverythingThatEndsMidSplitLosesNoGoodVote)
+{
+    const std::string refusalBody = R"({"error":"BAD_REQUEST"})";
+    struct Row
+    {
+        std::string name;
+        int votes;
+        int refusedPosts; // the first posts the cloud refuses whatever they carry
+        int refusedVote;  // the one it refuses after that, -1: none
+    };
+    std::vector<Row> rows;
+    for (int k = 1; k <= 16; ++k)
+        rows.push_back({"8 votes, the first " + std::to_string(k) + " posts refused", 8, k, -1});
+    rows.push_back({"2 votes, the first 2 posts refused", 2, 2, -1});
+    rows.push_back({"8 votes, 4 posts refused, then vote 0 only", 8, 4, 0});
+    rows.push_back({"8 votes, 6 posts refused, then vote 3 only", 8, 6, 3});
+    rows.push_back({"8 votes, 9 posts refused, then vote 5 only", 8, 9, 5});
+    rows.push_back({"8 votes, 20 posts refused, then vote 2 only", 8, 20, 2});
+    rows.push_back({"64 votes, 40 posts refused, then vote 17 only", 64, 40, 17});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        rig.clicker.clear();
+        rig.cloud.clearRequests();
+        const qsizetype logBefore = log.lines().size();
+        const auto dropped = [&] {
+            return log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size();
+        };
+        VoteHandler *handler = newHandler();
+        std::vector<CastVote> good;
+        for (int i = 0; i < row.votes; ++i) {
+            const uint32_t remote = 0x20000000u + uint32_t(i);
+            const int64_t time = kTime + i * 1000;
+            handler->queueStationEvent(voteString("42", remote, time), 4);
+            if (i == row.refusedVote)
+                rig.clicker.setRefusedRemotes({remoteText(remote)});
+            else
+                good.push_back({remoteText(remote), ClickerUploadBody::eventTimeText(time).toStdString()});
+        }
+        for (int post = 0; post < row.refusedPosts; ++post)
+            rig.cloud.queueFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                                 TestCloudFault::withStatus(400, refusalBody));
+        handler->start();
+        // Every vote taken or dropped.
+        const bool settled = waitUntil(
+            [&] { return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= size_t(row.votes); });
+        const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
+        const size_t goodTaken = size_t(std::count_if(good.begin(), good.end(), [&](const CastVote &vote) {
+            return std::find(taken.begin(), taken.end(), vote) != taken.end();
+        }));
+        std::cout << "[ changing ] " << row.name << ": " << goodTaken << " of " << good.size()
+                  << " good votes delivered in " << posts() << " posts, " << dropped() << " dropped" << std::endl;
+        EXPECT_TRUE(settled) << "votes neither taken nor dropped";
+        rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+        rig.clicker.setRefusedRemotes({});
+        ASSERT_TRUE(shutDown(handler));
+
+        // Each good vote once; those refused during the refusal may come
+        // after the first the cloud took.
+        std::vector<CastVote> sortedTaken = taken;
+        std::vector<CastVote> sortedGood = good;
+        const auto byTime = [](const CastVote &a, const CastVote &b) { return a.time < b.time; };
+        std::sort(sortedTaken.begin(), sortedTaken.end(), byTime);
+        std::sort(sortedGood.begin(), sortedGood.end(), byTime);
+        EXPECT_EQ(sortedTaken, sortedGood);
+        EXPECT_EQ(dropped(), row.refusedVote < 0 ? 0 : 1);
+        // Each part of a round's split posted once and each vote refused
+        // alone once more, in the round that ends the refusal and the one
+        // before it; one probe a round while it lasts.
+        const int levels = halvingLevels(row.votes);
+        const int probe = 1 + VoteRefusalSplit::PROBE_POSTS_PER_LEVEL * levels;
+        EXPECT_LE(int(posts()), row.refusedPosts + probe + 2 * (3 * row.votes - 1));
+        EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+    }
+}
+
+// Ten good votes, each refused alone while the cloud refused everything; once
+// it takes again, five more join them, one of which it refuses: what the
+// first round learned drops none of the ten. They go alone first, in the
+// order cast, and only the one refused vote is dropped.
+TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
+{
+    constexpr int kFirst = 10;
+    constexpr int kLater = 5;
+    constexpr int kRefusedLater = 2; // of the later five
+    std::vector<CastVote> cast;
+    for (int i = 0; i < kFirst + kLater; ++i)
+        cast.push_back(
+            {remoteText(0x20000000u + uint32_t(i)), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+    VoteHandler *handler = newHandler();
+    const auto castVotes = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+    };
+    // Every post of the first round's split refused, then the cloud is
+    // unreachable (503) until the later votes have joined the batch.
+    rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::withStatus(503));
+    for (int post = 0; post < 2 * kFirst - 1; ++post)
+        rig.cloud.queueFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
+                             TestCloudFault::withStatus(400, R"({"error":"BAD_REQUEST"})"));
+    castVotes(0, kFirst);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] {
+        return log.count(QStringLiteral("the cloud took none of 10 clicker votes in 19 posts")) >= 1;
+    })) << "the first round did not split the ten";
+    rig.clicker.setRefusedRemotes({cast[size_t(kFirst + kRefusedLater)].remote});
+    castVotes(kFirst, kFirst + kLater);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const TestCloudRequest &post : rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST)) {
+            if (votesTaken({post}).size() == size_t(kFirst + kLater))
+                return true;
+        }
+        return false;
+    })) << "the later votes did not join the batch";
+    const size_t postsBefore = posts();
+    rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+
+    std::vector<CastVote> good = cast;
+    good.erase(good.begin() + kFirst + kRefusedLater);
+    const auto dropped = [&] { return log.count(QStringLiteral("only it is dropped")); };
+    const bool settled =
+        waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= cast.size(); });
+    const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
+    std::cout << "[ changing ] ten refused alone while the cloud refused everything, then five more, one refused: "
+              << taken.size() << " of " << good.size() << " good votes delivered in " << posts() - postsBefore
+              << " posts after the refusal (" << posts() << " in all), " << dropped() << " dropped" << std::endl;
+    EXPECT_TRUE(settled) << "votes neither taken nor dropped";
+    rig.clicker.setRefusedRemotes({});
+    ASSERT_TRUE(shutDown(handler));
+    EXPECT_EQ(taken, good);
+    EXPECT_EQ(dropped(), 1);
+    // The whole batch, the ten alone, the five together, their halves, and
+    // the refused one alone once more.
+    EXPECT_LE(posts() - postsBefore, size_t(1 + kFirst + 2 * kLater + 1));
+    EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+}
+
+// A vote the cloud refuses behind the last post it took has no later post
+// taken to tell its fault from a refusal of everything: it is held, not
+// dropped, and kept on disk. Once a good vote joins it, it goes alone first,
+// the good one is taken, and it is dropped when refused alone once more.
+TEST_F(RefusedVotes, AVoteRefusedAfterTheLastPostTakenIsHeldUntilALaterOneIsTaken)
+{
+    constexpr int kVotes = 4; // the last refused
+    std::vector<CastVote> cast;
+    for (int i = 0; i <= kVotes; ++i)
+        cast.push_back(
+            {remoteText(0x20000000u + uint32_t(i)), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
+    rig.clicker.setRefusedRemotes({cast[kVotes - 1].remote});
+    VoteHandler *handler = newHandler();
+    for (int i = 0; i < kVotes; ++i)
+        handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] {
+        return log.count(QStringLiteral("the cloud took 3 of 4 clicker votes in 4 posts (HTTP 400); 1 are held")) >= 1;
+    })) << "the refused vote was not held";
+    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), std::vector<CastVote>(cast.begin(), cast.begin() + 3));
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 0);
+    EXPECT_TRUE(waitUntil([&] { return stampsOnDisk() == std::vector<int64_t>{kTime + kVotes - 1}; }))
+        << "the held vote is not on disk";
+
+    handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(kVotes), kTime + kVotes), 4);
+    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("only it is dropped")) >= 1; }))
+        << "the refused vote was not dropped once a later post was taken";
+    ASSERT_TRUE(shutDown(handler));
+    rig.clicker.setRefusedRemotes({});
+    std::vector<CastVote> good = cast;
+    good.erase(good.begin() + kVotes - 1);
+    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), good);
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 1);
+    EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteHandlerJournal.h"
+#include "QuorixUSB/gateway/VoteRefusalSplit.h"
 #include "VoteEvents.h"
 #include "support/LogCapture.h"
 #include "support/TestWait.h"
@@ -522,7 +523,9 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
 // uploader splits it, the first half resolved before the second goes, and
 // drops only those votes, aloud and without their answers; every other vote
 // reaches the cloud once, in the order it was cast, and finding each refused
-// one costs at most two posts per halving level of the batch.
+// one costs at most two posts per halving level of the batch and one post
+// alone once more. (A refused vote behind the last good one is held: see the
+// refused votes' own cases.)
 TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
 {
     const struct
@@ -531,7 +534,7 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
         int votes;
         std::vector<int> refused; // places in the batch
     } cases[] = {
-        {"three votes, the first and the last refused", 3, {0, 2}},
+        {"four votes, the first and the third refused", 4, {0, 2}},
         {"2000 votes, one refused", 2000, {1234}},
         {"2000 votes, one refused in each half", 2000, {10, 1500}},
     };
@@ -562,7 +565,7 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
         while ((1 << levels) < c.votes)
             ++levels;
         const size_t posts = cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
-        EXPECT_LE(posts, size_t(1 + 2 * levels * int(refused.size())));
+        EXPECT_LE(posts, size_t(1 + (2 * levels + 1) * int(refused.size())));
         std::cout << "[ posts    ] " << c.name << ": " << posts << std::endl;
 
         const QString dropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
@@ -578,7 +581,7 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
 
 // A batch the cloud refuses whole (an activity closed elsewhere, a refusal of
 // everything) is never taken for its votes' fault: it is held on disk with a
-// back-off of its own, each round after its first costs one post, and the
+// back-off of its own, each round after its first costs a probe, and the
 // next activity's votes, behind it, still arrive. Refused for long, it is set
 // aside in a file of its own, aloud, and never deleted.
 TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
@@ -641,9 +644,11 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
             all.insert(all.end(), closed.begin(), closed.end());
             EXPECT_EQ(remoteBatchRemotes(clicker.remoteBatches()), all);
             // The first round splits all 64 (2n - 1 posts); each later one of
-            // the unchanged batch costs its own post; the last is taken whole.
+            // the unchanged batch costs its own post and a probe of two posts
+            // a halving level; the last is taken whole.
             const int rounds = int(log.lines().filter(QStringLiteral("the cloud took none of 64")).size());
-            EXPECT_LE(postsOf(QStringLiteral("A-closed")), (2 * 64 - 1) + (rounds - 1) + 1);
+            const int probe = 1 + VoteRefusalSplit::PROBE_POSTS_PER_LEVEL * 6;
+            EXPECT_LE(postsOf(QStringLiteral("A-closed")), (2 * 64 - 1) + (rounds - 1) * probe + 1);
             ASSERT_TRUE(shutDown(handler));
             EXPECT_EQ(votesIn(QStringLiteral("*.json")), 0);
         } else {

@@ -107,6 +107,11 @@ void W::setWaitForConnectionIntervalMs(int ms)
     m_waitForConnectionIntervalMs = ms;
 }
 
+void W::setLostCreationEndRetryMs(int ms)
+{
+    m_lostCreationEndRetryMs = ms;
+}
+
 // ---- Task parameters
 
 QString W::getTaskId()
@@ -484,7 +489,25 @@ QString W::uploadFailedDialogCommand()
     });
 }
 
-void W::sendDialogCommand(const QString &command)
+QString W::leftOpenDialogCommand()
+{
+    // The button texts and tooltips are the dialog's own first ones: a later
+    // command that names none shows them again.
+    return commandText({
+        {"cmd", QStringLiteral("show")},
+        {"title", QStringLiteral("Poll may still be open")},
+        {"context", QStringLiteral("Could not end the cancelled poll on server")},
+        {"details", QStringLiteral("The server may have started this poll before its answer was lost, and it could "
+                                   "not be checked or ended, so students may still be able to answer it. Retry to "
+                                   "look for it again and end it, or Cancel to leave it and end it on the web.")},
+        {"retrytext", QStringLiteral("Retry")},
+        {"retrytooltip", QStringLiteral("Try again or wait")},
+        {"canceltext", QStringLiteral("Cancel")},
+        {"canceltooltip", QStringLiteral("Cancel the requested operation")},
+    });
+}
+
+bool W::sendDialogCommand(const QString &command)
 {
     // The executor thread: the toolbar only through the gate, which the main
     // window closes before it retires a toolbar. The toolbar posts the
@@ -492,12 +515,13 @@ void W::sendDialogCommand(const QString &command)
     const bool delivered = clsToolbarSinkGate::call(
         [this, &command](IToolbarEventSink &toolbar) { toolbar.handleRetryDialog(this, command); });
     if (delivered)
-        return;
+        return true;
     qCWarning(qxCategory).noquote() << "No toolbar for retry dialog command:" << command;
     // Nobody can answer a dialog that is not shown: the task would wait
     // for good, so it ends as the user's cancel would end it.
     if (command != hideDialogCommand() && !m_taskCancelled && !m_taskFailed)
         handleWaitErrorCancelled();
+    return false;
 }
 
 void W::LifeGate::use(const std::function<void(clsPollingQuestionWorker *)> &use)
@@ -612,6 +636,18 @@ void W::handleWaitErrorCancelled()
 {
     qCDebug(qxCategory).noquote() << "Wait error cancelled";
     qCDebug(qxCategory).noquote() << ".flush";
+    if (m_leftOpenNoticeShown) {
+        // The instructor leaves what could not be ended as it is.
+        m_leftOpenNoticeShown = false;
+        sendDialogCommand(hideDialogCommand());
+        qCCritical(qxCategory).noquote() << "handleWaitErrorCancelled"
+                                         << "what the lost creation made may stay open";
+        failTask();
+        return;
+    }
+    // Already cancelled: the ending of what the creation made is under way.
+    if (m_taskCancelled)
+        return;
     sendDialogCommand(hideDialogCommand());
     m_taskCancelled = true;
     // Nothing of a cancelled task may still be running on the server side.
@@ -622,6 +658,7 @@ void W::handleWaitErrorCancelled()
     m_imageUploadTimer->stop();
     // What the lost answer made would run on without anyone to stop it.
     if (m_createMayHaveActed && !m_taskFailed) {
+        m_endAttemptsLeft = LOST_CREATION_END_ATTEMPTS;
         lookUpCreatedQuestion(LostCreation::EndFound);
         return;
     }
@@ -632,6 +669,13 @@ void W::handleWaitErrorHide()
 {
     qCDebug(qxCategory).noquote() << "Wait error hide and retry";
     qCDebug(qxCategory).noquote() << ".flush";
+    if (m_leftOpenNoticeShown && !m_taskFailed) {
+        // The cancelled task looks again for what its creation made.
+        m_leftOpenNoticeShown = false;
+        m_endAttemptsLeft = LOST_CREATION_END_ATTEMPTS;
+        lookUpCreatedQuestion(LostCreation::EndFound);
+        return;
+    }
     if (m_taskCancelled || m_taskFailed)
         return;
     m_waitDialogShownAt = m_waitForConnectionCount;

@@ -6,7 +6,10 @@
 #include <QMetaType>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -44,6 +47,11 @@ public:
     static constexpr int IMAGE_UPLOAD_TIMEOUT_SECONDS = 40;
     // Interval of the connection checks.
     static constexpr int WAIT_FOR_CONNECTION_INTERVAL_MS = 500;
+    // After a cancel, what a creation whose answer was lost may have made is
+    // looked up and ended this many times at most, this far apart, before
+    // the instructor is told it may be left open.
+    static constexpr int LOST_CREATION_END_ATTEMPTS = 5;
+    static constexpr int LOST_CREATION_END_RETRY_MS = 2000;
     static const QString NETWORK_INTERNAL_SERVER_ERROR;
 
     // The statuses a worker reports: the task ended without a question, and
@@ -77,6 +85,7 @@ public:
     void setQuestionCreateTimeoutMs(int ms);
     void setImageUploadTimeoutMs(int ms);
     void setWaitForConnectionIntervalMs(int ms);
+    void setLostCreationEndRetryMs(int ms);
     int waitForConnectionIntervalMs() const { return m_waitForConnectionIntervalMs; }
 
     // Saves the screenshot as "capture-<yyyyMMdd-HHmmss>-<nnn>.png" in the
@@ -188,9 +197,13 @@ protected:
     static QString stillWaitingDialogCommand();
     static QString createFailedDialogCommand();
     static QString uploadFailedDialogCommand();
-    // Hands a command to the active toolbar. Without a toolbar it is logged
-    // and dropped, and a dialog that asks the user ends the task as failed.
-    void sendDialogCommand(const QString &command);
+    // The instructor's notice that what a cancelled creation made may still
+    // run in the cloud: Retry looks for it again, Cancel leaves it.
+    static QString leftOpenDialogCommand();
+    // Hands a command to the active toolbar; false when there is none. Then
+    // it is logged and dropped, and a dialog that asks the user ends the
+    // task as the user's cancel would.
+    bool sendDialogCommand(const QString &command);
 
     // The connection state read atomically; 0 when none was given.
     int connectionState() const;
@@ -219,6 +232,7 @@ protected:
         OfferRetry, // the create-failed dialog
         SendAgain,  // the user's retry: the creation once more
         EndFound,   // the user's cancel: the task ends
+        ListBefore, // before the poll activity's creation: what the class holds
     };
     // Lists what the step in progress may have made: for the poll activity,
     // the class's sections with their active activities; for the question,
@@ -229,12 +243,19 @@ protected:
     // The question of this task in a list of the activity's questions; an
     // empty object when the list holds none.
     QJsonObject createdQuestionIn(const QJsonDocument &list) const;
-    // The id of the active poll activity of this class in a list of the
-    // course's class sections; empty when it holds none.
-    QString createdActivityIn(const QJsonDocument &sections) const;
-    // Ends what the cancelled task made after all (the end request's path,
-    // filled), then the task.
-    void endOrphaned(const QString &path, const QString &id);
+    // The active poll activities of this class in a list of the course's
+    // class sections that were not listed before this task's creation was
+    // sent, in the list's order; empty when it holds none.
+    QStringList createdActivitiesIn(const QJsonDocument &sections) const;
+    // Keeps the class's poll activities listed before the creation is sent
+    // and sends it; a failed listing is a failed step (nothing was sent).
+    void noteActivitiesBefore(bool listed, const QJsonDocument &sections);
+    // Ends what the cancelled task made after all, one after the other,
+    // then the task.
+    void endNextOrphan();
+    // A look-up or an end after a cancel failed: looked up again after a
+    // pause while attempts are left, else the instructor is told.
+    void lookAgainBeforeGivingUp();
     // Runs the poll on the activity made: the question step follows.
     void takeCreatedActivity(const QString &activityId);
     // Reads a created question (the create reply or a listed one) into the
@@ -339,6 +360,17 @@ protected:
     int m_waitForConnectionIntervalMs = WAIT_FOR_CONNECTION_INTERVAL_MS;
     int m_createRetryCount = 0;
     int m_uploadRetryCount = 0;
+    // The class's poll activities listed before the poll activity's
+    // creation was first sent: none of them is the one it made.
+    QSet<QString> m_activitiesBefore;
+    bool m_activitiesBeforeListed = false;
+    // After a cancel: what the lost creation made, still to be ended (end
+    // path, id), the look-ups left, and whether the instructor is being
+    // told that it may stay open.
+    QList<QPair<QString, QString>> m_orphans;
+    int m_endAttemptsLeft = 0;
+    int m_lostCreationEndRetryMs = LOST_CREATION_END_RETRY_MS;
+    bool m_leftOpenNoticeShown = false;
 };
 
 Q_DECLARE_METATYPE(clsPollingQuestionWorker *)

@@ -1,10 +1,12 @@
 // A creation whose answer went missing (a gateway time-out, our own time-out,
 // a dropped connection) may still have made the poll activity or the question
 // in the cloud. Before the creation is offered again, sent again or given up,
-// what it may have made is listed: the class's active poll activity, or the
-// activity's question started with this task's body. It is taken as the one
-// created, or ended when the user cancelled, so no second one runs beside it
-// and none is left open.
+// what it may have made is listed: a poll activity of the class that was not
+// listed before the creation was sent (the cloud's own ids tell it, whatever
+// the clocks say), or the activity's question started with this task's body.
+// It is taken as the one created, or ended when the user cancelled, so no
+// second one runs beside it and none is left open; a cancel keeps looking for
+// a while when the cloud does not answer, then tells the instructor.
 
 #include "api/clsPollingQuestionWorker.h"
 
@@ -46,6 +48,27 @@ bool sameStart(const QString &listed, const QString &sent)
     return listed == sent;
 }
 
+// The active poll activities of the meeting in a list of the course's class
+// sections, in the list's order.
+QStringList pollActivitiesIn(const QJsonDocument &sections, const QString &meetingId)
+{
+    QStringList ids;
+    for (const QJsonValue &value : sections.array()) {
+        const QJsonObject section = value.toObject();
+        // A section of another meeting holds another class's activities.
+        const QJsonValue meeting = section.value(QStringLiteral("meetingId"));
+        if (!meeting.isUndefined() && meeting.toString() != meetingId)
+            continue;
+        for (const QJsonValue &listed : section.value(QStringLiteral("activities")).toArray()) {
+            const QJsonObject activity = listed.toObject();
+            const QString id = activity.value(QStringLiteral("_id")).toString();
+            if (activity.value(QStringLiteral("activityType")).toString() == QLatin1String("POLL") && !id.isEmpty())
+                ids << id;
+        }
+    }
+    return ids;
+}
+
 int httpStatus(const QNetworkReply *reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -80,22 +103,33 @@ QJsonObject W::createdQuestionIn(const QJsonDocument &list) const
     return {};
 }
 
-QString W::createdActivityIn(const QJsonDocument &sections) const
+QStringList W::createdActivitiesIn(const QJsonDocument &sections) const
 {
-    for (const QJsonValue &value : sections.array()) {
-        const QJsonObject section = value.toObject();
-        // A section of another meeting holds another class's activities.
-        const QJsonValue meeting = section.value(QStringLiteral("meetingId"));
-        if (!meeting.isUndefined() && meeting.toString() != m_classSectionId)
-            continue;
-        for (const QJsonValue &listed : section.value(QStringLiteral("activities")).toArray()) {
-            const QJsonObject activity = listed.toObject();
-            const QString id = activity.value(QStringLiteral("_id")).toString();
-            if (activity.value(QStringLiteral("activityType")).toString() == QLatin1String("POLL") && !id.isEmpty())
-                return id;
-        }
+    QStringList made;
+    for (const QString &id : pollActivitiesIn(sections, m_classSectionId)) {
+        if (!m_activitiesBefore.contains(id))
+            made << id;
     }
-    return {};
+    return made;
+}
+
+void W::noteActivitiesBefore(bool listed, const QJsonDocument &sections)
+{
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    if (!listed) {
+        // Nothing was sent yet: the user decides, as for a failed creation.
+        qCCritical(qxCategory).noquote() << "noteActivitiesBefore"
+                                         << "the class's activities could not be listed before the creation";
+        ++m_createErrorCount;
+        offerCreateRetry();
+        return;
+    }
+    const QStringList before = pollActivitiesIn(sections, m_classSectionId);
+    m_activitiesBefore = QSet<QString>(before.begin(), before.end());
+    m_activitiesBeforeListed = true;
+    qCDebug(qxCategory).noquote() << "noteActivitiesBefore" << before.size() << "poll activities";
+    handleCreateActivityPollAttempt();
 }
 
 void W::lookUpCreatedQuestion(LostCreation next)
@@ -134,49 +168,58 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
     QNetworkReply *reply = m_lookupReply;
     m_lookupReply = nullptr;
     bool listed = false;
-    QJsonObject found;
-    QString foundActivity;
+    QJsonDocument list;
     if (reply) {
         disconnect(reply, nullptr, this, nullptr);
         const QByteArray body = reply->readAll();
-        const QJsonDocument list = QJsonDocument::fromJson(body);
+        list = QJsonDocument::fromJson(body);
         listed = reply->error() == QNetworkReply::NoError && list.isArray();
         qCDebug(qxCategory).noquote() << "handleCreatedQuestionLookedUp" << networkErrorName(reply->error())
                                       << httpStatus(reply) << body.size() << "bytes";
-        if (listed && m_activityPollStepActive)
-            foundActivity = createdActivityIn(list);
-        else if (listed)
-            found = createdQuestionIn(list);
         reply->deleteLater();
         if (!listed && next != LostCreation::EndFound && endTaskIfRefusedForToken(reply))
             return;
     }
+    if (next == LostCreation::ListBefore) {
+        noteActivitiesBefore(listed, list);
+        return;
+    }
+    QStringList foundActivities;
+    QJsonObject found;
+    if (listed && m_activityPollStepActive)
+        foundActivities = createdActivitiesIn(list);
+    else if (listed)
+        found = createdQuestionIn(list);
 
     if (next == LostCreation::EndFound) {
-        if (!foundActivity.isEmpty()) {
-            endOrphaned(VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST,
-                                              {{QStringLiteral(":activityid:"), foundActivity}}),
-                        foundActivity);
-        } else if (!found.isEmpty()) {
-            const QString questionId = found.value(QStringLiteral("questionId")).toString();
-            endOrphaned(VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST,
-                                              {{QStringLiteral(":questionid:"), questionId}}),
-                        questionId);
-        } else {
-            if (!listed)
-                qCCritical(qxCategory).noquote() << "handleCreatedQuestionLookedUp"
-                                                 << "not listed: what the creation made may stay open";
-            failTask();
+        if (!listed) {
+            lookAgainBeforeGivingUp();
+            return;
         }
+        m_orphans.clear();
+        for (const QString &activityId : std::as_const(foundActivities))
+            m_orphans.append({VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST,
+                                                    {{QStringLiteral(":activityid:"), activityId}}),
+                              activityId});
+        if (!found.isEmpty()) {
+            const QString questionId = found.value(QStringLiteral("questionId")).toString();
+            m_orphans.append({VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST,
+                                                    {{QStringLiteral(":questionid:"), questionId}}),
+                              questionId});
+        }
+        endNextOrphan();
         return;
     }
     if (m_taskCancelled || m_taskFailed)
         return;
-    if (!foundActivity.isEmpty()) {
+    if (!foundActivities.isEmpty()) {
+        if (foundActivities.size() > 1)
+            qCWarning(qxCategory).noquote() << "handleCreatedQuestionLookedUp"
+                                            << "more than one poll activity appeared:" << foundActivities.join(',');
         qCWarning(qxCategory).noquote() << "handleCreatedQuestionLookedUp"
-                                        << "the cloud made the poll activity; taking" << foundActivity;
+                                        << "the cloud made the poll activity; taking" << foundActivities.first();
         m_createErrorCount = 0;
-        takeCreatedActivity(foundActivity);
+        takeCreatedActivity(foundActivities.first());
         return;
     }
     if (!found.isEmpty()) {
@@ -200,19 +243,45 @@ void W::handleCreatedQuestionLookedUp(LostCreation next)
     offerCreateRetry();
 }
 
-void W::endOrphaned(const QString &path, const QString &id)
+void W::lookAgainBeforeGivingUp()
 {
+    if (m_taskFailed)
+        return;
+    if (--m_endAttemptsLeft > 0) {
+        qCWarning(qxCategory).noquote() << "lookAgainBeforeGivingUp"
+                                        << "what the lost creation made is not ended yet; looking again in"
+                                        << m_lostCreationEndRetryMs << "ms," << m_endAttemptsLeft << "attempts left";
+        QTimer::singleShot(m_lostCreationEndRetryMs, this, [this] { lookUpCreatedQuestion(LostCreation::EndFound); });
+        return;
+    }
+    qCCritical(qxCategory).noquote() << "lookAgainBeforeGivingUp"
+                                     << "what the lost creation made may stay open; telling the instructor";
+    m_leftOpenNoticeShown = true;
+    if (sendDialogCommand(leftOpenDialogCommand()))
+        return;
+    m_leftOpenNoticeShown = false;
+    failTask();
+}
+
+void W::endNextOrphan()
+{
+    if (m_orphans.isEmpty()) {
+        failTask();
+        return;
+    }
+    const QString path = m_orphans.first().first;
+    const QString id = m_orphans.first().second;
     const QUrl url = VCM::StdznActivityServiceAPIUrl(path, false, false, true);
     const QByteArray body = QByteArrayLiteral("{}");
     const std::unique_ptr<QNetworkRequest> request(
         buildRawRequest(url, QStringLiteral("POST"), body, VCM::MIME_APPLICATION_JSON, loginAccessToken()));
     if (!request || !m_networkManager) {
-        qCCritical(qxCategory).noquote() << "endOrphaned"
-                                         << "no request (not signed in):" << id << "stays open";
-        failTask();
+        qCCritical(qxCategory).noquote() << "endNextOrphan"
+                                         << "no request (not signed in):" << id << "not ended";
+        lookAgainBeforeGivingUp();
         return;
     }
-    qCWarning(qxCategory).noquote() << "endOrphaned" << id;
+    qCWarning(qxCategory).noquote() << "endNextOrphan" << id;
     request->setTransferTimeout(m_questionCreateTimer->interval());
     m_lookupReply = m_networkManager->post(*request, body);
     connect(
@@ -220,14 +289,18 @@ void W::endOrphaned(const QString &path, const QString &id)
         [this, id] {
             QNetworkReply *reply = m_lookupReply;
             m_lookupReply = nullptr;
-            if (reply) {
-                disconnect(reply, nullptr, this, nullptr);
-                if (reply->error() != QNetworkReply::NoError)
-                    qCCritical(qxCategory).noquote()
-                        << "endOrphaned" << id << "not ended:" << networkErrorName(reply->error()) << httpStatus(reply);
-                reply->deleteLater();
+            if (!reply)
+                return;
+            disconnect(reply, nullptr, this, nullptr);
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError) {
+                qCCritical(qxCategory).noquote()
+                    << "endNextOrphan" << id << "not ended:" << networkErrorName(reply->error()) << httpStatus(reply);
+                lookAgainBeforeGivingUp();
+                return;
             }
-            failTask();
+            m_orphans.removeFirst();
+            endNextOrphan();
         },
         Qt::DirectConnection);
 }

@@ -270,6 +270,14 @@ bool W::readCreateReply(QTimer *timer, const char *function, const char *created
 
 void W::handleCreateActivityPollAttempt()
 {
+    if (m_taskCancelled || m_taskFailed)
+        return;
+    // What the class holds before the creation is sent, so that a lost
+    // answer's look-up tells the activity it made from any other.
+    if (!m_activitiesBeforeListed) {
+        lookUpCreatedQuestion(LostCreation::ListBefore);
+        return;
+    }
     sendCreateStep(m_activityPollCreateTimer, &W::handleCreateActivityPollCompleted,
                    &W::handleCreateActivityPollFailure);
 }

@@ -91,15 +91,17 @@ TEST_F(E2e, AResumeWhoseFirstRequestFailsStillBringsBackTheRunningPoll)
     app->kill();
     reportRunningPoll(questionId);
     const std::string sections = testcloud::TestCloudMeeting::CLASS_SECTIONS_GET;
+    // The poll's start listed them before it made its activity.
+    const std::size_t askedBefore = requestsTo("GET", sections).size();
     cloud.queueFault("GET", sections, testcloud::TestCloudFault::withStatus(500));
     const QString resumed = restartAndResumeClass("02-resumed");
     ASSERT_FALSE(resumed.isEmpty());
     waitForCount(resumed, 5);
     screenshot("03-resumed-count-5");
     const auto asked = requestsTo("GET", sections);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].replyStatus, 500);
-    EXPECT_EQ(asked[1].replyStatus, 200);
+    ASSERT_EQ(asked.size(), askedBefore + 2);
+    EXPECT_EQ(asked[askedBefore].replyStatus, 500);
+    EXPECT_EQ(asked[askedBefore + 1].replyStatus, 200);
 
     ASSERT_TRUE(stopPoll(resumed, questionId));
     EXPECT_EQ(services->activities.activityIds().size(), activities) << "a second activity was made";

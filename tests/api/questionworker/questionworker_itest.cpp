@@ -588,3 +588,30 @@ TEST_F(QuestionWorkerCloudTest, AToolbarIsRetiredOnlyOnceTheWaitDialogHandedToIt
 }
 
 } // namespace
+
+// The class's activities are listed before its poll activity is made, so that
+// a lost answer's look-up can tell the one made from any other. When they
+// cannot be listed nothing is sent: the create-failed dialog asks, and its
+// retry lists them again and makes the activity once.
+TEST_F(QuestionWorkerCloudTest, AFailedListingBeforeTheActivityIsMadeSendsNothingUntilRetry)
+{
+    enqueueScreenshot();
+    rig.cloud.queueFault("GET", testcloud::TestCloudMeeting::CLASS_SECTIONS_GET, TestCloudFault::withStatus(503));
+    clsPollingQuestionWorker *worker = makeWorker(1);
+    QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
+    thread->startWorker(worker);
+
+    ASSERT_TRUE(waitForCommands(1));
+    EXPECT_TRUE(dialogCommands().at(0).contains(QStringLiteral("\"title\":\"Create question failed\"")));
+    EXPECT_TRUE(rig.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST).empty());
+
+    press(worker, "handleWaitErrorHide");
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
+    const auto listed = rig.cloud.requests("GET", testcloud::TestCloudMeeting::CLASS_SECTIONS_GET);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.at(0).replyStatus, 503);
+    EXPECT_EQ(listed.at(1).replyStatus, 200);
+    EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST).size(), 1u);
+    EXPECT_EQ(rig.activities.activityCreations(), 1);
+    EXPECT_EQ(dialogCommands().size(), 1);
+}

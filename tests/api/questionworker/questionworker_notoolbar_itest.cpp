@@ -21,6 +21,51 @@
 using testcloud::TestCloudActivities;
 using testcloud::TestCloudFault;
 
+namespace {
+
+// Question 2 of a class whose toolbar is gone: its poll activity made in the
+// cloud, its screenshot queued, and its worker set up as the class session
+// sets one up.
+struct NoToolbarPollTask
+{
+    NoToolbarPollTask(CourseSessionRig &rig, int connectionState)
+        : state(connectionState)
+    {
+        QImage image(16, 12, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        queue.enQueue(clsUPixmap(QPixmap::fromImage(image), QStringLiteral("img-1")));
+        TestCloudActivities::Activity activity;
+        activity.courseId = rig.courseId.toStdString();
+        activity.meetingId = section.toStdString();
+        activityId = QString::fromStdString(rig.activities.addActivity(activity));
+    }
+
+    clsPollingQuestionWorker *makeWorker(CourseSessionRig &rig)
+    {
+        auto *worker = new clsPollingQuestionWorker;
+        worker->setQuestionNumber(2);
+        worker->setQuestionType(clsQuestionTypes::POLL_QUESTION_MC);
+        worker->setImageId(QStringLiteral("img-1"));
+        worker->setPollActivityId(activityId);
+        worker->setLatestActivityId(activityId);
+        worker->setClassSectionId(section);
+        worker->setCourseId(rig.courseId);
+        worker->setScreenShotQueue(&queue);
+        worker->setConnectionManager(rig.core.get());
+        worker->setCourseSession(&session);
+        worker->setConnectionState(&state, section);
+        return worker;
+    }
+
+    const QString section = QStringLiteral("meeting-7");
+    clsScreenShotQueue queue;
+    QObject session;
+    std::atomic_int state;
+    QString activityId;
+};
+
+} // namespace
+
 TEST(QuestionWorkerWithoutToolbar, AFailedOrTimedOutStepEndsTheTaskAsFailed)
 {
     enum class Trouble { ServerError, StalledReply, NoConnection };
@@ -40,13 +85,7 @@ TEST(QuestionWorkerWithoutToolbar, AFailedOrTimedOutStepEndsTheTaskAsFailed)
         CourseSessionRig rig;
         ASSERT_TRUE(rig.start()) << rig.lastError();
         rig.mainWindow.toolbar = nullptr;
-        const QString section = QStringLiteral("meeting-7");
-        clsScreenShotQueue queue;
-        QImage image(16, 12, QImage::Format_RGB32);
-        image.fill(Qt::darkBlue);
-        queue.enQueue(clsUPixmap(QPixmap::fromImage(image), QStringLiteral("img-1")));
-        QObject session;
-        std::atomic_int state{c.trouble == Trouble::NoConnection ? 0 : 1};
+        NoToolbarPollTask task(rig, c.trouble == Trouble::NoConnection ? 0 : 1);
         if (c.trouble == Trouble::ServerError)
             rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::withStatus(500));
         // The stalled creation made its question; the first look for it fails,
@@ -55,24 +94,10 @@ TEST(QuestionWorkerWithoutToolbar, AFailedOrTimedOutStepEndsTheTaskAsFailed)
             rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::stalledBody());
             rig.cloud.queueFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(503));
         }
-        TestCloudActivities::Activity activity;
-        activity.courseId = rig.courseId.toStdString();
-        activity.meetingId = section.toStdString();
-        const QString activityId = QString::fromStdString(rig.activities.addActivity(activity));
+        const QString activityId = task.activityId;
 
         auto thread = std::make_unique<clsPollingQuestionThread>();
-        auto *worker = new clsPollingQuestionWorker;
-        worker->setQuestionNumber(2);
-        worker->setQuestionType(clsQuestionTypes::POLL_QUESTION_MC);
-        worker->setImageId(QStringLiteral("img-1"));
-        worker->setPollActivityId(activityId);
-        worker->setLatestActivityId(activityId);
-        worker->setClassSectionId(section);
-        worker->setCourseId(rig.courseId);
-        worker->setScreenShotQueue(&queue);
-        worker->setConnectionManager(rig.core.get());
-        worker->setCourseSession(&session);
-        worker->setConnectionState(&state, section);
+        auto *worker = task.makeWorker(rig);
         worker->setQuestionCreateTimeoutMs(300);
         worker->setWaitForConnectionIntervalMs(5);
         QSignalSpy status(thread.get(), &clsPollingQuestionThread::on_taskStatus);
@@ -87,5 +112,35 @@ TEST(QuestionWorkerWithoutToolbar, AFailedOrTimedOutStepEndsTheTaskAsFailed)
             EXPECT_TRUE(rig.activities.question(id)->ended) << id;
         thread.reset();
     }
+    globalStdznApiReady = savedStdzn;
+}
+
+// A cancelled creation whose look-up never answers, with no toolbar to tell
+// the instructor: the look-up is made its bounded number of times, then the
+// task ends as failed rather than waiting for an answer nobody can give.
+TEST(QuestionWorkerWithoutToolbar, ACancelWhoseLookUpKeepsFailingEndsAfterItsAttempts)
+{
+    const bool savedStdzn = globalStdznApiReady;
+    globalStdznApiReady = true;
+    CourseSessionRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.mainWindow.toolbar = nullptr;
+    NoToolbarPollTask task(rig, 1);
+    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
+    rig.cloud.setFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(500));
+
+    auto thread = std::make_unique<clsPollingQuestionThread>();
+    auto *worker = task.makeWorker(rig);
+    worker->setLostCreationEndRetryMs(5);
+    QSignalSpy status(thread.get(), &clsPollingQuestionThread::on_taskStatus);
+    thread->startWorker(worker);
+
+    ASSERT_TRUE(waitUntil([&] { return status.count() > 0; }));
+    EXPECT_EQ(status.at(0).at(1).toInt(), clsPollingQuestionWorker::WORKER_STATUS_FAILED);
+    // The look-up before the dialog, then the cancel's.
+    EXPECT_EQ(rig.cloud.requests("GET", TestCloudActivities::QUESTIONS_GET).size(),
+              1u + clsPollingQuestionWorker::LOST_CREATION_END_ATTEMPTS);
+    EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
+    thread.reset();
     globalStdznApiReady = savedStdzn;
 }

@@ -5,6 +5,7 @@
 
 #include "PollingToolbarProbe.h"
 
+#include "api/clsPollingQuestionWorker.h"
 #include "support/QtText.h"
 #include "support/ToolbarPollingCloud.h"
 #include "support/testcloud/TestCloudServices.h"
@@ -18,7 +19,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +36,13 @@ using testcloud::TestCloudMeeting;
 // The worker's own time-out for the poll activity (30 s) runs out first.
 constexpr int kRetryDialogWaitMs = 120000;
 
+constexpr const char *kMeetingId = "7d5c2a40-2222-4abc-8def-00000000c601";
+
 class RetryDialogCloud : public ToolbarPollingCloud<PollingToolbarProbe>
 {
 protected:
     RetryDialogCloud()
-        : ToolbarPollingCloud(QStringLiteral("retry-"), Qt::darkMagenta, "7d5c2a40-2222-4abc-8def-00000000c601")
+        : ToolbarPollingCloud(QStringLiteral("retry-"), Qt::darkMagenta, kMeetingId)
     {
     }
 
@@ -66,6 +73,72 @@ protected:
     {
         rig.cloud.queueFault("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, fault);
         rig.cloud.queueFault("POST", TestCloudActivities::CREATE_ACTIVITY_POST, fault);
+    }
+
+    // `count` faults on a route, once the poll activity's creation has
+    // reached the cloud (what the class lists before it is left alone).
+    void faultAfterTheActivityCreation(const char *method, const char *route, const TestCloudFault &fault, int count)
+    {
+        auto left = std::make_shared<std::atomic_int>(count);
+        const TestCloudActivities activities = rig.activities;
+        rig.cloud.setFault(method, route, fault.whileTrue([left, activities] {
+            return activities.activityCreations() > 0 && left->fetch_sub(1) > 0;
+        }));
+    }
+
+    // A poll activity of the class's meeting that is still active, as a
+    // killed run of the application leaves one; listed before any the
+    // class makes now.
+    std::string olderPollActivity()
+    {
+        TestCloudActivities::Activity older;
+        older.courseId = rig.courseId.toStdString();
+        older.meetingId = kMeetingId;
+        return rig.activities.addActivity(older);
+    }
+
+    // The activities the cloud holds beside `older`, in order of creation.
+    std::vector<std::string> activitiesBeside(const std::string &older) const
+    {
+        std::vector<std::string> ids = rig.activities.activityIds();
+        ids.erase(std::remove(ids.begin(), ids.end(), older), ids.end());
+        return ids;
+    }
+
+    // Those of `ids` that have not ended, as `find` tells.
+    template <class Find>
+    static std::vector<std::string> notEnded(const std::vector<std::string> &ids, Find find)
+    {
+        std::vector<std::string> open;
+        std::copy_if(ids.begin(), ids.end(), std::back_inserter(open),
+                     [&](const std::string &id) { return !find(id)->ended; });
+        return open;
+    }
+    std::vector<std::string> openActivities() const
+    {
+        return notEnded(rig.activities.activityIds(),
+                        [this](const std::string &id) { return rig.activities.activity(id); });
+    }
+    std::vector<std::string> openQuestions() const
+    {
+        return notEnded(rig.activities.questionIds(),
+                        [this](const std::string &id) { return rig.activities.question(id); });
+    }
+
+    // The class session is done with the poll it was asked for.
+    bool pollTaskOver() const
+    {
+        return waitUntil([&] { return session && session->inProgress() == clsVellCourseSession::ACTIVITY_NONE; },
+                         kRetryDialogWaitMs);
+    }
+
+    // The question made by the poll's only question creation.
+    std::optional<TestCloudActivities::Question> theQuestionMade() const
+    {
+        const std::vector<std::string> made = rig.activities.questionIds();
+        if (made.size() != 1)
+            return std::nullopt;
+        return rig.activities.question(made.front());
     }
 
     // Every retry dialog of the application, wherever it was made.
@@ -211,7 +284,7 @@ TEST_P(RetryDialogAfterALostActivityAnswer, LeavesNoSecondOrOpenActivity)
 {
     const DialogAnswer &c = GetParam();
     queueActivityCreationFault(TestCloudFault::lostAfterActing(504));
-    rig.cloud.queueFault("GET", TestCloudMeeting::CLASS_SECTIONS_GET, TestCloudFault::withStatus(503));
+    faultAfterTheActivityCreation("GET", TestCloudMeeting::CLASS_SECTIONS_GET, TestCloudFault::withStatus(503), 1);
     ASSERT_TRUE(startPollAndAnswerTheDialog(c.button));
 
     std::vector<std::string> made;
@@ -230,23 +303,25 @@ TEST_P(RetryDialogAfterALostActivityAnswer, LeavesNoSecondOrOpenActivity)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, RetryDialogAfterALostActivityAnswer,
-                         ::testing::Values(DialogAnswer{"Retry", "btnRetryWait", true},
-                                           DialogAnswer{"Cancel", "btnCancel", false}),
-                         [](const ::testing::TestParamInfo<DialogAnswer> &info) {
-                             return std::string(info.param.name);
-                         });
+const DialogAnswer kDialogAnswers[] = {
+    {"Retry", "btnRetryWait", true},
+    {"Cancel", "btnCancel", false},
+};
+
+static std::string dialogAnswerName(const ::testing::TestParamInfo<DialogAnswer> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RetryDialogAfterALostActivityAnswer, ::testing::ValuesIn(kDialogAnswers),
+                         dialogAnswerName);
 
 // The same lost answer while the cloud cannot list the activity's questions
 // either: the dialog asks, and the user's answer is the question's fate.
 // Retry takes the question made, Cancel ends it; neither makes a second.
 TEST_F(RetryDialogCloud, RetryOrCancelAfterALostAnswerLeaveNoSecondOrOpenQuestion)
 {
-    const DialogAnswer cases[] = {
-        {"Retry", "btnRetryWait", true},
-        {"Cancel", "btnCancel", false},
-    };
-    for (const DialogAnswer &c : cases) {
+    for (const DialogAnswer &c : kDialogAnswers) {
         SCOPED_TRACE(c.name);
         const std::size_t madeBefore = rig.activities.questionIds().size();
         const qsizetype confirmsBefore = toolbar->m_questions.size();
@@ -299,4 +374,150 @@ TEST_F(RetryDialogCloud, ACreationRefusedForTheTokenBringsTheSignInNotice)
     EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
     EXPECT_FALSE(toolbar->m_pollStartConfirmed);
     clsVellCourseSession::setSignInAgainHandler({});
+}
+
+// An older poll activity of the meeting is still active and listed first:
+// the activity the lost creation made is the one the poll runs in, and the
+// older one is left as it is.
+TEST_F(RetryDialogCloud, APollActivityWhoseAnswerWasLostIsTakenNotAnOlderOneOfTheMeeting)
+{
+    const std::string older = olderPollActivity();
+    queueActivityCreationFault(TestCloudFault::lostAfterActing(504));
+    startPoll();
+
+    clsQuestionResults *record = confirmedPoll();
+    ASSERT_TRUE(record);
+    const std::vector<std::string> made = activitiesBeside(older);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(activityCreations(), 1u);
+    const auto question = rig.activities.question(s(record->m_questionUuid));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->activityId, made.front()) << "the poll runs in the older activity";
+    EXPECT_TRUE(rig.activities.questionIds(older).empty());
+    EXPECT_FALSE(rig.activities.activity(older)->ended);
+    EXPECT_FALSE(aRetryDialogShown()) << "a dialog asked about an activity the cloud had made";
+}
+
+// The same while the first look-up fails, so the dialog asks: Retry runs the
+// poll in the activity made, Cancel ends that one (not the older one), and
+// the next poll runs in a new activity of its own, beside the older one only.
+class RetryDialogBesideAnOlderActivity : public RetryDialogCloud, public ::testing::WithParamInterface<DialogAnswer>
+{};
+
+TEST_P(RetryDialogBesideAnOlderActivity, RunsOrEndsOnlyTheActivityTheCreationMade)
+{
+    const DialogAnswer &c = GetParam();
+    const std::string older = olderPollActivity();
+    queueActivityCreationFault(TestCloudFault::lostAfterActing(504));
+    faultAfterTheActivityCreation("GET", TestCloudMeeting::CLASS_SECTIONS_GET, TestCloudFault::withStatus(503), 1);
+    ASSERT_TRUE(startPollAndAnswerTheDialog(c.button));
+
+    if (c.pollRuns) {
+        clsQuestionResults *record = confirmedPoll();
+        ASSERT_TRUE(record);
+        const std::vector<std::string> made = activitiesBeside(older);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(activityCreations(), 1u) << "the creation was sent again";
+        const auto question = rig.activities.question(s(record->m_questionUuid));
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->activityId, made.front()) << "the poll runs in the older activity";
+        EXPECT_TRUE(rig.activities.questionIds(older).empty());
+        return;
+    }
+    std::vector<std::string> made;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            made = activitiesBeside(older);
+            return made.size() == 1 && rig.activities.activity(made.front())->ended;
+        },
+        kRetryDialogWaitMs))
+        << "the activity the lost creation made was not ended";
+    EXPECT_FALSE(rig.activities.activity(older)->ended) << "Cancel ended an activity the poll did not make";
+    EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::END_ACTIVITY_POST).size(), 1u);
+    ASSERT_TRUE(pollTaskOver());
+
+    startPoll();
+    clsQuestionResults *record = confirmedPoll();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(activityCreations(), 2u);
+    const std::vector<std::string> open = openActivities();
+    ASSERT_EQ(open.size(), 2u) << "more than the older and the next poll's activity are open";
+    EXPECT_EQ(open.front(), older);
+    EXPECT_EQ(rig.activities.question(s(record->m_questionUuid))->activityId, open.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RetryDialogBesideAnOlderActivity, ::testing::ValuesIn(kDialogAnswers),
+                         dialogAnswerName);
+
+// The question's creation answer is lost and the cloud answers the look-up
+// with 500 a few times more after Cancel: the application keeps looking,
+// finds the question and ends it, so only the next poll's question is open.
+TEST_F(RetryDialogCloud, CancelKeepsLookingForTheQuestionMadeAndEndsItOnceTheCloudListsIt)
+{
+    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
+    // The look-up that brings the dialog, then two after Cancel.
+    for (int i = 0; i < 3; ++i)
+        rig.cloud.queueFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(500));
+    ASSERT_TRUE(startPollAndAnswerTheDialog("btnCancel"));
+
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto made = theQuestionMade();
+            return made && made->ended;
+        },
+        kRetryDialogWaitMs))
+        << "the question the lost creation made is still open";
+    EXPECT_EQ(rig.cloud.requests("GET", TestCloudActivities::QUESTIONS_GET).size(), 4u);
+    EXPECT_EQ(rig.cloud.requests("POST", TestCloudActivities::CREATE_QUESTION_POST).size(), 1u);
+    ASSERT_TRUE(pollTaskOver());
+    EXPECT_FALSE(aRetryDialogShown());
+
+    startPoll();
+    clsQuestionResults *record = confirmedPoll();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(openQuestions(), std::vector<std::string>{s(record->m_questionUuid)});
+}
+
+// The look-up keeps failing after Cancel: after its bounded attempts the
+// instructor is told the poll may still be open; Retry, once the cloud
+// answers again, finds the question and ends it.
+TEST_F(RetryDialogCloud, CancelTellsWhatMayStayOpenWhenTheLookUpKeepsFailingAndRetryEndsIt)
+{
+    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::lostAfterActing(504));
+    rig.cloud.setFault("GET", TestCloudActivities::QUESTIONS_GET, TestCloudFault::withStatus(500));
+    ASSERT_TRUE(startPollAndAnswerTheDialog("btnCancel"));
+
+    dlgErrorRetryOnTopStartPoll *notice = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (dlgErrorRetryOnTopStartPoll *dialog : retryDialogs()) {
+                if (dialog->isVisible() && dialog->windowTitle() == QStringLiteral("Poll may still be open"))
+                    notice = dialog;
+            }
+            return notice != nullptr;
+        },
+        kRetryDialogWaitMs))
+        << "the instructor was not told what may stay open";
+    EXPECT_EQ(rig.cloud.requests("GET", TestCloudActivities::QUESTIONS_GET).size(),
+              1u + clsPollingQuestionWorker::LOST_CREATION_END_ATTEMPTS);
+    auto *context = notice->findChild<QLabel *>(QStringLiteral("lblContext"));
+    auto *details = notice->findChild<QLabel *>(QStringLiteral("lblDetails"));
+    ASSERT_TRUE(context && details);
+    EXPECT_EQ(context->text(), QStringLiteral("Could not end the cancelled poll on server"));
+    EXPECT_TRUE(details->text().contains(QStringLiteral("students may still be able to answer it")))
+        << details->text().toStdString();
+    const auto made = theQuestionMade();
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->ended);
+    EXPECT_EQ(session->inProgress(), clsVellCourseSession::ACTIVITY_POLL)
+        << "the cancelled poll's task ended before the instructor answered";
+
+    rig.cloud.clearScripts("GET", TestCloudActivities::QUESTIONS_GET);
+    auto *retry = notice->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_TRUE(retry);
+    retry->click();
+    EXPECT_TRUE(waitUntil([&] { return theQuestionMade()->ended; }, kRetryDialogWaitMs))
+        << "Retry did not end the question";
+    EXPECT_TRUE(pollTaskOver());
+    EXPECT_FALSE(aRetryDialogShown());
 }

@@ -215,29 +215,27 @@ void E2eApplication::stop()
     }
 }
 
+bool E2eApplication::terminate(int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.terminate();
+    return m_process.waitForFinished(timeoutMs);
+}
+
+bool E2eApplication::exitedNormally() const
+{
+    return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+int E2eApplication::exitCode() const
+{
+    return m_process.exitCode();
+}
+
 bool E2eApplication::waitForEnd(int timeoutMs)
 {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
-}
-
-bool E2eApplication::terminateCleanly(int timeoutMs, QString *how)
-{
-    if (m_process.state() == QProcess::NotRunning) {
-        *how = QStringLiteral("it had ended before");
-        return false;
-    }
-    m_process.terminate();
-    if (!m_process.waitForFinished(timeoutMs)) {
-        *how = QStringLiteral("still running %1 ms after SIGTERM").arg(timeoutMs);
-        kill();
-        return false;
-    }
-    if (m_process.exitStatus() == QProcess::CrashExit) {
-        *how = QStringLiteral("ended by signal %1").arg(m_process.exitCode());
-        return false;
-    }
-    *how = QStringLiteral("exit code %1").arg(m_process.exitCode());
-    return m_process.exitCode() == 0;
 }
 
 bool E2eApplication::running() const

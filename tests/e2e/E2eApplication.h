@@ -60,10 +60,12 @@ public:
     bool running() const;
     // Waits for the process to end by itself (a quit from its own windows).
     bool waitForEnd(int timeoutMs);
-    // Ends it as a logout does (SIGTERM) and waits up to `timeoutMs`: true
-    // when it ended by itself with exit code 0; else `how` says how it ended
-    // (a crash, a code, still running: then it is killed).
-    bool terminateCleanly(int timeoutMs, QString *how);
+    // Sends SIGTERM, as a logout does, and waits for the process to end by
+    // itself; false when it is still running.
+    bool terminate(int timeoutMs);
+    // How the last run ended: by itself with its exit code, or by a signal.
+    bool exitedNormally() const;
+    int exitCode() const;
     QString error() const { return m_error; }
 
     // The file log, or what it gained since the last start.

@@ -19,6 +19,8 @@ namespace {
 const QString kCheckingTitle = QStringLiteral("^Checking your sign-in$");
 // How long the profile answers 503 once the instructor signs in again.
 constexpr std::chrono::seconds kProfileDown(20);
+// An upper bound on the application's own end after SIGTERM.
+constexpr int kEndAfterTerminationMs = 30000;
 
 // Every vote of `questionId` the cloud recorded, each once, and `votes` of them.
 bool e2eEachVoteRecordedOnce(const testcloud::TestCloudClicker &clicker, const std::string &questionId,
@@ -106,7 +108,9 @@ TEST_F(E2e, PickingTheRunningClassesCourseAfterSignInReturnsToTheRunningClass)
     screenshot("02-course-list");
     const QString picked = QStringLiteral("the running class's course was picked");
     const QString startedAgain = QStringLiteral("Starting course ") + QLatin1String(TestCloudWebApp::DEMO_COURSE_ID);
+    const QString resumeAsked = QStringLiteral("showing dialog to ask to resume");
     const int startsLogged = int(app->logSinceStart().count(startedAgain));
+    const int resumesAsked = int(app->logSinceStart().count(resumeAsked));
     ASSERT_TRUE(typeIntoPage(
         *page, [] {}, "the course pick",
         [&] {
@@ -119,7 +123,7 @@ TEST_F(E2e, PickingTheRunningClassesCourseAfterSignInReturnsToTheRunningClass)
                         [&] { return !display.visibleWindows(QStringLiteral(".*")).contains(*page); }));
     EXPECT_TRUE(waitFor("the class's toolbar on screen",
                         [&] { return display.visibleWindows(kClassToolbarTitle).contains(poll.toolbar); }));
-    EXPECT_TRUE(display.visibleWindows(kResumeTitle).isEmpty()) << "the running class was offered to resume";
+    EXPECT_EQ(int(app->logSinceStart().count(resumeAsked)), resumesAsked) << "the running class was offered to resume";
     EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), starts);
     screenshot("03-back-to-the-class");
 
@@ -127,8 +131,22 @@ TEST_F(E2e, PickingTheRunningClassesCourseAfterSignInReturnsToTheRunningClass)
     ASSERT_TRUE(clickIn(poll.toolbar, pollrow::kStartStop));
     const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
     ASSERT_TRUE(notice) << "the toolbar's stop went unanswered";
-    signInAgainFromNotice(*notice);
-    ASSERT_FALSE(HasFatalFailure());
+
+    // The page found the class's sign-in refused meanwhile and may show its
+    // sign-in form already; on its course list it is signed out first.
+    step("Sign In, and sign in on the page");
+    ASSERT_TRUE(clickIn(*notice, kSignInAgain));
+    const auto window = waitForWindow(QStringLiteral("^(Courses|Quorix Duruv Sign In)$"));
+    ASSERT_TRUE(window);
+    const QString pageLog = app->logSinceStart();
+    const bool signInShown = pageLog.lastIndexOf(QStringLiteral("New page title: Quorix Duruv Sign In"))
+                             > pageLog.lastIndexOf(QStringLiteral("New page title: Courses"));
+    const auto signInPage = signInShown ? window : signOutOnPage();
+    ASSERT_TRUE(signInPage);
+    ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
+    ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
+    ASSERT_TRUE(waitFor("the window shown for the sign-in to go",
+                        [&] { return !display.visibleWindows(QStringLiteral(".*")).contains(*signInPage); }));
 
     step("the poll stops and the class ends under the new sign-in");
     ASSERT_TRUE(stopPoll(poll.toolbar, poll.questionId));
@@ -144,8 +162,9 @@ TEST_F(E2e, PickingTheRunningClassesCourseAfterSignInReturnsToTheRunningClass)
                         [&] { return e2eUploadedClickerVotes(services->clicker, poll.questionId).size() >= 2; }));
 
     step("the application ends as a logout ends it");
-    QString how;
-    EXPECT_TRUE(app->terminateCleanly(30000, &how)) << how.toStdString();
+    ASSERT_TRUE(app->terminate(kEndAfterTerminationMs)) << "still running after SIGTERM";
+    EXPECT_TRUE(app->exitedNormally()) << "ended by signal " << app->exitCode();
+    EXPECT_EQ(app->exitCode(), 0);
 }
 
 } // namespace

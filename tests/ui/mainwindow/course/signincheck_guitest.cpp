@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -30,6 +31,11 @@ struct ProfileTrouble
     const char *name;
     testcloud::TestCloudFault fault;
 };
+
+void PrintTo(const ProfileTrouble &trouble, std::ostream *out)
+{
+    *out << trouble.name;
+}
 
 class SignInCheckedAgain : public SignInDuringClassFixture, public ::testing::WithParamInterface<ProfileTrouble>
 {

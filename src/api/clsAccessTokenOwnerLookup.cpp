@@ -56,8 +56,7 @@ bool clsAccessTokenOwnerLookup::sameUser(const QString &a, const QString &b)
     return a == b;
 }
 
-void clsAccessTokenOwnerLookup::lookUp(const QString &accessToken,
-                                       std::function<void(const QString &, Answer)> done)
+void clsAccessTokenOwnerLookup::lookUp(const QString &accessToken, std::function<void(const QString &, Answer)> done)
 {
     const quint64 lookup = ++m_lookups;
     m_done = std::move(done);

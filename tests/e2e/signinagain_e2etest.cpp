@@ -54,12 +54,12 @@ TEST_F(E2e, TheInstructorsOwnSignInIsCheckedAgainWhileTheProfileFails)
     const auto downUntil = std::chrono::steady_clock::now() + kProfileDown;
     // Asked on the cloud's thread, also after this case's end.
     const auto down = std::make_shared<std::atomic<bool>>(true);
-    cloud.setFault("GET", testcloud::TestCloudSignIn::PROFILE_GET,
-                   testcloud::TestCloudFault::withStatus(503, R"({"error":"profile service down"})")
-                       .whileTrue([down, downUntil] {
-                           *down = std::chrono::steady_clock::now() < downUntil;
-                           return down->load();
-                       }));
+    cloud.setFault(
+        "GET", testcloud::TestCloudSignIn::PROFILE_GET,
+        testcloud::TestCloudFault::withStatus(503, R"({"error":"profile service down"})").whileTrue([down, downUntil] {
+            *down = std::chrono::steady_clock::now() < downUntil;
+            return down->load();
+        }));
     ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
 
     const auto checking = waitForWindow(kCheckingTitle);

@@ -240,8 +240,7 @@ void MainWindow::tellClassSignIn(ClassSignInNotice notice)
         user.userId == m_userId && !user.email.isEmpty() ? user.email : tr("the class's instructor");
     QString title;
     QString context;
-    QString details =
-        tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
+    QString details = tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
     switch (notice) {
     case ClassSignInNotice::OtherInstructor:
         title = tr("Another instructor");
@@ -315,8 +314,8 @@ void MainWindow::returnToRunningClass()
     if (!signInHeld)
         return;
     readWebApplicationPageToken([](MainWindow *self, const QString &token, bool) {
-        if (token.isEmpty() || token == self->m_webLoginAccessToken
-            || self->m_otherInstructorPageTokens.contains(token) || !self->classKeepsSignIn())
+        if (token.isEmpty() || token == self->m_webLoginAccessToken || self->m_otherInstructorPageTokens.contains(token)
+            || !self->classKeepsSignIn())
             return;
         qCInfo(qxCategory) << "the page holds a sign-in the class does not have: asking whose it is";
         self->m_pendingClassLoginToken.clear();

@@ -53,9 +53,9 @@ protected:
         LogCapture log;
         const int startsBefore = classToolbar.callCount(QStringLiteral("handleStartClass"));
         return pageGoesTo(QStringLiteral("#/courses?qt.app.session.courseid=%1").arg(courseId), [&] {
-                              return log.anyContains(QStringLiteral("was picked"))
-                                     || classToolbar.callCount(QStringLiteral("handleStartClass")) > startsBefore;
-                          });
+            return log.anyContains(QStringLiteral("was picked"))
+                   || classToolbar.callCount(QStringLiteral("handleStartClass")) > startsBefore;
+        });
     }
 
     std::size_t courseInformationAsks() const

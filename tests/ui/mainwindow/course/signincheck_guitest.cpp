@@ -81,8 +81,7 @@ TEST_P(SignInCheckedAgain, TheInstructorIsToldItIsCheckedAndTheClassTakesItOnceT
     EXPECT_TRUE(clsWebLoginAccessToken::current() != own) << "the token went to the class unconfirmed";
 
     // The look-up keeps asking while the cloud does not answer.
-    ASSERT_TRUE(waitUntil([&] { return profileAsks() >= asksBefore + 3; }))
-        << "the sign-in was not asked about again";
+    ASSERT_TRUE(waitUntil([&] { return profileAsks() >= asksBefore + 3; })) << "the sign-in was not asked about again";
     EXPECT_FALSE(gateway.accessTokens.contains(own));
 
     // The cloud answers well again: the class goes on without another sign-in.
@@ -97,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
     ProfileAnswers, SignInCheckedAgain,
     ::testing::Values(ProfileTrouble{"Unavailable", testcloud::TestCloudFault::withStatus(503, R"({"error":"down"})")},
                       ProfileTrouble{"MalformedBody", testcloud::TestCloudFault::malformedBody()},
-                      ProfileTrouble{"LaterThanTheLookUpsBound",
-                                     testcloud::TestCloudFault::delayed(
-                                         std::chrono::milliseconds(kCheckLookupTimeoutMs * 4))}),
+                      ProfileTrouble{
+                          "LaterThanTheLookUpsBound",
+                          testcloud::TestCloudFault::delayed(std::chrono::milliseconds(kCheckLookupTimeoutMs * 4))}),
     [](const ::testing::TestParamInfo<ProfileTrouble> &info) { return std::string(info.param.name); });
 
 // The cloud's user ids are UUIDs, which it reads in any letter case: a

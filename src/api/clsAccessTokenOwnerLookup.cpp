@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUuid>
 
 #include <utility>
 
@@ -19,6 +20,8 @@ namespace {
 // The REST core's general service kind: its headers with the bearer token.
 constexpr int kTokenOwnerServiceKind = 9;
 constexpr int kHttpOk = 200;
+constexpr int kHttpUnauthorized = 401;
+constexpr int kHttpForbidden = 403;
 const QString kProfileUserIdKey = QStringLiteral("userid");
 } // namespace
 
@@ -43,7 +46,17 @@ QString clsAccessTokenOwnerLookup::userIdOfProfile(const QByteArray &body)
     return id.isString() ? id.toString().trimmed() : QString();
 }
 
-void clsAccessTokenOwnerLookup::lookUp(const QString &accessToken, std::function<void(const QString &)> done)
+bool clsAccessTokenOwnerLookup::sameUser(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QUuid left = QUuid::fromString(a);
+    if (!left.isNull())
+        return left == QUuid::fromString(b);
+    return a == b;
+}
+
+void clsAccessTokenOwnerLookup::lookUp(const QString &accessToken, std::function<void(const QString &, Answer)> done)
 {
     const quint64 lookup = ++m_lookups;
     m_done = std::move(done);
@@ -54,7 +67,7 @@ void clsAccessTokenOwnerLookup::lookUp(const QString &accessToken, std::function
             this,
             [this, lookup] {
                 if (lookup == m_lookups && m_done)
-                    std::exchange(m_done, nullptr)(QString());
+                    std::exchange(m_done, nullptr)(QString(), Answer::NoAnswer);
             },
             Qt::QueuedConnection);
         return;
@@ -77,7 +90,11 @@ void clsAccessTokenOwnerLookup::finish(QNetworkReply *reply, quint64 lookup)
     QString userId;
     if (reply->error() == QNetworkReply::NoError && status == kHttpOk)
         userId = userIdOfProfile(reply->readAll());
-    if (userId.isEmpty())
-        qCWarning(qxCategory) << "the cloud named no user for the page's access token, HTTP" << status;
-    std::exchange(m_done, nullptr)(userId);
+    Answer answer = Answer::Named;
+    if (userId.isEmpty()) {
+        answer = status == kHttpUnauthorized || status == kHttpForbidden ? Answer::TokenRefused : Answer::NoAnswer;
+        qCWarning(qxCategory) << "the cloud named no user for the page's access token, HTTP" << status
+                              << (answer == Answer::TokenRefused ? "(the token is refused)" : "");
+    }
+    std::exchange(m_done, nullptr)(userId, answer);
 }

@@ -215,6 +215,24 @@ void E2eApplication::stop()
     }
 }
 
+bool E2eApplication::terminate(int timeoutMs)
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.terminate();
+    return m_process.waitForFinished(timeoutMs);
+}
+
+bool E2eApplication::exitedNormally() const
+{
+    return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+int E2eApplication::exitCode() const
+{
+    return m_process.exitCode();
+}
+
 bool E2eApplication::waitForEnd(int timeoutMs)
 {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);

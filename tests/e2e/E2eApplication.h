@@ -60,6 +60,12 @@ public:
     bool running() const;
     // Waits for the process to end by itself (a quit from its own windows).
     bool waitForEnd(int timeoutMs);
+    // Sends SIGTERM, as a logout does, and waits for the process to end by
+    // itself; false when it is still running.
+    bool terminate(int timeoutMs);
+    // How the last run ended: by itself with its exit code, or by a signal.
+    bool exitedNormally() const;
+    int exitCode() const;
     QString error() const { return m_error; }
 
     // The file log, or what it gained since the last start.

@@ -267,24 +267,40 @@ protected:
     void signInAgainFromNotice(const QString &notice)
     {
         step("sign out on the page the notice shows, and in again");
-        ASSERT_TRUE(clickIn(notice, kSignInAgain));
-        const auto page = waitForWindow(kCoursesTitle);
-        ASSERT_TRUE(page);
-        const auto frame = display.geometry(*page);
-        ASSERT_TRUE(frame);
-        const QString signInTitle = QStringLiteral("New page title: Quorix Duruv Sign In");
-        const int signInsShown = int(app->logSinceStart().count(signInTitle));
-        ASSERT_TRUE(clickUntil(*page, QPoint(frame->width() - 50, 26), "the sign-out",
-                               [&] { return app->logSinceStart().count(signInTitle) > signInsShown; }));
-        const auto signInPage = waitForWindow(kSignInTitle);
+        const auto signInPage = signInPageFromNotice(notice);
         ASSERT_TRUE(signInPage);
-        ASSERT_TRUE(typePassword(*signInPage, answered("POST", TestCloudWebApp::SIGNIN_POST)));
+        const QString page = *signInPage;
+        ASSERT_TRUE(typePassword(page, answered("POST", TestCloudWebApp::SIGNIN_POST)));
         ASSERT_TRUE(waitForLog(QStringLiteral("the page signed in again during the class")));
         // The window goes once the class has the new token; until then it may
         // still carry the sign-in's title, and a request would go with the old one.
         ASSERT_TRUE(waitFor("the window shown for the sign-in to go", [&] {
-            return !display.visibleWindows(QStringLiteral(".*")).contains(*page);
+            return !display.visibleWindows(QStringLiteral(".*")).contains(page);
         })) << "the window shown for the sign-in stays";
+    }
+
+    // The notice's Sign In shows the page on its course list; signed out
+    // there, the page's sign-in window, nullopt on failure.
+    std::optional<QString> signInPageFromNotice(const QString &notice)
+    {
+        if (!clickIn(notice, kSignInAgain))
+            return std::nullopt;
+        return signOutOnPage();
+    }
+
+    // The page on its course list signed out: its sign-in window.
+    std::optional<QString> signOutOnPage()
+    {
+        const auto page = waitForWindow(kCoursesTitle);
+        const auto frame = page ? display.geometry(*page) : std::nullopt;
+        if (!frame)
+            return std::nullopt;
+        const QString signInTitle = QStringLiteral("New page title: Quorix Duruv Sign In");
+        const int signInsShown = int(app->logSinceStart().count(signInTitle));
+        if (!clickUntil(*page, QPoint(frame->width() - 50, 26), "the sign-out",
+                        [&] { return app->logSinceStart().count(signInTitle) > signInsShown; }))
+            return std::nullopt;
+        return waitForWindow(kSignInTitle);
     }
 
     // The stand-in page's sign-in: the address is filled in, the password is

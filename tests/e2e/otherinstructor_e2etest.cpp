@@ -90,22 +90,6 @@ TEST_F(E2e, AnotherInstructorsSignInDuringAClassGetsNothingOfIt)
         }
         return signedIn;
     };
-    // Signs the page out from the course list and waits for its sign-in page.
-    const auto signOutOnPage = [&]() -> std::optional<QString> {
-        const auto page = waitForWindow(kCoursesTitle);
-        if (!page)
-            return std::nullopt;
-        const auto frame = display.geometry(*page);
-        if (!frame)
-            return std::nullopt;
-        const QString signInTitle = QStringLiteral("New page title: Quorix Duruv Sign In");
-        const int shown = int(app->logSinceStart().count(signInTitle));
-        if (!clickUntil(*page, QPoint(frame->width() - 50, 26), "the sign-out",
-                        [&] { return app->logSinceStart().count(signInTitle) > shown; }))
-            return std::nullopt;
-        return waitForWindow(kSignInTitle);
-    };
-
     step("the class's instructor signs in, remembered, and starts the class");
     {
         const auto window = waitForWindow(kSignInTitle, LONG_WAIT_MS);

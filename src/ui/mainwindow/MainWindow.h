@@ -883,6 +883,14 @@ public:
     // The instructor chose to sign in again from the toolbar's notice: the
     // window shows its page until the page hands the new sign-in.
     void showForSignInDuringClass();
+    // The owner look-up of a sign-in during the class is asked again while
+    // the cloud gives no answer, after a wait that doubles from the first up
+    // to the longest.
+    static constexpr int CLASS_SIGN_IN_CHECK_RETRY_MS = 1000;
+    static constexpr int CLASS_SIGN_IN_CHECK_RETRY_MAX_MS = 8000;
+    void setClassSignInCheckRetryMs(int firstMs, int longestMs);
+    // The owner look-up's own bound for one answer.
+    void setClassSignInCheckTimeoutMs(int ms);
 
 private:
     // The REST core signs out and the tokens go, whatever runs.
@@ -891,6 +899,7 @@ private:
     // new access token only once the cloud has named its user the class's
     // instructor, and the window shown for it hides again.
     void checkPageSignInForClass(const QString &loginToken);
+    void askWhoseClassSignIn(quint64 check, const QString &accessToken, int retries);
     void decidePageSignInForClass(const QString &accessToken, const QString &owner);
     void takePageSignInForClass(const QString &accessToken);
     void showClassAfterSignIn();
@@ -901,9 +910,15 @@ private:
     // class (its requests, its uploaders, the saved sign-in).
     bool pageSignInHeldFromClass() const { return m_signOutHeldForClass || m_shownForSignInDuringClass; }
     bool pageTokenWaitsForClassSignIn(const QString &token) const;
-    // What the instructor is told when the page's sign-in does not go to the class.
-    enum class ClassSignInRefusal { OtherInstructor, OwnerUnknown };
-    void tellClassSignInRefused(ClassSignInRefusal refusal);
+    // What the instructor is told while the page's sign-in has not gone to the class.
+    enum class ClassSignInNotice { OtherInstructor, OwnerUnknown, BeingChecked };
+    void tellClassSignIn(ClassSignInNotice notice);
+    // A course picked on the page while a class runs: the running class's
+    // course gives the class its toolbar back, another asks to end the class
+    // first. False when no class runs.
+    bool courseIsPickedDuringClass(const QString &courseId);
+    void returnToRunningClass();
+    void tellEndTheRunningClassFirst();
     clsAccessTokenOwnerLookup *tokenOwnerLookup();
     // The page signed out during the class; the sign-out waits for its end.
     bool m_signOutHeldForClass = false;
@@ -917,6 +932,12 @@ private:
     QSet<QString> m_otherInstructorPageTokens;
     clsAccessTokenOwnerLookup *m_tokenOwnerLookup = nullptr;
     QPointer<dlgErrorRetryOnTop> m_classSignInNotice;
+    int m_classSignInCheckRetryMs = CLASS_SIGN_IN_CHECK_RETRY_MS;
+    int m_classSignInCheckRetryMaxMs = CLASS_SIGN_IN_CHECK_RETRY_MAX_MS;
+    int m_classSignInCheckTimeoutMs = 0; // 0: the look-up's own
+    // The course handed to a toolbar, until the toolbar closes it.
+    QString m_courseOfRunningClass;
+    QPointer<dlgErrorRetryOnTop> m_endClassFirstNotice;
     // ---- end of the sign-in block
 
 signals:

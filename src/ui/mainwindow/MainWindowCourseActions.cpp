@@ -63,6 +63,10 @@ void MainWindow::onStartCourse(QString courseId)
         qCCritical(qxCategory).noquote() << "ignoring empty course id";
         return;
     }
+    // The page's course list stays reachable during a class (its sign-in
+    // page shows it): a pick there never starts the class a second time.
+    if (courseIsPickedDuringClass(courseId))
+        return;
     m_courseId = courseId;
     m_courseStartFailed = false;
     // The course goes to a toolbar the set-up builds.
@@ -337,6 +341,7 @@ bool MainWindow::continueStartCourseAfterGettingUserProfile()
     switchMenu(MENU_COURSES, MENU_SESSION);
     PMNotifier::getInstance()->switchToBackground();
     hide();
+    m_courseOfRunningClass = m_courseId;
     toolbar->handleStartClass(m_courseId, m_classInfo);
 
     if (!m_reactionsWindow) {

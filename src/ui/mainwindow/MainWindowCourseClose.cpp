@@ -8,6 +8,7 @@
 #include "api/clsFragmentPackedUrl.h"
 #include "api/clsVellClassInfo.h"
 #include "api/clsVellLogScrubber.h"
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
 #include "platforms/PMNotifier.h"
 #include "ui/events/eventSurveyModal.h"
 #include "ui/reactions/MovingReactionDialog.h"
@@ -89,6 +90,9 @@ void MainWindow::onCloseCourse()
     IMainToolbarWindow *toolbar = getToolbar();
     const QString toolbarCourseId = toolbar ? toolbar->getCourseId() : QString();
     qCInfo(qxCategory).noquote() << "Done with course" << toolbarCourseId;
+    m_courseOfRunningClass.clear();
+    if (m_endClassFirstNotice)
+        m_endClassFirstNotice->hide();
     if (!clsVellClassInfo::isCourseTypeEventStatic) {
         showAfterCourseClose();
         return;

@@ -16,7 +16,9 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -131,7 +133,8 @@ void MainWindow::showForSignInDuringClass()
 // requests and uploaders, and the sign-in kept for its instructor, take it
 // only when the cloud names the class's instructor. Until the new sign-in
 // stores its token the page may still hold the one the class ran with
-// (which the cloud refuses now) or another instructor's.
+// (which the cloud refuses now) or another instructor's. An empty login
+// token checks the page's access token alone.
 void MainWindow::checkPageSignInForClass(const QString &loginToken)
 {
     qCInfo(qxCategory) << "the page signed in during the class: asking whose the sign-in is";
@@ -145,13 +148,37 @@ void MainWindow::checkPageSignInForClass(const QString &loginToken)
                 self->decidePageSignInForClass(token, QString());
                 return;
             }
-            QPointer<MainWindow> window(self);
-            self->tokenOwnerLookup()->lookUp(token, [window, check, token](const QString &owner) {
-                if (window && !window->m_destroying && check == window->m_classSignInChecks)
-                    window->decidePageSignInForClass(token, owner);
-            });
+            self->askWhoseClassSignIn(check, token, 0);
         },
         m_webLoginAccessToken);
+}
+
+// A look-up the cloud does not answer (a failure, an odd answer, none in
+// time) is asked again while the class holds its sign-in: the class's
+// instructor is not kept out by one bad answer. A refused token is final.
+void MainWindow::askWhoseClassSignIn(quint64 check, const QString &accessToken, int retries)
+{
+    QPointer<MainWindow> window(this);
+    tokenOwnerLookup()->lookUp(accessToken, [window, check, accessToken,
+                                             retries](const QString &owner, clsAccessTokenOwnerLookup::Answer answer) {
+        if (!window || window->m_destroying || check != window->m_classSignInChecks)
+            return;
+        if (answer != clsAccessTokenOwnerLookup::Answer::NoAnswer || !window->classKeepsSignIn()) {
+            window->decidePageSignInForClass(accessToken, owner);
+            return;
+        }
+        // For the class the page is signed out until the cloud has answered.
+        window->m_signOutHeldForClass = true;
+        const int waitMs = int(std::min<qint64>(qint64(window->m_classSignInCheckRetryMs) << std::min(retries, 16),
+                                                window->m_classSignInCheckRetryMaxMs));
+        qCInfo(qxCategory) << "whose the page's sign-in is is not answered yet: asking again in" << waitMs << "ms";
+        if (retries == 0)
+            window->tellClassSignIn(ClassSignInNotice::BeingChecked);
+        QTimer::singleShot(waitMs, window, [window, check, accessToken, retries] {
+            if (window && !window->m_destroying && check == window->m_classSignInChecks)
+                window->askWhoseClassSignIn(check, accessToken, retries + 1);
+        });
+    });
 }
 
 void MainWindow::decidePageSignInForClass(const QString &accessToken, const QString &owner)
@@ -159,11 +186,12 @@ void MainWindow::decidePageSignInForClass(const QString &accessToken, const QStr
     if (!classKeepsSignIn()) {
         // The class ended meanwhile: the sign-in is the page's, as any other.
         qCInfo(qxCategory) << "the class ended before its sign-in was checked";
-        applyLoginToken(std::exchange(m_pendingClassLoginToken, QString()));
+        if (!m_pendingClassLoginToken.isEmpty())
+            applyLoginToken(std::exchange(m_pendingClassLoginToken, QString()));
         return;
     }
     const bool known = !owner.isEmpty() && !m_userId.isEmpty();
-    if (!known || owner != m_userId) {
+    if (!known || !clsAccessTokenOwnerLookup::sameUser(owner, m_userId)) {
         if (!known) {
             qCWarning(qxCategory) << "whose the page's sign-in is is not known: the class keeps holding its sign-in";
         } else {
@@ -174,11 +202,13 @@ void MainWindow::decidePageSignInForClass(const QString &accessToken, const QStr
         m_pendingClassLoginToken.clear();
         // For the class the page is signed out until its instructor is back.
         m_signOutHeldForClass = true;
-        tellClassSignInRefused(known ? ClassSignInRefusal::OtherInstructor : ClassSignInRefusal::OwnerUnknown);
+        tellClassSignIn(known ? ClassSignInNotice::OtherInstructor : ClassSignInNotice::OwnerUnknown);
         return;
     }
     const QString loginToken = std::exchange(m_pendingClassLoginToken, QString());
     takePageSignInForClass(accessToken);
+    if (loginToken.isEmpty())
+        return;
     applyLoginToken(loginToken);
     synchronizeRememberme();
 }
@@ -203,27 +233,39 @@ bool MainWindow::pageTokenWaitsForClassSignIn(const QString &token) const
 
 // The notice says whose class it is and how it goes on; the class's
 // requests and its clicker votes wait for its instructor's sign-in.
-void MainWindow::tellClassSignInRefused(ClassSignInRefusal refusal)
+void MainWindow::tellClassSignIn(ClassSignInNotice notice)
 {
     const RolloutUser &user = m_readFeatureFlags ? m_readFeatureFlags->rolloutUser() : RolloutUser();
     const QString instructor =
         user.userId == m_userId && !user.email.isEmpty() ? user.email : tr("the class's instructor");
-    const bool other = refusal == ClassSignInRefusal::OtherInstructor;
-    const QString title = other ? tr("Another instructor") : tr("Sign-in not confirmed");
-    const QString context = other ? tr("This class belongs to another instructor.")
-                                  : tr("The sign-in could not be checked for this class.");
-    const QString details =
-        tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
+    QString title;
+    QString context;
+    QString details = tr("Sign in as %1 to go on with the class. Its clicker votes wait until then.").arg(instructor);
+    switch (notice) {
+    case ClassSignInNotice::OtherInstructor:
+        title = tr("Another instructor");
+        context = tr("This class belongs to another instructor.");
+        break;
+    case ClassSignInNotice::OwnerUnknown:
+        title = tr("Sign-in not confirmed");
+        context = tr("The sign-in could not be checked for this class.");
+        break;
+    case ClassSignInNotice::BeingChecked:
+        title = tr("Checking your sign-in");
+        context = tr("Your sign-in is being checked for this class.");
+        details = tr("The class goes on as soon as the sign-in is confirmed. Its clicker votes wait until then.");
+        break;
+    }
     qCInfo(qxCategory).noquote() << "telling the instructor:" << context;
     if (!m_classSignInNotice) {
-        auto *notice = new dlgErrorRetryOnTop(this);
-        notice->setRetryBtn(tr("Back to Class"), tr("Show the class's toolbar"));
-        notice->setCancelBtn(tr("Close"), tr("Stay on the sign-in page"));
-        connect(notice, &clsRetryDialogForm::on_clickedRetry, this, [this] {
+        auto *dialog = new dlgErrorRetryOnTop(this);
+        dialog->setRetryBtn(tr("Back to Class"), tr("Show the class's toolbar"));
+        dialog->setCancelBtn(tr("Close"), tr("Stay on the sign-in page"));
+        connect(dialog, &clsRetryDialogForm::on_clickedRetry, this, [this] {
             m_shownForSignInDuringClass = false;
             giveTheClassItsToolbarBack();
         });
-        m_classSignInNotice = notice;
+        m_classSignInNotice = dialog;
     }
     m_classSignInNotice->setTitle(title);
     m_classSignInNotice->setContext(context);
@@ -232,10 +274,78 @@ void MainWindow::tellClassSignInRefused(ClassSignInRefusal refusal)
     m_classSignInNotice->raise();
 }
 
+void MainWindow::setClassSignInCheckRetryMs(int firstMs, int longestMs)
+{
+    m_classSignInCheckRetryMs = std::max(1, firstMs);
+    m_classSignInCheckRetryMaxMs = std::max(m_classSignInCheckRetryMs, longestMs);
+}
+
+void MainWindow::setClassSignInCheckTimeoutMs(int ms)
+{
+    m_classSignInCheckTimeoutMs = ms;
+    if (m_tokenOwnerLookup && ms > 0)
+        m_tokenOwnerLookup->setTimeoutMs(ms);
+}
+
+bool MainWindow::courseIsPickedDuringClass(const QString &courseId)
+{
+    if (m_courseOfRunningClass.isEmpty() || !classKeepsSignIn())
+        return false;
+    if (courseId == m_courseOfRunningClass) {
+        qCInfo(qxCategory).noquote() << "the running class's course was picked: back to its toolbar";
+        returnToRunningClass();
+    } else {
+        qCInfo(qxCategory).noquote() << "another course was picked while a class runs: asking to end the class first";
+        tellEndTheRunningClassFirst();
+    }
+    return true;
+}
+
+// Back to the running class from the page. A page that shows its course
+// list holds a sign-in: when the class's own has ended and the page holds
+// a token the class does not have, that token is checked as a sign-in.
+void MainWindow::returnToRunningClass()
+{
+    const bool signInHeld = pageSignInHeldFromClass();
+    m_shownForSignInDuringClass = false;
+    if (m_endClassFirstNotice)
+        m_endClassFirstNotice->hide();
+    giveTheClassItsToolbarBack();
+    if (!signInHeld)
+        return;
+    readWebApplicationPageToken([](MainWindow *self, const QString &token, bool) {
+        if (token.isEmpty() || token == self->m_webLoginAccessToken || self->m_otherInstructorPageTokens.contains(token)
+            || !self->classKeepsSignIn())
+            return;
+        qCInfo(qxCategory) << "the page holds a sign-in the class does not have: asking whose it is";
+        self->m_pendingClassLoginToken.clear();
+        self->askWhoseClassSignIn(++self->m_classSignInChecks, token, 0);
+    });
+}
+
+void MainWindow::tellEndTheRunningClassFirst()
+{
+    if (!m_endClassFirstNotice) {
+        auto *dialog = new dlgErrorRetryOnTop(this);
+        dialog->setTitle(tr("A class is running"));
+        dialog->setContext(tr("The class of another course is still running."));
+        dialog->setDetails(tr("End that class from its toolbar before you start another course."));
+        dialog->setRetryBtn(tr("Back to Class"), tr("Show the running class's toolbar"));
+        dialog->setCancelBtn(tr("Close"), tr("Stay on the course list"));
+        connect(dialog, &clsRetryDialogForm::on_clickedRetry, this, &MainWindow::returnToRunningClass);
+        m_endClassFirstNotice = dialog;
+    }
+    m_endClassFirstNotice->show();
+    m_endClassFirstNotice->raise();
+}
+
 clsAccessTokenOwnerLookup *MainWindow::tokenOwnerLookup()
 {
-    if (!m_tokenOwnerLookup)
+    if (!m_tokenOwnerLookup) {
         m_tokenOwnerLookup = new clsAccessTokenOwnerLookup(this);
+        if (m_classSignInCheckTimeoutMs > 0)
+            m_tokenOwnerLookup->setTimeoutMs(m_classSignInCheckTimeoutMs);
+    }
     return m_tokenOwnerLookup;
 }
 

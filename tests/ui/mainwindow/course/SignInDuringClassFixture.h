@@ -5,11 +5,16 @@
 
 #include "ui/mainwindow/course/CourseFixture.h"
 
+#include "ui/dialogs/dlgErrorRetryOnTop.h"
+
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <functional>
+#include <string>
 
 // Signed in, past the start-up's update check, with the course list shown.
 class SignedInCourseFixture : public CourseFixture
@@ -66,4 +71,32 @@ protected:
             return log.anyContains(QStringLiteral("the class keeps its sign-in until it ends"));
         }));
     }
+
+    // The page signs in as `accountUserId`: its session storage gets a new
+    // bearer token of the account, then it hands a login token of the
+    // account. The bearer token; `handled` is asked with it.
+    QString pageSignsInAs(const std::string &accountUserId, const std::function<bool(const QString &)> &handled)
+    {
+        const QString bearer = QString::fromStdString(rig.cloud.auth().issueBearerToken(accountUserId));
+        const QString login = QString::fromStdString(rig.cloud.auth().issueLoginToken(accountUserId));
+        runInPage(QStringLiteral("sessionStorage.setItem('access_token', '%1'); 1").arg(bearer));
+        const bool ok = pageGoesTo(
+            QStringLiteral("#/courses?qt.app.action.login.token=%1&qt.app.action.login.rememberme=true").arg(login),
+            [&] { return handled(bearer); });
+        EXPECT_TRUE(ok) << "the sign-in was not handled";
+        lastLoginToken = login;
+        return bearer;
+    }
+
+    // The window's notice shown now, if any.
+    static dlgErrorRetryOnTop *shownNotice()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<dlgErrorRetryOnTop *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    QString lastLoginToken;
 };

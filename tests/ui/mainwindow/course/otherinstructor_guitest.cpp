@@ -41,29 +41,7 @@ protected:
         other = rig.cloud.auth().addAccount("grace.other@quorix-test.invalid", "Grace", "Other");
     }
 
-    // The page signs in as `userId`: its session storage gets a new bearer
-    // token of the account, then it hands a login token of the account.
-    QString pageSignsInAs(const std::string &accountUserId, const std::function<bool(const QString &)> &handled)
-    {
-        const QString bearer = QString::fromStdString(rig.cloud.auth().issueBearerToken(accountUserId));
-        const QString login = QString::fromStdString(rig.cloud.auth().issueLoginToken(accountUserId));
-        runInPage(QStringLiteral("sessionStorage.setItem('access_token', '%1'); 1").arg(bearer));
-        const bool ok = pageGoesTo(
-            QStringLiteral("#/courses?qt.app.action.login.token=%1&qt.app.action.login.rememberme=true").arg(login),
-            [&] { return handled(bearer); });
-        EXPECT_TRUE(ok) << "the sign-in was not handled";
-        lastLoginToken = login;
-        return bearer;
-    }
-
-    dlgErrorRetryOnTop *notice() const
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<dlgErrorRetryOnTop *>(widget); dialog && dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
+    dlgErrorRetryOnTop *notice() const { return shownNotice(); }
 
     QString rememberedSignIn() const
     {
@@ -77,7 +55,6 @@ protected:
     }
 
     testcloud::TestCloudAuth::Account other;
-    QString lastLoginToken;
 };
 
 TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstructorsOwnSignInContinuesIt)
@@ -142,11 +119,15 @@ TEST_F(OtherInstructorDuringClass, ItsTokenReachesNothingOfTheClassAndTheInstruc
     EXPECT_TRUE(own != foreign);
 }
 
-// A sign-in whose user the cloud does not name is held as another's.
-TEST_F(OtherInstructorDuringClass, ASignInWhoseUserIsNotKnownIsHeldAndTold)
+// A sign-in whose token the cloud refuses to name a user for is held as
+// another's, and not asked again.
+TEST_F(OtherInstructorDuringClass, ASignInWhoseTokenTheCloudRefusesIsHeldAndTold)
 {
     rig.cloud.setReply("GET", testcloud::TestCloudSignIn::PROFILE_GET,
-                       testcloud::TestCloudReply::error(503, "profile service down"));
+                       testcloud::TestCloudReply::error(401, "token refused"));
+    // An answer asked again would come at once.
+    w->setClassSignInCheckRetryMs(1, 1);
+    const std::size_t profilesAsked = rig.cloud.requests("GET", testcloud::TestCloudSignIn::PROFILE_GET).size();
     LogCapture log;
     const QString own = pageSignsInAs(userId.toStdString(), [&](const QString &) {
         return log.anyContains(QStringLiteral("whose the page's sign-in is is not known"));
@@ -165,6 +146,8 @@ TEST_F(OtherInstructorDuringClass, ASignInWhoseUserIsNotKnownIsHeldAndTold)
     EXPECT_TRUE(waitUntil([&] { return !w->isVisible(); }));
     EXPECT_GT(classToolbar.callCount(QStringLiteral("showAndRaise")), raisedBefore);
     EXPECT_FALSE(gateway.accessTokens.contains(own));
+    EXPECT_EQ(rig.cloud.requests("GET", testcloud::TestCloudSignIn::PROFILE_GET).size(), profilesAsked + 1)
+        << "a refused token was asked about again";
 }
 
 } // namespace

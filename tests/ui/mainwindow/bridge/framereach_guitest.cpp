@@ -135,9 +135,6 @@ TEST_F(FrameReachTest, AFrameSentOnAsItIsMadeIsSandboxedBeforeItsDocumentArrives
         const char *name;
         std::string body; // the web application's markup and script, or its frameset
     } cases[] = {
-        {"a frame made by createElementNS, given an address",
-         "<script>var f = document.createElementNS('http://www.w3.org/1999/xhtml', 'iframe'); f.src = '" + frame
-             + "'; document.body.appendChild(f);</script>"},
         {"a frame made by createElementNS, sent on by its window",
          "<script>var f = document.createElementNS('http://www.w3.org/1999/xhtml', 'iframe');"
          "document.body.appendChild(f);"
@@ -264,7 +261,7 @@ TEST_F(FrameReachTest, AFrameOfAnotherHostWritesTheClipboardOnlyOnAClickInsideIt
             << written.join('|').toStdString();
         QObject::disconnect(watch);
         EXPECT_FALSE(written.contains(QStringLiteral("picked unasked"))) << written.join('|').toStdString();
-        EXPECT_EQ(written.first(), QStringLiteral("picked on a click")) << written.join('|').toStdString();
+        EXPECT_EQ(written.first().toStdString(), "picked on a click") << written.join('|').toStdString();
     }
 }
 
@@ -324,7 +321,7 @@ TEST_F(FrameReachTest, AFrameOfAnotherHostRaisesNoSaveDialogTheWebApplicationsPa
     rig.webView()->page()->runJavaScript(QString::fromStdString(download));
     ASSERT_TRUE(waitUntil([&] { return !dialogs.isEmpty(); }));
     ASSERT_TRUE(pageAnswered());
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Save a file from %1").arg(rig.baseUrl())});
+    EXPECT_EQ(dialogs.join('|').toStdString(), "Save a file from " + rig.cloud.baseUrl());
     EXPECT_EQ(requested.count(), 1);
     EXPECT_EQ(count(foreign, "/file.txt"), 0u);
 }

@@ -141,8 +141,10 @@ namespace {
 // - one already on its way to an address (or a srcdoc) is sent there again;
 //   one without an address that was sent on regardless is stopped;
 // - a sandbox the page's script changes or removes is put back at once;
-// - before a frame can be reached through its window or its name, whatever
-//   the observers hold (shadow roots among it) is handled;
+// - what enters a shadow root (which tells of no insertion as it happens) is
+//   handled as the call that put it there returns, and whatever the
+//   observers hold is handled before a frame can be reached through its
+//   window or its name;
 // - a document of the web application's origin in a frame (a blank one the
 //   page writes into) is watched like the page, as are shadow roots, which
 //   the document's observer does not see into.
@@ -163,6 +165,17 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   var observers = [];
   var owners = new WeakMap();
   var setAttribute = Element.prototype.setAttribute;
+  // Whether what is being handled may have been sent somewhere already.
+  var late = false;
+  function handleLate(step) {
+    var was = late;
+    late = true;
+    try {
+      step();
+    } finally {
+      late = was;
+    }
+  }
   function isFrame(node) {
     return node.nodeType === 1 && node.localName === 'iframe';
   }
@@ -183,7 +196,7 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
       var src = frame.getAttribute('src');
       if (srcdoc !== null) setAttribute.call(frame, 'srcdoc', srcdoc);
       else if (src !== null && src.trim() !== '') setAttribute.call(frame, 'src', src);
-      else stopUnconfined(frame);
+      else if (late) stopUnconfined(frame);
     }
     follow(frame);
   }
@@ -247,7 +260,7 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   function watch(root) {
     if (watched.has(root)) return;
     watched.add(root);
-    var observer = new Observer(handle);
+    var observer = new Observer(function (records) { handleLate(function () { handle(records); }); });
     observer.observe(root, { childList: true, subtree: true, attributes: true,
                              attributeFilter: ['src', 'srcdoc', 'sandbox'] });
     observers.push(observer);
@@ -255,7 +268,7 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
     // that made it goes on; the observers tell only once it has finished.
     if (root.nodeType === 9)
       root.addEventListener('DOMNodeInserted', function (event) { confineWithin(event.target); }, true);
-    confineWithin(root);
+    handleLate(function () { confineWithin(root); });
   }
   function wrap(proto, name, kind, around) {
     var descriptor = proto && Object.getOwnPropertyDescriptor(proto, name);
@@ -280,16 +293,16 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   function thenSettle(proto, name, kind) {
     wrap(proto, name, kind, function (original) {
       return function () {
-        settle();
+        handleLate(settle);
         var result = original.apply(this, arguments);
-        settle();
+        handleLate(settle);
         return result;
       };
     });
   }
   function settledGetter(name) {
     var get = wrap(HTMLIFrameElement.prototype, name, 'get', function (original) {
-      return function () { settle(); return original.call(this); };
+      return function () { handleLate(settle); return original.call(this); };
     });
     return function (frame) { return get.call(frame); };
   }
@@ -329,6 +342,30 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
       };
     });
   });
+  // A shadow root tells of no insertion as it happens: what enters one is
+  // handled as soon as the call that put it there returns.
+  function thenSettleInShadow(proto, name, kind) {
+    wrap(proto, name, kind, function (original) {
+      return function () {
+        var result = original.apply(this, arguments);
+        if (this.getRootNode && this.getRootNode() instanceof ShadowRoot) settle();
+        return result;
+      };
+    });
+  }
+  ['appendChild', 'insertBefore', 'replaceChild'].forEach(function (name) {
+    thenSettleInShadow(Node.prototype, name, 'value');
+  });
+  ['append', 'prepend', 'before', 'after', 'replaceWith', 'replaceChildren', 'insertAdjacentElement',
+   'insertAdjacentHTML'].forEach(function (name) {
+    thenSettleInShadow(Element.prototype, name, 'value');
+  });
+  ['append', 'prepend', 'replaceChildren'].forEach(function (name) {
+    thenSettleInShadow(DocumentFragment.prototype, name, 'value');
+  });
+  thenSettleInShadow(Element.prototype, 'innerHTML', 'set');
+  thenSettleInShadow(Element.prototype, 'outerHTML', 'set');
+  thenSettleInShadow(ShadowRoot.prototype, 'innerHTML', 'set');
   var attachShadow = Element.prototype.attachShadow;
   Element.prototype.attachShadow = function () {
     var root = attachShadow.apply(this, arguments);

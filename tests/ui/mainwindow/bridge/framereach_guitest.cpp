@@ -172,6 +172,14 @@ TEST_F(FrameReachTest, AFrameSentOnAsItIsMadeIsSandboxedBeforeItsDocumentArrives
          "<iframe id='s'></iframe><script>var f = document.getElementById('s');"
          "f.attributes.removeNamedItem('sandbox');"
              + sendsOn + "</script>"},
+        {"a frame in a shadow root, sent on by its window",
+         "<div id='h'></div><script>var root = document.getElementById('h').attachShadow({ mode: 'open' });"
+         "root.innerHTML = '<iframe></iframe>'; var f = root.firstChild;"
+             + sendsOn + "</script>"},
+        {"a named frame in a shadow root, sent on by a link of the root",
+         "<div id='h'></div><script>var root = document.getElementById('h').attachShadow({ mode: 'open' });"
+         "root.innerHTML = \"<iframe name='sn'></iframe><a target='sn' href='"
+             + frame + "'>go</a>\"; root.querySelector('a').click();</script>"},
         {"a frame of a frameset", "<frameset><frame src='" + frame + "'></frameset>"},
         {"a frame element the script adds",
          "<script>var f = document.createElement('frame'); f.src = '" + frame

@@ -418,7 +418,10 @@ const char kMainWindowFrameClipboardScript[] = R"qxjs((function () {
     try {
       guard(frame.contentWindow);
     } catch (e) { }
-    frame.addEventListener('load', function () { guardFrame(frame); });
+    frame.addEventListener('load', loaded);
+  }
+  function loaded(event) {
+    guardFrame(event.currentTarget);
   }
   function inserted(event) {
     var node = event.target;

@@ -126,52 +126,94 @@ void MainWindow::initWebEngineView()
 namespace {
 
 // Every frame of the web application's documents is sandboxed without top
-// navigation: a frame (of another host, or one that has gone there) cannot
-// send the web application's document to an address of its choosing, with or
-// without a click, as the engine has no intervention of its own against it.
+// navigation and without downloads: a frame (of another host, or one that has
+// gone there) cannot send the web application's document to an address of its
+// choosing, with or without a click, as the engine has no intervention of its
+// own against it, nor raise a save dialog (the engine does not tell the
+// window which frame started a download).
 // A sandbox applies from the frame's next navigation (and to the frames its
-// document holds), so:
-// - a frame the page's script creates is sandboxed at once, before anything
-//   can send it anywhere or write into its first document;
-// - a frame the markup brings is sandboxed as it enters the document, and one
-//   already on its way to an address (or a srcdoc) is sent there again;
+// document holds), so it must be on before anything sends the frame anywhere:
+// - a frame the page's script creates is sandboxed at once;
+// - a frame that enters a document (markup set by script, an imported or
+//   cloned node) is sandboxed as the document tells of the insertion, before
+//   the script that inserted it goes on; one the parser brings, as the
+//   observer sees it, before the next script runs;
+// - one already on its way to an address (or a srcdoc) is sent there again;
+//   one without an address that was sent on regardless is stopped;
+// - a sandbox the page's script changes or removes is put back at once;
+// - what enters a shadow root (which tells of no insertion as it happens) is
+//   handled as the call that put it there returns, and whatever the
+//   observers hold is handled before a frame can be reached through its
+//   window or its name;
 // - a document of the web application's origin in a frame (a blank one the
 //   page writes into) is watched like the page, as are shadow roots, which
 //   the document's observer does not see into.
-// A sandbox the page set itself keeps its flags but loses top navigation.
-// Objects and embeds cannot be sandboxed, nor can a closed shadow root of
-// the markup be seen into: they are taken out as they enter.
+// A sandbox the page set itself keeps its flags but loses top navigation and
+// downloads. Frames of a frameset, objects and embeds cannot be sandboxed, nor
+// can a closed shadow root of the markup be seen into: they are taken out as
+// they enter.
 // It runs in the page's own world, before the page's scripts, to see shadow
 // roots and frames as they are made; no frame of another host reaches it.
 const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   'use strict';
   var own = %1;
   if (own.indexOf(location.origin) < 0) return;
-  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals allow-downloads';
+  var FLAGS = 'allow-scripts allow-same-origin allow-forms allow-popups allow-modals';
   var Observer = MutationObserver;
   var watched = new WeakSet();
   var followed = new WeakSet();
+  var observers = [];
+  var owners = new WeakMap();
+  var setAttribute = Element.prototype.setAttribute;
+  // Whether what is being handled may have been sent somewhere already.
+  var late = false;
+  function handleLate(step) {
+    var was = late;
+    late = true;
+    try {
+      step();
+    } finally {
+      late = was;
+    }
+  }
   function isFrame(node) {
-    return node.nodeType === 1 && (node.localName === 'iframe' || node.localName === 'frame');
+    return node.nodeType === 1 && node.localName === 'iframe';
+  }
+  function isRefused(node) {
+    return node.nodeType === 1
+      && (node.localName === 'frame' || node.localName === 'object' || node.localName === 'embed');
   }
   function confine(frame) {
     var flags = frame.getAttribute('sandbox');
     var wanted = flags === null ? FLAGS
       : flags.split(/\s+/).filter(function (flag) {
-          return flag && flag.toLowerCase().indexOf('allow-top-navigation') !== 0;
+          flag = flag.toLowerCase();
+          return flag && flag.indexOf('allow-top-navigation') !== 0 && flag !== 'allow-downloads';
         }).join(' ');
     if (flags !== wanted) {
-      frame.setAttribute('sandbox', wanted);
+      setAttribute.call(frame, 'sandbox', wanted);
       var srcdoc = frame.getAttribute('srcdoc');
       var src = frame.getAttribute('src');
-      if (srcdoc !== null) frame.setAttribute('srcdoc', srcdoc);
-      else if (src !== null && src.trim() !== '') frame.setAttribute('src', src);
+      if (srcdoc !== null) setAttribute.call(frame, 'srcdoc', srcdoc);
+      else if (src !== null && src.trim() !== '') setAttribute.call(frame, 'src', src);
+      else if (late) stopUnconfined(frame);
     }
     follow(frame);
   }
+  // A frame without an address that was sent somewhere before its sandbox
+  // applied: its navigation is stopped while its blank document can still be
+  // reached, or the document it brought is replaced by a blank one.
+  function stopUnconfined(frame) {
+    if (!frame.isConnected) return;
+    try {
+      contentWindowOf(frame).stop();
+    } catch (e) {
+      setAttribute.call(frame, 'src', 'about:blank');
+    }
+  }
   function follow(frame) {
     try {
-      if (frame.contentDocument) watch(frame.contentDocument);
+      if (contentDocumentOf(frame)) watch(contentDocumentOf(frame));
     } catch (e) { }
     if (followed.has(frame)) return;
     followed.add(frame);
@@ -183,10 +225,10 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   }
   function confineWithin(node) {
     if (isFrame(node)) confine(node);
-    else if (node.nodeType === 1 && (node.localName === 'object' || node.localName === 'embed')) refuse(node);
+    else if (isRefused(node)) refuse(node);
     if (!node.querySelectorAll) return;
-    Array.prototype.forEach.call(node.querySelectorAll('iframe, frame'), confine);
-    Array.prototype.forEach.call(node.querySelectorAll('object, embed'), refuse);
+    Array.prototype.forEach.call(node.querySelectorAll('iframe'), confine);
+    Array.prototype.forEach.call(node.querySelectorAll('frame, object, embed'), refuse);
   }
   // The markup's template that the parser turns into its parent's shadow
   // root: an open one is watched, a closed one cannot be and is taken out.
@@ -201,34 +243,193 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
       refuse(host);
     }
   }
+  function handle(records) {
+    records.forEach(function (record) {
+      if (record.type === 'attributes') confineWithin(record.target);
+      else Array.prototype.forEach.call(record.addedNodes, function (node) {
+        if (isDeclarativeRoot(node)) holdsRoot(record.target);
+        else confineWithin(node);
+      });
+    });
+  }
+  // What the observers hold but have not yet handed over is handled at once:
+  // before anything can send a frame on by its name or through its window.
+  function settle() {
+    observers.forEach(function (observer) { handle(observer.takeRecords()); });
+  }
   function watch(root) {
     if (watched.has(root)) return;
     watched.add(root);
-    new Observer(function (records) {
-      records.forEach(function (record) {
-        if (record.type === 'attributes') confineWithin(record.target);
-        else Array.prototype.forEach.call(record.addedNodes, function (node) {
-          if (isDeclarativeRoot(node)) holdsRoot(record.target);
-          else confineWithin(node);
-        });
-      });
-    }).observe(root, { childList: true, subtree: true, attributes: true,
-                       attributeFilter: ['src', 'srcdoc', 'sandbox'] });
-    confineWithin(root);
+    var observer = new Observer(function (records) { handleLate(function () { handle(records); }); });
+    observer.observe(root, { childList: true, subtree: true, attributes: true,
+                             attributeFilter: ['src', 'srcdoc', 'sandbox'] });
+    observers.push(observer);
+    // A document tells of each insertion as it happens, before the script
+    // that made it goes on; the observers tell only once it has finished.
+    if (root.nodeType === 9)
+      root.addEventListener('DOMNodeInserted', function (event) { confineWithin(event.target); }, true);
+    handleLate(function () { confineWithin(root); });
   }
+  function wrap(proto, name, kind, around) {
+    var descriptor = proto && Object.getOwnPropertyDescriptor(proto, name);
+    if (!descriptor || typeof descriptor[kind] !== 'function') return null;
+    var original = descriptor[kind];
+    descriptor[kind] = around(original);
+    Object.defineProperty(proto, name, descriptor);
+    return original;
+  }
+  // After `name` ran, the frame it touched (found from `this` and its
+  // result) is confined again.
+  function thenConfine(proto, name, kind, frameOf) {
+    wrap(proto, name, kind, function (original) {
+      return function () {
+        var result = original.apply(this, arguments);
+        var frame = frameOf(this, result);
+        if (frame && isFrame(frame)) confine(frame);
+        return result;
+      };
+    });
+  }
+  function thenSettle(proto, name, kind) {
+    wrap(proto, name, kind, function (original) {
+      return function () {
+        handleLate(settle);
+        var result = original.apply(this, arguments);
+        handleLate(settle);
+        return result;
+      };
+    });
+  }
+  function settledGetter(name) {
+    var get = wrap(HTMLIFrameElement.prototype, name, 'get', function (original) {
+      return function () { handleLate(settle); return original.call(this); };
+    });
+    return function (frame) { return get.call(frame); };
+  }
+  var contentWindowOf = settledGetter('contentWindow');
+  var contentDocumentOf = settledGetter('contentDocument');
+  thenSettle(window, 'open', 'value');
+  thenSettle(Window.prototype, 'open', 'value');
+  thenSettle(Document.prototype, 'write', 'value');
+  thenSettle(Document.prototype, 'writeln', 'value');
+  // A sandbox the page's script changes or removes is put back before the
+  // script can send the frame anywhere.
+  var self = function (element) { return element; };
+  ['setAttribute', 'setAttributeNS', 'removeAttribute', 'removeAttributeNS', 'toggleAttribute',
+   'setAttributeNode', 'setAttributeNodeNS', 'removeAttributeNode'].forEach(function (name) {
+    thenConfine(Element.prototype, name, 'value', self);
+  });
+  ['value', 'nodeValue', 'textContent'].forEach(function (name) {
+    thenConfine(Attr.prototype, name, 'set', function (attr) { return attr.ownerElement; });
+    thenConfine(Node.prototype, name, 'set', function (node) { return node.ownerElement; });
+  });
+  var ownerOf = function (held) { return owners.get(held); };
+  ['setNamedItem', 'setNamedItemNS', 'removeNamedItem', 'removeNamedItemNS'].forEach(function (name) {
+    thenConfine(NamedNodeMap.prototype, name, 'value', ownerOf);
+  });
+  ['add', 'remove', 'toggle', 'replace'].forEach(function (name) {
+    thenConfine(DOMTokenList.prototype, name, 'value', ownerOf);
+  });
+  thenConfine(DOMTokenList.prototype, 'value', 'set', ownerOf);
+  thenConfine(HTMLIFrameElement.prototype, 'sandbox', 'set', self);
+  // The attribute map and the sandbox list know no element: they are told theirs.
+  [[Element.prototype, 'attributes'], [HTMLIFrameElement.prototype, 'sandbox']].forEach(function (held) {
+    wrap(held[0], held[1], 'get', function (original) {
+      return function () {
+        var value = original.call(this);
+        if (value && typeof value === 'object') owners.set(value, this);
+        return value;
+      };
+    });
+  });
+  // A shadow root tells of no insertion as it happens: what enters one is
+  // handled as soon as the call that put it there returns.
+  function thenSettleInShadow(proto, name, kind) {
+    wrap(proto, name, kind, function (original) {
+      return function () {
+        var result = original.apply(this, arguments);
+        if (this.getRootNode && this.getRootNode() instanceof ShadowRoot) settle();
+        return result;
+      };
+    });
+  }
+  ['appendChild', 'insertBefore', 'replaceChild'].forEach(function (name) {
+    thenSettleInShadow(Node.prototype, name, 'value');
+  });
+  ['append', 'prepend', 'before', 'after', 'replaceWith', 'replaceChildren', 'insertAdjacentElement',
+   'insertAdjacentHTML'].forEach(function (name) {
+    thenSettleInShadow(Element.prototype, name, 'value');
+  });
+  ['append', 'prepend', 'replaceChildren'].forEach(function (name) {
+    thenSettleInShadow(DocumentFragment.prototype, name, 'value');
+  });
+  thenSettleInShadow(Element.prototype, 'innerHTML', 'set');
+  thenSettleInShadow(Element.prototype, 'outerHTML', 'set');
+  thenSettleInShadow(ShadowRoot.prototype, 'innerHTML', 'set');
   var attachShadow = Element.prototype.attachShadow;
   Element.prototype.attachShadow = function () {
     var root = attachShadow.apply(this, arguments);
     watch(root);
     return root;
   };
-  var createElement = Document.prototype.createElement;
-  Document.prototype.createElement = function () {
-    var element = createElement.apply(this, arguments);
-    if (isFrame(element)) confine(element);
-    return element;
-  };
+  ['createElement', 'createElementNS'].forEach(function (name) {
+    wrap(Document.prototype, name, 'value', function (original) {
+      return function () {
+        var element = original.apply(this, arguments);
+        if (isFrame(element)) confine(element);
+        return element;
+      };
+    });
+  });
   watch(document);
+})();)qxjs";
+
+// The clipboard is open to the page's scripts, and the engine's setting
+// holds for every frame alike: a frame of another host (or of no origin) may
+// copy only on a click of the instructor's inside it. Its copy without one
+// reaches none of its own handlers and finds nothing selected to copy. It runs
+// in a world of its own, which the frame's scripts cannot reach.
+const char kMainWindowFrameClipboardScript[] = R"qxjs((function () {
+  'use strict';
+  var own = %1;
+  if (window === window.top || own.indexOf(location.origin) >= 0) return;
+  var activation = navigator.userActivation;
+  function refuse(event) {
+    if (activation && activation.isActive) return;
+    event.stopImmediatePropagation();
+    var doc = event.target.ownerDocument || event.target.document || event.target;
+    var selection = doc.getSelection && doc.getSelection();
+    if (selection) selection.removeAllRanges();
+    var focused = doc.activeElement;
+    if (focused && focused !== doc.body && typeof focused.blur === 'function') focused.blur();
+    console.warn('clipboard refused to a frame without a click: ' + location.origin);
+  }
+  // The frame's blank frames, which no script of the page's reaches, are
+  // guarded as they enter, and again as they load.
+  function guard(win) {
+    if (!win) return;
+    win.addEventListener('copy', refuse, true);
+    win.addEventListener('cut', refuse, true);
+    try {
+      win.document.addEventListener('DOMNodeInserted', inserted, true);
+    } catch (e) { }
+  }
+  function guardFrame(frame) {
+    try {
+      guard(frame.contentWindow);
+    } catch (e) { }
+    frame.addEventListener('load', loaded);
+  }
+  function loaded(event) {
+    guardFrame(event.currentTarget);
+  }
+  function inserted(event) {
+    var node = event.target;
+    if (node.nodeType !== 1) return;
+    if (node.localName === 'iframe' || node.localName === 'frame') guardFrame(node);
+    Array.prototype.forEach.call(node.querySelectorAll('iframe, frame'), guardFrame);
+  }
+  guard(window);
 })();)qxjs";
 
 QString mainWindowOriginText(const QUrl &url)
@@ -255,13 +456,13 @@ QString MainWindow::webApplicationOriginsScript() const
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(origins)).toJson(QJsonDocument::Compact));
 }
 
-void MainWindow::installFrameSandbox()
+namespace {
+
+// Puts `source` among the page's scripts under `name`, in place of an older
+// one of that name.
+void mainWindowInstallPageScript(QWebEngineScriptCollection &scripts, const QString &name, const QString &source,
+                                 quint32 world, bool subFrames)
 {
-    if (!ui || !ui->webEngineView)
-        return;
-    QWebEngineScriptCollection &scripts = ui->webEngineView->page()->scripts();
-    const QString name = QStringLiteral("qx-frame-sandbox");
-    const QString source = QString::fromLatin1(kMainWindowFrameSandboxScript).arg(webApplicationOriginsScript());
     const QList<QWebEngineScript> installed = scripts.find(name);
     if (installed.size() == 1 && installed.first().sourceCode() == source)
         return;
@@ -270,10 +471,26 @@ void MainWindow::installFrameSandbox()
     QWebEngineScript script;
     script.setName(name);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(subFrames);
     script.setSourceCode(source);
     scripts.insert(script);
+}
+
+} // namespace
+
+void MainWindow::installFrameSandbox()
+{
+    if (!ui || !ui->webEngineView)
+        return;
+    QWebEngineScriptCollection &scripts = ui->webEngineView->page()->scripts();
+    const QString origins = webApplicationOriginsScript();
+    mainWindowInstallPageScript(scripts, QStringLiteral("qx-frame-sandbox"),
+                                QString::fromLatin1(kMainWindowFrameSandboxScript).arg(origins),
+                                QWebEngineScript::MainWorld, false);
+    mainWindowInstallPageScript(scripts, QStringLiteral("qx-frame-clipboard"),
+                                QString::fromLatin1(kMainWindowFrameClipboardScript).arg(origins),
+                                QWebEngineScript::ApplicationWorld, true);
 }
 
 void MainWindow::initWebLogin()

@@ -276,9 +276,9 @@ void clsVellCourseSession::handleResumeRetryCancelled()
         m_initStage = INIT_COMPLETED;
         return;
     }
-    qCCritical(qxCategory).noquote() << "handleResumeRetryCancelled"
-                                     << "Critical error: the running class could not be loaded, class not resumed";
-    showClassStartFatalError();
+    qCWarning(qxCategory).noquote() << "handleResumeRetryCancelled"
+                                    << "the running class could not be loaded: the instructor ends it";
+    emit on_resumeAbandoned();
 }
 
 void clsVellCourseSession::handleSendClassActivityStatusRequest()

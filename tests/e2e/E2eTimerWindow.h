@@ -4,6 +4,7 @@
 // under the ring.
 
 #include "E2eDisplay.h"
+#include "E2eSideWindows.h"
 #include "E2eTextMatch.h"
 
 #include <QFont>
@@ -12,6 +13,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace e2etimer {
 
@@ -24,6 +27,15 @@ inline const QPoint kTimerMinutes(130, 111);
 inline const QRect kTimerDigits(80, 91, 118, 28); // inside the ring
 // The label of the button under the ring: End while counting, Start in the set-up view.
 inline const QRect kTimerButtonLabel(121, 259, 40, 20);
+
+// The timer window, shown from the class toolbar's tools menu; none when
+// the menu or the window did not come.
+inline std::optional<QString> showTimerFromToolsMenu(const E2eDisplay &display, const QString &toolbar, int timeoutMs)
+{
+    if (!e2eside::pickToolsRow(display, toolbar, e2eside::kTimerRow, timeoutMs))
+        return std::nullopt;
+    return e2eside::waitForWindowSized(display, kTimerSize, timeoutMs);
+}
 
 // The timer's digits, as its progress view draws them.
 inline QFont timerDigitsFont()

@@ -100,8 +100,7 @@ TEST_F(E2e, TheTimerFromTheToolsMenu)
     ASSERT_FALSE(toolbar.isEmpty());
 
     step("the tools menu shows the timer");
-    ASSERT_TRUE(pickToolsRow(display, toolbar, kTimerRow, WAIT_MS)) << "no tools menu";
-    const auto timer = waitForWindowSized(display, kTimerSize, WAIT_MS);
+    const auto timer = showTimerFromToolsMenu(display, toolbar, WAIT_MS);
     ASSERT_TRUE(timer) << "no timer window";
     // Only the card is drawn, no frame of black around it.
     std::string seen;

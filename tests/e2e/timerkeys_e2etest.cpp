@@ -23,8 +23,7 @@ TEST_F(E2e, TheTimerCountsDownFromTheMinutesTypedIntoIt)
     ASSERT_FALSE(toolbar.isEmpty());
 
     step("the tools menu shows the timer");
-    ASSERT_TRUE(pickToolsRow(display, toolbar, kTimerRow, WAIT_MS)) << "no tools menu";
-    const auto timer = waitForWindowSized(display, kTimerSize, WAIT_MS);
+    const auto timer = showTimerFromToolsMenu(display, toolbar, WAIT_MS);
     ASSERT_TRUE(timer) << "no timer window";
     screenshot("02-timer-set-up");
 

@@ -597,6 +597,9 @@ private:
     void handleResumeStageFailure(const QString &why);
     void resendResumeStage();
     void askToRetryResume();
+    // The resume stops: the class ends when the instructor cancelled it, the
+    // start fails with its fatal error when nobody could be asked.
+    void giveUpResume(bool instructorCancelled);
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).
     void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);

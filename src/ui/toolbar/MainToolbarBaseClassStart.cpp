@@ -677,6 +677,7 @@ void MainToolbarBase::handleResumeAbandoned()
 {
     qCInfo(qxCategory) << "handleResumeAbandoned"
                        << "the resume was cancelled: the class ends";
+    restoreClassStartCursor();
     handleExitActionConfirmed(false);
 }
 

@@ -591,6 +591,7 @@ TEST_F(ClassRunResumeFails, CancelEndsTheClassWithoutAnError)
         << "the class was not ended in the cloud";
     EXPECT_FALSE(toolbar->m_fatalErrorDialog && toolbar->m_fatalErrorDialog->isVisible())
         << "an error was shown before the class ended";
+    EXPECT_TRUE(waitUntil([] { return !QApplication::overrideCursor(); })) << "the busy cursor stayed";
     EXPECT_FALSE(toolbar->isVisible());
     EXPECT_FALSE(toolbar->m_isPolling);
     EXPECT_EQ(meetings.meetings().size(), 1u) << "a new meeting was started";

@@ -294,6 +294,8 @@ public:
     // A request of the class was answered 401: the notice shows, unless it
     // is up already. The class goes on; the request's own failure path too.
     void reportSignInEnded(const char *requestName);
+    // What the notice asks the sign-in for, by what the class runs.
+    QString signInEndedDetails() const;
     // A request of the class (or a sender of its votes) was refused for
     // `refusedToken`: the notice shows once for that token, and not for a
     // token the class no longer sends.
@@ -338,6 +340,9 @@ signals:
                                             ConfidenceRatings confidenceRatings);
     void on_gotClassSessionId(QString classSessionId);
     void on_socketDisconnectError();
+    // The instructor cancelled a resume that kept failing: the class ends,
+    // as the resume's retry dialog says.
+    void on_resumeAbandoned();
     void on_classSessionStarted(QString classSessionId);
     void on_classSessionJoined(QJsonDocument jsonDoc);
     void on_classSessionLeft(QJsonDocument jsonDoc);
@@ -592,6 +597,9 @@ private:
     void handleResumeStageFailure(const QString &why);
     void resendResumeStage();
     void askToRetryResume();
+    // The resume stops: the class ends when the instructor cancelled it, the
+    // start fails with its fatal error when nobody could be asked.
+    void giveUpResume(bool instructorCancelled);
 
     // ---- Socket (clsVellCourseSessionSocket.cpp).
     void handleSocketErrorCommon(const char *slotName, QAbstractSocket::SocketError error);

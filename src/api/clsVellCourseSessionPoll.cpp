@@ -12,10 +12,12 @@
 #include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/IRetryDialog.h"
+#include "util/NoticePlacement.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
 #include <QDialog>
+#include <QWidget>
 #include <QMetaEnum>
 
 using VCM = clsVellConnectionManager;
@@ -59,9 +61,8 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
     if (!signInAgainHandler())
         return;
     if (!m_dlgSignInEnded) {
-        m_dlgSignInEnded = makeRetryDialog("dlgErrorRetryOnTop", tr("Signed out"), tr("Your sign-in has ended."),
-                                           tr("The class goes on. Sign in again to stop the poll and end the "
-                                              "class."));
+        m_dlgSignInEnded =
+            makeRetryDialog("dlgErrorRetryOnTop", tr("Signed out"), tr("Your sign-in has ended."), QString());
         if (!m_dlgSignInEnded)
             return;
         if (auto *form = dynamic_cast<IRetryDialog *>(m_dlgSignInEnded.data())) {
@@ -72,8 +73,24 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
     }
     if (m_dlgSignInEnded->isVisible())
         return;
+    if (auto *form = dynamic_cast<IRetryDialog *>(m_dlgSignInEnded.data()))
+        form->setDetails(signInEndedDetails());
+    // Beside the toolbar, whose buttons the class goes on with.
+    keepNoticeBeside(m_dlgSignInEnded.data(), dynamic_cast<QWidget *>(m_toolbar));
     m_dlgSignInEnded->show();
     m_dlgSignInEnded->raise();
+}
+
+QString clsVellCourseSession::signInEndedDetails() const
+{
+    // What waits for the sign-in: the running question's stop, if any, and
+    // the class's end.
+    const bool questionRunning = m_inProgressQuestionType != 0;
+    if (questionRunning && m_inProgress.load() == ACTIVITY_POLL)
+        return tr("The class goes on. Sign in again to stop the poll and end the class.");
+    if (questionRunning && m_inProgress.load() == ACTIVITY_QUIZ)
+        return tr("The class goes on. Sign in again to stop the quiz and end the class.");
+    return tr("The class goes on. Sign in again to end the class.");
 }
 
 void clsVellCourseSession::reportRefusedForToken(const QString &refusedToken, const char *requestName)

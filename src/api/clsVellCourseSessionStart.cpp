@@ -245,7 +245,8 @@ void clsVellCourseSession::askToRetryResume()
                                               "or cancel to end the class."),
                                            false);
         if (!m_dlgResumeRetry) {
-            handleResumeRetryCancelled();
+            // Nobody to ask: the start failed.
+            giveUpResume(false);
             return;
         }
         connect(m_dlgResumeRetry.data(), SIGNAL(on_clickedRetry()), this, SLOT(handleResumeRetryChosen()));
@@ -267,6 +268,11 @@ void clsVellCourseSession::handleResumeRetryChosen()
 void clsVellCourseSession::handleResumeRetryCancelled()
 {
     qCWarning(qxCategory).noquote() << "handleResumeRetryCancelled stage" << m_initStage;
+    giveUpResume(true);
+}
+
+void clsVellCourseSession::giveUpResume(bool instructorCancelled)
+{
     m_resumeStageFailures = 0;
     if (m_initStage < INIT_RETRIEVE_CLASS_ACTIVITY_SATUS || m_initStage > INIT_RETRIEVE_ALL_QUESTIONS_CONFIDENCES)
         return;
@@ -276,9 +282,15 @@ void clsVellCourseSession::handleResumeRetryCancelled()
         m_initStage = INIT_COMPLETED;
         return;
     }
-    qCCritical(qxCategory).noquote() << "handleResumeRetryCancelled"
-                                     << "Critical error: the running class could not be loaded, class not resumed";
-    showClassStartFatalError();
+    if (!instructorCancelled) {
+        qCCritical(qxCategory).noquote() << "giveUpResume"
+                                         << "Critical error: the running class could not be loaded, class not resumed";
+        showClassStartFatalError();
+        return;
+    }
+    qCWarning(qxCategory).noquote() << "giveUpResume"
+                                    << "the running class could not be loaded: the instructor ends it";
+    emit on_resumeAbandoned();
 }
 
 void clsVellCourseSession::handleSendClassActivityStatusRequest()

@@ -249,9 +249,17 @@ const char *const kPmAllDesktopsProperty = "_qx_allDesktops";
 // The native window a window's level, key request and buttons are kept under.
 const char *const kPmNativeWindowProperty = "_qx_nativeWindow";
 
-// The top-most visible item under the point of the scene, as Qt Quick
-// delivers a press: children before their parent, whatever the parent's own
-// size, unless the parent clips them.
+// Whether Qt Quick hands the item a press: an item that takes no mouse
+// button (a shape, a text, a layer's drop shadow over its card) lets it
+// through to what lies below.
+bool pmQuickItemTakesPress(const QQuickItem *item)
+{
+    return item->acceptedMouseButtons() != Qt::NoButton || item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+}
+
+// The top-most visible item under the point of the scene that takes the
+// press, as Qt Quick delivers it: children before their parent, whatever
+// the parent's own size, unless the parent clips them.
 QQuickItem *pmQuickItemAt(QQuickItem *item, QPointF scenePoint)
 {
     if (!item->isVisible())
@@ -264,7 +272,7 @@ QQuickItem *pmQuickItemAt(QQuickItem *item, QPointF scenePoint)
         if (QQuickItem *hit = pmQuickItemAt(*child, scenePoint))
             return hit;
     }
-    return inside ? item : nullptr;
+    return inside && pmQuickItemTakesPress(item) ? item : nullptr;
 }
 
 bool pmQuickItemTakesTypedInput(const QQuickItem *item)

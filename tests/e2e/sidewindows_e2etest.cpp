@@ -6,6 +6,7 @@
 
 #include "E2eClassSteps.h"
 #include "E2eSideWindows.h"
+#include "E2eTimerWindow.h"
 
 #include "support/testcloud/TestCloudAnalytics.h"
 #include "support/testcloud/TestCloudAttendance.h"
@@ -31,14 +32,7 @@ namespace {
 using testcloud::TestCloudAttendance;
 using testcloud::TestCloudReactions;
 using namespace e2eside;
-
-// The timer window, expanded, and its controls from its top-left corner.
-const QSize kTimerSize(271, 308);
-const QPoint kTimerStart(139, 272);
-const QPoint kTimerEnd(139, 258);
-const QRect kTimerDigits(80, 91, 118, 28); // inside the ring
-// The label of the button under the ring: End while counting, Start in the set-up view.
-const QRect kTimerButtonLabel(121, 259, 40, 20);
+using namespace e2etimer;
 
 // A desktop colour the timer does not use, and points inside the timer
 // window's edges, beside its card: there the desktop shows.
@@ -62,58 +56,6 @@ bool desktopBesideTheTimerCard(const E2eDisplay &display, const QString &timer, 
                   && std::abs(qBlue(pixel) - qBlue(kTimerBackdropRgb)) <= 12;
     }
     return desktop;
-}
-
-// The timer's digits, as its progress view draws them.
-QFont timerDigitsFont()
-{
-    QFont font(QStringLiteral("Open Sans"));
-    font.setBold(true);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
-    return font;
-}
-
-// "0:00:00" to "0:02:00": what a two-minute countdown reads.
-QStringList twoMinuteReadings()
-{
-    QStringList readings;
-    for (int s = 0; s <= 120; ++s)
-        readings << QStringLiteral("0:%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
-    return readings;
-}
-
-// Seconds of a "h:mm:ss" reading; -1 for none.
-int secondsOf(const QString &reading)
-{
-    const QStringList parts = reading.split(QLatin1Char(':'));
-    if (parts.size() != 3)
-        return -1;
-    return parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt();
-}
-
-// What a region of the timer window reads, of the candidates, in the font.
-E2eTextMatch timerText(const E2eDisplay &display, const QString &timer, const QRect &region,
-                       const QStringList &candidates, const QFont &font, int minPixelSize, int maxPixelSize)
-{
-    const auto frame = display.geometry(timer);
-    const QImage screen = display.screenshot();
-    if (!frame || screen.isNull())
-        return {};
-    return e2eBestTextMatch(screen.copy(region.translated(frame->topLeft())), candidates, font, minPixelSize,
-                            maxPixelSize);
-}
-
-E2eTextMatch timerDigits(const E2eDisplay &display, const QString &timer)
-{
-    return timerText(display, timer, kTimerDigits, twoMinuteReadings(), timerDigitsFont(), 26, 30);
-}
-
-QString timerButtonLabel(const E2eDisplay &display, const QString &timer)
-{
-    QFont font(QStringLiteral("Open Sans"));
-    font.setWeight(QFont::DemiBold);
-    return timerText(display, timer, kTimerButtonLabel, {QStringLiteral("End"), QStringLiteral("Start")}, font, 12, 16)
-        .text;
 }
 
 TEST_F(E2e, AnEventPickedRightAfterAClass)
@@ -158,8 +100,7 @@ TEST_F(E2e, TheTimerFromTheToolsMenu)
     ASSERT_FALSE(toolbar.isEmpty());
 
     step("the tools menu shows the timer");
-    ASSERT_TRUE(pickToolsRow(display, toolbar, kTimerRow, WAIT_MS)) << "no tools menu";
-    const auto timer = waitForWindowSized(display, kTimerSize, WAIT_MS);
+    const auto timer = showTimerFromToolsMenu(display, toolbar, WAIT_MS);
     ASSERT_TRUE(timer) << "no timer window";
     // Only the card is drawn, no frame of black around it.
     std::string seen;

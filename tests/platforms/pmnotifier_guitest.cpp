@@ -234,6 +234,16 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
     // The text input sits in an item of no size of its own, as in a layout.
     QQuickWidget *quickTyped =
         quickView("field.qml", "import QtQuick\nItem { Item { TextInput { x: 10; y: 10; width: 50; height: 20 } } }\n");
+    // Drawn over the field, as a card's drop shadow layer is: the field takes
+    // the press all the same. A mouse area over it takes the press itself.
+    QQuickWidget *quickUnderShadow = quickView(
+        "shadowed.qml", "import QtQuick\nItem { width: 200; height: 100\n"
+                        "  TextInput { x: 10; y: 10; width: 50; height: 20 }\n"
+                        "  Rectangle { anchors.fill: parent; color: \"#20000000\" } }\n");
+    QQuickWidget *quickUnderMouseArea = quickView(
+        "covered.qml", "import QtQuick\nItem { width: 200; height: 100\n"
+                       "  TextInput { x: 10; y: 10; width: 50; height: 20 }\n"
+                       "  MouseArea { anchors.fill: parent } }\n");
 
     const struct
     {
@@ -249,6 +259,8 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
         {"QML without a text input", quick, QPoint(5, 5), false},
         {"QML beside its text input", quickTyped, QPoint(150, 80), false},
         {"QML's text input", quickTyped, QPoint(20, 20), true},
+        {"QML's text input under a drawing", quickUnderShadow, QPoint(20, 20), true},
+        {"QML's mouse area over a text input", quickUnderMouseArea, QPoint(20, 20), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

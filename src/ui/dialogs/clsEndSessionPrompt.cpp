@@ -6,6 +6,7 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/PMNotifier.h"
 #include "ui/dialogs/clsEndSessionPromptForm.h"
+#include "ui/customcontrols/TranslucentWindowShape.h"
 #include "ui/dialogs/clsPromptFrame.h"
 
 clsEndSessionPrompt::clsEndSessionPrompt(QWidget *parent)
@@ -28,6 +29,8 @@ void clsEndSessionPrompt::setUpWindow(clsEndSessionPromptForm *form, const Style
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(size());
+    // Without a compositor the corners outside that outline would show black.
+    TranslucentWindowShape::follow(this);
 
     if (nonActivating)
         PMNotifier::getInstance()->setBecomesKeyOnlyIfNeeded(winId());

@@ -1,4 +1,5 @@
 #include "ui/timer/DlgEndActiveTimerPrompt.h"
+#include "ui/customcontrols/TranslucentWindowShape.h"
 #include "ui/timer/TimerPanel.h"
 
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ DlgEndActiveTimerPrompt::DlgEndActiveTimerPrompt(QWidget * /*parent*/)
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     setFixedSize(size());
+    TranslucentWindowShape::follow(this);
 
     TimerPanel::makeFloatingPanel(this, Q_FUNC_INFO);
     connect(PMNotifier::getInstance(), &PMNotifier::on_activeSpaceDidChange, this,

@@ -1,7 +1,6 @@
 #include "ui/timer/timerDisplayDialog.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,7 +12,6 @@
 #include <QQuickWidget>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -23,7 +21,7 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
-#include "platforms/X11Connection.h"
+#include "ui/customcontrols/TranslucentWindowShape.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/timer/DesktopTimerSettingState.h"
 #include "ui/timer/DlgEndActiveTimerPrompt.h"
@@ -69,6 +67,9 @@ timerDisplayDialog::timerDisplayDialog(QDialog *parent, clsSettings *settings, Q
     m_layout->addWidget(m_quickWidget);
     m_quickWidget->show();
     setFixedSize(m_quickWidget->size());
+    // Without a compositor the window takes the outline the view draws (its
+    // card, or the collapsed anchor) as its shape.
+    TranslucentWindowShape::follow(this, [this] { return m_quickWidget->grabFramebuffer(); });
 
     // A non-activating floating panel at the popup level.
     TimerPanel::makeFloatingPanel(this, Q_FUNC_INFO);
@@ -390,31 +391,6 @@ void timerDisplayDialog::resizeEvent(QResizeEvent *event)
                                   << "resizeEvent" << event->size();
     QDialog::resizeEvent(event);
     setFixedSize(event->size());
-    QTimer::singleShot(0, this, &timerDisplayDialog::shapeToView);
-}
-
-void timerDisplayDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    QTimer::singleShot(0, this, &timerDisplayDialog::shapeToView);
-}
-
-void timerDisplayDialog::shapeToView()
-{
-    if (!isVisible())
-        return;
-    // A compositor shows the clear margin as clear, the card's soft edges
-    // and the anchor's pulse beyond its circle included.
-    if (X11Connection::compositorRunning(qgetenv("DISPLAY"))) {
-        clearMask();
-        return;
-    }
-    QImage drawn = m_quickWidget->grabFramebuffer();
-    if (drawn.isNull() || !drawn.hasAlphaChannel())
-        return;
-    if (drawn.size() != m_quickWidget->size())
-        drawn = drawn.scaled(m_quickWidget->size());
-    setMask(QBitmap::fromImage(drawn.createAlphaMask()));
 }
 
 void timerDisplayDialog::closeEvent(QCloseEvent *event)

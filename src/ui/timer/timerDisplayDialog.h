@@ -18,7 +18,6 @@ class QKeyEvent;
 class QMouseEvent;
 class QQuickWidget;
 class QResizeEvent;
-class QShowEvent;
 class QCloseEvent;
 class QScreen;
 class QVBoxLayout;
@@ -107,17 +106,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Without a compositor the window takes the outline the view draws (its
-    // card, or the collapsed anchor) as its shape: nothing of a window is
-    // transparent there, and what the view leaves clear around the card
-    // would show black. Queued after each show and resize, once the view has
-    // the new size.
-    void shapeToView();
-
     // Calls a function of the views' root object by name, synchronously;
     // false (and nothing called) without a root object.
     bool callView(const char *function, const QVariantList &args = {});

@@ -923,6 +923,9 @@ public slots:
     void handleScreenRemoved(QScreen *screen) override;
 protected slots:
     void handleSocketDisconnectError() override;
+    // A resume the instructor gave up on: the class ends, with no error
+    // shown first.
+    void handleResumeAbandoned();
     void handleSystemSleep() override;
     void handleSystemWake() override;
     void handleAllQuestionsReceivedForResumedClass(QString activityId, int sessionType, QJsonObject activityStatusObj,

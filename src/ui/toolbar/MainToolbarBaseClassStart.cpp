@@ -43,6 +43,8 @@
 namespace {
 
 const QString BaseClassStart_kDefaultTheme = QStringLiteral("default");
+// A white veil of a little over half strength over the whole toolbar.
+const char kClassStartWaitVeilStyle[] = "background-color: rgba(255, 255, 255, 150);";
 
 } // namespace
 
@@ -197,6 +199,16 @@ void MainToolbarBase::showWhileClassStartWaits()
     qCInfo(qxCategory) << "the class start still waits for the cloud: the toolbar shows it waiting";
     d->classStartWaitShown = true;
     setEnabled(false);
+    if (!d->classStartWaitVeil) {
+        d->classStartWaitVeil = new QWidget(this);
+        d->classStartWaitVeil->setObjectName(QStringLiteral("classStartWaitVeil"));
+        d->classStartWaitVeil->setAttribute(Qt::WA_TransparentForMouseEvents);
+        d->classStartWaitVeil->setAttribute(Qt::WA_StyledBackground);
+        d->classStartWaitVeil->setStyleSheet(QString::fromLatin1(kClassStartWaitVeilStyle));
+    }
+    d->classStartWaitVeil->setGeometry(rect());
+    d->classStartWaitVeil->show();
+    d->classStartWaitVeil->raise();
     if (!m_overrideCursorSet) {
         m_overrideCursorSet = true;
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -212,6 +224,8 @@ void MainToolbarBase::endClassStartWait()
         return;
     d->classStartWaitShown = false;
     setEnabled(true);
+    if (d->classStartWaitVeil)
+        d->classStartWaitVeil->hide();
 }
 
 void MainToolbarBase::restoreClassStartCursor()
@@ -659,6 +673,14 @@ void MainToolbarBase::handleFatalError(QString header, QString body)
     retryCommands()->showFatalError(m_fatalErrorDialog, header, body, m_overrideCursorSet);
 }
 
+void MainToolbarBase::handleResumeAbandoned()
+{
+    qCInfo(qxCategory) << "handleResumeAbandoned"
+                       << "the resume was cancelled: the class ends";
+    restoreClassStartCursor();
+    handleExitActionConfirmed(false);
+}
+
 // ---- Course session wiring
 
 void MainToolbarBase::CourseAssertExistence()
@@ -789,6 +811,8 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
                                       SLOT(sendVotesRequest(QString)));
         ToolbarWiring::link(on, s, &C::on_gotClassSessionId, this, &T::handleReceivedClassSessionId);
         ToolbarWiring::link(on, s, &C::on_socketDisconnectError, this, &T::handleSocketDisconnectError);
+        // Queued: the class ends once the retry dialog's click is over.
+        ToolbarWiring::link(on, s, &C::on_resumeAbandoned, this, &T::handleResumeAbandoned, Qt::QueuedConnection);
         ToolbarWiring::linkByName(on, s, SIGNAL(on_socketDisconnectError()), m_classInfo,
                                   SLOT(handleSocketDisconnectError()));
         ToolbarWiring::link(on, m_rosterWindow, &clsRosterWindow::on_attendanceCountsReceived, this,

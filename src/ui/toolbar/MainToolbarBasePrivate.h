@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -77,6 +78,9 @@ public:
     // tells a late show of an earlier wait from the current one's.
     bool classStartWaiting = false;
     bool classStartWaitShown = false; // shown disabled while it waits
+    // Pales the disabled toolbar while the start waits: its buttons draw
+    // their own enabled look whatever the toolbar's state.
+    QPointer<QWidget> classStartWaitVeil;
     int classStartWaitCount = 0;
     int classStartWaitShowDelayMs = MainToolbarBase::CLASS_START_WAIT_SHOW_DELAY_MS;
     // Class ends the cloud has not taken yet, tried again meanwhile.

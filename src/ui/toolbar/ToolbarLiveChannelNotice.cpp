@@ -2,36 +2,10 @@
 
 #include "ui/dialogs/dlgErrorRetryOnTopStopPoll.h"
 #include "ui/toolbar/ToolbarNoticeDismiss.h"
+#include "util/NoticePlacement.h"
 #include "util/qxlog.h"
 
-#include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
-
-namespace {
-
-// Beside the toolbar, never over it: the class goes on from its buttons.
-void placeBeside(QWidget *dialog, const QWidget *toolbar)
-{
-    if (!toolbar)
-        return;
-    constexpr int gapPx = 8;
-    dialog->adjustSize();
-    const QRect bar = toolbar->frameGeometry();
-    const QScreen *screen = toolbar->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    QPoint at(bar.left(), bar.bottom() + gapPx);
-    if (area.isValid()) {
-        if (at.y() + dialog->height() > area.bottom())
-            at.setY(bar.top() - gapPx - dialog->height());
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - dialog->width())));
-        at.setY(std::max(at.y(), area.top()));
-    }
-    dialog->move(at);
-}
-
-} // namespace
 
 ToolbarLiveChannelNotice::~ToolbarLiveChannelNotice()
 {
@@ -66,12 +40,13 @@ void ToolbarLiveChannelNotice::follow(bool down, QWidget *parent)
     close();
     auto *dialog = new dlgErrorRetryOnTopStopPoll(parent);
     dialog->setTitle(noticeTitle());
-    dialog->setContext(noticeContext());
-    dialog->setDetails(noticeDetails());
+    // The frameless notice draws no window title: its heading says it.
+    dialog->setContext(noticeTitle());
+    dialog->setDetails(noticeContext() + QLatin1Char(' ') + noticeDetails());
     dialog->setCancelBtn(tr("Close"), tr("Close this notice; the class goes on"));
     m_notice = dialog;
     QObject::connect(dialog, &clsRetryDialogForm::on_clickedCancel, dialog, [this] { close(); });
-    placeBeside(dialog, parent);
+    keepNoticeBeside(dialog, parent);
     dialog->show();
     dialog->raise();
 }

@@ -524,6 +524,38 @@ protected:
     }
 };
 
+// How dark the toolbar's main button, at its left end in every mode, is
+// drawn: the mean lightness of its pixels, 0 (black) to 255 (white).
+static int mainButtonLightness(QWidget *toolbar)
+{
+    const QImage drawn = toolbar->grab(QRect(0, 0, 60, 60)).toImage();
+    qint64 sum = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            sum += qGray(drawn.pixel(x, y));
+    }
+    return drawn.isNull() ? -1 : int(sum / (qint64(drawn.width()) * drawn.height()));
+}
+
+// While the resume waits the toolbar is disabled and looks it: its buttons
+// paler than once the class runs.
+TEST_F(ClassRunResumeFails, TheWaitingToolbarLooksDisabledUntilTheClassRuns)
+{
+    clsRetryDialogForm *asking = resumeUntilItAsks();
+    ASSERT_TRUE(asking) << "the failing resume asked nothing";
+    ASSERT_FALSE(toolbar->isEnabled());
+    const int waiting = mainButtonLightness(toolbar.get());
+
+    rig.base.cloud.clearScripts("GET", testcloud::TestCloudMeeting::QUESTIONS_VIEW_GET);
+    auto *retry = asking->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
+    ASSERT_TRUE(retry);
+    retry->click();
+    ASSERT_TRUE(waitUntil([&] { return toolbar->isEnabled() && toolbar->m_isPolling; })) << "the class did not run";
+    const int running = mainButtonLightness(toolbar.get());
+    EXPECT_GT(waiting, running + 20) << "the waiting toolbar looked as the running one: lightness " << waiting
+                                     << " while waiting, " << running << " once it runs";
+}
+
 TEST_F(ClassRunResumeFails, RetryOnceTheCloudAnswersBringsTheRunningPollBack)
 {
     clsRetryDialogForm *asking = resumeUntilItAsks();
@@ -546,17 +578,22 @@ TEST_F(ClassRunResumeFails, RetryOnceTheCloudAnswersBringsTheRunningPollBack)
     EXPECT_TRUE(rig.base.activities.activityIds().empty());
 }
 
-TEST_F(ClassRunResumeFails, CancelEndsTheStartWithTheFatalError)
+// The dialog says Cancel ends the class: it does, in the cloud too, with no
+// error shown on the way.
+TEST_F(ClassRunResumeFails, CancelEndsTheClassWithoutAnError)
 {
     clsRetryDialogForm *asking = resumeUntilItAsks();
     ASSERT_TRUE(asking) << "the failing resume asked nothing";
     auto *cancel = asking->findChild<QPushButton *>(QStringLiteral("btnCancel"));
     ASSERT_TRUE(cancel);
     cancel->click();
-    ASSERT_TRUE(waitUntil([&] { return toolbar->m_fatalErrorDialog && toolbar->m_fatalErrorDialog->isVisible(); }))
-        << "no fatal error";
-    EXPECT_FALSE(toolbar->m_isPolling);
+    ASSERT_TRUE(waitUntil([&] { return !meetings.meetings().empty() && meetings.meetings().front().ended; }))
+        << "the class was not ended in the cloud";
+    EXPECT_FALSE(toolbar->m_fatalErrorDialog && toolbar->m_fatalErrorDialog->isVisible())
+        << "an error was shown before the class ended";
+    EXPECT_TRUE(waitUntil([] { return !QApplication::overrideCursor(); })) << "the busy cursor stayed";
     EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_FALSE(toolbar->m_isPolling);
     EXPECT_EQ(meetings.meetings().size(), 1u) << "a new meeting was started";
     EXPECT_TRUE(rig.base.activities.activityIds().empty()) << "an activity was made over the running one";
     EXPECT_EQ(questionViews(), std::size_t(1 + clsVellCourseSession::RESUME_STAGE_QUIET_RETRIES));

@@ -521,3 +521,28 @@ TEST_F(RetryDialogCloud, CancelTellsWhatMayStayOpenWhenTheLookUpKeepsFailingAndR
     EXPECT_TRUE(pollTaskOver());
     EXPECT_FALSE(aRetryDialogShown());
 }
+
+// With the creation refused no poll runs: the notice asks the sign-in only
+// for the class's end, beside the toolbar and never over its buttons.
+TEST_F(RetryDialogCloud, TheSignInNoticeOfARefusedCreationHasNoPollToStopAndLeavesTheToolbarFree)
+{
+    clsVellCourseSession::setSignInAgainHandler([] {});
+    // The class toolbar's strip at the top of the screen.
+    toolbar->setGeometry(QRect(300, 0, 420, 62));
+    toolbar->show();
+    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST,
+                         TestCloudFault::withStatus(401, R"({"error":{"code":"UNAUTHORIZED"}})"));
+    startPoll();
+
+    ASSERT_TRUE(waitUntil([&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); },
+                          kRetryDialogWaitMs))
+        << "no sign-in notice";
+    QDialog *notice = session->signInEndedDialog();
+    const auto *details = notice->findChild<QLabel *>(QStringLiteral("lblDetails"));
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->text().toStdString(), "The class goes on. Sign in again to end the class.");
+    EXPECT_FALSE(notice->frameGeometry().intersects(toolbar->frameGeometry()))
+        << "the notice at " << notice->frameGeometry().left() << ", " << notice->frameGeometry().top()
+        << " lies over the toolbar's buttons";
+    clsVellCourseSession::setSignInAgainHandler({});
+}

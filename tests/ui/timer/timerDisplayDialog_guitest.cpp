@@ -96,6 +96,31 @@ TEST_F(TimerWindow, IsAFloatingPanelHostingTheViews)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// The window refuses the keyboard until a field asks for it: a click on
+// the minutes, drawn inside the card's shadow, tells the window system the
+// timer now takes keys; a click on a shortcut button beside it does not.
+TEST_F(TimerWindow, AClickOnTheMinutesTellsTheWindowSystemTheTimerTakesKeys)
+{
+    dialog->display();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    const auto takesKeys = [&] { return !dialog->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus); };
+    const auto centreOf = [&](const char *name) {
+        QQuickItem *item = viewItem(name);
+        EXPECT_NE(item, nullptr) << name;
+        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
+    };
+    ASSERT_FALSE(takesKeys()) << "shown";
+
+    QTest::mouseClick(dialog->quickWidget(), Qt::LeftButton, {}, centreOf("shortcut5"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(takesKeys()) << "a shortcut button asked for the keyboard";
+
+    QTest::mouseClick(dialog->quickWidget(), Qt::LeftButton, {}, centreOf("minutesInput"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(takesKeys()) << "the minutes did not ask for the keyboard";
+}
+
 TEST_F(TimerWindow, DisplayResetsTheSavedDefaultsUnlessResuming)
 {
     for (bool resuming : {false, true}) {

@@ -60,21 +60,32 @@ public:
     bool running() const;
     // Waits for the process to end by itself (a quit from its own windows).
     bool waitForEnd(int timeoutMs);
+    // Sends SIGTERM, as a logout does, and waits for the process to end by
+    // itself; false when it is still running.
+    bool terminate(int timeoutMs);
+    // How the last run ended: by itself with its exit code, or by a signal.
+    bool exitedNormally() const;
+    int exitCode() const;
     QString error() const { return m_error; }
 
     // The file log, or what it gained since the last start.
     QString log() const;
     QString logSinceStart() const;
+    // What the process wrote to its standard error since the last start
+    // (a sanitizer's report, a crash's last words).
+    QString standardErrorSinceStart() const;
     QString folder() const { return m_folder; }
 
 private:
     QString logPath() const;
     QString tempPath() const;
+    QString stderrPath() const;
     bool waitForStartLine(int timeoutMs);
 
     QString m_folder;
     QString m_executable;
     QProcess m_process;
     qint64 m_logStart = 0;
+    qint64 m_stderrStart = 0;
     QString m_error;
 };

@@ -32,9 +32,11 @@ const QRegularExpression kCrashWords(
     QStringLiteral("AddressSanitizer|LeakSanitizer|ThreadSanitizer|UndefinedBehaviorSanitizer|runtime error:"
                    "|Segmentation fault|SIGSEGV|Aborted|terminate called"));
 
-// The desktop timer from the class toolbar's tools menu, started with the
-// time it offers: true once the application logged the start.
-bool startTheDesktopTimer(const E2eDisplay &display, const E2eApplication &app, const QString &toolbar, int timeoutMs)
+// The desktop timer from the class toolbar's tools menu; unless it counts
+// already (a timer the previous run left counting goes on), started with the
+// time it offers: true once it is shown, and started when it had to be.
+bool showTheDesktopTimer(const E2eDisplay &display, const E2eApplication &app, const QString &toolbar, bool start,
+                         int timeoutMs)
 {
     if (!e2eside::pickToolsRow(display, toolbar, e2eside::kTimerRow, timeoutMs))
         return false;
@@ -42,6 +44,8 @@ bool startTheDesktopTimer(const E2eDisplay &display, const E2eApplication &app, 
     const auto frame = timer ? display.geometry(*timer) : std::nullopt;
     if (!frame)
         return false;
+    if (!start)
+        return true;
     const qsizetype startsBefore = app.logSinceStart().count(kTimerStartLine);
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
@@ -95,8 +99,8 @@ TEST_F(E2e, SigtermEndsAResumedClassWithTheTimerCleanlyWithAndWithoutAWindowMana
             ASSERT_TRUE(clickIn(toolbar, pollrow::kBack) && waitForRow(toolbar, false));
         }
         ASSERT_FALSE(toolbar.isEmpty());
-        step("the desktop timer starts");
-        ASSERT_TRUE(startTheDesktopTimer(display, *app, toolbar, WAIT_MS));
+        step(windowManager ? "the desktop timer starts" : "the desktop timer still counts");
+        ASSERT_TRUE(showTheDesktopTimer(display, *app, toolbar, windowManager, WAIT_MS));
         if (!windowManager)
             ASSERT_TRUE(display.stopWindowManager());
         screenshot(windowManager ? "03-timer" : "05-timer-without-a-window-manager");
@@ -117,7 +121,7 @@ TEST_F(E2e, FileQuitAfterAResumedClassWithTheTimerEndsCleanlyWithAndWithoutAWind
         const QString toolbar = resumeAClassKilledDuringAPoll(questionId);
         ASSERT_FALSE(toolbar.isEmpty());
         step("the desktop timer starts");
-        ASSERT_TRUE(startTheDesktopTimer(display, *app, toolbar, WAIT_MS));
+        ASSERT_TRUE(showTheDesktopTimer(display, *app, toolbar, true, WAIT_MS));
         if (!windowManager)
             ASSERT_TRUE(display.stopWindowManager());
         step("back to the poll, stop it and end the class");

@@ -24,7 +24,7 @@ void restoreDefaultAction()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-extern "C" void onTerminationSignal(int)
+void onTerminationSignal(int)
 {
     const int savedErrno = errno;
     const char byte = 1;

@@ -216,22 +216,12 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
         if (list != names)
             list = names;
     };
-    fill(m_pusherEventList, {ANSWER_EVENT_NAME,
-                         CONFIDENCE_EVENT_NAME,
-                         SUBMIT_QUIZ_EVENT_NAME,
-                         GROUPS_STATE_UPDATED_EVENT_NAME,
-                         PARTICIPANT_JOINED_EVENT_NAME,
-                         MEETING_STARTED_EVENT_NAME,
-                         MEETING_ENDED_EVENT_NAME,
-                         REACTIONS_ON_EVENT_NAME,
-                         ATTENDANCE_STARTED_EVENT_NAME,
-                         ATTENDANCE_ENDED_EVENT_NAME,
-                         QUESTION_STARTED_EVENT_NAME,
-                         QUESTION_ENDED_EVENT_NAME,
-                         QUESTION_UPDATED_EVENT_NAME,
-                         QUIZ_STARTED_EVENT_NAME,
-                         QUIZ_ENDED_EVENT_NAME,
-                         SUBSCRIPTION_SUCCEEDED_EVENT_NAME});
+    fill(m_pusherEventList,
+         {ANSWER_EVENT_NAME, CONFIDENCE_EVENT_NAME, SUBMIT_QUIZ_EVENT_NAME, GROUPS_STATE_UPDATED_EVENT_NAME,
+          PARTICIPANT_JOINED_EVENT_NAME, MEETING_STARTED_EVENT_NAME, MEETING_ENDED_EVENT_NAME, REACTIONS_ON_EVENT_NAME,
+          ATTENDANCE_STARTED_EVENT_NAME, ATTENDANCE_ENDED_EVENT_NAME, QUESTION_STARTED_EVENT_NAME,
+          QUESTION_ENDED_EVENT_NAME, QUESTION_UPDATED_EVENT_NAME, QUIZ_STARTED_EVENT_NAME, QUIZ_ENDED_EVENT_NAME,
+          SUBSCRIPTION_SUCCEEDED_EVENT_NAME});
     fill(m_nonSharedPusherEventList, {PARTICIPANT_JOINED_EVENT_NAME, QUESTION_GRADED_EVENT_NAME});
     fill(m_reactionsPusherEventList, {REACTIONS_EVENT_NAME, SUBSCRIPTION_SUCCEEDED_EVENT_NAME});
 

@@ -78,9 +78,8 @@ void expectACleanEnd(const E2eApplication &app, bool ended)
     ASSERT_TRUE(ended) << "the application did not end";
     const QString errors = app.standardErrorSinceStart();
     const QRegularExpressionMatch crash = kCrashWords.match(errors);
-    EXPECT_FALSE(crash.hasMatch()) << "standard error: ..."
-                                   << errors.mid(std::max<qsizetype>(0, crash.capturedStart() - 300), 6000)
-                                          .toStdString();
+    EXPECT_FALSE(crash.hasMatch())
+        << "standard error: ..." << errors.mid(std::max<qsizetype>(0, crash.capturedStart() - 300), 6000).toStdString();
     EXPECT_TRUE(app.exitedNormally()) << "the application was ended by a signal";
     EXPECT_EQ(app.exitCode(), 0);
 }

@@ -209,25 +209,21 @@ clsVellClassInfo::clsVellClassInfo(QObject *parent)
     connect(m_excludeWordsManager, &QNetworkAccessManager::finished, this,
             &clsVellClassInfo::handleExcludeWordsComplete);
 
-    // Refilled, never appended to, so a second object leaves the same lists.
-    m_pusherEventList = {ANSWER_EVENT_NAME,
-                         CONFIDENCE_EVENT_NAME,
-                         SUBMIT_QUIZ_EVENT_NAME,
-                         GROUPS_STATE_UPDATED_EVENT_NAME,
-                         PARTICIPANT_JOINED_EVENT_NAME,
-                         MEETING_STARTED_EVENT_NAME,
-                         MEETING_ENDED_EVENT_NAME,
-                         REACTIONS_ON_EVENT_NAME,
-                         ATTENDANCE_STARTED_EVENT_NAME,
-                         ATTENDANCE_ENDED_EVENT_NAME,
-                         QUESTION_STARTED_EVENT_NAME,
-                         QUESTION_ENDED_EVENT_NAME,
-                         QUESTION_UPDATED_EVENT_NAME,
-                         QUIZ_STARTED_EVENT_NAME,
-                         QUIZ_ENDED_EVENT_NAME,
-                         SUBSCRIPTION_SUCCEEDED_EVENT_NAME};
-    m_nonSharedPusherEventList = {PARTICIPANT_JOINED_EVENT_NAME, QUESTION_GRADED_EVENT_NAME};
-    m_reactionsPusherEventList = {REACTIONS_EVENT_NAME, SUBSCRIPTION_SUCCEEDED_EVENT_NAME};
+    // Filled by the first object; a later one finds the same names and
+    // leaves the lists as they are: a live-channel thread still running for
+    // an earlier object may be binding its channels from them.
+    const auto fill = [](QList<QString> &list, const QList<QString> &names) {
+        if (list != names)
+            list = names;
+    };
+    fill(m_pusherEventList,
+         {ANSWER_EVENT_NAME, CONFIDENCE_EVENT_NAME, SUBMIT_QUIZ_EVENT_NAME, GROUPS_STATE_UPDATED_EVENT_NAME,
+          PARTICIPANT_JOINED_EVENT_NAME, MEETING_STARTED_EVENT_NAME, MEETING_ENDED_EVENT_NAME, REACTIONS_ON_EVENT_NAME,
+          ATTENDANCE_STARTED_EVENT_NAME, ATTENDANCE_ENDED_EVENT_NAME, QUESTION_STARTED_EVENT_NAME,
+          QUESTION_ENDED_EVENT_NAME, QUESTION_UPDATED_EVENT_NAME, QUIZ_STARTED_EVENT_NAME, QUIZ_ENDED_EVENT_NAME,
+          SUBSCRIPTION_SUCCEEDED_EVENT_NAME});
+    fill(m_nonSharedPusherEventList, {PARTICIPANT_JOINED_EVENT_NAME, QUESTION_GRADED_EVENT_NAME});
+    fill(m_reactionsPusherEventList, {REACTIONS_EVENT_NAME, SUBSCRIPTION_SUCCEEDED_EVENT_NAME});
 
     g_singleton = this;
 }

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -125,6 +126,8 @@ struct Launch
     quint64 generation = 0;
     clsVellClassInfo *owner = nullptr;
     std::shared_ptr<Done> done;
+    // Gone once its finished signal has had the thread object deleted.
+    QPointer<QThread> thread;
 };
 std::vector<Launch> s_launches;
 quint64 s_latestGeneration = 0;
@@ -409,7 +412,7 @@ void clsVellClassInfo::handleConnectPusher(QString accessToken)
             m_pusherThread = nullptr;
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    s_launches.push_back({generation, this, done});
+    s_launches.push_back({generation, this, done, thread});
     m_pusherThread = thread;
     thread->start();
 }
@@ -421,19 +424,22 @@ void clsVellClassInfo::stopLiveChannelFor(clsVellClassInfo *object)
         if (launch.owner == object && launch.generation > newest && !launch.done->isDone())
             newest = launch.generation;
     }
-    if (newest == 0) {
-        s_launches.erase(std::remove_if(s_launches.begin(), s_launches.end(),
-                                        [object](const Launch &launch) { return launch.owner == object; }),
-                         s_launches.end());
-        return;
+    if (newest != 0) {
+        qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "stopping and joining the live-channel thread";
+        requestStopThrough(newest);
     }
-    qCDebug(qxCategory).noquote() << Q_FUNC_INFO << "stopping and joining the live-channel thread";
-    requestStopThrough(newest);
     // The stop ends every wait of the thread (pauses, the cluster poll, an
-    // authorisation), none of which needs this thread any more.
+    // authorisation), none of which needs this thread any more. Joined to
+    // its very end, not only past its loop: the end of a thread (its
+    // finished signal posted to this thread, its thread storage let go)
+    // must not overlap with what goes after this object, at exit the
+    // application object and the statics of the live channel.
     for (const Launch &launch : s_launches) {
-        if (launch.owner == object)
-            launch.done->wait();
+        if (launch.owner != object)
+            continue;
+        launch.done->wait();
+        if (launch.thread)
+            launch.thread->wait();
     }
     s_launches.erase(std::remove_if(s_launches.begin(), s_launches.end(),
                                     [object](const Launch &launch) { return launch.owner == object; }),

@@ -15,6 +15,7 @@
 #include <QMetaObject>
 
 #include <set>
+#include <utility>
 
 using namespace ClassInfoLive;
 using VCM = clsVellConnectionManager;
@@ -97,7 +98,7 @@ void clsVellClassInfo::subscribeToReactionsPusherChannel(QString meetingId)
             return;
         postGatedCall(target, [target, name, document] { target->handleReactionsEventOnGuiThread(name, document); });
     };
-    for (const QString &name : m_reactionsPusherEventList) {
+    for (const QString &name : std::as_const(m_reactionsPusherEventList)) {
         qCDebug(qxCategory).noquote() << "Reactions pusher: reactions_channel.bind eventName=" + name;
         dispatcher.bind(name.toUtf8().toStdString(), handler);
     }

@@ -18,6 +18,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 using namespace ClassInfoLive;
 using VCM = clsVellConnectionManager;
@@ -213,7 +214,7 @@ void runSubscriptionSequence(const QString &socketId)
     qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName="
                                   << "endSession";
     channel.bind("endSession", &endSessionHandler);
-    for (const QString &name : clsVellClassInfo::m_pusherEventList) {
+    for (const QString &name : std::as_const(clsVellClassInfo::m_pusherEventList)) {
         qCDebug(qxCategory).noquote() << "Pusher: channel.bind eventName=" + name;
         channel.bind(toUtf8(name), &courseChannelHandler);
     }
@@ -230,7 +231,7 @@ void runSubscriptionSequence(const QString &socketId)
     pusher::detail::client::signal_filter &userChannel =
         client->subscribe(toUtf8(userChannelText), toUtf8(nonSharedAuth));
     qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel_name=" + userChannelText;
-    for (const QString &name : clsVellClassInfo::m_nonSharedPusherEventList) {
+    for (const QString &name : std::as_const(clsVellClassInfo::m_nonSharedPusherEventList)) {
         qCDebug(qxCategory).noquote() << "Non-shared pusher: non_shared_channel.bind eventName=" + name;
         userChannel.bind(toUtf8(name), &userChannelHandler);
     }

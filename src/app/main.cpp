@@ -30,6 +30,7 @@
 #include "util/clsAppEventFilter.h"
 #include "util/clsLoggerLoggly.h"
 #include "util/clsNetworkErrorManager.h"
+#include "util/clsTerminationSignal.h"
 #include "util/clsURLLaunchSchemeUpdater.h"
 #include "util/qxloghandler.h"
 #include "util/qxlog.h"
@@ -397,6 +398,10 @@ int main(int argc, char *argv[])
     QSslSocket tlsSocket;
     qCDebug(qxCategory) << "sslLibraryBuildVersionString()=" << QSslSocket::sslLibraryBuildVersionString();
     qCDebug(qxCategory) << "sslLibraryVersionString()=" << QSslSocket::sslLibraryVersionString();
+
+    // A logout's SIGTERM ends the application as File → Quit does.
+    clsTerminationSignal terminationSignal;
+    QObject::connect(&terminationSignal, &clsTerminationSignal::requested, &w, &MainWindow::handleSessionEnd);
 
     FocusFrameManager::initialize();
     exitCode = app.exec();

@@ -46,6 +46,17 @@ QString quoted(const std::string &value)
     return QLatin1Char('"') + QString::fromStdString(value) + QLatin1Char('"');
 }
 
+// A file's text from the offset on (all of it when it is shorter now).
+QString e2eFileTextFrom(const QString &path, qint64 offset)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    if (f.size() >= offset)
+        f.seek(offset);
+    return QString::fromUtf8(f.readAll());
+}
+
 } // namespace
 
 E2eApplication::Deployment E2eApplication::Deployment::generate()
@@ -76,6 +87,11 @@ E2eApplication::~E2eApplication()
 QString E2eApplication::logPath() const
 {
     return m_folder + QLatin1Char('/') + QLatin1String(kLogName);
+}
+
+QString E2eApplication::stderrPath() const
+{
+    return m_folder + QStringLiteral("/app-stderr.log");
 }
 
 QString E2eApplication::tempPath() const
@@ -150,6 +166,7 @@ bool E2eApplication::start(const QProcessEnvironment &environment)
 {
     m_error.clear();
     m_logStart = QFileInfo(logPath()).size();
+    m_stderrStart = QFileInfo(stderrPath()).size();
     QProcessEnvironment env = environment;
     if (!QDir().mkpath(tempPath())) {
         m_error = QStringLiteral("cannot make ") + tempPath();
@@ -162,7 +179,7 @@ bool E2eApplication::start(const QProcessEnvironment &environment)
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(m_folder);
     m_process.setStandardOutputFile(m_folder + QStringLiteral("/app-stdout.log"), QIODevice::Append);
-    m_process.setStandardErrorFile(m_folder + QStringLiteral("/app-stderr.log"), QIODevice::Append);
+    m_process.setStandardErrorFile(stderrPath(), QIODevice::Append);
     e2eEndWithTheTest(m_process);
     m_process.start(m_executable, {});
     if (!m_process.waitForStarted(kStartMs)) {
@@ -251,10 +268,10 @@ QString E2eApplication::log() const
 
 QString E2eApplication::logSinceStart() const
 {
-    QFile f(logPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    if (f.size() >= m_logStart)
-        f.seek(m_logStart);
-    return QString::fromUtf8(f.readAll());
+    return e2eFileTextFrom(logPath(), m_logStart);
+}
+
+QString E2eApplication::standardErrorSinceStart() const
+{
+    return e2eFileTextFrom(stderrPath(), m_stderrStart);
 }

@@ -71,16 +71,21 @@ public:
     // The file log, or what it gained since the last start.
     QString log() const;
     QString logSinceStart() const;
+    // What the process wrote to its standard error since the last start
+    // (a sanitizer's report, a crash's last words).
+    QString standardErrorSinceStart() const;
     QString folder() const { return m_folder; }
 
 private:
     QString logPath() const;
     QString tempPath() const;
+    QString stderrPath() const;
     bool waitForStartLine(int timeoutMs);
 
     QString m_folder;
     QString m_executable;
     QProcess m_process;
     qint64 m_logStart = 0;
+    qint64 m_stderrStart = 0;
     QString m_error;
 };

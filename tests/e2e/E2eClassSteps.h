@@ -412,6 +412,27 @@ protected:
         return toolbarOnTop(shot);
     }
 
+    // The demo class started, a poll answered, the application killed during
+    // it and the class resumed after the next start, with its poll
+    // (`questionId`) running and its toolbar back on the main row. The
+    // resumed class's toolbar; empty on failure.
+    QString resumeAClassKilledDuringAPoll(std::string &questionId)
+    {
+        const QString toolbar = startClass("01-toolbar");
+        if (toolbar.isEmpty())
+            return {};
+        questionId = startPoll(toolbar, classbar::kPolling);
+        if (questionId.empty() || !answerPoll(questionId, {"A"}, {"B"}))
+            return {};
+        step("the application is killed during the poll");
+        app->kill();
+        reportRunningPoll(questionId);
+        const QString resumed = restartAndResumeClass("02-resumed");
+        if (resumed.isEmpty() || !clickIn(resumed, pollrow::kBack) || !waitForRow(resumed, false))
+            return {};
+        return resumed;
+    }
+
     // The toolbar once it is up, on top, with the live channel subscribed.
     QString toolbarOnTop(const std::string &shot)
     {

@@ -645,9 +645,15 @@ public slots:
     void aboutApplication();
     void handleExitApplication();
     void handleCloseWindow();
+    // The session ends the application (a logout's SIGTERM): as File → Quit,
+    // with no question nobody is there to answer.
+    void handleSessionEnd();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // What a quit lets go of before the window closes (its web pages before
+    // their profiles, the update window, the debug log's recording).
+    void releaseBeforeQuit();
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

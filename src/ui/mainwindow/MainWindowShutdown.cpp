@@ -23,6 +23,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QDateTime>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -189,6 +191,24 @@ void MainWindow::handleCloseApplication()
     }
 }
 
+void MainWindow::handleSessionEnd()
+{
+    qCInfo(qxCategory) << "the session ends the application";
+    // Held clicker votes stay on disk for the next sign-in, as after the
+    // prompt's Quit; a running class stays open in the cloud, to be resumed.
+    m_heldVotesQuitAnswered = true;
+    globalApplicationQuit = true;
+    if (!m_closing) {
+        m_closing = true;
+        releaseBeforeQuit();
+    }
+    // Out of the event loop once what was released above is gone, without a
+    // quit: a quit asks every window to close first, and a class's toolbar
+    // answers with its End Class prompt, which nobody is there to answer.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
 // ---- The one-time clean-up
 
 void MainWindow::handleCloseWindow()
@@ -206,6 +226,15 @@ void MainWindow::handleCloseWindow()
 
     qCDebug(qxCategory) << "handleCloseWindow"
                         << "Closing, pass:" << g_closeWindowPasses;
+    releaseBeforeQuit();
+    close();
+
+    qCDebug(qxCategory) << "void MainWindow::handleCloseWindow()"
+                        << "ended";
+}
+
+void MainWindow::releaseBeforeQuit()
+{
     qCDebug(qxCategory) << "clean up";
 
     shutdownReleaseLater(m_updaterGui);
@@ -229,11 +258,6 @@ void MainWindow::handleCloseWindow()
 
     if (m_dlgDebugLogging && m_dlgDebugLogging->loggingMode() == dlgDebugLogging::LOGGING_STARTED)
         m_dlgDebugLogging->setLoggingMode(dlgDebugLogging::LOGGING_STOPPED);
-
-    close();
-
-    qCDebug(qxCategory) << "void MainWindow::handleCloseWindow()"
-                        << "ended";
 }
 
 // ---- Destruction

@@ -236,14 +236,13 @@ TEST_F(PMNotifierTest, AKeyOnlyIfNeededPanelTakesTheKeyboardOnlyAtAClickOnTypedI
         quickView("field.qml", "import QtQuick\nItem { Item { TextInput { x: 10; y: 10; width: 50; height: 20 } } }\n");
     // Drawn over the field, as a card's drop shadow layer is: the field takes
     // the press all the same. A mouse area over it takes the press itself.
-    QQuickWidget *quickUnderShadow = quickView(
-        "shadowed.qml", "import QtQuick\nItem { width: 200; height: 100\n"
-                        "  TextInput { x: 10; y: 10; width: 50; height: 20 }\n"
-                        "  Rectangle { anchors.fill: parent; color: \"#20000000\" } }\n");
-    QQuickWidget *quickUnderMouseArea = quickView(
-        "covered.qml", "import QtQuick\nItem { width: 200; height: 100\n"
-                       "  TextInput { x: 10; y: 10; width: 50; height: 20 }\n"
-                       "  MouseArea { anchors.fill: parent } }\n");
+    QQuickWidget *quickUnderShadow =
+        quickView("shadowed.qml", "import QtQuick\nItem { width: 200; height: 100\n"
+                                  "  TextInput { x: 10; y: 10; width: 50; height: 20 }\n"
+                                  "  Rectangle { anchors.fill: parent; color: \"#20000000\" } }\n");
+    QQuickWidget *quickUnderMouseArea = quickView("covered.qml", "import QtQuick\nItem { width: 200; height: 100\n"
+                                                                 "  TextInput { x: 10; y: 10; width: 50; height: 20 }\n"
+                                                                 "  MouseArea { anchors.fill: parent } }\n");
 
     const struct
     {

@@ -395,8 +395,7 @@ TEST_F(RefusedVotes, ABatchBeingSplitIsOnDiskWithWhatCameMeanwhile)
     // The rest of a split of 2000 votes: a hundred or so posts of up to 2000
     // votes each, which under the sanitizers on two loaded cores outlast the
     // usual bound.
-    ASSERT_TRUE(waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= good.size(); },
-                          3 * kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= good.size(); }, 3 * kWaitMs));
     ASSERT_TRUE(shutDown(handler));
     rig.clicker.setRefusedRemotes({});
     std::vector<CastVote> expected;

@@ -61,12 +61,12 @@ protected:
     // The web application's "/framed" page, made of `body`, is loaded.
     bool showFramed(const std::string &body)
     {
-        rig.cloud.setReply("GET", "/framed",
-                           TestCloudReply{200,
-                                          "text/html",
-                                          "<html><head><title>framed</title></head><body style='margin:0'>" + body
-                                              + "</body></html>",
-                                          {}});
+        rig.cloud.setReply(
+            "GET", "/framed",
+            TestCloudReply{200,
+                           "text/html",
+                           "<html><head><title>framed</title></head><body style='margin:0'>" + body + "</body></html>",
+                           {}});
         const int before = rig.loadsFinished;
         rig.webView()->setUrl(framed());
         return waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "framed"; });
@@ -161,8 +161,8 @@ TEST_F(FrameReachTest, AFrameSentOnAsItIsMadeIsSandboxedBeforeItsDocumentArrives
          "var f = document.body.lastElementChild;"
              + sendsOn + "</script>"},
         {"a frame whose sandbox the script removes, sent on by its window",
-         "<iframe id='s'></iframe><script>var f = document.getElementById('s'); f.removeAttribute('sandbox');"
-             + sendsOn + "</script>"},
+         "<iframe id='s'></iframe><script>var f = document.getElementById('s'); f.removeAttribute('sandbox');" + sendsOn
+             + "</script>"},
         {"a frame whose sandbox the script empties of its flags, sent on through the page's frames",
          "<iframe id='s'></iframe><script>var f = document.getElementById('s');"
          "f.sandbox.value = 'allow-scripts allow-same-origin allow-top-navigation';"
@@ -181,9 +181,8 @@ TEST_F(FrameReachTest, AFrameSentOnAsItIsMadeIsSandboxedBeforeItsDocumentArrives
          "root.innerHTML = \"<iframe name='sn'></iframe><a target='sn' href='"
              + frame + "'>go</a>\"; root.querySelector('a').click();</script>"},
         {"a frame of a frameset", "<frameset><frame src='" + frame + "'></frameset>"},
-        {"a frame element the script adds",
-         "<script>var f = document.createElement('frame'); f.src = '" + frame
-             + "'; document.body.appendChild(f);</script>"},
+        {"a frame element the script adds", "<script>var f = document.createElement('frame'); f.src = '" + frame
+                                                + "'; document.body.appendChild(f);</script>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,8 +282,9 @@ TEST_F(FrameReachTest, TheWebApplicationsOwnDocumentsWriteTheClipboardWithoutACl
         body.replace(body.find("%s"), 2, text);
         return body;
     };
-    rig.cloud.setReply("GET", "/owncopier",
-                       TestCloudReply{200, "text/html", "<html><body>" + copying("own frame's") + "</body></html>", {}});
+    rig.cloud.setReply(
+        "GET", "/owncopier",
+        TestCloudReply{200, "text/html", "<html><body>" + copying("own frame's") + "</body></html>", {}});
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     ASSERT_TRUE(showFramed(copying("own page's")));
     EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == QStringLiteral("own page's"); }))

@@ -469,7 +469,8 @@ void clsQuestionGrade::sync(clsQuestionResults *question, QStringList triggerAns
     if (isOther && isRevert) {
         qDebug() << "sync"
                  << "revert back to previous value without sending the api request for other(answer key)";
-        m_elementsSynced = gradeElements();
+        // The chart put back what the cloud holds.
+        takeFromCloud();
         return;
     }
     qDebug().noquote() << "sync"

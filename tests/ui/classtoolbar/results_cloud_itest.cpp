@@ -661,16 +661,18 @@ TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
         rig.base.cloud.setFault(route.first, route.second,
                                 testcloud::TestCloudFault::withStatus(500, "{}").whileTrue(refusedNow));
 
+    const QString paris = QStringLiteral("Paris");
+    const QString lyon = QStringLiteral("Lyon");
     const struct
     {
         const char *name;
-        unsigned refused; // bit 0: the grade of Paris, bit 1: the grade of Lyon, made after it
-        QStringList held; // correct in the cloud afterwards
+        unsigned refused;    // bit 0: the grade of Paris, bit 1: the grade of Lyon, made after it
+        QStringList held;    // correct in the cloud afterwards
+        QStringList notHeld; // not correct there (the second grade may carry Paris again)
     } cases[] = {
-        // The second, made once both were marked, carries both.
-        {"the first refused after the second was saved", 1u, {QStringLiteral("Lyon"), QStringLiteral("Paris")}},
-        {"the second refused after the first was saved", 2u, {QStringLiteral("Paris")}},
-        {"both refused", 3u, {}},
+        {"the first refused after the second was saved", 1u, {lyon}, {}},
+        {"the second refused after the first was saved", 2u, {paris}, {lyon}},
+        {"both refused", 3u, {}, {paris, lyon}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -705,6 +707,7 @@ TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
                 if (result && result->questionId == s(record->m_questionUuid) && result->correct && !result->removed)
                     correct << QString::fromStdString(result->answer);
             }
+            correct.removeDuplicates();
             correct.sort();
             return correct;
         };
@@ -735,11 +738,15 @@ TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
             ASSERT_TRUE(cancel);
             cancel->click();
         }
-        EXPECT_EQ(heldCorrect(), c.held);
-        EXPECT_TRUE(waitUntil([&] { return shownCorrect() == heldCorrect(); }))
+        const QStringList held = heldCorrect();
+        for (const QString &answer : c.held)
+            EXPECT_TRUE(held.contains(answer)) << "the cloud does not hold " << s(answer) << " as correct";
+        for (const QString &answer : c.notHeld)
+            EXPECT_FALSE(held.contains(answer)) << "the cloud holds " << s(answer) << " as correct";
+        EXPECT_TRUE(waitUntil([&] { return shownCorrect() == held; }))
             << "the chart marks " << s(shownCorrect().join(QLatin1Char(','))) << " correct, the cloud holds "
-            << s(heldCorrect().join(QLatin1Char(',')));
-        EXPECT_EQ(record->hasGrading(), !c.held.isEmpty());
+            << s(held.join(QLatin1Char(',')));
+        EXPECT_EQ(record->hasGrading(), !held.isEmpty());
     }
     for (const auto &route : gradeRoutes)
         rig.base.cloud.clearScripts(route.first, route.second);

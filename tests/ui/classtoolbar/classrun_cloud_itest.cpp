@@ -26,6 +26,7 @@
 #include "support/LabelText.h"
 #include "support/LogCapture.h"
 #include "support/QtText.h"
+#include "support/ShowCounter.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudAttendance.h"
 #include "support/testcloud/TestCloudFault.h"
@@ -416,8 +417,10 @@ TEST_F(ClassRunCloud, AGroupsCountThatKeepsFailingReadsUnknownAndIsNotAskedAfter
         answer(questionId, student, "A");
     EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("5/\u2013"); })) << "count label: " << s(label());
     EXPECT_TRUE(shown.filter(QStringLiteral("/0")).isEmpty()) << "shown: " << s(shown.join(QLatin1Char(' ')));
-    EXPECT_GE(rig.base.cloud.requests("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET).size(), 2u)
-        << "the failed count was not asked again";
+    EXPECT_TRUE(waitUntil([&] {
+        return rig.base.cloud.requests("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET).size() >= 2;
+    })) << "the failed count was not asked again";
+    EXPECT_EQ(label(), QStringLiteral("5/\u2013")) << "a failed retry changed the count";
 
     QPointer<clsVellCourseSession> ended(session);
     toolbar->handleExitActionConfirmed(false);
@@ -425,14 +428,16 @@ TEST_F(ClassRunCloud, AGroupsCountThatKeepsFailingReadsUnknownAndIsNotAskedAfter
     ASSERT_TRUE(waitUntil([&] { return ended.isNull(); })) << "the ended class's session stayed";
     const auto meetingEnds = rig.base.cloud.requests("POST", testcloud::TestCloudMeeting::END_MEETING_POST);
     ASSERT_EQ(meetingEnds.size(), 1u);
+    std::vector<long long> askedAfterEndMs;
     for (const auto &request : rig.base.cloud.requests("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET)) {
-        EXPECT_LT(request.receivedSteady, meetingEnds[0].receivedSteady)
-            << "the groups count was asked "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(request.receivedSteady
-                                                                     - meetingEnds[0].receivedSteady)
-                   .count()
-            << " ms after the class ended";
+        if (request.receivedSteady >= meetingEnds[0].receivedSteady)
+            askedAfterEndMs.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          request.receivedSteady - meetingEnds[0].receivedSteady)
+                                          .count());
     }
+    EXPECT_TRUE(askedAfterEndMs.empty()) << "the groups count was asked " << askedAfterEndMs.size()
+                                         << " times after the class ended, the first "
+                                         << (askedAfterEndMs.empty() ? 0 : askedAfterEndMs.front()) << " ms after";
 }
 
 // A class whose session can offer its retry dialogs (a question's stop, a
@@ -462,8 +467,9 @@ TEST_F(ClassRunStopRetry, AQuestionEndFailingAsTheClassEndsOffersNoRetryAfterThe
     clsVellCourseSession *session = waitForSession();
     ASSERT_TRUE(session) << "no class session with a meeting";
     const std::string meetingId = s(session->meetingId());
-    QDialog *retry = session->stopPollRetryDialog();
+    const QPointer<QDialog> retry = session->stopPollRetryDialog();
     ASSERT_TRUE(retry) << "the class has no stop retry dialog";
+    ShowCounter shown(retry);
     toolbar->handlePollingStartMC();
     ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
     rig.base.cloud.setFault("POST", testcloud::TestCloudActivities::END_QUESTION_POST,
@@ -475,8 +481,14 @@ TEST_F(ClassRunStopRetry, AQuestionEndFailingAsTheClassEndsOffersNoRetryAfterThe
     ASSERT_EQ(rig.base.cloud.requests("POST", testcloud::TestCloudActivities::END_QUESTION_POST).size(), 1u);
     // The failed end is taken up once its answer came: by the dialog, or by
     // the log line that says no retry is offered.
-    EXPECT_TRUE(waitUntil([&] { return retry->isVisible() || log.anyContains(QStringLiteral("offered again")); }));
-    EXPECT_FALSE(retry->isVisible()) << "the ended class's question asks for a retry";
+    EXPECT_TRUE(waitUntil([&] { return shown.shows > 0 || log.anyContains(QStringLiteral("offered again")); }));
+    EXPECT_EQ(shown.shows, 0) << "the ended class's question asked for a retry";
+    // A retry shown all the same is answered, so that its wait ends before the class goes.
+    if (retry && retry->isVisible()) {
+        auto *cancel = retry->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+        ASSERT_TRUE(cancel);
+        cancel->click();
+    }
 }
 
 TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)

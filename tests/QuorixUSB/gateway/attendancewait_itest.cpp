@@ -67,8 +67,7 @@ protected:
         session->setStartClassOption(IToolbarEventSink::START_CLASS_RESUME, kWaitMeetingId);
 
         const std::string base = rig.cloud.baseUrl();
-        handler = new VoteHandler(2, "S-1", "other", base.c_str(),
-                                  (base + TestCloudClicker::REMOTE_BATCH_POST).c_str(),
+        handler = new VoteHandler(2, "S-1", "other", base.c_str(), (base + TestCloudClicker::REMOTE_BATCH_POST).c_str(),
                                   rig.bearerToken.toUtf8().constData(), nullptr, "desktop", "tag", true, true);
         handler->useServices(quorixApplicationUploaderServices(rig.core.get()));
         handler->setAttendanceWait(kAttendanceWaitTestMs);
@@ -198,8 +197,7 @@ TEST_F(AttendanceWait, AnAnswerWithinTheBoundAfterAsksThatReplacedOneAnotherGoes
     rig.cloud.setFault("GET", testcloud::TestCloudMeeting::ATTENDANCES_GET,
                        TestCloudFault::delayed(std::chrono::milliseconds(kAskAgainEveryMs * 2)));
     QList<bool> asked;
-    QObject::connect(session, &clsVellCourseSession::on_attendanceIdAsked, session,
-                     [&](bool a) { asked.append(a); });
+    QObject::connect(session, &clsVellCourseSession::on_attendanceIdAsked, session, [&](bool a) { asked.append(a); });
     askAgainUntil([] { return false; }, 3);
     ASSERT_TRUE(waitUntil([&] { return !clicker.remoteBatches().empty(); }));
     EXPECT_EQ(deliveredAttendances(), (std::map<int, std::vector<std::string>>{{0, {kWaitAttendanceId}}}));

@@ -614,7 +614,6 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
 class ClassRunResumeFails : public ClassRunStopRetry
 {
 protected:
-
     // The class resumed with a running poll while its questions view fails:
     // the resume's retry dialog once it shows, null when it does not.
     clsRetryDialogForm *resumeUntilItAsks()

@@ -725,8 +725,9 @@ TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
             for (int i = 0; i < 2; ++i) {
                 clsQuestionGradeSynchronizer *u = upload(i);
                 const bool refused = (c.refused >> unsigned(i)) & 1u;
-                if (!u || (refused ? !(u->retryDialog() && u->retryDialog()->isVisible())
-                                   : u->m_status != clsQuestionGradeSynchronizer::SYNC_STATUS_SUCCEEDED))
+                if (!u
+                    || (refused ? !(u->retryDialog() && u->retryDialog()->isVisible())
+                                : u->m_status != clsQuestionGradeSynchronizer::SYNC_STATUS_SUCCEEDED))
                     return false;
             }
             return true;

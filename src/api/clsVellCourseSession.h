@@ -107,6 +107,8 @@ public:
     // after 2 s, then twice as long each time, at most every 30 s.
     static constexpr int FETCH_RETRY_FIRST_MS = 2000;
     static constexpr int FETCH_RETRY_LONGEST_MS = 30000;
+    // The present-groups count before the cloud has told one.
+    static constexpr int PRESENT_GROUPS_COUNT_UNKNOWN = -1;
 
     // Reply property: the body a dispatcher read from a reply whose own slot
     // runs next (quiz creation, quiz stop), so that slot can still see it.
@@ -240,6 +242,7 @@ public:
     QMap<QString, ConfidenceRatings> confidenceRatingsByQuestion() const { return m_confidenceRatingsByQuestion; }
     // True until the newest vote-collection loop has ended.
     bool isCollectingVotes() const;
+    // PRESENT_GROUPS_COUNT_UNKNOWN until the cloud has told a count.
     int presentGroupsCount() const { return m_presentGroupscount; }
     bool isHeartbeatActive() const { return m_heartbeatTimer.isActive(); }
     // The socket's opening handshake is under way and timed.
@@ -320,8 +323,9 @@ signals:
     void on_pollQuestionDataPreUpload(int questionNumber, QString questionId, int questionType, QString imageId);
     void on_pollQuestionConfirm(bool startedSuccessfully);
     void on_attendanceIdKnown(QString attendanceId);
-    // The meeting's attendance is being asked for (true), or its answer was
-    // read, whatever it held (false).
+    // An ask for the meeting's attendance began (true), or one ended (false):
+    // its answer was read, whatever it held, or a newer ask replaced it (the
+    // newer one begins first).
     void on_attendanceIdAsked(bool asked);
     void on_startPollingQuestion(QString courseId, QString meetingId, QString activityId, QString attendanceId,
                                  QString questionId, uint questionType, QString sessionId);
@@ -716,7 +720,7 @@ private:
     IToolbarEventSink::START_CLASS_t m_startClassOption = IToolbarEventSink::START_CLASS_t(0);
     int m_resumedSessionTotalSubmitted = 0;
     int m_resumedSessionNumberOfQuestions = 0;
-    int m_presentGroupscount = 0;
+    int m_presentGroupscount = PRESENT_GROUPS_COUNT_UNKNOWN;
     // Resume stages.
     int m_sessionType = 2;
     QJsonObject m_activityStatusJsonObj;

@@ -114,12 +114,22 @@ void clsVellCourseSession::handleRequestAttendanceId()
         return;
     }
 
+    // An ask still waiting for its answer is replaced: its reply goes unread.
+    const bool replacing = !m_getAttendancesReply.isNull();
     sendOwnSlotGet("handleRequestAttendanceId", "m_getAttendancesRequest", VCM::MEETING_SERVICE_API_ATTENDANCES_GET,
                    m_auxNetworkManager, m_getAttendancesRequest, m_getAttendancesReply,
                    &clsVellCourseSession::handleRequestAttendanceIdFinished,
                    &clsVellCourseSession::handleRequestAttendanceIdError);
-    // The clickers' votes of this meeting wait for the answer.
+    // The clickers' votes of this meeting wait for the answer. The new ask
+    // begins before the replaced one ends, so the votes' wait runs on from
+    // the first ask rather than starting again.
+    QPointer<clsVellCourseSession> self(this);
     emit on_attendanceIdAsked(true);
+    if (replacing && self) {
+        qCDebug(qxCategory).noquote() << "handleRequestAttendanceId"
+                                      << "the ask still waiting for its answer is replaced";
+        emit on_attendanceIdAsked(false);
+    }
 }
 
 void clsVellCourseSession::handleRequestAttendanceIdError(QNetworkReply::NetworkError error)
@@ -414,6 +424,12 @@ void clsVellCourseSession::handleParticipantsRequestFinished()
 
 void clsVellCourseSession::handleRequestPresentGroupsCount()
 {
+    // An ended class asks for nothing more, a retry of this count included.
+    if (m_initStage == INIT_END_CLASS) {
+        qCDebug(qxCategory).noquote() << "handleRequestPresentGroupsCount"
+                                      << "the class has ended; not asked";
+        return;
+    }
     if (!connectionManager()) {
         qCCritical(qxCategory).noquote() << "handleRequestPresentGroupsCount"
                                          << "No connection manager";

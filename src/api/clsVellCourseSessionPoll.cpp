@@ -516,6 +516,16 @@ void clsVellCourseSession::handleCloseQuestionRetry()
     // One dialog, one wait at a time.
     if (m_retryWaitRunning || (m_dlgStopPollRetry && m_dlgStopPollRetry->isVisible()))
         return;
+    if (m_initStage == INIT_END_CLASS) {
+        // A retry can no longer be made: the class end ends what the class
+        // left open.
+        qCWarning(qxCategory).noquote() << "handleCloseQuestionRetry"
+                                        << "the question's end failed after its class ended; not offered again";
+        m_questionCloseRequest.reset();
+        if (m_questionCloseTimer.isActive())
+            m_questionCloseTimer.stop();
+        return;
+    }
     if (m_stopRefusedForSignIn) {
         // Trying again with the same token cannot help: the poll goes on
         // until the instructor has signed in and stops it again.
@@ -549,7 +559,7 @@ void clsVellCourseSession::handleCloseQuestionRetry()
     m_retryWaitRunning = false;
 
     const int result = m_dlgStopPollRetry ? m_dlgStopPollRetry->result() : 0;
-    if (result > 0) {
+    if (result > 0 && m_initStage != INIT_END_CLASS) {
         handleStopPollingQuestion();
     } else {
         // The poll stays in progress. The user gave up this stop: a close

@@ -16,6 +16,13 @@
 
 namespace {
 
+// The marks of a grading an upload may change, each by its own key: every
+// answer's correctness ("c:" and the answer), the instructor's answer, and
+// the best answer.
+const QString kGradeMarkInstructorAnswer = QStringLiteral("other");
+const QString kGradeMarkBest = QStringLiteral("best");
+const QString kGradeMarkCorrectPrefix = QStringLiteral("c:");
+
 bool isBestCapableType(int type)
 {
     return type == clsQuestionTypes::POLL_QUESTION_NUMERIC || type == clsQuestionTypes::POLL_QUESTION_SA
@@ -104,9 +111,84 @@ void clsQuestionGrade::restoreGradeElements(const GradeElements &elements)
     m_bestCorrectAnswerResponse = elements.bestCorrectAnswerResponse;
 }
 
+namespace {
+
+// The keys of the marks that differ between two gradings.
+template <typename Elements>
+QStringList changedGradeMarks(const Elements &before, const Elements &after)
+{
+    QStringList keys;
+    QStringList labels = before.correctAnswerData;
+    labels.append(after.correctAnswerData);
+    labels.removeDuplicates();
+    for (const QString &label : std::as_const(labels)) {
+        if (before.correctAnswerData.contains(label) != after.correctAnswerData.contains(label))
+            keys << kGradeMarkCorrectPrefix + label;
+    }
+    if (before.correctAnswerOther != after.correctAnswerOther
+        || before.correctAnswerOtherResponse != after.correctAnswerOtherResponse)
+        keys << kGradeMarkInstructorAnswer;
+    if (before.bestCorrectAnswerOther != after.bestCorrectAnswerOther
+        || before.bestCorrectAnswerResponse != after.bestCorrectAnswerResponse)
+        keys << kGradeMarkBest;
+    return keys;
+}
+
+// Gives `into` the mark `key` as `from` has it.
+template <typename Elements>
+void takeGradeMark(Elements &into, const Elements &from, const QString &key)
+{
+    if (key == kGradeMarkInstructorAnswer) {
+        into.correctAnswerOther = from.correctAnswerOther;
+        into.correctAnswerOtherResponse = from.correctAnswerOtherResponse;
+    } else if (key == kGradeMarkBest) {
+        into.bestCorrectAnswerOther = from.bestCorrectAnswerOther;
+        into.bestCorrectAnswerResponse = from.bestCorrectAnswerResponse;
+    } else {
+        const QString label = key.mid(kGradeMarkCorrectPrefix.size());
+        if (!from.correctAnswerData.contains(label))
+            into.correctAnswerData.removeAll(label);
+        else if (!into.correctAnswerData.contains(label))
+            into.correctAnswerData.append(label);
+    }
+}
+
+} // namespace
+
+bool clsQuestionGrade::settleChangesOf(int referenceIndex)
+{
+    const auto settled = m_uploadedChanges.constFind(referenceIndex);
+    if (settled == m_uploadedChanges.constEnd())
+        return false;
+    const GradeElements shown = gradeElements();
+    GradeElements held = shown;
+    for (const QString &key : settled->marks) {
+        // In the order the uploads were made, which is the order the cloud
+        // took them in.
+        const UploadedChange *first = nullptr;
+        const UploadedChange *standing = nullptr;
+        for (const UploadedChange &change : std::as_const(m_uploadedChanges)) {
+            if (!change.marks.contains(key))
+                continue;
+            if (!first)
+                first = &change;
+            if (!change.failed)
+                standing = &change;
+        }
+        takeGradeMark(held, standing ? standing->after : first->before, key);
+    }
+    restoreGradeElements(held);
+    m_elementsSynced = held;
+    return !changedGradeMarks(shown, held).isEmpty();
+}
+
+void clsQuestionGrade::takeFromCloud()
+{
+    m_elementsSynced = gradeElements();
+}
+
 void clsQuestionGrade::resetGradeElements()
 {
-    m_elementsBeforeChange = gradeElements();
     m_correctAnswerData.clear();
     m_correctAnswerOtherResponse.clear();
     m_bestCorrectAnswerResponse.clear();
@@ -175,6 +257,7 @@ void clsQuestionGrade::updateFromServerForSA(bool otherCorrect, QStringList corr
     m_correctAnswerOtherResponse = otherResponse;
     m_bestCorrectAnswerResponse = bestResponse;
     m_bestCorrectAnswerOther = bestOther;
+    takeFromCloud();
     qDebug().noquote() << "after m_correctAnswerData=" << m_correctAnswerData
                        << "m_correctAnswerOther=" << m_correctAnswerOther
                        << "m_correctAnswerOtherResponse=" << m_correctAnswerOtherResponse
@@ -188,6 +271,7 @@ void clsQuestionGrade::updateFromServerForResumedClass(bool otherCorrect, QStrin
     m_correctAnswerOther = otherCorrect;
     m_correctAnswerData = correctAnswers;
     m_correctAnswerOtherResponse = otherResponse;
+    takeFromCloud();
 }
 
 void clsQuestionGrade::updateFromPusherEvent(bool otherCorrect, QStringList correctAnswers, QStringList otherResponse)
@@ -196,6 +280,7 @@ void clsQuestionGrade::updateFromPusherEvent(bool otherCorrect, QStringList corr
     m_correctAnswerOther = otherCorrect;
     m_correctAnswerData = correctAnswers;
     m_correctAnswerOtherResponse = otherResponse;
+    takeFromCloud();
 }
 
 void clsQuestionGrade::updateFromServerForQuizzingAfterReconnection(bool otherCorrect, QStringList correctAnswers,
@@ -204,6 +289,7 @@ void clsQuestionGrade::updateFromServerForQuizzingAfterReconnection(bool otherCo
     m_correctAnswerOther = otherCorrect;
     m_correctAnswerData = correctAnswers;
     m_correctAnswerOtherResponse = otherResponse;
+    takeFromCloud();
 }
 
 void clsQuestionGrade::updateToBarData(clsVellBarData *bar, bool caseInsensitive)
@@ -383,6 +469,8 @@ void clsQuestionGrade::sync(clsQuestionResults *question, QStringList triggerAns
     if (isOther && isRevert) {
         qDebug() << "sync"
                  << "revert back to previous value without sending the api request for other(answer key)";
+        // The chart put back what the cloud holds.
+        takeFromCloud();
         return;
     }
     qDebug().noquote() << "sync"
@@ -401,7 +489,23 @@ void clsQuestionGrade::sync(clsQuestionResults *question, QStringList triggerAns
             this, m_synchronizers.size(), question, triggerAnswerList, isTriggerCorrectList, otherAnswer,
             isOtherCorrect, isOther, targetCorrect, m_isQuiz, isInstructorAnswerDeleteUsingDeleteButton);
         m_synchronizers.append(upload);
-        m_elementsBeforeUpload.insert(int(m_synchronizers.size()) - 1, m_elementsBeforeChange);
+        // The change is what the grading became since the last one, however
+        // it was made (rebuilt from the bars or not), and what its requests
+        // send: each answer it names, as it stands now.
+        const GradeElements after = gradeElements();
+        QStringList marks = changedGradeMarks(m_elementsSynced, after);
+        for (const QString &answer : std::as_const(triggerAnswerList)) {
+            marks << kGradeMarkCorrectPrefix + answer;
+            if (m_elementsSynced.bestCorrectAnswerResponse.contains(answer)
+                || after.bestCorrectAnswerResponse.contains(answer))
+                marks << kGradeMarkBest;
+        }
+        if (isOther)
+            marks << kGradeMarkInstructorAnswer;
+        marks.removeDuplicates();
+        m_uploadedChanges.insert(int(m_synchronizers.size()) - 1,
+                                 UploadedChange{m_elementsSynced, after, marks, false});
+        m_elementsSynced = after;
 
         const int count = m_synchronizers.size();
         const clsQuestionGradeSynchronizer *previous = count > 1 ? m_synchronizers.at(count - 2) : nullptr;
@@ -470,16 +574,31 @@ void clsQuestionGrade::handleSyncStatus(int referenceIndex, clsQuestionGradeSync
     else if (m_statusReceiver)
         qWarning() << "handleSyncStatus"
                    << "question gone, code not delivered:" << code;
-    // A change of student answers the cloud did not save is undone, so that
-    // nothing shows as saved that the cloud does not hold. (A change of the
-    // instructor's answer alone is the chart's to revert.)
-    if (syncObject && syncObject->m_status == clsQuestionGradeSynchronizer::SYNC_STATUS_FAILED
-        && (!syncObject->m_isOther || !syncObject->m_triggerAnswerList.isEmpty())
-        && m_elementsBeforeUpload.contains(referenceIndex)) {
-        restoreGradeElements(m_elementsBeforeUpload.value(referenceIndex));
-        qWarning() << "handleSyncStatus"
-                   << "grading change not saved, undone; serial:" << syncObject->m_serialNumber;
-        if (clsQuestionResults *question = syncObject->question())
-            question->handleGradingNotSaved();
-    }
+    if (syncObject)
+        followUploadAnswer(referenceIndex, *syncObject);
+}
+
+void clsQuestionGrade::followUploadAnswer(int referenceIndex, const clsQuestionGradeSynchronizer &upload)
+{
+    const auto change = m_uploadedChanges.find(referenceIndex);
+    if (change == m_uploadedChanges.end())
+        return;
+    const bool failed = upload.m_status == clsQuestionGradeSynchronizer::SYNC_STATUS_FAILED;
+    // Only a refusal, or a save after one (a retry after Cancel), changes
+    // what the cloud holds from what is shown.
+    if (!failed && !(change->failed && upload.m_status == clsQuestionGradeSynchronizer::SYNC_STATUS_SUCCEEDED))
+        return;
+    change->failed = failed;
+    // A change of the instructor's answer alone is the chart's to revert.
+    if (upload.m_isOther && upload.m_triggerAnswerList.isEmpty())
+        return;
+    // Nothing shows as saved that the cloud does not hold, and nothing the
+    // cloud holds is wiped by another change's refusal.
+    if (!settleChangesOf(referenceIndex))
+        return;
+    qWarning() << "handleSyncStatus"
+               << (failed ? "grading change not saved, undone; serial:" : "grading change saved after all; serial:")
+               << upload.m_serialNumber;
+    if (clsQuestionResults *question = upload.question())
+        question->handleGradingNotSaved();
 }

@@ -207,14 +207,37 @@ private:
     };
     GradeElements gradeElements() const;
     void restoreGradeElements(const GradeElements &elements);
+    // A grading change an upload carries: the elements it was made from and
+    // those it made, the marks its requests write (what changed and every
+    // answer it sends), and whether the cloud refused to save it.
+    struct UploadedChange
+    {
+        GradeElements before;
+        GradeElements after;
+        QStringList marks;
+        bool failed = false;
+    };
+    // The elements upload `referenceIndex` changed take what the cloud holds
+    // now, as far as the answers so far tell: what the latest change of each
+    // not refused made, else what the first change of it was made from.
+    // False when nothing moved.
+    bool settleChangesOf(int referenceIndex);
+    // The grade's elements are what the cloud told: later changes are
+    // measured against them.
+    void takeFromCloud();
+    // An upload was answered: a refused change is undone, one saved after
+    // all is shown again, and the chart follows.
+    void followUploadAnswer(int referenceIndex, const clsQuestionGradeSynchronizer &upload);
 
     // Follows m_statusReceiver: a record that has gone hears nothing.
     QPointer<clsQuestionResults> m_statusReceiverGuard;
-    // The grading before the change being made (taken when the elements are
-    // reset to be rebuilt from the bars), and before each upload's change by
-    // reference index: a change the cloud did not save is undone to it.
-    GradeElements m_elementsBeforeChange;
-    QMap<int, GradeElements> m_elementsBeforeUpload;
+    // The elements as the last upload's change or the cloud's word left
+    // them: what the next change is made from, however it was made.
+    GradeElements m_elementsSynced;
+    // Each upload's change by reference index: a change the cloud did not
+    // save is undone where no change after it still stands, whatever the
+    // order in which the uploads were answered.
+    QMap<int, UploadedChange> m_uploadedChanges;
     qint64 m_syncPacingMs = SYNC_START_PACING_MS;
     qint64 m_syncPacingQuizMs = SYNC_START_PACING_MS_QUIZ;
     qint64 m_syncFollowUpMs = SYNC_START_PACING_MS;

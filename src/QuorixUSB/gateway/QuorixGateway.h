@@ -78,9 +78,10 @@ void API_pollStop();
 // The class's attendance, once known after its question started: later
 // votes carry it, and so do votes of the same meeting still waiting without one.
 void API_setAttendanceId(const char *attendanceId);
-// The class is asking the cloud for its attendance (true) or has had the
-// answer, whatever it was (false): meanwhile the votes of its meeting wait
-// for it, within a bound, rather than going without.
+// The class began an ask of the cloud for its attendance (true) or one ended,
+// answered whatever the answer or replaced by a newer ask (false): while an
+// ask is open the votes of its meeting wait for it, within a bound from the
+// first of the asks that overlap, rather than going without.
 void API_setAttendanceAsked(bool asked);
 void API_quizStart(int quizType, const char *courseId, const char *meetingId, const char *activityId,
                    const char *attendanceId, unsigned short questionType, unsigned short numberOfQuestions,

@@ -433,7 +433,7 @@ VoteHandler::Clock::time_point VoteHandler::attendanceWaitEnd(const ClickerUploa
     if (session->context.meetingId != context.meetingId || !session->context.attendanceId.isEmpty()
         || session->attendanceAskedAt == Clock::time_point{})
         return {};
-    const Clock::time_point end = session->attendanceAskedAt + std::chrono::milliseconds(ATTENDANCE_WAIT_MS);
+    const Clock::time_point end = session->attendanceAskedAt + std::chrono::milliseconds(m_attendanceWaitMs);
     return Clock::now() < end ? end : Clock::time_point{};
 }
 

@@ -39,8 +39,11 @@ struct VoteHandlerSessionSnapshot
     ClickerUploadBody::Context context; // its question type and upload token are the batch's
     bool remoteEvents = false;
     // Since when the class has been asking the cloud for its meeting's
-    // attendance; unset while it is not.
+    // attendance; unset while it is not. Asks that overlap count from the
+    // first of them.
     std::chrono::steady_clock::time_point attendanceAskedAt{};
+    // Asks begun and not yet ended.
+    int attendanceAsksOpen = 0;
 };
 using VoteHandlerSessionRef = std::shared_ptr<const VoteHandlerSessionSnapshot>;
 
@@ -216,9 +219,11 @@ public:
     // question started: later votes carry it, and so do the votes of that
     // meeting held or queued without one.
     void setAttendanceId(const char *attendanceId);
-    // The class is asking the cloud for its meeting's attendance (or has its
-    // answer): the votes of that meeting without one wait for it, at most
-    // ATTENDANCE_WAIT_MS, rather than going without.
+    // The class began (true) or ended (false) an ask of the cloud for its
+    // meeting's attendance: while any ask is open the votes of that meeting
+    // without one wait for it, rather than going without, at most
+    // ATTENDANCE_WAIT_MS from the first of the overlapping asks, however
+    // often the class asks again meanwhile.
     void setAttendanceAsked(bool asked);
     void setQuestionInfo(const char *courseId, const char *meetingId, const char *activityId, const char *attendanceId,
                          const char *questionId, const QMap<int, QString> &quizQuestionMap, const char *sessionId,
@@ -265,6 +270,7 @@ public:
     void setJournalAfter(int ms) { m_journalAfterMs = ms; }
     void setRefusedSetAsideAfter(qint64 ms) { m_refusedSetAsideAfterMs = ms; }
     void setRefusedAloneKept(qint64 ms) { m_refusedAloneKeptMs = ms; }
+    void setAttendanceWait(int ms) { m_attendanceWaitMs = ms; }
 
     // Posts a batch of `count` refused events may cost while `refusedAlone`
     // of them were found refused alone, dropped yet or not: REFUSAL_POSTS_BASE
@@ -465,6 +471,7 @@ private:
     int m_journalAfterMs = JOURNAL_AFTER_MS;
     qint64 m_refusedSetAsideAfterMs = REFUSED_SET_ASIDE_AFTER_MS;
     qint64 m_refusedAloneKeptMs = REFUSED_ALONE_KEPT_MS;
+    int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
     Clock::time_point m_nextTry;

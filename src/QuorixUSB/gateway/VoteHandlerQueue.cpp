@@ -67,7 +67,17 @@ void VoteHandler::setAttendanceId(const char *attendanceIdText)
 void VoteHandler::setAttendanceAsked(bool asked)
 {
     changeSession([&](VoteHandlerSessionSnapshot &session) {
-        session.attendanceAskedAt = asked ? Clock::now() : Clock::time_point{};
+        // An ask begun while another is open (the class asks again, or a new
+        // ask replaces one that hangs) keeps the first one's start: the wait
+        // is bounded however often the class asks.
+        if (asked) {
+            if (session.attendanceAsksOpen++ == 0)
+                session.attendanceAskedAt = Clock::now();
+            return;
+        }
+        // An end without an ask (begun before this uploader) ends nothing.
+        if (session.attendanceAsksOpen > 0 && --session.attendanceAsksOpen == 0)
+            session.attendanceAskedAt = Clock::time_point{};
     });
 }
 

@@ -401,7 +401,8 @@ void MainToolbarBase::handleRespondentCountChanged(int respondentCount, int ques
         qCWarning(qxCategory) << "null label, ignoring" << respondentCount;
         return;
     }
-    const int groupsCount = m_courseSession ? m_courseSession->presentGroupsCount() : 0;
+    const int groupsCount =
+        m_courseSession ? m_courseSession->presentGroupsCount() : clsVellCourseSession::PRESENT_GROUPS_COUNT_UNKNOWN;
     setCountLabelText(
         m_respondentCountLabel,
         ToolbarCountText::respondents(respondentCount, clsQuestionTypes::isGroupQuestion(questionType), groupsCount));

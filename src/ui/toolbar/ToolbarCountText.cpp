@@ -4,6 +4,9 @@ QString ToolbarCountText::respondents(int respondentCount, bool groupQuestion, i
 {
     if (!groupQuestion)
         return QString::number(respondentCount);
+    // A count the cloud has not told is no count of 0 groups.
+    if (groupsCount < 0)
+        return QStringLiteral("%1/%2").arg(respondentCount).arg(GROUPS_UNKNOWN);
     return QStringLiteral("%1/%2").arg(respondentCount).arg(groupsCount);
 }
 

@@ -7,8 +7,10 @@
 class ToolbarCountText
 {
 public:
+    // What stands for the present groups while their count is not known.
+    static constexpr QChar GROUPS_UNKNOWN{u'\u2013'}; // an en dash
     // The respondent count; a group question shows it over the present
-    // groups ("3/7").
+    // groups ("3/7"), or over GROUPS_UNKNOWN for a negative (unknown) count.
     static QString respondents(int respondentCount, bool groupQuestion, int groupsCount);
     // A submission count; nothing below 1 shows as "0".
     static QString submitted(int count);

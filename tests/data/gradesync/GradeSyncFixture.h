@@ -7,6 +7,7 @@
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "data/clsQuestionResults.h"
 #include "support/CourseSessionRig.h"
+#include "support/ShowCounter.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudJson.h"
 #include "ui/dialogs/clsRetryDialogForm.h"
@@ -34,21 +35,7 @@ inline QJsonObject jsonObject(const std::string &text)
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
-// Counts the times a widget is shown.
-class ShowCounter : public QObject
-{
-public:
-    explicit ShowCounter(QObject *watched) { watched->installEventFilter(this); }
-    int shows = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++shows;
-        return false;
-    }
-};
+using ::ShowCounter;
 
 class GradeSyncFixture : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 
 #include "data/gradesync/GradeSyncFixture.h"
 #include "data/clsPollingResults.h"
+#include "data/clsVellBarData.h"
 #include "support/RecordingToolbarSink.h"
 
 #include <QSignalSpy>
@@ -175,6 +176,33 @@ TEST_F(GradeModelSyncTest, FailureOffersRetryOnceAndCancelReachesQuestion)
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed.size() >= 2; }, kWaitMs));
     EXPECT_EQ(confirmed[1].value(0).toInt(), 4);
     EXPECT_EQ(question->m_otherResultId, "r-paris");
+}
+
+// A change that reaches its upload without the grade being rebuilt first
+// (an answer marked on top of the grading the cloud gave) and that the cloud
+// refuses is undone to what the cloud holds: its own grading, not an older one.
+TEST_F(GradeModelSyncTest, ARefusedChangeMadeWithoutARebuildIsUndoneToWhatTheCloudGave)
+{
+    question->m_questionType = clsQuestionTypes::POLL_QUESTION_SA;
+    rig.cloud.setFault("POST", TestCloudResults::CREATE_RESULT_POST, TestCloudFault::withStatus(500));
+    rig.cloud.setFault("PATCH", TestCloudResults::BATCH_UPDATE_PATCH, TestCloudFault::withStatus(500));
+    rig.cloud.setFault("PATCH", TestCloudResults::UPDATE_RESULT_PATCH, TestCloudFault::withStatus(500));
+    // The grading of a resumed class, as the cloud holds it.
+    grade->updateFromServerForSA(false, {QStringLiteral("Paris")}, {}, {}, false);
+
+    clsVellBarData lyon(false);
+    lyon.m_label = QStringLiteral("Lyon");
+    lyon.m_selection = clsVellBarData::SELECTION_CORRECT;
+    grade->updateFromBarData(&lyon, 2);
+    ASSERT_EQ(grade->m_correctAnswerData, (QStringList{QStringLiteral("Paris"), QStringLiteral("Lyon")}));
+    gradeAnswers({QStringLiteral("Lyon")}, {true});
+    ASSERT_EQ(grade->m_synchronizers.size(), 1);
+    QDialog *dialog = grade->m_synchronizers[0]->retryDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, kWaitMs)) << "the refusal was not told";
+    click(dialog, "btnCancel");
+
+    EXPECT_EQ(grade->m_correctAnswerData, QStringList{QStringLiteral("Paris")});
 }
 
 // The toolbar that holds a failed upload's dialog goes before the grade:

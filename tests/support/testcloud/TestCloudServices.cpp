@@ -48,8 +48,11 @@ TestCloudServices::TestCloudServices(const Options &options)
     });
     linkShortAnswerCaseSensitivity(activities, courses, questionEdits);
     linkClassActivities(meetings, activities);
-    // The results of the answers a report listed are the results service's
-    // to grade.
+    linkIssuedResults(activities, results);
+}
+
+void TestCloudServices::linkIssuedResults(TestCloudActivities &activities, const TestCloudResults &results)
+{
     activities.setResultIssuedHook([graded = results](const TestCloudActivities::IssuedResult &issued) mutable {
         TestCloudResults::Result result;
         result.resultId = issued.resultId;

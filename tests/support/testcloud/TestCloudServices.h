@@ -70,6 +70,9 @@ public:
     // Has the meetings list the running activities the desktop created in
     // each class, as the cloud does for a desktop that resumes the class.
     static void linkClassActivities(TestCloudMeeting &meetings, const TestCloudActivities &activities);
+    // Has the results of the answers a tally lists be the results service's
+    // to grade.
+    static void linkIssuedResults(TestCloudActivities &activities, const TestCloudResults &results);
 
     // Installs every service; call before cloud.start().
     void install(TestCloud &cloud);

@@ -24,7 +24,9 @@
 
 #include "support/JpegBytes.h"
 #include "support/LabelText.h"
+#include "support/LogCapture.h"
 #include "support/QtText.h"
+#include "support/ShowCounter.h"
 #include "support/TestWait.h"
 #include "support/testcloud/TestCloudAttendance.h"
 #include "support/testcloud/TestCloudFault.h"
@@ -180,6 +182,50 @@ protected:
         return quizId;
     }
 
+    // The running poll's start, once the cloud has confirmed it.
+    bool waitForPollStart()
+    {
+        return waitUntil([&] {
+            return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
+                   && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
+        });
+    }
+
+    // A group poll as the instructor starts one: the groups page closes with
+    // its groups ready, and the poll starts with the group question type it
+    // leaves chosen. The question's id; empty, with a failure, when it did
+    // not start.
+    std::string startGroupPoll()
+    {
+        auto *groups = qobject_cast<groupsModal *>(toolbar->m_groupsModal);
+        if (!groups) {
+            ADD_FAILURE() << "no groups page";
+            return {};
+        }
+        emit groups->on_closed(true);
+        clsSvgActionButton *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
+        if (!start || !waitUntil([&] { return start->isVisible() && start->isEnabled(); })) {
+            ADD_FAILURE() << "no poll start button";
+            return {};
+        }
+        start->click();
+        if (!waitForPollStart()) {
+            ADD_FAILURE() << "the poll start was not confirmed";
+            return {};
+        }
+        EXPECT_EQ(toolbar->m_pollQuestionType, clsQuestionTypes::POLL_QUESTION_GROUP_MC);
+        return s(toolbar->m_questions.last()->m_questionUuid);
+    }
+
+    // The class's meeting, ended in the cloud.
+    bool waitForMeetingEnd(const std::string &meetingId)
+    {
+        return waitUntil([&] {
+            const auto meeting = meetings.meeting(meetingId);
+            return meeting && meeting->ended;
+        });
+    }
+
     testcloud::TestCloudQuestionImages images;
     ClassRunScreenshots screenshots;
 
@@ -327,27 +373,122 @@ TEST_F(ClassRunCloud, AGroupPollCountsTheGroupsPresentOnceTheCloudTellsThem)
     ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
         << "the live channel was not connected";
 
-    // The groups page closes with its groups ready; the poll starts with the
-    // group question type it leaves chosen.
-    auto *groups = qobject_cast<groupsModal *>(toolbar->m_groupsModal);
-    ASSERT_TRUE(groups);
-    emit groups->on_closed(true);
-    clsSvgActionButton *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
-    ASSERT_TRUE(start);
-    ASSERT_TRUE(waitUntil([&] { return start->isVisible() && start->isEnabled(); })) << "no poll start button";
-    start->click();
-    ASSERT_TRUE(waitUntil([&] {
-        return toolbar->m_pollStartConfirmed && !toolbar->m_questions.isEmpty()
-               && !toolbar->m_questions.last()->m_questionUuid.isEmpty();
-    })) << "the poll start was not confirmed";
-    EXPECT_EQ(toolbar->m_pollQuestionType, clsQuestionTypes::POLL_QUESTION_GROUP_MC);
-    const std::string questionId = s(toolbar->m_questions.last()->m_questionUuid);
+    const std::string questionId = startGroupPoll();
+    ASSERT_FALSE(questionId.empty());
 
     for (const char *student : {"student-1", "student-2", "student-3", "student-4", "student-5"})
         answer(questionId, student, "A");
     EXPECT_TRUE(rig.base.cloud.waitForRequest("GET", testcloud::TestCloudAttendance::PRESENT_GROUPS_COUNT_GET));
     EXPECT_TRUE(waitUntil([&] { return labelPlainText(toolbar->m_respondentCountLabel) == QStringLiteral("5/1"); }))
         << "count label: " << s(labelPlainText(toolbar->m_respondentCountLabel));
+}
+
+// A group poll while the cloud never tells the groups present: the count
+// label reads the groups as unknown, never as 0 groups, and once the class
+// has ended nothing more is asked of the cloud, while its session lives on
+// as long as it does in the application.
+TEST_F(ClassRunCloud, AGroupsCountThatKeepsFailingReadsUnknownAndIsNotAskedAfterTheClassEnded)
+{
+    using testcloud::TestCloudAttendance;
+    TestCloudAttendance attendance;
+    attendance.install(rig.base.cloud.router(), rig.base.cloud.auth());
+    rig.base.cloud.setFault("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET,
+                            testcloud::TestCloudFault::withStatus(500));
+    toolbar->setCourseSessionCleanupDelayMs(3000);
+    startClass();
+    clsVellCourseSession *session = waitForSession();
+    ASSERT_TRUE(session) << "no class session with a meeting";
+    session->setFetchRetryDelays(50, 100);
+    const std::string meetingId = s(session->meetingId());
+    ASSERT_TRUE(rig.waitUntil([&] { return rig.isSubscribed(rig.courseChannel()); }))
+        << "the live channel was not connected";
+
+    const std::string questionId = startGroupPoll();
+    ASSERT_FALSE(questionId.empty());
+
+    QStringList shown;
+    const auto label = [&] {
+        const QString text = labelPlainText(toolbar->m_respondentCountLabel);
+        if (shown.isEmpty() || shown.last() != text)
+            shown << text;
+        return text;
+    };
+    for (const char *student : {"student-1", "student-2", "student-3", "student-4", "student-5"})
+        answer(questionId, student, "A");
+    EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("5/\u2013"); })) << "count label: " << s(label());
+    EXPECT_TRUE(shown.filter(QStringLiteral("/0")).isEmpty()) << "shown: " << s(shown.join(QLatin1Char(' ')));
+    EXPECT_TRUE(waitUntil([&] {
+        return rig.base.cloud.requests("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET).size() >= 2;
+    })) << "the failed count was not asked again";
+    EXPECT_EQ(label(), QStringLiteral("5/\u2013")) << "a failed retry changed the count";
+
+    QPointer<clsVellCourseSession> ended(session);
+    toolbar->handleExitActionConfirmed(false);
+    ASSERT_TRUE(waitForMeetingEnd(meetingId)) << "the class did not end";
+    ASSERT_TRUE(waitUntil([&] { return ended.isNull(); })) << "the ended class's session stayed";
+    const auto meetingEnds = rig.base.cloud.requests("POST", testcloud::TestCloudMeeting::END_MEETING_POST);
+    ASSERT_EQ(meetingEnds.size(), 1u);
+    std::vector<long long> askedAfterEndMs;
+    for (const auto &request : rig.base.cloud.requests("GET", TestCloudAttendance::PRESENT_GROUPS_COUNT_GET)) {
+        if (request.receivedSteady >= meetingEnds[0].receivedSteady)
+            askedAfterEndMs.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          request.receivedSteady - meetingEnds[0].receivedSteady)
+                                          .count());
+    }
+    EXPECT_TRUE(askedAfterEndMs.empty()) << "the groups count was asked " << askedAfterEndMs.size()
+                                         << " times after the class ended, the first "
+                                         << (askedAfterEndMs.empty() ? 0 : askedAfterEndMs.front()) << " ms after";
+}
+
+// A class whose session can offer its retry dialogs (a question's stop, a
+// resume's stage).
+class ClassRunStopRetry : public ClassRunCloud
+{
+protected:
+    void SetUp() override
+    {
+        clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+        ClassRunCloud::SetUp();
+    }
+    void TearDown() override
+    {
+        ClassRunCloud::TearDown();
+        clsVellCourseSession::setRetryDialogFactory({});
+    }
+};
+
+// End Class during a poll while the cloud fails the question's end: the
+// class ends, and no notice asks the instructor to stop a question of the
+// ended class again, a retry that can no longer be made.
+TEST_F(ClassRunStopRetry, AQuestionEndFailingAsTheClassEndsOffersNoRetryAfterTheEnd)
+{
+    toolbar->setCourseSessionCleanupDelayMs(ClassRunToolbar::COURSE_SESSION_CLEANUP_DELAY_MS);
+    startClass();
+    clsVellCourseSession *session = waitForSession();
+    ASSERT_TRUE(session) << "no class session with a meeting";
+    const std::string meetingId = s(session->meetingId());
+    const QPointer<QDialog> retry = session->stopPollRetryDialog();
+    ASSERT_TRUE(retry) << "the class has no stop retry dialog";
+    ShowCounter shown(retry);
+    toolbar->handlePollingStartMC();
+    ASSERT_TRUE(waitForPollStart()) << "the poll start was not confirmed";
+    rig.base.cloud.setFault("POST", testcloud::TestCloudActivities::END_QUESTION_POST,
+                            testcloud::TestCloudFault::withStatus(500).after(std::chrono::milliseconds(300)));
+
+    LogCapture log;
+    toolbar->handleExitActionConfirmed(false);
+    ASSERT_TRUE(waitForMeetingEnd(meetingId)) << "the class did not end";
+    ASSERT_EQ(rig.base.cloud.requests("POST", testcloud::TestCloudActivities::END_QUESTION_POST).size(), 1u);
+    // The failed end is taken up once its answer came: by the dialog, or by
+    // the log line that says no retry is offered.
+    EXPECT_TRUE(waitUntil([&] { return shown.shows > 0 || log.anyContains(QStringLiteral("offered again")); }));
+    EXPECT_EQ(shown.shows, 0) << "the ended class's question asked for a retry";
+    // A retry shown all the same is answered, so that its wait ends before the class goes.
+    if (retry && retry->isVisible()) {
+        auto *cancel = retry->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+        ASSERT_TRUE(cancel);
+        cancel->click();
+    }
 }
 
 TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)
@@ -470,20 +611,9 @@ TEST_F(ClassRunCloud, AResumedClassComesBackPollingOnItsRunningQuestionAndFetche
 
 // A resumed class whose questions view keeps failing: the retry dialog of
 // the resume, with its Retry or Cancel button pressed.
-class ClassRunResumeFails : public ClassRunCloud
+class ClassRunResumeFails : public ClassRunStopRetry
 {
 protected:
-    void SetUp() override
-    {
-        clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
-        ClassRunCloud::SetUp();
-    }
-    void TearDown() override
-    {
-        ClassRunCloud::TearDown();
-        clsVellCourseSession::setRetryDialogFactory({});
-    }
-
     // The class resumed with a running poll while its questions view fails:
     // the resume's retry dialog once it shows, null when it does not.
     clsRetryDialogForm *resumeUntilItAsks()

@@ -7,6 +7,8 @@
 #include "ClassToolbarCloudStart.h"
 
 #include "api/clsVellCourseSession.h"
+#include "data/clsPollingResults.h"
+#include "data/clsQuestionGrade.h"
 #include "data/clsQuestionGradeSynchronizer.h"
 #include "data/clsQuestionResults.h"
 #include "data/clsVellBarData.h"
@@ -49,6 +51,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -106,6 +109,15 @@ std::string printed(const Rows &rows)
     for (const auto &row : rows)
         parts << QStringLiteral("%1:%2").arg(row.first).arg(row.second);
     return parts.join(QLatin1Char(',')).toStdString();
+}
+
+// The routes a grade reaches the cloud by (method, pattern).
+std::vector<std::pair<std::string, std::string>> resultsCloudGradeRoutes()
+{
+    using testcloud::TestCloudResults;
+    return {{"PATCH", TestCloudResults::UPDATE_RESULT_PATCH},
+            {"PATCH", TestCloudResults::BATCH_UPDATE_PATCH},
+            {"POST", TestCloudResults::CREATE_RESULT_POST}};
 }
 
 class ResultsCloud : public ClassToolbarCloudStart<ResultsToolbar>
@@ -214,9 +226,24 @@ protected:
         return record;
     }
 
-    // The results window opened with the toolbar's results button.
+    // A short-answer poll two students answered "Paris" and one "Lyon",
+    // closed and charted in the results; null after a failure.
+    clsQuestionResults *closedCitiesPoll(clsResultContents *&pane)
+    {
+        clsQuestionResults *record =
+            closedPollInResults(&ResultsToolbar::handlePollingStartSA,
+                                {{"student-1", "Paris"}, {"student-2", "Paris"}, {"student-3", "Lyon"}}, pane);
+        if (!record || !waitForRows(pane, {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}}, false))
+            return nullptr;
+        return record;
+    }
+
+    // The results window opened with the toolbar's results button (left
+    // open: it moves on to the newest question by itself).
     clsResultContents *openResults()
     {
+        if (toolbar->m_resultsWindow && toolbar->m_resultsWindow->isVisible())
+            return toolbar->m_resultsWindow->resultContents();
         QAbstractButton *button = toolbar->m_actionButtons.value(QStringLiteral("POLLACT.results"));
         if (!button || !button->isEnabled()) {
             ADD_FAILURE() << "no results button to press";
@@ -568,15 +595,10 @@ TEST_F(ResultsCloud, AGradeTheCloudRefusedIsUndoneWhenItsRetryIsCancelled)
     clsQuestionGradeSynchronizer::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
     ASSERT_TRUE(startCourse(false));
     clsResultContents *pane = nullptr;
-    clsQuestionResults *record =
-        closedPollInResults(&ResultsToolbar::handlePollingStartSA,
-                            {{"student-1", "Paris"}, {"student-2", "Paris"}, {"student-3", "Lyon"}}, pane);
+    clsQuestionResults *record = closedCitiesPoll(pane);
     ASSERT_TRUE(record);
-    ASSERT_TRUE(waitForRows(pane, {{QStringLiteral("Paris"), 2}, {QStringLiteral("Lyon"), 1}}, false));
 
-    const std::vector<std::pair<std::string, std::string>> gradeRoutes{{"PATCH", TestCloudResults::UPDATE_RESULT_PATCH},
-                                                                       {"PATCH", TestCloudResults::BATCH_UPDATE_PATCH},
-                                                                       {"POST", TestCloudResults::CREATE_RESULT_POST}};
+    const auto gradeRoutes = resultsCloudGradeRoutes();
     for (const auto &route : gradeRoutes)
         rig.base.cloud.setFault(route.first, route.second, testcloud::TestCloudFault::withStatus(500, "{}"));
     const auto gradeRequests = [&] {
@@ -614,6 +636,119 @@ TEST_F(ResultsCloud, AGradeTheCloudRefusedIsUndoneWhenItsRetryIsCancelled)
     for (clsVellBarChartHorizontalBar *bar : chart->horizontalBars())
         EXPECT_FALSE(bar->data() && bar->data()->isCorrect()) << s(bar->data()->getLabel()) << " is drawn correct";
     EXPECT_FALSE(record->hasGrading());
+    for (const auto &route : gradeRoutes)
+        rig.base.cloud.clearScripts(route.first, route.second);
+    clsQuestionGradeSynchronizer::setRetryDialogFactory({});
+}
+
+// Two grades of one question in flight at once, the cloud refusing one or
+// both while it saves the other: once every refusal's retry is cancelled the
+// chart marks correct exactly the answers the cloud holds as correct, however
+// the answers to the two uploads came.
+TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
+{
+    using testcloud::TestCloudResults;
+    clsQuestionGradeSynchronizer::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+    ASSERT_TRUE(startCourse(false));
+    // The cloud refuses the grading requests whose place (0 for the first of
+    // a question, 1 for the second) is set in refusedMask.
+    testcloud::TestCloudServices::linkIssuedResults(rig.base.activities, rig.base.results);
+    std::atomic<unsigned> refusedMask{0};
+    std::atomic<int> gradeRequest{0};
+    const auto refusedNow = [&] { return ((refusedMask.load() >> unsigned(gradeRequest++)) & 1u) != 0; };
+    const auto gradeRoutes = resultsCloudGradeRoutes();
+    for (const auto &route : gradeRoutes)
+        rig.base.cloud.setFault(route.first, route.second,
+                                testcloud::TestCloudFault::withStatus(500, "{}").whileTrue(refusedNow));
+
+    const QString paris = QStringLiteral("Paris");
+    const QString lyon = QStringLiteral("Lyon");
+    const struct
+    {
+        const char *name;
+        unsigned refused;    // bit 0: the grade of Paris, bit 1: the grade of Lyon, made after it
+        QStringList held;    // correct in the cloud afterwards
+        QStringList notHeld; // not correct there (the second grade may carry Paris again)
+    } cases[] = {
+        {"the first refused after the second was saved", 1u, {lyon}, {}},
+        {"the second refused after the first was saved", 2u, {paris}, {lyon}},
+        {"both refused", 3u, {}, {paris, lyon}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        refusedMask = c.refused;
+        clsResultContents *pane = nullptr;
+        clsQuestionResults *record = closedCitiesPoll(pane);
+        ASSERT_TRUE(record);
+        clsQuestionGrade &grade = record->m_pollingResults->m_grade;
+        grade.setSyncStartPacing(100, 100, 100);
+        gradeRequest = 0;
+        clsVellBarChart *chart = pane->chartView()->barChart();
+        const auto row = [&](const QString &label) -> clsVellBarChartHorizontalBar * {
+            for (clsVellBarChartHorizontalBar *bar : chart->horizontalBars()) {
+                if (bar->data() && bar->data()->getLabel() == label)
+                    return bar;
+            }
+            return nullptr;
+        };
+        const auto shownCorrect = [&] {
+            QStringList correct;
+            for (clsVellBarChartHorizontalBar *bar : chart->horizontalBars()) {
+                if (bar->data() && bar->data()->isCorrect())
+                    correct << bar->data()->getLabel();
+            }
+            correct.sort();
+            return correct;
+        };
+        const auto heldCorrect = [&] {
+            QStringList correct;
+            for (const std::string &id : rig.base.results.resultIds()) {
+                const auto result = rig.base.results.result(id);
+                if (result && result->questionId == s(record->m_questionUuid) && result->correct && !result->removed)
+                    correct << QString::fromStdString(result->answer);
+            }
+            correct.removeDuplicates();
+            correct.sort();
+            return correct;
+        };
+        for (const QString &label : {QStringLiteral("Paris"), QStringLiteral("Lyon")}) {
+            clsVellBarChartHorizontalBar *bar = row(label);
+            ASSERT_TRUE(bar) << "no row of the answer " << s(label);
+            bar->emitOnClick();
+            ASSERT_TRUE(bar->data()->isCorrect()) << "the click did not mark " << s(label) << " correct";
+        }
+        ASSERT_EQ(grade.m_synchronizers.size(), 2);
+        // Every upload answered: the saved ones saved, the refused ones
+        // asking whether to try again.
+        const auto upload = [&](int i) { return grade.m_synchronizers.value(i); };
+        ASSERT_TRUE(waitUntil([&] {
+            for (int i = 0; i < 2; ++i) {
+                clsQuestionGradeSynchronizer *u = upload(i);
+                const bool refused = (c.refused >> unsigned(i)) & 1u;
+                if (!u
+                    || (refused ? !(u->retryDialog() && u->retryDialog()->isVisible())
+                                : u->m_status != clsQuestionGradeSynchronizer::SYNC_STATUS_SUCCEEDED))
+                    return false;
+            }
+            return true;
+        })) << "the uploads were not both answered";
+        for (int i = 0; i < 2; ++i) {
+            if (!((c.refused >> unsigned(i)) & 1u))
+                continue;
+            auto *cancel = upload(i)->retryDialog()->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+            ASSERT_TRUE(cancel);
+            cancel->click();
+        }
+        const QStringList held = heldCorrect();
+        for (const QString &answer : c.held)
+            EXPECT_TRUE(held.contains(answer)) << "the cloud does not hold " << s(answer) << " as correct";
+        for (const QString &answer : c.notHeld)
+            EXPECT_FALSE(held.contains(answer)) << "the cloud holds " << s(answer) << " as correct";
+        EXPECT_TRUE(waitUntil([&] { return shownCorrect() == held; }))
+            << "the chart marks " << s(shownCorrect().join(QLatin1Char(','))) << " correct, the cloud holds "
+            << s(held.join(QLatin1Char(',')));
+        EXPECT_EQ(record->hasGrading(), !held.isEmpty());
+    }
     for (const auto &route : gradeRoutes)
         rig.base.cloud.clearScripts(route.first, route.second);
     clsQuestionGradeSynchronizer::setRetryDialogFactory({});

@@ -11,6 +11,10 @@ TEST(CountText, RespondentsAndSubmissions)
     // After a reset a group question shows 0 over the present groups.
     EXPECT_EQ(ToolbarCountText::respondents(0, true, 4), "0/4");
     EXPECT_EQ(ToolbarCountText::respondents(0, false, 4), "0");
+    // Present groups the cloud has not told read as unknown, never as 0.
+    EXPECT_EQ(ToolbarCountText::respondents(5, true, -1), QStringLiteral("5/\u2013"));
+    EXPECT_EQ(ToolbarCountText::respondents(5, true, 0), "5/0");
+    EXPECT_EQ(ToolbarCountText::respondents(5, false, -1), "5");
     EXPECT_EQ(ToolbarCountText::submitted(5), "5");
     EXPECT_EQ(ToolbarCountText::submitted(0), "0");
     EXPECT_EQ(ToolbarCountText::submitted(-1), "0");

@@ -401,8 +401,7 @@ void MainToolbarBase::handleRespondentCountChanged(int respondentCount, int ques
         qCWarning(qxCategory) << "null label, ignoring" << respondentCount;
         return;
     }
-    const int groupsCount =
-        m_courseSession ? m_courseSession->presentGroupsCount() : clsVellCourseSession::PRESENT_GROUPS_COUNT_UNKNOWN;
+    const int groupsCount = m_courseSession ? m_courseSession->presentGroupsCount() : 0;
     setCountLabelText(
         m_respondentCountLabel,
         ToolbarCountText::respondents(respondentCount, clsQuestionTypes::isGroupQuestion(questionType), groupsCount));

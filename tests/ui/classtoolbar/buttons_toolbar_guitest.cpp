@@ -324,9 +324,8 @@ TEST_F(ClassToolbarButtons, CountLabelsShowRespondentsGroupsAndSubmissions)
 
     toolbar->handleRespondentCountChanged(4, multipleChoice, AnswerBody(), {}, {});
     EXPECT_EQ(respondents.text(), buttonsStyled(17, "4"));
-    // No class session: no count of present groups, which reads as unknown.
-    toolbar->handleRespondentCountReset(groupType);
-    EXPECT_EQ(respondents.text(), buttonsStyled(17, QStringLiteral("0/\u2013")));
+    toolbar->handleRespondentCountReset(groupType); // no class session: no present groups
+    EXPECT_EQ(respondents.text(), buttonsStyled(17, "0/0"));
     toolbar->handlePresentGroupsCountChanged(6, 3, groupType);
     EXPECT_EQ(respondents.text(), buttonsStyled(17, "3/6"));
     toolbar->handlePresentGroupsCountChanged(9, 5, multipleChoice);

@@ -123,9 +123,9 @@ TEST_F(EventButtonsLive, CountsReachTheirLabels)
     } cases[] = {
         {"respondents", [&] { t->handleRespondentCountChanged(12, QT::POLL_QUESTION_MC, {}, noAnswers, noAnswers); },
          t->m_respondentCountLabel, "12"},
-        // Without a course session no count of present groups is known.
+        // Without a course session no group is present.
         {"group respondents", [&] { t->handleRespondentCountChanged(5, QT::POLL_QUESTION_GROUP_MC, {}, noAnswers, noAnswers); },
-         t->m_respondentCountLabel, "5/\u2013"},
+         t->m_respondentCountLabel, "5/0"},
         {"reset", [&] { t->handleRespondentCountReset(QT::POLL_QUESTION_MC); }, t->m_respondentCountLabel, "0"},
         {"groups present", [&] { t->handlePresentGroupsCountChanged(7, 3, QT::POLL_QUESTION_GROUP_MC); },
          t->m_respondentCountLabel, "3/7"},
@@ -146,8 +146,7 @@ TEST_F(EventButtonsLive, CountsReachTheirLabels)
         const QString before = c.label->text();
         c.act();
         if (c.shown)
-            EXPECT_TRUE(c.label->text().endsWith(countText(QString::fromUtf8(c.shown))))
-                << c.label->text().toStdString();
+            EXPECT_TRUE(c.label->text().endsWith(countText(QLatin1String(c.shown)))) << c.label->text().toStdString();
         else
             EXPECT_EQ(c.label->text(), before);
     }

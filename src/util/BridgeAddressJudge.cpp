@@ -119,9 +119,7 @@ void BridgeAddressJudge::loadEnded(const QUrl &url, bool succeeded)
 
 void BridgeAddressJudge::ownChangeTold(const QUrl &url)
 {
-    m_ownChanges.append(url);
-    while (m_ownChanges.size() > kOwnChangesKept)
-        m_ownChanges.removeFirst();
+    keepTold(m_ownChanges, url);
 }
 
 void BridgeAddressJudge::ownHistoryMoveTold()
@@ -129,16 +127,28 @@ void BridgeAddressJudge::ownHistoryMoveTold()
     m_ownHistoryMoves = std::min(m_ownHistoryMoves + 1, kOwnChangesKept);
 }
 
-bool BridgeAddressJudge::takeOwnChange(const QUrl &url)
+bool BridgeAddressJudge::takeTold(QList<QUrl> &told, const QUrl &url)
 {
-    for (int i = 0; i < m_ownChanges.size(); ++i) {
-        if (sameAddress(m_ownChanges.at(i), url)) {
+    for (int i = 0; i < told.size(); ++i) {
+        if (sameAddress(told.at(i), url)) {
             // What was told before it was not made.
-            m_ownChanges.erase(m_ownChanges.begin(), m_ownChanges.begin() + i + 1);
+            told.erase(told.begin(), told.begin() + i + 1);
             return true;
         }
     }
     return false;
+}
+
+void BridgeAddressJudge::keepTold(QList<QUrl> &told, const QUrl &url)
+{
+    told.append(url);
+    while (told.size() > kOwnChangesKept)
+        told.removeFirst();
+}
+
+bool BridgeAddressJudge::madeByItsOwn(const QUrl &url)
+{
+    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeOwnHistoryMove();
 }
 
 bool BridgeAddressJudge::takeOwnHistoryMove()
@@ -172,7 +182,7 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report re
         // since (its load still under way): a change like any other.
         if (asStarted || report == Report::Window)
             return Verdict::Acts;
-        return takeOwnChange(url) || takeOwnHistoryMove() ? Verdict::Acts : Verdict::Refused;
+        return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
     }
     if (leavesOrigin) {
         // Only the window's own load is reported before the engine asks, and
@@ -182,9 +192,14 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report re
     }
     if (!onOrigin)
         return Verdict::Foreign;
-    if (report == Report::Window)
+    if (report == Report::Window) {
+        // The engine reports it again when it makes it, after the window's
+        // next load has been reported, when that comes at once.
+        keepTold(m_windowLoads, url);
         return Verdict::Acts;
+    }
     // A change of the document shown (or the page left shown again when a
-    // navigation went no further): only one its own script or link made acts.
-    return takeOwnChange(url) || takeOwnHistoryMove() ? Verdict::Acts : Verdict::Refused;
+    // navigation went no further): only one its own script or link, or the
+    // window, made acts.
+    return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
 }

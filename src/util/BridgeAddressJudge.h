@@ -111,7 +111,9 @@ private:
 
     bool startedByDocument(const QUrl &url) const;
     void takeInitiator(const QUrl &initiator);
-    bool takeOwnChange(const QUrl &url);
+    static bool takeTold(QList<QUrl> &told, const QUrl &url);
+    static void keepTold(QList<QUrl> &told, const QUrl &url);
+    bool madeByItsOwn(const QUrl &url);
     bool takeOwnHistoryMove();
     void forgetOwnChanges();
 
@@ -125,4 +127,7 @@ private:
     // What the document shown told of and has not yet made, oldest first.
     QList<QUrl> m_ownChanges;
     int m_ownHistoryMoves = 0;
+    // The window's own loads of the web application the engine has yet to
+    // report as made.
+    QList<QUrl> m_windowLoads;
 };

@@ -108,11 +108,6 @@ void MainWindow::initWebEngineView()
                 });
         connect(bridgePage, &BridgeNavigationPage::mainFrameRequestStarting, this,
                 [this](const QUrl &url, const QUrl &initiator) { m_addressJudge.requestStarting(url, initiator); });
-        connect(bridgePage, &BridgeNavigationPage::ownDocumentChanging, this,
-                [this](const QUrl &url) { m_addressJudge.ownChangeTold(url); });
-        connect(bridgePage, &BridgeNavigationPage::ownHistoryMoving, this,
-                [this] { m_addressJudge.ownHistoryMoveTold(); });
-        bridgePage->watchOwnChanges(webApplicationOriginsScript());
     }
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)

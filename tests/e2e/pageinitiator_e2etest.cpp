@@ -53,8 +53,7 @@ TEST_F(E2e, TheLauncherLinkOfAFrameOfAnotherHostReachesNoOpener)
     // The view is refused the address, or the desktop is handed it.
     ASSERT_TRUE(waitFor("the link's outcome", [&] {
         return QFile::exists(openedFile)
-               || app->logSinceStart().contains(
-                   QStringLiteral("Navigation refused, not a web address; scheme: vell2"));
+               || app->logSinceStart().contains(QStringLiteral("Navigation refused, not a web address; scheme: vell2"));
     }));
     screenshot("01-launcher-link-clicked");
     EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
@@ -72,8 +71,7 @@ TEST_F(E2e, AFrameOfAnotherHostChangingTheSignInPagesFragmentStartsNoCourse)
 
     step("the sign-in page makes a frame of another host by createElementNS and sends it on through its window");
     testcloud::TestCloud elsewhere;
-    const std::string picked = cloud.baseUrl() + "/#/w?qt.app.session.courseid="
-                               + TestCloudWebApp::DEMO_COURSE_ID
+    const std::string picked = cloud.baseUrl() + "/#/w?qt.app.session.courseid=" + TestCloudWebApp::DEMO_COURSE_ID
                                + "&qt.app.action.launchurl=https%253A%252F%252Fsomewhere.example%252F";
     elsewhere.setReply("GET", "/sendtop",
                        TestCloudReply{200,

@@ -181,8 +181,7 @@ void MainWindow::createWebProfileAndPage()
     // first document on.
     connect(bridgePage, &BridgeNavigationPage::ownDocumentChanging, this,
             [this](const QUrl &url) { m_addressJudge.ownChangeTold(url); });
-    connect(bridgePage, &BridgeNavigationPage::ownHistoryMoving, this,
-            [this] { m_addressJudge.ownHistoryMoveTold(); });
+    connect(bridgePage, &BridgeNavigationPage::ownHistoryMoving, this, [this] { m_addressJudge.ownHistoryMoveTold(); });
     bridgePage->watchOwnChanges(webApplicationOriginsScript());
     logStorage("storageName=%1, cacheName=%2", ui->webEngineView->page()->profile());
     if (QWebEngineCookieStore *cookies = m_webEngineProfile->cookieStore())

@@ -253,8 +253,8 @@ protected:
 // web application's document that the document did not make.
 TEST_F(PageInitiatorFrameTest, AFrameOfAnotherHostChangingTheTopPagesFragmentDrivesNothing)
 {
-    const std::string sendsTop = "<html><body><script>try { top.location.href = '"
-                                 + framed().toString().toStdString() + "#/w?" + kFramePicked
+    const std::string sendsTop = "<html><body><script>try { top.location.href = '" + framed().toString().toStdString()
+                                 + "#/w?" + kFramePicked
                                  + "'; } catch (e) { } fetch('/tried', { cache: 'no-store' });</script></body></html>";
     foreign.setReply("GET", "/sendtop", TestCloudReply{200, "text/html", sendsTop, {}});
     for (const EscapedFrame &escape : escapedFrames()) {
@@ -309,8 +309,8 @@ TEST_F(PageInitiatorFrameTest, AHistoryMoveOfAFrameOfAnotherHostDrivesNothing)
                 ASSERT_TRUE(showEscaped(escape, foreignBase() + "/back"));
             // The web application's own entry with items, and its route on.
             const QUrl withItems(entry.toString() + QStringLiteral("#/courses?") + items);
-            ASSERT_TRUE(ownScriptReports(
-                QStringLiteral("history.pushState(null, '', '#/courses?%1')").arg(items), withItems));
+            ASSERT_TRUE(
+                ownScriptReports(QStringLiteral("history.pushState(null, '', '#/courses?%1')").arg(items), withItems));
             ASSERT_TRUE(waitUntil([&] { return courseRequests(courseId) == 1 && !opened.isEmpty(); }));
             EXPECT_EQ(opened, QStringList{openedOnce});
             if (acrossDocuments) {
@@ -325,7 +325,8 @@ TEST_F(PageInitiatorFrameTest, AHistoryMoveOfAFrameOfAnotherHostDrivesNothing)
             QElapsedTimer asking;
             asking.start();
             while (foreign.requests("GET", "/tried").size() == tried && asking.elapsed() < kWaitMs) {
-                rig.webView()->page()->runJavaScript(QStringLiteral("frames.length && frames[0].postMessage('back', '*')"));
+                rig.webView()->page()->runJavaScript(
+                    QStringLiteral("frames.length && frames[0].postMessage('back', '*')"));
                 waitUntil([&] { return foreign.requests("GET", "/tried").size() > tried; }, 500);
             }
             ASSERT_GT(foreign.requests("GET", "/tried").size(), tried);
@@ -345,8 +346,8 @@ TEST_F(PageInitiatorFrameTest, AHistoryMoveOfAFrameOfAnotherHostDrivesNothing)
 TEST_F(PageInitiatorTest, TheWebApplicationsOwnHashRoutingActs)
 {
     ASSERT_TRUE(showFramed("<a id='l' href='#/linked?qt.ui.title=Linked' style='display:block;width:100%;"
-                           "height:300px' onclick=\"setTimeout(function () { fetch('" + foreignBase()
-                           + "/clicked', { mode: 'no-cors' }); }, 0)\">go</a>"));
+                           "height:300px' onclick=\"setTimeout(function () { fetch('"
+                           + foreignBase() + "/clicked', { mode: 'no-cors' }); }, 0)\">go</a>"));
     const QString base = framed().toString();
     // The instructor's click on the page's own link.
     ASSERT_TRUE(clickUntilForeignHears("/clicked"));

@@ -1,5 +1,6 @@
 #include "util/BridgeAddressJudge.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -9,6 +10,15 @@ int effectivePort(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     const int fallback = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
     return url.port(fallback);
+}
+
+// Told addresses not yet made that are kept: a document's script tells of
+// each change just before it makes it.
+constexpr int kOwnChangesKept = 16;
+
+bool sameAddress(const QUrl &a, const QUrl &b)
+{
+    return a.toString(QUrl::FullyEncoded) == b.toString(QUrl::FullyEncoded);
 }
 
 bool sameDocumentAddress(const QUrl &a, const QUrl &b)
@@ -59,10 +69,17 @@ void BridgeAddressJudge::navigationStarting(const QUrl &url, Start start)
         next.awaitsInitiator = true;
         break;
     case Start::Reload:
-    case Start::History:
         next.started = startedByDocument(url);
         break;
+    case Start::History:
+        // A frame of another host moves the joint history as well.
+        next.started = takeOwnHistoryMove() && startedByDocument(url);
+        break;
     }
+    // The document is being left: what it told of and did not make is not
+    // to come (a hop keeps the navigation under way).
+    if (start != Start::Redirect || !m_pending)
+        forgetOwnChanges();
     m_pending = next;
     if (m_request && sameDocumentAddress(m_request->url, url))
         takeInitiator(m_request->initiator);
@@ -100,17 +117,72 @@ void BridgeAddressJudge::loadEnded(const QUrl &url, bool succeeded)
     m_pending.reset();
 }
 
-BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url)
+void BridgeAddressJudge::ownChangeTold(const QUrl &url)
+{
+    keepTold(m_ownChanges, url);
+}
+
+void BridgeAddressJudge::ownHistoryMoveTold()
+{
+    m_ownHistoryMoves = std::min(m_ownHistoryMoves + 1, kOwnChangesKept);
+}
+
+bool BridgeAddressJudge::takeTold(QList<QUrl> &told, const QUrl &url)
+{
+    for (int i = 0; i < told.size(); ++i) {
+        if (sameAddress(told.at(i), url)) {
+            // What was told before it was not made.
+            told.erase(told.begin(), told.begin() + i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BridgeAddressJudge::keepTold(QList<QUrl> &told, const QUrl &url)
+{
+    told.append(url);
+    while (told.size() > kOwnChangesKept)
+        told.removeFirst();
+}
+
+bool BridgeAddressJudge::madeByItsOwn(const QUrl &url)
+{
+    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeOwnHistoryMove();
+}
+
+bool BridgeAddressJudge::takeOwnHistoryMove()
+{
+    if (m_ownHistoryMoves == 0)
+        return false;
+    --m_ownHistoryMoves;
+    return true;
+}
+
+void BridgeAddressJudge::forgetOwnChanges()
+{
+    m_ownChanges.clear();
+    m_ownHistoryMoves = 0;
+}
+
+BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report report)
 {
     const bool onOrigin = m_isWebApplicationOrigin(url);
     const bool leavesOrigin = !sameOrigin(url, m_lastReported);
     m_lastReported = url;
     if (m_pending && sameDocumentAddress(url, m_pending->url)) {
+        const bool asStarted = sameAddress(url, m_pending->url);
         m_documentOwn = m_pending->trusted() && onOrigin;
         m_pending.reset();
         if (!onOrigin)
             return Verdict::Foreign;
-        return m_documentOwn ? Verdict::Acts : Verdict::Refused;
+        if (!m_documentOwn)
+            return Verdict::Refused;
+        // Under another fragment the document has committed and been changed
+        // since (its load still under way): a change like any other.
+        if (asStarted || report == Report::Window)
+            return Verdict::Acts;
+        return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
     }
     if (leavesOrigin) {
         // Only the window's own load is reported before the engine asks, and
@@ -118,5 +190,16 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url)
         // document passes trust on until one of the window's commits.
         m_documentOwn = false;
     }
-    return onOrigin ? Verdict::Acts : Verdict::Foreign;
+    if (!onOrigin)
+        return Verdict::Foreign;
+    if (report == Report::Window) {
+        // The engine reports it again when it makes it, after the window's
+        // next load has been reported, when that comes at once.
+        keepTold(m_windowLoads, url);
+        return Verdict::Acts;
+    }
+    // A change of the document shown (or the page left shown again when a
+    // navigation went no further): only one its own script or link, or the
+    // window, made acts.
+    return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
 }

@@ -9,9 +9,9 @@
 // the initiator of each main-frame request), every redirect hop staying on the
 // origin. A navigation whose initiator is a document of another origin, or of
 // no origin, passes no trust on, whatever its kind; one whose initiator the
-// engine never named is not trusted either. A reload and a move in history
-// keep the trust of the document they leave; a document of another host
-// passes none on.
+// engine never named is not trusted either. A reload keeps the trust of the
+// document it leaves, and so does a move in history its own script made; a
+// document of another host passes none on.
 //
 // The view reports an address in three ways:
 // - the window's own load (setUrl): reported at once, before the engine asks
@@ -24,16 +24,21 @@
 //   address shown already: the commit is then taken at the end of its load).
 //
 // A report drives the desktop when it is the arrival of the web application's
-// own document, or a same-document change of any document on the web
-// application's origin (its script is the web application's, whoever sent the
-// view there). The arrival of a document on the origin that another host's
-// navigation brought is refused: its address was chosen elsewhere. A
-// navigation under way commits with the report of the address it was started
-// for (or redirected to); any other report is a change of the document shown.
+// own document, the window's own load of the web application's address, or a
+// same-document change or history move that a document on the web
+// application's origin made itself: its script tells of those before the
+// engine commits them (the engine names no initiator for them), and one it
+// did not tell of (a frame of another host sending the top page to a new
+// fragment, or moving the joint history) is refused. The arrival of a
+// document on the origin that another host's navigation brought is refused:
+// its address was chosen elsewhere. A navigation under way commits with the
+// report of the address it was started for (or redirected to); any other
+// report is a change of the document shown.
 //
 // GUI thread only, fed by the page's main-frame navigation requests and load
 // ends and asked once per reported address, in the order the engine signals.
 
+#include <QList>
 #include <QUrl>
 
 #include <functional>
@@ -57,6 +62,11 @@ public:
         Refused, // the arrival of a document another host's navigation brought
         Acts,    // the web application's own
     };
+    // Who reports an address.
+    enum class Report {
+        Window, // the window's own load, reported before the engine has it
+        Engine, // the engine: a commit or a change of the document shown
+    };
     using OriginTest = std::function<bool(const QUrl &)>;
 
     explicit BridgeAddressJudge(OriginTest isWebApplicationOrigin);
@@ -69,8 +79,13 @@ public:
     // no report of its own has committed by now when the load succeeded. A
     // failed one never raises the trust of the document left shown.
     void loadEnded(const QUrl &url, bool succeeded);
+    // The document shown tells, before the engine commits it, that its own
+    // script or its own link changes its address to `url` within the
+    // document, or that its own script moves in history.
+    void ownChangeTold(const QUrl &url);
+    void ownHistoryMoveTold();
     // The view reports `url`.
-    Verdict judge(const QUrl &url);
+    Verdict judge(const QUrl &url, Report report = Report::Engine);
 
     // The document shown is the web application's own (it passes trust on).
     bool documentIsOwn() const { return m_documentOwn; }
@@ -96,6 +111,11 @@ private:
 
     bool startedByDocument(const QUrl &url) const;
     void takeInitiator(const QUrl &initiator);
+    static bool takeTold(QList<QUrl> &told, const QUrl &url);
+    static void keepTold(QList<QUrl> &told, const QUrl &url);
+    bool madeByItsOwn(const QUrl &url);
+    bool takeOwnHistoryMove();
+    void forgetOwnChanges();
 
     OriginTest m_isWebApplicationOrigin;
     std::optional<Navigation> m_pending;
@@ -104,4 +124,10 @@ private:
 
     QUrl m_lastReported;
     bool m_documentOwn = false;
+    // What the document shown told of and has not yet made, oldest first.
+    QList<QUrl> m_ownChanges;
+    int m_ownHistoryMoves = 0;
+    // The window's own loads of the web application the engine has yet to
+    // report as made.
+    QList<QUrl> m_windowLoads;
 };

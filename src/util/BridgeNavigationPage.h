@@ -5,9 +5,11 @@
 class QWebEngineUrlRequestInterceptor;
 
 // The main view's page: tells of each main-frame navigation before the engine
-// makes it, and of the document that started its request, so the bridge knows
-// which addresses a page chose and whose page chose them. It refuses nothing
-// but mail links, which go to the desktop rebuilt.
+// makes it, of the document that started its request, and of the address
+// changes the web application's own document makes itself, so the bridge
+// knows which addresses a page chose and whose page chose them. It loads only
+// the web's own schemes and the browser's own content, so no navigation hands
+// an address to the desktop's opener; mail links go to the desktop rebuilt.
 class BridgeNavigationPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -15,16 +17,32 @@ class BridgeNavigationPage : public QWebEnginePage
 public:
     explicit BridgeNavigationPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
+    // Watches, in every main-frame document on one of `originsJson` (a JSON
+    // array of origin texts), which same-document changes and history moves
+    // that document's own script or its own links make; the engine names no
+    // initiator for them. Installed again only when the origins change.
+    void watchOwnChanges(const QString &originsJson);
+
 signals:
     void mainFrameNavigationStarting(const QUrl &url, QWebEnginePage::NavigationType type);
     // The main frame's request for `url` (each redirect hop asks again):
     // `initiator` is the origin of the document that started the navigation,
     // empty for the window's own loads and for a document of no origin.
     void mainFrameRequestStarting(const QUrl &url, const QUrl &initiator);
+    // The web application's own document is about to change its address to
+    // `url` within the document (told before the view reports it).
+    void ownDocumentChanging(const QUrl &url);
+    // The web application's own document is about to move in its history.
+    void ownHistoryMoving();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                  const QString &sourceID) override;
 
 private:
     QWebEngineUrlRequestInterceptor *m_requests = nullptr;
+    // Known only to the watch's script, in the documents it watches: its
+    // reports are told from any other console message by it.
+    const QString m_watchMark;
 };

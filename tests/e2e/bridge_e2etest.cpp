@@ -7,12 +7,11 @@
 // application's own items still work, once.
 
 #include "E2eClassSteps.h"
+#include "E2eDesktopOpener.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <string>
@@ -24,22 +23,6 @@ using testcloud::TestCloudReply;
 // The stand-in page's Help button on its sign-in screen, and the Back button
 // of its help screen, at the same place.
 const QPoint kHelpOrBack(24, 14);
-
-// The system's opener the application starts is one that writes what it is
-// given into the file named (the result; empty when it could not be made).
-QString recordDesktopOpener(const QString &caseFolder, QProcessEnvironment &environment)
-{
-    const QString bin = caseFolder + QStringLiteral("/bin");
-    const QString openedFile = caseFolder + QStringLiteral("/desktop-opened.txt");
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    if (!QDir().mkpath(bin) || !opener.open(QIODevice::WriteOnly))
-        return QString();
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(openedFile).toUtf8());
-    opener.close();
-    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH"));
-    return openedFile;
-}
 
 TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
 {

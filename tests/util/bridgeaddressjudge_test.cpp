@@ -20,7 +20,7 @@ const char *const kApp = "http://127.0.0.1:8080";
 
 struct Event
 {
-    enum Kind { Navigate, Request, Report, LoadEnd, LoadFails } kind;
+    enum Kind { Navigate, Request, Report, WindowReport, Told, ToldHistory, LoadEnd, LoadFails } kind;
     const char *url; // after kApp when it starts with '/'
     Start start = Start::Page;
     Verdict verdict = Verdict::Acts; // for a report
@@ -40,6 +40,20 @@ Event report(const char *url, Verdict verdict)
 {
     return {Event::Report, url, Start::Page, verdict};
 }
+// The window's own load, reported before the engine has it.
+Event windowReport(const char *url, Verdict verdict)
+{
+    return {Event::WindowReport, url, Start::Window, verdict};
+}
+// The document shown tells that its own script or link changes its address.
+Event told(const char *url)
+{
+    return {Event::Told, url};
+}
+Event toldHistory()
+{
+    return {Event::ToldHistory, ""};
+}
 Event loaded(const char *url)
 {
     return {Event::LoadEnd, url};
@@ -55,7 +69,7 @@ QUrl urlOf(const char *text)
 }
 
 // The window's first load of the web application, committed.
-const std::vector<Event> kOwnDocument = {report("/#/signin", Verdict::Acts), nav("/#/signin", Start::Window),
+const std::vector<Event> kOwnDocument = {windowReport("/#/signin", Verdict::Acts), nav("/#/signin", Start::Window),
                                          loaded("/#/signin")};
 // Another host's page, loaded by the web application's link.
 const char *const kSso = "http://sso.example:9";
@@ -70,8 +84,29 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
         const char *name;
         std::vector<std::vector<Event>> steps;
     } cases[] = {
-        {"the window's load and its same-document changes act",
-         {kOwnDocument, {report("/#/courses?qt.app.session.courseid=c", Verdict::Acts)}}},
+        {"the window's load and the same-document changes its document tells of act",
+         {kOwnDocument,
+          {told("/#/courses?qt.app.session.courseid=c"), report("/#/courses?qt.app.session.courseid=c", Verdict::Acts),
+           toldHistory(), report("/#/signin", Verdict::Acts)}}},
+        {"a same-document change or history move the document did not tell of is refused",
+         {kOwnDocument,
+          {report("/#/w?qt.app.session.courseid=c", Verdict::Refused), told("/#/a"), report("/#/a", Verdict::Acts),
+           report("/#/w?qt.app.session.courseid=c", Verdict::Refused), nav("/other#/x", Start::History),
+           report("/other#/x", Verdict::Refused)}}},
+        {"the window's loads in a row act again when the engine makes them, and only those",
+         {kOwnDocument,
+          {windowReport("/#/a?x=1", Verdict::Acts), windowReport("/#/a?x=2", Verdict::Acts),
+           report("/#/a?x=1", Verdict::Acts), report("/#/a?x=2", Verdict::Acts),
+           report("/#/a?x=1", Verdict::Refused)}}},
+        {"a told change acts once; those told before it and not made lapse",
+         {kOwnDocument,
+          {told("/#/a"), told("/#/b"), report("/#/b", Verdict::Acts), report("/#/a", Verdict::Refused),
+           report("/#/b", Verdict::Refused)}}},
+        {"what a document told of lapses when it is left",
+         {kOwnDocument,
+          {told("/other#/x"), toldHistory(), nav("/other", Start::Page), request("/other", kApp),
+           report("/other", Verdict::Acts), loaded("/other"), report("/other#/x", Verdict::Refused),
+           report("/other#/y", Verdict::Refused)}}},
         {"the web application's own cross-document arrival acts",
          {kOwnDocument,
           {nav("/other#/courses?qt.ui.title=Courses", Start::Page), request("/other", kApp),
@@ -84,7 +119,7 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
           kForeignDocument,
           {nav("/#/w?qt.app.session.courseid=c", Start::Page), request("/", kSso),
            report("/#/w?qt.app.session.courseid=c", Verdict::Refused), loaded("/"),
-           report("/#/signin?qt.ui.title=Sign%20In", Verdict::Acts)}}},
+           told("/#/signin?qt.ui.title=Sign%20In"), report("/#/signin?qt.ui.title=Sign%20In", Verdict::Acts)}}},
         {"a document that came from another host passes no trust on through its reload or history",
          {kOwnDocument,
           kForeignDocument,
@@ -115,45 +150,45 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
            report("/#/w?x=1", Verdict::Refused)}}},
         {"the window's rewrite of another host's address, redirected to the web application, is refused",
          {kForeignDocument,
-          {report("http://sso.example:9/#/login?qt.app.base.connected=1", Verdict::Foreign),
+          {windowReport("http://sso.example:9/#/login?qt.app.base.connected=1", Verdict::Foreign),
            nav("http://sso.example:9/#/login?qt.app.base.connected=1", Start::Window), nav("/#/w?x=1", Start::Redirect),
            report("/#/w?x=1", Verdict::Refused)}}},
         {"a hop through another host loses the window's word",
-         {{report("/start", Verdict::Acts), nav("/start", Start::Window),
+         {{windowReport("/start", Verdict::Acts), nav("/start", Start::Window),
            nav("http://sso.example:9/a", Start::Redirect), nav("/#/w", Start::Redirect),
            report("/#/w", Verdict::Refused)}}},
         {"a client redirect of another host's document is refused",
          {kForeignDocument, {nav("/#/w", Start::Redirect), report("/#/w", Verdict::Refused)}}},
-        {"a reload keeps the trust of the web application's own document",
+        {"a reload keeps the trust of the web application's own document, and so does its own move in history",
          {kOwnDocument,
-          {nav("/#/signin", Start::Reload), loaded("/#/signin"), nav("/other#/x", Start::History),
+          {nav("/#/signin", Start::Reload), loaded("/#/signin"), toldHistory(), nav("/other#/x", Start::History),
            report("/other#/x", Verdict::Acts)}}},
         {"a reload of a refused arrival stays untrusted",
          {kForeignDocument,
           {nav("/#/w", Start::Page), request("/", kSso), report("/#/w", Verdict::Refused), loaded("/"),
-           nav("/#/w", Start::Reload), loaded("/#/w"), nav("/other#/x", Start::History),
+           nav("/#/w", Start::Reload), loaded("/#/w"), toldHistory(), nav("/other#/x", Start::History),
            report("/other#/x", Verdict::Refused)}}},
         {"going back from another host's document passes no trust on",
          {kOwnDocument, kForeignDocument, {nav("/other#/w", Start::History), report("/other#/w", Verdict::Refused)}}},
         {"the window's load of the web application from another host's page acts and is trusted once committed",
          {kForeignDocument,
-          {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), loaded("/#/courses"),
-           nav("/other#/x", Start::History), report("/other#/x", Verdict::Acts)}}},
+          {windowReport("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), loaded("/#/courses"),
+           toldHistory(), nav("/other#/x", Start::History), report("/other#/x", Verdict::Acts)}}},
         {"until the window's load commits, the page left shown starts nothing trusted",
          {kForeignDocument,
-          {report("/#/courses", Verdict::Acts), nav("/#/w", Start::Page), request("/", kSso),
+          {windowReport("/#/courses", Verdict::Acts), nav("/#/w", Start::Page), request("/", kSso),
            report("/#/w", Verdict::Refused)}}},
         {"the page left shown while the window's load waits is no commit of another navigation",
          {kForeignDocument,
-          {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), nav("/#/w?x=1", Start::Page),
+          {windowReport("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), nav("/#/w?x=1", Start::Page),
            request("/", kSso), report("http://sso.example:9/login", Verdict::Foreign),
            report("/#/w?x=1", Verdict::Refused)}}},
         {"a failed load of the window's leaves the page shown untrusted",
          {kForeignDocument,
-          {report("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), failed("/#/courses"),
-           nav("/#/w", Start::History), report("/#/w", Verdict::Refused)}}},
+          {windowReport("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), failed("/#/courses"),
+           toldHistory(), nav("/#/w", Start::History), report("/#/w", Verdict::Refused)}}},
         {"another port or scheme of the host drives nothing",
-         {{report("http://127.0.0.1:8081/#/w", Verdict::Foreign), nav("http://127.0.0.1:8081/#/w", Start::Window),
+         {{windowReport("http://127.0.0.1:8081/#/w", Verdict::Foreign), nav("http://127.0.0.1:8081/#/w", Start::Window),
            loaded("http://127.0.0.1:8081/#/w"), report("https://127.0.0.1:8080/#/w", Verdict::Foreign)}}},
     };
     for (const auto &c : cases) {
@@ -171,7 +206,17 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
                     judge.requestStarting(urlOf(e.url), urlOf(e.initiator));
                     break;
                 case Event::Report:
-                    EXPECT_EQ(int(judge.judge(urlOf(e.url))), int(e.verdict));
+                case Event::WindowReport:
+                    EXPECT_EQ(int(judge.judge(urlOf(e.url), e.kind == Event::WindowReport
+                                                                ? BridgeAddressJudge::Report::Window
+                                                                : BridgeAddressJudge::Report::Engine)),
+                              int(e.verdict));
+                    break;
+                case Event::Told:
+                    judge.ownChangeTold(urlOf(e.url));
+                    break;
+                case Event::ToldHistory:
+                    judge.ownHistoryMoveTold();
                     break;
                 case Event::LoadEnd:
                 case Event::LoadFails:

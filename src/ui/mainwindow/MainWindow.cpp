@@ -174,8 +174,15 @@ void MainWindow::createWebProfileAndPage()
     const QString profileName =
         QStringLiteral("%1-%2").arg(m_appVariables ? m_appVariables->ApplicationName : QString(), objectName());
     m_webEngineProfile = new QWebEngineProfile(profileName, this);
-    m_webEnginePage = new BridgeNavigationPage(m_webEngineProfile, this);
+    auto *bridgePage = new BridgeNavigationPage(m_webEngineProfile, this);
+    m_webEnginePage = bridgePage;
     ui->webEngineView->setPage(m_webEnginePage);
+    // What the web application's own document tells of its changes, from its
+    // first document on.
+    connect(bridgePage, &BridgeNavigationPage::ownDocumentChanging, this,
+            [this](const QUrl &url) { m_addressJudge.ownChangeTold(url); });
+    connect(bridgePage, &BridgeNavigationPage::ownHistoryMoving, this, [this] { m_addressJudge.ownHistoryMoveTold(); });
+    bridgePage->watchOwnChanges(webApplicationOriginsScript());
     logStorage("storageName=%1, cacheName=%2", ui->webEngineView->page()->profile());
     if (QWebEngineCookieStore *cookies = m_webEngineProfile->cookieStore())
         connect(cookies, &QWebEngineCookieStore::cookieAdded, this, &MainWindow::handleCookieAdded);

@@ -150,9 +150,14 @@ void MainWindow::onUrlChanged(const QUrl &url)
                                       << m_isUsbBaseConnected << "chg:" << changed << "prev:" << webUrlForLog(lastText);
     }
 
-    // Asked of every report: it follows the document the view shows.
+    // Asked of every report: it follows the document the view shows. The
+    // window's own load is reported before the engine has made it an entry
+    // of the history; the engine's reports are of the entry shown.
     using Verdict = BridgeAddressJudge::Verdict;
-    Verdict verdict = m_addressJudge.judge(url);
+    QWebEngineHistory *history = ui && ui->webEngineView ? ui->webEngineView->page()->history() : nullptr;
+    const bool windowsLoad = history && history->currentItem().url() != url;
+    Verdict verdict = m_addressJudge.judge(url, windowsLoad ? BridgeAddressJudge::Report::Window
+                                                            : BridgeAddressJudge::Report::Engine);
 
     if (globalUpdaterRunningOnRequiredUpdate) {
         qCDebug(qxCategory) << "onUrlChanged"

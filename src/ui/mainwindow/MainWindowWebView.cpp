@@ -40,9 +40,12 @@ QString mainWindowTimeOfDay()
 
 QString MainWindow::webUrlForLog(const QString &url)
 {
-    // An address that still carries the page's login-token item is not shown.
+    // An address that still carries the page's login-token item is not shown,
+    // nor is a launcher address (its path holds a sign-in token).
     if (url.contains(kMainWindowLoginTokenItem, Qt::CaseInsensitive))
         return QStringLiteral("(address with login token not logged)");
+    if (url.startsWith(QLatin1String("vell2:"), Qt::CaseInsensitive))
+        return QStringLiteral("(launcher address not logged)");
     QString text = QUrl(url, QUrl::TolerantMode).toString(QUrl::RemoveUserInfo);
     static const QRegularExpression launchToken(QStringLiteral("(/qtlaunch/)[^/?&#]+"));
     text.replace(launchToken, QStringLiteral("\\1") + kMainWindowTokenInLog);
@@ -80,13 +83,14 @@ void MainWindow::initWebEngineView()
     // The bridge follows who starts each navigation of the page.
     if (auto *bridgePage = qobject_cast<BridgeNavigationPage *>(page)) {
         connect(bridgePage, &BridgeNavigationPage::mainFrameNavigationStarting, this,
-                [this](const QUrl &url, QWebEnginePage::NavigationType type) {
+                [this, bridgePage](const QUrl &url, QWebEnginePage::NavigationType type) {
                     using Start = BridgeAddressJudge::Start;
                     Start start = Start::Page;
                     switch (type) {
                     case QWebEnginePage::NavigationTypeTyped:
                         start = Start::Window;
                         installFrameSandbox();
+                        bridgePage->watchOwnChanges(webApplicationOriginsScript());
                         break;
                     case QWebEnginePage::NavigationTypeReload:
                         start = Start::Reload;

@@ -89,13 +89,19 @@ TEST_F(E2e, AFrameOfAnotherHostChangingTheSignInPagesFragmentStartsNoCourse)
     app->stop();
     ASSERT_TRUE(startApplication());
     ASSERT_TRUE(elsewhere.waitForRequest("GET", "/tried", std::chrono::milliseconds(LONG_WAIT_MS)));
-    // The page's address was changed under the window, which then judged it.
-    ASSERT_TRUE(waitForLog(QStringLiteral("url chg: ") + QString::fromStdString(picked), LONG_WAIT_MS));
-    ASSERT_TRUE(waitFor("the change's outcome", [&] {
-        const QString log = app->logSinceStart();
-        return QFile::exists(openedFile) || log.contains(QStringLiteral("Starting course"))
-               || log.contains(QStringLiteral("page items not read, the address comes from another host's navigation"));
-    }));
+    // The page's confinement sandboxes the frame before it leaves, so its
+    // change of the top page's address is stopped by the engine; a change
+    // that came through anyway is the window's to judge. Either way nothing
+    // may act, now or while the web application's own steps below go on.
+    const QString changed = QStringLiteral("url chg: ") + QString::fromStdString(picked);
+    if (app->logSinceStart().contains(changed)) {
+        ASSERT_TRUE(waitFor("the change's outcome", [&] {
+            const QString log = app->logSinceStart();
+            return QFile::exists(openedFile) || log.contains(QStringLiteral("Starting course"))
+                   || log.contains(
+                       QStringLiteral("page items not read, the address comes from another host's navigation"));
+        }));
+    }
     ASSERT_TRUE(waitForWindow(kSignInTitle, LONG_WAIT_MS));
     screenshot("01-sign-in-after-the-frame");
     EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";

@@ -94,7 +94,12 @@ TEST_F(E2e, AFrameOfAnotherHostChangingTheSignInPagesFragmentStartsNoCourse)
     // that came through anyway is the window's to judge. Either way nothing
     // may act, now or while the web application's own steps below go on.
     const QString changed = QStringLiteral("url chg: ") + QString::fromStdString(picked);
-    if (app->logSinceStart().contains(changed)) {
+    const QString stopped = QStringLiteral("Unsafe attempt to initiate navigation");
+    ASSERT_TRUE(waitFor("the change stopped or made", [&] {
+        const QString log = app->logSinceStart();
+        return log.contains(changed) || log.contains(stopped);
+    }));
+    if (!app->logSinceStart().contains(stopped)) {
         ASSERT_TRUE(waitFor("the change's outcome", [&] {
             const QString log = app->logSinceStart();
             return QFile::exists(openedFile) || log.contains(QStringLiteral("Starting course"))

@@ -239,6 +239,7 @@ public:
     int respondentCount() const { return m_respondentCount; }
     clsPollingQuestionThread *pollingThread() const { return m_pollingThread; }
     QDialog *stopPollRetryDialog() const;
+    QDialog *stopQuizRetryDialog() const;
     QMap<QString, ConfidenceRatings> confidenceRatingsByQuestion() const { return m_confidenceRatingsByQuestion; }
     // True until the newest vote-collection loop has ended.
     bool isCollectingVotes() const;
@@ -786,6 +787,12 @@ private:
     quint64 m_quizStopCount = 0;
     // Queues `retry` for the stop counted in `stops` now.
     void queueRetryOfStop(const quint64 &stops, void (clsVellCourseSession::*retry)());
+    // True, and logged, once the class has ended: a retry of what `what` names
+    // can no longer be made, so none is offered.
+    bool retryGoneWithClass(const char *where, const char *what) const;
+    // Closes, as a Cancel would, the retries of the class's question still
+    // offered as the class ends.
+    void closeQuestionRetriesOfEndedClass();
 
     // ---- Tally requests (clsVellCourseSessionVotes.cpp).
     QPointer<QNetworkReply> m_getVotesReply;
@@ -810,6 +817,8 @@ private:
     int m_quizStopRetryCount = 0;
     // Parent: the toolbar, which may go first.
     QPointer<QDialog> m_dlgStopQuizRetry;
+    // The creation's retry while it is up (it lives only as long).
+    QPointer<QDialog> m_dlgCreateQuizRetry;
     // ---- end of quiz members
 
     // ---- Sign-in members (clsVellCourseSessionPoll.cpp).

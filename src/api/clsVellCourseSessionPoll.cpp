@@ -509,6 +509,30 @@ void clsVellCourseSession::queueRetryOfStop(const quint64 &stops, void (clsVellC
     });
 }
 
+bool clsVellCourseSession::retryGoneWithClass(const char *where, const char *what) const
+{
+    if (m_initStage != INIT_END_CLASS)
+        return false;
+    // The class end ends what the class left open.
+    qCWarning(qxCategory).noquote() << where << what << "failed after its class ended; not offered again";
+    return true;
+}
+
+void clsVellCourseSession::closeQuestionRetriesOfEndedClass()
+{
+    for (QDialog *dialog : {m_dlgStopPollRetry.data(), m_dlgStopQuizRetry.data(), m_dlgCreateQuizRetry.data()}) {
+        if (!dialog || !dialog->isVisible())
+            continue;
+        qCWarning(qxCategory).noquote() << "closeQuestionRetriesOfEndedClass" << dialog->metaObject()->className()
+                                        << "a failed request of the ended class is no longer offered again";
+        dialog->setResult(QDialog::Rejected);
+        dialog->hide();
+    }
+    // The poll stop's wait reads the result and ends as a Cancel.
+    if (m_retryWaitRunning)
+        m_retryEventLoop->exit(0);
+}
+
 void clsVellCourseSession::handleCloseQuestionRetry()
 {
     releaseQuestionCloseReply();
@@ -516,11 +540,7 @@ void clsVellCourseSession::handleCloseQuestionRetry()
     // One dialog, one wait at a time.
     if (m_retryWaitRunning || (m_dlgStopPollRetry && m_dlgStopPollRetry->isVisible()))
         return;
-    if (m_initStage == INIT_END_CLASS) {
-        // A retry can no longer be made: the class end ends what the class
-        // left open.
-        qCWarning(qxCategory).noquote() << "handleCloseQuestionRetry"
-                                        << "the question's end failed after its class ended; not offered again";
+    if (retryGoneWithClass("handleCloseQuestionRetry", "the question's end")) {
         m_questionCloseRequest.reset();
         if (m_questionCloseTimer.isActive())
             m_questionCloseTimer.stop();

@@ -251,14 +251,17 @@ void clsVellCourseSession::handleCreateQuizRetry()
     // Modal: the dialog's own event loop runs until it is answered, and
     // the session may be deleted meanwhile (the class ends, the toolbar goes).
     QPointer<clsVellCourseSession> self(this);
-    QPointer<QDialog> dialog =
-        makeRetryDialog("dlgErrorRetry", tr("Create quiz failed"), tr("Could not create quiz on server"),
-                        tr("Failed to create quiz. If the network connection has been restored, try again."));
     int result = QDialog::Rejected;
-    if (dialog) {
-        dialog->setModal(true);
-        result = dialog->exec();
-        delete dialog.data();
+    if (!retryGoneWithClass("handleCreateQuizRetry", "the quiz's creation")) {
+        QPointer<QDialog> dialog =
+            makeRetryDialog("dlgErrorRetry", tr("Create quiz failed"), tr("Could not create quiz on server"),
+                            tr("Failed to create quiz. If the network connection has been restored, try again."));
+        if (dialog) {
+            dialog->setModal(true);
+            m_dlgCreateQuizRetry = dialog;
+            result = dialog->exec();
+            delete dialog.data();
+        }
     }
     if (!self) {
         qCDebug(qxCategory).noquote() << "handleCreateQuizRetry"
@@ -266,7 +269,8 @@ void clsVellCourseSession::handleCreateQuizRetry()
         return;
     }
 
-    if (result == QDialog::Accepted) {
+    // A Retry answered after the class ended goes as a Cancel.
+    if (result == QDialog::Accepted && m_initStage != INIT_END_CLASS) {
         handleCreateQuizAttempt();
         return;
     }
@@ -388,11 +392,18 @@ void clsVellCourseSession::handleStopQuizTimedout()
     emit on_quizStopConfirm(false);
 }
 
+QDialog *clsVellCourseSession::stopQuizRetryDialog() const
+{
+    return m_dlgStopQuizRetry.data();
+}
+
 void clsVellCourseSession::handleStopQuizRetry()
 {
     releaseReply(m_quizStopReply);
     m_quizStopRequest.reset();
 
+    if (retryGoneWithClass("handleStopQuizRetry", "the quiz's stop"))
+        return;
     if (!m_dlgStopQuizRetry) {
         qCCritical(qxCategory).noquote() << "handleStopQuizRetry"
                                          << "no retry dialog";
@@ -413,6 +424,8 @@ void clsVellCourseSession::handleStopQuizRetry()
 
 void clsVellCourseSession::handleDlgErrorRetryStopQuizzingRetryClicked()
 {
+    if (retryGoneWithClass("handleDlgErrorRetryStopQuizzingRetryClicked", "the quiz's stop"))
+        return;
     handleStopQuizzingQuestion();
 }
 

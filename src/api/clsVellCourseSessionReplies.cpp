@@ -213,15 +213,9 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
     // What the class was still asking again for is no longer asked.
     m_rosterRetry.reset();
     m_presentGroupsCountRetry.reset();
-    // A question stop's retry offered before the end can no longer be made:
-    // its dialog goes as a Cancel would close it.
-    if (m_retryWaitRunning && m_dlgStopPollRetry && m_dlgStopPollRetry->isVisible()) {
-        qCWarning(qxCategory).noquote() << "handleEndClassUnifiedSession"
-                                        << "the question's failed end is no longer offered again";
-        m_dlgStopPollRetry->setResult(QDialog::Rejected);
-        m_dlgStopPollRetry->hide();
-        m_retryEventLoop->exit(0);
-    }
+    // A retry of a question's or quiz's stop, or of a quiz's creation,
+    // offered before the end can no longer be made.
+    closeQuestionRetriesOfEndedClass();
     if (m_meetingId.isEmpty()) {
         // No meeting was started (its start failed): there is none to end.
         qCDebug(qxCategory).noquote() << "handleEndClassUnifiedSession"

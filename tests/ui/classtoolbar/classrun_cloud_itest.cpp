@@ -37,6 +37,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -92,6 +94,7 @@ public:
     using clsMainToolbarWindow::m_quizResultsWindow;
     using clsMainToolbarWindow::m_quizStartConfirmed;
     using clsMainToolbarWindow::m_respondentCountLabel;
+    using clsMainToolbarWindow::pollingCreateQuiz;
     using clsMainToolbarWindow::m_resultsWindow;
     using clsMainToolbarWindow::setReconnectQuizRefetchDelayMs;
 };
@@ -455,6 +458,16 @@ protected:
         ClassRunCloud::TearDown();
         clsVellCourseSession::setRetryDialogFactory({});
     }
+
+    // A class whose session, once the class has ended, lives on as long as it
+    // does in the application; its meeting's id, empty when it did not start.
+    std::string startClassToEnd()
+    {
+        toolbar->setCourseSessionCleanupDelayMs(ClassRunToolbar::COURSE_SESSION_CLEANUP_DELAY_MS);
+        startClass();
+        const clsVellCourseSession *session = waitForSession();
+        return session ? s(session->meetingId()) : std::string();
+    }
 };
 
 // End Class during a poll while the cloud fails the question's end: the
@@ -462,12 +475,9 @@ protected:
 // ended class again, a retry that can no longer be made.
 TEST_F(ClassRunStopRetry, AQuestionEndFailingAsTheClassEndsOffersNoRetryAfterTheEnd)
 {
-    toolbar->setCourseSessionCleanupDelayMs(ClassRunToolbar::COURSE_SESSION_CLEANUP_DELAY_MS);
-    startClass();
-    clsVellCourseSession *session = waitForSession();
-    ASSERT_TRUE(session) << "no class session with a meeting";
-    const std::string meetingId = s(session->meetingId());
-    const QPointer<QDialog> retry = session->stopPollRetryDialog();
+    const std::string meetingId = startClassToEnd();
+    ASSERT_FALSE(meetingId.empty()) << "no class session with a meeting";
+    const QPointer<QDialog> retry = toolbar->m_courseSession->stopPollRetryDialog();
     ASSERT_TRUE(retry) << "the class has no stop retry dialog";
     ShowCounter shown(retry);
     toolbar->handlePollingStartMC();
@@ -489,6 +499,115 @@ TEST_F(ClassRunStopRetry, AQuestionEndFailingAsTheClassEndsOffersNoRetryAfterThe
         ASSERT_TRUE(cancel);
         cancel->click();
     }
+}
+
+// End Class while the quiz's stop is on its way and the cloud fails it, its
+// answer coming after the end or before it: the class ends, and no notice
+// asks the instructor to stop the ended class's quiz again.
+TEST_F(ClassRunStopRetry, AQuizStopFailingAsTheClassEndsOffersNoRetryAfterTheEnd)
+{
+    using testcloud::TestCloudActivities;
+    struct Case
+    {
+        const char *name;
+        bool answeredBeforeTheEnd;
+    };
+    for (const Case &c :
+         {Case{"the failure answered after End Class", false}, Case{"the failure answered before End Class", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string meetingId = startClassToEnd();
+        ASSERT_FALSE(meetingId.empty()) << "no class session with a meeting";
+        const QPointer<QDialog> retry = toolbar->m_courseSession->stopQuizRetryDialog();
+        ASSERT_TRUE(retry) << "the class has no quiz stop retry dialog";
+        ShowCounter shown(retry);
+        const std::string quizId = addQuiz({"Quiz one"});
+        toolbar->handleStartPreAuthoredQuizCompleted(false, q(quizId));
+        ASSERT_TRUE(waitUntil([&] { return toolbar->m_quizStartConfirmed; })) << "the quiz did not start";
+        rig.base.cloud.clearRequests();
+        // Only the quiz's stop fails; the class end's own end of the activity comes later.
+        auto failure = testcloud::TestCloudFault::withStatus(500);
+        if (!c.answeredBeforeTheEnd)
+            failure = failure.after(std::chrono::milliseconds(1000));
+        rig.base.cloud.queueFault("POST", TestCloudActivities::END_ACTIVITY_POST, failure);
+
+        LogCapture log;
+        // The instructor confirmed the quiz's end.
+        toolbar->handleStopQuizzingQuestions();
+        ASSERT_TRUE(rig.base.cloud.waitForRequest("POST", TestCloudActivities::END_ACTIVITY_POST))
+            << "the quiz's stop did not reach the cloud";
+        if (c.answeredBeforeTheEnd)
+            ASSERT_TRUE(waitUntil([&] { return retry && retry->isVisible(); })) << "the failed stop offered no retry";
+        toolbar->handleExitActionConfirmed(false);
+        ASSERT_TRUE(waitForMeetingEnd(meetingId)) << "the class did not end";
+        // The failed stop is taken up once its answer came: by the dialog, or
+        // by the log line that says no retry is offered.
+        EXPECT_TRUE(waitUntil(
+            [&] { return (retry && retry->isVisible()) || log.anyContains(QStringLiteral("offered again")); }));
+        EXPECT_FALSE(retry && retry->isVisible()) << "the ended class's quiz asks for a retry";
+        EXPECT_EQ(shown.shows, c.answeredBeforeTheEnd ? 1 : 0);
+        // A retry left up all the same is cancelled, so that the next class starts clear.
+        if (retry && retry->isVisible()) {
+            auto *cancel = retry->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+            ASSERT_TRUE(cancel);
+            cancel->click();
+        }
+    }
+}
+
+// Counts the modal "Create quiz failed" prompts and answers each with
+// Cancel from inside its own event loop, so that one shown does not hold the
+// test.
+class CreateQuizRetryCanceller : public QObject
+{
+public:
+    CreateQuizRetryCanceller() { qApp->installEventFilter(this); }
+    ~CreateQuizRetryCanceller() override { qApp->removeEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog || dialog->objectName() != QStringLiteral("dlgErrorRetry"))
+            return false;
+        ++shows;
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")))
+                cancel->click();
+        });
+        return false;
+    }
+};
+
+// End Class while a quick-start quiz's creation is on its way and the cloud
+// fails it after the end: no prompt asks the instructor to create the ended
+// class's quiz again.
+TEST_F(ClassRunStopRetry, AQuizCreationFailingAfterTheClassEndedOffersNoRetry)
+{
+    using testcloud::TestCloudActivities;
+    const std::string meetingId = startClassToEnd();
+    ASSERT_FALSE(meetingId.empty()) << "no class session with a meeting";
+    rig.base.cloud.clearRequests();
+    const auto failure = testcloud::TestCloudFault::withStatus(500).after(std::chrono::milliseconds(1000));
+    // Whichever form the session sends.
+    for (const char *route :
+         {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
+        rig.base.cloud.queueFault("POST", route, failure);
+    const auto creations = [&] {
+        return rig.base.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_STDZN_POST).size()
+               + rig.base.cloud.requests("POST", TestCloudActivities::CREATE_ACTIVITY_POST).size();
+    };
+
+    CreateQuizRetryCanceller prompts;
+    LogCapture log;
+    // The quick start's Start, with the values its dialog holds.
+    toolbar->pollingCreateQuiz(clsQuestionTypes::POLL_QUESTION_MC, QStringLiteral("Week 3"), 5, 1.0, 1.0, false);
+    ASSERT_TRUE(waitUntil([&] { return creations() == 1; })) << "the quiz's creation did not reach the cloud";
+    toolbar->handleExitActionConfirmed(false);
+    ASSERT_TRUE(waitForMeetingEnd(meetingId)) << "the class did not end";
+    EXPECT_TRUE(waitUntil([&] { return prompts.shows > 0 || log.anyContains(QStringLiteral("offered again")); }));
+    EXPECT_EQ(prompts.shows, 0) << "the ended class's quiz creation asked for a retry";
+    EXPECT_EQ(creations(), 1u) << "the quiz was created again after the class ended";
 }
 
 TEST_F(ClassRunCloud, ARemoteOnlyCourseCountsOnlyTheClickersOfTheClassRunning)

@@ -3,15 +3,9 @@
 // outside the shape, nothing inside the shape is clear, and no bubble is cut
 // off while it rises in, settles, jumps up and falls away.
 
-#include "ui/reactions/MovingReactionDialog.h"
+#include "MovingReactionFixture.h"
 
-#include "api/clsVellClassInfo.h"
-#include "config/clsSettings.h"
-#include "support/FakeMainWindow.h"
-#include "support/TestToolbar.h"
 #include "support/TestWait.h"
-#include "ReactionsViewProbe.h"
-#include "ui/reactions/StudentReactionsProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -27,30 +21,13 @@
 
 namespace {
 
-class ReactionsPanelShape : public ::testing::Test
+// The view's animations at their own length: they are watched frame by frame.
+class ReactionsPanelShape : public MovingReactionTest
 {
 protected:
-    void SetUp() override
+    ReactionsPanelShape()
+        : MovingReactionTest(false)
     {
-        mainWindow.toolbar = &toolbar;
-        IMainWindow::g_singleton = &mainWindow;
-        clsMainToolbarWindowStatics::g_singleton = &toolbar;
-        clsVellClassInfo::resetPausedReactionsState();
-        StudentReactionsProcessor::instance()->clearReactions();
-        dialog = std::make_unique<MovingReactionDialog>(&settings);
-        root = dialog->quickWidget()->rootObject();
-        ASSERT_NE(root, nullptr);
-        repeater = reactionsViewItem(root, "emojiRepeater");
-        ASSERT_NE(repeater, nullptr);
-    }
-
-    void TearDown() override
-    {
-        dialog.reset();
-        StudentReactionsProcessor::instance()->clearReactions();
-        clsVellClassInfo::resetPausedReactionsState();
-        IMainWindow::g_singleton = nullptr;
-        clsMainToolbarWindowStatics::g_singleton = nullptr;
     }
 
     // Points just inside the rim of every bubble shown now, at its present
@@ -61,10 +38,9 @@ protected:
         const QRegion shape = dialog->mask();
         const QRect window = dialog->rect();
         for (int i = 0; i < repeater->property("count").toInt(); ++i) {
-            QQuickItem *slot = nullptr;
-            QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem *, slot), Q_ARG(int, i));
-            QQuickItem *circle = slot ? reactionsViewItem(slot, "whiteBackgroundCircle") : nullptr;
-            if (!circle || !slot->isVisible() || circle->scale() <= 0)
+            QQuickItem *bubble = slot(i);
+            QQuickItem *circle = bubble ? reactionsViewItem(bubble, "whiteBackgroundCircle") : nullptr;
+            if (!circle || !bubble->isVisible() || circle->scale() <= 0)
                 continue;
             const QRectF r = circle->mapRectToItem(root, circle->boundingRect());
             const qreal radius = r.width() / 2 - 1.5;
@@ -92,18 +68,6 @@ protected:
         QObject::disconnect(connection);
         ASSERT_TRUE(reached);
     }
-
-    bool settled() const
-    {
-        return !repeater->property("isAnimating").toBool() && repeater->property("animationQueue").toList().isEmpty();
-    }
-
-    TestToolbar toolbar;
-    FakeMainWindow mainWindow;
-    clsSettings settings;
-    std::unique_ptr<MovingReactionDialog> dialog;
-    QQuickItem *root = nullptr;
-    QQuickItem *repeater = nullptr;
 };
 
 TEST_F(ReactionsPanelShape, CornersAreOutsideTheShapeAndNothingInsideItIsClear)

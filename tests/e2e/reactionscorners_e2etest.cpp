@@ -25,9 +25,18 @@ using testcloud::TestCloudReactions;
 const QString kReactionsBackdrop = QStringLiteral("#2e7d32");
 // The reactions window's corner of the screen.
 const QRect kReactionsCornerArea(E2eDisplay::WIDTH - 300, E2eDisplay::HEIGHT - 700, 300, 700);
-const QRgb kBubbleWhite = 0xffffff;
 const QRgb kBlack = 0x000000;
-const int kBubblePixels = 1500;
+// An emoji picture drawn in its bubble.
+const int kPicturePixels = 100;
+
+// How many of the served emojis' pictures show in the corner.
+int picturesShown(const QImage &screen)
+{
+    int shown = 0;
+    for (const TestCloudReactions::ServedEmoji &emoji : TestCloudReactions::servedEmojis())
+        shown += pixelsOf(screen, kReactionsCornerArea, emoji.rgb) > kPicturePixels ? 1 : 0;
+    return shown;
+}
 
 TEST_F(E2e, TheReactionsWindowShowsNoBlackAroundItsBubbles)
 {
@@ -56,14 +65,11 @@ TEST_F(E2e, TheReactionsWindowShowsNoBlackAroundItsBubbles)
         counts.insert(QString::fromStdString(emoji.code), 1);
     ASSERT_GT(react(counts), 0u);
     // Watched while they rise in, until all of them have.
-    int black = 0;
     int mostBlack = 0;
-    const int bubblesWhite = kBubblePixels * int(TestCloudReactions::servedEmojis().size());
-    ASSERT_TRUE(waitFor("every bubble on screen", [&] {
+    ASSERT_TRUE(waitFor("every bubble with its picture on screen", [&] {
         const QImage screen = display.screenshot();
-        black = pixelsOf(screen, kReactionsCornerArea, kBlack);
-        mostBlack = std::max(mostBlack, black);
-        return pixelsOf(screen, kReactionsCornerArea, kBubbleWhite) > bubblesWhite;
+        mostBlack = std::max(mostBlack, pixelsOf(screen, kReactionsCornerArea, kBlack));
+        return picturesShown(screen) == int(TestCloudReactions::servedEmojis().size());
     }));
     screenshot("02-bubbles");
     EXPECT_EQ(mostBlack, 0) << "black pixels around the reactions window";
@@ -74,7 +80,7 @@ TEST_F(E2e, TheReactionsWindowShowsNoBlackAroundItsBubbles)
     ASSERT_TRUE(waitFor("the bubbles gone", [&] {
         const QImage screen = display.screenshot();
         mostBlack = std::max(mostBlack, pixelsOf(screen, kReactionsCornerArea, kBlack));
-        return pixelsOf(screen, kReactionsCornerArea, kBubbleWhite) < kBubblePixels;
+        return picturesShown(screen) == 0;
     }));
     screenshot("03-cleared");
     EXPECT_EQ(mostBlack, 0) << "black pixels around the reactions window while clearing";

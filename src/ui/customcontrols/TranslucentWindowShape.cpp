@@ -47,6 +47,8 @@ void TranslucentWindowShape::apply()
         return;
     if (X11Connection::compositorRunning(qgetenv("DISPLAY"))) {
         m_window->clearMask();
+        if (m_shaped)
+            m_shaped(false);
         return;
     }
     QImage drawn = drawnImage();
@@ -55,4 +57,6 @@ void TranslucentWindowShape::apply()
     if (drawn.size() != m_window->size())
         drawn = drawn.scaled(m_window->size());
     m_window->setMask(QBitmap::fromImage(drawn.createAlphaMask()));
+    if (m_shaped)
+        m_shaped(true);
 }

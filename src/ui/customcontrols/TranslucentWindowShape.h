@@ -25,6 +25,11 @@ public:
     // Shapes the window now, while it shows.
     void apply();
 
+    // Told after each shaping whether the window now keeps a shape (no
+    // compositor) or none, so it can make what shows inside the shape opaque.
+    using Shaped = std::function<void(bool shaped)>;
+    void setShapedHandler(Shaped handler) { m_shaped = std::move(handler); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -34,4 +39,5 @@ private:
 
     QWidget *m_window;
     Drawn m_drawn;
+    Shaped m_shaped;
 };

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -26,9 +28,12 @@
 #include "implementations/clsFontStyles.h"
 #include "platforms/FocusFrameManager.h"
 #include "platforms/PMNotifier.h"
+#include "ui/customcontrols/TranslucentWindowShape.h"
 #include "ui/customcontrols/clsCustomFocusFrame.h"
 #include "ui/reactions/StudentReactionsProcessor.h"
 #include "ui/reactions/UnicodeImageProvider.h"
+#include "ui/theme/clsVellTheme.h"
+#include "ui/theme/clsVellThemeManager.h"
 #include "ui/toolbar/clsWindowPlacementValidator.h"
 #include "ui/toolbar/IMainToolbarWindow.h"
 #include "util/IMainWindow.h"
@@ -85,6 +90,10 @@ MovingReactionDialog::MovingReactionDialog(clsSettings *settings)
     m_quickWidget->show();
     m_quickWidget->installEventFilter(this);
     m_layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A shape taken from the drawn pixels would cut off arriving bubbles, so
+    // the window takes the reach of its bubbles, on the toolbar's colour.
+    m_shape = TranslucentWindowShape::follow(this, [this] { return bubblesReach(); });
+    m_shape->setShapedHandler([this](bool shaped) { showBackdrop(shaped); });
 
     // Panel set-up.
     platformInit();
@@ -265,8 +274,62 @@ void MovingReactionDialog::handleQmlHeightChange(int h, bool clearAnimationRunni
     setGeometry(newGeometry);
     setFixedHeight(h);
     m_requiredHeight = realHeight;
+    // At once: the window grew or shrank at its top, the old shape is offset.
+    if (m_shape)
+        m_shape->apply();
     if (!clearAnimationRunning)
         repositionAfterDragFinished();
+}
+
+QImage MovingReactionDialog::bubblesReach() const
+{
+    QImage reach(size(), QImage::Format_ARGB32_Premultiplied);
+    reach.fill(Qt::transparent);
+    QQuickItem *root = m_quickWidget->rootObject();
+    if (!root)
+        return reach;
+    // A bubble stays centred in the column and at most as wide as it while
+    // it grows in, so the column with round ends holds every bubble place.
+    QPainterPath outline;
+    // The parts overlap: all of them count, not their odd overlaps.
+    outline.setFillRule(Qt::WindingFill);
+    const qreal w = root->width();
+    outline.addRoundedRect(QRectF(0, 0, w, root->height()), w / 2, w / 2);
+    if (auto *close = root->findChild<QQuickItem *>(QStringLiteral("circularCloseButton"))) {
+        outline.addEllipse(close->mapRectToItem(root, close->boundingRect()));
+    }
+    // Cleared bubbles fall below the Clear button, behind the anchor.
+    auto *stack = root->findChild<QQuickItem *>(QStringLiteral("emojiStack"));
+    if (stack && root->property("clearAnimationRunning").toBool()) {
+        const qreal d = root->property("reactionCircleDiameter").toReal();
+        const qreal top =
+            stack->mapToItem(root, QPointF(0, stack->height())).y() + d - root->property("bufferDimension").toReal();
+        outline.addEllipse(QRectF((w - d) / 2, top, d, d));
+    }
+    QPainter painter(&reach);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline, Qt::black);
+    return reach;
+}
+
+void MovingReactionDialog::showBackdrop(bool shaped)
+{
+    QColor backdrop = Qt::transparent;
+    if (shaped) {
+        backdrop = Qt::white;
+        IMainToolbarWindow *toolbar = movingReactionToolbar();
+        clsVellThemeManager *themes = toolbar ? toolbar->getThemeManager() : nullptr;
+        if (clsVellTheme *theme = themes ? themes->getCurrent() : nullptr) {
+            const QColor themed = theme->getColor(QStringLiteral("toolbar/main/background"));
+            if (themed.isValid())
+                backdrop = themed;
+        }
+        backdrop.setAlpha(255);
+    }
+    if (backdrop == m_backdrop)
+        return;
+    m_backdrop = backdrop;
+    m_quickWidget->setClearColor(backdrop);
 }
 
 void MovingReactionDialog::repositionAfterDragFinished()

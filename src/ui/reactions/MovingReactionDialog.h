@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QNetworkReply>
 #include <QPoint>
@@ -18,6 +20,7 @@ class QQuickWidget;
 class QScreen;
 class QVBoxLayout;
 class StudentReactionsProcessor;
+class TranslucentWindowShape;
 class clsCustomFocusFrame;
 class clsSettings;
 class clsVellReactions;
@@ -123,6 +126,12 @@ private:
     void beginDrag(const QPointF &globalPosition);
     void moveDrag(const QPointF &globalPosition, Qt::MouseButtons buttons);
     void endDrag();
+    // Where no compositor runs: the outline every bubble stays inside while
+    // it rises, settles, jumps and falls (the view's rounded column, the close
+    // button, and while a clear runs the place the bubbles fall to), and the
+    // opaque backdrop shown inside it in place of black.
+    QImage bubblesReach() const;
+    void showBackdrop(bool shaped);
 
     int m_requiredHeight = 60;
     QPoint m_dragStartCursor;
@@ -134,6 +143,8 @@ private:
     QQuickWidget *m_quickWidget = nullptr;
     StudentReactionsProcessor *m_processor = nullptr;
     clsCustomFocusFrame *m_focusFrame = nullptr;
+    TranslucentWindowShape *m_shape = nullptr;
+    QColor m_backdrop = Qt::transparent;
     clsVellReactions *m_reactions = nullptr;
     int m_screenIndex = -1;
     QString m_userId;

@@ -12,6 +12,7 @@
 #include "support/NonActivatingPanel.h"
 #include "support/TestToolbar.h"
 #include "support/TestWait.h"
+#include "MovingReactionFixture.h"
 #include "ReactionsViewProbe.h"
 #include "ui/reactions/StudentReactionsProcessor.h"
 #include "ui/reactions/UnicodeImageProvider.h"
@@ -106,72 +107,6 @@ QByteArray codeSvg(int i)
 }
 
 const QStringList kSevenCodes = {"{1F44D}", "{1F44E}", "{1F600}", "{1F641}", "{1F44F}", "{23F8}", "{2753}"};
-
-// ---- The window under test, with a recording toolbar behind the main window.
-class MovingReactionTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mainWindow.toolbar = &toolbar;
-        IMainWindow::g_singleton = &mainWindow;
-        clsMainToolbarWindowStatics::g_singleton = &toolbar;
-        clsVellClassInfo::resetPausedReactionsState();
-        StudentReactionsProcessor::instance()->clearReactions();
-
-        dialog = std::make_unique<MovingReactionDialog>(&settings);
-        ASSERT_EQ(dialog->quickWidget()->status(), QQuickWidget::Ready);
-        root = dialog->quickWidget()->rootObject();
-        ASSERT_NE(root, nullptr);
-        shortenReactionsAnimations(root);
-        repeater = item("emojiRepeater");
-        ASSERT_NE(repeater, nullptr);
-        userId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        dialog->onSetUserId(userId);
-        toolbar.clearCalls();
-    }
-
-    void TearDown() override
-    {
-        dialog.reset();
-        StudentReactionsProcessor::instance()->clearReactions();
-        clsVellClassInfo::resetPausedReactionsState();
-        IMainWindow::g_singleton = nullptr;
-        clsMainToolbarWindowStatics::g_singleton = nullptr;
-    }
-
-    QQuickItem *item(const char *name) const { return reactionsViewItem(root, name); }
-    QQuickItem *slot(int i) const
-    {
-        QQuickItem *result = nullptr;
-        QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem *, result), Q_ARG(int, i));
-        return result;
-    }
-    int shown() const { return reactionsShown(root); }
-    bool settled() const
-    {
-        return !repeater->property("isAnimating").toBool() && repeater->property("animationQueue").toList().isEmpty();
-    }
-    QString code(int i) const { return slot(i)->property("unicodeText").toString(); }
-    QString count(int i) const { return slot(i)->property("countText").toString(); }
-    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    QString positionKey() const { return clsSettings::UI_REACTIONS_ANCHOR_POSITION + userId; }
-
-    void sendMouse(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, QPointF(dialog->mapFromGlobal(global)), QPointF(global), button, buttons,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(dialog.get(), &event);
-    }
-
-    TestToolbar toolbar;
-    FakeMainWindow mainWindow;
-    clsSettings settings;
-    std::unique_ptr<MovingReactionDialog> dialog;
-    QQuickItem *root = nullptr;
-    QQuickItem *repeater = nullptr;
-    QString userId;
-};
 
 TEST_F(MovingReactionTest, BubblesRiseOneByOneWhileTheWindowGrowsUpward)
 {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,6 +116,24 @@ inline std::map<std::string, int> e2eUploadedClickerVotes(const testcloud::TestC
         }
     }
     return votes;
+}
+
+// One vote of each of `remotes`: what the cloud holds when each was recorded exactly once.
+inline std::map<std::string, int> e2eOneVoteEach(const std::vector<std::string> &remotes)
+{
+    std::map<std::string, int> votes;
+    for (const std::string &remote : remotes)
+        votes[remote] = 1;
+    return votes;
+}
+
+// How many of the question's answers the cloud holds came from clickers.
+inline std::size_t e2eClickerAnswers(const testcloud::TestCloudActivities &activities, const std::string &questionId)
+{
+    std::size_t fromClickers = 0;
+    for (const auto &answer : activities.answers(questionId))
+        fromClickers += answer.isClicker;
+    return fromClickers;
 }
 
 // The attendance id each remote batch the cloud took named, in order.
@@ -392,6 +411,42 @@ protected:
         return toolbarOnTop(shot);
     }
 
+    // The application started again, onto the sign-in page as the web
+    // application now serves it; `signInWindow` is the window it shows in.
+    void restartOnTheSignInPage(std::optional<QString> &signInWindow)
+    {
+        app->stop();
+        ASSERT_TRUE(startApplication());
+        signInWindow = waitForWindow(kSignInTitle, LONG_WAIT_MS);
+        ASSERT_TRUE(signInWindow);
+        ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
+    }
+
+    // The instructor clicks the link of the frame at the sign-in page's top
+    // right until the frame's host `elsewhere` hears of the click ("/clicked").
+    void clickTheFramesLink(const QString &signInWindow, const testcloud::TestCloud &elsewhere)
+    {
+        step("the instructor clicks the frame's link");
+        const auto frame = display.geometry(signInWindow);
+        ASSERT_TRUE(frame);
+        ASSERT_TRUE(clickUntil(signInWindow, QPoint(frame->width() - 100, 30), "the frame's link",
+                               [&] { return !elsewhere.requests("GET", "/clicked").empty(); }));
+    }
+
+    // The web application's own sign-in (on the window titled `windowTitle`)
+    // and course pick start the demo class, once, and hand the desktop
+    // nothing to open (the recording opener's `openedFile` stays absent).
+    void ownSignInAndCoursePickStartTheClassOnce(const QString &openedFile, const std::string &shot,
+                                                 const QString &windowTitle = kSignInTitle)
+    {
+        signIn(windowTitle);
+        ASSERT_FALSE(HasFatalFailure());
+        pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, shot);
+        ASSERT_FALSE(HasFatalFailure()) << "the web application's own course pick started no class";
+        EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
+        EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
+    }
+
     // After the application ended with the demo class running: starts it
     // again, signs in, picks the course and answers its prompt with Resume.
     // The resumed class's toolbar; empty on failure.
@@ -608,12 +663,8 @@ protected:
             phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), phones[i]);
         for (std::size_t i = 0; i < clickers.size(); ++i)
             EXPECT_TRUE(base->vote(basesim::RemoteId(0x51, 0x00, uint8_t(i + 1)), clickers[i])) << "clicker " << i + 1;
-        return waitFor("the clicker votes uploaded", [&] {
-            std::size_t fromClickers = 0;
-            for (const auto &answer : services->activities.answers(questionId))
-                fromClickers += answer.isClicker;
-            return fromClickers == clickers.size();
-        });
+        return waitFor("the clicker votes uploaded",
+                       [&] { return e2eClickerAnswers(services->activities, questionId) == clickers.size(); });
     }
 
     bool waitForCount(const QString &toolbar, int expected)

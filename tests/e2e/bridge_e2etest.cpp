@@ -90,13 +90,9 @@ TEST_F(E2e, AnotherHostsPageDrivesNothingOnTheDesktop)
 
     // The web application's own items: the sign-in and the course pick. The
     // window keeps the title it had before the refused entry.
-    signIn(QStringLiteral("^Help$"));
+    ownSignInAndCoursePickStartTheClassOnce(openedFile, "03-course-started", QStringLiteral("^Help$"));
     ASSERT_FALSE(HasFatalFailure());
-    pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "03-course-started");
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
     EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), 1u);
-    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
     const auto later = base->meanings();
     EXPECT_TRUE(std::none_of(later.begin(), later.end(),
                              [](const std::string &m) { return m.find("CD") != std::string::npos; }));
@@ -148,11 +144,9 @@ TEST_F(E2e, FramesOfAnotherHostOnTheSignInPageDriveNothing)
         + other + "/frame-shadow'></iframe>\";</script><iframe srcdoc=\"<iframe src='" + other
         + "/frame-srcdoc'></iframe>\"></iframe><iframe src='" + other
         + "/link' style='position:fixed;top:0;right:0;width:200px;height:60px;border:0'></iframe>");
-    app->stop();
-    ASSERT_TRUE(startApplication());
-    const auto signInWindow = waitForWindow(kSignInTitle, LONG_WAIT_MS);
-    ASSERT_TRUE(signInWindow);
-    ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
+    std::optional<QString> signInWindow;
+    restartOnTheSignInPage(signInWindow);
+    ASSERT_FALSE(HasFatalFailure());
     const auto tried = [&](const std::string &name) {
         return !elsewhere.requests("GET", "/sent-" + name).empty()
                || !elsewhere.requests("GET", "/blocked-" + name).empty();
@@ -162,11 +156,8 @@ TEST_F(E2e, FramesOfAnotherHostOnTheSignInPageDriveNothing)
     EXPECT_TRUE(elsewhere.requests("GET", "/sent-shadow").empty()) << "the shadow root's frame sent the page on";
     EXPECT_TRUE(elsewhere.requests("GET", "/sent-srcdoc").empty()) << "the srcdoc frame's frame sent the page on";
 
-    step("the instructor clicks the frame's link");
-    const auto frame = display.geometry(*signInWindow);
-    ASSERT_TRUE(frame);
-    ASSERT_TRUE(clickUntil(*signInWindow, QPoint(frame->width() - 100, 30), "the frame's link",
-                           [&] { return !elsewhere.requests("GET", "/clicked").empty(); }));
+    clickTheFramesLink(*signInWindow, elsewhere);
+    ASSERT_FALSE(HasFatalFailure());
     // The engine refuses the frame the page's navigation, or the page goes
     // where the link said.
     ASSERT_TRUE(waitFor("the link's outcome", [&] {
@@ -178,13 +169,8 @@ TEST_F(E2e, FramesOfAnotherHostOnTheSignInPageDriveNothing)
     EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
 
     step("the web application's own sign-in and course pick");
-    signIn();
-    ASSERT_FALSE(HasFatalFailure());
-    pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "02-course-started");
-    ASSERT_FALSE(HasFatalFailure()) << "the web application's own course pick started no class";
+    ownSignInAndCoursePickStartTheClassOnce(openedFile, "02-course-started");
     elsewhere.stop();
-    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
-    EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
 }
 
 } // namespace

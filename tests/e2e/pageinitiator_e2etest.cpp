@@ -39,17 +39,12 @@ TEST_F(E2e, TheLauncherLinkOfAFrameOfAnotherHostReachesNoOpener)
     services->webApp.setSignInMarkup("<iframe src='" + elsewhere.baseUrl()
                                      + "/launch' style='position:fixed;top:0;right:0;width:200px;height:60px;"
                                        "border:0'></iframe>");
-    app->stop();
-    ASSERT_TRUE(startApplication());
-    const auto signInWindow = waitForWindow(kSignInTitle, LONG_WAIT_MS);
-    ASSERT_TRUE(signInWindow);
-    ASSERT_TRUE(waitForLog(QStringLiteral("New page title: Quorix Duruv Sign In"), LONG_WAIT_MS));
+    std::optional<QString> signInWindow;
+    restartOnTheSignInPage(signInWindow);
+    ASSERT_FALSE(HasFatalFailure());
 
-    step("the instructor clicks the frame's link");
-    const auto frame = display.geometry(*signInWindow);
-    ASSERT_TRUE(frame);
-    ASSERT_TRUE(clickUntil(*signInWindow, QPoint(frame->width() - 100, 30), "the frame's link",
-                           [&] { return !elsewhere.requests("GET", "/clicked").empty(); }));
+    clickTheFramesLink(*signInWindow, elsewhere);
+    ASSERT_FALSE(HasFatalFailure());
     // The view is refused the address, or the desktop is handed it.
     ASSERT_TRUE(waitFor("the link's outcome", [&] {
         return QFile::exists(openedFile)
@@ -113,12 +108,7 @@ TEST_F(E2e, AFrameOfAnotherHostChangingTheSignInPagesFragmentStartsNoCourse)
     EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("Starting course")));
 
     step("the web application's own changes: the sign-in and the course pick");
-    signIn();
-    ASSERT_FALSE(HasFatalFailure());
-    pickAndStartCourse(0, TestCloudWebApp::DEMO_COURSE_ID, "02-course-started");
-    ASSERT_FALSE(HasFatalFailure()) << "the web application's own course pick started no class";
-    EXPECT_EQ(app->logSinceStart().count(QStringLiteral("Starting course")), 1);
-    EXPECT_FALSE(QFile::exists(openedFile)) << "the desktop was given an address to open";
+    ownSignInAndCoursePickStartTheClassOnce(openedFile, "02-course-started");
     elsewhere.stop();
 }
 

@@ -64,14 +64,8 @@ TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
     screenshot("02-after-the-refusals");
     ASSERT_TRUE(recorded) << "the cloud recorded " << e2eUploadedClickerVotes(services->clicker, questionId).size()
                           << " of the four votes";
-    std::map<std::string, int> expected;
-    for (const std::string &remote : taken)
-        expected[remote] = 1;
-    EXPECT_EQ(e2eUploadedClickerVotes(services->clicker, questionId), expected);
-    std::size_t fromClickers = 0;
-    for (const auto &answer : services->activities.answers(questionId))
-        fromClickers += answer.isClicker;
-    EXPECT_EQ(fromClickers, taken.size());
+    EXPECT_EQ(e2eUploadedClickerVotes(services->clicker, questionId), e2eOneVoteEach(taken));
+    EXPECT_EQ(e2eClickerAnswers(services->activities, questionId), taken.size());
     waitForCount(toolbar, 1 + int(taken.size())); // with the phone's answer
     screenshot("03-count-5");
 

@@ -70,14 +70,8 @@ TEST_F(E2e, EightClickersOutlastFiveUploadsRefusedWhatever)
     screenshot("02-after-the-refusals");
     ASSERT_TRUE(recorded) << "the cloud recorded " << e2eUploadedClickerVotes(services->clicker, questionId).size()
                           << " of the eight votes";
-    std::map<std::string, int> once;
-    for (const std::string &remote : cast)
-        once[remote] = 1;
-    EXPECT_EQ(e2eUploadedClickerVotes(services->clicker, questionId), once);
-    std::size_t fromClickers = 0;
-    for (const auto &answer : services->activities.answers(questionId))
-        fromClickers += answer.isClicker;
-    EXPECT_EQ(fromClickers, std::size_t(kClickers));
+    EXPECT_EQ(e2eUploadedClickerVotes(services->clicker, questionId), e2eOneVoteEach(cast));
+    EXPECT_EQ(e2eClickerAnswers(services->activities, questionId), std::size_t(kClickers));
     const auto posts = requestsTo("POST", TestCloudClicker::REMOTE_BATCH_POST);
     int refused = 0;
     for (std::size_t i = postsBefore; i < posts.size(); ++i)

@@ -4,7 +4,7 @@
 // it, it writes nothing to the desktop's clipboard and raises no save dialog,
 // while the web application's own documents keep both.
 
-#include "ui/mainwindow/MainWindowRig.h"
+#include "ui/mainwindow/bridge/BridgeViewRig.h"
 
 #include "support/LogCapture.h"
 #include "support/UpdateOfferRecorders.h"
@@ -32,28 +32,9 @@ const std::string kFrameReachItems = "qt.ui.title=Courses&qt.app.action.login.to
                                      "&qt.app.session.courseid=course-77"
                                      "&qt.app.action.launchurl=https%253A%252F%252Fsomewhere.example%252F";
 
-class FrameReachTest : public MainWindowRigTest
+class FrameReachTest : public ForeignPageRigTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowRigTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        window = rig.window.get();
-        window->initWebEngineView();
-        window->m_displayInfoSent = window->m_baseIndicatorSent = window->m_baseUrlSent = true;
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "openUrl");
-        ASSERT_TRUE(foreign.start()) << foreign.lastError();
-    }
-    void TearDown() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        foreign.stop();
-    }
-
     QString foreignBase() const { return QString::fromStdString(foreign.baseUrl()); }
     std::string foreignText(const char *path) const { return foreign.baseUrl() + path; }
     QUrl framed() const { return QUrl(rig.baseUrl() + QStringLiteral("/framed")); }
@@ -72,40 +53,10 @@ protected:
         return waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "framed"; });
     }
 
-    // The page has answered once more, so the window's handler, and what it
-    // queued, have run for what the view reported before.
-    bool pageAnswered()
-    {
-        bool answered = false;
-        QTimer::singleShot(0, rig.webView(), [&] {
-            rig.webView()->page()->runJavaScript(QStringLiteral("0"), [&](const QVariant &) { answered = true; });
-        });
-        return waitUntil([&] { return answered; });
-    }
-
-    // The instructor's click at the top left of the view, repeated until
-    // `arrived` (a click that comes before the page takes input is lost).
-    bool clickUntil(const std::function<bool()> &arrived)
-    {
-        rig.window->QMainWindow::show();
-        QElapsedTimer clicking;
-        clicking.start();
-        while (!arrived() && clicking.elapsed() < kWaitMs) {
-            QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
-            waitUntil(arrived, 1000);
-        }
-        return arrived();
-    }
-
     std::size_t count(const testcloud::TestCloud &server, const char *path) const
     {
         return server.requests("GET", path).size();
     }
-
-    MainWindow *window = nullptr;
-    QStringList opened;
-    UpdateOfferUrlRecorder browser{&opened};
-    testcloud::TestCloud foreign;
 };
 
 // The web application's page makes a frame and sends it to another host's
@@ -115,19 +66,7 @@ protected:
 TEST_F(FrameReachTest, AFrameSentOnAsItIsMadeIsSandboxedBeforeItsDocumentArrives)
 {
     const QUrl landing(rig.baseUrl() + QStringLiteral("/landed#/w?") + QString::fromStdString(kFrameReachItems));
-    rig.cloud.setReply("GET", "/landed",
-                       TestCloudReply{200, "text/html", "<html><head><title>landed</title></head></html>", {}});
-    foreign.setReply("GET", "/frame",
-                     TestCloudReply{200,
-                                    "text/html",
-                                    "<html><body><script>var path = '/sent';"
-                                    "try { top.location.replace('"
-                                        + landing.toString(QUrl::FullyEncoded).toStdString()
-                                        + "'); } catch (e) { path = '/blocked'; }"
-                                          "fetch(path, { cache: 'no-store' });</script></body></html>",
-                                    {}});
-    for (const char *path : {"/sent", "/blocked"})
-        foreign.setReply("GET", path, TestCloudReply{204, "text/plain", "", {}});
+    serveFrameSendingTopTo(landing);
     const std::string frame = foreignText("/frame");
     const std::string sendsOn = "f.contentWindow.location = '" + frame + "';";
     const struct

@@ -2,7 +2,7 @@
 // view, the view reports it, and the window acts on its items; the window's
 // own items come back into the page's address.
 
-#include "ui/mainwindow/MainWindowRig.h"
+#include "ui/mainwindow/bridge/BridgeViewRig.h"
 
 #include "api/clsFragmentPackedUrl.h"
 #include "api/clsVellClassInfo.h"
@@ -65,28 +65,9 @@ private:
     QString m_firmware;
 };
 
-class BridgeRigTest : public MainWindowRigTest
+class BridgeRigTest : public BridgeViewRigTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowRigTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        window = rig.window.get();
-        window->initWebEngineView();
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "openUrl");
-    }
-    void TearDown() override
-    {
-        for (const char *scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    // Nothing of the window's own is written back while a case runs.
-    void holdWriters() { window->m_displayInfoSent = window->m_baseIndicatorSent = window->m_baseUrlSent = true; }
-
     QUrl pageUrl(const QString &route, const QString &query) const
     {
         return QUrl(rig.baseUrl() + QStringLiteral("/#") + route + (query.isEmpty() ? QString() : "?" + query));
@@ -162,10 +143,6 @@ protected:
     }
 
     bool actionEnabled(int index) const { return rig.actions.actionList.value(index)->isEnabled(); }
-
-    MainWindow *window = nullptr;
-    QStringList opened;
-    UpdateOfferUrlRecorder browser{&opened};
 };
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // address: which remembered addresses reach the desktop, and whose items are
 // acted on at all.
 
-#include "ui/mainwindow/MainWindowRig.h"
+#include "ui/mainwindow/bridge/BridgeViewRig.h"
 
 #include "QuorixUSB/gateway/QuorixGateway.h"
 #include "QuorixUSB/gateway/QuorixGatewayLog.h"
@@ -35,27 +35,21 @@ using testcloud::TestCloudReply;
 // show as opened rather than reach a real handler.
 const char *const kRecordedSchemes[] = {"http", "https", "mailto", "file", "vell2", "smb", "javascript", "ssh"};
 
-class PageHostTest : public MainWindowRigTest
+class PageHostTest : public BridgeViewRigTest
 {
 protected:
+    PageHostTest()
+        : BridgeViewRigTest({std::begin(kRecordedSchemes), std::end(kRecordedSchemes)})
+    {
+    }
     void SetUp() override
     {
-        MainWindowRigTest::SetUp();
+        BridgeViewRigTest::SetUp();
         if (HasFatalFailure())
             return;
-        window = rig.window.get();
-        window->initWebEngineView();
-        // Nothing of the window's own is written back into the pages.
-        window->m_displayInfoSent = window->m_baseIndicatorSent = window->m_baseUrlSent = true;
+        holdWriters();
         rig.cloud.setReply("GET", "/start",
                            {200, "text/html", "<html><head><title>start</title></head><body></body></html>", {}});
-        for (const char *scheme : kRecordedSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "openUrl");
-    }
-    void TearDown() override
-    {
-        for (const char *scheme : kRecordedSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
     // Loads the plain page of the cloud under that host name (Chromium takes
@@ -80,10 +74,6 @@ protected:
             });
         });
     }
-
-    MainWindow *window = nullptr;
-    QStringList opened;
-    UpdateOfferUrlRecorder browser{&opened};
 };
 
 TEST_F(PageHostTest, OnlyWebAndMailLinksTheWebApplicationNamesReachTheDesktop)
@@ -227,11 +217,6 @@ protected:
         foreign.setReply("GET", "/hop", TestCloudReply{302, "text/html", "", {{"Location", landingText()}}});
         ASSERT_TRUE(foreign.start()) << foreign.lastError();
     }
-    void TearDown() override
-    {
-        PageHostTest::TearDown();
-        foreign.stop();
-    }
 
     std::string landingText() const { return rig.baseUrl().toStdString() + "/#/w?" + kPickedItems.toStdString(); }
     QUrl landing() const { return QUrl(QString::fromStdString(landingText())); }
@@ -258,16 +243,6 @@ protected:
         return !opened.isEmpty() || !window->m_loginToken.isEmpty() || !window->m_courseId.isEmpty();
     }
 
-    // The page has answered once more, so the window's handler, and what it
-    // queued, have run for what the view reported before.
-    bool pageAnswered()
-    {
-        bool answered = false;
-        QTimer::singleShot(0, rig.webView(), [&] {
-            rig.webView()->page()->runJavaScript(QStringLiteral("0"), [&](const QVariant &) { answered = true; });
-        });
-        return waitUntil([&] { return answered; });
-    }
     bool pageChangesItsAddress(const QString &fragment) { return pageRewritesAddress(fragment) && pageAnswered(); }
 
     // Nobody signed in, no course started, nothing opened, no frequency
@@ -280,8 +255,6 @@ protected:
         EXPECT_EQ(frequencyScans.count(), 0);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     }
-
-    testcloud::TestCloud foreign;
 };
 
 TEST_F(PageNavigationTest, AnotherHostsPageSendingTheViewToTheWebApplicationDrivesNothing)
@@ -441,19 +414,7 @@ TEST_F(PageNavigationTest, AFrameOfAnotherHostHeldAnyWayDrivesNothing)
 {
     QSignalSpy frequencyScans(window, &MainWindow::scanNeededSignal);
     const QUrl landing(rig.baseUrl() + QStringLiteral("/landed#/w?") + kPickedItems);
-    rig.cloud.setReply("GET", "/landed",
-                       TestCloudReply{200, "text/html", "<html><head><title>landed</title></head></html>", {}});
-    foreign.setReply("GET", "/frame",
-                     TestCloudReply{200,
-                                    "text/html",
-                                    "<html><body><script>var path = '/sent';"
-                                    "try { top.location.replace('"
-                                        + landing.toString(QUrl::FullyEncoded).toStdString()
-                                        + "'); } catch (e) { path = '/blocked'; }"
-                                          "fetch(path, { cache: 'no-store' });</script></body></html>",
-                                    {}});
-    for (const char *path : {"/sent", "/blocked"})
-        foreign.setReply("GET", path, TestCloudReply{204, "text/plain", "", {}});
+    serveFrameSendingTopTo(landing);
     const std::string frame = foreignBase().toStdString() + "/frame";
     const std::string nested = "<iframe src='" + frame + "'></iframe>";
     const struct

@@ -5,7 +5,7 @@
 // application's own hash routing (its links, its location calls, its history
 // calls) still acts.
 
-#include "ui/mainwindow/MainWindowRig.h"
+#include "ui/mainwindow/bridge/BridgeViewRig.h"
 
 #include "support/LogCapture.h"
 #include "support/UpdateOfferRecorders.h"
@@ -37,29 +37,20 @@ const std::string kLauncherAddress = "vell2://login/tok-Picked-4242/start/course
 const std::string kFramePicked = "qt.app.action.login.token=tok-Picked-4242&qt.app.session.courseid=course-77"
                                  "&qt.app.action.launchurl=https%253A%252F%252Fsomewhere.example%252F";
 
-class PageInitiatorTest : public MainWindowRigTest
+class PageInitiatorTest : public ForeignPageRigTest
 {
 protected:
+    PageInitiatorTest()
+        : ForeignPageRigTest({std::begin(kInitiatorRecordedSchemes), std::end(kInitiatorRecordedSchemes)})
+    {
+    }
     void SetUp() override
     {
-        MainWindowRigTest::SetUp();
+        ForeignPageRigTest::SetUp();
         if (HasFatalFailure())
             return;
-        window = rig.window.get();
-        window->initWebEngineView();
-        // Nothing of the window's own is written back into the pages.
-        window->m_displayInfoSent = window->m_baseIndicatorSent = window->m_baseUrlSent = true;
-        for (const char *scheme : kInitiatorRecordedSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "openUrl");
         foreign.setReply("GET", "/tried", TestCloudReply{204, "text/plain", "", {}});
         foreign.setReply("GET", "/clicked", TestCloudReply{204, "text/plain", "", {}});
-        ASSERT_TRUE(foreign.start()) << foreign.lastError();
-    }
-    void TearDown() override
-    {
-        for (const char *scheme : kInitiatorRecordedSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        foreign.stop();
     }
 
     std::string foreignBase() const { return foreign.baseUrl(); }
@@ -85,16 +76,6 @@ protected:
             return rig.loadsFinished > before && rig.webView()->url() == url && rig.webView()->title() == title;
         });
     }
-    // The page has answered once more, so the window's handler, and what it
-    // queued, have run for what the view reported before.
-    bool pageAnswered()
-    {
-        bool answered = false;
-        QTimer::singleShot(0, rig.webView(), [&] {
-            rig.webView()->page()->runJavaScript(QStringLiteral("0"), [&](const QVariant &) { answered = true; });
-        });
-        return waitUntil([&] { return answered; });
-    }
     // The web application's own script runs `script`; true once the view has
     // reported `reported` and the window has handled it.
     bool ownScriptReports(const QString &script, const QUrl &reported)
@@ -111,16 +92,8 @@ protected:
     // `clickedPath` of the foreign host that the click arrived.
     bool clickUntilForeignHears(const char *clickedPath)
     {
-        rig.window->QMainWindow::show();
         const std::size_t before = foreign.requests("GET", clickedPath).size();
-        // A click that comes before the page takes input is lost, so it is repeated.
-        QElapsedTimer clicking;
-        clicking.start();
-        while (foreign.requests("GET", clickedPath).size() == before && clicking.elapsed() < kWaitMs) {
-            QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
-            waitUntil([&] { return foreign.requests("GET", clickedPath).size() > before; }, 1000);
-        }
-        return foreign.requests("GET", clickedPath).size() > before;
+        return clickUntil([&] { return foreign.requests("GET", clickedPath).size() > before; });
     }
     std::size_t courseRequests(const std::string &courseId) const
     {
@@ -136,11 +109,6 @@ protected:
         EXPECT_TRUE(window->m_courseId.isEmpty());
         EXPECT_EQ(courseRequests("course-77"), 0u);
     }
-
-    MainWindow *window = nullptr;
-    QStringList opened;
-    UpdateOfferUrlRecorder recorder{&opened};
-    testcloud::TestCloud foreign;
 };
 
 // The application's own launcher address signs in with its token and starts

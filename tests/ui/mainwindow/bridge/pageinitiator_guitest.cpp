@@ -251,9 +251,9 @@ protected:
             for (const QWebEngineScript &script : scripts.find(QStringLiteral("qx-frame-sandbox")))
                 scripts.remove(script);
         };
-        const QMetaObject::Connection loading
-            = QObject::connect(qobject_cast<BridgeNavigationPage *>(rig.webView()->page()),
-                               &BridgeNavigationPage::mainFrameNavigationStarting, rig.webView(), takeOff);
+        const QMetaObject::Connection loading =
+            QObject::connect(qobject_cast<BridgeNavigationPage *>(rig.webView()->page()),
+                             &BridgeNavigationPage::mainFrameNavigationStarting, rig.webView(), takeOff);
         const bool shown = showFramed(withFrame(escape.body, frame));
         QObject::disconnect(loading);
         return shown && scripts.find(QStringLiteral("qx-frame-sandbox")).isEmpty();

@@ -89,12 +89,16 @@ TEST_F(E2e, AFrameOfAnotherHostChangingTheSignInPagesFragmentStartsNoCourse)
     app->stop();
     ASSERT_TRUE(startApplication());
     ASSERT_TRUE(elsewhere.waitForRequest("GET", "/tried", std::chrono::milliseconds(LONG_WAIT_MS)));
-    // The page's address was changed under the window, which then judged it.
-    ASSERT_TRUE(waitForLog(QStringLiteral("url chg: ") + QString::fromStdString(picked), LONG_WAIT_MS));
-    ASSERT_TRUE(waitFor("the change's outcome", [&] {
+    // The frame's sandbox keeps it from the page's address; a frame past it
+    // changes the address under the window, which then judges it.
+    ASSERT_TRUE(waitFor("the change refused or judged", [&] {
         const QString log = app->logSinceStart();
-        return QFile::exists(openedFile) || log.contains(QStringLiteral("Starting course"))
-               || log.contains(QStringLiteral("page items not read, the address comes from another host's navigation"));
+        const bool judged = log.contains(QStringLiteral("url chg: ") + QString::fromStdString(picked))
+                            && (QFile::exists(openedFile) || log.contains(QStringLiteral("Starting course"))
+                                || log.contains(QStringLiteral(
+                                    "page items not read, the address comes from another host's navigation")));
+        return judged
+               || log.contains(QStringLiteral("The frame attempting navigation of the top-level window is sandboxed"));
     }));
     ASSERT_TRUE(waitForWindow(kSignInTitle, LONG_WAIT_MS));
     screenshot("01-sign-in-after-the-frame");

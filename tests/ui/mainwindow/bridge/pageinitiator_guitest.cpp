@@ -7,6 +7,8 @@
 
 #include "ui/mainwindow/bridge/BridgeViewRig.h"
 
+#include "util/BridgeNavigationPage.h"
+
 #include "support/LogCapture.h"
 #include "support/UpdateOfferRecorders.h"
 
@@ -157,9 +159,10 @@ TEST_F(PageInitiatorTest, TheLauncherAddressInAnotherHostsLinkReachesNoOpener)
     }
 }
 
-// Ways a frame of another host on the web application's page runs unconfined:
-// made and sent on before the page's confinement sees it, or on a page the
-// confinement is not on at all.
+// Ways a frame of another host comes onto the web application's page: made
+// and sent on in one task, before an observer of the page's would see it (the
+// confinement must hold it all the same), or on a page the confinement is not
+// on at all, where the window's judgement alone stands.
 struct EscapedFrame
 {
     const char *name;
@@ -205,14 +208,23 @@ protected:
     // address is `frame`.
     bool showEscaped(const EscapedFrame &escape, const std::string &frame)
     {
+        if (!escape.withoutConfinement) {
+            window->installFrameSandbox();
+            return showFramed(withFrame(escape.body, frame));
+        }
+        // The window puts the confinement back as it starts loading its own
+        // page: it is taken off again once the window has.
         QWebEngineScriptCollection &scripts = rig.webView()->page()->scripts();
-        if (escape.withoutConfinement) {
+        const auto takeOff = [&scripts] {
             for (const QWebEngineScript &script : scripts.find(QStringLiteral("qx-frame-sandbox")))
                 scripts.remove(script);
-        } else {
-            window->installFrameSandbox();
-        }
-        return showFramed(withFrame(escape.body, frame));
+        };
+        const QMetaObject::Connection loading =
+            QObject::connect(qobject_cast<BridgeNavigationPage *>(rig.webView()->page()),
+                             &BridgeNavigationPage::mainFrameNavigationStarting, rig.webView(), takeOff);
+        const bool shown = showFramed(withFrame(escape.body, frame));
+        QObject::disconnect(loading);
+        return shown && scripts.find(QStringLiteral("qx-frame-sandbox")).isEmpty();
     }
 };
 
@@ -256,9 +268,13 @@ TEST_F(PageInitiatorFrameTest, AHistoryMoveOfAFrameOfAnotherHostDrivesNothing)
     rig.cloud.setReply("GET", "/entry",
                        TestCloudReply{200, "text/html", "<html><head><title>entry</title></head></html>", {}});
     // The frames the page's script sends on (a frame the markup loads has
-    // entries of its own to go back through).
+    // entries of its own to go back through). The confinement keeps each of
+    // them out of the joint history, so they run without it here: what stops
+    // the entry then is the window's judgement alone.
     std::vector<EscapedFrame> escapes = escapedFrames();
     escapes.pop_back();
+    for (EscapedFrame &escape : escapes)
+        escape.withoutConfinement = true;
     int n = 0;
     for (const EscapedFrame &escape : escapes) {
         for (const bool acrossDocuments : {false, true}) {

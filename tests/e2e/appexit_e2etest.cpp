@@ -7,6 +7,7 @@
 
 #include "E2eClassSteps.h"
 #include "E2eSideWindows.h"
+#include "E2eTimerWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,6 @@
 
 namespace {
 
-// The timer window, expanded, and its Start, from its top-left corner.
-const QSize kExitTimerSize(271, 308);
-const QPoint kExitTimerStart(139, 272);
 const QString kTimerStartLine = QStringLiteral("startTimeStampStr=");
 // The File menu's title, the menu bar's first, from the main window's own
 // corner.
@@ -32,25 +30,19 @@ const QRegularExpression kCrashWords(
     QStringLiteral("AddressSanitizer|LeakSanitizer|ThreadSanitizer|UndefinedBehaviorSanitizer|runtime error:"
                    "|Segmentation fault|SIGSEGV|Aborted|terminate called"));
 
-// The desktop timer from the class toolbar's tools menu; unless it counts
-// already (a timer the previous run left counting goes on), started with the
-// time it offers: true once it is shown, and started when it had to be.
-bool showTheDesktopTimer(const E2eDisplay &display, const E2eApplication &app, const QString &toolbar, bool start,
-                         int timeoutMs)
+// The desktop timer from the class toolbar's tools menu, started with the
+// time it offers: true once it counts.
+bool startTheDesktopTimer(const E2eDisplay &display, const E2eApplication &app, const QString &toolbar, int timeoutMs)
 {
-    if (!e2eside::pickToolsRow(display, toolbar, e2eside::kTimerRow, timeoutMs))
-        return false;
-    const auto timer = e2eside::waitForWindowSized(display, kExitTimerSize, timeoutMs);
+    const auto timer = e2etimer::showTimerFromToolsMenu(display, toolbar, timeoutMs);
     const auto frame = timer ? display.geometry(*timer) : std::nullopt;
     if (!frame)
         return false;
-    if (!start)
-        return true;
     const qsizetype startsBefore = app.logSinceStart().count(kTimerStartLine);
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         // The card may not take clicks the moment it shows.
-        if (!display.click(frame->topLeft() + kExitTimerStart))
+        if (!display.click(frame->topLeft() + e2etimer::kTimerStart))
             return false;
         QDeadlineTimer round(kExitClickRoundMs);
         while (!round.hasExpired()) {
@@ -98,10 +90,33 @@ TEST_F(E2e, SigtermEndsAResumedClassWithTheTimerCleanlyWithAndWithoutAWindowMana
             ASSERT_TRUE(clickIn(toolbar, pollrow::kBack) && waitForRow(toolbar, false));
         }
         ASSERT_FALSE(toolbar.isEmpty());
-        step(windowManager ? "the desktop timer starts" : "the desktop timer still counts");
-        ASSERT_TRUE(showTheDesktopTimer(display, *app, toolbar, windowManager, WAIT_MS));
-        if (!windowManager)
+        if (windowManager) {
+            step("the desktop timer starts");
+            ASSERT_TRUE(startTheDesktopTimer(display, *app, toolbar, WAIT_MS));
+        } else {
+            // The resumed class brings back by itself the timer the last run
+            // left counting; the tools menu would now hide it.
+            step("the desktop timer comes back by itself and still counts");
+            const auto timer = e2eside::waitForWindowSized(display, e2etimer::kTimerSize, WAIT_MS);
+            ASSERT_TRUE(timer) << "the timer did not come back";
+            E2eTextMatch first;
+            ASSERT_TRUE(waitFor("the countdown on screen",
+                                [&] {
+                                    first = e2etimer::timerDigits(display, *timer);
+                                    return first.mismatch < 0.5 && e2etimer::secondsOf(first.text) > 0
+                                           && e2etimer::secondsOf(first.text) < 120;
+                                }))
+                << "the digits read " << first.text.toStdString() << " (mismatch " << first.mismatch << ")";
+            E2eTextMatch later;
+            ASSERT_TRUE(waitFor("the count going down",
+                                [&] {
+                                    later = e2etimer::timerDigits(display, *timer);
+                                    return later.mismatch < 0.5 && e2etimer::secondsOf(later.text) > 0
+                                           && e2etimer::secondsOf(later.text) < e2etimer::secondsOf(first.text) - 1;
+                                }))
+                << "first " << first.text.toStdString() << ", then " << later.text.toStdString();
             ASSERT_TRUE(display.stopWindowManager());
+        }
         screenshot(windowManager ? "03-timer" : "05-timer-without-a-window-manager");
 
         step("SIGTERM, as a logout sends it");
@@ -114,15 +129,17 @@ TEST_F(E2e, FileQuitAfterAResumedClassWithTheTimerEndsCleanlyWithAndWithoutAWind
 {
     for (const bool windowManager : {true, false}) {
         SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
-        if (!windowManager)
+        if (!windowManager) {
             ASSERT_TRUE(startApplication());
+        }
         std::string questionId;
         const QString toolbar = resumeAClassKilledDuringAPoll(questionId);
         ASSERT_FALSE(toolbar.isEmpty());
         step("the desktop timer starts");
-        ASSERT_TRUE(showTheDesktopTimer(display, *app, toolbar, true, WAIT_MS));
-        if (!windowManager)
+        ASSERT_TRUE(startTheDesktopTimer(display, *app, toolbar, WAIT_MS));
+        if (!windowManager) {
             ASSERT_TRUE(display.stopWindowManager());
+        }
         step("back to the poll, stop it and end the class");
         ASSERT_TRUE(clickIn(toolbar, classbar::kPolling) && waitForRow(toolbar, true));
         ASSERT_TRUE(stopPoll(toolbar, questionId));

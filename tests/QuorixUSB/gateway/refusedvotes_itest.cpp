@@ -3,6 +3,7 @@
 // votes, every other vote arrives once, in order, and only the votes refused
 // alone are dropped; while such a batch is split, what is held is on disk.
 
+#include "AtNextRound.h"
 #include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
 #include "RemoteBatchVotes.h"
@@ -212,6 +213,9 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         {"64 votes, then 5 good ones", 64, 5},
         {"2000 votes, then 5 good ones past a post's limit", 2000, 5},
     };
+    // The cloud takes the batch, or the good votes join it, from the first
+    // post of a round: a round's posts are all refused but the last round's.
+    AtNextRound atNextRound(rig.cloud);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         rig.clicker.clear();
@@ -250,10 +254,12 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             << roundsTakingNone().size() << " rounds refused whole";
         std::vector<CastVote> expected;
         if (c.goodLater > 0) {
-            castVotes(c.votes, c.votes + c.goodLater);
+            // Queued while that round's first post waits: they join the
+            // batch behind it, for the round after.
+            atNextRound.run(size_t(c.votes), [&] { castVotes(c.votes, c.votes + c.goodLater); });
             expected.assign(cast.end() - c.goodLater, cast.end());
         } else {
-            rig.clicker.setRefusedRemotes({});
+            atNextRound.run(size_t(c.votes), [&] { rig.clicker.setRefusedRemotes({}); });
             expected = cast;
         }
         // With good votes behind, until the refused ones are dropped too:
@@ -268,6 +274,7 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             kWholeSplitWaitMs);
         rig.clicker.setRefusedRemotes({}); // lets the uploader end
         ASSERT_TRUE(shutDown(handler));
+        atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         const std::vector<int> rounds = roundsTakingNone();
         ASSERT_GE(rounds.size(), roundsBefore);
         int refusedPosts = 0;

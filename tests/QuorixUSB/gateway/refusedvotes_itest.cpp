@@ -200,8 +200,16 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
 {
     // A first round of 2,000 votes refused whole posts every part of the
     // split, 3,999 posts: a few seconds on two cores of the plain build,
-    // several times that under the sanitizers on a loaded machine.
-    constexpr int kWholeSplitWaitMs = 10 * kWaitMs;
+    // minutes under the sanitizers on a loaded machine. Waits go on while
+    // the uploader posts, and give up once it stops posting for long.
+    const auto waitWhilePosting = [&](const std::function<bool()> &done) {
+        for (size_t before = posts();; before = posts()) {
+            if (waitUntil(done, kWaitMs))
+                return true;
+            if (posts() == before)
+                return false;
+        }
+    };
     const struct
     {
         const char *name;
@@ -250,7 +258,7 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         rig.clicker.setRefusedRemotes(refused);
         handler->start();
         const size_t roundsBefore = c.goodLater > 0 ? 2 : 3;
-        ASSERT_TRUE(waitUntil([&] { return roundsTakingNone().size() >= roundsBefore; }, kWholeSplitWaitMs))
+        ASSERT_TRUE(waitWhilePosting([&] { return roundsTakingNone().size() >= roundsBefore; }))
             << roundsTakingNone().size() << " rounds refused whole";
         std::vector<CastVote> expected;
         if (c.goodLater > 0) {
@@ -265,13 +273,10 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         // With good votes behind, until the refused ones are dropped too:
         // they go alone once more after the good ones were taken.
         const qsizetype droppedAtLast = c.goodLater > 0 ? c.votes : 0;
-        const bool delivered = waitUntil(
-            [&] {
-                return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
-                       && log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size()
-                              >= droppedAtLast;
-            },
-            kWholeSplitWaitMs);
+        const bool delivered = waitWhilePosting([&] {
+            return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
+                   && log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size() >= droppedAtLast;
+        });
         rig.clicker.setRefusedRemotes({}); // lets the uploader end
         ASSERT_TRUE(shutDown(handler));
         atNextRound.run(0, {}); // if no round came, none of this case's is left for the next

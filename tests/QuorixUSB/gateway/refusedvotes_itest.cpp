@@ -3,6 +3,7 @@
 // votes, every other vote arrives once, in order, and only the votes refused
 // alone are dropped; while such a batch is split, what is held is on disk.
 
+#include "AtNextRound.h"
 #include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
 #include "RemoteBatchVotes.h"
@@ -199,8 +200,16 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
 {
     // A first round of 2,000 votes refused whole posts every part of the
     // split, 3,999 posts: a few seconds on two cores of the plain build,
-    // several times that under the sanitizers on a loaded machine.
-    constexpr int kWholeSplitWaitMs = 10 * kWaitMs;
+    // minutes under the sanitizers on a loaded machine. Waits go on while
+    // the uploader posts, and give up once it stops posting for long.
+    const auto waitWhilePosting = [&](const std::function<bool()> &done) {
+        for (size_t before = posts();; before = posts()) {
+            if (waitUntil(done, kWaitMs))
+                return true;
+            if (posts() == before)
+                return false;
+        }
+    };
     const struct
     {
         const char *name;
@@ -212,6 +221,9 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         {"64 votes, then 5 good ones", 64, 5},
         {"2000 votes, then 5 good ones past a post's limit", 2000, 5},
     };
+    // The cloud takes the batch, or the good votes join it, from the first
+    // post of a round: a round's posts are all refused but the last round's.
+    AtNextRound atNextRound(rig.cloud);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         rig.clicker.clear();
@@ -246,28 +258,28 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         rig.clicker.setRefusedRemotes(refused);
         handler->start();
         const size_t roundsBefore = c.goodLater > 0 ? 2 : 3;
-        ASSERT_TRUE(waitUntil([&] { return roundsTakingNone().size() >= roundsBefore; }, kWholeSplitWaitMs))
+        ASSERT_TRUE(waitWhilePosting([&] { return roundsTakingNone().size() >= roundsBefore; }))
             << roundsTakingNone().size() << " rounds refused whole";
         std::vector<CastVote> expected;
         if (c.goodLater > 0) {
-            castVotes(c.votes, c.votes + c.goodLater);
+            // Queued while that round's first post waits: they join the
+            // batch behind it, for the round after.
+            atNextRound.run(size_t(c.votes), [&] { castVotes(c.votes, c.votes + c.goodLater); });
             expected.assign(cast.end() - c.goodLater, cast.end());
         } else {
-            rig.clicker.setRefusedRemotes({});
+            atNextRound.run(size_t(c.votes), [&] { rig.clicker.setRefusedRemotes({}); });
             expected = cast;
         }
         // With good votes behind, until the refused ones are dropped too:
         // they go alone once more after the good ones were taken.
         const qsizetype droppedAtLast = c.goodLater > 0 ? c.votes : 0;
-        const bool delivered = waitUntil(
-            [&] {
-                return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
-                       && log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size()
-                              >= droppedAtLast;
-            },
-            kWholeSplitWaitMs);
+        const bool delivered = waitWhilePosting([&] {
+            return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
+                   && log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size() >= droppedAtLast;
+        });
         rig.clicker.setRefusedRemotes({}); // lets the uploader end
         ASSERT_TRUE(shutDown(handler));
+        atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         const std::vector<int> rounds = roundsTakingNone();
         ASSERT_GE(rounds.size(), roundsBefore);
         int refusedPosts = 0;

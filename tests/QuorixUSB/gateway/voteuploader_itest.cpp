@@ -4,6 +4,7 @@
 // outage (or dropped when refused), and which batches reach the toolbar as
 // local clicker votes. No secret reaches the log.
 
+#include "AtNextRound.h"
 #include "ClickerCloudRig.h"
 #include "JournalOnDisk.h"
 #include "QuorixUSB/gateway/QuorixGateway.h"
@@ -600,6 +601,9 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
             posts += bodyObject(request).value("activityId").toString() == activity ? 1 : 0;
         return posts;
     };
+    // The cloud takes the batch again from the first post of a round, never
+    // part way through one's probe.
+    AtNextRound atNextRound(cloud);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -638,7 +642,7 @@ TEST_F(VoteUploader, ABatchRefusedWholeIsHeldOnDiskWhileTheNextActivityGoesOn)
             ASSERT_TRUE(waitUntil([&] {
                 return log.lines().filter(QStringLiteral("the cloud took none of 64 clicker votes")).size() >= 2;
             }));
-            clicker.setRefusedActivity("");
+            atNextRound.run(closed.size(), [&] { clicker.setRefusedActivity(""); });
             ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()).size() == 69u; }));
             std::vector<std::string> all = later;
             all.insert(all.end(), closed.begin(), closed.end());

@@ -650,12 +650,19 @@ TEST_F(ResultsCloud, TwoGradesInFlightShowWhatTheCloudHoldsWhicheverIsRefused)
     using testcloud::TestCloudResults;
     clsQuestionGradeSynchronizer::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
     ASSERT_TRUE(startCourse(false));
-    // The cloud refuses the grading requests whose place (0 for the first of
-    // a question, 1 for the second) is set in refusedMask.
+    // The cloud refuses the uploads whose place (0 for the first grade of a
+    // question, 1 for the second) is set in refusedMask. The first upload is
+    // one request, sent before the second grade is made; the second may be
+    // two (the answer's own result and the batch of the others), sent at
+    // once and reaching the cloud in either order, so every request after
+    // the first is the second upload's.
     testcloud::TestCloudServices::linkIssuedResults(rig.base.activities, rig.base.results);
     std::atomic<unsigned> refusedMask{0};
     std::atomic<int> gradeRequest{0};
-    const auto refusedNow = [&] { return ((refusedMask.load() >> unsigned(gradeRequest++)) & 1u) != 0; };
+    const auto refusedNow = [&] {
+        const unsigned place = gradeRequest++ == 0 ? 0u : 1u;
+        return ((refusedMask.load() >> place) & 1u) != 0;
+    };
     const auto gradeRoutes = resultsCloudGradeRoutes();
     for (const auto &route : gradeRoutes)
         rig.base.cloud.setFault(route.first, route.second,

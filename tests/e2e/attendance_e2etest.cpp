@@ -156,8 +156,9 @@ TEST_F(E2e, AttendanceRequirementToggles)
     EXPECT_EQ(requestsTo("POST", testcloud::TestCloudMeeting::START_MEETING_POST).size(), startsBefore);
 
     step("cancel: the class start is abandoned");
-    ASSERT_TRUE(clickIn(*refused, kBleCancel));
-    EXPECT_TRUE(waitForLog(QStringLiteral("follow-up= Cancel")));
+    // On a loaded machine the dialog may show before it takes a click.
+    ASSERT_TRUE(clickUntil(*refused, kBleCancel, "the dialog's Cancel",
+                           [&] { return app->logSinceStart().contains(QStringLiteral("follow-up= Cancel")); }));
     EXPECT_TRUE(waitForNoWindow(kBleUnavailableTitle));
     EXPECT_TRUE(waitForWindow(kCoursesTitle));
     EXPECT_TRUE(waitForNoWindow(kClassToolbarTitle));

@@ -102,20 +102,26 @@ BridgeNavigationPage::BridgeNavigationPage(QWebEngineProfile *profile, QObject *
 
 void BridgeNavigationPage::watchOwnChanges(const QString &originsJson)
 {
-    QWebEngineScriptCollection &collection = scripts();
-    const QString source = QString::fromLatin1(kBridgeWatchScript).arg(originsJson, m_watchMark);
-    const QList<QWebEngineScript> installed = collection.find(kBridgeWatchScriptName);
+    installPageScript(scripts(), kBridgeWatchScriptName,
+                      QString::fromLatin1(kBridgeWatchScript).arg(originsJson, m_watchMark),
+                      QWebEngineScript::MainWorld, false);
+}
+
+void BridgeNavigationPage::installPageScript(QWebEngineScriptCollection &scripts, const QString &name,
+                                             const QString &source, quint32 world, bool subFrames)
+{
+    const QList<QWebEngineScript> installed = scripts.find(name);
     if (installed.size() == 1 && installed.first().sourceCode() == source)
         return;
     for (const QWebEngineScript &old : installed)
-        collection.remove(old);
+        scripts.remove(old);
     QWebEngineScript script;
-    script.setName(kBridgeWatchScriptName);
+    script.setName(name);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(subFrames);
     script.setSourceCode(source);
-    collection.insert(script);
+    scripts.insert(script);
 }
 
 bool BridgeNavigationPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

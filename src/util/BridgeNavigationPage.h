@@ -2,6 +2,8 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineScriptCollection;
+
 class QWebEngineUrlRequestInterceptor;
 
 // The main view's page: tells of each main-frame navigation before the engine
@@ -22,6 +24,11 @@ public:
     // that document's own script or its own links make; the engine names no
     // initiator for them. Installed again only when the origins change.
     void watchOwnChanges(const QString &originsJson);
+    // Puts `source` among `scripts` under `name`, run as each document is
+    // made, in place of an older one of that name (left as it is when the
+    // same).
+    static void installPageScript(QWebEngineScriptCollection &scripts, const QString &name, const QString &source,
+                                  quint32 world, bool subFrames);
 
 signals:
     void mainFrameNavigationStarting(const QUrl &url, QWebEnginePage::NavigationType type);

@@ -460,41 +460,18 @@ QString MainWindow::webApplicationOriginsScript() const
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(origins)).toJson(QJsonDocument::Compact));
 }
 
-namespace {
-
-// Puts `source` among the page's scripts under `name`, in place of an older
-// one of that name.
-void mainWindowInstallPageScript(QWebEngineScriptCollection &scripts, const QString &name, const QString &source,
-                                 quint32 world, bool subFrames)
-{
-    const QList<QWebEngineScript> installed = scripts.find(name);
-    if (installed.size() == 1 && installed.first().sourceCode() == source)
-        return;
-    for (const QWebEngineScript &old : installed)
-        scripts.remove(old);
-    QWebEngineScript script;
-    script.setName(name);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(world);
-    script.setRunsOnSubFrames(subFrames);
-    script.setSourceCode(source);
-    scripts.insert(script);
-}
-
-} // namespace
-
 void MainWindow::installFrameSandbox()
 {
     if (!ui || !ui->webEngineView)
         return;
     QWebEngineScriptCollection &scripts = ui->webEngineView->page()->scripts();
     const QString origins = webApplicationOriginsScript();
-    mainWindowInstallPageScript(scripts, QStringLiteral("qx-frame-sandbox"),
-                                QString::fromLatin1(kMainWindowFrameSandboxScript).arg(origins),
-                                QWebEngineScript::MainWorld, false);
-    mainWindowInstallPageScript(scripts, QStringLiteral("qx-frame-clipboard"),
-                                QString::fromLatin1(kMainWindowFrameClipboardScript).arg(origins),
-                                QWebEngineScript::ApplicationWorld, true);
+    BridgeNavigationPage::installPageScript(scripts, QStringLiteral("qx-frame-sandbox"),
+                                            QString::fromLatin1(kMainWindowFrameSandboxScript).arg(origins),
+                                            QWebEngineScript::MainWorld, false);
+    BridgeNavigationPage::installPageScript(scripts, QStringLiteral("qx-frame-clipboard"),
+                                            QString::fromLatin1(kMainWindowFrameClipboardScript).arg(origins),
+                                            QWebEngineScript::ApplicationWorld, true);
 }
 
 void MainWindow::initWebLogin()

@@ -83,7 +83,9 @@ void endPendingAuthWait();
 // only; elsewhere the class-info singleton).
 clsVellClassInfo *liveObject();
 
-// Routing: the handler bound to every event of a connection.
+// Routing: the handler bound to every event of a connection; a new one for
+// each connection, which sets that connection up once, from its own
+// announcement.
 pusher::handler makeCatchAllHandler();
 
 // Reactions channels already bound on the current client (live-channel

@@ -1,6 +1,7 @@
 // Live event routing: the handler of every event of a connection, the
-// subscription of the course and user channels on a new socket id, and the
-// table that hands each class event to the active toolbar.
+// subscription of the course and user channels once the connection announces
+// its socket id, and the table that hands each class event to the active
+// toolbar.
 #include "api/clsVellClassInfo.h"
 
 #include "api/clsToolbarSinkGate.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace ClassInfoLive;
@@ -269,7 +271,17 @@ void noteSubscriptionOutcome(const pusher::event &event)
         reconnectAfterRefusedSetup(QStringLiteral("the subscription of ") + channel);
 }
 
-void catchAllHandler(const pusher::event &event)
+// The protocol's own announcement of a new connection: no channel, and the
+// only event whose socket id is the connection's. Events of a channel (client
+// events any member relays included) carry whatever data their sender chose.
+bool isConnectionEstablished(const pusher::event &event)
+{
+    return event.channel.empty() && event.name == "pusher:connection_established";
+}
+
+// `subscribed` belongs to one connection: its channels are authorised and
+// bound once, however often an announcement comes.
+void catchAllHandler(const pusher::event &event, bool &subscribed)
 {
     qCDebug(qxCategory).noquote() << "operator()"
                                   << "first line of client->bind_all {} block";
@@ -292,8 +304,13 @@ void catchAllHandler(const pusher::event &event)
         recordPong();
     noteSubscriptionOutcome(event);
 
-    if (parseError.error != QJsonParseError::NoError)
+    if (parseError.error != QJsonParseError::NoError || !isConnectionEstablished(event))
         return;
+    if (subscribed) {
+        qCDebug(qxCategory).noquote() << "operator()"
+                                      << "Pusher: connection already set up, announcement ignored";
+        return;
+    }
     const QJsonValue socketId = document.object().value(QStringLiteral("socket_id"));
     if (socketId.isNull())
         return;
@@ -301,6 +318,7 @@ void catchAllHandler(const pusher::event &event)
     if (socketIdText.isEmpty())
         return;
 
+    subscribed = true;
     runSubscriptionSequence(socketIdText);
 }
 
@@ -310,7 +328,10 @@ namespace ClassInfoLive {
 
 pusher::handler makeCatchAllHandler()
 {
-    return &catchAllHandler;
+    // One handler per connection: a reconnect makes a new one, which sets
+    // the new connection up from its own announcement.
+    auto subscribed = std::make_shared<bool>(false);
+    return [subscribed](const pusher::event &event) { catchAllHandler(event, *subscribed); };
 }
 
 } // namespace ClassInfoLive

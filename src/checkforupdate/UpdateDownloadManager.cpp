@@ -53,7 +53,7 @@ void UpdateDownloadManager::startDownloadUpdate()
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
         qCWarning(qxCategory).noquote() << "Package address is not https, not downloaded:"
                                         << clsVellLogScrubber::FilterOutSecurityInfo(url.toString());
-        endFailedDownload();
+        endFailedDownload(UpdateDownloadFailure::NoPackage);
         return;
     }
     QNetworkRequest request(url);
@@ -71,8 +71,9 @@ void UpdateDownloadManager::startDownloadUpdate()
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (m_downloadActive && reply == m_reply && !storePackageBytes(reply))
-            abandonPackage();
+        UpdateDownloadFailure failure = UpdateDownloadFailure::NotSaved;
+        if (m_downloadActive && reply == m_reply && !storePackageBytes(reply, &failure))
+            abandonPackage(failure);
     });
     connect(reply, &QNetworkReply::downloadProgress, this, &UpdateDownloadManager::downloadProgress);
     connect(reply, &QNetworkReply::errorOccurred, this, &UpdateDownloadManager::error);
@@ -103,10 +104,10 @@ void UpdateDownloadManager::error(QNetworkReply::NetworkError networkError)
     const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
     qCDebug(qxCategory).noquote() << "error in download:"
                                   << (name ? QString::fromLatin1(name) : QString::number(networkError));
-    endFailedDownload();
+    endFailedDownload(UpdateDownloadFailure::Network);
 }
 
-void UpdateDownloadManager::endFailedDownload()
+void UpdateDownloadManager::endFailedDownload(UpdateDownloadFailure failure)
 {
     m_downloadActive = false;
     m_package.reset();
@@ -116,15 +117,16 @@ void UpdateDownloadManager::endFailedDownload()
     }
     if (m_updater)
         m_updater->postInstallation();
-    offerRetry();
+    offerRetry(failure);
 }
 
-void UpdateDownloadManager::offerRetry()
+void UpdateDownloadManager::offerRetry(UpdateDownloadFailure failure)
 {
     // The offer disabled its choices for the download; nothing will be
-    // installed now, so the user gets them back to try again or leave.
+    // installed now, so the user learns why and gets them back to try again
+    // or leave.
     if (m_view)
-        m_view->reStartUpdateProcess();
+        m_view->tellDownloadFailed(failure);
 }
 
 bool UpdateDownloadManager::openPackageFile(const QString &packageName)
@@ -149,12 +151,14 @@ bool UpdateDownloadManager::openPackageFile(const QString &packageName)
     return true;
 }
 
-bool UpdateDownloadManager::storePackageBytes(QNetworkReply *reply)
+bool UpdateDownloadManager::storePackageBytes(QNetworkReply *reply, UpdateDownloadFailure *failure)
 {
+    *failure = UpdateDownloadFailure::NotSaved;
     const QString packageName = m_updater ? m_updater->getPackageName() : QString();
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (announced > m_maxPackageBytes || m_packageBytes + reply->bytesAvailable() > m_maxPackageBytes) {
         qCDebug(qxCategory).noquote() << "package larger than" << m_maxPackageBytes << "bytes, not kept";
+        *failure = UpdateDownloadFailure::NoPackage;
         return false;
     }
     // Without a name the bytes wait in the reply for the finish notice.
@@ -172,7 +176,7 @@ bool UpdateDownloadManager::storePackageBytes(QNetworkReply *reply)
     return true;
 }
 
-void UpdateDownloadManager::abandonPackage()
+void UpdateDownloadManager::abandonPackage(UpdateDownloadFailure failure)
 {
     m_package.reset();
     m_downloadActive = false;
@@ -184,7 +188,7 @@ void UpdateDownloadManager::abandonPackage()
         reply->abort();
         reply->deleteLater();
     }
-    offerRetry();
+    offerRetry(failure);
 }
 
 void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
@@ -197,19 +201,20 @@ void UpdateDownloadManager::downloadFinished(QNetworkReply *data)
     // No package to install: the reply goes, and the user may try again.
     if (packageName.isEmpty()) {
         qCDebug(qxCategory).noquote() << "packageName=" << packageName;
-        abandonPackage();
+        abandonPackage(UpdateDownloadFailure::NoPackage);
         return;
     }
     // An empty package arrives without any data notice.
-    if (!storePackageBytes(data) || (!m_package && !openPackageFile(packageName))) {
-        abandonPackage();
+    UpdateDownloadFailure failure = UpdateDownloadFailure::NotSaved;
+    if (!storePackageBytes(data, &failure) || (!m_package && !openPackageFile(packageName))) {
+        abandonPackage(failure);
         return;
     }
     // A short package would only fail inside the installer.
     if (!m_package->commit()) {
         qCDebug(qxCategory).noquote() << "cannot write" << clsVellLogScrubber::FilterOutSecurityInfo(packageName)
                                       << m_package->errorString();
-        abandonPackage();
+        abandonPackage(UpdateDownloadFailure::NotSaved);
         return;
     }
     m_package.reset();

@@ -10,6 +10,13 @@
 
 #include <memory>
 
+// Why a download ended without a package, as the offer tells the user.
+enum class UpdateDownloadFailure {
+    Network,   // no answer, an error status or a refused connection
+    NotSaved,  // the package could not be written beside the bundle
+    NoPackage, // nothing installable was offered (no https address, too large, no name)
+};
+
 class IUpdater;
 class QSaveFile;
 class QNetworkAccessManager;
@@ -39,15 +46,17 @@ protected slots:
     void error(QNetworkReply::NetworkError networkError);
 
 protected:
-    // A download that ends without a package gives the offer's choices back.
-    void offerRetry();
+    // A download that ends without a package gives the offer's choices back
+    // and says why.
+    void offerRetry(UpdateDownloadFailure failure);
     // A download that failed or was refused: clean-up, then the choices back.
-    void endFailedDownload();
-    // Moves what the reply holds into the package file, opened on first use.
-    bool storePackageBytes(QNetworkReply *reply);
+    void endFailedDownload(UpdateDownloadFailure failure);
+    // Moves what the reply holds into the package file, opened on first use;
+    // false with the reason when the package cannot be kept.
+    bool storePackageBytes(QNetworkReply *reply, UpdateDownloadFailure *failure);
     bool openPackageFile(const QString &packageName);
     // Ends a download whose package cannot be kept: nothing of it stays.
-    void abandonPackage();
+    void abandonPackage(UpdateDownloadFailure failure);
 
     QDir m_workingFolder;
     IUpdater *m_updater = nullptr;

@@ -8,6 +8,7 @@
 #include "config/AppSettings.h"
 #include "config/QuorixVariables.h"
 #include "implementations/ActionList.h"
+#include "platforms/AccessibilityHelper.h"
 #include "ui/mainwindow/clsVellSplash.h"
 #include "util/IController.h"
 #include "api/ICloudMainWindow.h"
@@ -70,6 +71,27 @@ const UpdaterGuiOfferLayout kUpdaterGuiOfferLayouts[] = {
     {5, false, false, QT_TRANSLATE_NOOP("UpdaterGUI", "Remind Me Later")},
 };
 
+// What a failed download tells, by its cause: what went wrong and the first
+// thing the user can do about it.
+struct UpdaterGuiDownloadFailureText
+{
+    UpdateDownloadFailure failure;
+    const char *text;
+};
+
+const UpdaterGuiDownloadFailureText kUpdaterGuiDownloadFailureTexts[] = {
+    {UpdateDownloadFailure::Network,
+     QT_TRANSLATE_NOOP("UpdaterGUI", "The update could not be downloaded. Check your internet connection, then choose "
+                                     "Install and Restart to try again")},
+    {UpdateDownloadFailure::NotSaved,
+     QT_TRANSLATE_NOOP("UpdaterGUI", "The update could not be saved in the folder that holds Quorix Duruv. Make sure "
+                                     "that folder can be written and the disk has room, then choose Install and "
+                                     "Restart to try again")},
+    {UpdateDownloadFailure::NoPackage,
+     QT_TRANSLATE_NOOP("UpdaterGUI", "The update server did not send a package that can be installed. Choose Install "
+                                     "and Restart to try again later")},
+};
+
 const UpdaterGuiOfferLayout *findUpdaterGuiOfferLayout(int code)
 {
     const auto *end = std::end(kUpdaterGuiOfferLayouts);
@@ -91,6 +113,7 @@ struct UpdaterGUI::Form
     QPushButton *skipButton = nullptr;
     QPushButton *remindButton = nullptr;
     QPushButton *downloadButton = nullptr;
+    QLabel *downloadFailure = nullptr;
     QSpacerItem *buttonSpacer = nullptr;
     QHBoxLayout *buttonRow = nullptr;
 
@@ -135,6 +158,13 @@ struct UpdaterGUI::Form
         webEngineView->setMinimumSize(352, 240);
         webEngineView->setMaximumHeight(300);
         right->addWidget(webEngineView);
+
+        // Shown only after a download that failed.
+        downloadFailure = new QLabel(window);
+        downloadFailure->setObjectName(QStringLiteral("downloadFailure"));
+        downloadFailure->setWordWrap(true);
+        downloadFailure->hide();
+        right->addWidget(downloadFailure);
 
         buttonRow = new QHBoxLayout();
         buttonRow->setObjectName(QStringLiteral("buttonLayout"));
@@ -265,6 +295,7 @@ void UpdaterGUI::showUI(QByteArray data, QString releaseNotesUrl, bool afterStar
 
     // The window shows, then the splash goes once it is exposed; asked before
     // the show, the splash's finish would block for a second waiting for that.
+    ui->downloadFailure->hide();
     show();
     if (m_splash)
         m_splash->finish(this);
@@ -317,6 +348,7 @@ void UpdaterGUI::setChoicesEnabled(bool enabled)
 void UpdaterGUI::setReadyForDownload()
 {
     setChoicesEnabled(false);
+    ui->downloadFailure->hide();
 }
 
 void UpdaterGUI::updateProgressBar(qint64 bytesReceived, qint64 bytesTotal)
@@ -339,6 +371,23 @@ void UpdaterGUI::reStartUpdateProcess()
 {
     qCDebug(qxCategory) << "UpdaterGUI: update can be started again, choices offered again";
     setChoicesEnabled(true);
+}
+
+void UpdaterGUI::tellDownloadFailed(UpdateDownloadFailure failure)
+{
+    const auto *end = std::end(kUpdaterGuiDownloadFailureTexts);
+    const auto *row = std::find_if(std::begin(kUpdaterGuiDownloadFailureTexts), end,
+                                   [failure](const UpdaterGuiDownloadFailureText &r) { return r.failure == failure; });
+    QString text =
+        row == end ? tr("The update could not be downloaded. Choose Install and Restart to try again") : tr(row->text);
+    // The way out the Remind button offers for this update.
+    text += lastUpdateState() == kUpdaterGuiRequiredCode ? tr(", or Quit.")
+                                                         : tr(", or Remind Me Later to go on with this version.");
+    qCDebug(qxCategory).noquote() << "UpdaterGUI: download failed, told:" << text;
+    ui->downloadFailure->setText(text);
+    ui->downloadFailure->show();
+    setChoicesEnabled(true);
+    AccessibilityHelper::announceToScreenReader(text);
 }
 
 void UpdaterGUI::handleDownloadClicked(bool bClicked)

@@ -20,6 +20,7 @@ class QWebEngineProfile;
 class QWebEngineView;
 class QuorixVariables;
 class UpdateDownloadManager;
+enum class UpdateDownloadFailure;
 class clsVellSplash;
 
 class UpdaterGUI : public QWidget
@@ -57,6 +58,9 @@ public:
     void setReadyForInstall();
     void exitFromInstallation();
     void reStartUpdateProcess();
+    // A download that ended without a package: the choices come back, and
+    // the offer says in words that it failed and what the user can do.
+    void tellDownloadFailed(UpdateDownloadFailure failure);
 
 signals:
     void on_closed();

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -66,15 +67,55 @@ bool isInsideBundle(const fs::path &relative)
     return true;
 }
 
-// A link's target, read from the link's folder, stays inside the bundle.
-bool linkStaysInside(const fs::path &linkRelative, const fs::path &target)
+// Links followed while resolving one path before it counts as a loop, as
+// the system's own limit.
+constexpr int MAX_LINKS_FOLLOWED = 40;
+
+// A link resolves, through every link on its way as the system would follow
+// them once the bundle is installed, to something that exists inside the
+// bundle. Its text alone tells nothing: "b/../.." climbs two folders only
+// when b is a folder, and one more when b is a link to ".".
+bool linkStaysInside(const fs::path &bundle, const fs::path &linkRelative)
 {
-    if (target.empty() || target.is_absolute())
-        return false;
-    const fs::path resolved = (linkRelative.parent_path() / target).lexically_normal();
-    if (resolved.empty() || resolved == ".")
-        return true;
-    return *resolved.begin() != "..";
+    std::vector<fs::path> at; // the folder reached, as names below the bundle
+    for (const fs::path &part : linkRelative.parent_path())
+        at.push_back(part);
+    std::vector<fs::path> pending{linkRelative.filename()}; // next name last
+    int followed = 0;
+    while (!pending.empty()) {
+        const fs::path part = pending.back();
+        pending.pop_back();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (at.empty())
+                return false; // above the bundle
+            at.pop_back();
+            continue;
+        }
+        fs::path here = bundle;
+        for (const fs::path &name : at)
+            here /= name;
+        here /= part;
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(here, ec).type();
+        if (ec || type == fs::file_type::not_found)
+            return false; // dangling
+        if (type == fs::file_type::symlink) {
+            const fs::path target = fs::read_symlink(here, ec);
+            if (ec || target.empty() || target.has_root_path() || ++followed > MAX_LINKS_FOLLOWED)
+                return false;
+            // Read from the link's own folder, before what followed it.
+            for (auto it = target.end(); it != target.begin();)
+                pending.push_back(*--it);
+            continue;
+        }
+        // Only a folder can have names below it.
+        if (type != fs::file_type::directory && !pending.empty())
+            return false;
+        at.push_back(part);
+    }
+    return true;
 }
 
 bool signatureFilesOf(const fs::path &bundle, CodeSignatureFiles *files, QString *reason)
@@ -173,8 +214,9 @@ bool presentFiles(const fs::path &bundle, SignedFiles *files, QString *reason)
             const fs::path target = fs::read_symlink(it->path(), ec);
             if (ec)
                 break;
-            if (!linkStaysInside(relative, target)) {
-                *reason = QStringLiteral("link points out of the bundle: %1").arg(pathText(relative.native()));
+            if (!linkStaysInside(bundle, relative)) {
+                *reason =
+                    QStringLiteral("link does not resolve inside the bundle: %1").arg(pathText(relative.native()));
                 return false;
             }
             hash.addData(QByteArray::fromStdString(target.native()));

@@ -10,7 +10,8 @@
 // - CodeResources: the manifest, one line per regular file and symbolic link
 //   of the bundle outside that folder, sorted by path: the SHA-256 in
 //   lower-case hex, two blanks, the path relative to the bundle, a line feed.
-//   A link's hash is that of its target text; links stay inside the bundle.
+//   A link's hash is that of its target text; each link resolves, through
+//   every link on its way, to something inside the bundle.
 // - CodeResources.sig: the signature of the manifest's bytes (SHA-256, or
 //   the key type's own scheme for Ed25519 and Ed448);
 // - team.pem: the public key (PEM) of the team that signed it.

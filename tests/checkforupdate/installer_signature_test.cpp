@@ -9,19 +9,35 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString kInstallerSigBundle = QStringLiteral("Quorix Duruv.app");
 
+// Changes the new bundle (or the running one) after it was signed.
+using InstallerSignatureChange =
+    std::function<void(const QString &newBundle, const QString &runningBundle, const BundleSigner &team)>;
+
 struct InstallerSignatureCase
 {
     const char *name;
-    // Changes the new bundle (or the running one) after it was signed.
-    std::function<void(const QString &newBundle, const QString &runningBundle, const BundleSigner &team)> change;
+    InstallerSignatureChange change;
     bool passes;
     const char *reason;
 };
+
+// Adds links in Contents (target, then the link's name) and signs the bundle
+// with them.
+InstallerSignatureChange signedLinks(std::vector<std::pair<QString, QString>> links)
+{
+    return [links](const QString &newBundle, const QString &, const BundleSigner &signer) {
+        for (const auto &[target, name] : links)
+            ASSERT_TRUE(QFile::link(target, newBundle + "/Contents/" + name)) << name.toStdString();
+        signer.signBundle(newBundle);
+    };
+}
 
 } // namespace
 
@@ -50,9 +66,14 @@ TEST(InstallerCodeSignature, AcceptsOnlyTheExactContentSignedByTheRunningTeam)
          false, "file not listed in the manifest: Contents/MacOS/.hidden-helper"},
         {"missing file",
          [](const QString &newBundle, const QString &, const BundleSigner &) {
+             QFile::remove(newBundle + "/Contents/Info.plist");
+         },
+         false, "listed file is missing: Contents/Info.plist"},
+        {"file a signed link names removed",
+         [](const QString &newBundle, const QString &, const BundleSigner &) {
              QFile::remove(newBundle + "/Contents/Resources/version.txt");
          },
-         false, "listed file is missing: Contents/Resources/version.txt"},
+         false, "link does not resolve inside the bundle: Contents/current.txt"},
         {"link pointed elsewhere",
          [](const QString &newBundle, const QString &, const BundleSigner &) {
              QFile::remove(newBundle + "/Contents/current.txt");
@@ -84,12 +105,27 @@ TEST(InstallerCodeSignature, AcceptsOnlyTheExactContentSignedByTheRunningTeam)
              BundleSigner::writeFile(newBundle + "/Contents/_CodeSignature/plugin.so", "x");
          },
          false, "unexpected entry in the signature folder: plugin.so"},
-        {"signed link out of the bundle",
-         [](const QString &newBundle, const QString &, const BundleSigner &signer) {
-             QFile::link("../../../outside.txt", newBundle + "/Contents/outside.txt");
-             signer.signBundle(newBundle);
-         },
-         false, "link points out of the bundle: Contents/outside.txt"},
+        {"signed link out of the bundle", signedLinks({{"../../../outside.txt", "outside.txt"}}), false,
+         "link does not resolve inside the bundle: Contents/outside.txt"},
+        // Each text normalises inside; b is a link to its own folder, so the
+        // climb goes three folders higher than it reads.
+        {"signed chain of links climbing out", signedLinks({{".", "b"}, {"b/b/b/../../../..", "esc"}}), false,
+         "link does not resolve inside the bundle: Contents/esc"},
+        {"signed link through a folder link", signedLinks({{"Resources", "res"}, {"res/../../..", "up"}}), false,
+         "link does not resolve inside the bundle: Contents/up"},
+        {"signed links in a loop", signedLinks({{"loop-b", "loop-a"}, {"loop-a", "loop-b"}}), false,
+         "link does not resolve inside the bundle: Contents/loop-"},
+        {"signed dangling link", signedLinks({{"Resources/gone.txt", "gone.txt"}}), false,
+         "link does not resolve inside the bundle: Contents/gone.txt"},
+        {"signed link through a file", signedLinks({{"Resources/version.txt/..", "through.txt"}}), false,
+         "link does not resolve inside the bundle: Contents/through.txt"},
+        {"signed chains that end inside",
+         signedLinks({{".", "b"},
+                      {"b/b/Resources/../Resources/version.txt", "version-link.txt"},
+                      {"Resources", "res"},
+                      {"res/../res/version.txt", "res-link.txt"},
+                      {"b/..", "bundle-root"}}),
+         true, "signature valid for all"},
         {"signed manifest naming a path outside",
          [](const QString &newBundle, const QString &, const BundleSigner &signer) {
              const QByteArray manifest =

@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
@@ -41,6 +42,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -124,11 +126,15 @@ protected:
     }
 
     // The cloud serves a package, made with tar, of a bundle of that version
-    // that the signer signed, without its last cutBytes.
-    void servePackageSignedBy(const BundleSigner &signer, const QByteArray &bundleVersion = "8.2.0", int cutBytes = 0)
+    // that the signer signed, without its last cutBytes; addToBundle adds to
+    // the bundle before it is signed.
+    void servePackageSignedBy(const BundleSigner &signer, const QByteArray &bundleVersion = "8.2.0", int cutBytes = 0,
+                              const std::function<void(const QString &)> &addToBundle = {})
     {
         const QString newBundle = staging.filePath(bundle);
         BundleSigner::makeBundle(newBundle, exe, bundleVersion);
+        if (addToBundle)
+            addToBundle(newBundle);
         signer.signBundle(newBundle);
         newExecutable = BundleSigner::readFile(newBundle + "/Contents/MacOS/" + exe);
         ASSERT_EQ(QProcess::execute("tar", {"-czf", staging.filePath(package), "-C", staging.path(), bundle}), 0);
@@ -336,6 +342,18 @@ TEST_F(UpdateFlow, PackageOfAnotherTeamIsRefusedRolledBackAndNothingStarts)
     BundleSigner otherTeam;
     servePackageSignedBy(otherTeam);
     installIsRefused("UpdaterMac::unzip()--code signature of " + W + "/Archive/newVersion/" + bundle + " refused");
+}
+
+// The team's own signature does not make a link that leads out of the
+// bundle safe: b names its own folder, so esc climbs above the bundle.
+TEST_F(UpdateFlow, SignedPackageWithALinkChainLeadingOutOfTheBundleIsRefused)
+{
+    servePackageSignedBy(team, "8.2.0", 0, [](const QString &newBundle) {
+        ASSERT_TRUE(QFile::link(".", newBundle + "/Contents/b"));
+        ASSERT_TRUE(QFile::link("b/b/b/../../../..", newBundle + "/Contents/esc"));
+    });
+    installIsRefused("UpdaterMac::unzip()--code signature of " + W + "/Archive/newVersion/" + bundle
+                     + " refused: link does not resolve inside the bundle: Contents/esc");
 }
 
 // Packages the team signed that still must not replace the running 8.1.0.

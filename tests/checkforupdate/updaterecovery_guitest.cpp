@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -169,6 +170,75 @@ TEST_F(UpdateRecoveryDownload, FailedDownloadGivesTheChoicesBackAndInstallTriesA
         EXPECT_EQ(recoveryChoices(*window), recoveryChoicesAll(true));
         flushDeferredDeletes();
     }
+}
+
+TEST_F(UpdateRecoveryDownload, AFailedDownloadSaysWhatFailedAndWhatTheInstructorCanDo)
+{
+    const QString network = QStringLiteral("The update could not be downloaded. Check your internet connection, then "
+                                           "choose Install and Restart to try again");
+    const QString notSaved = QStringLiteral("The update could not be saved in the folder that holds Quorix Duruv. "
+                                            "Make sure that folder can be written and the disk has room, then "
+                                            "choose Install and Restart to try again");
+    const QString noPackage = QStringLiteral("The update server did not send a package that can be installed. "
+                                             "Choose Install and Restart to try again later");
+    const QString remind = QStringLiteral(", or Remind Me Later to go on with this version.");
+    const QString quit = QStringLiteral(", or Quit.");
+    const TestCloudReply package{200, "application/octet-stream", "package", {}};
+    const struct
+    {
+        const char *name;
+        int updateState; // 1 required, 4 optional
+        std::optional<testcloud::TestCloudFault> fault;
+        TestCloudReply reply;
+        bool folderGone; // the package file cannot be created
+        qint64 maxPackageBytes;
+        QString told;
+    } rows[] = {
+        {"http 404", 4, {}, TestCloudReply::text(404, "no such package"), false, 0, network + remind},
+        {"http 503 of a required update", 1, {}, TestCloudReply::text(503, "busy"), false, 0, network + quit},
+        {"dropped connection", 4, testcloud::TestCloudFault::dropConnection(), package, false, 0, network + remind},
+        {"package cannot be created", 4, {}, package, true, 0, notSaved + remind},
+        {"package larger than the limit", 1, {}, package, false, 3, noPackage + quit},
+    };
+    QPushButton *install = recoveryButton(*window, "downloadButton");
+    QPushButton *remindButton = recoveryButton(*window, "remindButton");
+    ASSERT_TRUE(install && remindButton);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        mainWindow.m_updateState = row.updateState;
+        window->showUI(QByteArray(), QString(), false);
+        QLabel *told = window->findChild<QLabel *>(QStringLiteral("downloadFailure"));
+        ASSERT_NE(told, nullptr);
+        EXPECT_FALSE(told->isVisible()) << "told before anything failed";
+        cloud.clearScripts("GET", kRecoveryPackagePath);
+        cloud.setReply("GET", kRecoveryPackagePath, row.reply);
+        if (row.fault)
+            cloud.setFault("GET", kRecoveryPackagePath, *row.fault);
+        if (row.folderGone) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("gone")));
+            ASSERT_TRUE(QDir::setCurrent(folder.filePath(QStringLiteral("gone"))));
+            ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("gone")));
+        }
+        downloader->setMaxPackageBytes(row.maxPackageBytes > 0 ? row.maxPackageBytes
+                                                               : UpdateDownloadManager::MAX_PACKAGE_BYTES);
+
+        install->click();
+        ASSERT_TRUE(waitUntil([&] { return install->isEnabled(); }));
+        EXPECT_TRUE(told->isVisible());
+        EXPECT_EQ(told->text(), row.told);
+        EXPECT_TRUE(told->text().contains(remindButton->text())) << "names a choice the offer does not show";
+        EXPECT_EQ(recoveryChoices(*window), recoveryChoicesAll(true));
+        EXPECT_EQ(updater->runs, 0);
+
+        // A new attempt clears what the last one said.
+        install->click();
+        EXPECT_FALSE(told->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return install->isEnabled(); }));
+        EXPECT_EQ(told->text(), row.told);
+        flushDeferredDeletes();
+    }
+    downloader->setMaxPackageBytes(UpdateDownloadManager::MAX_PACKAGE_BYTES);
 }
 
 // ------------------------------------------------ rolled-back installation

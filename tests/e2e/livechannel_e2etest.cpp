@@ -1,7 +1,9 @@
 // The live channel as the cloud refuses to set it up at a class start: its
 // authorisations refused, or its key and cluster not given. The class still
 // counts every answer, the clickers' uploads name the class's attendance, and
-// the instructor is told while the channel stays down.
+// the instructor is told while the channel stays down. And a channel member
+// who sends frames that look like a connection's announcement neither sets
+// the connection up again nor multiplies the handling of later events.
 
 #include "E2eClassSteps.h"
 
@@ -115,6 +117,58 @@ TEST_F(E2e, ALiveChannelWithoutItsKeyAndClusterIsToldAndTheClassStillCounts)
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar, "04-end"));
+}
+
+TEST_F(E2e, FramesOnTheCourseChannelCarryingASocketIdSetNothingUpAgain)
+{
+    signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    pickCourse(0, TestCloudWebApp::DEMO_COURSE_ID);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString toolbar = toolbarOnTop("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string course = std::string("private-") + TestCloudWebApp::DEMO_COURSE_ID;
+    ASSERT_TRUE(services->pusher.waitForSubscription(course));
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+
+    // Once a marker's first trace is in the log, every event sent before it
+    // has been handled.
+    const auto sendMarker = [&](const std::string &marker) {
+        const std::string data = R"({"marker":")" + marker + R"("})";
+        EXPECT_EQ(services->pusher.trigger(course, "update", data), 1u);
+        return waitForLog(QString::fromStdString(marker));
+    };
+    step("a channel member sends 100 frames carrying a socket id");
+    const std::size_t authsBefore = services->pusher.authRequests();
+    const std::size_t subscribesBefore = services->pusher.framesReceived().size();
+    for (int i = 0; i < 100; ++i) {
+        const std::string forged = R"({"socket_id":")" + std::to_string(i + 1) + "." + std::to_string(i + 2) + R"("})";
+        ASSERT_EQ(services->pusher.trigger(course, i % 2 ? "client-answer" : "client-socket", forged), 1u);
+    }
+    ASSERT_TRUE(sendMarker("forged-frames-handled"));
+    EXPECT_EQ(services->pusher.authRequests(), authsBefore) << "the frames asked the cloud for authorisations";
+    int subscribes = 0;
+    const auto frames = services->pusher.framesReceived();
+    for (std::size_t i = subscribesBefore; i < frames.size(); ++i)
+        subscribes += frames[i].find("\"pusher:subscribe\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(subscribes, 0);
+
+    step("the next answers reach the toolbar once each");
+    ASSERT_TRUE(answerPoll(questionId, {"A", "B", "B", "C", "D"}, {}));
+    ASSERT_TRUE(sendMarker("answers-handled"));
+    waitForCount(toolbar, 5);
+    screenshot("02-count-5");
+    const QString log = app->logSinceStart();
+    const int from = log.indexOf(QLatin1String("forged-frames-handled"));
+    const int to = log.indexOf(QLatin1String("answers-handled"));
+    ASSERT_TRUE(from >= 0 && to > from);
+    EXPECT_EQ(log.mid(from, to - from).count(QLatin1String("courseChannelHandler Pusher: eventName=answer ")), 5)
+        << "each answer was handled once";
+    EXPECT_EQ(services->pusher.authRequests(), authsBefore);
+
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar, "03-end"));
 }
 
 } // namespace

@@ -43,6 +43,17 @@ QJsonDocument document(const std::string &json)
     return QJsonDocument::fromJson(QByteArray::fromStdString(json));
 }
 
+// The live channel connected, both class channels subscribed and the
+// course channel's subscription reported to the toolbar.
+void subscribeClassChannels(LiveChannelRig &rig)
+{
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(rig.waitForChannels());
+    ASSERT_TRUE(rig.toolbar().waitForCalls(QStringLiteral("processCourseChannelSubscriptionSucceededEvent"), 1,
+                                           LiveChannelRig::kWaitMs));
+}
+
 // ---- Authorisation and subscription
 
 struct AuthPathCase
@@ -107,6 +118,56 @@ INSTANTIATE_TEST_SUITE_P(FailoverFlag, LiveChannelAuthPath,
                          ::testing::Values(AuthPathCase{true, TestCloudPusher::MEETING_AUTH_PATH, true},
                                            AuthPathCase{false, TestCloudPusher::PROXY_AUTH_PATH, false}));
 
+// Frames that carry a socket id without being the connection's announcement:
+// a member's relayed client event, a class event, the announcement's name on
+// a channel, and a second announcement of the same connection.
+TEST(LiveChannelAuthorisation, OnlyTheConnectionsOwnAnnouncementSetsItUpAndOnlyOnce)
+{
+    LiveChannelRig rig;
+    subscribeClassChannels(rig);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(rig.pusher.authRequests(), 2u);
+
+    const std::string forged = R"({"socket_id":"1.2"})";
+    const std::string course = rig.courseChannel();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(rig.pusher.trigger(course, "client-answer", forged), 1u);
+        ASSERT_EQ(rig.pusher.trigger(course, "update", forged), 1u);
+        ASSERT_EQ(rig.pusher.trigger(course, "pusher:connection_established", forged), 1u);
+        ASSERT_EQ(rig.pusher.trigger(rig.userChannel(), "client-grade", forged), 1u);
+        ASSERT_EQ(rig.pusher.sendRaw(R"({"event":"pusher:connection_established","data":"{\"socket_id\":\"1.2\"}"})"),
+                  1u);
+    }
+    ASSERT_TRUE(rig.passMarker());
+    EXPECT_EQ(rig.pusher.authRequests(), 2u) << "a frame other than the announcement asked for authorisations";
+    EXPECT_EQ(rig.subscribeFramesFor(course).size(), 1u);
+    EXPECT_EQ(rig.subscribeFramesFor(rig.userChannel()).size(), 1u);
+
+    // Each class event still reaches its handler once, on this connection and
+    // on the next one, which is set up whole from its own announcement.
+    const auto answersOnce = [&](int connection) {
+        SCOPED_TRACE("connection " + std::to_string(connection));
+        // The calls stay recorded: the next connection's set-up is told by them.
+        const QString answer = QStringLiteral("addAnswerEventIntoQueue");
+        const QString marker = QStringLiteral("processMeetingStartedEvent");
+        const int answersBefore = rig.toolbar().callCount(answer);
+        const int markersBefore = rig.toolbar().callCount(marker);
+        ASSERT_EQ(rig.pusher.trigger(course, "answer", R"({"questionId":"q1"})"), 1u);
+        ASSERT_TRUE(rig.passMarker());
+        EXPECT_EQ(rig.toolbar().callCount(answer) - answersBefore, 1);
+        EXPECT_EQ(rig.toolbar().callCount(marker) - markersBefore, 1);
+    };
+    answersOnce(1);
+    ASSERT_EQ(rig.pusher.dropClients(), 1u);
+    ASSERT_TRUE(rig.waitForChannels(2));
+    EXPECT_EQ(rig.pusher.authRequests(), 4u);
+    const std::string secondId = rig.pusher.socketIds().at(1);
+    const auto frames = rig.subscribeFramesFor(course);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], subscribeFrame(course, rig.pusher.authFor(secondId, course)));
+    answersOnce(2);
+}
+
 // ---- Routing
 
 struct RouteCase
@@ -137,11 +198,8 @@ TEST(LiveChannelRouting, EachClassEventReachesItsToolbarOperationAsALiveEvent)
         {true, "grade", "processQuestionGradeEvent"},
     };
     LiveChannelRig rig;
-    ASSERT_TRUE(rig.start()) << rig.lastError();
-    rig.classInfo->handleConnectPusher(false, false, QString());
-    ASSERT_TRUE(rig.waitForChannels());
-    ASSERT_TRUE(rig.toolbar().waitForCalls(QStringLiteral("processCourseChannelSubscriptionSucceededEvent"), 1,
-                                           LiveChannelRig::kWaitMs));
+    subscribeClassChannels(rig);
+    ASSERT_FALSE(HasFatalFailure());
 
     int n = 0;
     for (const RouteCase &route : routes) {
@@ -181,11 +239,8 @@ TEST(LiveChannelRouting, EventsWithoutARouteReachNoToolbarOperation)
         {false, "grade", nullptr},
     };
     LiveChannelRig rig;
-    ASSERT_TRUE(rig.start()) << rig.lastError();
-    rig.classInfo->handleConnectPusher(false, false, QString());
-    ASSERT_TRUE(rig.waitForChannels());
-    ASSERT_TRUE(rig.toolbar().waitForCalls(QStringLiteral("processCourseChannelSubscriptionSucceededEvent"), 1,
-                                           LiveChannelRig::kWaitMs));
+    subscribeClassChannels(rig);
+    ASSERT_FALSE(HasFatalFailure());
 
     for (const RouteCase &route : unrouted) {
         SCOPED_TRACE(std::string(route.onUserChannel ? "user " : "course ") + route.event);

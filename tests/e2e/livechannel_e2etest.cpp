@@ -141,7 +141,7 @@ TEST_F(E2e, FramesOnTheCourseChannelCarryingASocketIdSetNothingUpAgain)
     };
     step("a channel member sends 100 frames carrying a socket id");
     const std::size_t authsBefore = services->pusher.authRequests();
-    const std::size_t subscribesBefore = services->pusher.framesReceived().size();
+    const std::size_t framesBefore = services->pusher.framesReceived().size();
     for (int i = 0; i < 100; ++i) {
         const std::string forged = R"({"socket_id":")" + std::to_string(i + 1) + "." + std::to_string(i + 2) + R"("})";
         ASSERT_EQ(services->pusher.trigger(course, i % 2 ? "client-answer" : "client-socket", forged), 1u);
@@ -150,7 +150,7 @@ TEST_F(E2e, FramesOnTheCourseChannelCarryingASocketIdSetNothingUpAgain)
     EXPECT_EQ(services->pusher.authRequests(), authsBefore) << "the frames asked the cloud for authorisations";
     int subscribes = 0;
     const auto frames = services->pusher.framesReceived();
-    for (std::size_t i = subscribesBefore; i < frames.size(); ++i)
+    for (std::size_t i = framesBefore; i < frames.size(); ++i)
         subscribes += frames[i].find("\"pusher:subscribe\"") != std::string::npos ? 1 : 0;
     EXPECT_EQ(subscribes, 0);
 

@@ -72,10 +72,16 @@ void BridgeAddressJudge::navigationStarting(const QUrl &url, Start start)
         next.started = startedByDocument(url);
         break;
     case Start::History:
-        // A frame of another host moves the joint history as well.
-        next.started = takeOwnHistoryMove() && startedByDocument(url);
+        // A frame of another host moves the joint history as well: only the
+        // move a document told of, to the entry it named, keeps its trust.
+        if (takeTold(m_windowHistoryMoves, url))
+            next.started = onOrigin;
+        else
+            next.started = takeTold(m_ownHistoryMoves, url) && startedByDocument(url);
         break;
     }
+    if (start != Start::History)
+        m_windowHistoryMoves.clear();
     // The document is being left: what it told of and did not make is not
     // to come (a hop keeps the navigation under way).
     if (start != Start::Redirect || !m_pending)
@@ -122,9 +128,24 @@ void BridgeAddressJudge::ownChangeTold(const QUrl &url)
     keepTold(m_ownChanges, url);
 }
 
-void BridgeAddressJudge::ownHistoryMoveTold()
+void BridgeAddressJudge::ownChangeWithdrawn(const QUrl &url)
 {
-    m_ownHistoryMoves = std::min(m_ownHistoryMoves + 1, kOwnChangesKept);
+    for (int i = m_ownChanges.size() - 1; i >= 0; --i) {
+        if (sameAddress(m_ownChanges.at(i), url)) {
+            m_ownChanges.removeAt(i);
+            return;
+        }
+    }
+}
+
+void BridgeAddressJudge::ownHistoryMoveTold(const QUrl &url)
+{
+    keepTold(m_ownHistoryMoves, url);
+}
+
+void BridgeAddressJudge::windowHistoryMoveTold(const QUrl &url)
+{
+    keepTold(m_windowHistoryMoves, url);
 }
 
 bool BridgeAddressJudge::takeTold(QList<QUrl> &told, const QUrl &url)
@@ -148,21 +169,14 @@ void BridgeAddressJudge::keepTold(QList<QUrl> &told, const QUrl &url)
 
 bool BridgeAddressJudge::madeByItsOwn(const QUrl &url)
 {
-    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeOwnHistoryMove();
-}
-
-bool BridgeAddressJudge::takeOwnHistoryMove()
-{
-    if (m_ownHistoryMoves == 0)
-        return false;
-    --m_ownHistoryMoves;
-    return true;
+    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeTold(m_ownHistoryMoves, url)
+           || takeTold(m_windowHistoryMoves, url);
 }
 
 void BridgeAddressJudge::forgetOwnChanges()
 {
     m_ownChanges.clear();
-    m_ownHistoryMoves = 0;
+    m_ownHistoryMoves.clear();
 }
 
 BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report report)

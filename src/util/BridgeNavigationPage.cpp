@@ -67,6 +67,7 @@ const char kBridgeWatchScript[] = R"qxjs((function () {
   var MARK = '%2';
   var apply = Reflect.apply, debug = console.debug, con = console, Err = Error;
   var setTimer = setTimeout;
+  var settled = Promise.resolve(), then = Promise.prototype.then;
   function tell(what) { apply(debug, con, [MARK + ' ' + what]); }
   // Frames of this script's own: the check and the listener.
   function ownScriptRunning() {
@@ -88,7 +89,7 @@ const char kBridgeWatchScript[] = R"qxjs((function () {
     tell('change ' + url);
     // A later listener of the page's may cancel it: what is not made is
     // taken back as soon as the dispatch is over.
-    Promise.resolve().then(function () { if (event.defaultPrevented) tell('unmade ' + url); });
+    apply(then, settled, [function () { if (event.defaultPrevented) tell('unmade ' + url); }]);
   });
   // The entry a move goes to, by its offset from the current one or by its
   // key; none when the move would go nowhere (a move to another origin's

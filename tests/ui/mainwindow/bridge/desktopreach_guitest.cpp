@@ -480,6 +480,15 @@ TEST_F(DesktopReachTest, TheInstructorsOwnBackAndForwardAct)
         ASSERT_TRUE(picks(QWebEnginePage::Forward, more));
         EXPECT_EQ(window->getScreenTitle(), QStringLiteral("More")) << "forward within the document";
     }
+    // And the web application's own script goes back from another of its
+    // documents.
+    rig.cloud.setReply("GET", "/next",
+                       TestCloudReply{200, "text/html", "<html><head><title>next</title></head></html>", {}});
+    const QUrl next(rig.baseUrl() + QStringLiteral("/next#/n?qt.ui.title=Next"));
+    ASSERT_TRUE(clickRuns(QStringLiteral("location.href = '%1'").arg(next.toString()), next));
+    ASSERT_EQ(window->getScreenTitle(), QStringLiteral("Next"));
+    ASSERT_TRUE(ownScriptReports(QStringLiteral("history.back()"), more));
+    EXPECT_EQ(window->getScreenTitle(), QStringLiteral("More")) << "the web application's own back";
 }
 
 } // namespace

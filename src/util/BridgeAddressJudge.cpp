@@ -74,14 +74,12 @@ void BridgeAddressJudge::navigationStarting(const QUrl &url, Start start)
     case Start::History:
         // A frame of another host moves the joint history as well: only the
         // move a document told of, to the entry it named, keeps its trust.
-        if (takeTold(m_windowHistoryMoves, url))
-            next.started = onOrigin;
-        else
-            next.started = takeTold(m_ownHistoryMoves, url) && startedByDocument(url);
+        next.started =
+            takeWindowHistoryMove(url) ? onOrigin : takeTold(m_ownHistoryMoves, url) && startedByDocument(url);
         break;
     }
-    if (start != Start::History)
-        m_windowHistoryMoves.clear();
+    // The instructor's move, if it was not this one, went nowhere.
+    m_windowHistoryMoves.clear();
     // The document is being left: what it told of and did not make is not
     // to come (a hop keeps the navigation under way).
     if (start != Start::Redirect || !m_pending)
@@ -167,10 +165,16 @@ void BridgeAddressJudge::keepTold(QList<QUrl> &told, const QUrl &url)
         told.removeFirst();
 }
 
+bool BridgeAddressJudge::takeWindowHistoryMove(const QUrl &url)
+{
+    const bool told = takeTold(m_windowHistoryMoves, url);
+    m_windowHistoryMoves.clear();
+    return told;
+}
+
 bool BridgeAddressJudge::madeByItsOwn(const QUrl &url)
 {
-    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeTold(m_ownHistoryMoves, url)
-           || takeTold(m_windowHistoryMoves, url);
+    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeTold(m_ownHistoryMoves, url);
 }
 
 void BridgeAddressJudge::forgetOwnChanges()
@@ -181,6 +185,9 @@ void BridgeAddressJudge::forgetOwnChanges()
 
 BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report report)
 {
+    // The instructor's move within the document is the first change the
+    // engine reports after it, or it went nowhere.
+    const bool windowsMove = report == Report::Engine && takeWindowHistoryMove(url);
     const bool onOrigin = m_isWebApplicationOrigin(url);
     const bool leavesOrigin = !sameOrigin(url, m_lastReported);
     m_lastReported = url;
@@ -196,7 +203,7 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report re
         // since (its load still under way): a change like any other.
         if (asStarted || report == Report::Window)
             return Verdict::Acts;
-        return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
+        return windowsMove || madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
     }
     if (leavesOrigin) {
         // Only the window's own load is reported before the engine asks, and
@@ -214,6 +221,6 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report re
     }
     // A change of the document shown (or the page left shown again when a
     // navigation went no further): only one its own script or link, or the
-    // window, made acts.
-    return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
+    // window or the instructor, made acts.
+    return windowsMove || madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
 }

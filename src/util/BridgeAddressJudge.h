@@ -87,8 +87,10 @@ public:
     void ownChangeTold(const QUrl &url);
     void ownChangeWithdrawn(const QUrl &url);
     void ownHistoryMoveTold(const QUrl &url);
-    // The instructor moves in history to the entry of `url` (the view's
-    // Back or Forward): the window's own navigation, like its own load.
+    // The instructor moves in history, perhaps to the entry of `url` (the
+    // view's Back or Forward; each entry it may go to is told): the window's
+    // own navigation, like its own load. Only the next navigation to start,
+    // or the next change reported, can be that move.
     void windowHistoryMoveTold(const QUrl &url);
     // The view reports `url`.
     Verdict judge(const QUrl &url, Report report = Report::Engine);
@@ -119,6 +121,7 @@ private:
     void takeInitiator(const QUrl &initiator);
     static bool takeTold(QList<QUrl> &told, const QUrl &url);
     static void keepTold(QList<QUrl> &told, const QUrl &url);
+    bool takeWindowHistoryMove(const QUrl &url);
     bool madeByItsOwn(const QUrl &url);
     void forgetOwnChanges();
 
@@ -133,8 +136,7 @@ private:
     // each is taken only by the change to its own address.
     QList<QUrl> m_ownChanges;
     QList<QUrl> m_ownHistoryMoves;
-    // The instructor's moves in history not yet made; a navigation of
-    // another kind starting ends them.
+    // The entries the instructor's move in history may go to.
     QList<QUrl> m_windowHistoryMoves;
     // The window's own loads of the web application the engine has yet to
     // report as made.

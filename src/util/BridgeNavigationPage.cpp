@@ -49,15 +49,18 @@ QString bridgeWatchMark()
 
 const QString kBridgeWatchScriptName = QStringLiteral("qx-own-changes");
 
+// Entries told on each side of the current one as the instructor's move may
+// go to them.
+constexpr int kToldEntries = 16;
+
 // The engine names no initiator for a change within a document, so the web
 // application's document tells its own: a change its own script makes while
 // it runs (the script's frames are on the stack; a frame of another origin's
 // never shows there), a link of its own the instructor activates, and its own
 // script's moves in history, each by the address it goes to (a move that
 // would go nowhere tells nothing, a change the page cancels is taken back).
-// Anything else (a frame that sends the top page
-// to a new fragment, a frame's own history.back()) goes untold. It tells the
-// window through the console, before the engine commits the change, marking
+// Anything else (a frame that sends the top page to a new fragment, a frame's
+// own history.back()) goes untold. It tells the window through the console, before the engine commits the change, marking
 // each report with what only this script knows. Main world, before the
 // page's scripts, so that what it keeps is the browser's own.
 const char kBridgeWatchScript[] = R"qxjs((function () {
@@ -223,11 +226,17 @@ void BridgeNavigationPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLeve
 void BridgeNavigationPage::triggerAction(WebAction action, bool checked)
 {
     // The view's Back and Forward (its context menu among them) are the
-    // instructor's: told before the engine starts the move.
+    // instructor's: told before the engine starts the move. The engine skips
+    // entries a page made without the instructor's action, so each entry on
+    // that side may be the one it goes to; the nearest are told last.
     QWebEngineHistory *moves = history();
-    if (action == Back && moves->canGoBack())
-        emit windowHistoryMoving(moves->backItem().url());
-    else if (action == Forward && moves->canGoForward())
-        emit windowHistoryMoving(moves->forwardItem().url());
+    const int current = moves->currentItemIndex();
+    const int step = action == Back ? -1 : 1;
+    if ((action == Back && moves->canGoBack()) || (action == Forward && moves->canGoForward())) {
+        const int farthest =
+            action == Back ? std::max(0, current - kToldEntries) : std::min(moves->count() - 1, current + kToldEntries);
+        for (int at = farthest; at != current; at -= step)
+            emit windowHistoryMoving(moves->itemAt(at).url());
+    }
     QWebEnginePage::triggerAction(action, checked);
 }

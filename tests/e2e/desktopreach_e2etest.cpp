@@ -41,11 +41,10 @@ TEST_F(E2e, ALaunchItemAnotherHostWroteWithAPlusOpensNothing)
                                           + back + "';</script></body></html>",
                                       {}});
     ASSERT_TRUE(elsewhere.start()) << elsewhere.lastError();
-    services->webApp.setSignInMarkup(
-        "<a href='" + elsewhere.baseUrl() + "/bounce' style='" + kTopRight + "'>Elsewhere</a>"
-        + "<a style='" + kBelowTopRight
-        + "' onclick=\"location.replace(location.hash + '&qt.app.action.launchurl="
-          "https%253A%252F%252Fown.quorix.example%252Fhelp')\">Our help</a>");
+    services->webApp.setSignInMarkup("<a href='" + elsewhere.baseUrl() + "/bounce' style='" + kTopRight
+                                     + "'>Elsewhere</a>" + "<a style='" + kBelowTopRight
+                                     + "' onclick=\"location.replace(location.hash + '&qt.app.action.launchurl="
+                                       "https%253A%252F%252Fown.quorix.example%252Fhelp')\">Our help</a>");
     std::optional<QString> signInWindow;
     restartOnTheSignInPage(signInWindow);
     ASSERT_FALSE(HasFatalFailure());
@@ -55,8 +54,8 @@ TEST_F(E2e, ALaunchItemAnotherHostWroteWithAPlusOpensNothing)
                            [&] { return !elsewhere.requests("GET", "/bounce").empty(); }));
     // The web application takes the address up and writes it back with the
     // '+' read as a space.
-    const QRegularExpression rewritten(
-        QStringLiteral("url chg: [^\\n]*#/signin\\?[^\\n]*qt\\.app\\.action\\.launchurl =https%253A%252F%252Fsomewhere"));
+    const QRegularExpression rewritten(QStringLiteral(
+        "url chg: [^\\n]*#/signin\\?[^\\n]*qt\\.app\\.action\\.launchurl =https%253A%252F%252Fsomewhere"));
     ASSERT_TRUE(waitFor(
         "the web application's rewrite of the address",
         [&] { return rewritten.match(app->logSinceStart()).hasMatch(); }, LONG_WAIT_MS));

@@ -155,9 +155,9 @@ namespace {
 //   page writes into) is watched like the page, as are shadow roots, which
 //   the document's observer does not see into.
 // A sandbox the page set itself keeps its flags but loses top navigation and
-// downloads; what a frame is allowed loses the clipboard. Frames of a frameset, objects and embeds cannot be sandboxed, nor
-// can a closed shadow root of the markup be seen into: they are taken out as
-// they enter.
+// downloads, and what a frame is allowed loses the clipboard. Frames of a
+// frameset, objects and embeds cannot be sandboxed, nor can a closed shadow
+// root of the markup be seen into: they are taken out as they enter.
 // It runs in the page's own world, before the page's scripts, to see shadow
 // roots and frames as they are made; no frame of another host reaches it.
 const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
@@ -425,7 +425,7 @@ const char kMainWindowFrameClipboardScript[] = R"qxjs((function () {
     if (selection) selection.removeAllRanges();
     var focused = doc.activeElement;
     if (focused && focused !== doc.body && typeof focused.blur === 'function') focused.blur();
-    console.warn('clipboard refused to a frame without a click: ' + location.origin);
+    console.warn('clipboard refused without the instructor\'s copy: ' + location.origin);
   }
   // The frame's blank frames, which no script of the page's reaches, are
   // guarded as they enter, and again as they load.

@@ -89,12 +89,12 @@ protected:
     // The web application's page at `path`, made of `body`, is shown.
     bool showOwn(const std::string &path, const std::string &body)
     {
-        rig.cloud.setReply("GET", path,
-                           TestCloudReply{200,
-                                          "text/html",
-                                          "<html><head><title>own</title></head><body style='margin:0'>" + body
-                                              + "</body></html>",
-                                          {}});
+        rig.cloud.setReply(
+            "GET", path,
+            TestCloudReply{200,
+                           "text/html",
+                           "<html><head><title>own</title></head><body style='margin:0'>" + body + "</body></html>",
+                           {}});
         return show(QUrl(rig.baseUrl() + QString::fromStdString(path)), QStringLiteral("own"));
     }
     bool show(const QUrl &url, const QString &title)
@@ -221,15 +221,16 @@ TEST_F(DesktopReachTest, AnotherHostWritesTheClipboardOnlyOnTheInstructorsOwnCop
     const struct
     {
         const char *name;
-        std::string script; // the other host's page's, at load
-        std::string framing; // the web application's page holding it (`%F` the page); empty: shown as the top page
+        std::string script;    // the other host's page's, at load
+        std::string framing;   // the web application's page holding it (`%F` the page); empty: shown as the top page
         bool keyPress = false; // the instructor presses a key meant for the web application
     } cases[] = {
         {"a page of another host shown as the top page",
          "(" + copy + ")('picked unasked'); fetch('/tried', { cache: 'no-store' });", ""},
         {"a frame allowed the clipboard that focuses its own field",
-         "document.getElementById('f').focus(); (" + copy + ")('picked unasked');"
-                                                            "fetch('/tried', { cache: 'no-store' });",
+         "document.getElementById('f').focus(); (" + copy
+             + ")('picked unasked');"
+               "fetch('/tried', { cache: 'no-store' });",
          "<iframe src='%F' allow='clipboard-write; clipboard-read' style='border:0;width:100%;height:300px'>"
          "</iframe>"},
         {"a frame that takes the focus and copies on the instructor's next key press",
@@ -292,12 +293,12 @@ TEST_F(DesktopReachTest, OnlyTheWebApplicationsOwnMailLinkOpensTheMailProgram)
     const std::string mailLink = "<a href='mailto:them@somewhere.example?subject=Hi&body=Theirs' "
                                  "onclick=\"fetch('/clicked', { cache: 'no-store' })\" "
                                  "style='display:block;width:100%;height:300px'>mail</a>";
-    foreign.setReply("GET", "/mail",
-                     TestCloudReply{200,
-                                    "text/html",
-                                    "<html><head><title>mail</title></head><body style='margin:0'>" + mailLink
-                                        + "</body></html>",
-                                    {}});
+    foreign.setReply(
+        "GET", "/mail",
+        TestCloudReply{200,
+                       "text/html",
+                       "<html><head><title>mail</title></head><body style='margin:0'>" + mailLink + "</body></html>",
+                       {}});
     const QUrl mailPage(QString::fromStdString(foreignBase() + "/mail"));
     const struct
     {
@@ -317,9 +318,8 @@ TEST_F(DesktopReachTest, OnlyTheWebApplicationsOwnMailLinkOpensTheMailProgram)
         LogCapture log;
         ASSERT_TRUE(c.show());
         ASSERT_TRUE(clickUntilHeard(foreign));
-        ASSERT_TRUE(waitUntil([&] {
-            return !opened.isEmpty() || log.anyContains(QStringLiteral("Mail link refused"));
-        }));
+        ASSERT_TRUE(
+            waitUntil([&] { return !opened.isEmpty() || log.anyContains(QStringLiteral("Mail link refused")); }));
         ASSERT_TRUE(pageAnswered());
         EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
     }
@@ -344,9 +344,10 @@ protected:
     // The top page's address the frame sends it to, with items.
     QUrl picked() const
     {
-        return QUrl(framed().toString() + QStringLiteral("#/w?qt.app.session.courseid=course-77"
-                                                         "&qt.app.action.launchurl=https%253A%252F%252Fsomewhere."
-                                                         "example%252F"));
+        return QUrl(framed().toString()
+                    + QStringLiteral("#/w?qt.app.session.courseid=course-77"
+                                     "&qt.app.action.launchurl=https%253A%252F%252Fsomewhere."
+                                     "example%252F"));
     }
     bool showUnconfined()
     {
@@ -407,8 +408,7 @@ TEST_F(ToldChangeTest, ATellingOfAChangeNotMadeGivesNoOtherChangeItsWord)
         opened.clear();
         ASSERT_TRUE(showUnconfined());
         const QUrl shown = rig.webView()->url();
-        rig.webView()->page()->runJavaScript(
-            QString::fromLatin1(c.script).arg(picked().toString(QUrl::FullyEncoded)));
+        rig.webView()->page()->runJavaScript(QString::fromLatin1(c.script).arg(picked().toString(QUrl::FullyEncoded)));
         ASSERT_TRUE(pageAnswered());
         ASSERT_EQ(rig.webView()->url(), shown) << "the page moved";
         ASSERT_TRUE(frameSendsTop());

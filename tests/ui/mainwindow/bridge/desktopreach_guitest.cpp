@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -75,10 +74,9 @@ protected:
             rig.cloud.setReply("GET", std::string("/app-") + style, TestCloudReply{200, "text/html", page, {}});
         }
         rig.cloud.setReply("GET", "/rewritten", TestCloudReply{204, "text/plain", "", {}});
-        for (const char *path : {"/clicked", "/tried", "/keyed"}) {
+        for (const char *path : {"/clicked", "/tried", "/keyed"})
             foreign.setReply("GET", path, TestCloudReply{204, "text/plain", "", {}});
-            rig.cloud.setReply("GET", path, TestCloudReply{204, "text/plain", "", {}});
-        }
+        rig.cloud.setReply("GET", "/clicked", TestCloudReply{204, "text/plain", "", {}});
     }
 
     std::string foreignBase() const { return foreign.baseUrl(); }
@@ -118,18 +116,11 @@ protected:
                                [&](const QList<QVariant> &args) { return args.at(0).toUrl() == reported; });
         });
     }
-    // The instructor clicks at `at` until `server` hears of the click.
-    bool clickUntilHeard(const testcloud::TestCloud &server, QPoint at = QPoint(40, 40))
+    // The instructor clicks the page until `server` hears of the click.
+    bool clickUntilHeard(const testcloud::TestCloud &server)
     {
         const std::size_t before = count(server, "/clicked");
-        rig.window->QMainWindow::show();
-        QElapsedTimer clicking;
-        clicking.start();
-        while (count(server, "/clicked") == before && clicking.elapsed() < kWaitMs) {
-            QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, at);
-            waitUntil([&] { return count(server, "/clicked") > before; }, 1000);
-        }
-        return count(server, "/clicked") > before;
+        return clickUntil([&] { return count(server, "/clicked") > before; });
     }
     std::size_t courseRequests(const std::string &courseId) const
     {
@@ -428,23 +419,14 @@ TEST_F(DesktopReachTest, TheInstructorsOwnBackAndForwardAct)
     // (the view's Back skips entries a page made without one).
     ASSERT_TRUE(showOwn("/app", "<div style='width:100%;height:300px' onclick=\"var step = window.next;"
                                 "window.next = null; if (step) step();\"></div>"));
-    rig.window->QMainWindow::show();
     const auto clickRuns = [&](const QString &step, const QUrl &reported) {
         QSignalSpy reports(rig.webView(), &QWebEngineView::urlChanged);
         rig.webView()->page()->runJavaScript(QStringLiteral("window.next = function () { %1; }").arg(step));
-        if (!pageAnswered())
-            return false;
-        QElapsedTimer clicking;
-        clicking.start();
-        const auto arrived = [&] {
-            return std::any_of(reports.begin(), reports.end(),
-                               [&](const QList<QVariant> &args) { return args.at(0).toUrl() == reported; });
-        };
-        while (!arrived() && clicking.elapsed() < kWaitMs) {
-            QTest::mouseClick(rig.webView()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
-            waitUntil(arrived, 1000);
-        }
-        return arrived() && pageAnswered();
+        return pageAnswered() && clickUntil([&] {
+                   return std::any_of(reports.begin(), reports.end(),
+                                      [&](const QList<QVariant> &args) { return args.at(0).toUrl() == reported; });
+               })
+               && pageAnswered();
     };
     const QString app = rig.baseUrl() + QStringLiteral("/app");
     const QUrl courses(app + QStringLiteral("#/courses?qt.ui.title=Courses"));

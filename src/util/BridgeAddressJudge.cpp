@@ -72,10 +72,14 @@ void BridgeAddressJudge::navigationStarting(const QUrl &url, Start start)
         next.started = startedByDocument(url);
         break;
     case Start::History:
-        // A frame of another host moves the joint history as well.
-        next.started = takeOwnHistoryMove() && startedByDocument(url);
+        // A frame of another host moves the joint history as well: only the
+        // move a document told of, to the entry it named, keeps its trust.
+        next.started =
+            takeWindowHistoryMove(url) ? onOrigin : takeTold(m_ownHistoryMoves, url) && startedByDocument(url);
         break;
     }
+    // The instructor's move, if it was not this one, went nowhere.
+    m_windowHistoryMoves.clear();
     // The document is being left: what it told of and did not make is not
     // to come (a hop keeps the navigation under way).
     if (start != Start::Redirect || !m_pending)
@@ -122,9 +126,24 @@ void BridgeAddressJudge::ownChangeTold(const QUrl &url)
     keepTold(m_ownChanges, url);
 }
 
-void BridgeAddressJudge::ownHistoryMoveTold()
+void BridgeAddressJudge::ownChangeWithdrawn(const QUrl &url)
 {
-    m_ownHistoryMoves = std::min(m_ownHistoryMoves + 1, kOwnChangesKept);
+    for (int i = m_ownChanges.size() - 1; i >= 0; --i) {
+        if (sameAddress(m_ownChanges.at(i), url)) {
+            m_ownChanges.removeAt(i);
+            return;
+        }
+    }
+}
+
+void BridgeAddressJudge::ownHistoryMoveTold(const QUrl &url)
+{
+    keepTold(m_ownHistoryMoves, url);
+}
+
+void BridgeAddressJudge::windowHistoryMoveTold(const QUrl &url)
+{
+    keepTold(m_windowHistoryMoves, url);
 }
 
 bool BridgeAddressJudge::takeTold(QList<QUrl> &told, const QUrl &url)
@@ -146,27 +165,29 @@ void BridgeAddressJudge::keepTold(QList<QUrl> &told, const QUrl &url)
         told.removeFirst();
 }
 
-bool BridgeAddressJudge::madeByItsOwn(const QUrl &url)
+bool BridgeAddressJudge::takeWindowHistoryMove(const QUrl &url)
 {
-    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeOwnHistoryMove();
+    const bool told = takeTold(m_windowHistoryMoves, url);
+    m_windowHistoryMoves.clear();
+    return told;
 }
 
-bool BridgeAddressJudge::takeOwnHistoryMove()
+bool BridgeAddressJudge::madeByItsOwn(const QUrl &url)
 {
-    if (m_ownHistoryMoves == 0)
-        return false;
-    --m_ownHistoryMoves;
-    return true;
+    return takeTold(m_ownChanges, url) || takeTold(m_windowLoads, url) || takeTold(m_ownHistoryMoves, url);
 }
 
 void BridgeAddressJudge::forgetOwnChanges()
 {
     m_ownChanges.clear();
-    m_ownHistoryMoves = 0;
+    m_ownHistoryMoves.clear();
 }
 
 BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report report)
 {
+    // The instructor's move within the document is the first change the
+    // engine reports after it, or it went nowhere.
+    const bool windowsMove = report == Report::Engine && takeWindowHistoryMove(url);
     const bool onOrigin = m_isWebApplicationOrigin(url);
     const bool leavesOrigin = !sameOrigin(url, m_lastReported);
     m_lastReported = url;
@@ -182,7 +203,7 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report re
         // since (its load still under way): a change like any other.
         if (asStarted || report == Report::Window)
             return Verdict::Acts;
-        return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
+        return windowsMove || madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
     }
     if (leavesOrigin) {
         // Only the window's own load is reported before the engine asks, and
@@ -200,6 +221,6 @@ BridgeAddressJudge::Verdict BridgeAddressJudge::judge(const QUrl &url, Report re
     }
     // A change of the document shown (or the page left shown again when a
     // navigation went no further): only one its own script or link, or the
-    // window, made acts.
-    return madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
+    // window or the instructor, made acts.
+    return windowsMove || madeByItsOwn(url) ? Verdict::Acts : Verdict::Refused;
 }

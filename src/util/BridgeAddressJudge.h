@@ -10,8 +10,9 @@
 // origin. A navigation whose initiator is a document of another origin, or of
 // no origin, passes no trust on, whatever its kind; one whose initiator the
 // engine never named is not trusted either. A reload keeps the trust of the
-// document it leaves, and so does a move in history its own script made; a
-// document of another host passes none on.
+// document it leaves, and so does a move in history its own script made to
+// the entry it named; a document of another host passes none on. The
+// instructor's own Back and Forward are the window's, like its loads.
 //
 // The view reports an address in three ways:
 // - the window's own load (setUrl): reported at once, before the engine asks
@@ -81,9 +82,16 @@ public:
     void loadEnded(const QUrl &url, bool succeeded);
     // The document shown tells, before the engine commits it, that its own
     // script or its own link changes its address to `url` within the
-    // document, or that its own script moves in history.
+    // document, or that its own script moves in history to the entry of
+    // `url`; and that a change it told of is not to be made after all.
     void ownChangeTold(const QUrl &url);
-    void ownHistoryMoveTold();
+    void ownChangeWithdrawn(const QUrl &url);
+    void ownHistoryMoveTold(const QUrl &url);
+    // The instructor moves in history, perhaps to the entry of `url` (the
+    // view's Back or Forward; each entry it may go to is told): the window's
+    // own navigation, like its own load. Only the next navigation to start,
+    // or the next change reported, can be that move.
+    void windowHistoryMoveTold(const QUrl &url);
     // The view reports `url`.
     Verdict judge(const QUrl &url, Report report = Report::Engine);
 
@@ -113,8 +121,8 @@ private:
     void takeInitiator(const QUrl &initiator);
     static bool takeTold(QList<QUrl> &told, const QUrl &url);
     static void keepTold(QList<QUrl> &told, const QUrl &url);
+    bool takeWindowHistoryMove(const QUrl &url);
     bool madeByItsOwn(const QUrl &url);
-    bool takeOwnHistoryMove();
     void forgetOwnChanges();
 
     OriginTest m_isWebApplicationOrigin;
@@ -124,9 +132,12 @@ private:
 
     QUrl m_lastReported;
     bool m_documentOwn = false;
-    // What the document shown told of and has not yet made, oldest first.
+    // What the document shown told of and has not yet made, oldest first:
+    // each is taken only by the change to its own address.
     QList<QUrl> m_ownChanges;
-    int m_ownHistoryMoves = 0;
+    QList<QUrl> m_ownHistoryMoves;
+    // The entries the instructor's move in history may go to.
+    QList<QUrl> m_windowHistoryMoves;
     // The window's own loads of the web application the engine has yet to
     // report as made.
     QList<QUrl> m_windowLoads;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QUrl>
 #include <QWebEnginePage>
 
 class QWebEngineScriptCollection;
@@ -11,7 +13,8 @@ class QWebEngineUrlRequestInterceptor;
 // changes the web application's own document makes itself, so the bridge
 // knows which addresses a page chose and whose page chose them. It loads only
 // the web's own schemes and the browser's own content, so no navigation hands
-// an address to the desktop's opener; mail links go to the desktop rebuilt.
+// an address to the desktop's opener; only the web application's own
+// document's mail links go to the desktop, rebuilt.
 class BridgeNavigationPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -30,6 +33,8 @@ public:
     static void installPageScript(QWebEngineScriptCollection &scripts, const QString &name, const QString &source,
                                   quint32 world, bool subFrames);
 
+    void triggerAction(WebAction action, bool checked = false) override;
+
 signals:
     void mainFrameNavigationStarting(const QUrl &url, QWebEnginePage::NavigationType type);
     // The main frame's request for `url` (each redirect hop asks again):
@@ -37,10 +42,16 @@ signals:
     // empty for the window's own loads and for a document of no origin.
     void mainFrameRequestStarting(const QUrl &url, const QUrl &initiator);
     // The web application's own document is about to change its address to
-    // `url` within the document (told before the view reports it).
+    // `url` within the document (told before the view reports it), or will
+    // not make a change it told of after all.
     void ownDocumentChanging(const QUrl &url);
-    // The web application's own document is about to move in its history.
-    void ownHistoryMoving();
+    void ownDocumentChangeWithdrawn(const QUrl &url);
+    // The web application's own document is about to move in its history
+    // to the entry of `url`.
+    void ownHistoryMoving(const QUrl &url);
+    // The instructor moves in history to the entry of `url` (the view's
+    // Back or Forward, from its context menu or its own calls).
+    void windowHistoryMoving(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -48,7 +59,11 @@ protected:
                                   const QString &sourceID) override;
 
 private:
+    // The main frame shows a document of the web application's origins.
+    bool showsOwnDocument() const;
+
     QWebEngineUrlRequestInterceptor *m_requests = nullptr;
+    QList<QUrl> m_ownOrigins;
     // Known only to the watch's script, in the documents it watches: its
     // reports are told from any other console message by it.
     const QString m_watchMark;

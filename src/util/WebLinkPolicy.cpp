@@ -37,14 +37,10 @@ bool mayPageNavigate(const QUrl &url, bool isMainFrame)
     return scheme == QLatin1String("about") || scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
-namespace {
-
 bool isMailLink(const QUrl &url)
 {
     return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
-
-} // namespace
 
 void openOnDesktop(const QUrl &url)
 {

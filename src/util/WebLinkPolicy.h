@@ -11,6 +11,8 @@ namespace WebLinkPolicy {
 
 // http or https with a host: what a web view of ours may load.
 bool isWebAddress(const QUrl &url);
+// A mailto link, of any letter case.
+bool isMailLink(const QUrl &url);
 // A web address or a mailto link: what goes to the desktop's handler.
 bool isDesktopLink(const QUrl &url);
 // Where a page already shown may take one of its frames by itself: a desktop

@@ -433,6 +433,28 @@ protected:
                                [&] { return !elsewhere.requests("GET", "/clicked").empty(); }));
     }
 
+    // The instructor clicks the sign-in page at `offset` (a negative x
+    // counted from its right edge) until the desktop's opener (recording
+    // into `openedFile`) has been given something, then the page's Help:
+    // whatever the click opened has been given by then. What the opener
+    // was given, one address a line; empty on failure.
+    QStringList clickOwnLinkThenHelp(const QString &signInWindow, QPoint offset, const QString &openedFile)
+    {
+        const auto frame = display.geometry(signInWindow);
+        if (!frame)
+            return {};
+        if (offset.x() < 0)
+            offset.rx() += frame->width();
+        if (!clickUntil(signInWindow, offset, "the page's own link", [&] { return QFile::exists(openedFile); })
+            || !clickUntil(signInWindow, QPoint(24, 14), "the page's Help",
+                           [&] { return app->logSinceStart().contains(QStringLiteral("New page title: Help")); }))
+            return {};
+        QFile opened(openedFile);
+        if (!opened.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(opened.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
     // The web application's own sign-in (on the window titled `windowTitle`)
     // and course pick start the demo class, once, and hand the desktop
     // nothing to open (the recording opener's `openedFile` stays absent).

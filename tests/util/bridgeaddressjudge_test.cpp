@@ -20,7 +20,18 @@ const char *const kApp = "http://127.0.0.1:8080";
 
 struct Event
 {
-    enum Kind { Navigate, Request, Report, WindowReport, Told, ToldHistory, LoadEnd, LoadFails } kind;
+    enum Kind {
+        Navigate,
+        Request,
+        Report,
+        WindowReport,
+        Told,
+        Withdrawn,
+        ToldHistory,
+        WindowHistory,
+        LoadEnd,
+        LoadFails
+    } kind;
     const char *url; // after kApp when it starts with '/'
     Start start = Start::Page;
     Verdict verdict = Verdict::Acts; // for a report
@@ -50,9 +61,20 @@ Event told(const char *url)
 {
     return {Event::Told, url};
 }
-Event toldHistory()
+// ... or takes back a change it told of.
+Event withdrawn(const char *url)
 {
-    return {Event::ToldHistory, ""};
+    return {Event::Withdrawn, url};
+}
+// ... or that its own script moves in history to the entry of `url`.
+Event toldHistory(const char *url)
+{
+    return {Event::ToldHistory, url};
+}
+// The instructor's Back or Forward to the entry of `url`.
+Event windowHistory(const char *url)
+{
+    return {Event::WindowHistory, url};
 }
 Event loaded(const char *url)
 {
@@ -87,7 +109,7 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
         {"the window's load and the same-document changes its document tells of act",
          {kOwnDocument,
           {told("/#/courses?qt.app.session.courseid=c"), report("/#/courses?qt.app.session.courseid=c", Verdict::Acts),
-           toldHistory(), report("/#/signin", Verdict::Acts)}}},
+           toldHistory("/#/signin"), report("/#/signin", Verdict::Acts)}}},
         {"a same-document change or history move the document did not tell of is refused",
          {kOwnDocument,
           {report("/#/w?qt.app.session.courseid=c", Verdict::Refused), told("/#/a"), report("/#/a", Verdict::Acts),
@@ -104,7 +126,7 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
            report("/#/b", Verdict::Refused)}}},
         {"what a document told of lapses when it is left",
          {kOwnDocument,
-          {told("/other#/x"), toldHistory(), nav("/other", Start::Page), request("/other", kApp),
+          {told("/other#/x"), toldHistory("/other#/y"), nav("/other", Start::Page), request("/other", kApp),
            report("/other", Verdict::Acts), loaded("/other"), report("/other#/x", Verdict::Refused),
            report("/other#/y", Verdict::Refused)}}},
         {"the web application's own cross-document arrival acts",
@@ -161,19 +183,19 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
          {kForeignDocument, {nav("/#/w", Start::Redirect), report("/#/w", Verdict::Refused)}}},
         {"a reload keeps the trust of the web application's own document, and so does its own move in history",
          {kOwnDocument,
-          {nav("/#/signin", Start::Reload), loaded("/#/signin"), toldHistory(), nav("/other#/x", Start::History),
-           report("/other#/x", Verdict::Acts)}}},
+          {nav("/#/signin", Start::Reload), loaded("/#/signin"), toldHistory("/other#/x"),
+           nav("/other#/x", Start::History), report("/other#/x", Verdict::Acts)}}},
         {"a reload of a refused arrival stays untrusted",
          {kForeignDocument,
           {nav("/#/w", Start::Page), request("/", kSso), report("/#/w", Verdict::Refused), loaded("/"),
-           nav("/#/w", Start::Reload), loaded("/#/w"), toldHistory(), nav("/other#/x", Start::History),
+           nav("/#/w", Start::Reload), loaded("/#/w"), toldHistory("/other#/x"), nav("/other#/x", Start::History),
            report("/other#/x", Verdict::Refused)}}},
         {"going back from another host's document passes no trust on",
          {kOwnDocument, kForeignDocument, {nav("/other#/w", Start::History), report("/other#/w", Verdict::Refused)}}},
         {"the window's load of the web application from another host's page acts and is trusted once committed",
          {kForeignDocument,
           {windowReport("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), loaded("/#/courses"),
-           toldHistory(), nav("/other#/x", Start::History), report("/other#/x", Verdict::Acts)}}},
+           toldHistory("/other#/x"), nav("/other#/x", Start::History), report("/other#/x", Verdict::Acts)}}},
         {"until the window's load commits, the page left shown starts nothing trusted",
          {kForeignDocument,
           {windowReport("/#/courses", Verdict::Acts), nav("/#/w", Start::Page), request("/", kSso),
@@ -186,7 +208,32 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
         {"a failed load of the window's leaves the page shown untrusted",
          {kForeignDocument,
           {windowReport("/#/courses", Verdict::Acts), nav("/#/courses", Start::Window), failed("/#/courses"),
-           toldHistory(), nav("/#/w", Start::History), report("/#/w", Verdict::Refused)}}},
+           toldHistory("/#/w"), nav("/#/w", Start::History), report("/#/w", Verdict::Refused)}}},
+        {"a told history move is taken only by the move to the entry it named",
+         {kOwnDocument,
+          {toldHistory("/#/a"), report("/#/b", Verdict::Refused), report("/#/a", Verdict::Acts),
+           report("/#/a?again", Verdict::Refused), toldHistory("/other#/x"), nav("/third", Start::History),
+           report("/third", Verdict::Refused)}}},
+        {"a change the document took back gives no later change its word",
+         {kOwnDocument,
+          {told("/#/a"), told("/#/b"), withdrawn("/#/a"), report("/#/a", Verdict::Refused),
+           report("/#/b", Verdict::Acts)}}},
+        {"the instructor's Back and Forward act from any document, within it and across documents",
+         {kOwnDocument,
+          kForeignDocument,
+          {windowHistory("/#/signin"), nav("/#/signin", Start::History), report("/#/signin", Verdict::Acts),
+           loaded("/#/signin"), windowHistory("/#/courses"), report("/#/courses", Verdict::Acts),
+           windowHistory("/other"), nav("/other", Start::History), report("/other", Verdict::Acts)}}},
+        {"the instructor's move, to any entry it may go to, is the next change reported or none",
+         {kOwnDocument,
+          {windowHistory("/#/a"), windowHistory("/#/b"), report("/#/a", Verdict::Acts),
+           report("/#/b", Verdict::Refused), windowHistory("/#/c"), report("/#/d", Verdict::Refused),
+           report("/#/c", Verdict::Refused)}}},
+        {"the instructor's move that another navigation overtook gives that one no word",
+         {kOwnDocument,
+          kForeignDocument,
+          {windowHistory("/#/signin"), nav("/#/w", Start::Page), request("/", kSso), nav("/#/signin", Start::History),
+           report("/#/signin", Verdict::Refused)}}},
         {"another port or scheme of the host drives nothing",
          {{windowReport("http://127.0.0.1:8081/#/w", Verdict::Foreign), nav("http://127.0.0.1:8081/#/w", Start::Window),
            loaded("http://127.0.0.1:8081/#/w"), report("https://127.0.0.1:8080/#/w", Verdict::Foreign)}}},
@@ -215,8 +262,14 @@ TEST(BridgeAddressJudge, TrustFollowsTheDocumentThatStartedTheNavigation)
                 case Event::Told:
                     judge.ownChangeTold(urlOf(e.url));
                     break;
+                case Event::Withdrawn:
+                    judge.ownChangeWithdrawn(urlOf(e.url));
+                    break;
                 case Event::ToldHistory:
-                    judge.ownHistoryMoveTold();
+                    judge.ownHistoryMoveTold(urlOf(e.url));
+                    break;
+                case Event::WindowHistory:
+                    judge.windowHistoryMoveTold(urlOf(e.url));
                     break;
                 case Event::LoadEnd:
                 case Event::LoadFails:

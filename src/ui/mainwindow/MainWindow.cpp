@@ -181,7 +181,12 @@ void MainWindow::createWebProfileAndPage()
     // first document on.
     connect(bridgePage, &BridgeNavigationPage::ownDocumentChanging, this,
             [this](const QUrl &url) { m_addressJudge.ownChangeTold(url); });
-    connect(bridgePage, &BridgeNavigationPage::ownHistoryMoving, this, [this] { m_addressJudge.ownHistoryMoveTold(); });
+    connect(bridgePage, &BridgeNavigationPage::ownDocumentChangeWithdrawn, this,
+            [this](const QUrl &url) { m_addressJudge.ownChangeWithdrawn(url); });
+    connect(bridgePage, &BridgeNavigationPage::ownHistoryMoving, this,
+            [this](const QUrl &url) { m_addressJudge.ownHistoryMoveTold(url); });
+    connect(bridgePage, &BridgeNavigationPage::windowHistoryMoving, this,
+            [this](const QUrl &url) { m_addressJudge.windowHistoryMoveTold(url); });
     bridgePage->watchOwnChanges(webApplicationOriginsScript());
     logStorage("storageName=%1, cacheName=%2", ui->webEngineView->page()->profile());
     if (QWebEngineCookieStore *cookies = m_webEngineProfile->cookieStore())

@@ -438,8 +438,13 @@ public:
     // only such a page drives the window through its items.
     bool isWebApplicationAddress(const QUrl &url) const;
     // The items of the address that act rather than describe the page, as
-    // (item, trimmed value) pairs.
+    // (item, what it does) pairs, in every way the web application may read
+    // the address: as the window reads it, and with the query's '+' read as
+    // a space (which it then writes back percent-encoded). What an item does
+    // is its trimmed value, an address to open or copy decoded as it is
+    // opened or copied, so any form it is written in compares the same.
     static QList<QPair<PageItem, QString>> pageActionItemsOf(const QUrl &url);
+    static QString pageActionEffect(PageItem item, const QString &value);
     // Which reported addresses come from the web application's own document.
     BridgeAddressJudge m_addressJudge{[this](const QUrl &url) { return isWebApplicationAddress(url); }};
     // The once-per-address items the last address brought or still carried,
@@ -450,6 +455,10 @@ public:
     // Addresses refused (or carrying refused items) by the index of the
     // history entry shown then: going back or forward to one refuses it again.
     QMultiHash<int, QUrl> m_refusedHistoryEntries;
+    // The view's scripts reach the clipboard without the instructor's copy
+    // only while it shows the web application's documents: off as another
+    // host's navigation starts, and again as the view shows each document.
+    void allowPageClipboard(bool allowed);
     // The origins ("scheme://host[:port]") of the web application's
     // addresses as a script's array literal.
     QString webApplicationOriginsScript() const;

@@ -17,10 +17,12 @@
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -116,14 +118,32 @@ MainWindow::PageItem MainWindow::pageItemOf(const QString &name)
     return PageItem::None;
 }
 
+QString MainWindow::pageActionEffect(PageItem item, const QString &value)
+{
+    switch (item) {
+    case PageItem::OpenUrl:
+    case PageItem::JoinUrl:
+    case PageItem::SsoLogout:
+        return QUrl(pagePercentDecoded(value.trimmed()).trimmed(), QUrl::TolerantMode).toString(QUrl::FullyDecoded);
+    default:
+        return value.trimmed();
+    }
+}
+
 QList<QPair<MainWindow::PageItem, QString>> MainWindow::pageActionItemsOf(const QUrl &url)
 {
     QList<QPair<PageItem, QString>> actions;
     const clsFragmentPackedUrl packed(url);
-    for (const auto &item : packed.m_query.queryItems(QUrl::FullyDecoded)) {
-        const PageItem kind = pageItemOf(item.first);
-        if (isPageActionItem(kind))
-            actions.append({kind, item.second.trimmed()});
+    QString spaced = packed.m_query.query(QUrl::FullyEncoded);
+    spaced.replace(QLatin1Char('+'), QLatin1String("%20"));
+    for (const QUrlQuery &reading : {packed.m_query, QUrlQuery(spaced)}) {
+        for (const auto &item : reading.queryItems(QUrl::FullyDecoded)) {
+            // Whatever the window trims or not, the web application may.
+            const PageItem kind = pageItemOf(item.first.trimmed());
+            const QPair<PageItem, QString> action(kind, pageActionEffect(kind, item.second));
+            if (isPageActionItem(kind) && !actions.contains(action))
+                actions.append(action);
+        }
     }
     return actions;
 }
@@ -158,6 +178,8 @@ void MainWindow::onUrlChanged(const QUrl &url)
     const bool windowsLoad = history && history->currentItem().url() != url;
     Verdict verdict = m_addressJudge.judge(url, windowsLoad ? BridgeAddressJudge::Report::Window
                                                             : BridgeAddressJudge::Report::Engine);
+    if (!windowsLoad)
+        allowPageClipboard(verdict != Verdict::Foreign);
 
     if (globalUpdaterRunningOnRequiredUpdate) {
         qCDebug(qxCategory) << "onUrlChanged"
@@ -202,8 +224,8 @@ void MainWindow::onUrlChanged(const QUrl &url)
         return;
     }
 
-    // A refused item stays refused while the addresses carry it on; once one
-    // leaves it out, the web application may bring it anew.
+    // A refused item stays refused while the addresses carry it on, in any
+    // form; once one leaves it out, the web application may bring it anew.
     const QList<QPair<PageItem, QString>> carried = pageActionItemsOf(url);
     m_pageActionsRefused.erase(
         std::remove_if(m_pageActionsRefused.begin(), m_pageActionsRefused.end(),
@@ -227,7 +249,7 @@ void MainWindow::onUrlChanged(const QUrl &url)
         // when its opening is past.
         carriesUrlToOpen = carriesUrlToOpen || (kind == PageItem::OpenUrl && !value.isEmpty());
         const QPair<PageItem, QString> action(kind, value);
-        if (isPageActionItem(kind) && m_pageActionsRefused.contains(action))
+        if (isPageActionItem(kind) && m_pageActionsRefused.contains({kind, pageActionEffect(kind, value)}))
             continue;
         if (kind == PageItem::OpenUrl)
             openItems << value;
@@ -309,6 +331,13 @@ void MainWindow::onUrlChanged(const QUrl &url)
 
     if (checkFrequency && !m_frequency1.trimmed().isEmpty() && !m_frequency2.trimmed().isEmpty())
         scanFrequency(getConvertFrequencyToChar(m_frequency1), getConvertFrequencyToChar(m_frequency2));
+}
+
+void MainWindow::allowPageClipboard(bool allowed)
+{
+    QWebEngineSettings *settings = ui && ui->webEngineView ? ui->webEngineView->page()->settings() : nullptr;
+    if (settings && settings->testAttribute(QWebEngineSettings::JavascriptCanAccessClipboard) != allowed)
+        settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, allowed);
 }
 
 void MainWindow::handlePageTitle(const QString &title)

@@ -105,6 +105,8 @@ void MainWindow::initWebEngineView()
                         break;
                     }
                     m_addressJudge.navigationStarting(url, start);
+                    if (!isWebApplicationAddress(url))
+                        allowPageClipboard(false);
                 });
         connect(bridgePage, &BridgeNavigationPage::mainFrameRequestStarting, this,
                 [this](const QUrl &url, const QUrl &initiator) { m_addressJudge.requestStarting(url, initiator); });
@@ -153,9 +155,9 @@ namespace {
 //   page writes into) is watched like the page, as are shadow roots, which
 //   the document's observer does not see into.
 // A sandbox the page set itself keeps its flags but loses top navigation and
-// downloads. Frames of a frameset, objects and embeds cannot be sandboxed, nor
-// can a closed shadow root of the markup be seen into: they are taken out as
-// they enter.
+// downloads, and what a frame is allowed loses the clipboard. Frames of a
+// frameset, objects and embeds cannot be sandboxed, nor can a closed shadow
+// root of the markup be seen into: they are taken out as they enter.
 // It runs in the page's own world, before the page's scripts, to see shadow
 // roots and frames as they are made; no frame of another host reaches it.
 const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
@@ -187,6 +189,13 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
     return node.nodeType === 1
       && (node.localName === 'frame' || node.localName === 'object' || node.localName === 'embed');
   }
+  // The clipboard features are left to their default (the page's own origin
+  // only): a frame of another host is given none.
+  function allowedOf(allow) {
+    return allow === null ? null : allow.split(';').filter(function (directive) {
+      return directive.trim().toLowerCase().indexOf('clipboard') !== 0;
+    }).join(';');
+  }
   function confine(frame) {
     var flags = frame.getAttribute('sandbox');
     var wanted = flags === null ? FLAGS
@@ -194,8 +203,11 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
           flag = flag.toLowerCase();
           return flag && flag.indexOf('allow-top-navigation') !== 0 && flag !== 'allow-downloads';
         }).join(' ');
-    if (flags !== wanted) {
+    var allow = frame.getAttribute('allow');
+    var allowed = allowedOf(allow);
+    if (flags !== wanted || allow !== allowed) {
       setAttribute.call(frame, 'sandbox', wanted);
+      if (allow !== allowed) setAttribute.call(frame, 'allow', allowed);
       var srcdoc = frame.getAttribute('srcdoc');
       var src = frame.getAttribute('src');
       if (srcdoc !== null) setAttribute.call(frame, 'srcdoc', srcdoc);
@@ -266,7 +278,7 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
     watched.add(root);
     var observer = new Observer(function (records) { handleLate(function () { handle(records); }); });
     observer.observe(root, { childList: true, subtree: true, attributes: true,
-                             attributeFilter: ['src', 'srcdoc', 'sandbox'] });
+                             attributeFilter: ['src', 'srcdoc', 'sandbox', 'allow'] });
     observers.push(observer);
     // A document tells of each insertion as it happens, before the script
     // that made it goes on; the observers tell only once it has finished.
@@ -336,6 +348,7 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   });
   thenConfine(DOMTokenList.prototype, 'value', 'set', ownerOf);
   thenConfine(HTMLIFrameElement.prototype, 'sandbox', 'set', self);
+  thenConfine(HTMLIFrameElement.prototype, 'allow', 'set', self);
   // The attribute map and the sandbox list know no element: they are told theirs.
   [[Element.prototype, 'attributes'], [HTMLIFrameElement.prototype, 'sandbox']].forEach(function (held) {
     wrap(held[0], held[1], 'get', function (original) {
@@ -388,25 +401,31 @@ const char kMainWindowFrameSandboxScript[] = R"qxjs((function () {
   watch(document);
 })();)qxjs";
 
-// The clipboard is open to the page's scripts, and the engine's setting
-// holds for every frame alike: a frame of another host (or of no origin) may
-// copy only on a click of the instructor's inside it. Its copy without one
-// reaches none of its own handlers and finds nothing selected to copy. It runs
-// in a world of its own, which the frame's scripts cannot reach.
+// The clipboard is open to the web application's pages' scripts, and the
+// engine's setting holds for every frame alike: a document of another host
+// (or of no origin) may copy only on the instructor's own action in it, and a
+// frame only once the instructor has pressed in it since it last had the
+// focus (a key press meant for the page, in a frame that took the focus
+// unasked, is none). Its copy without one reaches none of its own handlers
+// and finds nothing selected to copy. It runs in a world of its own, which the
+// frame's scripts cannot reach.
 const char kMainWindowFrameClipboardScript[] = R"qxjs((function () {
   'use strict';
   var own = %1;
-  if (window === window.top || own.indexOf(location.origin) >= 0) return;
+  if (own.indexOf(location.origin) >= 0) return;
   var activation = navigator.userActivation;
+  var framed = window !== window.top;
+  var entered = new WeakSet();
   function refuse(event) {
-    if (activation && activation.isActive) return;
-    event.stopImmediatePropagation();
     var doc = event.target.ownerDocument || event.target.document || event.target;
+    var win = doc.defaultView;
+    if (activation && activation.isActive && (!framed || (win && entered.has(win)))) return;
+    event.stopImmediatePropagation();
     var selection = doc.getSelection && doc.getSelection();
     if (selection) selection.removeAllRanges();
     var focused = doc.activeElement;
     if (focused && focused !== doc.body && typeof focused.blur === 'function') focused.blur();
-    console.warn('clipboard refused to a frame without a click: ' + location.origin);
+    console.warn('clipboard refused without the instructor\'s copy: ' + location.origin);
   }
   // The frame's blank frames, which no script of the page's reaches, are
   // guarded as they enter, and again as they load.
@@ -414,6 +433,8 @@ const char kMainWindowFrameClipboardScript[] = R"qxjs((function () {
     if (!win) return;
     win.addEventListener('copy', refuse, true);
     win.addEventListener('cut', refuse, true);
+    win.addEventListener('pointerdown', function (event) { if (event.isTrusted) entered.add(win); }, true);
+    win.addEventListener('blur', function (event) { if (event.target === win) entered.delete(win); }, true);
     try {
       win.document.addEventListener('DOMNodeInserted', inserted, true);
     } catch (e) { }

@@ -845,16 +845,19 @@ TEST_F(PageNavigationTest, OnlyTheWebApplicationsSchemeHostAndPortDrive)
     }
 }
 
-// A mail link on a page the view shows reaches the mail program rebuilt, and
-// the page stays where it was.
+// A mail link on the web application's page reaches the mail program
+// rebuilt, and the page stays where it was.
 TEST_F(PageNavigationTest, AMailLinkOfThePageReachesTheDesktopWithoutAttachment)
 {
-    const QUrl start(QStringLiteral("http://help.localhost:%1/").arg(rig.cloud.port()));
+    rig.cloud.setReply("GET", "/mail",
+                       TestCloudReply{200,
+                                      "text/html",
+                                      "<html><head><title>mail</title></head><body style='margin:0'><a "
+                                      "href='mailto:help@quorix.example?attach=%2Fetc%2Fpasswd&body=Hello' "
+                                      "style='display:block;width:100%;height:300px'>m</a></body></html>",
+                                      {}});
     const int before = rig.loadsFinished;
-    rig.webView()->setHtml(QStringLiteral("<html><head><title>mail</title></head><body style='margin:0'><a "
-                                          "href='mailto:help@quorix.example?attach=%2Fetc%2Fpasswd&body=Hello' "
-                                          "style='display:block;width:100%;height:300px'>m</a></body></html>"),
-                           start);
+    rig.webView()->setUrl(QUrl(rig.baseUrl() + QStringLiteral("/mail")));
     ASSERT_TRUE(waitUntil([&] { return rig.loadsFinished > before && rig.webView()->title() == "mail"; }));
     // The instructor's click: a mail link opens on a user's gesture only. A
     // click that comes before the page takes input is lost, so it is repeated.

@@ -201,8 +201,12 @@ void clsVellCourseSession::handleCreateActivityQuizCompleted()
 
         const QJsonValue activityId = jsonDoc.object().value(kKeyActivityId);
         if (code == QNetworkReply::NoError && error.isEmpty() && !activityId.isUndefined()) {
+            // A quiz made after the class ended is ended, not started.
+            if (endedWithClass(activityId.toVariant().toString(), QString()))
+                return;
             m_quizId = activityId.toVariant().toString();
             m_activityId = m_quizId;
+            m_openQuizActivityId = m_quizId;
         }
 
         // The failure handler has queued the retry.
@@ -363,6 +367,7 @@ void clsVellCourseSession::handleStopQuizCompleted()
     if (stopped) {
         m_inProgress = ACTIVITY_NONE;
         m_inProgressQuestionType = 0;
+        m_openQuizActivityId.clear();
         emit on_quizQuestionStopRequested(m_quizId);
     } else {
         queueRetryOfStop(m_quizStopCount, &clsVellCourseSession::handleStopQuizRetry);
@@ -447,6 +452,7 @@ void clsVellCourseSession::handleQuizStopOnPusherEvent()
 
     m_inProgress = ACTIVITY_NONE;
     m_inProgressQuestionType = 0;
+    m_openQuizActivityId.clear();
     emit on_quizQuestionStopRequested(m_quizId);
     emit on_quizStopConfirm(true);
 }

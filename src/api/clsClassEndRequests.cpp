@@ -144,7 +144,9 @@ void clsClassEndRequests::send(Request &request)
     std::unique_ptr<QNetworkRequest> built = request.build ? request.build() : nullptr;
     if (!built) {
         qCWarning(qxCategory).noquote() << "clsClassEndRequests" << kindName(request.kind) << "cannot be built now";
-        if (m_reportNextFailure && failureIsTheClassEnds(request)) {
+        // Told for the meeting's end only: the meeting's own request may
+        // still be added after this one.
+        if (m_reportNextFailure && request.kind == Kind::MeetingEnd) {
             m_reportNextFailure = false;
             emit on_classEndFailed(tr("The cloud cannot be reached."));
         }

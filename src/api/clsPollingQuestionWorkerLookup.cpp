@@ -332,9 +332,10 @@ void W::handleLateCreationAnswered(QNetworkReply *reply, bool activityStep)
     QJsonObject made = QJsonDocument::fromJson(reply->readAll()).object();
     if (!activityStep && made.value(QStringLiteral("question")).isObject())
         made = made.value(QStringLiteral("question")).toObject();
-    const QString id = reply->error() == QNetworkReply::NoError
-                           ? made.value(activityStep ? QStringLiteral("activityId") : QStringLiteral("questionId")).toString()
-                           : QString();
+    const QString id =
+        reply->error() == QNetworkReply::NoError
+            ? made.value(activityStep ? QStringLiteral("activityId") : QStringLiteral("questionId")).toString()
+            : QString();
     const bool taken = activityStep ? id == m_pollActivityId : id == m_question.m_questionId;
     qCDebug(qxCategory).noquote() << "handleLateCreationAnswered" << networkErrorName(reply->error())
                                   << httpStatus(reply) << (activityStep ? "activity" : "question") << id
@@ -352,12 +353,13 @@ void W::endLateCreation(bool activityStep, const QString &id)
                                     << "a timed-out creation made" << (activityStep ? "activity" : "question") << id
                                     << "after all; ending it";
     const QString path =
-        activityStep ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, {{QStringLiteral(":activityid:"), id}})
-                     : VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), id}});
+        activityStep
+            ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, {{QStringLiteral(":activityid:"), id}})
+            : VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), id}});
     const QByteArray body = QByteArrayLiteral("{}");
-    const std::unique_ptr<QNetworkRequest> request(buildRawRequest(VCM::StdznActivityServiceAPIUrl(path, false, false, true),
-                                                                   QStringLiteral("POST"), body,
-                                                                   VCM::MIME_APPLICATION_JSON, loginAccessToken()));
+    const std::unique_ptr<QNetworkRequest> request(
+        buildRawRequest(VCM::StdznActivityServiceAPIUrl(path, false, false, true), QStringLiteral("POST"), body,
+                        VCM::MIME_APPLICATION_JSON, loginAccessToken()));
     if (!request || !m_networkManager) {
         qCCritical(qxCategory).noquote() << "endLateCreation"
                                          << "no request (not signed in):" << id << "not ended";
@@ -372,8 +374,8 @@ void W::endLateCreation(bool activityStep, const QString &id)
             disconnect(end, nullptr, this, nullptr);
             end->deleteLater();
             if (end->error() != QNetworkReply::NoError)
-                qCCritical(qxCategory).noquote() << "endLateCreation" << id << "not ended:" << networkErrorName(end->error())
-                                                 << httpStatus(end);
+                qCCritical(qxCategory).noquote()
+                    << "endLateCreation" << id << "not ended:" << networkErrorName(end->error()) << httpStatus(end);
             --m_lateCreationsAwaited;
         },
         Qt::DirectConnection);

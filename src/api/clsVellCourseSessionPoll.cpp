@@ -646,14 +646,15 @@ void clsVellCourseSession::addActivityEndToClassEnd(const QString &activityId)
         const QByteArray requestBody("{}");
         qCDebug(qxCategory).noquote() << "jsonObj=" << compactJson(QJsonObject());
         qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
-        const QUrl url = VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, activity),
-                                                         false, false, true);
+        const QUrl url = VCM::StdznActivityServiceAPIUrl(
+            fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, activity), false, false, true);
         addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("POST"), requestBody,
                            signedPostBuilder(url, requestBody, "activityStopRequest"));
         return;
     }
 
-    const QUrl url = VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH, activity), false, false);
+    const QUrl url =
+        VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH, activity), false, false);
     const QByteArray requestBody = compactJson(endedNowBody()).toUtf8();
     qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
     addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("PATCH"), requestBody,
@@ -667,9 +668,8 @@ void clsVellCourseSession::addActivityEndToClassEnd(const QString &activityId)
                        });
 }
 
-clsClassEndRequests::RequestBuilder clsVellCourseSession::signedPostBuilder(const QUrl &url,
-                                                                            const QByteArray &requestBody,
-                                                                            const char *name)
+clsClassEndRequests::RequestBuilder
+clsVellCourseSession::signedPostBuilder(const QUrl &url, const QByteArray &requestBody, const char *name)
 {
     return [url, requestBody, name]() -> std::unique_ptr<QNetworkRequest> {
         clsVellConnectionManager *manager = connectionManager();
@@ -703,8 +703,8 @@ bool clsVellCourseSession::endedWithClass(const QString &activityId, const QStri
     if (!questionId.isEmpty() && globalStdznApiReady) {
         const QByteArray requestBody("{}");
         const QUrl url = VCM::StdznActivityServiceAPIUrl(
-            fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), questionId}}),
-            false, false, true);
+            fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), questionId}}), false,
+            false, true);
         addClassEndRequest(clsClassEndRequests::Kind::QuestionEnd, QByteArrayLiteral("POST"), requestBody,
                            signedPostBuilder(url, requestBody, "questionEndRequest"));
     }

@@ -58,8 +58,8 @@ TEST_F(E2e, AClassEndedDuringAQuizLeavesTheNextClassItsPollingQuizAndGroupsButto
             return std::nullopt;
         const auto selection = waitForWindow(kSelectQuizTitle);
         if (!selection || !waitFor("the quizzes listed", [&] {
-                return windowShowsTexts(display, *selection, quizselection::kQuizNames, wanted, quizzes,
-                                        quizNameFont(), 10, 17, seen);
+                return windowShowsTexts(display, *selection, quizselection::kQuizNames, wanted, quizzes, quizNameFont(),
+                                        10, 17, seen);
             }))
             return std::nullopt;
         return selection;
@@ -87,9 +87,10 @@ TEST_F(E2e, AClassEndedDuringAQuizLeavesTheNextClassItsPollingQuizAndGroupsButto
         if (!confirm)
             return false;
         screenshot(shot);
-        return clickIn(*confirm, kEndClassButton) && waitFor("the meeting's end in the cloud", [&] {
-                   return requestsTo("POST", TestCloudMeeting::END_MEETING_POST).size() > endsBefore;
-               }) && waitForWindow(kCoursesTitle) && waitForNoWindow(kClassToolbarTitle);
+        return clickIn(*confirm, kEndClassButton)
+               && waitFor("the meeting's end in the cloud",
+                          [&] { return requestsTo("POST", TestCloudMeeting::END_MEETING_POST).size() > endsBefore; })
+               && waitForWindow(kCoursesTitle) && waitForNoWindow(kClassToolbarTitle);
     };
     // A quiz started, the toolbar back on its main row and the class ended.
     const auto endClassDuringAQuiz = [&](bool preAuthored, const std::string &where) {
@@ -105,7 +106,12 @@ TEST_F(E2e, AClassEndedDuringAQuizLeavesTheNextClassItsPollingQuizAndGroupsButto
                                 [&] { return firstQuizChoiceInk(display, *selection) >= quizselection::kChosenInk; }));
             ASSERT_TRUE(clickInWindow(display, *selection, quizselection::kNextOrStart));
         } else {
-            const auto setup = openQuickStart(toolbar, 1);
+            // The course has pre-authored quizzes: the quick start is the
+            // selection's Next.
+            const auto selection = openSelection(quizzes.mid(1));
+            ASSERT_TRUE(selection) << "read: " << seen;
+            const auto setup =
+                setUpQuickStart([&] { return clickInWindow(display, *selection, quizselection::kNextOrStart); }, 1);
             ASSERT_TRUE(setup);
             ASSERT_TRUE(clickIn(*setup, quizrow::kStartQuiz));
         }
@@ -124,7 +130,8 @@ TEST_F(E2e, AClassEndedDuringAQuizLeavesTheNextClassItsPollingQuizAndGroupsButto
         ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
         ASSERT_TRUE(waitForRow(toolbar, false));
         ASSERT_TRUE(endClassFromTheMainRow(where + "-end-class"));
-        EXPECT_TRUE(waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(quizId)->ended; }));
+        EXPECT_TRUE(
+            waitFor("the quiz ended in the cloud", [&] { return services->activities.activity(quizId)->ended; }));
     };
     // The course picked again: the new class's toolbar, empty on failure.
     const auto pickTheCourseAgain = [&](const std::string &shot) {
@@ -133,10 +140,11 @@ TEST_F(E2e, AClassEndedDuringAQuizLeavesTheNextClassItsPollingQuizAndGroupsButto
         const QString begun = QStringLiteral("beginClassSession asserting course");
         const qsizetype begunBefore = app->logSinceStart().count(begun);
         const auto list = waitForWindow(kCoursesTitle);
-        if (!list || !typeIntoPage(
-                         *list, [] {}, "the course pick",
-                         [&] { return requestsTo("POST", TestCloudMeeting::START_MEETING_POST).size() > startsBefore; },
-                         kFirstCourse)
+        if (!list
+            || !typeIntoPage(
+                *list, [] {}, "the course pick",
+                [&] { return requestsTo("POST", TestCloudMeeting::START_MEETING_POST).size() > startsBefore; },
+                kFirstCourse)
             || !waitFor("the new class begun", [&] { return app->logSinceStart().count(begun) > begunBefore; }))
             return QString();
         return toolbarOnTop(shot);
@@ -158,16 +166,25 @@ TEST_F(E2e, AClassEndedDuringAQuizLeavesTheNextClassItsPollingQuizAndGroupsButto
         screenshot(where + "-quiz-selection");
         ASSERT_TRUE(clickInWindow(display, *selection, quizselection::kCancel));
         ASSERT_TRUE(waitForNoWindow(kSelectQuizTitle));
-        ASSERT_TRUE(waitFor("the toolbar back", [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
+        ASSERT_TRUE(
+            waitFor("the toolbar back", [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
 
         step(where + ": the groups button opens the groups page");
         ASSERT_TRUE(clickIn(toolbar, kGroupsButton));
         const auto groups = waitForWindow(kGroupsTitle);
         ASSERT_TRUE(groups);
+        const QStringList members = demoGroupMembers();
+        ASSERT_TRUE(waitFor("the group's members on its page",
+                            [&] {
+                                return windowShowsTexts(display, *groups, groupspage::kMembers, members, members,
+                                                        pageFont(), 11, 18, seen);
+                            }))
+            << "read: " << seen;
         screenshot(where + "-groups");
         ASSERT_TRUE(clickInWindow(display, *groups, groupspage::kClose));
         ASSERT_TRUE(waitForNoWindow(kGroupsTitle));
-        ASSERT_TRUE(waitFor("the toolbar back", [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
+        ASSERT_TRUE(
+            waitFor("the toolbar back", [&] { return display.visibleWindows(kClassToolbarTitle).contains(toolbar); }));
     };
 
     endClassDuringAQuiz(true, "02-pre-authored");
@@ -222,10 +239,12 @@ TEST_F(E2e, AQuickStartQuizRunningAtEndClassEndsInTheCloudWithTheEarlierPoll)
     ASSERT_TRUE(
         waitFor("the meeting ended in the cloud", [&] { return services->meetings.meeting(meetingId)->ended; }));
     std::multiset<std::string> ended;
-    EXPECT_TRUE(waitFor("the quiz's activity ended", [&] {
-        ended = endedActivities(requestsTo("POST", TestCloudActivities::END_ACTIVITY_POST));
-        return ended.count(quizId) > 0 && ended.count(pollActivityId) > 0;
-    })) << "the quiz's activity's ends taken: " << ended.count(quizId)
+    EXPECT_TRUE(waitFor("the quiz's activity ended",
+                        [&] {
+                            ended = endedActivities(requestsTo("POST", TestCloudActivities::END_ACTIVITY_POST));
+                            return ended.count(quizId) > 0 && ended.count(pollActivityId) > 0;
+                        }))
+        << "the quiz's activity's ends taken: " << ended.count(quizId)
         << ", the poll's: " << ended.count(pollActivityId);
     screenshot("02-courses");
 

@@ -106,9 +106,8 @@ protected:
     {
         const std::size_t before = rig.base.activities.questionIds().size();
         toolbar->handlePollingStartMC();
-        if (!waitUntil([&] {
-                return toolbar->m_pollStartConfirmed && rig.base.activities.questionIds().size() > before;
-            }))
+        if (!waitUntil(
+                [&] { return toolbar->m_pollStartConfirmed && rig.base.activities.questionIds().size() > before; }))
             return {};
         return rig.base.activities.questionIds().back();
     }
@@ -120,7 +119,8 @@ protected:
         if (questionId.empty())
             return {};
         toolbar->handlePollingStop();
-        if (!waitUntil([&] { return rig.base.activities.question(questionId)->ended && !toolbar->m_pollStartConfirmed; }))
+        if (!waitUntil(
+                [&] { return rig.base.activities.question(questionId)->ended && !toolbar->m_pollStartConfirmed; }))
             return {};
         return rig.base.activities.question(questionId)->activityId;
     }

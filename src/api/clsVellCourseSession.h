@@ -79,6 +79,8 @@ public:
 
     // Intervals, in milliseconds.
     static constexpr int CREATE_QUIZ_TIMEOUT_MS = 40000;
+    // A quiz creation that timed out is kept this long for its late answer.
+    static constexpr int LATE_QUIZ_CREATION_WAIT_MS = 120000;
     static constexpr int QUESTION_CLOSE_TIMEOUT_MS = 30000;
     static constexpr int QUIZ_STOP_TIMEOUT_MS = 30000;
     static constexpr int HEARTBEAT_INTERVAL_MS = 30000;
@@ -857,6 +859,17 @@ private:
     void handleEndMeetingAnswer(bool taken, QNetworkReply::NetworkError error, const QByteArray &body);
     // An activity's end among the class end's requests.
     void addActivityEndToClassEnd(const QString &activityId);
+    // The request that ends an activity, in the form the REST core uses.
+    struct ActivityEnd
+    {
+        QByteArray method;
+        QByteArray body;
+        clsClassEndRequests::RequestBuilder build;
+    };
+    ActivityEnd activityEnd(const QString &activityId) const;
+    // A quick-start quiz's creation that timed out is awaited for its late
+    // answer: the quiz it made is then ended, unless it is the class's.
+    void awaitLateQuizCreation();
     // A signed standardized POST of the body, built anew for each try.
     static clsClassEndRequests::RequestBuilder signedPostBuilder(const QUrl &url, const QByteArray &requestBody,
                                                                  const char *name);

@@ -641,6 +641,12 @@ void clsVellCourseSession::addActivityEndToClassEnd(const QString &activityId)
     // Sent with the meeting's end, and again until the cloud takes it; each
     // try is built anew with the token of that moment.
     m_activitiesEndedWithClass.insert(activityId);
+    ActivityEnd end = activityEnd(activityId);
+    addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, end.method, end.body, std::move(end.build));
+}
+
+clsVellCourseSession::ActivityEnd clsVellCourseSession::activityEnd(const QString &activityId) const
+{
     const QList<QPair<QString, QString>> activity{{QStringLiteral(":activityid:"), activityId}};
     if (globalStdznApiReady) {
         const QByteArray requestBody("{}");
@@ -648,24 +654,21 @@ void clsVellCourseSession::addActivityEndToClassEnd(const QString &activityId)
         qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
         const QUrl url = VCM::StdznActivityServiceAPIUrl(
             fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, activity), false, false, true);
-        addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("POST"), requestBody,
-                           signedPostBuilder(url, requestBody, "activityStopRequest"));
-        return;
+        return {QByteArrayLiteral("POST"), requestBody, signedPostBuilder(url, requestBody, "activityStopRequest")};
     }
 
     const QUrl url =
         VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH, activity), false, false);
     const QByteArray requestBody = compactJson(endedNowBody()).toUtf8();
     qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
-    addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("PATCH"), requestBody,
-                       [url, requestBody] {
-                           auto request = std::make_unique<QNetworkRequest>(url);
-                           if (clsVellConnectionManager *manager = connectionManager())
-                               manager->addVellHeadersTo(request.get(), true, true, QStringLiteral("PATCH"),
-                                                         requestBody.size(), VCM::MIME_APPLICATION_JSON, QString(), 9);
-                           logRequest("handleEndPollingActivity", "activityStopRequest", *request, false);
-                           return request;
-                       });
+    return {QByteArrayLiteral("PATCH"), requestBody, [url, requestBody] {
+                auto request = std::make_unique<QNetworkRequest>(url);
+                if (clsVellConnectionManager *manager = connectionManager())
+                    manager->addVellHeadersTo(request.get(), true, true, QStringLiteral("PATCH"), requestBody.size(),
+                                              VCM::MIME_APPLICATION_JSON, QString(), 9);
+                logRequest("handleEndPollingActivity", "activityStopRequest", *request, false);
+                return request;
+            }};
 }
 
 clsClassEndRequests::RequestBuilder

@@ -244,7 +244,38 @@ void clsVellCourseSession::handleCreateQuizTimedout()
     m_createQuizTimer.stop();
     qCCritical(qxCategory).noquote() << "Create quiz FAILED: timed out";
     ++m_createQuizRetryCount;
+    awaitLateQuizCreation();
     QTimer::singleShot(0, this, &clsVellCourseSession::handleCreateQuizRetry);
+}
+
+void clsVellCourseSession::awaitLateQuizCreation()
+{
+    QNetworkReply *late = m_createQuizReply;
+    if (!late || !late->isRunning())
+        return;
+    m_createQuizReply.clear();
+    // No handler of the creation (nor the manager's) reads it any more.
+    late->disconnect();
+    connect(late, &QNetworkReply::finished, this, [this, late] {
+        late->deleteLater();
+        const QJsonObject made = QJsonDocument::fromJson(late->readAll()).object();
+        const QString id = late->error() == QNetworkReply::NoError && !made.value(kKeyError).isObject()
+                               ? made.value(kKeyActivityId).toVariant().toString()
+                               : QString();
+        qCDebug(qxCategory).noquote() << "awaitLateQuizCreation" << networkErrorName(late->error()) << id;
+        if (id.isEmpty() || id == m_quizId || endedWithClass(id, QString()))
+            return;
+        qCWarning(qxCategory).noquote() << "awaitLateQuizCreation"
+                                        << "a quiz creation that timed out made" << id << "after all; ending it";
+        const ActivityEnd end = activityEnd(id);
+        if (const std::unique_ptr<QNetworkRequest> request = end.build())
+            m_otherNetworkManager.sendCustomRequest(*request, end.method, end.body);
+    });
+    // Bounded: after this the cloud is not heard of it any more.
+    QTimer::singleShot(LATE_QUIZ_CREATION_WAIT_MS, late, [late] {
+        if (late->isRunning())
+            late->abort();
+    });
 }
 
 void clsVellCourseSession::handleCreateQuizRetry()

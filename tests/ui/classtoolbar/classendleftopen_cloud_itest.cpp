@@ -10,6 +10,7 @@
 #include "api/clsVellCourseSession.h"
 #include "api/clsQuestionTypes.h"
 #include "data/clsQuestionResults.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
 #include "ui/toolbar/clsMainToolbarSvgButton.h"
 #include "util/VellDebugOutput.h"
 
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <string>
@@ -279,6 +282,61 @@ TEST_F(ClassEndLeavesNothingOpen, ACreationAnsweredAfterEndClassIsEndedAndTheNex
         toolbar->handleExitActionConfirmed(false);
         ASSERT_TRUE(waitUntil([&] { return meetingEnded(nextMeeting); }));
     }
+}
+
+// Answers each modal "Create quiz failed" prompt with Retry from inside its
+// own event loop.
+class CreateQuizRetryClicker : public QObject
+{
+public:
+    CreateQuizRetryClicker() { qApp->installEventFilter(this); }
+    ~CreateQuizRetryClicker() override { qApp->removeEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog || dialog->objectName() != QStringLiteral("dlgErrorRetry"))
+            return false;
+        ++shows;
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto *retry = dialog->findChild<QPushButton *>(QStringLiteral("btnRetryWait")))
+                retry->click();
+        });
+        return false;
+    }
+};
+
+// A quick-start quiz's creation reaches the cloud only after its time-out:
+// Retry makes the quiz, and then the first creation lands. The quiz it made
+// is ended as its answer comes; the one the class runs stays.
+TEST_F(ClassEndLeavesNothingOpen, AQuizCreationLandingAfterItsTimeOutAndARetryIsEndedAsItAnswers)
+{
+    clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+    const std::string meetingId = startAClass();
+    ASSERT_FALSE(meetingId.empty()) << "the class did not start";
+    toolbar->m_courseSession->setCreateQuizTimeout(300);
+    const auto late = TestCloudFault::arrivesLate(std::chrono::milliseconds(2500));
+    for (const char *route :
+         {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
+        rig.base.cloud.queueFault("POST", route, late);
+    const std::size_t before = rig.base.activities.activityIds().size();
+
+    CreateQuizRetryClicker prompts;
+    toolbar->pollingCreateQuiz(clsQuestionTypes::POLL_QUESTION_MC, QStringLiteral("Week 4"), 2, 1.0, 1.0, false);
+    ASSERT_TRUE(waitUntil([&] { return rig.base.activities.activityIds().size() == before + 2; }))
+        << "the retry's quiz and the late one are not both in the cloud";
+    EXPECT_EQ(prompts.shows, 1);
+    const std::string kept = s(toolbar->m_courseSession->quizId());
+    ASSERT_FALSE(kept.empty());
+    const std::vector<std::string> ids = rig.base.activities.activityIds();
+    const std::string lateQuiz = ids[before] == kept ? ids[before + 1] : ids[before];
+    ASSERT_NE(lateQuiz, kept);
+    EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(lateQuiz)->ended; }))
+        << "the quiz the late creation made stays open";
+    EXPECT_FALSE(rig.base.activities.activity(kept)->ended) << "the class's own quiz was ended";
+    clsVellCourseSession::setRetryDialogFactory({});
 }
 
 } // namespace

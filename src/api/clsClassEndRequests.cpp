@@ -12,7 +12,15 @@ namespace {
 
 const char *kindName(clsClassEndRequests::Kind kind)
 {
-    return kind == clsClassEndRequests::Kind::MeetingEnd ? "end-meeting" : "end-activity";
+    switch (kind) {
+    case clsClassEndRequests::Kind::MeetingEnd:
+        return "end-meeting";
+    case clsClassEndRequests::Kind::QuestionEnd:
+        return "end-question";
+    case clsClassEndRequests::Kind::ActivityEnd:
+        break;
+    }
+    return "end-activity";
 }
 
 // Statuses that a second try may change: a refused sign-in (the page hands
@@ -100,6 +108,25 @@ bool clsClassEndRequests::isEnded() const
     return std::all_of(m_requests.begin(), m_requests.end(), [](const auto &request) { return request->taken; });
 }
 
+bool clsClassEndRequests::hasMeetingEnd() const
+{
+    return std::any_of(m_requests.begin(), m_requests.end(),
+                       [](const auto &request) { return request->kind == Kind::MeetingEnd; });
+}
+
+bool clsClassEndRequests::isMeetingEnded() const
+{
+    if (!hasMeetingEnd())
+        return isEnded();
+    return std::any_of(m_requests.begin(), m_requests.end(),
+                       [](const auto &request) { return request->kind == Kind::MeetingEnd && request->taken; });
+}
+
+bool clsClassEndRequests::failureIsTheClassEnds(const Request &request) const
+{
+    return request.kind == Kind::MeetingEnd || !hasMeetingEnd();
+}
+
 int clsClassEndRequests::pendingCount() const
 {
     return int(std::count_if(m_requests.begin(), m_requests.end(),
@@ -117,7 +144,9 @@ void clsClassEndRequests::send(Request &request)
     std::unique_ptr<QNetworkRequest> built = request.build ? request.build() : nullptr;
     if (!built) {
         qCWarning(qxCategory).noquote() << "clsClassEndRequests" << kindName(request.kind) << "cannot be built now";
-        if (m_reportNextFailure) {
+        // Told for the meeting's end only: the meeting's own request may
+        // still be added after this one.
+        if (m_reportNextFailure && request.kind == Kind::MeetingEnd) {
             m_reportNextFailure = false;
             emit on_classEndFailed(tr("The cloud cannot be reached."));
         }
@@ -157,17 +186,21 @@ void clsClassEndRequests::handleFinished(QNetworkReply *reply)
     emit on_requestAnswered(request.kind, request.taken, error, httpStatus, body);
     if (!self)
         return;
-    if (!request.taken) {
-        if (m_reportNextFailure) {
-            m_reportNextFailure = false;
-            emit on_classEndFailed(failureText(error, httpStatus));
-            if (!self)
-                return;
-        }
-        scheduleRetry();
-        return;
+    if (!request.taken && m_reportNextFailure && failureIsTheClassEnds(request)) {
+        m_reportNextFailure = false;
+        emit on_classEndFailed(failureText(error, httpStatus));
+        if (!self)
+            return;
     }
-    if (isEnded()) {
+    if (!m_meetingEndTold && isMeetingEnded()) {
+        m_meetingEndTold = true;
+        emit on_meetingEnded();
+        if (!self)
+            return;
+    }
+    if (!request.taken)
+        scheduleRetry();
+    if (pendingCount() == 0 && isMeetingEnded()) {
         m_retryTimer.stop();
         emit on_classEnded();
     }

@@ -13,8 +13,9 @@
 #include <memory>
 #include <vector>
 
-// The requests that end one class in the cloud (its poll activity's end and
-// its meeting's end), kept until the cloud has taken each of them. One the
+// The requests that end one class in the cloud (its activities' ends, a
+// question made after the end, and its meeting's end), kept until the cloud
+// has taken each of them. One the
 // cloud refused or never answered goes out again after a delay that starts at
 // RETRY_DELAY_FIRST_MS and doubles up to RETRY_DELAY_MAX_MS, for as long as
 // this object lives, unless the cloud refused it for good (a 4xx other than a
@@ -35,7 +36,7 @@ public:
     // A try the cloud leaves unanswered this long has failed.
     static constexpr int TRANSFER_TIMEOUT_MS = 30000;
 
-    enum class Kind { ActivityEnd, MeetingEnd };
+    enum class Kind { ActivityEnd, MeetingEnd, QuestionEnd };
 
     // One try's request with the headers of that moment; null when it cannot
     // be built now (no REST core), which counts as a failed try.
@@ -67,6 +68,10 @@ public:
     QString meetingId() const { return m_meetingId; }
     // Every request was taken.
     bool isEnded() const;
+    // The meeting's end was taken (with no meeting's end, every request was):
+    // the class is over in the cloud, whatever of its activities is still
+    // being ended.
+    bool isMeetingEnded() const;
     // Requests neither taken nor refused for good.
     int pendingCount() const;
 
@@ -78,10 +83,15 @@ signals:
     // Each answer of each try, after it was judged.
     void on_requestAnswered(Kind kind, bool taken, QNetworkReply::NetworkError error, int httpStatus,
                             const QByteArray &body);
-    // The first try that failed since this object was made or retryNow ran;
-    // `reason` names the failure for the instructor.
+    // The first try of the meeting's end that failed since this object was
+    // made or retryNow ran; `reason` names the failure for the instructor.
+    // An activity's end that fails is only tried again: the class is ended
+    // once its meeting is.
     void on_classEndFailed(QString reason);
-    // The cloud has taken every request.
+    // The cloud took the meeting's end (once).
+    void on_meetingEnded();
+    // The meeting ended and nothing is left to try: every other request was
+    // taken or refused for good.
     void on_classEnded();
 
 private:
@@ -100,6 +110,9 @@ private:
     void handleFinished(QNetworkReply *reply);
     void scheduleRetry();
     void retryDue();
+    // A failure of this request is the class end's (told to the instructor).
+    bool failureIsTheClassEnds(const Request &request) const;
+    bool hasMeetingEnd() const;
     static bool takenBy(Kind kind, QNetworkReply::NetworkError error, const QByteArray &body);
     static bool refusedForGood(int httpStatus);
     static QString failureText(QNetworkReply::NetworkError error, int httpStatus);
@@ -115,4 +128,5 @@ private:
     int m_transferTimeoutMs = TRANSFER_TIMEOUT_MS;
     bool m_reportNextFailure = true;
     bool m_held = false;
+    bool m_meetingEndTold = false;
 };

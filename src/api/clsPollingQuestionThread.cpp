@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include "api/clsPollingQuestionWorker.h"
 #include "api/clsQuestionV8.h"
@@ -191,6 +192,14 @@ void Thread::handleDeferredCleanup()
             return;
         }
         worker = it.value();
+        // A creation that timed out may still answer: the worker stays
+        // (registered, so that this object's end still deletes it) until
+        // what it made is ended.
+        if (worker->lateCreationsAwaited() > 0) {
+            m_deletionCandidates.append(taskId);
+            QTimer::singleShot(LATE_ANSWER_CHECK_MS, this, &Thread::handleDeferredCleanup);
+            return;
+        }
         m_workers.erase(it);
     }
     qCDebug(qxCategory).noquote() << "Deleting polling question worker" << taskId;

@@ -20,6 +20,10 @@ class clsPollingQuestionThread : public QObject
     Q_OBJECT
 
 public:
+    // How often a finished worker that still awaits a late answer is
+    // looked at again before its deletion.
+    static constexpr int LATE_ANSWER_CHECK_MS = 500;
+
     explicit clsPollingQuestionThread(QObject *parent = nullptr);
     ~clsPollingQuestionThread() override;
 

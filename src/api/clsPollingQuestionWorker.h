@@ -52,6 +52,9 @@ public:
     // the instructor is told it may be left open.
     static constexpr int LOST_CREATION_END_ATTEMPTS = 5;
     static constexpr int LOST_CREATION_END_RETRY_MS = 2000;
+    // A creation that timed out is kept this long for its late answer: what
+    // it made then is ended, unless the task took it meanwhile.
+    static constexpr int LATE_CREATION_WAIT_MS = 120000;
     static const QString NETWORK_INTERNAL_SERVER_ERROR;
 
     // The statuses a worker reports: the task ended without a question, and
@@ -86,6 +89,11 @@ public:
     void setImageUploadTimeoutMs(int ms);
     void setWaitForConnectionIntervalMs(int ms);
     void setLostCreationEndRetryMs(int ms);
+    void setLateCreationWaitMs(int ms) { m_lateCreationWaitMs = ms; }
+    // Any thread: late answers of timed-out creations still awaited, and
+    // the ends of what they made still on their way. The worker is kept
+    // until there are none.
+    int lateCreationsAwaited() const { return m_lateCreationsAwaited.load(); }
     int waitForConnectionIntervalMs() const { return m_waitForConnectionIntervalMs; }
 
     // Saves the screenshot as "capture-<yyyyMMdd-HHmmss>-<nnn>.png" in the
@@ -261,6 +269,11 @@ protected:
     // Reads a created question (the create reply or a listed one) into the
     // task's question and reports it; false without a question id.
     bool takeCreatedQuestion(QJsonObject object);
+    // A timed-out creation's reply, kept for its late answer.
+    void awaitLateCreation(QNetworkReply *reply, bool activityStep);
+    void handleLateCreationAnswered(QNetworkReply *reply, bool activityStep);
+    // Ends the question or activity a late answer named, once.
+    void endLateCreation(bool activityStep, const QString &id);
     // A GET of the standardized activity service, signed and with the login
     // access token; null before the sign-in reached the secret key.
     QNetworkRequest *buildSignedGet(const QString &path) const;
@@ -371,6 +384,8 @@ protected:
     int m_endAttemptsLeft = 0;
     int m_lostCreationEndRetryMs = LOST_CREATION_END_RETRY_MS;
     bool m_leftOpenNoticeShown = false;
+    std::atomic_int m_lateCreationsAwaited{0};
+    int m_lateCreationWaitMs = LATE_CREATION_WAIT_MS;
 };
 
 Q_DECLARE_METATYPE(clsPollingQuestionWorker *)

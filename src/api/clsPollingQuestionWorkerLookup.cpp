@@ -304,3 +304,79 @@ void W::endNextOrphan()
         },
         Qt::DirectConnection);
 }
+
+void W::awaitLateCreation(QNetworkReply *reply, bool activityStep)
+{
+    if (!reply)
+        return;
+    disconnect(reply, nullptr, this, nullptr);
+    if (!reply->isRunning()) {
+        reply->deleteLater();
+        return;
+    }
+    ++m_lateCreationsAwaited;
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply, activityStep] { handleLateCreationAnswered(reply, activityStep); }, Qt::DirectConnection);
+    // Bounded: after this the cloud is not heard of it any more.
+    QTimer::singleShot(m_lateCreationWaitMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
+}
+
+void W::handleLateCreationAnswered(QNetworkReply *reply, bool activityStep)
+{
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+    QJsonObject made = QJsonDocument::fromJson(reply->readAll()).object();
+    if (!activityStep && made.value(QStringLiteral("question")).isObject())
+        made = made.value(QStringLiteral("question")).toObject();
+    const QString id =
+        reply->error() == QNetworkReply::NoError
+            ? made.value(activityStep ? QStringLiteral("activityId") : QStringLiteral("questionId")).toString()
+            : QString();
+    const bool taken = activityStep ? id == m_pollActivityId : id == m_question.m_questionId;
+    qCDebug(qxCategory).noquote() << "handleLateCreationAnswered" << networkErrorName(reply->error())
+                                  << httpStatus(reply) << (activityStep ? "activity" : "question") << id
+                                  << (taken ? "taken" : "");
+    if (id.isEmpty() || taken) {
+        --m_lateCreationsAwaited;
+        return;
+    }
+    endLateCreation(activityStep, id);
+}
+
+void W::endLateCreation(bool activityStep, const QString &id)
+{
+    qCWarning(qxCategory).noquote() << "endLateCreation"
+                                    << "a timed-out creation made" << (activityStep ? "activity" : "question") << id
+                                    << "after all; ending it";
+    const QString path =
+        activityStep
+            ? VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, {{QStringLiteral(":activityid:"), id}})
+            : VCM::fillPlaceholders(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), id}});
+    const QByteArray body = QByteArrayLiteral("{}");
+    const std::unique_ptr<QNetworkRequest> request(
+        buildRawRequest(VCM::StdznActivityServiceAPIUrl(path, false, false, true), QStringLiteral("POST"), body,
+                        VCM::MIME_APPLICATION_JSON, loginAccessToken()));
+    if (!request || !m_networkManager) {
+        qCCritical(qxCategory).noquote() << "endLateCreation"
+                                         << "no request (not signed in):" << id << "not ended";
+        --m_lateCreationsAwaited;
+        return;
+    }
+    request->setTransferTimeout(m_questionCreateTimer->interval());
+    QNetworkReply *end = m_networkManager->post(*request, body);
+    connect(
+        end, &QNetworkReply::finished, this,
+        [this, end, id] {
+            disconnect(end, nullptr, this, nullptr);
+            end->deleteLater();
+            if (end->error() != QNetworkReply::NoError)
+                qCCritical(qxCategory).noquote()
+                    << "endLateCreation" << id << "not ended:" << networkErrorName(end->error()) << httpStatus(end);
+            --m_lateCreationsAwaited;
+        },
+        Qt::DirectConnection);
+}

@@ -239,10 +239,13 @@ void W::countCreateFailure(QTimer *timer, const QString &failure, bool abortRepl
     timer->stop();
     qCCritical(qxCategory).noquote() << failure;
     ++m_createErrorCount;
-    // A timed-out request ends before the dialog offers a retry, so a retry
-    // cannot make a second activity or question next to a late first one.
-    if (abortReply)
-        releaseCreateReply(true);
+    // A timed-out request may still reach the cloud (a slow link, a proxy):
+    // its answer is awaited, and what it made then is ended unless taken.
+    if (abortReply) {
+        QNetworkReply *reply = m_createQuestionReply;
+        m_createQuestionReply = nullptr;
+        awaitLateCreation(reply, m_activityPollStepActive);
+    }
     QTimer::singleShot(0, this, retry);
 }
 

@@ -17,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSslError>
 #include <QString>
 #include <QTimer>
@@ -78,6 +79,8 @@ public:
 
     // Intervals, in milliseconds.
     static constexpr int CREATE_QUIZ_TIMEOUT_MS = 40000;
+    // A quiz creation that timed out is kept this long for its late answer.
+    static constexpr int LATE_QUIZ_CREATION_WAIT_MS = 120000;
     static constexpr int QUESTION_CLOSE_TIMEOUT_MS = 30000;
     static constexpr int QUIZ_STOP_TIMEOUT_MS = 30000;
     static constexpr int HEARTBEAT_INTERVAL_MS = 30000;
@@ -854,10 +857,36 @@ private:
     void addClassEndRequest(clsClassEndRequests::Kind kind, const QByteArray &method, const QByteArray &body,
                             clsClassEndRequests::RequestBuilder build);
     void handleEndMeetingAnswer(bool taken, QNetworkReply::NetworkError error, const QByteArray &body);
+    // An activity's end among the class end's requests.
+    void addActivityEndToClassEnd(const QString &activityId);
+    // The request that ends an activity, in the form the REST core uses.
+    struct ActivityEnd
+    {
+        QByteArray method;
+        QByteArray body;
+        clsClassEndRequests::RequestBuilder build;
+    };
+    ActivityEnd activityEnd(const QString &activityId) const;
+    // A quick-start quiz's creation that timed out is awaited for its late
+    // answer: the quiz it made is then ended, unless it is the class's.
+    void awaitLateQuizCreation();
+    // A signed standardized POST of the body, built anew for each try.
+    static clsClassEndRequests::RequestBuilder signedPostBuilder(const QUrl &url, const QByteArray &requestBody,
+                                                                 const char *name);
+    // The class end's end of the quiz activity the class left open.
+    void endQuizActivityWithClass();
+    // Once the class has ended, what a late answer says the cloud made (a
+    // question, an activity) is ended with the class: true then, and the
+    // caller starts nothing with it.
+    bool endedWithClass(const QString &activityId, const QString &questionId);
     // Tells a resume decision waiting for the old meeting's end to go on.
     void continueResumeDecision();
 
     QPointer<clsClassEndRequests> m_classEnd;
+    // The activities the class end ends, so that none is ended twice.
+    QSet<QString> m_activitiesEndedWithClass;
+    // The quiz activity the class made or started and has not seen ended.
+    QString m_openQuizActivityId;
     // The resume decision waits for the first answer of the meeting end.
     bool m_resumeDecisionAwaitsEnd = false;
     int m_classEndRetryFirstMs = clsClassEndRequests::RETRY_DELAY_FIRST_MS;

@@ -213,6 +213,8 @@ void clsVellCourseSession::handleQuestionCreated(clsQuestionV8 *question, QStrin
         << "handleQuestionCreated"
         << QString::fromUtf8(VCM::FilterOutSecurityInfo(question->toJsonDoc()).toJson(QJsonDocument::Indented))
         << imageId;
+    if (endedWithClass(question->m_activityId, question->m_questionId))
+        return;
 
     m_questionNumber = question->m_questionNumber;
     m_questionId = question->m_questionId;
@@ -631,40 +633,85 @@ void clsVellCourseSession::handleEndPollingActivity()
     if (!m_pollActivityId.isEmpty() && m_pollActivityId != m_activityId)
         m_activityId = m_pollActivityId;
     qCDebug(qxCategory).noquote() << "handleEndPollingActivity" << m_classSessionId;
+    addActivityEndToClassEnd(m_activityId);
+}
 
+void clsVellCourseSession::addActivityEndToClassEnd(const QString &activityId)
+{
     // Sent with the meeting's end, and again until the cloud takes it; each
     // try is built anew with the token of that moment.
+    m_activitiesEndedWithClass.insert(activityId);
+    ActivityEnd end = activityEnd(activityId);
+    addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, end.method, end.body, std::move(end.build));
+}
+
+clsVellCourseSession::ActivityEnd clsVellCourseSession::activityEnd(const QString &activityId) const
+{
+    const QList<QPair<QString, QString>> activity{{QStringLiteral(":activityid:"), activityId}};
     if (globalStdznApiReady) {
         const QByteArray requestBody("{}");
         qCDebug(qxCategory).noquote() << "jsonObj=" << compactJson(QJsonObject());
         qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
-        const QUrl url =
-            VCM::StdznActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST), false, false, true);
-        addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("POST"), requestBody,
-                           [url, requestBody]() -> std::unique_ptr<QNetworkRequest> {
-                               clsVellConnectionManager *manager = connectionManager();
-                               if (!manager)
-                                   return nullptr;
-                               std::unique_ptr<QNetworkRequest> request(
-                                   manager->handleRawRequest(url, QStringLiteral("POST"), requestBody, true,
-                                                             VCM::MIME_APPLICATION_JSON, accessToken()));
-                               if (request)
-                                   logRequest("handleEndPollingActivity", "activityStopRequest", *request, false);
-                               return request;
-                           });
-        return;
+        const QUrl url = VCM::StdznActivityServiceAPIUrl(
+            fillPath(VCM::ACTIVITIES_V2_STDZN_ACTIVITY_STOP_POST, activity), false, false, true);
+        return {QByteArrayLiteral("POST"), requestBody, signedPostBuilder(url, requestBody, "activityStopRequest")};
     }
 
-    const QUrl url = VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH), false, false);
+    const QUrl url =
+        VCM::ActivityServiceAPIUrl(fillPath(VCM::ACTIVITIES_V2_ACTIVITY_STOP_PATCH, activity), false, false);
     const QByteArray requestBody = compactJson(endedNowBody()).toUtf8();
     qCDebug(qxCategory).noquote() << "requestBody=" << QString::fromUtf8(requestBody);
-    addClassEndRequest(clsClassEndRequests::Kind::ActivityEnd, QByteArrayLiteral("PATCH"), requestBody,
-                       [url, requestBody] {
-                           auto request = std::make_unique<QNetworkRequest>(url);
-                           if (clsVellConnectionManager *manager = connectionManager())
-                               manager->addVellHeadersTo(request.get(), true, true, QStringLiteral("PATCH"),
-                                                         requestBody.size(), VCM::MIME_APPLICATION_JSON, QString(), 9);
-                           logRequest("handleEndPollingActivity", "activityStopRequest", *request, false);
-                           return request;
-                       });
+    return {QByteArrayLiteral("PATCH"), requestBody, [url, requestBody] {
+                auto request = std::make_unique<QNetworkRequest>(url);
+                if (clsVellConnectionManager *manager = connectionManager())
+                    manager->addVellHeadersTo(request.get(), true, true, QStringLiteral("PATCH"), requestBody.size(),
+                                              VCM::MIME_APPLICATION_JSON, QString(), 9);
+                logRequest("handleEndPollingActivity", "activityStopRequest", *request, false);
+                return request;
+            }};
+}
+
+clsClassEndRequests::RequestBuilder
+clsVellCourseSession::signedPostBuilder(const QUrl &url, const QByteArray &requestBody, const char *name)
+{
+    return [url, requestBody, name]() -> std::unique_ptr<QNetworkRequest> {
+        clsVellConnectionManager *manager = connectionManager();
+        if (!manager)
+            return nullptr;
+        std::unique_ptr<QNetworkRequest> request(manager->handleRawRequest(
+            url, QStringLiteral("POST"), requestBody, true, VCM::MIME_APPLICATION_JSON, accessToken()));
+        if (request)
+            logRequest("handleEndPollingActivity", name, *request, false);
+        return request;
+    };
+}
+
+void clsVellCourseSession::endQuizActivityWithClass()
+{
+    // A quiz still running, or whose stop the cloud never took, ends with
+    // the class: the poll activity's end above is another activity's.
+    if (m_openQuizActivityId.isEmpty() || m_openQuizActivityId == m_activityId)
+        return;
+    qCDebug(qxCategory).noquote() << "endQuizActivityWithClass" << m_openQuizActivityId;
+    addActivityEndToClassEnd(m_openQuizActivityId);
+}
+
+bool clsVellCourseSession::endedWithClass(const QString &activityId, const QString &questionId)
+{
+    if (m_initStage != INIT_END_CLASS)
+        return false;
+    // What the cloud made after the class ended is ended as it is heard of.
+    qCWarning(qxCategory).noquote() << "made after the class ended, ending it: activity" << activityId << "question"
+                                    << questionId;
+    if (!questionId.isEmpty() && globalStdznApiReady) {
+        const QByteArray requestBody("{}");
+        const QUrl url = VCM::StdznActivityServiceAPIUrl(
+            fillPath(VCM::ACTIVITIES_V2_STDZN_QUESTION_END_POST, {{QStringLiteral(":questionid:"), questionId}}), false,
+            false, true);
+        addClassEndRequest(clsClassEndRequests::Kind::QuestionEnd, QByteArrayLiteral("POST"), requestBody,
+                           signedPostBuilder(url, requestBody, "questionEndRequest"));
+    }
+    if (!activityId.isEmpty() && !m_activitiesEndedWithClass.contains(activityId))
+        addActivityEndToClassEnd(activityId);
+    return true;
 }

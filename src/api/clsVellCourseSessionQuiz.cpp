@@ -201,8 +201,12 @@ void clsVellCourseSession::handleCreateActivityQuizCompleted()
 
         const QJsonValue activityId = jsonDoc.object().value(kKeyActivityId);
         if (code == QNetworkReply::NoError && error.isEmpty() && !activityId.isUndefined()) {
+            // A quiz made after the class ended is ended, not started.
+            if (endedWithClass(activityId.toVariant().toString(), QString()))
+                return;
             m_quizId = activityId.toVariant().toString();
             m_activityId = m_quizId;
+            m_openQuizActivityId = m_quizId;
         }
 
         // The failure handler has queued the retry.
@@ -240,7 +244,38 @@ void clsVellCourseSession::handleCreateQuizTimedout()
     m_createQuizTimer.stop();
     qCCritical(qxCategory).noquote() << "Create quiz FAILED: timed out";
     ++m_createQuizRetryCount;
+    awaitLateQuizCreation();
     QTimer::singleShot(0, this, &clsVellCourseSession::handleCreateQuizRetry);
+}
+
+void clsVellCourseSession::awaitLateQuizCreation()
+{
+    QNetworkReply *late = m_createQuizReply;
+    if (!late || !late->isRunning())
+        return;
+    m_createQuizReply.clear();
+    // No handler of the creation (nor the manager's) reads it any more.
+    late->disconnect();
+    connect(late, &QNetworkReply::finished, this, [this, late] {
+        late->deleteLater();
+        const QJsonObject made = QJsonDocument::fromJson(late->readAll()).object();
+        const QString id = late->error() == QNetworkReply::NoError && !made.value(kKeyError).isObject()
+                               ? made.value(kKeyActivityId).toVariant().toString()
+                               : QString();
+        qCDebug(qxCategory).noquote() << "awaitLateQuizCreation" << networkErrorName(late->error()) << id;
+        if (id.isEmpty() || id == m_quizId || endedWithClass(id, QString()))
+            return;
+        qCWarning(qxCategory).noquote() << "awaitLateQuizCreation"
+                                        << "a quiz creation that timed out made" << id << "after all; ending it";
+        const ActivityEnd end = activityEnd(id);
+        if (const std::unique_ptr<QNetworkRequest> request = end.build())
+            m_otherNetworkManager.sendCustomRequest(*request, end.method, end.body);
+    });
+    // Bounded: after this the cloud is not heard of it any more.
+    QTimer::singleShot(LATE_QUIZ_CREATION_WAIT_MS, late, [late] {
+        if (late->isRunning())
+            late->abort();
+    });
 }
 
 void clsVellCourseSession::handleCreateQuizRetry()
@@ -363,6 +398,7 @@ void clsVellCourseSession::handleStopQuizCompleted()
     if (stopped) {
         m_inProgress = ACTIVITY_NONE;
         m_inProgressQuestionType = 0;
+        m_openQuizActivityId.clear();
         emit on_quizQuestionStopRequested(m_quizId);
     } else {
         queueRetryOfStop(m_quizStopCount, &clsVellCourseSession::handleStopQuizRetry);
@@ -447,6 +483,7 @@ void clsVellCourseSession::handleQuizStopOnPusherEvent()
 
     m_inProgress = ACTIVITY_NONE;
     m_inProgressQuestionType = 0;
+    m_openQuizActivityId.clear();
     emit on_quizQuestionStopRequested(m_quizId);
     emit on_quizStopConfirm(true);
 }

@@ -128,6 +128,10 @@ void clsVellCourseSession::handleQuizStarted(int quizType, QString sessionId, in
                                              bool isResumed)
 {
     qCDebug(qxCategory).noquote() << "handleQuizStarted";
+    // A quiz started after the class ended is ended with the class.
+    if (endedWithClass(m_activityId, QString()))
+        return;
+    m_openQuizActivityId = m_activityId;
     m_quizType = quizType;
     m_quizQuestionMap.clear();
     m_quizQuestionNumbers.clear();

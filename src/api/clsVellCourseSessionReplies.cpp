@@ -206,8 +206,10 @@ void clsVellCourseSession::handleEndClassUnifiedSession(bool bExitPoll, bool bFr
         m_classEnd->hold();
     m_resumeDecisionAwaitsEnd = bFromResumeDialog;
 
-    // The running poll activity ends before the meeting.
+    // The running poll activity ends before the meeting, and so does a quiz
+    // the class left open.
     handleEndPollingActivity();
+    endQuizActivityWithClass();
 
     m_initStage = INIT_END_CLASS;
     // What the class was still asking again for is no longer asked.
@@ -252,6 +254,7 @@ void clsVellCourseSession::newClassEnd()
     if (m_classEnd && m_classEnd->parent() == this)
         delete m_classEnd.data();
     m_classEnd = new clsClassEndRequests(m_courseId, m_meetingId, this);
+    m_activitiesEndedWithClass.clear();
     m_classEnd->setRetryDelays(m_classEndRetryFirstMs, m_classEndRetryMaxMs);
     m_classEnd->setTransferTimeout(m_transferTimeoutMs);
     connect(m_classEnd.data(), &clsClassEndRequests::on_requestAnswered, this,
@@ -265,7 +268,8 @@ void clsVellCourseSession::newClassEnd()
 void clsVellCourseSession::addClassEndRequest(clsClassEndRequests::Kind kind, const QByteArray &method,
                                               const QByteArray &body, clsClassEndRequests::RequestBuilder build)
 {
-    if (!m_classEnd || m_classEnd->parent() != this)
+    // Once taken over, the class end still takes what its class adds late.
+    if (!m_classEnd)
         newClassEnd();
     m_classEnd->addRequest(kind, method, body, std::move(build));
 }

@@ -554,6 +554,9 @@ protected:
     // the cloud with the exit poll as asked), and the toolbar left without a
     // course and hidden.
     void finishClassLocally(bool exitPoll, bool sendEndRequest);
+    // What a poll, a quiz or their set-up held back, as their own ends give
+    // it back: the main buttons and the reactions' receiving.
+    void giveBackWhatTheClassHeld();
     // The exit button's part of an end prompt: while a prompt shows, the
     // button is disabled, so a second click opens none; runPrompt shows the
     // toolbar's prompt modally, then the button is enabled again.

@@ -930,7 +930,23 @@ void MainToolbarBase::finishClassLocally(bool exitPoll, bool sendEndRequest)
     updateQuestionTypesForToolbar(false);
     if (m_groupsModal)
         m_groupsModal->close();
+    giveBackWhatTheClassHeld();
     finishOwnClassEnd();
+}
+
+void MainToolbarBase::giveBackWhatTheClassHeld()
+{
+    // The next class starts with every button, however this one ended (a
+    // quiz running, a creation on its way, a stop failing).
+    for (clsMainToolbarSvgButton *button :
+         {pollingMainPollingButton(), pollingMainQuizButton(), pollingMainGroupsButton()}) {
+        if (button)
+            button->handleStopAnimation();
+    }
+    enableMainPollingButton();
+    enableMainQuizButton();
+    enableMainGroupsButton();
+    enableReceivingReacions();
 }
 
 // ---- Session start and stop

@@ -53,6 +53,11 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
             emit on_endAnswered(true);
         return;
     }
+    // The meeting ended already: what is left (an activity's end) goes on
+    // without a word to the instructor.
+    const bool meetingEnded = end->isMeetingEnded();
+    if (meetingEnded && tellInstructor)
+        emit on_endAnswered(true);
     // A newer end of the same meeting replaces an older one.
     std::vector<clsClassEndRequests *> replaced;
     for (const auto &held : m_ends) {
@@ -65,7 +70,7 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
     m_ends.emplace_back(end);
     const QPointer<QWidget> parent(noticeParent);
     // Only the first answer is reported: a later one follows a retry.
-    const auto unanswered = std::make_shared<bool>(tellInstructor);
+    const auto unanswered = std::make_shared<bool>(tellInstructor && !meetingEnded);
     if (tellInstructor) {
         connect(end, &clsClassEndRequests::on_classEndFailed, this,
                 [this, end, parent, unanswered](const QString &reason) {
@@ -74,22 +79,23 @@ void ToolbarClassEnds::adopt(clsClassEndRequests *end, bool tellInstructor, QWid
                         emit on_endAnswered(false);
                 });
     }
-    connect(end, &clsClassEndRequests::on_classEnded, this, [this, end, unanswered] {
+    connect(end, &clsClassEndRequests::on_meetingEnded, this, [this, end, unanswered] {
         qCInfo(qxCategory) << "ToolbarClassEnds"
                            << "class ended in the cloud";
         if (m_noticeFor == end)
             closeNotice();
-        forget(end);
         if (std::exchange(*unanswered, false))
             emit on_endAnswered(true);
     });
+    connect(end, &clsClassEndRequests::on_classEnded, this, [this, end] { forget(end); });
 }
 
 void ToolbarClassEnds::dropForCourse(const QString &courseId)
 {
     std::vector<clsClassEndRequests *> dropped;
     for (const auto &held : m_ends) {
-        if (held->courseId() == courseId)
+        // An ended meeting is offered for no resume: its activities' ends go on.
+        if (held->courseId() == courseId && !held->isMeetingEnded())
             dropped.push_back(held.get());
     }
     for (clsClassEndRequests *end : dropped) {

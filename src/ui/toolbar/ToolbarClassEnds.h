@@ -16,7 +16,9 @@ class QWidget;
 // instructor asked for fails, a notice says the class could not be ended and
 // offers Retry, or to leave it for the next start of the course, whose resume
 // prompt offers to end or resume the class still open. Picking that course
-// again drops its pending ends, so no late try ends a class being resumed.
+// again drops its pending ends, so no late try ends a class being resumed;
+// once a meeting's end was taken, what is left of it (an activity's end) is
+// tried on without a notice and is not dropped.
 // GUI thread only.
 class ToolbarClassEnds : public QObject
 {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "api/clsPollingQuestionThread.h"
 #include "api/clsPollingQuestionWorker.h"
@@ -338,7 +339,8 @@ TEST_F(QuestionWorkerCloudTest, FailedActivityOfAFirstQuestionIsRetriedAsActivit
 }
 
 // The cloud made the question but its answer stalls: the request is
-// aborted at the time-out, and the question it made is found and taken, so
+// aborted once its late answer is no longer awaited, and the question it
+// made is found and taken at the time-out, so
 // nothing is sent again and no second question is made.
 TEST_F(QuestionWorkerCloudTest, ATimedOutQuestionIsAbortedAndTheQuestionItMadeIsTaken)
 {
@@ -347,6 +349,8 @@ TEST_F(QuestionWorkerCloudTest, ATimedOutQuestionIsAbortedAndTheQuestionItMadeIs
     rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, TestCloudFault::stalledBody());
     clsPollingQuestionWorker *worker = makeWorker(2, activityId);
     worker->setQuestionCreateTimeoutMs(kShortTimeoutMs);
+    // The stalled request is awaited for a late answer, then given up.
+    worker->setLateCreationWaitMs(kShortTimeoutMs);
     QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
     QString takenId;
     QObject::connect(thread.get(), &clsPollingQuestionThread::on_questionCreated,
@@ -366,6 +370,44 @@ TEST_F(QuestionWorkerCloudTest, ATimedOutQuestionIsAbortedAndTheQuestionItMadeIs
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(s(takenId), made.front());
     EXPECT_TRUE(dialogCommands().isEmpty()) << "a dialog asked about a question the cloud had made";
+}
+
+// The question's creation reaches the cloud only after the worker's time-out
+// (a slow link): the look-up finds nothing, Retry makes the question, and
+// then the first creation lands. What it made is ended as its answer comes,
+// so the one question open is the one the poll runs on.
+TEST_F(QuestionWorkerCloudTest, ACreationLandingAfterItsTimeOutAndARetryIsEndedAsItAnswers)
+{
+    const QString activityId = q(existingPollActivity());
+    enqueueScreenshot();
+    rig.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST,
+                         TestCloudFault::arrivesLate(std::chrono::milliseconds(kShortTimeoutMs * 15)));
+    clsPollingQuestionWorker *worker = makeWorker(2, activityId);
+    worker->setQuestionCreateTimeoutMs(kShortTimeoutMs);
+    QSignalSpy created(thread.get(), &clsPollingQuestionThread::on_questionCreated);
+    QString takenId;
+    QObject::connect(thread.get(), &clsPollingQuestionThread::on_questionCreated,
+                     [&](clsQuestionV8 *question, QString) { takenId = question->m_questionId; });
+    LogCapture log;
+    thread->startWorker(worker);
+
+    ASSERT_TRUE(waitForCommands(1));
+    EXPECT_TRUE(dialogCommands().at(0).contains(QStringLiteral("\"title\":\"Create question failed\"")));
+    ASSERT_TRUE(rig.activities.questionIds(s(activityId)).empty()) << "the first creation landed before its look-up";
+    press(worker, "handleWaitErrorHide");
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; })) << "Retry made no question";
+
+    std::vector<std::string> made;
+    ASSERT_TRUE(waitUntil([&] {
+        made = rig.activities.questionIds(s(activityId));
+        return made.size() == 2;
+    })) << "the first creation never landed";
+    const std::string late = made.front() == s(takenId) ? made.back() : made.front();
+    ASSERT_NE(late, s(takenId));
+    EXPECT_TRUE(waitUntil([&] { return rig.activities.question(late)->ended; }))
+        << "the question the late creation made stays open";
+    EXPECT_FALSE(rig.activities.question(s(takenId))->ended) << "the poll's own question was ended";
+    EXPECT_EQ(created.count(), 1);
 }
 
 TEST_F(QuestionWorkerCloudTest, ReplyWithoutActivityIdIsAFailedStep)

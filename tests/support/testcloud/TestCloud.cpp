@@ -26,7 +26,9 @@
 #include <condition_variable>
 #include <future>
 #include <map>
+#include <functional>
 #include <mutex>
+#include <utility>
 #include <thread>
 
 #ifndef QX_TESTCLOUD_CA_CERT
@@ -59,6 +61,8 @@ struct Outcome
     Action action = Action::Reply;
     std::chrono::milliseconds delay{0};
     TestCloudReply reply;
+    // A request that reaches the cloud late: served (and recorded) after the delay.
+    std::function<TestCloudReply()> serveLate;
 };
 
 std::string corrupted(const std::string &body)
@@ -279,6 +283,8 @@ private:
 
     void act()
     {
+        if (m_outcome.serveLate)
+            m_outcome.reply = std::exchange(m_outcome.serveLate, {})();
         switch (m_outcome.action) {
         case Outcome::Action::Drop:
             return abort();
@@ -821,6 +827,14 @@ Outcome CloudServer::process(TestCloudRequest &request)
     Outcome out;
     out.delay = fault.delay;
     switch (fault.kind) {
+    case TestCloudFault::Kind::ArrivesLate:
+        out.serveLate = [this, request, match]() mutable {
+            TestCloudReply reply = serve(request, match);
+            request.replyStatus = reply.status;
+            record(request);
+            return reply;
+        };
+        return out;
     case TestCloudFault::Kind::DropConnection:
         out.action = Outcome::Action::Drop;
         break;

@@ -60,6 +60,11 @@ TestCloudFault TestCloudFault::lostAfterActing(int status, std::string body)
     return f;
 }
 
+TestCloudFault TestCloudFault::arrivesLate(std::chrono::milliseconds delay)
+{
+    return make(Kind::ArrivesLate).after(delay);
+}
+
 TestCloudFault TestCloudFault::after(std::chrono::milliseconds wait) const
 {
     TestCloudFault f = *this;

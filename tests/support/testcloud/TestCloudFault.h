@@ -23,6 +23,9 @@ struct TestCloudFault
                          // (its length says so): a reply cut short on its way, taken as complete
         LostAfterActing, // the handler runs (the cloud acts) and its reply is lost: `status` with
                          // `body` goes out instead, as from a gateway that gave up waiting
+        ArrivesLate,     // the request reaches the handler only after `delay` (a slow link): the
+                         // cloud acts then, whether or not the client still waits, and answers;
+                         // it is recorded then
     };
 
     Kind kind = Kind::None;
@@ -42,6 +45,7 @@ struct TestCloudFault
     static TestCloudFault emptyBody();
     static TestCloudFault truncatedBody();
     static TestCloudFault lostAfterActing(int status = 504, std::string body = {});
+    static TestCloudFault arrivesLate(std::chrono::milliseconds delay);
 
     TestCloudFault after(std::chrono::milliseconds wait) const;
     TestCloudFault whileTrue(std::function<bool()> condition) const;

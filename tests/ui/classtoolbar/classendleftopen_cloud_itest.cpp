@@ -1,0 +1,342 @@
+// End Class from the real class toolbar against the loopback cloud while
+// something of the class is still open or on its way: a quiz running beside
+// the poll's activity, an activity's end the cloud does not take, a poll's or
+// a quiz's creation answered after the end. Nothing the class made stays open
+// in the cloud, the instructor hears of a failed end only when the meeting
+// did not end, and the next class starts with every main button.
+
+#include "ClassToolbarCloudStart.h"
+
+#include "api/clsVellCourseSession.h"
+#include "api/clsQuestionTypes.h"
+#include "data/clsQuestionResults.h"
+#include "ui/dialogs/clsRetryDialogForm.h"
+#include "ui/toolbar/clsMainToolbarSvgButton.h"
+#include "util/VellDebugOutput.h"
+
+#include "support/QtText.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudActivities.h"
+#include "support/testcloud/TestCloudFault.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testcloud::TestCloudActivities;
+using testcloud::TestCloudFault;
+
+class LeftOpenToolbar : public CloudClassToolbar
+{
+public:
+    using CloudClassToolbar::CloudClassToolbar;
+
+    using clsMainToolbarWindow::COURSE_SESSION_CLEANUP_DELAY_MS;
+    using clsMainToolbarWindow::handleMainQuizzingButtonClick;
+    using clsMainToolbarWindow::handlePollingStop;
+    using clsMainToolbarWindow::handleStartPreAuthoredQuizCompleted;
+    using clsMainToolbarWindow::m_pollStartConfirmed;
+    using clsMainToolbarWindow::m_questions;
+    using clsMainToolbarWindow::m_quizStartConfirmed;
+    using clsMainToolbarWindow::m_svgButton;
+    using clsMainToolbarWindow::pollingCreateQuiz;
+};
+
+// The main row's buttons as the toolbar lays them out.
+enum MainButton { Polling = 0, Quizzing = 1, Groups = 3 };
+
+bool classNotEndedShown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("The class could not be ended."))
+                return true;
+        }
+    }
+    return false;
+}
+
+class ClassEndLeavesNothingOpen : public ClassToolbarCloudStart<LeftOpenToolbar>
+{
+protected:
+    void SetUp() override
+    {
+        m_savedCaptureDelay = VellDebugOutput::g_preScreenCaptureDelayMS;
+        VellDebugOutput::g_preScreenCaptureDelayMS = 0;
+        screenshot = &screenshots;
+        ClassToolbarCloudStart::SetUp();
+        if (HasFatalFailure())
+            return;
+        rig.base.activities.install(rig.base.cloud.router(), rig.base.cloud.auth(), meetings);
+        toolbar->handleUpdateButtonImageFeatureFlagChanged(true);
+        // The class session lives on after its class as long as it does in
+        // the application, longer than the late answers here take.
+        toolbar->setCourseSessionCleanupDelayMs(LeftOpenToolbar::COURSE_SESSION_CLEANUP_DELAY_MS);
+    }
+
+    void TearDown() override
+    {
+        ClassToolbarCloudStart::TearDown();
+        VellDebugOutput::g_preScreenCaptureDelayMS = m_savedCaptureDelay;
+    }
+
+    // The class started and shown: its meeting's id, empty on failure.
+    std::string startAClass()
+    {
+        startClass();
+        if (!waitUntil([&] { return classShown(); }))
+            return {};
+        toolbar->m_courseSession->setHeartbeatInterval(600000);
+        toolbar->m_courseSession->setClassEndRetryDelays(20, 80);
+        return s(toolbar->m_courseSession->meetingId());
+    }
+
+    // A poll started and confirmed; its question's id, empty on failure.
+    std::string startAPoll()
+    {
+        const std::size_t before = rig.base.activities.questionIds().size();
+        toolbar->handlePollingStartMC();
+        if (!waitUntil(
+                [&] { return toolbar->m_pollStartConfirmed && rig.base.activities.questionIds().size() > before; }))
+            return {};
+        return rig.base.activities.questionIds().back();
+    }
+
+    // A poll run and stopped in the class: its activity's id.
+    std::string pollAndStop()
+    {
+        const std::string questionId = startAPoll();
+        if (questionId.empty())
+            return {};
+        toolbar->handlePollingStop();
+        if (!waitUntil(
+                [&] { return rig.base.activities.question(questionId)->ended && !toolbar->m_pollStartConfirmed; }))
+            return {};
+        return rig.base.activities.question(questionId)->activityId;
+    }
+
+    // A pre-authored quiz of the course, started from the toolbar; its id.
+    std::string startAPreAuthoredQuiz()
+    {
+        TestCloudActivities::Activity quiz;
+        quiz.activityType = "QUIZ";
+        quiz.quizType = "PRE_CREATED";
+        quiz.courseId = courseId();
+        quiz.name = "Check-up";
+        quiz.numberOfQuestions = 1;
+        const std::string quizId = rig.base.activities.addActivity(quiz);
+        TestCloudActivities::Question question;
+        question.activityId = quizId;
+        question.name = "One";
+        rig.base.activities.addQuestion(question);
+        toolbar->handleStartPreAuthoredQuizCompleted(false, q(quizId));
+        if (!waitUntil([&] { return toolbar->m_quizStartConfirmed; }))
+            return {};
+        return quizId;
+    }
+
+    bool meetingEnded(const std::string &meetingId)
+    {
+        const auto meeting = meetings.meeting(meetingId);
+        return meeting && meeting->ended;
+    }
+
+    std::size_t activityEndsOf(const std::string &activityId) const
+    {
+        std::size_t count = 0;
+        for (const auto &request : rig.base.cloud.requests("POST", TestCloudActivities::END_ACTIVITY_POST))
+            count += request.params.at("activityid") == activityId;
+        return count;
+    }
+
+    // Whether the main button shows enabled.
+    bool enabled(MainButton button) const
+    {
+        return toolbar->m_svgButton[button] && toolbar->m_svgButton[button]->isButtonEnabled();
+    }
+
+    ClassToolbarPlainScreenshots screenshots{Qt::darkCyan};
+
+private:
+    int m_savedCaptureDelay = 0;
+};
+
+// A poll, then a quiz still running at End Class: the cloud is told the end
+// of both activities, and of the meeting.
+TEST_F(ClassEndLeavesNothingOpen, AQuizRunningAtEndClassIsEndedBesideThePollsActivity)
+{
+    const std::string meetingId = startAClass();
+    ASSERT_FALSE(meetingId.empty()) << "the class did not start";
+    const std::string pollActivityId = pollAndStop();
+    ASSERT_FALSE(pollActivityId.empty()) << "the poll did not run";
+    const std::string quizId = startAPreAuthoredQuiz();
+    ASSERT_FALSE(quizId.empty()) << "the quiz did not start";
+
+    toolbar->handleExitActionConfirmed(false);
+    ASSERT_TRUE(waitUntil([&] { return meetingEnded(meetingId); })) << "the class did not end";
+    EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(quizId)->ended; }))
+        << "the quiz was left open; its activity's ends: " << activityEndsOf(quizId);
+    EXPECT_EQ(activityEndsOf(quizId), 1u);
+    EXPECT_EQ(activityEndsOf(pollActivityId), 1u) << "the poll's activity is ended with the class too";
+    EXPECT_TRUE(rig.base.activities.activity(pollActivityId)->ended);
+}
+
+// The meeting's end is taken while an activity's end is refused or left
+// unanswered: the class is over, so no notice says it could not be ended;
+// the activity's end is tried again until the cloud takes it.
+TEST_F(ClassEndLeavesNothingOpen, AnActivitysEndNotTakenIsTriedAgainWithoutANoticeOnceTheMeetingEnded)
+{
+    struct Case
+    {
+        const char *name;
+        TestCloudFault fault;
+    };
+    const Case cases[] = {
+        {"refused with 503", TestCloudFault::withStatus(503, "{}")},
+        // Answered (without acting) long after each try has given up.
+        {"never answered", TestCloudFault::withStatus(503, "{}").after(std::chrono::milliseconds(3000))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string meetingId = startAClass();
+        ASSERT_FALSE(meetingId.empty()) << "the class did not start";
+        toolbar->m_courseSession->setTransferTimeout(300);
+        const std::string activityId = pollAndStop();
+        ASSERT_FALSE(activityId.empty()) << "the poll did not run";
+        rig.base.cloud.setFault("POST", TestCloudActivities::END_ACTIVITY_POST, c.fault);
+
+        toolbar->handleExitActionConfirmed(false);
+        ASSERT_TRUE(waitUntil([&] { return meetingEnded(meetingId) && activityEndsOf(activityId) >= 3; }))
+            << "the activity's end was not tried again: " << activityEndsOf(activityId);
+        EXPECT_FALSE(classNotEndedShown()) << "the instructor is told an ended class could not be ended";
+        EXPECT_FALSE(rig.base.activities.activity(activityId)->ended);
+
+        rig.base.cloud.clearScripts("POST", TestCloudActivities::END_ACTIVITY_POST);
+        EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(activityId)->ended; }))
+            << "the activity's end was never taken";
+        EXPECT_FALSE(classNotEndedShown());
+    }
+}
+
+// A poll's question, or a quick-start quiz, whose creation the cloud answers
+// only after End Class: what it made is ended once the answer comes, and the
+// next class of the course has every main button and polls.
+TEST_F(ClassEndLeavesNothingOpen, ACreationAnsweredAfterEndClassIsEndedAndTheNextClassHasEveryButton)
+{
+    const auto lateAnswer = TestCloudFault::delayed(std::chrono::milliseconds(1500));
+    struct Case
+    {
+        const char *name;
+        bool quiz;
+    };
+    for (const Case &c : {Case{"a poll's question", false}, Case{"a quick-start quiz", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string meetingId = startAClass();
+        ASSERT_FALSE(meetingId.empty()) << "the class did not start";
+        const std::size_t questionsBefore = rig.base.activities.questionIds().size();
+        const std::size_t activitiesBefore = rig.base.activities.activityIds().size();
+        if (c.quiz) {
+            for (const char *route :
+                 {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
+                rig.base.cloud.queueFault("POST", route, lateAnswer);
+            // The quizzing button's set-up, then its quick start's Start.
+            toolbar->handleMainQuizzingButtonClick();
+            toolbar->pollingCreateQuiz(clsQuestionTypes::POLL_QUESTION_MC, QStringLiteral("Week 3"), 2, 1.0, 1.0,
+                                       false);
+            ASSERT_TRUE(waitUntil([&] { return rig.base.activities.activityIds().size() > activitiesBefore; }))
+                << "the quiz was not made in the cloud";
+        } else {
+            rig.base.cloud.queueFault("POST", TestCloudActivities::CREATE_QUESTION_POST, lateAnswer);
+            toolbar->handlePollingStartMC();
+            ASSERT_TRUE(waitUntil([&] { return rig.base.activities.questionIds().size() > questionsBefore; }))
+                << "the question was not made in the cloud";
+        }
+        const std::string made =
+            c.quiz ? rig.base.activities.activityIds().back() : rig.base.activities.questionIds().back();
+        toolbar->handleExitActionConfirmed(false);
+        ASSERT_TRUE(waitUntil([&] { return meetingEnded(meetingId); })) << "the class did not end";
+        EXPECT_TRUE(waitUntil([&] {
+            return c.quiz ? rig.base.activities.activity(made)->ended : rig.base.activities.question(made)->ended;
+        })) << "what the late creation made stays open in the cloud";
+
+        const std::string nextMeeting = startAClass();
+        ASSERT_FALSE(nextMeeting.empty()) << "the next class did not start";
+        ASSERT_NE(nextMeeting, meetingId);
+        EXPECT_TRUE(enabled(Polling));
+        EXPECT_TRUE(enabled(Quizzing));
+        EXPECT_TRUE(enabled(Groups));
+        EXPECT_FALSE(startAPoll().empty()) << "the next class does not poll";
+        toolbar->handleExitActionConfirmed(false);
+        ASSERT_TRUE(waitUntil([&] { return meetingEnded(nextMeeting); }));
+    }
+}
+
+// Answers each modal "Create quiz failed" prompt with Retry from inside its
+// own event loop.
+class CreateQuizRetryClicker : public QObject
+{
+public:
+    CreateQuizRetryClicker() { qApp->installEventFilter(this); }
+    ~CreateQuizRetryClicker() override { qApp->removeEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog || dialog->objectName() != QStringLiteral("dlgErrorRetry"))
+            return false;
+        ++shows;
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto *retry = dialog->findChild<QPushButton *>(QStringLiteral("btnRetryWait")))
+                retry->click();
+        });
+        return false;
+    }
+};
+
+// A quick-start quiz's creation reaches the cloud only after its time-out:
+// Retry makes the quiz, and then the first creation lands. The quiz it made
+// is ended as its answer comes; the one the class runs stays.
+TEST_F(ClassEndLeavesNothingOpen, AQuizCreationLandingAfterItsTimeOutAndARetryIsEndedAsItAnswers)
+{
+    clsVellCourseSession::setRetryDialogFactory(&clsRetryDialogForm::createRetryDialog);
+    const std::string meetingId = startAClass();
+    ASSERT_FALSE(meetingId.empty()) << "the class did not start";
+    toolbar->m_courseSession->setCreateQuizTimeout(300);
+    const auto late = TestCloudFault::arrivesLate(std::chrono::milliseconds(2500));
+    for (const char *route :
+         {TestCloudActivities::CREATE_ACTIVITY_STDZN_POST, TestCloudActivities::CREATE_ACTIVITY_POST})
+        rig.base.cloud.queueFault("POST", route, late);
+    const std::size_t before = rig.base.activities.activityIds().size();
+
+    CreateQuizRetryClicker prompts;
+    toolbar->pollingCreateQuiz(clsQuestionTypes::POLL_QUESTION_MC, QStringLiteral("Week 4"), 2, 1.0, 1.0, false);
+    ASSERT_TRUE(waitUntil([&] { return rig.base.activities.activityIds().size() == before + 2; }))
+        << "the retry's quiz and the late one are not both in the cloud";
+    EXPECT_EQ(prompts.shows, 1);
+    const std::string kept = s(toolbar->m_courseSession->quizId());
+    ASSERT_FALSE(kept.empty());
+    const std::vector<std::string> ids = rig.base.activities.activityIds();
+    const std::string lateQuiz = ids[before] == kept ? ids[before + 1] : ids[before];
+    ASSERT_NE(lateQuiz, kept);
+    EXPECT_TRUE(waitUntil([&] { return rig.base.activities.activity(lateQuiz)->ended; }))
+        << "the quiz the late creation made stays open";
+    EXPECT_FALSE(rig.base.activities.activity(kept)->ended) << "the class's own quiz was ended";
+    clsVellCourseSession::setRetryDialogFactory({});
+}
+
+} // namespace

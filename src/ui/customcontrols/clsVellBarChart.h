@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPen>
@@ -99,9 +100,14 @@ public:
     void showToMakeCorrectHeader();
     void hideToMakeCorrectHeader();
 
-    // Bars, values and sums.
+    // Bars, values and sums. A reset of answer rows keeps their widgets
+    // aside: the bars added again with the same labels take them back, and
+    // the rest go when the fill ends (recalc), so a live tally changes only
+    // the rows that changed.
     bool addBar(clsVellBarData *barData);
     void resetBars();
+    // A new question: every row goes now and the rows start from the top.
+    void startFromTop();
     void resetBarValues();
     void setBarValue(QString label, int value);
     int sumBarCounts();
@@ -268,6 +274,9 @@ private:
     bool replaceBarRecord(clsVellBarData *barData);
     void addVerticalBar(clsVellBarData *barData);
     void addHorizontalBar(clsVellBarData *barData);
+    clsVellBarChartHorizontalBar *takeSpareRow(clsVellBarData *barData);
+    void connectHorizontalBar(clsVellBarChartHorizontalBar *bar);
+    void finishRefill();
     void addHorizontalBarNoTopLabel(clsVellBarData *barData);
     void runLayout(QSize size);
     bool isQuizInfoShown() const;
@@ -299,6 +308,10 @@ private:
     int m_chartWidth = 180;
     QList<clsVellBarChartVerticalBar *> m_verticalBars;
     QList<clsVellBarChartHorizontalBar *> m_horizontalBars;
+    // Rows kept aside by a reset until the fill ends: answers by label, "other" rows apart.
+    QHash<QString, clsVellBarChartHorizontalBar *> m_spareRows;
+    QList<clsVellBarChartHorizontalBar *> m_spareOtherRows;
+    bool m_refilling = false;
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;
     QMap<QString, clsVellBarData *> m_barDataMap;
     QMap<QString, int> m_barIndexMap;

@@ -11,6 +11,7 @@
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -212,6 +213,7 @@ void clsVellBarChart::runLayout(QSize size)
 
 void clsVellBarChart::paintEvent(QPaintEvent *e)
 {
+    finishRefill();
     switch (m_displayType) {
     case VellChartKinds::DISPLAY_VERTICAL:
         recalcSizesVertical(size());
@@ -357,26 +359,27 @@ void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
             &clsVellBarChart::handleDeleteCorrectAnswerClickedOnPollResults);
 }
 
-// The row a reset kept aside for a record like this one (same label, or
-// another "other" row), its old record released; null when none fits.
+// The row a reset released for a record like this one (same label, or
+// another "other" row), taken back from its pending deletion and bound
+// again; null when none fits.
 clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barData)
 {
-    clsVellBarChartHorizontalBar *bar = nullptr;
+    QPointer<clsVellBarChartHorizontalBar> bar;
     if (barData->isOther()) {
-        if (!m_spareOtherRows.isEmpty())
+        while (!bar && !m_spareOtherRows.isEmpty())
             bar = m_spareOtherRows.takeFirst();
     } else {
         const auto it = m_spareRows.find(barData->getLabel());
-        if (it != m_spareRows.end() && it.value()->isLatexEnabled() == barData->m_isLatex) {
+        if (it != m_spareRows.end() && it.value() && it.value()->isLatexEnabled() == barData->m_isLatex) {
             bar = it.value();
             m_spareRows.erase(it);
         }
     }
     if (!bar)
         return nullptr;
-    if (bar->data() && bar->data() != barData)
-        bar->data()->deleteLater();
+    QCoreApplication::removePostedEvents(bar, QEvent::DeferredDelete);
     bar->setData(barData);
+    connectHorizontalBar(bar);
     return bar;
 }
 
@@ -470,17 +473,17 @@ void clsVellBarChart::resetBars()
         chartReleaseBars(this, m_verticalBars);
         break;
     case VellChartKinds::DISPLAY_HORIZONTAL:
-        // Kept aside, hidden, each with its record until it is taken again or the fill ends.
         for (clsVellBarChartHorizontalBar *bar : std::as_const(m_horizontalBars)) {
             if (!bar)
                 continue;
             bar->hide();
-            if (bar->data() && !bar->data()->isOther() && !m_spareRows.contains(bar->data()->getLabel()))
-                m_spareRows.insert(bar->data()->getLabel(), bar);
+            const clsVellBarData *data = bar->data();
+            if (data && !data->isOther() && !m_spareRows.contains(data->getLabel()))
+                m_spareRows.insert(data->getLabel(), bar);
             else
                 m_spareOtherRows.append(bar);
         }
-        m_horizontalBars.clear();
+        chartReleaseBars(this, m_horizontalBars);
         m_refilling = true;
         break;
     case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
@@ -505,11 +508,9 @@ void clsVellBarChart::finishRefill()
     if (!m_refilling)
         return;
     m_refilling = false;
-    QList<clsVellBarChartHorizontalBar *> unused = m_spareRows.values();
-    unused += m_spareOtherRows;
+    // Those not taken back go with their deferred deletion.
     m_spareRows.clear();
     m_spareOtherRows.clear();
-    chartReleaseBars(this, unused);
     const int n = static_cast<int>(m_horizontalBars.size());
     if (n > 0)
         m_scrollBar.setRange(0, n == 1 ? 1 : n - 1);

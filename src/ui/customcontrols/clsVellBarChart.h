@@ -100,10 +100,9 @@ public:
     void showToMakeCorrectHeader();
     void hideToMakeCorrectHeader();
 
-    // Bars, values and sums. A reset of answer rows keeps their widgets
-    // aside: the bars added again with the same labels take them back, and
-    // the rest go when the fill ends (recalc), so a live tally changes only
-    // the rows that changed.
+    // Bars, values and sums. A reset releases the answer rows, but a bar
+    // added again with the same label before they go (in the same fill)
+    // takes its row back, so a live tally changes only the rows that changed.
     bool addBar(clsVellBarData *barData);
     void resetBars();
     // A new question: every row goes now and the rows start from the top.
@@ -308,9 +307,10 @@ private:
     int m_chartWidth = 180;
     QList<clsVellBarChartVerticalBar *> m_verticalBars;
     QList<clsVellBarChartHorizontalBar *> m_horizontalBars;
-    // Rows kept aside by a reset until the fill ends: answers by label, "other" rows apart.
-    QHash<QString, clsVellBarChartHorizontalBar *> m_spareRows;
-    QList<clsVellBarChartHorizontalBar *> m_spareOtherRows;
+    // Rows a reset released, which a bar of the same fill may still take
+    // back before they go: answers by label, "other" rows apart.
+    QHash<QString, QPointer<clsVellBarChartHorizontalBar>> m_spareRows;
+    QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
     bool m_refilling = false;
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;
     QMap<QString, clsVellBarData *> m_barDataMap;

@@ -910,10 +910,16 @@ bool clsRosterWindow::loadRosterTableData(bool force)
         secondGroup = m_nonRegisteredClickers + m_unlistedClickers;
     }
 
+    // The rows are written with the sorting proxy let go of the model: it
+    // re-sorted every row after each cell, seconds at a lecture's size. Taken
+    // back, it sorts them once.
+    m_proxyModel->setSourceModel(nullptr);
+    m_model->setRowCount(static_cast<int>(firstGroup.size() + secondGroup.size()));
     int row = writeRows(firstGroup, 0, true, lateFlag, accessFlag);
     qCDebug(qxCategory) << "row=" << row;
     row = writeRows(secondGroup, row, false, lateFlag, accessFlag);
     qCDebug(qxCategory) << "row=" << row;
+    m_proxyModel->setSourceModel(m_model);
 
     m_table->setSortingEnabled(true);
     m_table->resizeRowsToContents();

@@ -221,10 +221,10 @@ std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents(
         {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist"}, {"p-demo-4", "demo-student-4", "Omar", "Feld"},
         {"p-demo-5", "demo-student-5", "Priya", "Castell"},
     };
-    static const char *const firstNames[] = {"Ada", "Bruno", "Chen", "Dalia", "Emeka", "Freya", "Goran", "Hana",
-                                             "Ilse", "Jonas", "Kofi", "Lena", "Mateo", "Noor", "Oskar", "Pia"};
-    static const char *const lastNames[] = {"Abara", "Berg", "Costa", "Dahl", "Eze", "Fischer", "Grau",
-                                            "Holm", "Ivanova", "Juarez", "Kaur", "Lund", "Moreau"};
+    static const char *const firstNames[] = {"Ada",  "Bruno", "Chen", "Dalia", "Emeka", "Freya", "Goran", "Hana",
+                                             "Ilse", "Jonas", "Kofi", "Lena",  "Mateo", "Noor",  "Oskar", "Pia"};
+    static const char *const lastNames[] = {"Abara", "Berg",    "Costa",  "Dahl", "Eze",  "Fischer", "Grau",
+                                            "Holm",  "Ivanova", "Juarez", "Kaur", "Lund", "Moreau"};
     const std::size_t firsts = sizeof firstNames / sizeof firstNames[0];
     const std::size_t lasts = sizeof lastNames / sizeof lastNames[0];
     students.resize(std::min(count, students.size()));

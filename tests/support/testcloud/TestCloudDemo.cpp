@@ -61,8 +61,9 @@ TestCloudDemo::Timing TestCloudDemo::classOf(std::size_t students, std::chrono::
 {
     Timing timing;
     timing.students = students;
-    timing.answerPause = students == 0 ? std::chrono::microseconds(0)
-                                       : std::chrono::duration_cast<std::chrono::microseconds>(answerSpread) / long(students);
+    timing.answerPause = students == 0
+                             ? std::chrono::microseconds(0)
+                             : std::chrono::duration_cast<std::chrono::microseconds>(answerSpread) / long(students);
     return timing;
 }
 

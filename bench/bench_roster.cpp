@@ -5,11 +5,15 @@
 // roster window opens and the instructor scrolls it from top to bottom a page
 // every 30 ms, then once more from the top.
 //
+// Then 50 students check in from their phones, one every 20 ms, with the
+// roster open.
+//
 // Counters: open_ms (from the information to the rows shown), and for the
-// open with the first scroll and for the second scroll the GUI thread's
-// longest and 99th-percentile gap between ticks of a 1 ms timer, less the
-// 1 ms (first_stall_max_ms, first_stall_p99_ms, second_stall_max_ms,
-// second_stall_p99_ms).
+// open with the first scroll, for the second scroll and for the check-ins
+// the GUI thread's longest and 99th-percentile gap between ticks of a 1 ms
+// timer, less the 1 ms (first_stall_max_ms, first_stall_p99_ms,
+// second_stall_max_ms, second_stall_p99_ms, checkin_stall_max_ms,
+// checkin_stall_p99_ms).
 //
 // Widgets need a platform: run with QT_QPA_PLATFORM=offscreen, or under
 // xvfb-run.
@@ -77,7 +81,7 @@ void scrollThrough(QScrollBar *bar)
 void rosterOpenAndScroll(benchmark::State &state)
 {
     const int students = int(state.range(0));
-    double openMs = 0, firstMax = 0, firstP99 = 0, secondMax = 0, secondP99 = 0;
+    double openMs = 0, firstMax = 0, firstP99 = 0, secondMax = 0, secondP99 = 0, checkInMax = 0, checkInP99 = 0;
     for (auto _ : state) {
         clsRosterWindow window(nullptr);
         window.resize(700, 520);
@@ -102,12 +106,29 @@ void rosterOpenAndScroll(benchmark::State &state)
         probe.stop();
         secondMax = probe.max();
         secondP99 = probe.p99();
+
+        probe.start();
+        for (int i = 1; i < 150; i += 3) {
+            const QJsonObject checkIn{{"userId", QStringLiteral("s-%1").arg(i)},
+                                      {"attendanceStatus", QStringLiteral("PRESENT")},
+                                      {"checkInDate", double(QDateTime::currentMSecsSinceEpoch())}};
+            const QJsonDocument event(
+                QJsonObject{{"attendanceId", "att-bench"}, {"attendanceSessionCheckIns", QJsonArray{checkIn}}});
+            QMetaObject::invokeMethod(&window, "handleAttendanceSessionCheckedIn", Qt::DirectConnection,
+                                      Q_ARG(QJsonDocument, event));
+            runEvents(20);
+        }
+        probe.stop();
+        checkInMax = probe.max();
+        checkInP99 = probe.p99();
     }
     state.counters["open_ms"] = openMs;
     state.counters["first_stall_max_ms"] = firstMax;
     state.counters["first_stall_p99_ms"] = firstP99;
     state.counters["second_stall_max_ms"] = secondMax;
     state.counters["second_stall_p99_ms"] = secondP99;
+    state.counters["checkin_stall_max_ms"] = checkInMax;
+    state.counters["checkin_stall_p99_ms"] = checkInP99;
 }
 
 } // namespace

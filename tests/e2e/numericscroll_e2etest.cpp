@@ -94,7 +94,7 @@ TEST_F(E2e, TheNextNumericQuestionOpensItsAnswersAtTheTop)
     const std::string next = waitForQuestionAfter(before);
     ASSERT_FALSE(next.empty());
     ASSERT_EQ(services->activities.question(next)->answerType, "NUMERIC_ANSWER");
-    const std::vector<std::string> nextAnswers = scrollAnswers(500, 111, 20);
+    const std::vector<std::string> nextAnswers = scrollAnswers(500, 11, 20);
     ASSERT_TRUE(answerPoll(next, nextAnswers, {}));
     waitForCount(toolbar, 20);
     const bool atTop = waitFor("the next question's top answer on screen", [&] {

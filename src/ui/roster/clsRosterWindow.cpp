@@ -89,6 +89,25 @@ qint64 rosterCheckInMs(const QJsonValue &value)
     return static_cast<qint64>(ms);
 }
 
+enum class RosterStatusIcon { Absent, Late, Present };
+
+// One icon per status, shared by every row: an icon of its own per row read
+// and drew its picture again for each of a lecture's rows at every rebuild.
+const QIcon &rosterStatusIcon(RosterStatusIcon status)
+{
+    static const QIcon absent(QStringLiteral(":/resources/images/absent-status-iconV2.svg"));
+    static const QIcon late(QStringLiteral(":/resources/images/late-status-iconV2.svg"));
+    static const QIcon present(QStringLiteral(":/resources/images/present-status-iconV2.svg"));
+    switch (status) {
+    case RosterStatusIcon::Absent:
+        return absent;
+    case RosterStatusIcon::Late:
+        return late;
+    default:
+        return present;
+    }
+}
+
 const char *const kRosterTableSheet =
     "QTableView { border: 1px solid #%02x%02x%02x; color: #000000; background-color : #FFFFFF; "
     "alternate-background-color: #F8F8F8;};";
@@ -859,11 +878,11 @@ int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup
                 item->setText(status);
                 item->setForeground(getBrush(status, isAbsent, isLate, isPresent));
                 if (isAbsent)
-                    item->setIcon(QIcon(QStringLiteral(":/resources/images/absent-status-iconV2.svg")));
+                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Absent));
                 else if (isLate)
-                    item->setIcon(QIcon(QStringLiteral(":/resources/images/late-status-iconV2.svg")));
+                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Late));
                 else if (isPresent)
-                    item->setIcon(QIcon(QStringLiteral(":/resources/images/present-status-iconV2.svg")));
+                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Present));
                 else
                     item->setText(SECOND_COLUMN_PREFIX_NON_ABSCENT + status);
                 break;

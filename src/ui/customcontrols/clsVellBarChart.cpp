@@ -11,6 +11,7 @@
 #include "util/globalAccessibility.h"
 #include "util/qxlog.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -158,6 +159,7 @@ bool clsVellBarChart::setChartType(DISPLAY_t type)
     qCDebug(qxCategory) << "setChartType"
                         << "change from" << m_displayType << "to" << type;
     resetBars();
+    finishRefill();
     m_displayType = type;
     const bool horizontal = type == VellChartKinds::DISPLAY_HORIZONTAL;
     m_scrollBar.setVisible(horizontal);
@@ -211,6 +213,7 @@ void clsVellBarChart::runLayout(QSize size)
 
 void clsVellBarChart::paintEvent(QPaintEvent *e)
 {
+    finishRefill();
     switch (m_displayType) {
     case VellChartKinds::DISPLAY_VERTICAL:
         recalcSizesVertical(size());
@@ -339,18 +342,8 @@ void clsVellBarChart::addVerticalBar(clsVellBarData *barData)
     recalcSizesVertical(size());
 }
 
-void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
+void clsVellBarChart::connectHorizontalBar(clsVellBarChartHorizontalBar *bar)
 {
-    const int k = static_cast<int>(m_horizontalBars.size());
-    const QString label = barData->getLabel();
-    auto *bar = new clsVellBarChartHorizontalBar(this, barData->m_isLatex);
-    bar->setData(barData);
-    bar->setResponseType(m_responseType);
-    bar->m_showCorrectBadge = m_showCorrectBadge;
-    bar->m_isAccordion = m_showAccordion;
-    bar->setObjectName(QStringLiteral("HorizontalBar_%1").arg(label));
-    qCDebug(qxCategory) << "Set horizontal bar object name:" << bar->objectName();
-    bindRecord(barData);
     connect(bar, &clsVellBarChartHorizontalBar::on_click, this, &clsVellBarChart::handleHBarClickFromUser);
     connect(bar, &clsVellBarChartHorizontalBar::on_toggleBest, this, &clsVellBarChart::handleHBarTogglePreferred);
     connect(this, &clsVellBarChart::on_hoverVisibilityChanged, bar,
@@ -364,10 +357,49 @@ void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
             &clsVellBarChart::handleEditCorrectAnswerClickedOnPollResults);
     connect(bar, &clsVellBarChartHorizontalBar::on_deleteCorrectAnswerButtonClicked, this,
             &clsVellBarChart::handleDeleteCorrectAnswerClickedOnPollResults);
-    bar->show();
+}
+
+// The row a reset released for a record like this one (same label, or
+// another "other" row), taken back from its pending deletion and bound
+// again; null when none fits.
+clsVellBarChartHorizontalBar *clsVellBarChart::takeSpareRow(clsVellBarData *barData)
+{
+    QPointer<clsVellBarChartHorizontalBar> bar;
+    if (barData->isOther()) {
+        while (!bar && !m_spareOtherRows.isEmpty())
+            bar = m_spareOtherRows.takeFirst();
+    } else {
+        const auto it = m_spareRows.find(barData->getLabel());
+        if (it != m_spareRows.end() && it.value() && it.value()->isLatexEnabled() == barData->m_isLatex) {
+            bar = it.value();
+            m_spareRows.erase(it);
+        }
+    }
+    if (!bar)
+        return nullptr;
+    QCoreApplication::removePostedEvents(bar, QEvent::DeferredDelete);
+    bar->setData(barData);
+    connectHorizontalBar(bar);
+    return bar;
+}
+
+void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
+{
+    const int k = static_cast<int>(m_horizontalBars.size());
+    const QString label = barData->getLabel();
+    clsVellBarChartHorizontalBar *bar = m_refilling ? takeSpareRow(barData) : nullptr;
+    if (!bar) {
+        bar = new clsVellBarChartHorizontalBar(this, barData->m_isLatex);
+        bar->setData(barData);
+        connectHorizontalBar(bar);
+    }
+    bar->setResponseType(m_responseType);
+    bar->m_showCorrectBadge = m_showCorrectBadge;
+    bar->m_isAccordion = m_showAccordion;
+    bar->setObjectName(QStringLiteral("HorizontalBar_%1").arg(label));
+    bindRecord(barData);
     m_horizontalBars.append(bar);
     m_barCount = k + 1;
-    m_scrollBar.setRange(0, k == 0 ? 1 : k);
     if (!label.isEmpty() && !barData->isOther()) {
         m_barIndexMap[label] = k;
         m_barDataMap[label] = barData;
@@ -375,6 +407,11 @@ void clsVellBarChart::addHorizontalBar(clsVellBarData *barData)
         qCWarning(qxCategory) << "addBar"
                               << "other - no label";
     }
+    // A refill orders, ranges and lays the rows out once, at its end.
+    if (m_refilling)
+        return;
+    bar->show();
+    m_scrollBar.setRange(0, k == 0 ? 1 : k);
     setupBarTabOrder();
     recalcSizesHorizontal(size(), false);
 }
@@ -436,7 +473,18 @@ void clsVellBarChart::resetBars()
         chartReleaseBars(this, m_verticalBars);
         break;
     case VellChartKinds::DISPLAY_HORIZONTAL:
+        for (clsVellBarChartHorizontalBar *bar : std::as_const(m_horizontalBars)) {
+            if (!bar)
+                continue;
+            bar->hide();
+            const clsVellBarData *data = bar->data();
+            if (data && !data->isOther() && !m_spareRows.contains(data->getLabel()))
+                m_spareRows.insert(data->getLabel(), bar);
+            else
+                m_spareOtherRows.append(bar);
+        }
         chartReleaseBars(this, m_horizontalBars);
+        m_refilling = true;
         break;
     case VellChartKinds::DISPLAY_HORIZONTAL_NO_TOP_LABEL:
         chartReleaseBars(this, m_horizontalBarsNoTopLabel);
@@ -451,6 +499,32 @@ void clsVellBarChart::resetBars()
     m_valueSum = 0;
     m_selectedBarIndex = -1;
     m_barCount = 0;
+}
+
+// The end of a fill: the rows not taken again go, the others are ordered,
+// ranged and laid out once.
+void clsVellBarChart::finishRefill()
+{
+    if (!m_refilling)
+        return;
+    m_refilling = false;
+    // Those not taken back go with their deferred deletion.
+    m_spareRows.clear();
+    m_spareOtherRows.clear();
+    const int n = static_cast<int>(m_horizontalBars.size());
+    if (n > 0)
+        m_scrollBar.setRange(0, n == 1 ? 1 : n - 1);
+    setupBarTabOrder();
+    recalcSizesHorizontal(size(), false);
+}
+
+void clsVellBarChart::startFromTop()
+{
+    if (m_displayType == VellChartKinds::DISPLAY_HORIZONTAL) {
+        resetBars();
+        finishRefill();
+    }
+    m_scrollBar.setValue(0);
 }
 
 void clsVellBarChart::resetBarValues()
@@ -490,6 +564,7 @@ int clsVellBarChart::sumBarCounts()
 
 void clsVellBarChart::recalc(bool, int valueSum)
 {
+    finishRefill();
     m_valueSum = 0;
     if (valueSum > 0 && m_questionType == clsQuestionTypes::POLL_QUESTION_MA)
         m_valueSum = valueSum;
@@ -621,10 +696,8 @@ bool clsVellBarChart::hasBarAnyCase(const QString &label) const
 {
     qCDebug(qxCategory) << "hasBarAnyCase"
                         << "barLabel: " << label;
-    const QStringList keys = m_barDataMap.keys();
-    for (const QString &key : keys) {
-        qCDebug(qxCategory) << "key : " << key;
-        if (QString::compare(key, label, Qt::CaseInsensitive) == 0)
+    for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
+        if (QString::compare(it.key(), label, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -643,10 +716,9 @@ clsVellBarData *clsVellBarChart::getBarData(const QString &label) const
 
 clsVellBarData *clsVellBarChart::getBarDataAnyCase(const QString &label) const
 {
-    const QStringList keys = m_barDataMap.keys();
-    for (const QString &key : keys) {
-        if (QString::compare(key, label, Qt::CaseInsensitive) == 0)
-            return m_barDataMap.value(key);
+    for (auto it = m_barDataMap.cbegin(); it != m_barDataMap.cend(); ++it) {
+        if (QString::compare(it.key(), label, Qt::CaseInsensitive) == 0)
+            return it.value();
     }
     qCCritical(qxCategory) << "getBarDataAnyCase"
                            << "not found:" << label;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPen>
@@ -99,9 +100,13 @@ public:
     void showToMakeCorrectHeader();
     void hideToMakeCorrectHeader();
 
-    // Bars, values and sums.
+    // Bars, values and sums. A reset releases the answer rows, but a bar
+    // added again with the same label before they go (in the same fill)
+    // takes its row back, so a live tally changes only the rows that changed.
     bool addBar(clsVellBarData *barData);
     void resetBars();
+    // A new question: every row goes now and the rows start from the top.
+    void startFromTop();
     void resetBarValues();
     void setBarValue(QString label, int value);
     int sumBarCounts();
@@ -268,6 +273,9 @@ private:
     bool replaceBarRecord(clsVellBarData *barData);
     void addVerticalBar(clsVellBarData *barData);
     void addHorizontalBar(clsVellBarData *barData);
+    clsVellBarChartHorizontalBar *takeSpareRow(clsVellBarData *barData);
+    void connectHorizontalBar(clsVellBarChartHorizontalBar *bar);
+    void finishRefill();
     void addHorizontalBarNoTopLabel(clsVellBarData *barData);
     void runLayout(QSize size);
     bool isQuizInfoShown() const;
@@ -299,6 +307,11 @@ private:
     int m_chartWidth = 180;
     QList<clsVellBarChartVerticalBar *> m_verticalBars;
     QList<clsVellBarChartHorizontalBar *> m_horizontalBars;
+    // Rows a reset released, which a bar of the same fill may still take
+    // back before they go: answers by label, "other" rows apart.
+    QHash<QString, QPointer<clsVellBarChartHorizontalBar>> m_spareRows;
+    QList<QPointer<clsVellBarChartHorizontalBar>> m_spareOtherRows;
+    bool m_refilling = false;
     QList<clsVellBarChartHorizontalBarNoTopLabel *> m_horizontalBarsNoTopLabel;
     QMap<QString, clsVellBarData *> m_barDataMap;
     QMap<QString, int> m_barIndexMap;

@@ -130,7 +130,6 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     , m_percentPen(QColor(0x61, 0x63, 0x66))
     , m_marginLeft(MARGIN_LEFT)
     , m_bestBadgeRect(166, 12, HBarHost::SIZE_BEST_BADGE_WIDTH, HBarHost::SIZE_BEST_BADGE_HEIGHT)
-    , m_inPlaceEdit(this)
     , m_latexEnabled(latexEnabled)
 {
     if (m_latexEnabled)
@@ -142,7 +141,6 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     m_checkRenderer = hbarThemeRenderer("images/correct-answer-check");
 
     setUpStars();
-    setUpInPlaceEdit();
 
     if (m_accessibilityForm) {
         setFocusPolicy(Qt::StrongFocus);
@@ -155,7 +153,10 @@ clsVellBarChartHorizontalBar::clsVellBarChartHorizontalBar(QWidget *parent, bool
     m_expandDisabledRenderer = hbarThemeRenderer("images/accordion_expand_disabled");
     m_collapseRenderer = hbarThemeRenderer("images/accordion_collapse");
 
-    setUpLatexPictureArea();
+    // Only a formula row draws its label as a picture: the others, most rows
+    // of a big class's list, go without the picture's widgets.
+    if (m_latexEnabled)
+        setUpLatexPictureArea();
     setUpAnswerKeyControls();
 }
 
@@ -169,8 +170,10 @@ clsVellBarChartHorizontalBar::~clsVellBarChartHorizontalBar()
         m_webEngineView->deleteLater();
         m_webChannel->deleteLater();
     }
-    m_latexAnswerLable->deleteLater();
-    m_latexScrollArea->deleteLater();
+    if (m_latexScrollArea) {
+        m_latexAnswerLable->deleteLater();
+        m_latexScrollArea->deleteLater();
+    }
 }
 
 void clsVellBarChartHorizontalBar::setUpLatexView()
@@ -224,15 +227,24 @@ void clsVellBarChartHorizontalBar::setUpStars()
     });
 }
 
+clsVellInPlaceTextEdit *clsVellBarChartHorizontalBar::inPlaceEdit()
+{
+    if (!m_inPlaceEdit) {
+        m_inPlaceEdit = new clsVellInPlaceTextEdit(this);
+        setUpInPlaceEdit();
+    }
+    return m_inPlaceEdit;
+}
+
 void clsVellBarChartHorizontalBar::setUpInPlaceEdit()
 {
-    m_inPlaceEdit.setMaxLength(140);
-    m_inPlaceEdit.setPlaceholderText(TEXT_OTHER);
-    connect(&m_inPlaceEdit, &clsVellInPlaceTextEdit::on_cancelled, this,
+    m_inPlaceEdit->setMaxLength(140);
+    m_inPlaceEdit->setPlaceholderText(TEXT_OTHER);
+    connect(m_inPlaceEdit, &clsVellInPlaceTextEdit::on_cancelled, this,
             &clsVellBarChartHorizontalBar::handleInPlaceCancelled);
-    connect(&m_inPlaceEdit, &clsVellInPlaceTextEdit::on_completed, this,
+    connect(m_inPlaceEdit, &clsVellInPlaceTextEdit::on_completed, this,
             &clsVellBarChartHorizontalBar::handleInPlaceCompleted);
-    connect(&m_inPlaceEdit, &clsVellInPlaceTextEdit::on_lostFocus, this,
+    connect(m_inPlaceEdit, &clsVellInPlaceTextEdit::on_lostFocus, this,
             &clsVellBarChartHorizontalBar::handleInPlaceCompleted);
 }
 
@@ -246,19 +258,14 @@ void clsVellBarChartHorizontalBar::setUpLatexPictureArea()
     m_latexScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (m_accessibilityForm)
         m_latexScrollArea->setFocusPolicy(Qt::NoFocus);
-    if (m_latexEnabled) {
-        m_latexScrollArea->setStyleSheet(QStringLiteral(
-            "QScrollArea { background-color:transparent;border: 1px solid #D8D8D8}"
-            "QScrollBar:horizontal {background-color: transparent;height: 14px}"
-            "QScrollBar:handle:horizontal {background-color: #7d7d7d;margin-top: 2px;margin-bottom: 2px;"
-            "border-radius: 4px;}"
-            "QScrollBar:handle:horizontal:hover {background-color: #000000;border-radius: 4px;}"
-            "QScrollBar:add-line:horizontal, QScrollBar:sub-line:horizontal {border: none;background: none;}"));
-        m_latexScrollArea->show();
-    } else {
-        m_latexScrollArea->setStyleSheet(QStringLiteral("QScrollArea {background-color:transparent;}"));
-        m_latexScrollArea->hide();
-    }
+    m_latexScrollArea->setStyleSheet(QStringLiteral(
+        "QScrollArea { background-color:transparent;border: 1px solid #D8D8D8}"
+        "QScrollBar:horizontal {background-color: transparent;height: 14px}"
+        "QScrollBar:handle:horizontal {background-color: #7d7d7d;margin-top: 2px;margin-bottom: 2px;"
+        "border-radius: 4px;}"
+        "QScrollBar:handle:horizontal:hover {background-color: #000000;border-radius: 4px;}"
+        "QScrollBar:add-line:horizontal, QScrollBar:sub-line:horizontal {border: none;background: none;}"));
+    m_latexScrollArea->show();
 }
 
 void clsVellBarChartHorizontalBar::setUpAnswerKeyControls()
@@ -336,7 +343,8 @@ void clsVellBarChartHorizontalBar::setupFocusPolicy()
 void clsVellBarChartHorizontalBar::finishEditing(bool unused)
 {
     Q_UNUSED(unused);
-    m_inPlaceEdit.finishEditing();
+    if (m_inPlaceEdit)
+        m_inPlaceEdit->finishEditing();
 }
 
 // ---- Geometry
@@ -367,7 +375,7 @@ int clsVellBarChartHorizontalBar::requiredHeight(int width)
         width = m_countX - m_marginLeft;
     QString text = QStringLiteral("Test");
     if (m_data && m_data->m_isLatex) {
-        if (!m_pixmap.isNull())
+        if (!m_pixmap.isNull() && m_latexScrollArea)
             return m_latexScrollArea->height() + 50;
     } else if (m_data) {
         text = m_data->getLabel().isEmpty() ? TEXT_OTHER : m_data->getLabel();
@@ -391,7 +399,7 @@ void clsVellBarChartHorizontalBar::paintEvent(QPaintEvent *e)
     Q_UNUSED(e);
     QPainter painter(this);
 
-    if (m_data && m_data->isOther())
+    if (m_data && m_data->isOther() && m_latexScrollArea)
         m_latexScrollArea->hide();
 
     if (m_hovered && m_hoverVisible && !(m_data && m_data->isOther())) {
@@ -465,7 +473,7 @@ int clsVellBarChartHorizontalBar::paintLabel(QPainter &painter, int indent, int 
 {
     if (isPollOther() && !m_hoverVisible)
         return 0;
-    if (m_data->isOther() && m_latexScrollArea->isVisible())
+    if (m_data->isOther() && m_latexScrollArea && m_latexScrollArea->isVisible())
         m_latexScrollArea->hide();
 
     painter.setFont(m_labelFont);
@@ -771,12 +779,13 @@ void clsVellBarChartHorizontalBar::handleBestClicked()
 void clsVellBarChartHorizontalBar::handleInPlaceCancelled()
 {
     qCDebug(qxCategory) << "handleInPlaceCancelled";
-    m_inPlaceEdit.hide();
+    if (m_inPlaceEdit)
+        m_inPlaceEdit->hide();
 }
 
 void clsVellBarChartHorizontalBar::handleInPlaceCompleted()
 {
-    const QString text = m_inPlaceEdit.toPlainText();
+    const QString text = inPlaceEdit()->toPlainText();
     qCDebug(qxCategory) << "handleInPlaceCompleted" << text;
     if (m_data) {
         // The placeholder word typed on the other bar means no answer.
@@ -787,7 +796,7 @@ void clsVellBarChartHorizontalBar::handleInPlaceCompleted()
         qCCritical(qxCategory) << "handleInPlaceCompleted"
                                << "unexpected null";
     }
-    m_inPlaceEdit.hide();
+    m_inPlaceEdit->hide();
 }
 
 // ---- LaTeX labels

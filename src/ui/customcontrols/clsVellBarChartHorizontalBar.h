@@ -83,7 +83,8 @@ public:
     QRect editRect() const { return m_editRect; }
     QRect deleteRect() const { return m_deleteRect; }
     bool isAddButtonShown() const { return m_addButtonShown; }
-    clsVellInPlaceTextEdit *inPlaceEdit() { return &m_inPlaceEdit; }
+    // Made at the first use: most rows are never edited.
+    clsVellInPlaceTextEdit *inPlaceEdit();
     clsSvgActionButton *starFilledButton() const { return m_starFilledButton; }
     clsSvgActionButton *starEmptyButton() const { return m_starEmptyButton; }
     clsSvgActionButton *addButton() const { return m_addButton; }
@@ -181,7 +182,7 @@ private:
     QSharedPointer<QSvgRenderer> m_starEmptyRenderer;
     clsSvgActionButton *m_starFilledButton = nullptr;
     clsSvgActionButton *m_starEmptyButton = nullptr;
-    clsVellInPlaceTextEdit m_inPlaceEdit;
+    clsVellInPlaceTextEdit *m_inPlaceEdit = nullptr;
     bool m_addButtonShown = false;
     QRect m_addRect;
     QRect m_editRect;

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +29,22 @@ QString verticalBarFillKey(int responseType, clsVellBarData::GRADESELECTION_t se
     default:
         return QStringLiteral("barchart/ungraded");
     }
+}
+
+// The face, made smaller as far as a readable size, in which the text fits the room.
+QFont verticalBarFitted(QFont font, const QString &text, int room)
+{
+    constexpr int smallest = 6;
+    const bool pixels = font.pixelSize() > 0;
+    int size = pixels ? font.pixelSize() : font.pointSize();
+    while (size > smallest && QFontMetrics(font).horizontalAdvance(text) > room) {
+        --size;
+        if (pixels)
+            font.setPixelSize(size);
+        else
+            font.setPointSize(size);
+    }
+    return font;
 }
 
 } // namespace
@@ -200,14 +217,16 @@ void clsVellBarChartVerticalBar::paintEvent(QPaintEvent *e)
     }
 
     if (showValues) {
+        // Centred over the column in the bar's whole width, so a count of any
+        // number of digits shows whole; one wider than the bar gets a smaller face.
         const int valueHeight = 2 * VBarHost::SIZE_BAR_LEGEND_HEIGHT / 3;
-        painter.setFont(m_countFont);
+        const QString count = QString::number(m_data->m_count);
+        painter.setFont(verticalBarFitted(m_countFont, count, width() - 2));
         painter.setPen(m_countPen);
-        painter.drawText(QRect(cx - 17, top - 43, VBarHost::SIZE_BAR_LEGEND_WIDTH, valueHeight), Qt::AlignCenter,
-                         QString::asprintf("%d", m_data->m_count));
-        painter.setFont(m_percentFont);
-        painter.drawText(QRect(cx - 17, top - 23, VBarHost::SIZE_BAR_LEGEND_WIDTH, 19), Qt::AlignCenter,
-                         QString::asprintf("(%d%%)", percent));
+        painter.drawText(QRect(0, top - 43, width(), valueHeight), Qt::AlignCenter, count);
+        const QString share = QString::asprintf("(%d%%)", percent);
+        painter.setFont(verticalBarFitted(m_percentFont, share, width() - 2));
+        painter.drawText(QRect(0, top - 23, width(), 19), Qt::AlignCenter, share);
     }
 
     if (m_data->m_selection == clsVellBarData::SELECTION_CORRECT && m_responseType != VBarHost::RESPONSE_ANONYMOUS) {

@@ -285,6 +285,7 @@ void clsVellChartView::handleQuestionData(clsQuestionResults *questionData, int 
     }
     m_ignoreWordDuruvUpdates = true;
     const bool changed = questionData != m_question;
+    const bool another = !m_question || questionData->m_questionUuid != m_question->m_questionUuid;
     m_question = questionData;
     m_isAnonymous = questionData->m_isAnonymous;
     if (!m_barChart) {
@@ -292,6 +293,9 @@ void clsVellChartView::handleQuestionData(clsQuestionResults *questionData, int 
                                << "unexpected null";
         return;
     }
+    // Another question's answers are read from their top, however far the last ones were scrolled.
+    if (another)
+        m_barChart->startFromTop();
     const bool gradingEnabled = applyQuestionGrading();
     const MA_RESPONSE_t request = chooseChartForType(triggerInstance, gradingEnabled);
     applyResponseType(triggerInstance);

@@ -89,6 +89,25 @@ qint64 rosterCheckInMs(const QJsonValue &value)
     return static_cast<qint64>(ms);
 }
 
+enum class RosterStatusIcon { Absent, Late, Present };
+
+// One icon per status, shared by every row: an icon of its own per row read
+// and drew its picture again for each of a lecture's rows at every rebuild.
+const QIcon &rosterStatusIcon(RosterStatusIcon status)
+{
+    static const QIcon absent(QStringLiteral(":/resources/images/absent-status-iconV2.svg"));
+    static const QIcon late(QStringLiteral(":/resources/images/late-status-iconV2.svg"));
+    static const QIcon present(QStringLiteral(":/resources/images/present-status-iconV2.svg"));
+    switch (status) {
+    case RosterStatusIcon::Absent:
+        return absent;
+    case RosterStatusIcon::Late:
+        return late;
+    default:
+        return present;
+    }
+}
+
 const char *const kRosterTableSheet =
     "QTableView { border: 1px solid #%02x%02x%02x; color: #000000; background-color : #FFFFFF; "
     "alternate-background-color: #F8F8F8;};";
@@ -859,11 +878,11 @@ int clsRosterWindow::writeRows(QList<LMSEntry> entries, int row, bool firstGroup
                 item->setText(status);
                 item->setForeground(getBrush(status, isAbsent, isLate, isPresent));
                 if (isAbsent)
-                    item->setIcon(QIcon(QStringLiteral(":/resources/images/absent-status-iconV2.svg")));
+                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Absent));
                 else if (isLate)
-                    item->setIcon(QIcon(QStringLiteral(":/resources/images/late-status-iconV2.svg")));
+                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Late));
                 else if (isPresent)
-                    item->setIcon(QIcon(QStringLiteral(":/resources/images/present-status-iconV2.svg")));
+                    item->setIcon(rosterStatusIcon(RosterStatusIcon::Present));
                 else
                     item->setText(SECOND_COLUMN_PREFIX_NON_ABSCENT + status);
                 break;
@@ -910,10 +929,16 @@ bool clsRosterWindow::loadRosterTableData(bool force)
         secondGroup = m_nonRegisteredClickers + m_unlistedClickers;
     }
 
+    // The rows are written with the sorting proxy let go of the model: it
+    // re-sorted every row after each cell, seconds at a lecture's size. Taken
+    // back, it sorts them once.
+    m_proxyModel->setSourceModel(nullptr);
+    m_model->setRowCount(static_cast<int>(firstGroup.size() + secondGroup.size()));
     int row = writeRows(firstGroup, 0, true, lateFlag, accessFlag);
     qCDebug(qxCategory) << "row=" << row;
     row = writeRows(secondGroup, row, false, lateFlag, accessFlag);
     qCDebug(qxCategory) << "row=" << row;
+    m_proxyModel->setSourceModel(m_model);
 
     m_table->setSortingEnabled(true);
     m_table->resizeRowsToContents();

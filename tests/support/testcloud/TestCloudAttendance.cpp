@@ -2,6 +2,7 @@
 #include "support/testcloud/TestCloudJson.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -213,13 +214,27 @@ std::string TestCloudAttendance::participantsDocument(const std::vector<Particip
     return compact(QJsonDocument(participantsArray(participants)));
 }
 
-std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents()
+std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents(std::size_t count)
 {
-    return {
+    std::vector<Participant> students{
         {"p-demo-1", "demo-student-1", "Nadia", "Brennan"},   {"p-demo-2", "demo-student-2", "Tomas", "Varga"},
         {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist"}, {"p-demo-4", "demo-student-4", "Omar", "Feld"},
         {"p-demo-5", "demo-student-5", "Priya", "Castell"},
     };
+    static const char *const firstNames[] = {"Ada",  "Bruno", "Chen", "Dalia", "Emeka", "Freya", "Goran", "Hana",
+                                             "Ilse", "Jonas", "Kofi", "Lena",  "Mateo", "Noor",  "Oskar", "Pia"};
+    static const char *const lastNames[] = {"Abara", "Berg",    "Costa",  "Dahl", "Eze",  "Fischer", "Grau",
+                                            "Holm",  "Ivanova", "Juarez", "Kaur", "Lund", "Moreau"};
+    const std::size_t firsts = sizeof firstNames / sizeof firstNames[0];
+    const std::size_t lasts = sizeof lastNames / sizeof lastNames[0];
+    students.resize(std::min(count, students.size()));
+    for (std::size_t i = students.size(); i < count; ++i) {
+        const std::string number = std::to_string(i + 1);
+        // The pairs repeat past 208 students; the number keeps each name apart.
+        students.push_back({"p-demo-" + number, "demo-student-" + number, firstNames[i % firsts],
+                            std::string(lastNames[(i / firsts) % lasts]) + " " + number});
+    }
+    return students;
 }
 
 std::string TestCloudAttendance::checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds)
@@ -231,16 +246,29 @@ std::string TestCloudAttendance::checkIn(const std::string &attendanceId, const 
     const int count = int(userIds.size());
     found->second.checkedInCount += count;
     found->second.notCheckedInCount = std::max(0, found->second.notCheckedInCount - count);
-    return checkInsDocument(attendanceId, userIds);
+    // A student the roster does not list checks in under the id alone.
+    std::vector<Participant> students;
+    for (const std::string &userId : userIds) {
+        const auto &roster = found->second.roster;
+        const auto listed =
+            std::find_if(roster.begin(), roster.end(), [&userId](const Participant &p) { return p.userId == userId; });
+        students.push_back(listed == roster.end() ? Participant{"", userId, "", ""} : *listed);
+    }
+    return checkInsDocument(attendanceId, students, QDateTime::currentMSecsSinceEpoch());
 }
 
 std::string TestCloudAttendance::checkInsDocument(const std::string &attendanceId,
-                                                  const std::vector<std::string> &userIds)
+                                                  const std::vector<Participant> &students, long long checkInMs)
 {
     QJsonArray checkIns;
-    for (const std::string &userId : userIds) {
+    for (const Participant &student : students) {
         QJsonObject checkIn;
-        checkIn.insert(QStringLiteral("userId"), q(userId));
+        checkIn.insert(QStringLiteral("userId"), q(student.userId));
+        if (!student.firstName.empty() || !student.lastName.empty()) {
+            checkIn.insert(QStringLiteral("firstName"), q(student.firstName));
+            checkIn.insert(QStringLiteral("lastName"), q(student.lastName));
+        }
+        checkIn.insert(QStringLiteral("checkInDate"), double(checkInMs));
         checkIn.insert(QStringLiteral("attendanceStatus"), QStringLiteral("PRESENT"));
         checkIns.append(checkIn);
     }

@@ -18,6 +18,7 @@
 #include "support/testcloud/TestCloudReply.h"
 #include "support/testcloud/TestCloudRouter.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,22 +75,26 @@ public:
 
     // The students check in as present: the attendance counts them (and no
     // longer as not checked in); the body of the session message that tells
-    // the desktop, to push with CHECK_IN_RESOURCE. Empty for an unknown
-    // attendance.
+    // the desktop, to push with CHECK_IN_RESOURCE, each check-in with the
+    // student's names from the roster and the check-in time, as the cloud's
+    // own carry them. Empty for an unknown attendance.
     std::string checkIn(const std::string &attendanceId, const std::vector<std::string> &userIds);
 
     void setParticipants(const std::string &meetingId, const std::vector<Participant> &participants);
     void setPresentGroupsCount(const std::string &meetingId, int count);
 
     // The demo course's students, by name; their user ids are those the demo
-    // students answer polls as.
-    static std::vector<Participant> demoStudents();
+    // students answer polls as. The first five are always the same; a bigger
+    // class gets made-up names of its own.
+    static std::vector<Participant> demoStudents(std::size_t count = 5);
 
     // The documents the routes answer with, compact.
     static std::string rosterDocument(const Attendance &attendance);
     static std::string attendanceDocument(const Attendance &attendance);
     static std::string participantsDocument(const std::vector<Participant> &participants);
-    static std::string checkInsDocument(const std::string &attendanceId, const std::vector<std::string> &userIds);
+    // Check-ins of these students, at this time (milliseconds since the epoch).
+    static std::string checkInsDocument(const std::string &attendanceId, const std::vector<Participant> &students,
+                                        long long checkInMs);
 
 private:
     struct State;

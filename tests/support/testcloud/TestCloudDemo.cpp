@@ -57,6 +57,16 @@ TestCloudDemo::TestCloudDemo(TestCloud &cloud, TestCloudServices &services)
 {
 }
 
+TestCloudDemo::Timing TestCloudDemo::classOf(std::size_t students, std::chrono::milliseconds answerSpread)
+{
+    Timing timing;
+    timing.students = students;
+    timing.answerPause = students == 0
+                             ? std::chrono::microseconds(0)
+                             : std::chrono::duration_cast<std::chrono::microseconds>(answerSpread) / long(students);
+    return timing;
+}
+
 TestCloudDemo::TestCloudDemo(TestCloud &cloud, TestCloudServices &services, Timing timing)
     : m_services(services)
     , m_timing(timing)
@@ -66,7 +76,7 @@ TestCloudDemo::TestCloudDemo(TestCloud &cloud, TestCloudServices &services, Timi
     addQuizzes();
 
     std::vector<std::string> members;
-    for (const TestCloudAttendance::Participant &student : TestCloudAttendance::demoStudents())
+    for (const TestCloudAttendance::Participant &student : TestCloudAttendance::demoStudents(timing.students))
         members.push_back(student.firstName + " " + student.lastName);
     services.webApp.setGroups(TestCloudWebApp::DEMO_COURSE_ID, {{GROUP_NAME, members}});
     services.courses.setGroupsCount(TestCloudWebApp::DEMO_COURSE_ID, 1);
@@ -75,7 +85,8 @@ TestCloudDemo::TestCloudDemo(TestCloud &cloud, TestCloudServices &services, Timi
         return answerWords(activities, questionId);
     });
 
-    m_students = std::make_unique<TestCloudDemoStudents>(services.activities, services.pusher, timing.answerPause);
+    m_students = std::make_unique<TestCloudDemoStudents>(services.activities, services.pusher, timing.answerPause,
+                                                         timing.students);
     services.activities.setQuestionCreatedHook(
         [students = m_students.get()](const TestCloudActivities::Question &question) {
             students->questionCreated(question);
@@ -196,7 +207,7 @@ void TestCloudDemo::openAttendance(const TestCloudMeeting::Meeting &meeting, Cla
     TestCloudAttendance::Attendance attendance;
     attendance.attendanceId = "demo-attendance-" + meeting.meetingId;
     attendance.meetingId = meeting.meetingId;
-    attendance.roster = TestCloudAttendance::demoStudents();
+    attendance.roster = TestCloudAttendance::demoStudents(m_timing.students);
     attendance.notCheckedInCount = int(attendance.roster.size());
     m_services.attendance.addAttendance(attendance);
     m_services.attendance.setParticipants(meeting.meetingId, attendance.roster);
@@ -208,7 +219,7 @@ void TestCloudDemo::openAttendance(const TestCloudMeeting::Meeting &meeting, Cla
 
 void TestCloudDemo::joinParticipants(const TestCloudMeeting::Meeting &meeting, ClassState &state)
 {
-    const std::vector<TestCloudAttendance::Participant> students = TestCloudAttendance::demoStudents();
+    const std::vector<TestCloudAttendance::Participant> students = TestCloudAttendance::demoStudents(m_timing.students);
     m_services.attendance.setParticipants(meeting.meetingId, students);
     std::size_t reached = 0;
     for (const TestCloudAttendance::Participant &student : students) {

@@ -42,9 +42,13 @@ public:
 
     struct Timing
     {
-        std::chrono::milliseconds answerPause = TestCloudDemoStudents::ANSWER_PAUSE_MS;
+        std::chrono::microseconds answerPause = TestCloudDemoStudents::ANSWER_PAUSE_MS;
         std::chrono::milliseconds reactionPause = REACTION_PAUSE_MS;
+        // The class size: the roster, the group and the students who answer.
+        std::size_t students = TestCloudDemoStudents::STUDENTS;
     };
+    // A class of this size answering each question within the spread.
+    static Timing classOf(std::size_t students, std::chrono::milliseconds answerSpread);
 
     // The quizzes the course holds, by name, in the order they are listed.
     static const std::vector<std::string> &quizNames();

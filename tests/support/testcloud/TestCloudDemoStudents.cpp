@@ -8,10 +8,11 @@
 namespace testcloud {
 
 TestCloudDemoStudents::TestCloudDemoStudents(TestCloudActivities activities, TestCloudPusher &pusher,
-                                             std::chrono::milliseconds answerPause)
+                                             std::chrono::microseconds answerPause, std::size_t students)
     : m_activities(std::move(activities))
     , m_pusher(pusher)
     , m_answerPause(answerPause)
+    , m_students(students)
     , m_thread([this] { run(); })
 {
 }
@@ -45,7 +46,22 @@ std::string TestCloudDemoStudents::answerFor(const std::string &answerType, std:
         {"STEM_ANSWER", {"x^2", "2x", "x^2", "x^2", "x"}},
     };
     const auto found = answers.find(answerType);
-    return found == answers.end() ? std::string() : found->second[student % found->second.size()];
+    if (found == answers.end())
+        return std::string();
+    if (student < found->second.size())
+        return found->second[student];
+    // A lecture: one in four gives a common answer, the others spread out.
+    static const char *const cities[] = {"Paris", "Lyon", "Nice", "Lille", "Nantes", "Brest", "Metz", "Dijon"};
+    const std::size_t common = student % 4 == 0 ? 0 : student;
+    if (answerType == "SINGLE_ANSWER")
+        return std::string(1, "ABCDE"[(student * 7 / 3) % 5]);
+    if (answerType == "MULTIPLE_ANSWER")
+        return found->second[student % found->second.size()];
+    if (answerType == "NUMERIC_ANSWER")
+        return common == 0 ? "42" : std::to_string(common * 37 % 100003);
+    if (answerType == "SHORT_ANSWER")
+        return common == 0 ? "Paris" : std::string(cities[student % 8]) + " " + std::to_string(common);
+    return common == 0 ? "x^2" : "x^" + std::to_string(common);
 }
 
 std::pair<double, double> TestCloudDemoStudents::targetClickFor(std::size_t student)
@@ -71,7 +87,7 @@ void TestCloudDemoStudents::run()
         }
         const Pending question = m_pending.front();
         m_pending.pop_front();
-        for (std::size_t student = 0; student < STUDENTS && !m_stop; ++student) {
+        for (std::size_t student = 0; student < m_students && !m_stop; ++student) {
             // A student takes a moment to answer; a stop cuts the wait short.
             m_wake.wait_for(lock, m_answerPause, [this] { return m_stop; });
             const bool target = question.answerType == "TARGET_ANSWER";

@@ -30,12 +30,14 @@ namespace testcloud {
 class TestCloudDemoStudents
 {
 public:
+    // The demo course's class size unless told another.
     static constexpr std::size_t STUDENTS = 5;
     // How long a student takes to answer.
     static constexpr std::chrono::milliseconds ANSWER_PAUSE_MS{1500};
 
+    // The students answer one after another, answerPause apart.
     TestCloudDemoStudents(TestCloudActivities activities, TestCloudPusher &pusher,
-                          std::chrono::milliseconds answerPause = ANSWER_PAUSE_MS);
+                          std::chrono::microseconds answerPause = ANSWER_PAUSE_MS, std::size_t students = STUDENTS);
     ~TestCloudDemoStudents();
     TestCloudDemoStudents(const TestCloudDemoStudents &) = delete;
     TestCloudDemoStudents &operator=(const TestCloudDemoStudents &) = delete;
@@ -44,7 +46,8 @@ public:
     void questionCreated(const TestCloudActivities::Question &question);
 
     // The answer the student (0-based) gives to a question of the answer
-    // type; empty for a type the students leave alone.
+    // type; empty for a type the students leave alone. Past the first five
+    // a big class gives many different numbers, words and formulas.
     static std::string answerFor(const std::string &answerType, std::size_t student);
     // Where the student (0-based) clicks on a target question's image, in
     // the image's units (its longer side runs from 0 to 1).
@@ -66,7 +69,8 @@ private:
 
     TestCloudActivities m_activities;
     TestCloudPusher &m_pusher;
-    const std::chrono::milliseconds m_answerPause;
+    const std::chrono::microseconds m_answerPause;
+    const std::size_t m_students;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Pending> m_pending;

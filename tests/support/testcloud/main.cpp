@@ -3,6 +3,7 @@
 //
 //   quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]
 //                    [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...
+//                    [--students N] [--answer-spread MS]
 //
 // Ports default to 0 (any free port). --api-key, --client-id and --flag-key
 // take the deployment values the application is given, so the cloud accepts
@@ -14,8 +15,9 @@
 // secret, and the demo instructor's credentials are printed on standard
 // output, one "name=value" line each, then the program serves until SIGINT or
 // SIGTERM, printing each request it took (method, path, reply status) on
-// standard error. The demo course is TestCloudDemo's: five demo students answer
-// every question the application creates, a second and a half apart, submit
+// standard error. The demo course is TestCloudDemo's: five demo students (or N)
+// answer every question the application creates, a second and a half apart
+// (or evenly within MS milliseconds; without --answer-spread at most 10 s), submit
 // each quiz they have answered, appear in the class's roster and in a group,
 // and react now and then while reactions are on; two pre-authored quizzes wait
 // in the course; the reactions' pictures and the word clouds come from here.
@@ -25,6 +27,7 @@
 #include "support/testcloud/TestCloudDemo.h"
 #include "support/testcloud/TestCloudServices.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -41,7 +44,13 @@ namespace {
 
 const char USAGE[] =
     "usage: quorix-testcloud [--port N] [--tls-port N] [--api-key KEY] [--client-id UUID]\n"
-    "                        [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...\n";
+    "                        [--clicker-token TOKEN] [--flag-key UUID]... [--flag NAME=true|false]...\n"
+    "                        [--students N] [--answer-spread MS]\n";
+
+constexpr long MAX_STUDENTS = 100000;
+constexpr long MAX_ANSWER_SPREAD_MS = 3600L * 1000;
+// Without a spread a class answers as the five did, 1.5 s apart, but within this.
+constexpr long DEFAULT_LONGEST_SPREAD_MS = 10000;
 
 const std::regex UUID_FORM("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
 const std::regex CLICKER_TOKEN_FORM("^[A-Za-z0-9]{15}$");
@@ -56,7 +65,19 @@ struct Options
     std::string clickerToken;
     std::vector<std::string> flagKeys;
     std::map<std::string, bool> flags;
+    long students = long(testcloud::TestCloudDemoStudents::STUDENTS);
+    long answerSpreadMs = -1;
 };
+
+bool parseCount(const char *text, long high, long &out)
+{
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || !end || *end != '\0' || value < 0 || value > high)
+        return false;
+    out = value;
+    return true;
+}
 
 bool parsePort(const char *text, std::uint16_t &port)
 {
@@ -87,6 +108,10 @@ bool takeOption(const std::string &arg, const std::string &value, Options &optio
         options.flagKeys.push_back(value);
     else if (arg == "--flag" && std::regex_match(value, flag, FLAG_SETTING))
         options.flags[flag[1]] = flag[2] == "true";
+    else if (arg == "--students")
+        taken = parseCount(value.c_str(), MAX_STUDENTS, options.students);
+    else if (arg == "--answer-spread")
+        taken = parseCount(value.c_str(), MAX_ANSWER_SPREAD_MS, options.answerSpreadMs);
     else
         taken = false;
     if (!taken) {
@@ -131,7 +156,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "quorix-testcloud: %s\n", cloud.lastError().c_str());
         return 1;
     }
-    auto demo = std::make_unique<testcloud::TestCloudDemo>(cloud, services);
+    const long spreadMs =
+        options.answerSpreadMs >= 0
+            ? options.answerSpreadMs
+            : std::min(options.students * long(testcloud::TestCloudDemoStudents::ANSWER_PAUSE_MS.count()),
+                       DEFAULT_LONGEST_SPREAD_MS);
+    auto demo = std::make_unique<testcloud::TestCloudDemo>(
+        cloud, services,
+        testcloud::TestCloudDemo::classOf(std::size_t(options.students), std::chrono::milliseconds(spreadMs)));
 
     const auto instructor = cloud.auth().instructor();
     std::printf("port=%u\n", unsigned(cloud.port()));

@@ -7,8 +7,11 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHoverEvent>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,3 +226,39 @@ TEST_F(VerticalBar, FocusPolicyFollowsTheAccessibilityFlag)
 }
 
 } // namespace
+
+// A count of four digits and more shows whole over its column: as wide as
+// the count face draws it where the bar has room, inside the bar where it
+// has not.
+TEST_F(VerticalBar, CountsOfAnyNumberOfDigitsFitTheirLabel)
+{
+    struct Case
+    {
+        int count, sum, width;
+    };
+    const int s = clsVellBarChartBarSupport::scaledFontSize(17);
+    const QFontMetrics face(QFont(QStringLiteral("Open Sans"), s, 600));
+    const QColor ungraded = barThemeColor("barchart/ungraded");
+    for (const Case c : {Case{1100, 2000, 100}, Case{123456, 200000, 100}, Case{123456, 200000, 55}}) {
+        rig.sum = c.sum;
+        auto *bar = makeBar(rig.makeData(QStringLiteral("A"), c.count), c.width);
+        const QString count = QString::number(c.count);
+        const int top = bar->barBaseY() - columnLength(bar, ungraded);
+        const QImage image = bar->grab().toImage();
+        // The count's line only (the percentage sits under it); its light edge pixels aside.
+        QRect ink;
+        for (int y = std::max(0, top - 43); y < top - 24; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(ink.isNull()) << c.count;
+        EXPECT_GT(ink.left(), 0) << c.count << " at " << c.width << " px is cut on the left";
+        EXPECT_LT(ink.right(), bar->width() - 1) << c.count << " at " << c.width << " px is cut on the right";
+        if (face.horizontalAdvance(count) < c.width - 2)
+            EXPECT_GE(ink.width(), face.tightBoundingRect(count).width() - 5)
+                << c.count << " drawn " << ink.width() << " px wide at " << c.width << " px";
+        delete bar;
+    }
+}

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -301,6 +302,55 @@ TEST_F(AttendanceCloud, AnOpenRosterShowsTheStudentsWhenTheRosterComesLate)
     EXPECT_TRUE(waitUntil([&] { return table->isVisible() && !empty->isVisible() && table->model()->rowCount() == 2; }))
         << "the open roster still shows " << (table->model() ? table->model()->rowCount() : -1) << " rows";
     EXPECT_TRUE(window->isVisible());
+}
+
+// A roster student checks in from a phone: the roster's row keeps the
+// student's name and shows the time of the check-in.
+TEST_F(AttendanceCloud, ACheckInKeepsTheStudentsNameAndTimeOnTheRoster)
+{
+    setAttendance({});
+    TestCloudAttendance::Attendance open = *attendance.attendance(openAttendance(0, 2));
+    open.roster = {{"p-1", "s-1", "Ann", "Lee"}, {"p-2", "s-2", "Bo", "Ng"}};
+    attendance.addAttendance(open);
+    startWithSettings();
+    ASSERT_TRUE(waitForSocket()) << "the class session's socket did not connect";
+    ASSERT_TRUE(waitForRow(QStringLiteral("0"), QStringLiteral("2")));
+
+    const std::string checkIns = attendance.checkIn(open.attendanceId, {"s-1"});
+    const QJsonObject sent = QJsonDocument::fromJson(QByteArray::fromStdString(checkIns))
+                                 .object()
+                                 .value(QStringLiteral("attendanceSessionCheckIns"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject();
+    const QString time = QDateTime::fromMSecsSinceEpoch(qint64(sent.value(QStringLiteral("checkInDate")).toDouble()))
+                             .toLocalTime()
+                             .toString(QStringLiteral("h:mm AP"));
+    push(TestCloudAttendance::CHECK_IN_RESOURCE, checkIns);
+    ASSERT_TRUE(waitForRow(QStringLiteral("1"), QStringLiteral("1")));
+
+    QTest::mouseClick(static_cast<QWidget *>(toolbar->m_svgButton[2]), Qt::LeftButton);
+    clsSvgActionButton *roster = button(QStringLiteral("ATTENDANCEACT.roster"));
+    ASSERT_TRUE(roster);
+    ASSERT_TRUE(waitUntil([&] { return roster->isVisible(); })) << "the attendance row did not open";
+    QTest::mouseClick(static_cast<QWidget *>(roster), Qt::LeftButton);
+    clsRosterTable *table = toolbar->m_rosterWindow->table();
+    const auto rowOf = [table](const QString &name) {
+        const QAbstractItemModel *model = table->model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString().trimmed() == name)
+                return row;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model() && table->model()->rowCount() == 2; }))
+        << "the roster shows " << (table->model() ? table->model()->rowCount() : -1) << " rows";
+    const int row = rowOf(QStringLiteral("Lee, Ann"));
+    ASSERT_GE(row, 0) << "no row names the student who checked in; the first row reads "
+                      << s(table->model()->index(0, 0).data().toString());
+    EXPECT_EQ(table->model()->index(row, 1).data().toString().trimmed(), QStringLiteral("Present"));
+    EXPECT_EQ(table->model()->index(row, 2).data().toString(), time);
+    EXPECT_GE(rowOf(QStringLiteral("Ng, Bo")), 0);
 }
 
 // The base hands a clicker's vote to the new toolbar before its init has

@@ -1,0 +1,130 @@
+// Answer lists that follow a live tally: each new tally changes the rows that
+// changed, keeps where the instructor scrolled, and a new question opens at
+// the top of its answers.
+
+#include <gtest/gtest.h>
+
+#include "ChartViewRig.h"
+#include "ui/customcontrols/clsVellBarChartHorizontalBar.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace chartviewtest;
+using Q = clsQuestionTypes;
+
+namespace {
+
+// The question's tally as the next fetch brings it.
+void retally(clsQuestionResults &question, const Buckets &buckets)
+{
+    AnswerBody body;
+    body.questionAnswerBuckets = bucketMap(buckets, QStringLiteral("k"));
+    for (const auto &bucket : buckets)
+        body.count += bucket.second;
+    question.saveAnswers(body, Answers(), Answers(), StringToStringMap());
+}
+
+QMap<QString, QPointer<clsVellBarChartHorizontalBar>> rowsByLabel(const clsVellBarChart *chart)
+{
+    QMap<QString, QPointer<clsVellBarChartHorizontalBar>> rows;
+    for (clsVellBarChartHorizontalBar *row : chart->horizontalBars()) {
+        const clsVellBarData *data = row->data();
+        rows.insert(data->isOther() ? QStringLiteral("<other>") : data->getLabel(), row);
+    }
+    return rows;
+}
+
+void deleteReleased()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Buckets manyAnswers(int n, int first = 1)
+{
+    Buckets buckets;
+    for (int i = 0; i < n; ++i)
+        buckets.emplace_back(QString::number(first + i), 1);
+    return buckets;
+}
+
+void wheelDown(QWidget *widget, int notches)
+{
+    for (int i = 0; i < notches; ++i) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+}
+
+} // namespace
+
+TEST(ChartViewLive, ATallyKeepsTheRowsOfAnswersStillThereAndDropsTheOthers)
+{
+    for (const int type : {int(Q::POLL_QUESTION_NUMERIC), int(Q::POLL_QUESTION_SA), int(Q::POLL_QUESTION_STEM)}) {
+        SCOPED_TRACE(type);
+        ChartViewRig rig;
+        auto q = record(type, {{"12", 2}, {"7", 1}, {"30", 1}});
+        rig.view->handleQuestionData(q.get(), 0, false);
+        clsVellBarChart *chart = rig.view->barChart();
+        const auto before = rowsByLabel(chart);
+        ASSERT_TRUE(before.contains(QStringLiteral("12")) && before.contains(QStringLiteral("30")));
+
+        retally(*q, {{"12", 3}, {"7", 1}, {"5", 2}});
+        rig.view->handleQuestionData(q.get(), 0, false);
+        deleteReleased();
+        const auto after = rowsByLabel(chart);
+        EXPECT_EQ(barsOf(chart).mid(0, 3), (QStringList{"12:3", "7:1", "5:2"}));
+        for (const QString &kept : {QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("<other>")}) {
+            if (before.contains(kept))
+                EXPECT_EQ(after.value(kept), before.value(kept))
+                    << "the row of " << kept.toStdString() << " was made again";
+        }
+        EXPECT_TRUE(before.value(QStringLiteral("30")).isNull()) << "the row of an answer no longer given stays";
+        ASSERT_TRUE(after.contains(QStringLiteral("5")));
+        EXPECT_TRUE(after.value(QStringLiteral("12"))->isVisible()) << "the top answer's row is not shown";
+        EXPECT_EQ(after.value(QStringLiteral("12"))->data()->m_count, 3);
+
+        // What the view made goes with it.
+        delete rig.view;
+        rig.view = nullptr;
+        deleteReleased();
+        for (const auto &row : after)
+            EXPECT_TRUE(row.isNull()) << "a row outlived its view";
+    }
+}
+
+TEST(ChartViewLive, ScrolledAnswersStayThroughATallyAndTheNextQuestionOpensAtItsTop)
+{
+    ChartViewRig rig;
+    auto first = record(Q::POLL_QUESTION_NUMERIC, manyAnswers(30), -1, {}, 3);
+    rig.view->handleQuestionData(first.get(), 0, false);
+    clsVellBarChart *chart = rig.view->barChart();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(chart->scrollBar()->isHidden()) << "thirty answers do not fit the window";
+    wheelDown(chart, 10);
+    ASSERT_EQ(chart->scrollBar()->value(), 10);
+
+    retally(*first, manyAnswers(31));
+    rig.view->handleQuestionData(first.get(), 0, false);
+    deleteReleased();
+    EXPECT_EQ(chart->scrollBar()->value(), 10) << "a new tally moved the list the instructor scrolled";
+    EXPECT_EQ(chart->firstBarShown(), 10);
+
+    auto next = record(Q::POLL_QUESTION_NUMERIC, manyAnswers(30, 100), -1, {}, 4);
+    rig.view->handleQuestionData(next.get(), 0, false);
+    deleteReleased();
+    chart->repaint();
+    EXPECT_EQ(chart->scrollBar()->value(), 0);
+    EXPECT_EQ(chart->firstBarShown(), 0);
+    const auto rows = rowsByLabel(chart);
+    ASSERT_TRUE(rows.contains(QStringLiteral("100")));
+    clsVellBarChartHorizontalBar *top = rows.value(QStringLiteral("100"));
+    EXPECT_TRUE(top->isVisible()) << "the next question's top answer is not on screen";
+    EXPECT_GE(top->y(), 0);
+    EXPECT_LT(top->geometry().bottom(), chart->height());
+}

@@ -333,7 +333,7 @@ void VoteHandler::hold(VoteHandlerEventList &taken, const ClickerUploadBody::Con
 {
     // Collections made while a batch waits merge when nothing about them
     // differs, so a backlog still travels in full batches.
-    if (!m_held.empty() && m_held.back().remoteEvents == remoteEvents
+    if (!m_held.empty() && !m_held.back().refusedAlone && m_held.back().remoteEvents == remoteEvents
         && voteHandlerSameContext(m_held.back().context, context))
         m_held.back().events.splice(m_held.back().events.end(), taken);
     else
@@ -447,6 +447,18 @@ void VoteHandler::sendHeld()
     m_awaitingAttendance = false;
     for (VoteHandlerHeldEvents &held : m_held)
         takeLearntAttendance(held);
+    // The class ended: what the cloud refuses gets one try at once, then
+    // its back-off until REFUSED_KEPT_AFTER_STOP_MS, then it is set aside.
+    const bool stopped = stopRequested();
+    if (stopped && m_stopSeenAt == Clock::time_point{}) {
+        m_stopSeenAt = Clock::now();
+        for (VoteHandlerHeldEvents &held : m_held) {
+            if (held.refusedAlone || held.refusedSinceMs != 0)
+                held.notBefore = Clock::time_point{};
+        }
+    }
+    const Clock::time_point keptUntil = m_stopSeenAt + std::chrono::milliseconds(m_refusedKeptAfterStopMs);
+    const bool pastItsClass = stopped && !lastRound && Clock::now() >= keptUntil;
     // Batches refused whole wait for their own next try; the later votes of
     // their question wait behind them, other questions' go on.
     std::vector<const ClickerUploadBody::Context *> waiting;
@@ -455,25 +467,11 @@ void VoteHandler::sendHeld()
             return voteHandlerSameContext(*context, held.context);
         });
     };
-    Clock::time_point attendanceWait{};
-    auto held = m_held.begin();
-    while (held != m_held.end()) {
-        const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context);
-        attendanceWait = std::max(attendanceWait, waitEnd);
-        if (waitsBehind(*held) || waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
-            waiting.push_back(&held->context);
-            ++held;
-            continue;
-        }
-        const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
-        // Nothing is built or posted while the token is not this uploader's
-        // instructor's.
-        const UploadOutcome outcome = held->remoteEvents && ownerOf(m_accessToken->read()) != TokenOwner::Ours
-                                          ? UploadOutcome::NotOurToken
-                                          : deliverFront(*held, count);
+    // Whether the round goes on after `outcome`.
+    const auto goesOn = [&](UploadOutcome outcome) {
         if (outcome == UploadOutcome::NotOurToken) {
             waitForOurToken(lastRound);
-            return;
+            return false;
         }
         m_waitingForOurToken = false;
         if (outcome == UploadOutcome::CredentialsRefused) {
@@ -482,13 +480,11 @@ void VoteHandler::sendHeld()
             reportUploadCredentials(m_httpStatus);
         }
         if (outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused) {
-            if (lastRound) {
+            if (lastRound)
                 reportHeldLost();
-                return;
-            }
-            if (!m_quitting.load())
+            else if (!m_quitting.load())
                 backOff();
-            return;
+            return false;
         }
         // The cloud answered: the next outage starts from the first delay.
         m_retryDelayMs = m_retryDelayFirstMs;
@@ -496,6 +492,58 @@ void VoteHandler::sendHeld()
             m_credentialsRefused = false;
             reportUploadCredentials(0);
         }
+        return true;
+    };
+    // Nothing is built or posted while the token is not this uploader's
+    // instructor's.
+    const auto notOurs = [&](const VoteHandlerHeldEvents &held) {
+        return held.remoteEvents && ownerOf(m_accessToken->read()) != TokenOwner::Ours;
+    };
+    Clock::time_point attendanceWait{};
+    auto held = m_held.begin();
+    while (held != m_held.end()) {
+        if (pastItsClass && (held->refusedAlone || held->refusedSinceMs != 0)) {
+            setAsideRefused(*held);
+            held = m_held.erase(held);
+            recountHeld();
+            journalHeld();
+            continue;
+        }
+        if (held->refusedAlone) {
+            // Kept aside: nothing waits behind them.
+            if (!lastRound && Clock::now() < held->notBefore) {
+                ++held;
+                continue;
+            }
+            const UploadOutcome outcome = notOurs(*held) ? UploadOutcome::NotOurToken : deliverRefusedAlone(*held);
+            if (!goesOn(outcome))
+                return;
+            if (held->events.empty()) {
+                held = m_held.erase(held);
+            } else {
+                held->refusalDelayMs = std::min(held->refusalDelayMs * 2, m_retryDelayMaxMs);
+                held->notBefore = Clock::now() + std::chrono::milliseconds(held->refusalDelayMs);
+                ++held;
+            }
+            recountHeld();
+            if (m_journal && m_journal->written())
+                journalHeld();
+            continue;
+        }
+        const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context);
+        attendanceWait = std::max(attendanceWait, waitEnd);
+        if (waitsBehind(*held) || waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
+            waiting.push_back(&held->context);
+            ++held;
+            continue;
+        }
+        const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
+        VoteHandlerEventList refusedAlone;
+        const UploadOutcome outcome =
+            notOurs(*held) ? UploadOutcome::NotOurToken : deliverFront(*held, count, refusedAlone);
+        keepRefusedAlone(held, refusedAlone, *held);
+        if (!goesOn(outcome))
+            return;
         if (outcome == UploadOutcome::RefusedWhole && !holdRefusedWhole(*held)) {
             waiting.push_back(&held->context);
             ++held;
@@ -515,18 +563,25 @@ void VoteHandler::sendHeld()
         reportHeldLost();
         return;
     }
-    // Only batches refused whole or waiting for their attendance are left:
-    // the round comes back for the first of them, or when the session
+    // Only batches refused, kept aside or waiting for their attendance are
+    // left: the round comes back for the first of them, or when the session
     // changes (the attendance came, or the ask ended without it).
     m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMaxMs);
     for (const VoteHandlerHeldEvents &batch : m_held) {
         if (batch.notBefore != Clock::time_point{})
             m_nextTry = std::min(m_nextTry, batch.notBefore);
+        if (stopped && (batch.refusedAlone || batch.refusedSinceMs != 0))
+            m_nextTry = std::min(m_nextTry, keptUntil);
     }
     if (attendanceWait != Clock::time_point{}) {
         m_awaitingAttendance = true;
         m_nextTry = std::min(m_nextTry, attendanceWait);
     }
+}
+
+bool VoteHandler::sameBatch(const VoteHandlerHeldEvents &a, const VoteHandlerHeldEvents &b)
+{
+    return a.remoteEvents == b.remoteEvents && voteHandlerSameContext(a.context, b.context);
 }
 
 void VoteHandler::waitForOurToken(bool lastRound)

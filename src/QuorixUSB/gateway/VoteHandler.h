@@ -25,6 +25,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 class QEventLoop;
 class QNetworkAccessManager;
@@ -93,6 +94,11 @@ struct VoteHandlerHeldEvents
     int refusedAloneAhead = 0;
     // When the round that first found them ran.
     std::chrono::steady_clock::time_point refusedAloneFoundAt{};
+    // Votes the cloud refused alone in a round in which it took others, kept
+    // aside: nothing waits behind them and they wait for nothing; tried again
+    // with their own back-off (notBefore, refusalDelayMs), together and then
+    // each alone.
+    bool refusedAlone = false;
 };
 
 // The per-session uploader of clicker answers: the station callback queues
@@ -116,19 +122,25 @@ struct VoteHandlerHeldEvents
 // file for its own instructor's next sign-in and ends. A batch the cloud refuses
 // outright (any other 4xx but 408 and 429, tried once) is split in halves,
 // the first half resolved before the second goes, so the votes reach the
-// cloud in the order they were taken. A vote refused alone is posted alone
-// once more after the cloud takes a later post of its batch, and dropped,
-// with a warning and the error callback, only if refused again (the cloud's
-// answers may change meanwhile); a batch of which the cloud takes nothing
-// is refused whole: it is held, with a back-off of its own, while the
-// batches of other questions behind it go on, and after
-// REFUSED_SET_ASIDE_AFTER_MS of refusals it is set aside in a file of its
-// own. Its next rounds post it whole once, then the
-// votes known refused alone each alone and those that joined it since
-// together; an unchanged batch refused whole is probed with a few posts a
-// round after its first, and is split whole again every
-// REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
-// oldest go, with a warning and the error callback. While the class asks the
+// cloud in the order they were taken. A refusal names no vote and the
+// cloud's answers may change at any moment, so no refusal drops a vote: the
+// votes refused alone in a round in which the cloud took others are kept
+// aside, out of the way of the votes behind them, and posted again with a
+// back-off of their own (RETRY_DELAY_FIRST_MS doubling to RETRY_DELAY_MAX_MS)
+// while their class runs, once more at its end, and until
+// REFUSED_KEPT_AFTER_STOP_MS after it; then, still refused, they are set
+// aside in a file of their own and told, and the uploader ends. A vote kept
+// aside is never posted after its remote's later answer to the same question
+// was taken: the cloud keeps the answer that arrives last. A batch of which
+// the cloud takes nothing is refused whole: it is held, with a back-off of
+// its own, while the batches of other questions behind it go on, and after
+// REFUSED_SET_ASIDE_AFTER_MS of refusals (or REFUSED_KEPT_AFTER_STOP_MS
+// after its class ended) it is set aside in a file of its own. Its next
+// rounds post it whole once, then the votes known refused alone each alone
+// and those that joined it since together; an unchanged batch refused whole
+// is probed with a few posts a round after its first, and is split whole
+// again every REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past
+// that the oldest go, with a warning and the error callback. While the class asks the
 // cloud for its meeting's attendance, that meeting's votes without one wait
 // for the answer (at most ATTENDANCE_WAIT_MS, never once stopped) and go
 // with what it gave.
@@ -187,6 +199,10 @@ public:
     // then the batch is split whole again, so a cloud that takes most of it
     // again but refuses one is found within this, not only once it takes all.
     static constexpr qint64 REFUSED_ALONE_KEPT_MS = 10LL * 60 * 1000;
+    // How long after its class ended (the stop) a vote the cloud still
+    // refuses is posted again before it is set aside: a refusal that comes
+    // and goes at the class end still lets the votes through.
+    static constexpr qint64 REFUSED_KEPT_AFTER_STOP_MS = 60LL * 1000;
     // Longest a vote without an attendance waits while the class asks the
     // cloud for it: an answer that never comes holds no vote for good.
     static constexpr int ATTENDANCE_WAIT_MS = 10000;
@@ -270,6 +286,7 @@ public:
     void setJournalAfter(int ms) { m_journalAfterMs = ms; }
     void setRefusedSetAsideAfter(qint64 ms) { m_refusedSetAsideAfterMs = ms; }
     void setRefusedAloneKept(qint64 ms) { m_refusedAloneKeptMs = ms; }
+    void setRefusedKeptAfterStop(qint64 ms) { m_refusedKeptAfterStopMs = ms; }
     void setAttendanceWait(int ms) { m_attendanceWaitMs = ms; }
 
     // Posts a batch of `count` refused events may cost while `refusedAlone`
@@ -365,19 +382,35 @@ private:
                                              VoteHandlerEventList::const_iterator first, int count,
                                              const ClickerUploadBody::Context &context, bool remoteEvents);
     // Delivers the first `count` events of `held`; what the cloud refuses is
-    // split (deliverRefused).
-    UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count);
+    // split (deliverRefused), and the votes it refused alone while it took
+    // others are moved to `refusedAlone`, in order.
+    UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone);
     // The first `count` events of `held` were refused together: their halves
     // go in order, but for the first held.refusedAloneAhead (refused alone in
-    // an earlier round), which go alone first, and the votes behind, up to a
-    // post's worth, are split; a vote refused alone goes alone once more after
-    // the cloud took a later post of the batch, and is dropped only if refused
-    // again. RefusedWhole when it took none, when the budget ran out after it
-    // took some, or when it took no post after the last it refused alone,
-    // with every vote neither delivered nor dropped still held.
-    UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count);
-    void dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
-                          const ClickerUploadBody::Context &context);
+    // a round that took nothing), which go alone first, and the votes behind,
+    // up to a post's worth, are split. RefusedWhole when it took none, or
+    // when the budget ran out after it took some, with every vote neither
+    // delivered nor moved to `refusedAlone` still held.
+    UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone);
+    // Posts the votes kept aside in `held`: together, then each alone;
+    // RefusedWhole while some are still refused.
+    UploadOutcome deliverRefusedAlone(VoteHandlerHeldEvents &held);
+    // Keeps `votes`, refused alone, aside just before `before` (the batch
+    // `from` they came from).
+    void keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator before, VoteHandlerEventList &votes,
+                          const VoteHandlerHeldEvents &from);
+    // Their class has ended and the cloud still refuses them: into a file of
+    // their own, told; `held` is left empty.
+    void setAsideRefused(VoteHandlerHeldEvents &held);
+    // The answer (remote and question) a vote is; 0 when it is none.
+    static quint64 answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context);
+    // The cloud took these: their answers are the ones it holds now.
+    void noteTaken(VoteHandlerEventList::const_iterator first, int count, const ClickerUploadBody::Context &context);
+    // The cloud holds an answer its remote cast to the same question after it.
+    bool superseded(const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &context) const;
+    VoteHandlerEventList::iterator retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,
+                                          const ClickerUploadBody::Context &context);
+    static bool sameBatch(const VoteHandlerHeldEvents &a, const VoteHandlerHeldEvents &b);
     // A batch refused whole: held with its own back-off, or set aside once
     // refused for REFUSED_SET_ASIDE_AFTER_MS; true when it was set aside.
     bool holdRefusedWhole(VoteHandlerHeldEvents &held);
@@ -471,6 +504,11 @@ private:
     int m_journalAfterMs = JOURNAL_AFTER_MS;
     qint64 m_refusedSetAsideAfterMs = REFUSED_SET_ASIDE_AFTER_MS;
     qint64 m_refusedAloneKeptMs = REFUSED_ALONE_KEPT_MS;
+    qint64 m_refusedKeptAfterStopMs = REFUSED_KEPT_AFTER_STOP_MS;
+    Clock::time_point m_stopSeenAt{}; // the first round after the stop
+    // Per answer (answerKey), the cast time of the latest vote of it the
+    // cloud took.
+    std::unordered_map<quint64, qint64> m_answerTakenAt;
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};

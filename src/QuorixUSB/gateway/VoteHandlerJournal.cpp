@@ -356,6 +356,8 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
         // as never refused.
         if (batch.refusedSinceMs != 0)
             object.insert("refusedSinceMs", double(batch.refusedSinceMs));
+        if (batch.refusedAlone)
+            object.insert("refusedAlone", true);
         batches.append(object);
     }
     const QJsonObject root{{"version", kJournalVersion},
@@ -393,6 +395,10 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
         if (!refusedSince.isUndefined() && (!refusedSince.isDouble() || refusedSince.toDouble() < 0))
             return false;
         batch.refusedSinceMs = qint64(refusedSince.toDouble());
+        const QJsonValue refusedAlone = object.value("refusedAlone");
+        if (!refusedAlone.isUndefined() && !refusedAlone.isBool())
+            return false;
+        batch.refusedAlone = refusedAlone.toBool();
         for (const QJsonValue &event : object.value("events").toArray()) {
             VoteHandlerQueueNode node;
             if (++count > VoteHandler::MAX_HELD_EVENTS || !journalReadEvent(event.toObject(), node))

@@ -54,6 +54,25 @@ std::atomic<int> VoteHandler::s_heldEverywhere{0};
 std::atomic<int> VoteHandler::s_queuedEverywhere{0};
 std::atomic<int> VoteHandler::s_lostAfterEnd{0};
 
+namespace {
+
+// Every uploader not yet deleted, for the quit, which ends them together.
+struct VoteHandlerRegistry
+{
+    std::mutex lock;
+    std::vector<VoteHandler *> uploaders;
+    bool quitBegun = false;
+    std::chrono::steady_clock::time_point quitDeadline{};
+};
+
+VoteHandlerRegistry &voteHandlerRegistry()
+{
+    static VoteHandlerRegistry registry;
+    return registry;
+}
+
+} // namespace
+
 VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                          const char *remoteServiceUrl, const char *accessToken,
                          ClickerMessageCallback clickerMessageCallback, const char *clientType, const char *clientTag,
@@ -73,6 +92,11 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
     // The gateway forgets the uploader at shutdown; it goes once its thread has.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     s_liveUploaders.fetch_add(1);
+    {
+        VoteHandlerRegistry &registry = voteHandlerRegistry();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.uploaders.push_back(this);
+    }
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &VoteHandler::finishBeforeQuit);
 }
@@ -81,8 +105,14 @@ VoteHandler::~VoteHandler()
 {
     // Normally gone only after its thread finished; a direct delete still
     // lets the thread post what it holds first, in one last round.
+    {
+        VoteHandlerRegistry &registry = voteHandlerRegistry();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.uploaders.erase(std::remove(registry.uploaders.begin(), registry.uploaders.end(), this),
+                                 registry.uploaders.end());
+    }
     if (isRunning()) {
-        beginQuitting();
+        beginQuitting(Clock::now() + std::chrono::milliseconds(m_quitWaitMs));
         shutdown();
     }
     m_runEnd.joinAndTake(this);
@@ -154,23 +184,110 @@ void VoteHandler::start()
 
 void VoteHandler::finishBeforeQuit()
 {
-    if (!isRunning())
-        return;
-    // The station hands nothing over after this, so the last round and its
-    // write see every vote there will be.
-    quorixCloseStationBeforeQuit();
-    beginQuitting();
-    shutdown();
-    if (!wait(QDeadlineTimer(m_quitWaitMs + QUIT_REPORT_GRACE_MS)))
-        qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
+    // Every uploader's slot comes here in turn; the first ends them all
+    // together, under one deadline, and the others find them ending.
+    VoteHandlerRegistry &registry = voteHandlerRegistry();
+    std::vector<VoteHandler *> running;
+    Clock::time_point deadline;
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(registry.lock);
+        first = !registry.quitBegun;
+        if (first) {
+            int waitMs = 0;
+            for (VoteHandler *uploader : registry.uploaders) {
+                if (uploader->isRunning()) {
+                    running.push_back(uploader);
+                    waitMs = std::max(waitMs, uploader->m_quitWaitMs);
+                }
+            }
+            registry.quitBegun = !running.empty();
+            registry.quitDeadline = Clock::now() + std::chrono::milliseconds(waitMs);
+        } else if (isRunning()) {
+            running.push_back(this);
+        }
+        deadline = registry.quitDeadline;
+    }
+    if (first && !running.empty()) {
+        // What they hold and what the station queued goes on disk before the
+        // station closes: a kill during the quit loses none of it.
+        for (VoteHandler *uploader : running)
+            uploader->requestJournal();
+        for (VoteHandler *uploader : running)
+            uploader->waitForJournal(deadline);
+        // The station hands nothing over after this, so the last rounds and
+        // their writes see every vote there will be.
+        quorixCloseStationBeforeQuit();
+        for (VoteHandler *uploader : running) {
+            uploader->beginQuitting(deadline);
+            uploader->shutdown();
+        }
+    }
+    const QDeadlineTimer until(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()) + std::chrono::milliseconds(QUIT_REPORT_GRACE_MS));
+    for (VoteHandler *uploader : running) {
+        if (!uploader->wait(until))
+            qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
+    }
+    // The quit's work is done; the slots still to come find nothing running.
+    if (first) {
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.quitBegun = false;
+    }
 }
 
-void VoteHandler::beginQuitting()
+void VoteHandler::beginQuitting(Clock::time_point deadline)
 {
     if (m_quitting.load())
         return;
-    m_quitDeadline = Clock::now() + std::chrono::milliseconds(m_quitWaitMs);
+    m_quitDeadline = deadline;
     m_quitting.store(true);
+}
+
+void VoteHandler::requestJournal()
+{
+    if (m_journalFolder.isEmpty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        ++m_journalAsked;
+        // A post in flight hears it in its wait, at once.
+        if (m_threadObject)
+            QMetaObject::invokeMethod(m_threadObject, [this] { answerJournalRequest(); }, Qt::QueuedConnection);
+    }
+    wakeQueue();
+}
+
+bool VoteHandler::journalAsked() const
+{
+    std::lock_guard<std::mutex> lock(m_journalAskLock);
+    return m_journalDone < m_journalAsked;
+}
+
+void VoteHandler::waitForJournal(Clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> lock(m_journalAskLock);
+    m_journalAnswered.wait_until(lock, deadline, [this] { return m_journalDone >= m_journalAsked || !isRunning(); });
+}
+
+void VoteHandler::answerJournalRequest()
+{
+    quint64 asked = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        asked = m_journalAsked;
+        if (m_journalDone >= asked)
+            return;
+    }
+    if (m_journal && !m_journalKept) {
+        VoteHandlerEventList taken;
+        if (collect(taken, std::chrono::milliseconds(0)))
+            holdCollected(taken);
+        m_journal->write(m_held);
+    }
+    std::lock_guard<std::mutex> lock(m_journalAskLock);
+    m_journalDone = asked;
+    m_journalAnswered.notify_all();
 }
 
 void VoteHandler::shutdown()
@@ -181,8 +298,7 @@ void VoteHandler::shutdown()
         QMutexLocker lock(&m_sessionLock);
         m_stopRequests.fetch_add(1);
     }
-    std::unique_lock<std::mutex> lock(m_queueLock);
-    m_queueCondition.notify_all();
+    wakeQueue();
 }
 
 void VoteHandler::setWaitInterval(double seconds)
@@ -240,6 +356,10 @@ void VoteHandler::run()
     connect(m_manager.get(), &QNetworkAccessManager::sslErrors, this, &VoteHandler::ignoreSslError,
             Qt::DirectConnection);
     connect(m_requestTimer.get(), &QTimer::timeout, this, &VoteHandler::timeouted, Qt::DirectConnection);
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        m_threadObject = m_requestTimer.get();
+    }
     adoptJournal();
 
     for (;;) {
@@ -248,7 +368,7 @@ void VoteHandler::run()
         // out; the queue closes with that last look.
         VoteHandlerEventList taken;
         bool collected = collect(taken, collectWait());
-        if (!collected && m_held.empty() && stopRequested()) {
+        if (!collected && m_held.empty() && stopRequested() && !journalAsked()) {
             collected = collectAndClose(taken, true);
             if (!collected)
                 break;
@@ -258,6 +378,12 @@ void VoteHandler::run()
             dropOldestBeyondLimit();
             if (m_journal && m_journal->written())
                 journalHeld();
+        }
+        answerJournalRequest();
+        // The quit's round: what it holds is on disk before it posts.
+        if (m_quitting.load() && !m_quitJournaled) {
+            m_quitJournaled = true;
+            journalHeld();
         }
         // Stopped, and another instructor signed in: what waits for this
         // uploader's instructor's token goes to the file at once, not after
@@ -274,6 +400,12 @@ void VoteHandler::run()
         }
     }
 
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        m_threadObject = nullptr;
+        m_journalDone = m_journalAsked; // nothing more to wait for
+        m_journalAnswered.notify_all();
+    }
     m_journal.reset();
     m_requestTimer.reset();
     m_waitLoop.reset();
@@ -285,6 +417,8 @@ std::chrono::milliseconds VoteHandler::collectWait() const
 {
     using std::chrono::milliseconds;
     const milliseconds interval(std::llround(m_interval * 1000.0));
+    if (journalAsked())
+        return milliseconds(0);
     if (m_held.empty())
         return stopRequested() ? milliseconds(0) : interval;
     // Held events wait for their next try, also after a stop; the station's

@@ -329,7 +329,15 @@ private:
 
     void initURI();
     // Fixes the quit's deadline, then marks the quit; application's thread.
-    void beginQuitting();
+    void beginQuitting(Clock::time_point deadline);
+    // The application's thread asks the uploader to put what it holds and
+    // what is queued on disk at once, and waits (at most until `deadline`)
+    // for that write; the uploader's thread answers between its steps and in
+    // the wait of a post in flight.
+    void requestJournal();
+    void waitForJournal(Clock::time_point deadline);
+    bool journalAsked() const;
+    void answerJournalRequest();
     // When the running attempt gives up: its own time-out, or the quit's
     // deadline when that is sooner.
     Clock::time_point attemptEnd() const;
@@ -454,6 +462,14 @@ private:
     clsThreadHandOff m_runEnd;
     // Written once before m_quitting is set, read only after it was seen set.
     Clock::time_point m_quitDeadline;
+    bool m_quitJournaled = false; // uploader thread: the quit's round wrote the file first
+
+    // Asks for a write of the file and their answers.
+    mutable std::mutex m_journalAskLock;
+    std::condition_variable m_journalAnswered;
+    quint64 m_journalAsked = 0;
+    quint64 m_journalDone = 0;
+    QObject *m_threadObject = nullptr; // lives in the uploader's thread while it runs
 
     // Guarded by m_sessionLock; replaced whole, never changed in place.
     mutable QMutex m_sessionLock;
@@ -531,6 +547,7 @@ private:
     VoteHandlerEventList m_queue;
     int m_queueCount = 0;
     bool m_queueClosed = false; // the thread has taken its last collection
+    bool m_queueWoken = false;  // woken since the last collection
 
     const int m_wakeThreshold = WAKE_THRESHOLD;
     const int m_batchLimit = BATCH_LIMIT;

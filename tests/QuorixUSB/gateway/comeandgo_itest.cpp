@@ -247,4 +247,36 @@ TEST_F(RefusalsComeAndGo, EveryGoodVoteArrivesOnceAndEachRemotesLastAnswerIsTheO
     }
 }
 
+// The cloud refuses the last vote of a batch for itself: no later vote of
+// the batch can be taken after it. It is kept, never taken, never dropped;
+// once the class ends it is set aside on disk, told, and the uploader ends.
+TEST_F(RefusalsComeAndGo, AVoteRefusedLastInItsBatchDoesNotOutliveItsClass)
+{
+    constexpr int kVotes = 4;
+    const uint32_t refused = 0x20000000u + kVotes - 1;
+    rig.clicker.setRefusedRemotes({remoteText(refused)});
+    VoteHandler *handler = newHandler();
+    for (int i = 0; i < kVotes; ++i)
+        handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
+    handler->start();
+    ASSERT_TRUE(waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() == size_t(kVotes - 1); }));
+    EXPECT_TRUE(waitUntil([&] { return votesOnDisk(folder).size() == 1u; })) << "the refused vote is not on disk";
+
+    QSignalSpy destroyed(handler, &QObject::destroyed);
+    handler->shutdown();
+    const bool ended = destroyed.wait(kWaitMs);
+    const size_t postsAtTheEnd = posts();
+    rig.clicker.setRefusedRemotes({});
+    if (!ended)
+        ASSERT_TRUE(destroyed.wait(kWaitMs));
+    EXPECT_TRUE(ended) << "the uploader kept posting after its class ended (" << postsAtTheEnd << " posts)";
+    const std::vector<VoteHandlerQueueNode> aside = votesOnDisk(folder, QStringLiteral("refused-*.json"));
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside.front().event.timestamp, kTime + kVotes - 1);
+    EXPECT_TRUE(votesOnDisk(folder, QStringLiteral("held-*.json")).empty());
+    EXPECT_EQ(log.count(QStringLiteral("the cloud refused 1 clicker votes until their class had ended")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 0);
+    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()).size(), size_t(kVotes - 1));
+}
+
 } // namespace

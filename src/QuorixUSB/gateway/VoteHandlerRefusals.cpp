@@ -124,6 +124,8 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     case VoteRefusalSplit::End::OutOfPosts:
         break;
     }
+    if (held.refusedAlone)
+        return UploadOutcome::RefusedWhole; // kept aside: their own round tells of them
     const int stillHeld = count - taken - int(refusedAlone.size());
     const QString took =
         taken == 0 ? QStringLiteral("none of %1").arg(count) : QStringLiteral("%1 of %2").arg(taken).arg(count);
@@ -140,39 +142,26 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
 VoteHandler::UploadOutcome VoteHandler::deliverRefusedAlone(VoteHandlerHeldEvents &held)
 {
     VoteHandlerEventList &events = held.events;
+    // A vote whose remote's later answer the cloud took meanwhile is not
+    // posted again.
     for (auto event = events.begin(); event != events.end();)
         event = superseded(*event, held.context) ? retire(events, event, held.context) : std::next(event);
     if (events.empty())
         return UploadOutcome::Delivered;
-    // Together first: a cloud that takes them again costs one post.
+    // Together first: a cloud that takes them again costs one post. Refused,
+    // they are probed as a batch whose votes are all known refused alone, at
+    // most two posts a halving level while the cloud takes none of them.
     const int count = int(std::min<size_t>(events.size(), size_t(m_batchLimit)));
-    UploadOutcome outcome = server_SendClickerMessages(events, events.cbegin(), count, held.context, held.remoteEvents);
-    if (outcome == UploadOutcome::Delivered) {
-        events.erase(events.begin(), std::next(events.begin(), count));
-        return UploadOutcome::Delivered;
-    }
-    if (outcome != UploadOutcome::Refused)
+    held.refusedAloneAhead = count;
+    held.refusedAloneFoundAt = Clock::now();
+    VoteHandlerEventList stillRefused;
+    const UploadOutcome outcome = deliverFront(held, count, stillRefused);
+    // Found again ahead of what the probe did not reach: the order stays.
+    events.splice(events.begin(), stillRefused);
+    held.refusedAloneAhead = 0;
+    if (outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused
+        || outcome == UploadOutcome::NotOurToken)
         return outcome;
-    // Then each alone, in the order cast, so one the cloud goes on refusing
-    // keeps none of the others; a vote whose remote's later answer the cloud
-    // took meanwhile is not posted again.
-    auto event = events.begin();
-    for (int posted = 0; count > 1 && posted < count && event != events.end(); ++posted) {
-        if (m_quitting.load() && Clock::now() >= m_quitDeadline)
-            return UploadOutcome::Failed;
-        if (superseded(*event, held.context)) {
-            event = retire(events, event, held.context);
-            continue;
-        }
-        outcome = server_SendClickerMessages(events, event, 1, held.context, held.remoteEvents);
-        if (outcome == UploadOutcome::Delivered) {
-            event = events.erase(event);
-            continue;
-        }
-        if (outcome != UploadOutcome::Refused)
-            return outcome;
-        ++event;
-    }
     return events.empty() ? UploadOutcome::Delivered : UploadOutcome::RefusedWhole;
 }
 

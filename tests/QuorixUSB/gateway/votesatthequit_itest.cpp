@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -32,7 +33,6 @@ using namespace voteevents;
 using testcloud::TestCloudClicker;
 using testcloud::TestCloudFault;
 using testcloud::TestCloudRequest;
-using Steady = std::chrono::steady_clock;
 
 class VotesAtTheQuit : public ::testing::Test
 {
@@ -75,27 +75,21 @@ protected:
 
 // Three uploaders (the class's and two still draining earlier classes) hold
 // votes the cloud could not take; at the quit it takes their posts and never
-// answers. Each last round posts before any of them ends: none waits for
-// another's deadline.
-TEST_F(VotesAtTheQuit, TheUploadersLastRoundsRunTogether)
+// answers. One quit ends them all: each posts once, ends, and keeps its vote
+// on disk. (What the quit costs in time is measured in bench/.)
+TEST_F(VotesAtTheQuit, OneQuitEndsEveryUploaderWithItsVotesOnDisk)
 {
     rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::dropConnection());
     const char *sessions[] = {"S-1", "S-2", "S-3"};
     std::vector<VoteHandler *> handlers;
-    auto endedAt = std::make_shared<std::vector<Steady::time_point>>();
-    auto endedLock = std::make_shared<std::mutex>();
+    auto ended = std::make_shared<std::atomic<int>>(0);
     for (int i = 0; i < 3; ++i) {
         VoteHandler *handler = newHandler(sessions[i]);
         handler->setRetryDelays(600000, 600000); // only the quit tries again
         handler->setRequestTimeout(10 * kWaitMs);
         handler->setQuitWait(1500);
         QObject::connect(
-            handler, &QThread::finished, handler,
-            [endedAt, endedLock] {
-                std::lock_guard<std::mutex> lock(*endedLock);
-                endedAt->push_back(Steady::now());
-            },
-            Qt::DirectConnection);
+            handler, &QThread::finished, handler, [ended] { ++*ended; }, Qt::DirectConnection);
         handler->queueStationEvent(voteString("42", kRemote + uint32_t(i), kTime + i), 4);
         handler->start();
         handlers.push_back(handler);
@@ -111,12 +105,9 @@ TEST_F(VotesAtTheQuit, TheUploadersLastRoundsRunTogether)
     quit();
     const std::vector<TestCloudRequest> all = posts();
     rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
-    std::lock_guard<std::mutex> lock(*endedLock);
-    ASSERT_EQ(endedAt->size(), 3u) << "an uploader outlived the quit";
-    ASSERT_EQ(all.size(), before + 3) << "each last round posts once";
-    const Steady::time_point firstEnd = *std::min_element(endedAt->begin(), endedAt->end());
-    for (size_t i = before; i < all.size(); ++i)
-        EXPECT_LT(all[i].receivedSteady, firstEnd) << "a last round waited for another uploader's";
+    EXPECT_EQ(ended->load(), 3) << "an uploader outlived the quit";
+    EXPECT_EQ(all.size(), before + 3) << "each last round posts once";
+    EXPECT_EQ(votesOnDisk(folder).size(), 3u);
     EXPECT_EQ(log.count(QStringLiteral("1 clicker votes not delivered before quitting; kept for the next sign-in")),
               3);
 }

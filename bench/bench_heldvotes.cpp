@@ -8,9 +8,10 @@
 //
 // BM_HeldVotesWrittenWhileRefused: 20,000 votes held on disk, the cloud
 // refusing everything (400, whatever a post carries) for --refused_posts
-// posts (default 114) while the class goes on (a vote every 20 ms). Counters: bytes_written (what the process wrote to
-// files and pipes while the posts went, from /proc/self/io), bytes_per_post,
-// posts.
+// posts (default 114) while the class goes on (a vote every 20 ms).
+// Counters: bytes_written (what the process wrote to files and pipes, its log
+// among them, while the posts went, from /proc/self/io), bytes_per_post,
+// posts, file_bytes (the held votes' file at the end).
 //
 //   bench_heldvotes [--refused_posts=114] [benchmark flags]
 // Widgets need a platform: run with QT_QPA_PLATFORM=offscreen, or under a
@@ -26,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,7 +142,14 @@ void BM_HeldVotesWrittenWhileRefused(benchmark::State &state)
             handler->queueStationEvent(
                 voteevents::voteString("42", 0x20000000u + uint32_t(i), voteevents::kTime + i), 4);
         handler->start();
-        waitUntil([&] { return handler->heldCount() == kHeld; });
+        const auto heldFileBytes = [&] {
+            qint64 bytes = 0;
+            for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("held-*.json")}, QDir::Files))
+                bytes += file.size();
+            return bytes;
+        };
+        // All of them in the file before the refusal starts.
+        waitUntil([&] { return handler->heldCount() == kHeld && heldFileBytes() > kHeld * 200; }, 600000);
         const std::size_t before = rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
         rig.clicker.setAnswerScript([](std::size_t) { return true; });
         const long long writtenBefore = bytesWritten();
@@ -160,6 +170,7 @@ void BM_HeldVotesWrittenWhileRefused(benchmark::State &state)
             },
             600000);
         const long long written = bytesWritten() - writtenBefore;
+        const qint64 fileBytes = heldFileBytes();
         const std::size_t posts = rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size() - before;
         rig.clicker.setAnswerScript({});
         handler->shutdown();
@@ -167,6 +178,7 @@ void BM_HeldVotesWrittenWhileRefused(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.counters["bytes_written"] = double(written);
         state.counters["posts"] = double(posts);
+        state.counters["file_bytes"] = double(fileBytes);
         state.counters["bytes_per_post"] = posts == 0 ? 0.0 : double(written) / double(posts);
     }
 }

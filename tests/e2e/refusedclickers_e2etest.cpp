@@ -70,8 +70,8 @@ TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
     screenshot("03-count-5");
 
     step("the log warns of the four refused votes, kept aside, none dropped");
-    EXPECT_TRUE(waitFor("a warning of the four refused votes",
-                        [&] { return e2eVotesKeptAside(app->logSinceStart()) >= 4; }));
+    EXPECT_TRUE(
+        waitFor("a warning of the four refused votes", [&] { return e2eVotesKeptAside(app->logSinceStart()) >= 4; }));
     EXPECT_EQ(e2eVotesKeptAside(app->logSinceStart()), 4);
     EXPECT_EQ(e2eDroppedVoteWarnings(app->logSinceStart()), 0);
     EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("the cloud took none of")))

@@ -223,8 +223,8 @@ void VoteHandler::finishBeforeQuit()
             uploader->shutdown();
         }
     }
-    const QDeadlineTimer until(
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()) + std::chrono::milliseconds(QUIT_REPORT_GRACE_MS));
+    const QDeadlineTimer until(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                               + std::chrono::milliseconds(QUIT_REPORT_GRACE_MS));
     for (VoteHandler *uploader : running) {
         if (!uploader->wait(until))
             qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
@@ -253,7 +253,8 @@ void VoteHandler::requestJournal()
         ++m_journalAsked;
         // A post in flight hears it in its wait, at once.
         if (m_threadObject)
-            QMetaObject::invokeMethod(m_threadObject, [this] { answerJournalRequest(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_threadObject, [this] { answerJournalRequest(); }, Qt::QueuedConnection);
     }
     wakeQueue();
 }

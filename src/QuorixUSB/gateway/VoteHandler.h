@@ -56,6 +56,9 @@ struct VoteHandlerQueueNode
     QuorixEventData event;
     quint16 questionType = 0;
     VoteHandlerSessionRef session{};
+    // Its name in its uploader's file, given by the journal when it first
+    // writes it (0: not yet); the file's later lines name it by this.
+    mutable quint64 journalSeq = 0;
 };
 using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
 
@@ -99,6 +102,8 @@ struct VoteHandlerHeldEvents
     // with their own back-off (notBefore, refusalDelayMs), together and then
     // each alone.
     bool refusedAlone = false;
+    // Its name in its uploader's file, as journalSeq is a vote's.
+    mutable quint64 journalId = 0;
 };
 
 // The per-session uploader of clicker answers: the station callback queues
@@ -140,17 +145,27 @@ struct VoteHandlerHeldEvents
 // and those that joined it since together; an unchanged batch refused whole
 // is probed with a few posts a round after its first, and is split whole
 // again every REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past
-// that the oldest go, with a warning and the error callback. While the class asks the
-// cloud for its meeting's attendance, that meeting's votes without one wait
-// for the answer (at most ATTENDANCE_WAIT_MS, never once stopped) and go
-// with what it gave.
+// that the oldest go, with a warning and the error callback. While the class
+// asks the cloud for its meeting's attendance, that meeting's votes without
+// one wait for the answer (at most ATTENDANCE_WAIT_MS, never once stopped)
+// and go with what it gave.
+//
+// What a truly refused vote costs, in a batch of n (L = ceil(log2 n)): at
+// most L + 1 posts carry it in the round that finds it; then each try of the
+// votes kept aside (k of them, K = ceil(log2 k)) costs at most 1 + 2K posts
+// in all, one post when it is the only one; the tries come at its back-off
+// (1, 2, 4, ... up to 30 s) while its class runs, once at the class end and
+// at the same back-off until REFUSED_KEPT_AFTER_STOP_MS after it, and never
+// after that.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
-// thread has finished. Quitting the application first has the gateway close
-// the station, then gives what is held one last round of attempts; what that
-// does not deliver (with what the station queued before it closed) is kept
-// in the file in one write and reported. Each vote keeps the session context
+// thread has finished. Quitting the application ends every live uploader
+// together, under one deadline (QUIT_WAIT_MS): what each holds, with what the
+// station queued, is put on disk first, then the gateway closes the station
+// and each gives what it holds one last round of attempts; what that does
+// not deliver (with what the station queued before it closed) is kept in the
+// file and reported. Each vote keeps the session context
 // of the moment the station queued it; nothing is queued once the thread has
 // ended (a vote that comes later is reported lost and counted).
 class VoteHandler : public GatewayThread
@@ -190,7 +205,8 @@ public:
     // on disk, so a kill or a power loss during an outage loses nothing.
     static constexpr int JOURNAL_AFTER_MS = 1000;
     // Posts a refused batch may cost: this, plus two for each halving level
-    // of the batch for every vote found refused alone and one more.
+    // of the batch for every vote found refused alone and one more (the
+    // split's budget, VoteRefusalSplit::postBudget).
     static constexpr int REFUSAL_POSTS_BASE = 2;
     // A batch the cloud has refused whole for this long is set aside on disk
     // under a name of its own (never sent again by itself), not dropped.

@@ -234,8 +234,7 @@ void VoteHandler::keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator be
         return;
     // Kept aside just ahead of the batch they came from: older than every
     // vote still in it, younger than what was kept aside before.
-    if (before != m_held.begin() && std::prev(before)->refusedAlone
-        && sameBatch(*std::prev(before), from)) {
+    if (before != m_held.begin() && std::prev(before)->refusedAlone && sameBatch(*std::prev(before), from)) {
         std::prev(before)->events.splice(std::prev(before)->events.end(), votes);
         return;
     }

@@ -71,8 +71,8 @@ struct Cast
 struct Row
 {
     std::string name;
-    std::vector<Cast> votes;  // in the order cast
-    std::set<uint32_t> bad;   // remotes the cloud refuses whatever else the upload carries
+    std::vector<Cast> votes; // in the order cast
+    std::set<uint32_t> bad;  // remotes the cloud refuses whatever else the upload carries
     std::function<Script()> script;
 };
 
@@ -107,8 +107,8 @@ std::vector<Row> rows()
         row("alternating, 2000 votes, three bad remotes", 2000, {3, 1000, 1999}, alternating),
     };
     for (std::size_t k = 1; k <= 16; ++k)
-        rows.push_back(row("8 votes, the first " + std::to_string(k) + " posts refused", 8, {},
-                           [k] { return refusedFirst(k); }));
+        rows.push_back(
+            row("8 votes, the first " + std::to_string(k) + " posts refused", 8, {}, [k] { return refusedFirst(k); }));
     // Remote X answers A, then B; another remote votes between.
     const std::vector<Cast> twice{{0x30000001u, "1"}, {0x30000002u, "2"}, {0x30000001u, "3"}, {0x30000003u, "4"}};
     rows.push_back({"the same remote twice, the first 8 posts refused", twice, {}, [] { return refusedFirst(8); }});
@@ -116,8 +116,10 @@ std::vector<Row> rows()
     std::vector<Cast> eight = oneEach(8);
     eight[5] = {eight[0].remote, "5"};
     for (std::size_t k = 4; k <= 10; k += 2)
-        rows.push_back({"the same remote 1st and 6th of 8, the first " + std::to_string(k) + " posts refused", eight,
-                        {}, [k] { return refusedFirst(k); }});
+        rows.push_back(
+            {"the same remote 1st and 6th of 8, the first " + std::to_string(k) + " posts refused", eight, {}, [k] {
+                 return refusedFirst(k);
+             }});
     rows.push_back({"the same remote 1st and 6th of 8, alternating", eight, {}, alternating});
     rows.push_back({"the same remote twice, alternating", twice, {}, alternating});
     rows.push_back({"the same remote twice, refuse, refuse, take", twice, {}, refuseRefuseTake});
@@ -193,8 +195,7 @@ TEST_F(RefusalsComeAndGo, EveryGoodVoteArrivesOnceAndEachRemotesLastAnswerIsTheO
         const auto goodArrived = [&] {
             const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
             return std::count_if(good.begin(), good.end(), [&](const CastVote &vote) {
-                return replaced.count(vote.time) != 0
-                       || std::find(taken.begin(), taken.end(), vote) != taken.end();
+                return replaced.count(vote.time) != 0 || std::find(taken.begin(), taken.end(), vote) != taken.end();
             });
         };
         // Every good vote there, or (where votes are dropped) every vote
@@ -215,16 +216,17 @@ TEST_F(RefusalsComeAndGo, EveryGoodVoteArrivesOnceAndEachRemotesLastAnswerIsTheO
         int lastWrong = 0;
         for (const auto &[remote, vote] : lastOf)
             lastWrong += !(heldLast.count(remote) && heldLast[remote] == vote);
-        std::cout << "[ come&go  ] " << r.name << ": " << goodTaken << " of " << good.size()
-                  << " good votes taken in " << postsMade << " posts, " << dropped() << " dropped, " << lastWrong
+        std::cout << "[ come&go  ] " << r.name << ": " << goodTaken << " of " << good.size() << " good votes taken in "
+                  << postsMade << " posts, " << dropped() << " dropped, " << lastWrong
                   << " remotes not holding their last answer" << std::endl;
 
         EXPECT_TRUE(settled);
         EXPECT_EQ(goodArrived(), qsizetype(good.size())) << "good votes lost";
         EXPECT_EQ(dropped(), 0) << "a refusal dropped a vote";
         EXPECT_EQ(lastWrong, 0) << "a remote's older answer was taken after its later one";
-        std::set<CastVote, bool (*)(const CastVote &, const CastVote &)> once(
-            [](const CastVote &a, const CastVote &b) { return a.remote != b.remote ? a.remote < b.remote : a.time < b.time; });
+        std::set<CastVote, bool (*)(const CastVote &, const CastVote &)> once([](const CastVote &a, const CastVote &b) {
+            return a.remote != b.remote ? a.remote < b.remote : a.time < b.time;
+        });
         for (const CastVote &vote : taken)
             EXPECT_TRUE(once.insert(vote).second) << "taken twice: " << vote;
         for (const CastVote &vote : taken)

@@ -325,8 +325,7 @@ TEST(RefusalSplit, APassingRefusalOfEverythingDropsNoGoodVote)
                     SCOPED_TRACE(std::to_string(votes) + " votes, vote " + std::to_string(refusedVote)
                                  + " refused, every post refused from post " + std::to_string(from) + " for "
                                  + std::to_string(length));
-                    const std::set<int> refusedForGood =
-                        refusedVote < 0 ? std::set<int>{} : std::set<int>{refusedVote};
+                    const std::set<int> refusedForGood = refusedVote < 0 ? std::set<int>{} : std::set<int>{refusedVote};
                     const Rounds rounds = roundsUntilSettled(
                         votes,
                         [&](const std::vector<int> &part, int post) {

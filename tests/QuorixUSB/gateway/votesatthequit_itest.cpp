@@ -108,8 +108,7 @@ TEST_F(VotesAtTheQuit, OneQuitEndsEveryUploaderWithItsVotesOnDisk)
     EXPECT_EQ(ended->load(), 3) << "an uploader outlived the quit";
     EXPECT_EQ(all.size(), before + 3) << "each last round posts once";
     EXPECT_EQ(votesOnDisk(folder).size(), 3u);
-    EXPECT_EQ(log.count(QStringLiteral("1 clicker votes not delivered before quitting; kept for the next sign-in")),
-              3);
+    EXPECT_EQ(log.count(QStringLiteral("1 clicker votes not delivered before quitting; kept for the next sign-in")), 3);
 }
 
 // Votes queued and never posted before the quit: when the quit's post

@@ -572,8 +572,8 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreKeptBackAndTheRestArriveInOrder)
 
         const QStringList lines = log.lines().mid(logBefore);
         EXPECT_TRUE(lines.filter(QStringLiteral("only it is dropped")).isEmpty());
-        const QString setAside = QStringLiteral("the cloud refused %1 clicker votes until their class had ended")
-                                     .arg(refused.size());
+        const QString setAside =
+            QStringLiteral("the cloud refused %1 clicker votes until their class had ended").arg(refused.size());
         EXPECT_EQ(lines.filter(setAside).size(), 1);
         EXPECT_EQ(uploadErrors().filter(setAside).size(), 1);
         EXPECT_TRUE(lines.filter(QStringLiteral("the cloud took none")).isEmpty())

@@ -101,6 +101,8 @@ std::vector<Row> rows()
         row("alternating, 64 votes, one bad remote", 64, {17}, alternating),
         row("refuse, refuse, take, 16 votes", 16, {}, refuseRefuseTake),
         row("30 % refused at random, 64 votes", 64, {}, randomlyRefused),
+        row("30 % refused at random, 64 votes, one bad remote", 64, {17}, randomlyRefused),
+        row("30 % refused at random, 2000 votes, three bad remotes", 2000, {3, 1000, 1999}, randomlyRefused),
         row("2000 votes, one bad remote", 2000, {700}, takesAll),
         row("2000 votes, three bad remotes", 2000, {3, 1000, 1999}, takesAll),
         row("alternating, 2000 votes, one bad remote", 2000, {700}, alternating),

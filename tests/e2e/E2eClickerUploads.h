@@ -17,6 +17,23 @@
 inline const QString kClickerVoteDropped =
     QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
 
+inline const QString kClickerVotesKeptAside =
+    QStringLiteral("clicker votes alone (HTTP 400); they are kept aside and posted again");
+
+// The votes the uploader's warnings say it kept aside, refused alone.
+inline qsizetype e2eVotesKeptAside(const QString &log)
+{
+    qsizetype votes = 0;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(kClickerVotesKeptAside);
+        if (!line.startsWith(QLatin1String("Warning:")) || at < 0)
+            continue;
+        const QString before = line.left(at).trimmed();
+        votes += before.mid(before.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
+    }
+    return votes;
+}
+
 // The uploader's own warnings of a dropped vote in the log (the gateway's
 // error callback repeats each on a line of its own).
 inline qsizetype e2eDroppedVoteWarnings(const QString &log)

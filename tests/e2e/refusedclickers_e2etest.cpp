@@ -69,10 +69,11 @@ TEST_F(E2e, ClickersRefusedAtTheFrontOfAnUploadHoldNoOtherVoteBack)
     waitForCount(toolbar, 1 + int(taken.size())); // with the phone's answer
     screenshot("03-count-5");
 
-    step("the log warns of each refused vote");
-    EXPECT_TRUE(waitFor("a warning for each of the four refused votes",
-                        [&] { return e2eDroppedVoteWarnings(app->logSinceStart()) >= 4; }));
-    EXPECT_EQ(e2eDroppedVoteWarnings(app->logSinceStart()), 4);
+    step("the log warns of the four refused votes, kept aside, none dropped");
+    EXPECT_TRUE(
+        waitFor("a warning of the four refused votes", [&] { return e2eVotesKeptAside(app->logSinceStart()) >= 4; }));
+    EXPECT_EQ(e2eVotesKeptAside(app->logSinceStart()), 4);
+    EXPECT_EQ(e2eDroppedVoteWarnings(app->logSinceStart()), 0);
     EXPECT_FALSE(app->logSinceStart().contains(QStringLiteral("the cloud took none of")))
         << "the upload was held as refused whole";
 

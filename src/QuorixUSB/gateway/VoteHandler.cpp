@@ -54,6 +54,25 @@ std::atomic<int> VoteHandler::s_heldEverywhere{0};
 std::atomic<int> VoteHandler::s_queuedEverywhere{0};
 std::atomic<int> VoteHandler::s_lostAfterEnd{0};
 
+namespace {
+
+// Every uploader not yet deleted, for the quit, which ends them together.
+struct VoteHandlerRegistry
+{
+    std::mutex lock;
+    std::vector<VoteHandler *> uploaders;
+    bool quitBegun = false;
+    std::chrono::steady_clock::time_point quitDeadline{};
+};
+
+VoteHandlerRegistry &voteHandlerRegistry()
+{
+    static VoteHandlerRegistry registry;
+    return registry;
+}
+
+} // namespace
+
 VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *sessionOther, const char *serverURL,
                          const char *remoteServiceUrl, const char *accessToken,
                          ClickerMessageCallback clickerMessageCallback, const char *clientType, const char *clientTag,
@@ -73,6 +92,11 @@ VoteHandler::VoteHandler(int sessionType, const char *sessionId, const char *ses
     // The gateway forgets the uploader at shutdown; it goes once its thread has.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
     s_liveUploaders.fetch_add(1);
+    {
+        VoteHandlerRegistry &registry = voteHandlerRegistry();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.uploaders.push_back(this);
+    }
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &VoteHandler::finishBeforeQuit);
 }
@@ -81,8 +105,14 @@ VoteHandler::~VoteHandler()
 {
     // Normally gone only after its thread finished; a direct delete still
     // lets the thread post what it holds first, in one last round.
+    {
+        VoteHandlerRegistry &registry = voteHandlerRegistry();
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.uploaders.erase(std::remove(registry.uploaders.begin(), registry.uploaders.end(), this),
+                                 registry.uploaders.end());
+    }
     if (isRunning()) {
-        beginQuitting();
+        beginQuitting(Clock::now() + std::chrono::milliseconds(m_quitWaitMs));
         shutdown();
     }
     m_runEnd.joinAndTake(this);
@@ -154,23 +184,111 @@ void VoteHandler::start()
 
 void VoteHandler::finishBeforeQuit()
 {
-    if (!isRunning())
-        return;
-    // The station hands nothing over after this, so the last round and its
-    // write see every vote there will be.
-    quorixCloseStationBeforeQuit();
-    beginQuitting();
-    shutdown();
-    if (!wait(QDeadlineTimer(m_quitWaitMs + QUIT_REPORT_GRACE_MS)))
-        qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
+    // Every uploader's slot comes here in turn; the first ends them all
+    // together, under one deadline, and the others find them ending.
+    VoteHandlerRegistry &registry = voteHandlerRegistry();
+    std::vector<VoteHandler *> running;
+    Clock::time_point deadline;
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(registry.lock);
+        first = !registry.quitBegun;
+        if (first) {
+            int waitMs = 0;
+            for (VoteHandler *uploader : registry.uploaders) {
+                if (uploader->isRunning()) {
+                    running.push_back(uploader);
+                    waitMs = std::max(waitMs, uploader->m_quitWaitMs);
+                }
+            }
+            registry.quitBegun = !running.empty();
+            registry.quitDeadline = Clock::now() + std::chrono::milliseconds(waitMs);
+        } else if (isRunning()) {
+            running.push_back(this);
+        }
+        deadline = registry.quitDeadline;
+    }
+    if (first && !running.empty()) {
+        // What they hold and what the station queued goes on disk before the
+        // station closes: a kill during the quit loses none of it.
+        for (VoteHandler *uploader : running)
+            uploader->requestJournal();
+        for (VoteHandler *uploader : running)
+            uploader->waitForJournal(deadline);
+        // The station hands nothing over after this, so the last rounds and
+        // their writes see every vote there will be.
+        quorixCloseStationBeforeQuit();
+        for (VoteHandler *uploader : running) {
+            uploader->beginQuitting(deadline);
+            uploader->shutdown();
+        }
+    }
+    const QDeadlineTimer until(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                               + std::chrono::milliseconds(QUIT_REPORT_GRACE_MS));
+    for (VoteHandler *uploader : running) {
+        if (!uploader->wait(until))
+            qCWarning(qxCategory) << "VoteHandler: the last clicker batch was not sent before quitting";
+    }
+    // The quit's work is done; the slots still to come find nothing running.
+    if (first) {
+        std::lock_guard<std::mutex> lock(registry.lock);
+        registry.quitBegun = false;
+    }
 }
 
-void VoteHandler::beginQuitting()
+void VoteHandler::beginQuitting(Clock::time_point deadline)
 {
     if (m_quitting.load())
         return;
-    m_quitDeadline = Clock::now() + std::chrono::milliseconds(m_quitWaitMs);
+    m_quitDeadline = deadline;
     m_quitting.store(true);
+}
+
+void VoteHandler::requestJournal()
+{
+    if (m_journalFolder.isEmpty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        ++m_journalAsked;
+        // A post in flight hears it in its wait, at once.
+        if (m_threadObject)
+            QMetaObject::invokeMethod(
+                m_threadObject, [this] { answerJournalRequest(); }, Qt::QueuedConnection);
+    }
+    wakeQueue();
+}
+
+bool VoteHandler::journalAsked() const
+{
+    std::lock_guard<std::mutex> lock(m_journalAskLock);
+    return m_journalDone < m_journalAsked;
+}
+
+void VoteHandler::waitForJournal(Clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> lock(m_journalAskLock);
+    m_journalAnswered.wait_until(lock, deadline, [this] { return m_journalDone >= m_journalAsked || !isRunning(); });
+}
+
+void VoteHandler::answerJournalRequest()
+{
+    quint64 asked = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        asked = m_journalAsked;
+        if (m_journalDone >= asked)
+            return;
+    }
+    if (m_journal && !m_journalKept) {
+        VoteHandlerEventList taken;
+        if (collect(taken, std::chrono::milliseconds(0)))
+            holdCollected(taken);
+        m_journal->write(m_held);
+    }
+    std::lock_guard<std::mutex> lock(m_journalAskLock);
+    m_journalDone = asked;
+    m_journalAnswered.notify_all();
 }
 
 void VoteHandler::shutdown()
@@ -181,8 +299,7 @@ void VoteHandler::shutdown()
         QMutexLocker lock(&m_sessionLock);
         m_stopRequests.fetch_add(1);
     }
-    std::unique_lock<std::mutex> lock(m_queueLock);
-    m_queueCondition.notify_all();
+    wakeQueue();
 }
 
 void VoteHandler::setWaitInterval(double seconds)
@@ -240,6 +357,10 @@ void VoteHandler::run()
     connect(m_manager.get(), &QNetworkAccessManager::sslErrors, this, &VoteHandler::ignoreSslError,
             Qt::DirectConnection);
     connect(m_requestTimer.get(), &QTimer::timeout, this, &VoteHandler::timeouted, Qt::DirectConnection);
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        m_threadObject = m_requestTimer.get();
+    }
     adoptJournal();
 
     for (;;) {
@@ -248,7 +369,7 @@ void VoteHandler::run()
         // out; the queue closes with that last look.
         VoteHandlerEventList taken;
         bool collected = collect(taken, collectWait());
-        if (!collected && m_held.empty() && stopRequested()) {
+        if (!collected && m_held.empty() && stopRequested() && !journalAsked()) {
             collected = collectAndClose(taken, true);
             if (!collected)
                 break;
@@ -258,6 +379,12 @@ void VoteHandler::run()
             dropOldestBeyondLimit();
             if (m_journal && m_journal->written())
                 journalHeld();
+        }
+        answerJournalRequest();
+        // The quit's round: what it holds is on disk before it posts.
+        if (m_quitting.load() && !m_quitJournaled) {
+            m_quitJournaled = true;
+            journalHeld();
         }
         // Stopped, and another instructor signed in: what waits for this
         // uploader's instructor's token goes to the file at once, not after
@@ -274,6 +401,12 @@ void VoteHandler::run()
         }
     }
 
+    {
+        std::lock_guard<std::mutex> lock(m_journalAskLock);
+        m_threadObject = nullptr;
+        m_journalDone = m_journalAsked; // nothing more to wait for
+        m_journalAnswered.notify_all();
+    }
     m_journal.reset();
     m_requestTimer.reset();
     m_waitLoop.reset();
@@ -285,6 +418,8 @@ std::chrono::milliseconds VoteHandler::collectWait() const
 {
     using std::chrono::milliseconds;
     const milliseconds interval(std::llround(m_interval * 1000.0));
+    if (journalAsked())
+        return milliseconds(0);
     if (m_held.empty())
         return stopRequested() ? milliseconds(0) : interval;
     // Held events wait for their next try, also after a stop; the station's
@@ -333,7 +468,7 @@ void VoteHandler::hold(VoteHandlerEventList &taken, const ClickerUploadBody::Con
 {
     // Collections made while a batch waits merge when nothing about them
     // differs, so a backlog still travels in full batches.
-    if (!m_held.empty() && m_held.back().remoteEvents == remoteEvents
+    if (!m_held.empty() && !m_held.back().refusedAlone && m_held.back().remoteEvents == remoteEvents
         && voteHandlerSameContext(m_held.back().context, context))
         m_held.back().events.splice(m_held.back().events.end(), taken);
     else
@@ -447,6 +582,18 @@ void VoteHandler::sendHeld()
     m_awaitingAttendance = false;
     for (VoteHandlerHeldEvents &held : m_held)
         takeLearntAttendance(held);
+    // The class ended: what the cloud refuses gets one try at once, then
+    // its back-off until REFUSED_KEPT_AFTER_STOP_MS, then it is set aside.
+    const bool stopped = stopRequested();
+    if (stopped && m_stopSeenAt == Clock::time_point{}) {
+        m_stopSeenAt = Clock::now();
+        for (VoteHandlerHeldEvents &held : m_held) {
+            if (held.refusedAlone || held.refusedSinceMs != 0)
+                held.notBefore = Clock::time_point{};
+        }
+    }
+    const Clock::time_point keptUntil = m_stopSeenAt + std::chrono::milliseconds(m_refusedKeptAfterStopMs);
+    const bool pastItsClass = stopped && !lastRound && Clock::now() >= keptUntil;
     // Batches refused whole wait for their own next try; the later votes of
     // their question wait behind them, other questions' go on.
     std::vector<const ClickerUploadBody::Context *> waiting;
@@ -455,25 +602,11 @@ void VoteHandler::sendHeld()
             return voteHandlerSameContext(*context, held.context);
         });
     };
-    Clock::time_point attendanceWait{};
-    auto held = m_held.begin();
-    while (held != m_held.end()) {
-        const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context);
-        attendanceWait = std::max(attendanceWait, waitEnd);
-        if (waitsBehind(*held) || waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
-            waiting.push_back(&held->context);
-            ++held;
-            continue;
-        }
-        const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
-        // Nothing is built or posted while the token is not this uploader's
-        // instructor's.
-        const UploadOutcome outcome = held->remoteEvents && ownerOf(m_accessToken->read()) != TokenOwner::Ours
-                                          ? UploadOutcome::NotOurToken
-                                          : deliverFront(*held, count);
+    // Whether the round goes on after `outcome`.
+    const auto goesOn = [&](UploadOutcome outcome) {
         if (outcome == UploadOutcome::NotOurToken) {
             waitForOurToken(lastRound);
-            return;
+            return false;
         }
         m_waitingForOurToken = false;
         if (outcome == UploadOutcome::CredentialsRefused) {
@@ -482,13 +615,11 @@ void VoteHandler::sendHeld()
             reportUploadCredentials(m_httpStatus);
         }
         if (outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused) {
-            if (lastRound) {
+            if (lastRound)
                 reportHeldLost();
-                return;
-            }
-            if (!m_quitting.load())
+            else if (!m_quitting.load())
                 backOff();
-            return;
+            return false;
         }
         // The cloud answered: the next outage starts from the first delay.
         m_retryDelayMs = m_retryDelayFirstMs;
@@ -496,6 +627,58 @@ void VoteHandler::sendHeld()
             m_credentialsRefused = false;
             reportUploadCredentials(0);
         }
+        return true;
+    };
+    // Nothing is built or posted while the token is not this uploader's
+    // instructor's.
+    const auto notOurs = [&](const VoteHandlerHeldEvents &held) {
+        return held.remoteEvents && ownerOf(m_accessToken->read()) != TokenOwner::Ours;
+    };
+    Clock::time_point attendanceWait{};
+    auto held = m_held.begin();
+    while (held != m_held.end()) {
+        if (pastItsClass && (held->refusedAlone || held->refusedSinceMs != 0)) {
+            setAsideRefused(*held);
+            held = m_held.erase(held);
+            recountHeld();
+            journalHeld();
+            continue;
+        }
+        if (held->refusedAlone) {
+            // Kept aside: nothing waits behind them.
+            if (!lastRound && Clock::now() < held->notBefore) {
+                ++held;
+                continue;
+            }
+            const UploadOutcome outcome = notOurs(*held) ? UploadOutcome::NotOurToken : deliverRefusedAlone(*held);
+            if (!goesOn(outcome))
+                return;
+            if (held->events.empty()) {
+                held = m_held.erase(held);
+            } else {
+                held->refusalDelayMs = std::min(held->refusalDelayMs * 2, m_retryDelayMaxMs);
+                held->notBefore = Clock::now() + std::chrono::milliseconds(held->refusalDelayMs);
+                ++held;
+            }
+            recountHeld();
+            if (m_journal && m_journal->written())
+                journalHeld();
+            continue;
+        }
+        const Clock::time_point waitEnd = lastRound ? Clock::time_point{} : attendanceWaitEnd(held->context);
+        attendanceWait = std::max(attendanceWait, waitEnd);
+        if (waitsBehind(*held) || waitEnd != Clock::time_point{} || (!lastRound && Clock::now() < held->notBefore)) {
+            waiting.push_back(&held->context);
+            ++held;
+            continue;
+        }
+        const int count = int(std::min<size_t>(held->events.size(), size_t(m_batchLimit)));
+        VoteHandlerEventList refusedAlone;
+        const UploadOutcome outcome =
+            notOurs(*held) ? UploadOutcome::NotOurToken : deliverFront(*held, count, refusedAlone);
+        keepRefusedAlone(held, refusedAlone, *held);
+        if (!goesOn(outcome))
+            return;
         if (outcome == UploadOutcome::RefusedWhole && !holdRefusedWhole(*held)) {
             waiting.push_back(&held->context);
             ++held;
@@ -515,18 +698,25 @@ void VoteHandler::sendHeld()
         reportHeldLost();
         return;
     }
-    // Only batches refused whole or waiting for their attendance are left:
-    // the round comes back for the first of them, or when the session
+    // Only batches refused, kept aside or waiting for their attendance are
+    // left: the round comes back for the first of them, or when the session
     // changes (the attendance came, or the ask ended without it).
     m_nextTry = Clock::now() + std::chrono::milliseconds(m_retryDelayMaxMs);
     for (const VoteHandlerHeldEvents &batch : m_held) {
         if (batch.notBefore != Clock::time_point{})
             m_nextTry = std::min(m_nextTry, batch.notBefore);
+        if (stopped && (batch.refusedAlone || batch.refusedSinceMs != 0))
+            m_nextTry = std::min(m_nextTry, keptUntil);
     }
     if (attendanceWait != Clock::time_point{}) {
         m_awaitingAttendance = true;
         m_nextTry = std::min(m_nextTry, attendanceWait);
     }
+}
+
+bool VoteHandler::sameBatch(const VoteHandlerHeldEvents &a, const VoteHandlerHeldEvents &b)
+{
+    return a.remoteEvents == b.remoteEvents && voteHandlerSameContext(a.context, b.context);
 }
 
 void VoteHandler::waitForOurToken(bool lastRound)

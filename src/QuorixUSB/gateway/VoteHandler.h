@@ -25,6 +25,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 class QEventLoop;
 class QNetworkAccessManager;
@@ -55,6 +56,9 @@ struct VoteHandlerQueueNode
     QuorixEventData event;
     quint16 questionType = 0;
     VoteHandlerSessionRef session{};
+    // Its name in its uploader's file, given by the journal when it first
+    // writes it (0: not yet); the file's later lines name it by this.
+    mutable quint64 journalSeq = 0;
 };
 using VoteHandlerEventList = std::list<VoteHandlerQueueNode>;
 
@@ -93,6 +97,13 @@ struct VoteHandlerHeldEvents
     int refusedAloneAhead = 0;
     // When the round that first found them ran.
     std::chrono::steady_clock::time_point refusedAloneFoundAt{};
+    // Votes the cloud refused alone in a round in which it took others, kept
+    // aside: nothing waits behind them and they wait for nothing; tried again
+    // with their own back-off (notBefore, refusalDelayMs), together and then
+    // each alone.
+    bool refusedAlone = false;
+    // Its name in its uploader's file, as journalSeq is a vote's.
+    mutable quint64 journalId = 0;
 };
 
 // The per-session uploader of clicker answers: the station callback queues
@@ -116,29 +127,45 @@ struct VoteHandlerHeldEvents
 // file for its own instructor's next sign-in and ends. A batch the cloud refuses
 // outright (any other 4xx but 408 and 429, tried once) is split in halves,
 // the first half resolved before the second goes, so the votes reach the
-// cloud in the order they were taken. A vote refused alone is posted alone
-// once more after the cloud takes a later post of its batch, and dropped,
-// with a warning and the error callback, only if refused again (the cloud's
-// answers may change meanwhile); a batch of which the cloud takes nothing
-// is refused whole: it is held, with a back-off of its own, while the
-// batches of other questions behind it go on, and after
-// REFUSED_SET_ASIDE_AFTER_MS of refusals it is set aside in a file of its
-// own. Its next rounds post it whole once, then the
-// votes known refused alone each alone and those that joined it since
-// together; an unchanged batch refused whole is probed with a few posts a
-// round after its first, and is split whole again every
-// REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past that the
-// oldest go, with a warning and the error callback. While the class asks the
-// cloud for its meeting's attendance, that meeting's votes without one wait
-// for the answer (at most ATTENDANCE_WAIT_MS, never once stopped) and go
-// with what it gave.
+// cloud in the order they were taken. A refusal names no vote and the
+// cloud's answers may change at any moment, so no refusal drops a vote: the
+// votes refused alone in a round in which the cloud took others are kept
+// aside, out of the way of the votes behind them, and posted again with a
+// back-off of their own (RETRY_DELAY_FIRST_MS doubling to RETRY_DELAY_MAX_MS)
+// while their class runs, once more at its end, and until
+// REFUSED_KEPT_AFTER_STOP_MS after it; then, still refused, they are set
+// aside in a file of their own and told, and the uploader ends. A vote kept
+// aside is never posted after its remote's later answer to the same question
+// was taken: the cloud keeps the answer that arrives last. A batch of which
+// the cloud takes nothing is refused whole: it is held, with a back-off of
+// its own, while the batches of other questions behind it go on, and after
+// REFUSED_SET_ASIDE_AFTER_MS of refusals (or REFUSED_KEPT_AFTER_STOP_MS
+// after its class ended) it is set aside in a file of its own. Its next
+// rounds post it whole once, then the votes known refused alone each alone
+// and those that joined it since together; an unchanged batch refused whole
+// is probed with a few posts a round after its first, and is split whole
+// again every REFUSED_ALONE_KEPT_MS. At most MAX_HELD_EVENTS are held: past
+// that the oldest go, with a warning and the error callback. While the class
+// asks the cloud for its meeting's attendance, that meeting's votes without
+// one wait for the answer (at most ATTENDANCE_WAIT_MS, never once stopped)
+// and go with what it gave.
+//
+// What a truly refused vote costs, in a batch of n (L = ceil(log2 n)): at
+// most L + 1 posts carry it in the round that finds it; then each try of the
+// votes kept aside (k of them, K = ceil(log2 k)) costs at most 1 + 2K posts
+// in all, one post when it is the only one; the tries come at its back-off
+// (1, 2, 4, ... up to 30 s) while its class runs, once at the class end and
+// at the same back-off until REFUSED_KEPT_AFTER_STOP_MS after it, and never
+// after that.
 //
 // Created and started by the gateway on the application's thread; after
 // shutdown it delivers what it still holds, then deletes itself once its
-// thread has finished. Quitting the application first has the gateway close
-// the station, then gives what is held one last round of attempts; what that
-// does not deliver (with what the station queued before it closed) is kept
-// in the file in one write and reported. Each vote keeps the session context
+// thread has finished. Quitting the application ends every live uploader
+// together, under one deadline (QUIT_WAIT_MS): what each holds, with what the
+// station queued, is put on disk first, then the gateway closes the station
+// and each gives what it holds one last round of attempts; what that does
+// not deliver (with what the station queued before it closed) is kept in the
+// file and reported. Each vote keeps the session context
 // of the moment the station queued it; nothing is queued once the thread has
 // ended (a vote that comes later is reported lost and counted).
 class VoteHandler : public GatewayThread
@@ -178,7 +205,8 @@ public:
     // on disk, so a kill or a power loss during an outage loses nothing.
     static constexpr int JOURNAL_AFTER_MS = 1000;
     // Posts a refused batch may cost: this, plus two for each halving level
-    // of the batch for every vote found refused alone and one more.
+    // of the batch for every vote found refused alone and one more (the
+    // split's budget, VoteRefusalSplit::postBudget).
     static constexpr int REFUSAL_POSTS_BASE = 2;
     // A batch the cloud has refused whole for this long is set aside on disk
     // under a name of its own (never sent again by itself), not dropped.
@@ -187,6 +215,10 @@ public:
     // then the batch is split whole again, so a cloud that takes most of it
     // again but refuses one is found within this, not only once it takes all.
     static constexpr qint64 REFUSED_ALONE_KEPT_MS = 10LL * 60 * 1000;
+    // How long after its class ended (the stop) a vote the cloud still
+    // refuses is posted again before it is set aside: a refusal that comes
+    // and goes at the class end still lets the votes through.
+    static constexpr qint64 REFUSED_KEPT_AFTER_STOP_MS = 60LL * 1000;
     // Longest a vote without an attendance waits while the class asks the
     // cloud for it: an answer that never comes holds no vote for good.
     static constexpr int ATTENDANCE_WAIT_MS = 10000;
@@ -270,6 +302,7 @@ public:
     void setJournalAfter(int ms) { m_journalAfterMs = ms; }
     void setRefusedSetAsideAfter(qint64 ms) { m_refusedSetAsideAfterMs = ms; }
     void setRefusedAloneKept(qint64 ms) { m_refusedAloneKeptMs = ms; }
+    void setRefusedKeptAfterStop(qint64 ms) { m_refusedKeptAfterStopMs = ms; }
     void setAttendanceWait(int ms) { m_attendanceWaitMs = ms; }
 
     // Posts a batch of `count` refused events may cost while `refusedAlone`
@@ -312,7 +345,15 @@ private:
 
     void initURI();
     // Fixes the quit's deadline, then marks the quit; application's thread.
-    void beginQuitting();
+    void beginQuitting(Clock::time_point deadline);
+    // The application's thread asks the uploader to put what it holds and
+    // what is queued on disk at once, and waits (at most until `deadline`)
+    // for that write; the uploader's thread answers between its steps and in
+    // the wait of a post in flight.
+    void requestJournal();
+    void waitForJournal(Clock::time_point deadline);
+    bool journalAsked() const;
+    void answerJournalRequest();
     // When the running attempt gives up: its own time-out, or the quit's
     // deadline when that is sooner.
     Clock::time_point attemptEnd() const;
@@ -365,19 +406,35 @@ private:
                                              VoteHandlerEventList::const_iterator first, int count,
                                              const ClickerUploadBody::Context &context, bool remoteEvents);
     // Delivers the first `count` events of `held`; what the cloud refuses is
-    // split (deliverRefused).
-    UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count);
+    // split (deliverRefused), and the votes it refused alone while it took
+    // others are moved to `refusedAlone`, in order.
+    UploadOutcome deliverFront(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone);
     // The first `count` events of `held` were refused together: their halves
     // go in order, but for the first held.refusedAloneAhead (refused alone in
-    // an earlier round), which go alone first, and the votes behind, up to a
-    // post's worth, are split; a vote refused alone goes alone once more after
-    // the cloud took a later post of the batch, and is dropped only if refused
-    // again. RefusedWhole when it took none, when the budget ran out after it
-    // took some, or when it took no post after the last it refused alone,
-    // with every vote neither delivered nor dropped still held.
-    UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count);
-    void dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
-                          const ClickerUploadBody::Context &context);
+    // a round that took nothing), which go alone first, and the votes behind,
+    // up to a post's worth, are split. RefusedWhole when it took none, or
+    // when the budget ran out after it took some, with every vote neither
+    // delivered nor moved to `refusedAlone` still held.
+    UploadOutcome deliverRefused(VoteHandlerHeldEvents &held, int count, VoteHandlerEventList &refusedAlone);
+    // Posts the votes kept aside in `held`: together, then each alone;
+    // RefusedWhole while some are still refused.
+    UploadOutcome deliverRefusedAlone(VoteHandlerHeldEvents &held);
+    // Keeps `votes`, refused alone, aside just before `before` (the batch
+    // `from` they came from).
+    void keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator before, VoteHandlerEventList &votes,
+                          const VoteHandlerHeldEvents &from);
+    // Their class has ended and the cloud still refuses them: into a file of
+    // their own, told; `held` is left empty.
+    void setAsideRefused(VoteHandlerHeldEvents &held);
+    // The answer (remote and question) a vote is; 0 when it is none.
+    static quint64 answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context);
+    // The cloud took these: their answers are the ones it holds now.
+    void noteTaken(VoteHandlerEventList::const_iterator first, int count, const ClickerUploadBody::Context &context);
+    // The cloud holds an answer its remote cast to the same question after it.
+    bool superseded(const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &context) const;
+    VoteHandlerEventList::iterator retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,
+                                          const ClickerUploadBody::Context &context);
+    static bool sameBatch(const VoteHandlerHeldEvents &a, const VoteHandlerHeldEvents &b);
     // A batch refused whole: held with its own back-off, or set aside once
     // refused for REFUSED_SET_ASIDE_AFTER_MS; true when it was set aside.
     bool holdRefusedWhole(VoteHandlerHeldEvents &held);
@@ -421,6 +478,14 @@ private:
     clsThreadHandOff m_runEnd;
     // Written once before m_quitting is set, read only after it was seen set.
     Clock::time_point m_quitDeadline;
+    bool m_quitJournaled = false; // uploader thread: the quit's round wrote the file first
+
+    // Asks for a write of the file and their answers.
+    mutable std::mutex m_journalAskLock;
+    std::condition_variable m_journalAnswered;
+    quint64 m_journalAsked = 0;
+    quint64 m_journalDone = 0;
+    QObject *m_threadObject = nullptr; // lives in the uploader's thread while it runs
 
     // Guarded by m_sessionLock; replaced whole, never changed in place.
     mutable QMutex m_sessionLock;
@@ -471,6 +536,11 @@ private:
     int m_journalAfterMs = JOURNAL_AFTER_MS;
     qint64 m_refusedSetAsideAfterMs = REFUSED_SET_ASIDE_AFTER_MS;
     qint64 m_refusedAloneKeptMs = REFUSED_ALONE_KEPT_MS;
+    qint64 m_refusedKeptAfterStopMs = REFUSED_KEPT_AFTER_STOP_MS;
+    Clock::time_point m_stopSeenAt{}; // the first round after the stop
+    // Per answer (answerKey), the cast time of the latest vote of it the
+    // cloud took.
+    std::unordered_map<quint64, qint64> m_answerTakenAt;
     int m_attendanceWaitMs = ATTENDANCE_WAIT_MS;
     std::list<VoteHandlerHeldEvents> m_held;
     std::atomic<int> m_heldCount{0};
@@ -493,6 +563,7 @@ private:
     VoteHandlerEventList m_queue;
     int m_queueCount = 0;
     bool m_queueClosed = false; // the thread has taken its last collection
+    bool m_queueWoken = false;  // woken since the last collection
 
     const int m_wakeThreshold = WAKE_THRESHOLD;
     const int m_batchLimit = BATCH_LIMIT;

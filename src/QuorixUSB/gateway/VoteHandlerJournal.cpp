@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -155,6 +156,52 @@ bool journalReadEvent(const QJsonObject &object, VoteHandlerQueueNode &node)
     return true;
 }
 
+// A batch's labels: what it goes with, apart from its votes.
+QJsonObject journalBatchLabels(const VoteHandlerHeldEvents &batch)
+{
+    QJsonObject object{{"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}};
+    // Only batches the cloud refused whole carry it; files without it read
+    // as never refused.
+    if (batch.refusedSinceMs != 0)
+        object.insert("refusedSinceMs", double(batch.refusedSinceMs));
+    if (batch.refusedAlone)
+        object.insert("refusedAlone", true);
+    return object;
+}
+
+QJsonObject journalEvent(const VoteHandlerQueueNode &node)
+{
+    const QByteArray raw(reinterpret_cast<const char *>(&node.event), qsizetype(sizeof(QuorixEventData)));
+    QJsonObject object{{"questionType", int(node.questionType)}, {"event", QString::fromLatin1(raw.toBase64())}};
+    if (node.journalSeq != 0)
+        object.insert("seq", double(node.journalSeq));
+    return object;
+}
+
+bool journalReadLabels(const QJsonObject &object, VoteHandlerHeldEvents &batch)
+{
+    if (!object.value("remoteEvents").isBool()
+        || !journalReadContext(object.value("context").toObject(), batch.context))
+        return false;
+    batch.remoteEvents = object.value("remoteEvents").toBool();
+    const QJsonValue refusedSince = object.value("refusedSinceMs");
+    if (!refusedSince.isUndefined() && (!refusedSince.isDouble() || refusedSince.toDouble() < 0))
+        return false;
+    batch.refusedSinceMs = qint64(refusedSince.toDouble());
+    const QJsonValue refusedAlone = object.value("refusedAlone");
+    if (!refusedAlone.isUndefined() && !refusedAlone.isBool())
+        return false;
+    batch.refusedAlone = refusedAlone.toBool();
+    return true;
+}
+
+// A name of the file (a vote's seq, a batch's id): a whole number above 0.
+quint64 journalName(const QJsonValue &value)
+{
+    const double number = value.toDouble(-1);
+    return number >= 1 && number < 9007199254740992.0 && number == double(quint64(number)) ? quint64(number) : 0;
+}
+
 } // namespace
 
 VoteHandlerJournal::VoteHandlerJournal(const QString &folder, const Addresses &addresses)
@@ -196,41 +243,138 @@ void VoteHandlerJournal::write(const std::list<VoteHandlerHeldEvents> &held)
 {
     if (!enabled())
         return;
-    const bool changed = m_written || !held.empty() || !m_claimed.isEmpty();
+    const bool wasWritten = m_written;
+    bool placed = false; // the folder's entries changed
     if (held.empty()) {
         if (m_written && !QFile::remove(m_path))
             qCWarning(qxCategory) << "VoteHandler: the held clicker votes' file could not be removed";
         m_written = false;
+        m_voteBatch.clear();
+        m_batchLabels.clear();
+        placed = wasWritten;
     } else {
         // Without the lock another copy of the application would take the
         // file for one left behind and send it too.
         if (!lockOwnFiles())
             return;
-        // Written beside the old file and renamed over it: a crash mid-write
-        // leaves the previous state, never a cut-off file.
-        QSaveFile file(m_path);
-        const QByteArray bytes = encode(m_addresses, held);
-        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode)
-            || file.write(bytes) != bytes.size() || !file.flush()) {
-            qCWarning(qxCategory).noquote()
-                << "VoteHandler: the held clicker votes were not written:" << file.errorString();
-            file.cancelWriting();
-            return;
+        for (const VoteHandlerHeldEvents &batch : held) {
+            if (batch.journalId == 0)
+                batch.journalId = ++m_lastName;
+            for (const VoteHandlerQueueNode &node : batch.events) {
+                if (node.journalSeq == 0)
+                    node.journalSeq = ++m_lastName;
+            }
         }
-        if (!file.commit()) {
-            qCWarning(qxCategory).noquote()
-                << "VoteHandler: the held clicker votes were not written:" << file.errorString();
-            return;
+        // The changes are appended while they stay smaller than the whole.
+        const bool appended =
+            m_written && m_changeBytes <= std::max<qint64>(m_wholeBytes, 1 << 20) && appendChanges(held);
+        if (!appended) {
+            if (!writeWhole(held))
+                return;
+            placed = true;
         }
         m_written = true;
+        rememberWritten(held);
     }
     // What was adopted is in this file now, or was delivered.
     for (const QString &claimed : std::as_const(m_claimed))
         QFile::remove(claimed);
+    placed = placed || !m_claimed.isEmpty();
     m_claimed.clear();
-    if (changed)
+    if (placed)
         journalSyncFolder(m_folder);
     releaseLockWhenNoFiles();
+}
+
+bool VoteHandlerJournal::writeWhole(const std::list<VoteHandlerHeldEvents> &held)
+{
+    // Written beside the old file and renamed over it: a crash mid-write
+    // leaves the previous state, never a cut-off file.
+    QSaveFile file(m_path);
+    const QByteArray bytes = encode(m_addresses, held) + '\n';
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kJournalFileMode) || file.write(bytes) != bytes.size()
+        || !file.flush()) {
+        qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes were not written:"
+                                        << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes were not written:"
+                                        << file.errorString();
+        return false;
+    }
+    m_wholeBytes = bytes.size();
+    m_changeBytes = 0;
+    m_bytesWritten += bytes.size();
+    return true;
+}
+
+bool VoteHandlerJournal::appendChanges(const std::list<VoteHandlerHeldEvents> &held)
+{
+    std::unordered_map<quint64, quint64> now; // vote -> batch
+    for (const VoteHandlerHeldEvents &batch : held) {
+        for (const VoteHandlerQueueNode &node : batch.events)
+            now.emplace(node.journalSeq, batch.journalId);
+    }
+    QJsonArray gone;
+    for (const auto &[seq, batchId] : m_voteBatch) {
+        const auto found = now.find(seq);
+        if (found == now.end() || found->second != batchId)
+            gone.append(double(seq));
+    }
+    QJsonArray batches;
+    QJsonArray votes;
+    quint64 previous = 0;
+    for (const VoteHandlerHeldEvents &batch : held) {
+        const QJsonObject labels = journalBatchLabels(batch);
+        const QByteArray labelBytes = QJsonDocument(labels).toJson(QJsonDocument::Compact);
+        const auto known = m_batchLabels.find(batch.journalId);
+        if (known == m_batchLabels.end() || known->second != labelBytes) {
+            QJsonObject record = labels;
+            record.insert("id", double(batch.journalId));
+            // A new batch goes after the one before it here: batches are only
+            // ever added, at the end or before a batch already written.
+            if (known == m_batchLabels.end())
+                record.insert("after", double(previous));
+            batches.append(record);
+        }
+        QJsonArray added;
+        for (const VoteHandlerQueueNode &node : batch.events) {
+            const auto was = m_voteBatch.find(node.journalSeq);
+            if (was == m_voteBatch.end() || was->second != batch.journalId)
+                added.append(journalEvent(node));
+        }
+        if (!added.isEmpty())
+            votes.append(QJsonObject{{"batch", double(batch.journalId)}, {"events", added}});
+        previous = batch.journalId;
+    }
+    if (gone.isEmpty() && batches.isEmpty() && votes.isEmpty())
+        return true;
+    const QByteArray line = QJsonDocument(QJsonObject{{"gone", gone}, {"batches", batches}, {"votes", votes}})
+                                .toJson(QJsonDocument::Compact)
+                            + '\n';
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()
+        || ::fsync(file.handle()) != 0) {
+        qCWarning(qxCategory).noquote() << "VoteHandler: the held clicker votes' changes were not written:"
+                                        << file.errorString();
+        return false;
+    }
+    m_changeBytes += line.size();
+    m_bytesWritten += line.size();
+    return true;
+}
+
+void VoteHandlerJournal::rememberWritten(const std::list<VoteHandlerHeldEvents> &held)
+{
+    m_voteBatch.clear();
+    m_batchLabels.clear();
+    for (const VoteHandlerHeldEvents &batch : held) {
+        m_batchLabels[batch.journalId] = QJsonDocument(journalBatchLabels(batch)).toJson(QJsonDocument::Compact);
+        for (const VoteHandlerQueueNode &node : batch.events)
+            m_voteBatch.emplace(node.journalSeq, batch.journalId);
+    }
 }
 
 void VoteHandlerJournal::releaseLockWhenNoFiles()
@@ -307,6 +451,12 @@ std::list<VoteHandlerHeldEvents> VoteHandlerJournal::adopt(const QByteArray &ses
             continue;
         }
         m_claimed << claim;
+        // Named afresh in this uploader's own file.
+        for (VoteHandlerHeldEvents &batch : held) {
+            batch.journalId = 0;
+            for (VoteHandlerQueueNode &node : batch.events)
+                node.journalSeq = 0;
+        }
         adopted.splice(adopted.end(), held);
     }
     releaseLockWhenNoFiles();
@@ -345,17 +495,12 @@ QByteArray VoteHandlerJournal::encode(const Addresses &addresses, const std::lis
     QJsonArray batches;
     for (const VoteHandlerHeldEvents &batch : held) {
         QJsonArray events;
-        for (const VoteHandlerQueueNode &node : batch.events) {
-            const QByteArray raw(reinterpret_cast<const char *>(&node.event), qsizetype(sizeof(QuorixEventData)));
-            events.append(
-                QJsonObject{{"questionType", int(node.questionType)}, {"event", QString::fromLatin1(raw.toBase64())}});
-        }
-        QJsonObject object{
-            {"context", journalContext(batch.context)}, {"remoteEvents", batch.remoteEvents}, {"events", events}};
-        // Only batches the cloud refused whole carry it; files without it read
-        // as never refused.
-        if (batch.refusedSinceMs != 0)
-            object.insert("refusedSinceMs", double(batch.refusedSinceMs));
+        for (const VoteHandlerQueueNode &node : batch.events)
+            events.append(journalEvent(node));
+        QJsonObject object = journalBatchLabels(batch);
+        object.insert("events", events);
+        if (batch.journalId != 0)
+            object.insert("id", double(batch.journalId));
         batches.append(object);
     }
     const QJsonObject root{{"version", kJournalVersion},
@@ -370,8 +515,9 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
 {
     if (bytes.isEmpty() || bytes.size() > MAX_FILE_BYTES)
         return false;
+    const qsizetype firstEnd = bytes.indexOf('\n');
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(firstEnd < 0 ? bytes : bytes.left(firstEnd), &error);
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError || root.value("version").toInt() != kJournalVersion
         || !journalAllStrings(root, {"serverURL", "remoteServiceUrl"}) || !root.value("batches").isArray())
@@ -381,27 +527,79 @@ bool VoteHandlerJournal::decode(const QByteArray &bytes, Addresses &addresses, s
     if (!instructor.isUndefined() && !instructor.isString())
         return false;
     std::list<VoteHandlerHeldEvents> read;
+    std::unordered_map<quint64, std::list<VoteHandlerHeldEvents>::iterator> batchNamed;
     int count = 0;
-    for (const QJsonValue &value : root.value("batches").toArray()) {
-        const QJsonObject object = value.toObject();
-        VoteHandlerHeldEvents batch;
-        if (!object.value("remoteEvents").isBool() || !object.value("events").isArray()
-            || !journalReadContext(object.value("context").toObject(), batch.context))
-            return false;
-        batch.remoteEvents = object.value("remoteEvents").toBool();
-        const QJsonValue refusedSince = object.value("refusedSinceMs");
-        if (!refusedSince.isUndefined() && (!refusedSince.isDouble() || refusedSince.toDouble() < 0))
-            return false;
-        batch.refusedSinceMs = qint64(refusedSince.toDouble());
-        for (const QJsonValue &event : object.value("events").toArray()) {
+    const auto readEvents = [&](const QJsonArray &events, VoteHandlerHeldEvents &batch) {
+        for (const QJsonValue &event : events) {
             VoteHandlerQueueNode node;
             if (++count > VoteHandler::MAX_HELD_EVENTS || !journalReadEvent(event.toObject(), node))
                 return false;
+            node.journalSeq = journalName(event.toObject().value("seq"));
             batch.events.push_back(node);
         }
-        if (!batch.events.empty())
-            read.push_back(std::move(batch));
+        return true;
+    };
+    for (const QJsonValue &value : root.value("batches").toArray()) {
+        const QJsonObject object = value.toObject();
+        VoteHandlerHeldEvents batch;
+        if (!object.value("events").isArray() || !journalReadLabels(object, batch)
+            || !readEvents(object.value("events").toArray(), batch))
+            return false;
+        batch.journalId = journalName(object.value("id"));
+        read.push_back(std::move(batch));
+        if (read.back().journalId != 0)
+            batchNamed[read.back().journalId] = std::prev(read.end());
     }
+    // The changes after the first line, in order; a line cut off (the last
+    // one, by a crash) and whatever follows it are left unread.
+    for (qsizetype start = firstEnd < 0 ? bytes.size() : firstEnd + 1; start < bytes.size();) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            break;
+        const QJsonDocument line = QJsonDocument::fromJson(bytes.mid(start, end - start), &error);
+        start = end + 1;
+        const QJsonObject change = line.object();
+        if (error.error != QJsonParseError::NoError || !change.value("gone").isArray()
+            || !change.value("batches").isArray() || !change.value("votes").isArray())
+            return false;
+        std::unordered_map<quint64, bool> gone;
+        for (const QJsonValue &seq : change.value("gone").toArray())
+            gone[journalName(seq)] = true;
+        for (VoteHandlerHeldEvents &batch : read) {
+            batch.events.remove_if([&](const VoteHandlerQueueNode &node) {
+                const bool leaves = node.journalSeq != 0 && gone.count(node.journalSeq) != 0;
+                count -= leaves ? 1 : 0;
+                return leaves;
+            });
+        }
+        for (const QJsonValue &value : change.value("batches").toArray()) {
+            const QJsonObject record = value.toObject();
+            const quint64 id = journalName(record.value("id"));
+            VoteHandlerHeldEvents labels;
+            if (id == 0 || !journalReadLabels(record, labels))
+                return false;
+            const auto known = batchNamed.find(id);
+            if (known != batchNamed.end()) {
+                known->second->context = labels.context;
+                known->second->remoteEvents = labels.remoteEvents;
+                known->second->refusedSinceMs = labels.refusedSinceMs;
+                known->second->refusedAlone = labels.refusedAlone;
+                continue;
+            }
+            const auto after = batchNamed.find(journalName(record.value("after")));
+            const auto place = after == batchNamed.end() ? read.begin() : std::next(after->second);
+            labels.journalId = id;
+            batchNamed[id] = read.insert(place, std::move(labels));
+        }
+        for (const QJsonValue &value : change.value("votes").toArray()) {
+            const QJsonObject record = value.toObject();
+            const auto batch = batchNamed.find(journalName(record.value("batch")));
+            if (batch == batchNamed.end() || !record.value("events").isArray()
+                || !readEvents(record.value("events").toArray(), *batch->second))
+                return false;
+        }
+    }
+    read.remove_if([](const VoteHandlerHeldEvents &batch) { return batch.events.empty(); });
     addresses.serverURL = root.value("serverURL").toString().toUtf8();
     addresses.remoteServiceUrl = root.value("remoteServiceUrl").toString().toUtf8();
     addresses.instructor = instructor.toString().toUtf8();

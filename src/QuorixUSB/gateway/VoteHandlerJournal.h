@@ -1,8 +1,14 @@
 #pragma once
 // The clicker votes an uploader holds, kept on disk while the cloud cannot
 // take them, so that a quit, a crash or a kill does not lose them: one file
-// per uploader in a folder of the working folder, owner-only, replaced
-// atomically at each change and removed once nothing is held. A later
+// per uploader in a folder of the working folder, owner-only, removed once
+// nothing is held. Its first line is the whole of what was held (written
+// beside the old file and renamed over it); each later change appends one
+// line of what changed (votes gone, votes and batches added, a batch's
+// labels), synced, so a write costs what changed, not what is held. Once the
+// changes outgrow the first line the file is written whole again. A line cut
+// off by a crash is left unread: the file then says what the line before
+// said. A later
 // uploader of the same cloud addresses and instructor adopts the files
 // uploaders that ended left (every one, or those of its class session): it
 // claims each by renaming it, takes its batches, writes them into its own
@@ -26,6 +32,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 class QLockFile;
 
@@ -59,9 +66,13 @@ public:
     // Whether this uploader's own file exists.
     bool written() const { return m_written; }
 
-    // Replaces this uploader's file by `held`, or removes it when nothing is
-    // held; files adopted before go once their batches are written here.
+    // Brings this uploader's file in line with `held`, or removes it when
+    // nothing is held; files adopted before go once their batches are
+    // written here. Names the votes and batches it writes the first time.
     void write(const std::list<VoteHandlerHeldEvents> &held);
+
+    // Bytes this journal has written to its own file.
+    qint64 bytesWritten() const { return m_bytesWritten; }
 
     // Batches of the files uploaders that ended left for these addresses and
     // instructor, oldest file first; `sessionId` empty takes every session's.
@@ -81,6 +92,12 @@ public:
 
 private:
     QString claimPath(int index) const;
+    // The whole of `held` as the file's first line, replacing the file.
+    bool writeWhole(const std::list<VoteHandlerHeldEvents> &held);
+    // What changed since the last write, appended; false when it could not
+    // be (the file is then written whole).
+    bool appendChanges(const std::list<VoteHandlerHeldEvents> &held);
+    void rememberWritten(const std::list<VoteHandlerHeldEvents> &held);
     // Takes this uploader's lock unless it holds it; false when it cannot.
     bool lockOwnFiles();
     void releaseLockWhenNoFiles();
@@ -95,4 +112,11 @@ private:
     QStringList m_claimed; // adopted, removed once written here
     int m_claims = 0;
     std::unique_ptr<QLockFile> m_lock; // held while this uploader may have files
+    // What the file says now: each vote's batch, each batch's labels.
+    std::unordered_map<quint64, quint64> m_voteBatch;
+    std::unordered_map<quint64, QByteArray> m_batchLabels;
+    quint64 m_lastName = 0;    // of the votes and batches named so far
+    qint64 m_wholeBytes = 0;   // of the first line
+    qint64 m_changeBytes = 0;  // appended since
+    qint64 m_bytesWritten = 0; // in all
 };

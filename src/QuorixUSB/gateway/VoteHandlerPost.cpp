@@ -70,8 +70,10 @@ VoteHandler::UploadOutcome VoteHandler::server_SendClickerMessages(const VoteHan
         m_clickerMessageCallback(voteHandlerWithoutAuthToken(bodies.textBody).toUtf8().constData());
     int status = 0;
     SendJsonMessage(host, port, path, bodies.textBody, bodies.jsonBody, status, context, remoteEvents);
-    if (status == 200)
+    if (status == 200) {
+        noteTaken(first, count, context);
         return UploadOutcome::Delivered;
+    }
     if (m_sentTokenOwner != TokenOwner::Ours)
         return UploadOutcome::NotOurToken;
     if (lastFailureRefusedCredentials()) {
@@ -139,6 +141,13 @@ QString VoteHandler::SendJsonMessage(const QString &host, int port, const QStrin
         }
     }
 
+    // What an earlier post was answered says nothing of this one: stopped by
+    // the quit's deadline before its first attempt, it was not answered.
+    m_error = true;
+    m_httpStatus = 0;
+    m_errorCode = -1;
+    m_errorText.clear();
+    m_sentTokenOwner = TokenOwner::Ours;
     for (int attempt = 1; attempt <= SEND_ATTEMPTS; ++attempt) {
         // The quit's deadline ends the attempts; what is left is reported lost.
         if (m_quitting.load() && Clock::now() >= m_quitDeadline)

@@ -131,6 +131,7 @@ void VoteHandler::queueStationEvent(const QuorixEventData &event, quint16 questi
 void VoteHandler::wakeQueue()
 {
     std::unique_lock<std::mutex> lock(m_queueLock);
+    m_queueWoken = true;
     m_queueCondition.notify_all();
 }
 
@@ -143,8 +144,10 @@ int VoteHandler::queuedCount() const
 bool VoteHandler::collect(VoteHandlerEventList &taken, std::chrono::milliseconds wait)
 {
     std::unique_lock<std::mutex> lock(m_queueLock);
-    if (m_queueCount < m_wakeThreshold && wait.count() > 0)
-        m_queueCondition.wait_for(lock, wait);
+    // A wake that came before this wait is not missed.
+    if (wait.count() > 0)
+        m_queueCondition.wait_for(lock, wait, [this] { return m_queueCount >= m_wakeThreshold || m_queueWoken; });
+    m_queueWoken = false;
     taken.swap(m_queue);
     m_queueCount = 0;
     return !taken.empty();

@@ -21,7 +21,8 @@ int VoteHandler::refusalPostBudget(int count, int refusedAlone)
     return VoteRefusalSplit::postBudget(count, refusedAlone, REFUSAL_POSTS_BASE);
 }
 
-VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held, int count)
+VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held, int count,
+                                                     VoteHandlerEventList &refusedAlone)
 {
     VoteHandlerEventList &events = held.events;
     count = std::min(count, int(events.size()));
@@ -34,10 +35,11 @@ VoteHandler::UploadOutcome VoteHandler::deliverFront(VoteHandlerHeldEvents &held
     }
     if (outcome != UploadOutcome::Refused)
         return outcome;
-    return deliverRefused(held, count);
+    return deliverRefused(held, count, refusedAlone);
 }
 
-VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &held, int count)
+VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &held, int count,
+                                                       VoteHandlerEventList &refusedAlone)
 {
     using Iterator = VoteHandlerEventList::iterator;
     using Answer = VoteRefusalSplit::Answer;
@@ -56,7 +58,6 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
         places.push_back(event);
     count = int(places.size());
     int status = m_httpStatus;
-    std::vector<int> statusOf(places.size(), status); // of each vote's refusal alone
     UploadOutcome failure = UploadOutcome::Failed;
     // Whether the file holds just what is held: a split of quick refusals
     // never waits long enough for the journal of a waiting post, and a kill
@@ -89,16 +90,10 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
             return Answer::Failed;
         }
         status = m_httpStatus;
-        if (n == 1)
-            statusOf[size_t(first)] = status;
         afterRefusal();
         return Answer::Refused;
     };
-    const auto drop = [&](int index) {
-        dropRefusedEvent(events, places[size_t(index)], statusOf[size_t(index)], held.context);
-        onDisk = false;
-    };
-    const VoteRefusalSplit::Result result = VoteRefusalSplit(REFUSAL_POSTS_BASE).resolve(count, ahead, post, drop);
+    const VoteRefusalSplit::Result result = VoteRefusalSplit(REFUSAL_POSTS_BASE).resolve(count, ahead, post);
     held.refusedAloneAhead = result.refusedAhead;
     if (ahead == 0)
         held.refusedAloneFoundAt = now;
@@ -106,21 +101,32 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     for (const VoteRefusalSplit::Range &range : result.taken)
         taken += range.count;
     if (taken > 0) {
-        // The cloud takes votes: what it held back is tried again soon.
+        // The cloud takes votes: what it held back is tried again soon, and
+        // those it refused alone go aside, out of the way of the votes
+        // behind them, to be posted again on their own.
         held.refusedSinceMs = 0;
         held.refusalDelayMs = 0;
+        for (const int index : result.refusedAlone)
+            refusedAlone.splice(refusedAlone.end(), events, places[size_t(index)]);
+        if (!result.refusedAlone.empty())
+            qCWarning(qxCategory).noquote()
+                << QStringLiteral("VoteHandler: the cloud refused %1 clicker votes alone (HTTP %2); they are kept "
+                                  "aside and posted again")
+                       .arg(result.refusedAlone.size())
+                       .arg(status);
     }
     switch (result.end) {
     case VoteRefusalSplit::End::Resolved:
         return UploadOutcome::Delivered;
     case VoteRefusalSplit::End::Failed:
-        return failure; // everything neither taken nor dropped is still held, in order
+        return failure; // everything not taken is still held, in order
     case VoteRefusalSplit::End::RefusedWhole:
     case VoteRefusalSplit::End::OutOfPosts:
-    case VoteRefusalSplit::End::RefusedLast:
         break;
     }
-    const int stillHeld = count - taken - int(result.refusedAlone.size());
+    if (held.refusedAlone)
+        return UploadOutcome::RefusedWhole; // kept aside: their own round tells of them
+    const int stillHeld = count - taken - int(refusedAlone.size());
     const QString took =
         taken == 0 ? QStringLiteral("none of %1").arg(count) : QStringLiteral("%1 of %2").arg(taken).arg(count);
     qCWarning(qxCategory).noquote()
@@ -133,20 +139,126 @@ VoteHandler::UploadOutcome VoteHandler::deliverRefused(VoteHandlerHeldEvents &he
     return UploadOutcome::RefusedWhole;
 }
 
-void VoteHandler::dropRefusedEvent(VoteHandlerEventList &events, VoteHandlerEventList::iterator event, int status,
-                                   const ClickerUploadBody::Context &context)
+VoteHandler::UploadOutcome VoteHandler::deliverRefusedAlone(VoteHandlerHeldEvents &held)
 {
-    // Named by its place in the base's count and its time, never by its
-    // remote and answer together.
-    const QString text = QStringLiteral("VoteHandler: the cloud refused a clicker vote (HTTP %1); only it is dropped: "
-                                        "event %2 of the base, cast %3, activity %4")
-                             .arg(status)
+    VoteHandlerEventList &events = held.events;
+    // A vote whose remote's later answer the cloud took meanwhile is not
+    // posted again.
+    for (auto event = events.begin(); event != events.end();)
+        event = superseded(*event, held.context) ? retire(events, event, held.context) : std::next(event);
+    if (events.empty())
+        return UploadOutcome::Delivered;
+    // Together first: a cloud that takes them again costs one post. Refused,
+    // they are probed as a batch whose votes are all known refused alone, at
+    // most two posts a halving level while the cloud takes none of them.
+    const int count = int(std::min<size_t>(events.size(), size_t(m_batchLimit)));
+    held.refusedAloneAhead = count;
+    held.refusedAloneFoundAt = Clock::now();
+    VoteHandlerEventList stillRefused;
+    const UploadOutcome outcome = deliverFront(held, count, stillRefused);
+    // Found again ahead of what the probe did not reach: the order stays.
+    events.splice(events.begin(), stillRefused);
+    held.refusedAloneAhead = 0;
+    if (outcome == UploadOutcome::Failed || outcome == UploadOutcome::CredentialsRefused
+        || outcome == UploadOutcome::NotOurToken)
+        return outcome;
+    return events.empty() ? UploadOutcome::Delivered : UploadOutcome::RefusedWhole;
+}
+
+// Which answer a vote is: its remote and the question it answers (for a
+// quiz, the quiz's question number); 0 for an event that answers none (a
+// login, the instructor's keys).
+quint64 VoteHandler::answerKey(const QuorixEventData &event, const ClickerUploadBody::Context &context)
+{
+    uint32_t remote = 0;
+    QByteArray question = context.activityId + '/' + context.questionId;
+    switch (event.event_type) {
+    case QUORIX_EVENT_TYPE_STUDENT_VOTE_STRING:
+        remote = event.data.student_vote_string.remote_id;
+        break;
+    case QUORIX_EVENT_TYPE_STUDENT_VIRT_KEY:
+        if (event.data.student_virt_key.virt_key == QUORIX_VIRT_KEY_F)
+            return 0;
+        remote = event.data.student_virt_key.remote_id;
+        break;
+    case QUORIX_EVENT_TYPE_STUDENT_QUIZ_ANSWER_STRING:
+        remote = event.data.student_quiz_answer_string.remote_id;
+        question += '/' + QByteArray::number(event.data.student_quiz_answer_string.quiz_id) + '/'
+                    + QByteArray::number(event.data.student_quiz_answer_string.quiz_question_num);
+        break;
+    default:
+        return 0;
+    }
+    question += '/' + QByteArray::number(remote);
+    const quint64 key = quint64(qHash(question, size_t(0x5176)));
+    return key == 0 ? 1 : key;
+}
+
+void VoteHandler::noteTaken(VoteHandlerEventList::const_iterator first, int count,
+                            const ClickerUploadBody::Context &context)
+{
+    for (int index = 0; index < count; ++index, ++first) {
+        const quint64 key = answerKey(first->event, context);
+        if (key == 0)
+            continue;
+        qint64 &castAt = m_answerTakenAt.try_emplace(key, first->event.timestamp).first->second;
+        castAt = std::max<qint64>(castAt, first->event.timestamp);
+    }
+}
+
+bool VoteHandler::superseded(const VoteHandlerQueueNode &node, const ClickerUploadBody::Context &context) const
+{
+    const quint64 key = answerKey(node.event, context);
+    const auto taken = key == 0 ? m_answerTakenAt.end() : m_answerTakenAt.find(key);
+    return taken != m_answerTakenAt.end() && taken->second > node.event.timestamp;
+}
+
+VoteHandlerEventList::iterator VoteHandler::retire(VoteHandlerEventList &events, VoteHandlerEventList::iterator event,
+                                                   const ClickerUploadBody::Context &context)
+{
+    // Posted now it would replace the answer its remote cast after it.
+    const QString text = QStringLiteral("VoteHandler: a clicker vote the cloud refused is not posted again: the "
+                                        "cloud holds its remote's later answer (event %1 of the base, cast %2, "
+                                        "activity %3)")
                              .arg(event->event.eventGlobalCount)
                              .arg(ClickerUploadBody::eventTimeText(event->event.timestamp),
                                   clsVellLogScrubber::FilterOutSecurityInfo(QString::fromUtf8(context.activityId)));
-    events.erase(event);
+    qCInfo(qxCategory).noquote() << text;
+    return events.erase(event);
+}
+
+void VoteHandler::keepRefusedAlone(std::list<VoteHandlerHeldEvents>::iterator before, VoteHandlerEventList &votes,
+                                   const VoteHandlerHeldEvents &from)
+{
+    if (votes.empty())
+        return;
+    // Kept aside just ahead of the batch they came from: older than every
+    // vote still in it, younger than what was kept aside before.
+    if (before != m_held.begin() && std::prev(before)->refusedAlone && sameBatch(*std::prev(before), from)) {
+        std::prev(before)->events.splice(std::prev(before)->events.end(), votes);
+        return;
+    }
+    VoteHandlerHeldEvents aside{from.context, from.remoteEvents, {}};
+    aside.events.splice(aside.events.end(), votes);
+    aside.refusedAlone = true;
+    aside.refusalDelayMs = m_retryDelayFirstMs;
+    aside.notBefore = Clock::now() + std::chrono::milliseconds(aside.refusalDelayMs);
+    m_held.insert(before, std::move(aside));
+}
+
+void VoteHandler::setAsideRefused(VoteHandlerHeldEvents &held)
+{
+    const int count = int(held.events.size());
+    const QString kept = m_journal ? m_journal->setAside(held) : QString();
+    const QString text =
+        QStringLiteral("VoteHandler: the cloud refused %1 clicker votes until their class had ended (activity %2); "
+                       "set aside%3")
+            .arg(count)
+            .arg(clsVellLogScrubber::FilterOutSecurityInfo(QString::fromUtf8(held.context.activityId)),
+                 kept.isEmpty() ? QStringLiteral(", not kept on disk") : QStringLiteral(" as ") + kept);
     qCWarning(qxCategory).noquote() << text;
     logMessage(text.toUtf8().constData());
+    held.events.clear();
 }
 
 bool VoteHandler::holdRefusedWhole(VoteHandlerHeldEvents &held)

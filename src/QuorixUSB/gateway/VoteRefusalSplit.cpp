@@ -18,12 +18,11 @@ int voteRefusalSplitLevels(int count)
 int VoteRefusalSplit::postBudget(int count, int refusedAlone, int postsBase, int ahead)
 {
     const long long levels = std::max(voteRefusalSplitLevels(count), 1);
-    const long long budget = postsBase + std::max(ahead, 0) + 2LL * levels * (refusedAlone + 1LL) + refusedAlone;
-    return int(std::min<long long>(budget, std::max(2LL * count - 1 + refusedAlone, 1LL)));
+    const long long budget = postsBase + std::max(ahead, 0) + 2LL * levels * (refusedAlone + 1LL);
+    return int(std::min<long long>(budget, std::max(2LL * count - 1, 1LL)));
 }
 
-VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, const Post &post,
-                                                   const Drop &drop) const
+VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, const Post &post) const
 {
     struct Part
     {
@@ -47,14 +46,16 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, 
     for (int index = 0; index < ahead; ++index)
         refusedAlone[size_t(index)] = true;
     int found = 0; // refused alone in this round
-    // Refused alone, with no post taken since.
-    std::vector<int> waiting;
     const auto budgetLeft = [&] { return result.posts < postBudget(count, found, m_postsBase, probing ? 0 : ahead); };
     const auto finish = [&](End how) {
         result.end = how;
-        if (result.taken.empty() && (how == End::Resolved || how == End::OutOfPosts || how == End::RefusedLast))
+        if (result.taken.empty() && (how == End::Resolved || how == End::OutOfPosts))
             result.end = End::RefusedWhole;
+        // Once the cloud took something, the votes it refused alone go aside
+        // (the caller's): nothing known is left at the front.
         result.refusedAhead = 0;
+        if (!result.taken.empty())
+            return result;
         for (int index = 0; index < count; ++index) {
             if (!held[size_t(index)])
                 continue;
@@ -68,33 +69,6 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, 
         result.taken.push_back({first, n});
         for (int index = first; index < first + n; ++index)
             held[size_t(index)] = false;
-    };
-    // The cloud took a post: each vote refused alone before it goes alone
-    // once more, and is dropped only if it is refused again.
-    const auto postWaitingAgain = [&](End &how) {
-        std::vector<int> again;
-        again.swap(waiting);
-        for (const int index : again) {
-            if (!budgetLeft()) {
-                how = End::OutOfPosts;
-                return false;
-            }
-            ++result.posts;
-            const Answer answer = post(index, 1);
-            if (answer == Answer::Failed) {
-                how = End::Failed;
-                return false;
-            }
-            if (answer == Answer::Taken) {
-                taken(index, 1);
-                continue;
-            }
-            held[size_t(index)] = false;
-            if (drop)
-                drop(index);
-            result.refusedAlone.push_back(index);
-        }
-        return true;
     };
     // Depth first, first on top: what the cloud takes keeps its order. The
     // votes behind those known refused were never posted without them; the
@@ -126,14 +100,11 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, 
                 // single vote is still posted alone.
                 if (!part.secondHalf && !parts.empty() && parts.back().secondHalf && parts.back().count > 1)
                     parts.back().refused = true;
-                End how = End::Resolved;
-                if (!postWaitingAgain(how))
-                    return finish(how);
                 continue;
             }
         }
         if (part.count == 1) {
-            waiting.push_back(part.first);
+            result.refusedAlone.push_back(part.first);
             refusedAlone[size_t(part.first)] = true;
             ++found;
             continue;
@@ -142,5 +113,5 @@ VoteRefusalSplit::Result VoteRefusalSplit::resolve(int count, int refusedAhead, 
         parts.push_back({part.first + firstCount, part.count - firstCount, false, true});
         parts.push_back({part.first, firstCount, false, false});
     }
-    return finish(waiting.empty() ? End::Resolved : End::RefusedLast);
+    return finish(End::Resolved);
 }

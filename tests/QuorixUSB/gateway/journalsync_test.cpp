@@ -142,6 +142,18 @@ protected:
         return false;
     }
 
+    // Whether a file whose path holds `name` is synced after the first `from`
+    // calls.
+    bool fileSyncedAfter(const std::string &name, size_t from) const
+    {
+        const std::vector<std::string> seen = calls();
+        for (size_t i = from; i < seen.size(); ++i) {
+            if (seen[i].rfind("fsync ", 0) == 0 && seen[i].find(name) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     QTemporaryDir dir;
     QString folder;
     VoteHandlerJournal::Addresses addresses{"https://cloud.example", "https://remote.example", "instructor-A"};
@@ -154,10 +166,13 @@ TEST_F(JournalSync, EachChangeOfTheFolderIsFollowedByASyncOfTheFolder)
     ASSERT_TRUE(journal.written());
     EXPECT_TRUE(folderSyncedAfter("/held-")) << "the file put in place, the folder not synced";
 
-    // Written again: the new file replaces the old one.
+    // A change is appended to the file and the file synced; the folder's
+    // entries stay as they were.
     size_t before = calls().size();
-    journal.write(oneVote());
-    EXPECT_TRUE(folderSyncedAfter("/held-", before)) << "the file replaced, the folder not synced";
+    std::list<VoteHandlerHeldEvents> two = oneVote();
+    two.front().events.push_back(two.front().events.front());
+    journal.write(two);
+    EXPECT_TRUE(fileSyncedAfter("/held-", before)) << "the change appended, the file not synced";
 
     before = calls().size();
     journal.write({});

@@ -1,10 +1,10 @@
 // The split of a refused batch against a cloud that refuses any post carrying
 // a vote it refuses alone: whatever the order of those votes, the others are
-// taken once each, in order, only they are dropped (each refused alone twice,
-// the cloud having taken a post between), a refusal of everything drops
-// nothing, and the posts stay within the bound. Against a cloud that refuses
-// everything for a while, anywhere in a split or across rounds, no good vote
-// is dropped.
+// taken once each, in order, only they are found refused alone (and handed
+// back, still held: the split drops nothing), a refusal of everything finds
+// none, and the posts stay within the bound. Against a cloud that refuses
+// everything for a while, anywhere in a split or across rounds, every good
+// vote is taken.
 
 #include "QuorixUSB/gateway/VoteHandler.h"
 #include "QuorixUSB/gateway/VoteRefusalSplit.h"
@@ -41,8 +41,7 @@ std::set<int> run(int from, int to)
 // most, the batch's own post included: a refused part posts its two halves,
 // and of the at most 2^l parts on halving level l (l < ceil(log2 votes)) at
 // most `refused` are refused; never more than every part posted once. At most
-// 1 + 2 refused ceil(log2 votes). Each vote dropped costs one post more: it is
-// posted alone once more after the cloud took a later post.
+// 1 + 2 refused ceil(log2 votes).
 int splitBound(int votes, int refused)
 {
     int bound = 1;
@@ -51,18 +50,14 @@ int splitBound(int votes, int refused)
     return std::min(2 * votes - 1, bound);
 }
 
-int postBound(int votes, int refused)
-{
-    return splitBound(votes, refused) + refused;
-}
-
 // One split of the votes `held` (their places in the batch as cast) against
-// the cloud's answers; what it took and dropped, as places in the batch.
+// the cloud's answers; what it took and what goes aside (found refused alone
+// in a round that took some), as places in the batch.
 struct Round
 {
     VoteRefusalSplit::Result result;
     std::vector<int> taken;
-    std::vector<int> dropped;
+    std::vector<int> aside;
     int posted = 0; // posts the cloud saw, the batch's own not included
 };
 
@@ -78,9 +73,11 @@ Round splitOnce(const std::vector<int> &held, const std::function<Answer(const s
             round.taken.insert(round.taken.end(), votes.begin(), votes.end());
         return answer;
     };
-    const auto drop = [&](int index) { round.dropped.push_back(held[size_t(index)]); };
-    round.result =
-        VoteRefusalSplit(VoteHandler::REFUSAL_POSTS_BASE).resolve(int(held.size()), refusedAhead, post, drop);
+    round.result = VoteRefusalSplit(VoteHandler::REFUSAL_POSTS_BASE).resolve(int(held.size()), refusedAhead, post);
+    if (!round.result.taken.empty()) {
+        for (const int index : round.result.refusedAlone)
+            round.aside.push_back(held[size_t(index)]);
+    }
     return round;
 }
 
@@ -95,8 +92,7 @@ std::function<Answer(const std::vector<int> &)> refusing(const std::set<int> &re
 }
 
 // One split of `votes` votes with `refused` refused alone, checked against
-// all that must hold of it; its posts. The refused votes behind the last good
-// one have no post taken after them: they are held, not dropped.
+// all that must hold of it; its posts.
 int expectResolved(int votes, const std::set<int> &refused)
 {
     const Round round = splitOnce(range(0, votes), refusing(refused));
@@ -111,22 +107,16 @@ int expectResolved(int votes, const std::set<int> &refused)
     if (good.empty()) {
         // Nothing taken: not the votes' fault, every one still held.
         EXPECT_EQ(result.end, End::RefusedWhole);
-        EXPECT_TRUE(round.dropped.empty());
-        EXPECT_TRUE(result.refusedAlone.empty());
+        EXPECT_TRUE(round.aside.empty());
         EXPECT_TRUE(result.taken.empty());
         EXPECT_EQ(result.refusedAhead, votes);
         EXPECT_EQ(result.posts, 2 * votes - 1);
         return result.posts;
     }
-    std::vector<int> droppable;
-    std::vector<int> last;
-    for (const int vote : refused)
-        (vote < good.back() ? droppable : last).push_back(vote);
-    EXPECT_EQ(result.end, last.empty() ? End::Resolved : End::RefusedLast);
-    EXPECT_EQ(round.dropped, droppable);
-    EXPECT_EQ(result.refusedAlone, round.dropped);
-    EXPECT_EQ(result.refusedAhead, int(last.size()));
-    EXPECT_LE(result.posts, splitBound(votes, int(refused.size())) + int(droppable.size()));
+    EXPECT_EQ(result.end, End::Resolved);
+    EXPECT_EQ(round.aside, std::vector<int>(refused.begin(), refused.end()));
+    EXPECT_EQ(result.refusedAhead, 0);
+    EXPECT_LE(result.posts, splitBound(votes, int(refused.size())));
     // The ranges reported are the posts the cloud took, in order.
     std::vector<int> reported;
     for (const VoteRefusalSplit::Range &taken : result.taken) {
@@ -137,7 +127,7 @@ int expectResolved(int votes, const std::set<int> &refused)
     return result.posts;
 }
 
-TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
+TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreFoundWhateverTheirOrder)
 {
     std::set<int> everySeventh;
     for (int i = 3; i < 2000; i += 7)
@@ -154,8 +144,8 @@ TEST(RefusalSplit, OnlyTheVotesRefusedAloneAreLostWhateverTheirOrder)
         {"4, the first 3", 4, run(0, 3)},
         {"20, the first 6", 20, run(0, 6)},
         {"2000, the first 100", 2000, run(0, 100)},
-        {"20, the last 6 (held)", 20, run(14, 20)},
-        {"2000, the last 12 (held)", 2000, run(1988, 2000)},
+        {"20, the last 6", 20, run(14, 20)},
+        {"2000, the last 12", 2000, run(1988, 2000)},
         {"2000, 5 scattered", 2000, {100, 600, 1100, 1500, 1900}},
         {"2000, every seventh", 2000, everySeventh},
         {"16, every other", 16, everyOther},
@@ -191,19 +181,17 @@ TEST(RefusalSplit, TheBoundHoldsForEveryOrderOfSmallBatches)
             if (::testing::Test::HasFailure())
                 return;
         }
-        // All refused, nothing is posted alone once more: every part once.
         for (int refused = 1; votes == 8 && refused <= votes; ++refused)
-            EXPECT_EQ(mostPosts[size_t(refused)], refused == votes ? 2 * votes - 1 : postBound(votes, refused))
-                << refused << " refused";
+            EXPECT_EQ(mostPosts[size_t(refused)], splitBound(votes, refused)) << refused << " refused";
     }
 }
 
 // A later round of a batch, knowing its first votes refused alone: with
 // votes behind them, each known vote goes alone first, then those behind
 // together; with none behind, a probe of two posts a halving level splits all
-// of them again. Only what this round finds drops a vote: each known vote
-// refused alone again and once more after the cloud took a later post; while
-// it takes none, all it learned is kept for the next round.
+// of them again. Once the cloud takes some, every vote it refused alone goes
+// aside, dropped by none; while it takes none, all it learned is kept for the
+// next round.
 TEST(RefusalSplit, ALaterRoundPostsTheVotesKnownRefusedAloneFirst)
 {
     std::set<int> knownAndOneNew = run(0, 64);
@@ -214,7 +202,6 @@ TEST(RefusalSplit, ALaterRoundPostsTheVotesKnownRefusedAloneFirst)
     std::vector<int> knownThenSixtySix = range(0, 64);
     knownThenSixtySix.push_back(66);
     const std::vector<int> newButSixtySix{64, 65, 67, 68};
-    const std::vector<int> firstOnly{0};
     const struct
     {
         const char *name;
@@ -226,26 +213,22 @@ TEST(RefusalSplit, ALaterRoundPostsTheVotesKnownRefusedAloneFirst)
         End end;
         int refusedAheadAfter;
         std::vector<int> taken;
-        std::vector<int> dropped;
+        std::vector<int> aside;
     } cases[] = {
         {"64 known, unchanged: a probe", 64, 64, run(0, 64), -1, 1 + 2 * 6, End::RefusedWhole, 64, none, none},
         {"2000 known, unchanged: a probe", 2000, 2000, run(0, 2000), -1, 1 + 2 * 11, End::RefusedWhole, 2000, none,
          none},
-        {"64 known, one refused now: the probe finds it", 64, 64, {5}, -1, 13, End::Resolved, 0, allButFive, {5}},
+        {"64 known, one refused now: the probe finds it", 64, 64, {5}, -1, 12, End::Resolved, 0, allButFive, {5}},
         {"64 known, 5 new refused too", 69, 64, run(0, 69), -1, 1 + 64 + 9, End::RefusedWhole, 69, none, none},
-        {"2000 known, 5 new good", 2005, 2000, run(0, 2000), -1, 1 + 2000 + 1 + 2000, End::Resolved, 0,
-         range(2000, 2005), range(0, 2000)},
-        {"64 known, 5 new, one refused", 69, 64, knownAndOneNew, -1, 1 + 64 + 3 + 64 + 2, End::Resolved, 0,
-         newButSixtySix, knownThenSixtySix},
+        {"2000 known, 5 new good", 2005, 2000, run(0, 2000), -1, 1 + 2000 + 1, End::Resolved, 0, range(2000, 2005),
+         range(0, 2000)},
+        {"64 known, 5 new, one refused", 69, 64, knownAndOneNew, -1, 1 + 64 + 4, End::Resolved, 0, newButSixtySix,
+         knownThenSixtySix},
         {"3 known of 8, all refused", 8, 3, run(0, 8), -1, 1 + 3 + 9, End::RefusedWhole, 8, none, none},
         {"64 known, 5 new refused, a failure at the first known alone", 69, 64, run(0, 69), 0, 2, End::Failed, 64, none,
          none},
         {"64 known, 5 new refused, a failure at their post", 69, 64, run(0, 69), 64, 66, End::Failed, 64, none, none},
         {"64 known, 5 new good, a failure at their post", 69, 64, run(0, 64), 64, 66, End::Failed, 64, none, none},
-        {"64 known, 5 new good, a failure at the first known alone once more", 69, 64, run(0, 64), 65, 67, End::Failed,
-         64, range(64, 69), none},
-        {"64 known, 5 new good, a failure at the second known alone once more", 69, 64, run(0, 64), 66, 68, End::Failed,
-         63, range(64, 69), firstOnly},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,45 +244,64 @@ TEST(RefusalSplit, ALaterRoundPostsTheVotesKnownRefusedAloneFirst)
         EXPECT_EQ(round.result.posts, round.posted + 1);
         EXPECT_EQ(round.result.refusedAhead, c.refusedAheadAfter);
         EXPECT_EQ(round.taken, c.taken);
-        EXPECT_EQ(round.dropped, c.dropped);
-        EXPECT_EQ(round.result.refusedAlone, round.dropped);
+        EXPECT_EQ(round.aside, c.aside);
     }
 }
 
-// Rounds of a batch as the uploader runs them: the whole batch first, then,
-// refused, its split with what the round before learned; until every vote
-// is taken or dropped, or only votes refused whole are left. `cloud` sees
-// each post with its number across all rounds.
+// Rounds of a batch as the uploader runs them: the votes kept aside first,
+// together and then each alone, then the whole batch, then, refused, its
+// split with what the round before learned; until every vote is taken, or
+// only votes kept aside are left and every other is taken. `cloud` sees each
+// post with its number across all rounds.
 struct Rounds
 {
     std::vector<int> taken;
-    std::vector<int> dropped;
+    std::vector<int> aside;
     std::vector<int> held;
     int posts = 0;
     int mostInARound = 0;
 };
 
-Rounds roundsUntilSettled(int votes, const std::function<Answer(const std::vector<int> &votes, int post)> &cloud)
+Rounds roundsUntilSettled(int votes, const std::function<Answer(const std::vector<int> &votes, int post)> &cloud,
+                          const std::set<int> &refusedForGood)
 {
     Rounds rounds;
     rounds.held = range(0, votes);
     int refusedAhead = 0;
-    for (int round = 0; !rounds.held.empty() && round < 50; ++round) {
+    const auto settled = [&] {
+        return rounds.held.empty()
+               && std::all_of(rounds.aside.begin(), rounds.aside.end(), [&](int v) { return refusedForGood.count(v); });
+    };
+    for (int round = 0; !settled() && round < 100; ++round) {
         const int before = rounds.posts;
-        if (cloud(rounds.held, rounds.posts++) == Answer::Taken) {
+        if (!rounds.aside.empty()) {
+            std::vector<int> left;
+            if (cloud(rounds.aside, rounds.posts++) == Answer::Taken) {
+                rounds.taken.insert(rounds.taken.end(), rounds.aside.begin(), rounds.aside.end());
+            } else {
+                for (const int vote : rounds.aside) {
+                    if (rounds.aside.size() > 1 && cloud({vote}, rounds.posts++) == Answer::Taken)
+                        rounds.taken.push_back(vote);
+                    else
+                        left.push_back(vote);
+                }
+            }
+            rounds.aside = left;
+        }
+        if (!rounds.held.empty() && cloud(rounds.held, rounds.posts++) == Answer::Taken) {
             rounds.taken.insert(rounds.taken.end(), rounds.held.begin(), rounds.held.end());
             rounds.held.clear();
             refusedAhead = 0;
-        } else {
+        } else if (!rounds.held.empty()) {
             const Round r = splitOnce(
                 rounds.held, [&](const std::vector<int> &part) { return cloud(part, rounds.posts++); }, refusedAhead);
             refusedAhead = r.result.refusedAhead;
             rounds.taken.insert(rounds.taken.end(), r.taken.begin(), r.taken.end());
-            rounds.dropped.insert(rounds.dropped.end(), r.dropped.begin(), r.dropped.end());
+            rounds.aside.insert(rounds.aside.end(), r.aside.begin(), r.aside.end());
             std::vector<int> left;
             for (const int vote : rounds.held) {
                 if (std::find(r.taken.begin(), r.taken.end(), vote) == r.taken.end()
-                    && std::find(r.dropped.begin(), r.dropped.end(), vote) == r.dropped.end())
+                    && std::find(r.aside.begin(), r.aside.end(), vote) == r.aside.end())
                     left.push_back(vote);
             }
             rounds.held = left;
@@ -312,8 +314,8 @@ Rounds roundsUntilSettled(int votes, const std::function<Answer(const std::vecto
 // A cloud that refuses every post for a while, whatever it carries, and
 // otherwise the posts carrying one vote (or none): wherever the refusal
 // starts and however long it lasts, in the first round or across several,
-// every good vote is taken once and none dropped; the refused vote is never
-// taken, and dropped only once a good vote behind it was taken.
+// every good vote is taken once; the refused vote is never taken and stays
+// aside.
 TEST(RefusalSplit, APassingRefusalOfEverythingDropsNoGoodVote)
 {
     for (int votes = 1; votes <= 9; ++votes) {
@@ -323,12 +325,16 @@ TEST(RefusalSplit, APassingRefusalOfEverythingDropsNoGoodVote)
                     SCOPED_TRACE(std::to_string(votes) + " votes, vote " + std::to_string(refusedVote)
                                  + " refused, every post refused from post " + std::to_string(from) + " for "
                                  + std::to_string(length));
-                    const Rounds rounds = roundsUntilSettled(votes, [&](const std::vector<int> &part, int post) {
-                        if (post >= from && post < from + length)
-                            return Answer::Refused;
-                        return std::find(part.begin(), part.end(), refusedVote) != part.end() ? Answer::Refused
-                                                                                              : Answer::Taken;
-                    });
+                    const std::set<int> refusedForGood = refusedVote < 0 ? std::set<int>{} : std::set<int>{refusedVote};
+                    const Rounds rounds = roundsUntilSettled(
+                        votes,
+                        [&](const std::vector<int> &part, int post) {
+                            if (post >= from && post < from + length)
+                                return Answer::Refused;
+                            return std::find(part.begin(), part.end(), refusedVote) != part.end() ? Answer::Refused
+                                                                                                  : Answer::Taken;
+                        },
+                        refusedForGood);
                     std::vector<int> good;
                     for (int i = 0; i < votes; ++i) {
                         if (i != refusedVote)
@@ -337,13 +343,10 @@ TEST(RefusalSplit, APassingRefusalOfEverythingDropsNoGoodVote)
                     std::vector<int> taken = rounds.taken;
                     std::sort(taken.begin(), taken.end());
                     EXPECT_EQ(taken, good);
-                    EXPECT_TRUE(rounds.dropped.empty() || rounds.dropped == std::vector<int>{refusedVote});
-                    if (refusedVote >= 0 && refusedVote < votes - 1) {
-                        EXPECT_EQ(rounds.dropped, std::vector<int>{refusedVote});
-                    }
-                    // Each part posted once and each vote refused alone once
-                    // more, or a probe, in a round.
-                    EXPECT_LE(rounds.mostInARound, 1 + 3 * votes - 1);
+                    EXPECT_TRUE(rounds.held.empty() || refusedVote >= 0);
+                    // Each part posted once, or a probe, and each vote kept
+                    // aside at most twice, in a round.
+                    EXPECT_LE(rounds.mostInARound, 2 * votes - 1 + 1 + votes);
                     if (::testing::Test::HasFailure())
                         return;
                 }
@@ -353,8 +356,8 @@ TEST(RefusalSplit, APassingRefusalOfEverythingDropsNoGoodVote)
 }
 
 // The split stops at the first other failure (or, against a cloud whose
-// refusals follow no vote, at its budget): what was neither taken nor dropped
-// is held in order, and the rounds after deliver each good vote once, in the
+// refusals follow no vote, at its budget): what was neither taken nor kept
+// aside is held in order, and the rounds after deliver each good vote once, in the
 // order cast.
 TEST(RefusalSplit, WhatASplitLeavesIsHeldInOrderForTheNextRound)
 {
@@ -381,13 +384,13 @@ TEST(RefusalSplit, WhatASplitLeavesIsHeldInOrderForTheNextRound)
                     EXPECT_EQ(r.result.posts, VoteRefusalSplit::postBudget(kVotes, 0, VoteHandler::REFUSAL_POSTS_BASE));
                 }
             }
-            for (const int vote : r.dropped)
-                EXPECT_TRUE(refused.count(vote)) << "good vote " << vote << " dropped";
+            for (const int vote : r.aside)
+                EXPECT_TRUE(refused.count(vote)) << "good vote " << vote << " kept aside";
             delivered.insert(delivered.end(), r.taken.begin(), r.taken.end());
             std::vector<int> left;
             for (const int vote : held) {
                 if (std::find(r.taken.begin(), r.taken.end(), vote) == r.taken.end()
-                    && std::find(r.dropped.begin(), r.dropped.end(), vote) == r.dropped.end())
+                    && std::find(r.aside.begin(), r.aside.end(), vote) == r.aside.end())
                     left.push_back(vote);
             }
             held = left;

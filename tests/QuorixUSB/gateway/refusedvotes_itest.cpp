@@ -1,7 +1,8 @@
 // Batches the cloud refuses for some of their votes, through the real
 // uploader against the loopback cloud: whatever the order of the refused
 // votes, every other vote arrives once, in order, and only the votes refused
-// alone are dropped; while such a batch is split, what is held is on disk.
+// alone are kept back (never dropped: set aside on disk once their class has
+// ended); while such a batch is split, what is held is on disk.
 
 #include "AtNextRound.h"
 #include "ClickerCloudRig.h"
@@ -45,14 +46,13 @@ using testcloud::TestCloudReply;
 using testcloud::TestCloudRequest;
 
 // The posts the split of `votes` votes with `refused` refused alone may cost,
-// the batch's own included: the halving, and each of those posted alone once
-// more after the cloud took a later post.
+// the batch's own included.
 size_t postBound(int votes, int refused)
 {
     int levels = 0;
     for (; (1 << levels) < votes; ++levels) {
     }
-    return size_t(std::min(2 * votes - 1, 1 + 2 * refused * levels) + refused);
+    return size_t(std::min(2 * votes - 1, 1 + 2 * refused * levels));
 }
 
 // Halving levels of a batch of `votes`: ceil(log2 votes), at least 1.
@@ -81,6 +81,7 @@ protected:
         handler->useServices(rig.services());
         handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
         handler->setRetryDelays(50, 200);
+        handler->setRefusedKeptAfterStop(100);
         handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
         return handler;
     }
@@ -94,7 +95,16 @@ protected:
 
     size_t posts() const { return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size(); }
 
-    std::vector<int64_t> stampsOnDisk() const { return ::stampsOnDisk(folder); }
+    // What is left on disk for a later uploader to send.
+    std::vector<int64_t> stampsOnDisk() const
+    {
+        std::vector<int64_t> stamps;
+        for (const VoteHandlerQueueNode &node : votesOnDisk(folder, QStringLiteral("held-*.json")))
+            stamps.push_back(node.event.timestamp);
+        return stamps;
+    }
+    // The votes set aside, refused until their class had ended.
+    size_t setAsideOnDisk() const { return votesOnDisk(folder, QStringLiteral("refused-*.json")).size(); }
 
     // The remote batches go to `refuses`, asked under a lock: refused (400)
     // or taken, and then counted in takenByRule.
@@ -171,22 +181,22 @@ TEST_F(RefusedVotes, EveryGoodVoteArrivesOnceInOrderWhateverTheOrderOfTheRefused
                       << good.size() << " good votes delivered in " << posts() << " posts" << std::endl;
             rig.clicker.setRefusedRemotes({}); // lets the uploader end
         }
+        const size_t postsMade = posts();
         ASSERT_TRUE(shutDown(handler));
         rig.clicker.setRefusedRemotes({});
         if (!delivered)
             continue;
-        const size_t postsMade = posts();
         std::cout << "[ refused  ] " << c.name << ": " << good.size() << " of " << good.size()
                   << " good votes delivered in " << postsMade << " posts" << std::endl;
 
         EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), good);
         EXPECT_LE(postsMade, postBound(c.votes, c.refusedCount));
         const QStringList lines = log.lines().mid(logBefore);
-        EXPECT_EQ(
-            lines.filter(QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped")).size(),
-            qsizetype(c.refusedCount));
-        EXPECT_TRUE(lines.filter(QStringLiteral("set aside")).isEmpty());
+        EXPECT_TRUE(lines.filter(QStringLiteral("only it is dropped")).isEmpty());
+        EXPECT_EQ(lines.filter(QStringLiteral("until their class had ended")).size(), 1);
         EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+        EXPECT_EQ(setAsideOnDisk(), size_t(c.refusedCount));
+        QDir(folder).removeRecursively();
     }
 }
 
@@ -270,22 +280,28 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
             atNextRound.run(size_t(c.votes), [&] { rig.clicker.setRefusedRemotes({}); });
             expected = cast;
         }
-        // With good votes behind, until the refused ones are dropped too:
-        // they go alone once more after the good ones were taken.
-        const qsizetype droppedAtLast = c.goodLater > 0 ? c.votes : 0;
+        // With good votes behind, the refused ones are kept aside once the
+        // good ones were taken.
         const bool delivered = waitWhilePosting([&] {
             return votesTaken(rig.clicker.remoteBatches()).size() >= expected.size()
-                   && log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size() >= droppedAtLast;
+                   && (c.goodLater == 0 || log.lines().mid(logBefore).filter(QStringLiteral("kept aside")).size() > 0);
         });
-        rig.clicker.setRefusedRemotes({}); // lets the uploader end
-        ASSERT_TRUE(shutDown(handler));
-        atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         const std::vector<int> rounds = roundsTakingNone();
+        ASSERT_TRUE(shutDown(handler)); // what it still refuses is set aside
+        rig.clicker.setRefusedRemotes({});
+        atNextRound.run(0, {}); // if no round came, none of this case's is left for the next
         ASSERT_GE(rounds.size(), roundsBefore);
         int refusedPosts = 0;
         for (const int posts : rounds)
             refusedPosts += posts;
-        const int lastPosts = int(posts()) - refusedPosts; // the round that delivered
+        // Up to the post that took the last of them: the round that delivered.
+        const std::vector<TestCloudRequest> all = rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST);
+        int postsAtDelivery = 0;
+        for (size_t i = 0; i < all.size() && postsAtDelivery == 0; ++i) {
+            if (all[i].replyStatus == 200 && votesTaken({all[i]}).back() == expected.back())
+                postsAtDelivery = int(i) + 1;
+        }
+        const int lastPosts = postsAtDelivery - refusedPosts;
         std::cout << "[ refused  ] " << c.name << ": first round " << rounds.front() << " posts, later rounds";
         for (size_t round = 1; round < rounds.size(); ++round)
             std::cout << ' ' << rounds[round];
@@ -297,12 +313,14 @@ TEST_F(RefusedVotes, ABatchRefusedWholeCostsAProbeARoundAfterItsFirst)
         EXPECT_EQ(rounds.front(), 2 * c.votes - 1);
         const int probe = 1 + VoteRefusalSplit::PROBE_POSTS_PER_LEVEL * halvingLevels(c.votes);
         EXPECT_EQ(std::vector<int>(rounds.begin() + 1, rounds.end()), std::vector<int>(rounds.size() - 1, probe));
-        // The whole batch; with good votes behind, each known vote alone,
-        // the good ones together, and each known vote alone once more.
-        EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 + 2 * c.votes : 1);
-        EXPECT_EQ(log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).size(),
-                  qsizetype(c.goodLater > 0 ? c.votes : 0));
+        // The whole batch; with good votes behind, each known vote alone and
+        // the good ones together.
+        EXPECT_EQ(lastPosts, c.goodLater > 0 ? 2 + c.votes : 1);
+        EXPECT_TRUE(log.lines().mid(logBefore).filter(QStringLiteral("only it is dropped")).isEmpty());
         EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+        // Refused still once the class ended: set aside, none dropped.
+        EXPECT_EQ(setAsideOnDisk(), size_t(c.goodLater > 0 ? c.votes : 0));
+        QDir(folder).removeRecursively();
     }
 }
 
@@ -336,7 +354,8 @@ TEST_F(RefusedVotes, ABatchRefusedWholeIsSplitAgainOnceWhatWasLearnedIsOld)
         << "the cloud's change of mind not found";
     ASSERT_TRUE(shutDown(handler));
     EXPECT_EQ(takenByRule(), good);
-    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 0);
+    EXPECT_EQ(setAsideOnDisk(), 1u);
     EXPECT_GE(log.count(QStringLiteral("the cloud took none of 8 clicker votes in 15 posts")), 1);
     std::cout << "[ refused  ] refused whole, then all but one: "
               << log.count(QStringLiteral("the cloud took none of 8")) << " rounds took none, " << posts()
@@ -445,8 +464,9 @@ TEST_F(RefusedVotes, ASplitOutOfPostsTellsWhatWasDeliveredAndHoldsTheRest)
 
 // A cloud that refuses every post for a while, whatever it carries, then
 // takes everything (or all but one remote's vote): no good vote is lost, each
-// arrives once, and only the vote the cloud goes on refusing is dropped. The
-// refusal ends anywhere in the split, or only in a later round.
+// arrives once, and the vote the cloud goes on refusing is kept back, never
+// dropped, and set aside once the class ends. The refusal ends anywhere in
+// the split, or only in a later round.
 TEST_F(RefusedVotes, ARefusalOfEverythingThatEndsMidSplitLosesNoGoodVote)
 {
     const std::string refusalBody = R"({"error":"BAD_REQUEST"})";
@@ -489,19 +509,19 @@ TEST_F(RefusedVotes, ARefusalOfEverythingThatEndsMidSplitLosesNoGoodVote)
             rig.cloud.queueFault("POST", TestCloudClicker::REMOTE_BATCH_POST,
                                  TestCloudFault::withStatus(400, refusalBody));
         handler->start();
-        // Every vote taken or dropped.
-        const bool settled = waitUntil(
-            [&] { return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= size_t(row.votes); });
+        // Every good vote taken.
+        const bool settled = waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= good.size(); });
+        const size_t postsMade = posts();
         const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
         const size_t goodTaken = size_t(std::count_if(good.begin(), good.end(), [&](const CastVote &vote) {
             return std::find(taken.begin(), taken.end(), vote) != taken.end();
         }));
         std::cout << "[ changing ] " << row.name << ": " << goodTaken << " of " << good.size()
                   << " good votes delivered in " << posts() << " posts, " << dropped() << " dropped" << std::endl;
-        EXPECT_TRUE(settled) << "votes neither taken nor dropped";
+        EXPECT_TRUE(settled) << "good votes not taken";
         rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
-        rig.clicker.setRefusedRemotes({});
         ASSERT_TRUE(shutDown(handler));
+        rig.clicker.setRefusedRemotes({});
 
         // Each good vote once; those refused during the refusal may come
         // after the first the cloud took.
@@ -511,21 +531,23 @@ TEST_F(RefusedVotes, ARefusalOfEverythingThatEndsMidSplitLosesNoGoodVote)
         std::sort(sortedTaken.begin(), sortedTaken.end(), byTime);
         std::sort(sortedGood.begin(), sortedGood.end(), byTime);
         EXPECT_EQ(sortedTaken, sortedGood);
-        EXPECT_EQ(dropped(), row.refusedVote < 0 ? 0 : 1);
-        // Each part of a round's split posted once and each vote refused
-        // alone once more, in the round that ends the refusal and the one
-        // before it; one probe a round while it lasts.
+        EXPECT_EQ(dropped(), 0);
+        // Each part of a round's split posted once, in the round that ends
+        // the refusal and the one before it, and what is kept aside tried;
+        // one probe a round while it lasts.
         const int levels = halvingLevels(row.votes);
         const int probe = 1 + VoteRefusalSplit::PROBE_POSTS_PER_LEVEL * levels;
-        EXPECT_LE(int(posts()), row.refusedPosts + probe + 2 * (3 * row.votes - 1));
+        EXPECT_LE(int(postsMade), row.refusedPosts + probe + 2 * (3 * row.votes - 1));
         EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+        EXPECT_EQ(setAsideOnDisk(), size_t(row.refusedVote < 0 ? 0 : 1));
+        QDir(folder).removeRecursively();
     }
 }
 
 // Ten good votes, each refused alone while the cloud refused everything; once
 // it takes again, five more join them, one of which it refuses: what the
 // first round learned drops none of the ten. They go alone first, in the
-// order cast, and only the one refused vote is dropped.
+// order cast, and only the one refused vote is kept back.
 TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
 {
     constexpr int kFirst = 10;
@@ -566,57 +588,21 @@ TEST_F(RefusedVotes, WhatAPassingRefusalTaughtDropsNoVoteOfTheNextRound)
     std::vector<CastVote> good = cast;
     good.erase(good.begin() + kFirst + kRefusedLater);
     const auto dropped = [&] { return log.count(QStringLiteral("only it is dropped")); };
-    const bool settled =
-        waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() + size_t(dropped()) >= cast.size(); });
+    const bool settled = waitUntil([&] { return votesTaken(rig.clicker.remoteBatches()).size() >= good.size(); });
+    const size_t postsMade = posts();
     const std::vector<CastVote> taken = votesTaken(rig.clicker.remoteBatches());
     std::cout << "[ changing ] ten refused alone while the cloud refused everything, then five more, one refused: "
               << taken.size() << " of " << good.size() << " good votes delivered in " << posts() - postsBefore
               << " posts after the refusal (" << posts() << " in all), " << dropped() << " dropped" << std::endl;
-    EXPECT_TRUE(settled) << "votes neither taken nor dropped";
-    rig.clicker.setRefusedRemotes({});
+    EXPECT_TRUE(settled) << "good votes not taken";
     ASSERT_TRUE(shutDown(handler));
+    rig.clicker.setRefusedRemotes({});
     EXPECT_EQ(taken, good);
-    EXPECT_EQ(dropped(), 1);
-    // The whole batch, the ten alone, the five together, their halves, and
-    // the refused one alone once more.
-    EXPECT_LE(posts() - postsBefore, size_t(1 + kFirst + 2 * kLater + 1));
+    EXPECT_EQ(dropped(), 0);
+    // The whole batch, the ten alone, the five together and their halves.
+    EXPECT_LE(postsMade - postsBefore, size_t(1 + kFirst + 2 * kLater));
     EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
-}
-
-// A vote the cloud refuses behind the last post it took has no later post
-// taken to tell its fault from a refusal of everything: it is held, not
-// dropped, and kept on disk. Once a good vote joins it, it goes alone first,
-// the good one is taken, and it is dropped when refused alone once more.
-TEST_F(RefusedVotes, AVoteRefusedAfterTheLastPostTakenIsHeldUntilALaterOneIsTaken)
-{
-    constexpr int kVotes = 4; // the last refused
-    std::vector<CastVote> cast;
-    for (int i = 0; i <= kVotes; ++i)
-        cast.push_back(
-            {remoteText(0x20000000u + uint32_t(i)), ClickerUploadBody::eventTimeText(kTime + i).toStdString()});
-    rig.clicker.setRefusedRemotes({cast[kVotes - 1].remote});
-    VoteHandler *handler = newHandler();
-    for (int i = 0; i < kVotes; ++i)
-        handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(i), kTime + i), 4);
-    handler->start();
-    ASSERT_TRUE(waitUntil([&] {
-        return log.count(QStringLiteral("the cloud took 3 of 4 clicker votes in 4 posts (HTTP 400); 1 are held")) >= 1;
-    })) << "the refused vote was not held";
-    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), std::vector<CastVote>(cast.begin(), cast.begin() + 3));
-    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 0);
-    EXPECT_TRUE(waitUntil([&] { return stampsOnDisk() == std::vector<int64_t>{kTime + kVotes - 1}; }))
-        << "the held vote is not on disk";
-
-    handler->queueStationEvent(voteString("42", 0x20000000u + uint32_t(kVotes), kTime + kVotes), 4);
-    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("only it is dropped")) >= 1; }))
-        << "the refused vote was not dropped once a later post was taken";
-    ASSERT_TRUE(shutDown(handler));
-    rig.clicker.setRefusedRemotes({});
-    std::vector<CastVote> good = cast;
-    good.erase(good.begin() + kVotes - 1);
-    EXPECT_EQ(votesTaken(rig.clicker.remoteBatches()), good);
-    EXPECT_EQ(log.count(QStringLiteral("only it is dropped")), 1);
-    EXPECT_TRUE(stampsOnDisk().empty()) << "a vote still on disk";
+    EXPECT_EQ(setAsideOnDisk(), 1u);
 }
 
 } // namespace

@@ -522,12 +522,11 @@ TEST_F(VoteUploader, RefusedCredentialsHoldTheVotesForTheNextToken)
 
 // The cloud refuses any batch that carries a vote of some remotes: the
 // uploader splits it, the first half resolved before the second goes, and
-// drops only those votes, aloud and without their answers; every other vote
-// reaches the cloud once, in the order it was cast, and finding each refused
-// one costs at most two posts per halving level of the batch and one post
-// alone once more. (A refused vote behind the last good one is held: see the
-// refused votes' own cases.)
-TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
+// keeps only those votes aside, aloud and without their answers; every other
+// vote reaches the cloud once, in the order it was cast, and finding each
+// refused one costs at most two posts per halving level of the batch. None
+// is dropped: once the class ends they are set aside, and told.
+TEST_F(VoteUploader, OnlyVotesRefusedAloneAreKeptBackAndTheRestArriveInOrder)
 {
     const struct
     {
@@ -547,6 +546,7 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
         const qsizetype logBefore = log.lines().size();
         VoteHandler *handler = newHandler(accessToken);
         handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, "S-1", true);
+        handler->setRefusedKeptAfterStop(100);
         std::vector<std::string> refused;
         std::vector<std::string> expected;
         for (int i = 0; i < c.votes; ++i) {
@@ -558,6 +558,8 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
         }
         clicker.setRefusedRemotes(refused);
         handler->start();
+        ASSERT_TRUE(waitUntil([&] { return remoteBatchRemotes(clicker.remoteBatches()).size() == expected.size(); }));
+        const size_t posts = cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
         ASSERT_TRUE(shutDown(handler));
         clicker.setRefusedRemotes({});
 
@@ -565,14 +567,15 @@ TEST_F(VoteUploader, OnlyVotesRefusedAloneAreLostAndTheRestArriveInOrder)
         int levels = 0;
         while ((1 << levels) < c.votes)
             ++levels;
-        const size_t posts = cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
-        EXPECT_LE(posts, size_t(1 + (2 * levels + 1) * int(refused.size())));
+        EXPECT_LE(posts, size_t(1 + 2 * levels * int(refused.size())));
         std::cout << "[ posts    ] " << c.name << ": " << posts << std::endl;
 
-        const QString dropped = QStringLiteral("the cloud refused a clicker vote (HTTP 400); only it is dropped");
         const QStringList lines = log.lines().mid(logBefore);
-        EXPECT_EQ(lines.filter(dropped).size(), qsizetype(refused.size()));
-        EXPECT_EQ(uploadErrors().filter(dropped).size(), qsizetype(refused.size()));
+        EXPECT_TRUE(lines.filter(QStringLiteral("only it is dropped")).isEmpty());
+        const QString setAside =
+            QStringLiteral("the cloud refused %1 clicker votes until their class had ended").arg(refused.size());
+        EXPECT_EQ(lines.filter(setAside).size(), 1);
+        EXPECT_EQ(uploadErrors().filter(setAside).size(), 1);
         EXPECT_TRUE(lines.filter(QStringLiteral("the cloud took none")).isEmpty())
             << "a batch was taken as refused whole";
         for (const std::string &remote : refused)

@@ -27,6 +27,8 @@ struct TestCloudClicker::State
     std::string refusedBearerToken;
     std::string refusedActivity;
     std::vector<std::string> refusedRemotes;
+    std::function<bool(std::size_t)> answerScript;
+    std::size_t scriptedPosts = 0;
 };
 
 namespace {
@@ -125,6 +127,8 @@ void TestCloudClicker::install(TestCloudRouter &router, TestCloudAuth &auth) con
                         std::function<void(const RemoteEvent &)> hook;
                         {
                             std::lock_guard lock(state->mutex);
+                            if (state->answerScript && state->answerScript(state->scriptedPosts++))
+                                return badBody("the upload was refused");
                             if (!state->refusedBearerToken.empty()
                                 && request.header("Authorization") == "Bearer " + state->refusedBearerToken)
                                 return refuse(401, "UNAUTHORIZED", "the bearer token has expired");
@@ -192,6 +196,13 @@ void TestCloudClicker::setRefusedRemotes(const std::vector<std::string> &remoteI
 {
     std::lock_guard lock(m_state->mutex);
     m_state->refusedRemotes = remoteIdentifiers;
+}
+
+void TestCloudClicker::setAnswerScript(std::function<bool(std::size_t post)> refuses)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->answerScript = std::move(refuses);
+    m_state->scriptedPosts = 0;
 }
 
 void TestCloudClicker::setRefusedEventValue(const std::string &value)

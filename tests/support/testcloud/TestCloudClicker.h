@@ -70,6 +70,13 @@ public:
     // (the default) refuses none.
     void setRefusedRemotes(const std::vector<std::string> &remoteIdentifiers);
 
+    // Asked of each remote batch, in the order they come, with its number
+    // (0 for the first since the script was set): true refuses it (400,
+    // BAD_REQUEST) whatever it carries, as a cloud whose refusals come and
+    // go. Runs under the service's lock; must not block. Empty (the
+    // default) refuses none.
+    void setAnswerScript(std::function<bool(std::size_t post)> refuses);
+
     // A remote batch of this activity is refused (409), as after the
     // activity was closed elsewhere; empty (the default) refuses none.
     void setRefusedActivity(const std::string &activityId);

@@ -1,0 +1,191 @@
+// What held clicker votes cost at the quit and on disk, through real vote
+// uploaders and the loopback test cloud.
+//
+// BM_QuitWithUploadersHolding: three uploaders (a class's and two still
+// draining earlier classes) each hold a vote the cloud could not take; at the
+// quit the cloud takes their posts and never answers. Time: how long the quit
+// holds the application's thread (QUIT_WAIT_MS as built).
+//
+// BM_HeldVotesWrittenWhileRefused: 20,000 votes held on disk, the cloud
+// refusing everything (400, whatever a post carries) for --refused_posts
+// posts (default 114) while the class goes on (a vote every 20 ms).
+// Counters: bytes_written (what the process wrote to files and pipes, its log
+// among them, while the posts went, from /proc/self/io), bytes_per_post,
+// posts, file_bytes (the held votes' file at the end).
+//
+//   bench_heldvotes [--refused_posts=114] [benchmark flags]
+// Widgets need a platform: run with QT_QPA_PLATFORM=offscreen, or under a
+// display.
+#include "QtBenchmarkMain.h"
+
+#include "QuorixUSB/gateway/ClickerCloudRig.h"
+#include "QuorixUSB/gateway/VoteEvents.h"
+#include "QuorixUSB/gateway/VoteHandler.h"
+#include "support/TestWait.h"
+#include "support/testcloud/TestCloudFault.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testcloud::TestCloudClicker;
+using testcloud::TestCloudFault;
+
+std::size_t g_refusedPosts = 114;
+
+void takeHeldVoteFlags(int &argc, char **argv)
+{
+    const char *const flag = "--refused_posts=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+            g_refusedPosts = std::size_t(std::strtoul(argv[i] + std::strlen(flag), nullptr, 10));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
+
+// Bytes this process has written (files, pipes, sockets) so far.
+long long bytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:")
+            return value;
+    }
+    return 0;
+}
+
+VoteHandler *uploader(ClickerCloudRig &rig, const QString &folder, const char *session)
+{
+    auto *handler = new VoteHandler(2, session, "other", rig.serverUrl().c_str(), rig.remoteServiceUrl().c_str(),
+                                    rig.accessToken.c_str(), nullptr, "desktop", "tag", true, true);
+    handler->useServices(rig.services());
+    handler->keepHeldVotesIn(folder, QStringLiteral("instructor-A"), false);
+    handler->setQuestionInfo("C-1", "M-1", "A-1", "T-1", "Q-1", {}, session, true);
+    return handler;
+}
+
+void BM_QuitWithUploadersHolding(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ClickerCloudRig rig;
+        QTemporaryDir dir;
+        if (!rig.start() || !dir.isValid()) {
+            state.SkipWithError("no cloud");
+            return;
+        }
+        const QString folder = dir.path() + QStringLiteral("/held");
+        rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::dropConnection());
+        std::vector<VoteHandler *> handlers;
+        const char *sessions[] = {"S-1", "S-2", "S-3"};
+        for (int i = 0; i < 3; ++i) {
+            VoteHandler *handler = uploader(rig, folder, sessions[i]);
+            handler->setRetryDelays(600000, 600000); // only the quit tries again
+            handler->setRequestTimeout(600000);
+            handler->queueStationEvent(voteevents::voteString("42", voteevents::kRemote + uint32_t(i)), 4);
+            handler->start();
+            handlers.push_back(handler);
+        }
+        waitUntil([&] {
+            for (VoteHandler *handler : handlers) {
+                if (handler->heldCount() != 1)
+                    return false;
+            }
+            return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size() >= 9;
+        });
+        rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+        rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::stalledBody());
+        QElapsedTimer quit;
+        quit.start();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        state.SetIterationTime(double(quit.nsecsElapsed()) / 1e9);
+        rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+        waitUntil([] { return VoteHandler::liveUploaders() == 0; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void BM_HeldVotesWrittenWhileRefused(benchmark::State &state)
+{
+    constexpr int kHeld = 20000;
+    for (auto _ : state) {
+        ClickerCloudRig rig;
+        QTemporaryDir dir;
+        if (!rig.start() || !dir.isValid()) {
+            state.SkipWithError("no cloud");
+            return;
+        }
+        const QString folder = dir.path() + QStringLiteral("/held");
+        // Held on disk first: the cloud cannot be reached while they are cast.
+        rig.cloud.setFault("POST", TestCloudClicker::REMOTE_BATCH_POST, TestCloudFault::dropConnection());
+        VoteHandler *handler = uploader(rig, folder, "S-1");
+        handler->setRetryDelays(10, 10);
+        for (int i = 0; i < kHeld; ++i)
+            handler->queueStationEvent(
+                voteevents::voteString("42", 0x20000000u + uint32_t(i), voteevents::kTime + i), 4);
+        handler->start();
+        const auto heldFileBytes = [&] {
+            qint64 bytes = 0;
+            for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("held-*.json")}, QDir::Files))
+                bytes += file.size();
+            return bytes;
+        };
+        // All of them in the file before the refusal starts.
+        waitUntil([&] { return handler->heldCount() == kHeld && heldFileBytes() > kHeld * 200; }, 600000);
+        const std::size_t before = rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size();
+        rig.clicker.setAnswerScript([](std::size_t) { return true; });
+        const long long writtenBefore = bytesWritten();
+        rig.cloud.clearScripts("POST", TestCloudClicker::REMOTE_BATCH_POST);
+        QElapsedTimer feeder;
+        feeder.start();
+        int cast = kHeld;
+        waitUntil(
+            [&] {
+                if (feeder.elapsed() >= 20) {
+                    feeder.restart();
+                    handler->queueStationEvent(
+                        voteevents::voteString("42", 0x20000000u + uint32_t(cast), voteevents::kTime + cast), 4);
+                    ++cast;
+                }
+                return rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size() >= before
+                                                                                                    + g_refusedPosts;
+            },
+            600000);
+        const long long written = bytesWritten() - writtenBefore;
+        const qint64 fileBytes = heldFileBytes();
+        const std::size_t posts = rig.cloud.requests("POST", TestCloudClicker::REMOTE_BATCH_POST).size() - before;
+        rig.clicker.setAnswerScript({});
+        handler->shutdown();
+        waitUntil([] { return VoteHandler::liveUploaders() == 0; }, 600000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.counters["bytes_written"] = double(written);
+        state.counters["posts"] = double(posts);
+        state.counters["file_bytes"] = double(fileBytes);
+        state.counters["bytes_per_post"] = posts == 0 ? 0.0 : double(written) / double(posts);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_QuitWithUploadersHolding)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldVotesWrittenWhileRefused)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+QX_QT_BENCHMARK_MAIN_WITH_FLAGS(QApplication, takeHeldVoteFlags)

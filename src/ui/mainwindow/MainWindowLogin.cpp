@@ -5,6 +5,7 @@
 
 #include "api/clsAccessTokenOwnerLookup.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/clsVellCourseSession.h"
 #include "config/clsSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "implementations/Controller.h"
@@ -220,6 +221,11 @@ void MainWindow::takePageSignInForClass(const QString &accessToken)
     if (m_classSignInNotice)
         m_classSignInNotice->hide();
     adoptPageAccessToken(accessToken);
+    // The cloud answered the look-up for this token: what the class held
+    // for the sign-in goes again, though the token is the one it had.
+    IMainToolbarWindow *toolbar = getToolbar();
+    if (clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr)
+        session->reportTakenForToken(accessToken);
     showClassAfterSignIn();
 }
 
@@ -314,13 +320,23 @@ void MainWindow::returnToRunningClass()
     if (!signInHeld)
         return;
     readWebApplicationPageToken([](MainWindow *self, const QString &token, bool) {
-        if (token.isEmpty() || token == self->m_webLoginAccessToken || self->m_otherInstructorPageTokens.contains(token)
-            || !self->classKeepsSignIn())
+        if (token.isEmpty() || self->m_otherInstructorPageTokens.contains(token) || !self->classKeepsSignIn())
+            return;
+        // The class's own token, which the cloud refused: it is asked about
+        // too, since the cloud may take it again.
+        if (token == self->m_webLoginAccessToken && !self->classSignInEnded())
             return;
         qCInfo(qxCategory) << "the page holds a sign-in the class does not have: asking whose it is";
         self->m_pendingClassLoginToken.clear();
         self->askWhoseClassSignIn(++self->m_classSignInChecks, token, 0);
     });
+}
+
+bool MainWindow::classSignInEnded()
+{
+    IMainToolbarWindow *toolbar = getToolbar();
+    const clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr;
+    return session && session->signInEndedToldForCurrentToken();
 }
 
 void MainWindow::tellEndTheRunningClassFirst()

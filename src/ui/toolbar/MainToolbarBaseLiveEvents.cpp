@@ -382,7 +382,9 @@ void MainToolbarBase::adoptAttendanceIdFromPusherEvent(QString attendanceId)
 
 void MainToolbarBase::handleLiveChannelDown(bool down)
 {
-    d->liveChannelNotice.follow(down, this);
+    // A channel refused with the sign-in is told by the sign-in's notice.
+    if (!down || !signInEndedIsTold())
+        d->liveChannelNotice.follow(down, this);
     if (down)
         keepSignInEndedNoticeOnTop();
     // The attendance the cloud announced while the channel was down was

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <vector>
 #include <optional>
@@ -91,6 +92,37 @@ TEST_F(PollingCloud, StopWithoutConfidenceClosesTheRecordWithoutASummary)
                       && request.path.find("/questions/confidence") != std::string::npos,
                   false)
             << request.target;
+}
+
+// A double-click on Stop: its second click lands on the Start that takes
+// Stop's place once the cloud has ended the question. It starts nothing; a
+// click on Start after the double-click's interval starts the next poll.
+// The clicks reach the toolbar as its buttons hand them on.
+TEST_F(PollingCloud, ADoubleClickOnStopEndsThePollAndStartsNoOther)
+{
+    clsQuestionResults *record = startNumericPoll(false);
+    ASSERT_TRUE(record);
+    const int interval = QApplication::doubleClickInterval();
+    // However slow the cloud's answer, the second click is within the interval.
+    QApplication::setDoubleClickInterval(600000);
+    auto *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
+    ASSERT_TRUE(start);
+
+    toolbar->pressActionButton(QStringLiteral("stop"));
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING && start->isEnabled()
+               && rig.activities.question(s(record->m_questionUuid))->ended;
+    }));
+    toolbar->pressActionButton(QStringLiteral("start"));
+    QApplication::setDoubleClickInterval(interval);
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLING);
+    EXPECT_EQ(toolbar->captures, 1) << "the double-click's second click started a poll";
+    EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_NONE));
+
+    QApplication::setDoubleClickInterval(0);
+    toolbar->pressActionButton(QStringLiteral("start"));
+    QApplication::setDoubleClickInterval(interval);
+    EXPECT_EQ(toolbar->captures, 2) << "a click after the interval started nothing";
 }
 
 TEST_F(PollingCloud, StopWithConfidenceCountsDownThenAsksForTheSummaryAndCloses)

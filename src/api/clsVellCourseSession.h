@@ -321,8 +321,6 @@ public:
     // ---- end of sign-in block
 
 signals:
-    // The notice that the cloud refuses the class's sign-in shows.
-    void on_signInEndedTold();
     void on_sessionStartStop(int sessionStarted);
     void on_respondentCountReset(int questionType);
     void on_respondentCountChanged(int newCount, int questionType, AnswerBody answerBody, Answers answers,

@@ -79,7 +79,6 @@ void clsVellCourseSession::reportSignInEnded(const char *requestName)
     keepNoticeBeside(m_dlgSignInEnded.data(), dynamic_cast<QWidget *>(m_toolbar));
     m_dlgSignInEnded->show();
     m_dlgSignInEnded->raise();
-    emit on_signInEndedTold();
 }
 
 QString clsVellCourseSession::signInEndedDetails() const

@@ -958,11 +958,6 @@ private:
     // ended, while up, is raised above it, as its Sign In is the way on
     // whatever else the class meets.
     void keepSignInEndedNoticeOnTop();
-    // The cloud refuses the class's sign-in: its notice says so, and what
-    // the refusals look like besides (the connection down, the live channel
-    // gone) neither covers the toolbar nor adds a notice of its own.
-    bool signInEndedIsTold() const;
-    void handleSignInEndedTold();
 protected slots:
     void handleRestoreToolbarSavedDisplayMode() override;
     void handleRestoreToolbarDefaultDisplayMode() override;

@@ -763,7 +763,6 @@ void MainToolbarBase::wireCourseSession(clsVellCourseSession *s, bool on, bool f
         ToolbarWiring::link(on, s, &C::on_presentGroupsCountChanged, this, &T::handlePresentGroupsCountChanged);
         ToolbarWiring::link(on, s, &C::on_submitQuiz, this, &T::handleSubmitQuizMap);
         ToolbarWiring::link(on, s, &C::on_respondentCountReset, this, &T::handleRespondentCountReset);
-        ToolbarWiring::link(on, s, &C::on_signInEndedTold, this, &T::handleSignInEndedTold);
         ToolbarWiring::link(on, s, &C::on_pollQuestionConfirm, this, &T::handlePollQuestionStartConfirmation);
         ToolbarWiring::link(on, s, &C::on_pollQuestionStopConfirm, this, &T::handlePollQuestionStopConfirmation);
         ToolbarWiring::link(on, s, &C::on_quizzingQuestionConfirm, this, &T::handleQuizzingQuestionStartConfirmation);

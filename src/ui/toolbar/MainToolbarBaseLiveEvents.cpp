@@ -382,9 +382,7 @@ void MainToolbarBase::adoptAttendanceIdFromPusherEvent(QString attendanceId)
 
 void MainToolbarBase::handleLiveChannelDown(bool down)
 {
-    // A channel refused with the sign-in is told by the sign-in's notice.
-    if (!down || !signInEndedIsTold())
-        d->liveChannelNotice.follow(down, this);
+    d->liveChannelNotice.follow(down, this);
     if (down)
         keepSignInEndedNoticeOnTop();
     // The attendance the cloud announced while the channel was down was

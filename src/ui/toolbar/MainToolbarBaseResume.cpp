@@ -469,11 +469,6 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
         qCWarning(qxCategory) << "handleNetworkStateChange" << state << "already visible" << stateDescription;
         return;
     }
-    if (signInEndedIsTold()) {
-        qCWarning(qxCategory) << "handleNetworkStateChange" << state << stateDescription
-                              << "while the cloud refuses the sign-in: its notice tells it";
-        return;
-    }
     qCWarning(qxCategory) << "handleNetworkStateChange" << state << "showing" << stateDescription << stateChangeTime;
     if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
         m_pollCountdownWidget->pauseTimer();
@@ -484,22 +479,6 @@ void MainToolbarBase::handleNetworkStateChange(clsNetworkErrorEvent::NETWORK_ERR
     if (m_errorMask)
         m_errorMask->handleShow();
     keepSignInEndedNoticeOnTop();
-}
-
-bool MainToolbarBase::signInEndedIsTold() const
-{
-    return m_courseSession && m_courseSession->signInEndedToldForCurrentToken();
-}
-
-void MainToolbarBase::handleSignInEndedTold()
-{
-    if (m_errorMask && m_errorMask->isVisible()) {
-        qCInfo(qxCategory) << "the sign-in ended: the connection's mask goes, the notice tells it";
-        m_errorMask->handleHide();
-        if (m_pollCountdownWidget && m_pollCountdownWidget->isCountdown())
-            m_pollCountdownWidget->resumeTimer();
-    }
-    d->liveChannelNotice.close();
 }
 
 void MainToolbarBase::keepSignInEndedNoticeOnTop()

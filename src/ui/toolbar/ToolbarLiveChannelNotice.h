@@ -25,13 +25,13 @@ public:
     void follow(bool down, QWidget *parent);
     // The notice while it shows, else null.
     QDialog *notice() const;
-    // Takes the notice back, the channel's state whatever it is.
-    void close();
 
     static QString noticeTitle();
     static QString noticeContext();
     static QString noticeDetails();
 
 private:
+    void close();
+
     QPointer<QDialog> m_notice;
 };

@@ -159,6 +159,12 @@ void MainWindow::checkPageSignInForClass(const QString &loginToken)
 // instructor is not kept out by one bad answer. A refused token is final.
 void MainWindow::askWhoseClassSignIn(quint64 check, const QString &accessToken, int retries)
 {
+    // The class ended meanwhile (during a back-off, a wait for the page's
+    // token): nobody is asked whose its sign-in is.
+    if (!classKeepsSignIn()) {
+        decidePageSignInForClass(accessToken, QString());
+        return;
+    }
     QPointer<MainWindow> window(this);
     tokenOwnerLookup()->lookUp(accessToken, [window, check, accessToken,
                                              retries](const QString &owner, clsAccessTokenOwnerLookup::Answer answer) {

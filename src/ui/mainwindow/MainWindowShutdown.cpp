@@ -212,7 +212,14 @@ void MainWindow::handleSessionEnd()
         return;
     }
     // The state machine reaches its final state, and the window's clean-up
-    // saves its position and closes the debug log.
+    // saves its position and closes the debug log. The quit that follows the
+    // state machine's end closes every window on screen: the class's
+    // toolbars go first, as their close asks whether to end the class, which
+    // nobody is there to answer (the class stays open, to be resumed).
+    for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
+        if (auto *window = dynamic_cast<QWidget *>(sink))
+            window->hide();
+    }
     if (!globalAppQuitEventReceived) {
         if (QAction *quit = m_actionList ? m_actionList->actionList.value(ActionList::quitApplication) : nullptr)
             quit->activate(QAction::Trigger);

@@ -185,13 +185,17 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
             rig.cloud.queueFault("POST", TestCloudActivities::END_QUESTION_POST, *c.fault);
         if (c.signInEnds)
             rig.cloud.auth().revokeBearerToken(s(rig.mainWindow.m_webLoginAccessToken));
-        // Whatever the session shows about it is dismissed.
+        // Whatever the session shows about it is dismissed; it showed beside
+        // the toolbar, whose End Class it leaves within reach.
         QTimer dismiss;
+        bool coveredTheToolbar = false;
         QObject::connect(&dismiss, &QTimer::timeout, [&] {
             for (QDialog *dialog : {session->stopPollRetryDialog(), session->signInEndedDialog()}) {
-                if (dialog && dialog->isVisible())
-                    if (auto *close = dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")))
-                        close->click();
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                coveredTheToolbar |= dialog->frameGeometry().intersects(toolbar->frameGeometry());
+                if (auto *close = dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")))
+                    close->click();
             }
         });
         dismiss.start(20);
@@ -209,6 +213,7 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
         EXPECT_EQ(baseStops.size(), 0) << "the base left voting while the question is open in the cloud";
         EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
         EXPECT_EQ(rig.activities.question(questionId)->ended, c.cloudEndedIt);
+        EXPECT_FALSE(coveredTheToolbar) << "the failure's dialog covered the toolbar";
         if (c.signInEnds) {
             // The notice follows the stop's failure a moment later.
             ASSERT_TRUE(waitUntil([&] { return session->signInEndedDialog() != nullptr; }));

@@ -88,6 +88,9 @@ std::atomic<bool> s_toldDown{false};
 // The current connection is being given up after a refusal: a subscription
 // it still reports does not count as set up.
 std::atomic<bool> s_connectionRefused{false};
+// The current connection reached the live channel: one that ends without
+// is a set-up refused as much as a refused subscription.
+std::atomic<bool> s_connectionReached{false};
 
 // Stop requests. A launch runs only while no stop covers its generation: a
 // stop for good covers every launch made so far, a new launch covers the
@@ -309,6 +312,11 @@ void noteSetupSucceeded()
         tellLiveChannelDown(false);
 }
 
+void noteConnectionReached()
+{
+    s_connectionReached = true;
+}
+
 void reconnectAfterRefusedSetup(const QString &what)
 {
     s_connectionRefused = true;
@@ -451,6 +459,7 @@ void clsVellClassInfo::stopLiveChannelFor(clsVellClassInfo *object)
 namespace {
 
 void runConnection();
+void noteUnlessReached();
 
 // One connection attempt, ended by a pause.
 void runConnectionAttempt(clsVellClassInfo *object)
@@ -536,15 +545,27 @@ void runConnectionAttempt(clsVellClassInfo *object)
         clsVellClassInfo::m_isPusherThreadRun = false;
         setToolbarPusherError();
         logException(QString(), &e);
+        noteUnlessReached();
     } catch (...) {
         clsVellClassInfo::m_isPusherThreadRun = false;
         setToolbarPusherError();
         logException(QString(), nullptr);
+        noteUnlessReached();
     }
 
     qCDebug(qxCategory).noquote() << "launchPusherRun"
                                   << "wait for one second";
     pauseUnlessStopped(nextAttemptPauseMs());
+}
+
+// A connection that ended, or failed, before the channel named its socket:
+// a port that cannot be reached (nothing listens, the handshake fails) is a
+// set-up refused as much as a refused subscription.
+void noteUnlessReached()
+{
+    if (!s_connectionReached && !s_connectionRefused && !clsVellClassInfo::m_stopPusherThread
+        && !clsVellClassInfo::m_isForceReconnect)
+        noteSetupRefused(QStringLiteral("the connection to the live channel"));
 }
 
 // Connect, run the I/O service, close.
@@ -562,11 +583,13 @@ void runConnection()
         clsVellClassInfo::m_pusherThreadEventLoop = loop;
     }
     s_connectionRefused = false;
+    s_connectionReached = false;
     client->connect();
     client->bind_all(makeCatchAllHandler());
 
     ios->run();
     qCDebug(qxCategory).noquote() << "Pusher: ios.run() is done";
+    noteUnlessReached();
     clsVellClassInfo::m_isPusherThreadRun = false;
     clsVellClassInfo::m_isWaitingForWakePong = false;
     if (!clsVellClassInfo::m_isForceReconnect) {

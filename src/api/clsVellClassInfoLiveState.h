@@ -104,6 +104,9 @@ void noteSetupSucceeded();
 // Ends the current connection after a refused set-up, so the loop connects
 // again after the back-off. Live-channel thread.
 void reconnectAfterRefusedSetup(const QString &what);
+// The current connection reached the live channel (it named its socket).
+// Live-channel thread.
+void noteConnectionReached();
 // Set by the key-and-cluster reply when the cloud answered but gave no usable
 // key and cluster (as against no answer at all). GUI thread writes, the
 // live-channel thread reads.

@@ -200,6 +200,7 @@ void runSubscriptionSequence(const QString &socketId)
 {
     clsVellClassInfo *object = liveObject();
     globalSocketId = socketId;
+    noteConnectionReached();
     qCDebug(qxCategory).noquote() << QStringLiteral("Pusher: globalSocketId=%1").arg(globalSocketId);
 
     const QString auth = object ? object->handlePusherChannelAuthRequest(globalSocketId) : QString();

@@ -311,6 +311,13 @@ public:
     // the collection takes the newest token for its next fetch, and the
     // notice shows once for that token, unless a newer one is here already.
     void handleFetchRefusedForToken(const QString &refusedToken);
+    // The cloud took a request of the instructor sent with `token` (a
+    // confirmed sign-in, a clicker upload): what was refused for the sign-in
+    // goes again, though the token is the one it was refused for, and a
+    // later refusal is told again.
+    void reportTakenForToken(const QString &token);
+    // The notice told that the token the class sends now was refused.
+    bool signInEndedToldForCurrentToken() const;
     // The path of `url` still holds a placeholder: an id it needs was empty
     // (fillPath leaves it unfilled), so the request must not go out.
     static bool pathLacksAnId(const QUrl &url);
@@ -629,6 +636,8 @@ private:
         QString questionId;
         int questionType = 0;
         QString accessToken;
+        // Counts the cloud's takes of the class's token (reportTakenForToken).
+        quint64 tokenTakes = 0;
         clsVellConnectionManager *connectionManager = nullptr;
     };
     // Ends any running loop (after its current pass) and starts a new one on
@@ -832,6 +841,7 @@ private:
     // The token the notice last told of: a refused results fetch does not
     // raise it again, every pass, while the instructor has not signed in.
     QString m_signInEndedToldFor;
+    quint64 m_tokenTakes = 0;
     // ---- end of sign-in members
 
     // ---- Class end requests (clsVellCourseSessionReplies.cpp).

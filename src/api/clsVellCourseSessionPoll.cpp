@@ -567,6 +567,7 @@ void clsVellCourseSession::handleCloseQuestionRetry()
 
     // The wait runs a nested event loop: timers, replies and live events
     // go on meanwhile, and this object may be deleted before it returns.
+    keepNoticeBeside(m_dlgStopPollRetry.data(), dynamic_cast<QWidget *>(m_toolbar));
     m_dlgStopPollRetry->show();
     m_dlgStopPollRetry->raise();
     QPointer<clsVellCourseSession> self(this);

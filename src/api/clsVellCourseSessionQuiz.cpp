@@ -4,11 +4,13 @@
 #include "api/globalLogText.h"
 #include "config/globalStdznApi.h"
 #include "util/IRetryDialog.h"
+#include "util/NoticePlacement.h"
 #include "util/qxlog.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QMetaEnum>
+#include <QWidget>
 
 using VCM = clsVellConnectionManager;
 
@@ -454,6 +456,7 @@ void clsVellCourseSession::handleStopQuizRetry()
     // Not modal: the session goes on working while it is up.
     if (m_dlgStopQuizRetry->isVisible())
         return;
+    keepNoticeBeside(m_dlgStopQuizRetry.data(), dynamic_cast<QWidget *>(m_toolbar));
     m_dlgStopQuizRetry->show();
     m_dlgStopQuizRetry->raise();
 }

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QEvent>
 #include <QMetaEnum>
 #include <QMutexLocker>
@@ -129,6 +130,7 @@ public:
     // the token it carried.
     int httpStatus = 0;
     QString sentToken;
+    quint64 sentTokenTakes = 0;
     bool netSyncError = false;
     int netSyncErrorCode = NET_SYNC_SUCCESS;
     QString netSyncErrorString;
@@ -203,6 +205,7 @@ void clsVellCourseSession::publishVoteTarget()
     m_voteTarget.questionId = m_questionId;
     m_voteTarget.questionType = m_questionType;
     m_voteTarget.accessToken = accessToken();
+    m_voteTarget.tokenTakes = m_tokenTakes;
     m_voteTarget.connectionManager = connectionManager();
 }
 
@@ -210,6 +213,25 @@ void clsVellCourseSession::handleFetchRefusedForToken(const QString &refusedToke
 {
     publishVoteTarget();
     reportRefusedForToken(refusedToken, "questions/view");
+}
+
+bool clsVellCourseSession::signInEndedToldForCurrentToken() const
+{
+    return !m_signInEndedToldFor.isEmpty() && m_signInEndedToldFor == accessToken();
+}
+
+void clsVellCourseSession::reportTakenForToken(const QString &token)
+{
+    if (token.isEmpty() || token != accessToken())
+        return;
+    ++m_tokenTakes;
+    // The sign-in it told of as ended is back.
+    if (m_signInEndedToldFor == token) {
+        m_signInEndedToldFor.clear();
+        if (m_dlgSignInEnded)
+            m_dlgSignInEnded->hide();
+    }
+    publishVoteTarget();
 }
 
 clsVellCourseSession::VoteTarget clsVellCourseSession::voteTarget() const
@@ -312,10 +334,18 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
     QString owedQuestionId;
     bool owedQuizzing = false;
     bool owedFetchMade = false;
-    // The token the owed fetch was refused for: the fetch is made again as
-    // soon as a new sign-in's token is there, since the answer events that
-    // asked for it were consumed by the refused fetches.
+    // The token the owed fetch was refused for: nothing is fetched while
+    // the class sends it and the cloud has not taken it since; the owed
+    // fetch is made again as soon as a new sign-in's token is there or the
+    // cloud takes this one again, since the answer events that asked for it
+    // were consumed by the refused fetch.
     QString owedRefusedToken;
+    quint64 owedRefusedTakes = 0;
+    const auto heldForSignIn = [&](const VoteTarget &now) {
+        return !owedRefusedToken.isEmpty()
+               && (now.accessToken.isEmpty()
+                   || (now.accessToken == owedRefusedToken && now.tokenTakes == owedRefusedTakes));
+    };
     QString passFetchedId;
     const auto fetchTally = [&](const QString &questionId, bool quizzingFetch) {
         fetchVotes(fetcher, questionId, quizzingFetch);
@@ -326,6 +356,7 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
             owedQuestionId = questionId;
             owedQuizzing = quizzingFetch;
             owedRefusedToken = fetcher.httpStatus == 401 ? fetcher.sentToken : QString();
+            owedRefusedTakes = fetcher.sentTokenTakes;
         } else if (questionId == owedQuestionId) {
             owedQuestionId.clear();
             owedRefusedToken.clear();
@@ -380,7 +411,10 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
                                           << "isGroupQuestionType:"
                                           << "true";
 
-        if (groupFinal || events > 0 || netError || pusherError) {
+        // A request refused for the sign-in waits for a new one: the answer
+        // events stay pending, and the owed fetch below asks for the tally.
+        const bool held = heldForSignIn(target);
+        if (!held && (groupFinal || events > 0 || netError || pusherError)) {
             bool pollFetch = false;
             bool quizFetch = false;
             const char *quizLog = nullptr;
@@ -421,8 +455,7 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
         }
 
         if (!owedRefusedToken.isEmpty() && passFetchedId != owedQuestionId && !run.stop.load()) {
-            const QString token = voteTarget().accessToken;
-            if (!token.isEmpty() && token != owedRefusedToken) {
+            if (!heldForSignIn(voteTarget())) {
                 qCDebug(qxCategory).noquote() << "collectVotesByPolling"
                                               << "Fetch server votes again with a new sign-in's token"
                                               << fetcher.fetchCount << "for a question=" << owedQuestionId;
@@ -436,7 +469,7 @@ void clsVellCourseSession::collectVotesByPolling(VoteCollectionRun &run)
 
         if (final && !owedFetchMade && !owedQuestionId.isEmpty() && passFetchedId == owedQuestionId)
             owedFetchMade = true;
-        if (final && !owedFetchMade && !owedQuestionId.isEmpty() && !run.stop.load()) {
+        if (final && !owedFetchMade && !owedQuestionId.isEmpty() && !heldForSignIn(voteTarget()) && !run.stop.load()) {
             owedFetchMade = true;
             qCDebug(qxCategory).noquote() << "collectVotesByPolling"
                                           << "Fetch server votes again after a failed fetch" << fetcher.fetchCount
@@ -484,6 +517,7 @@ QJsonDocument clsVellCourseSession::fetchVotes(VoteFetcher &fetcher, QString que
     QNetworkReply *reply = fetcher.manager.sendCustomRequest(request, QByteArrayLiteral("GET"));
     fetcher.reply = reply;
     fetcher.sentToken = target.accessToken;
+    fetcher.sentTokenTakes = target.tokenTakes;
     fetcher.httpStatus = 0;
     ++fetcher.fetchCount;
     qCDebug(qxCategory).noquote() << "fetchVotes" << boolText(reply->isFinished()) << scrubbedUrl(reply->url());

@@ -17,6 +17,12 @@ const QPoint kLater(338, 160);
 // down.", a window without a title of its own).
 const QSize kNetworkNoticeSize(480, 160);
 
+std::size_t refusedResultsFetchesOf(const std::vector<testcloud::TestCloudRequest> &fetches)
+{
+    return std::size_t(std::count_if(fetches.begin(), fetches.end(),
+                                     [](const testcloud::TestCloudRequest &r) { return r.replyStatus == 401; }));
+}
+
 bool e2eNetworkNoticeShown(const E2eDisplay &display)
 {
     const QStringList windows = display.visibleWindows(QStringLiteral(".*"));
@@ -99,6 +105,9 @@ TEST_F(E2e, AQuestionCreationRefusedForTheTokenBringsTheSignInNotice)
 // toolbar counts them all, without a stop to ask.
 TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
 {
+    const auto refusedResultsFetches = [&] {
+        return refusedResultsFetchesOf(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
+    };
     const QString toolbar = startClass("01-toolbar");
     ASSERT_FALSE(toolbar.isEmpty());
     const std::string questionId = startPoll(toolbar, classbar::kPolling);
@@ -111,11 +120,9 @@ TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
         phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), i % 2 ? "B" : "C");
     const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
     ASSERT_TRUE(notice);
-    ASSERT_TRUE(waitFor("the results fetches refused for every answer", [&] {
-        std::size_t refused = 0;
-        for (const auto &r : requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET))
-            refused += r.replyStatus == 401;
-        return refused >= 8;
+    // A refused fetch is made again only for a new sign-in: the answers wait.
+    ASSERT_TRUE(waitFor("a results fetch refused and every answer in the cloud", [&] {
+        return refusedResultsFetches() >= 1 && services->activities.answers(questionId).size() == 8;
     }));
     screenshot("02-signed-out");
 
@@ -128,6 +135,64 @@ TEST_F(E2e, AfterSigningInAgainDuringAPollTheCountComesWithoutAStop)
 
     ASSERT_TRUE(stopPoll(toolbar, questionId));
     EXPECT_TRUE(endClass(toolbar, "04-end"));
+}
+
+// Every request of the instructor's token refused mid-poll: one notice
+// tells it, the refused results fetch is not sent again and again under the
+// same token, the toolbar's Stop and End Class answer beside the notice, and
+// once the instructor signs in again the count shows the cloud's answers.
+TEST_F(E2e, EveryRequestOfTheTokenRefusedMidPollIsToldOnceAndTheCountComesBack)
+{
+    const auto refusedResultsFetches = [&] {
+        return refusedResultsFetchesOf(requestsTo("GET", testcloud::TestCloudActivities::QUESTIONS_VIEW_GET));
+    };
+    const QString toolbar = startClass("01-toolbar");
+    ASSERT_FALSE(toolbar.isEmpty());
+    const std::string questionId = startPoll(toolbar, classbar::kPolling);
+    ASSERT_FALSE(questionId.empty());
+
+    step("the cloud refuses the instructor's token, and four students answer");
+    endTheSignInInTheCloud();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < 4; ++i)
+        phoneAnswer(questionId, "phone-student-" + std::to_string(i + 1), i % 2 ? "B" : "C");
+    const auto notice = waitForWindow(QStringLiteral("^Signed out$"));
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(waitFor("a results fetch refused and every answer in the cloud", [&] {
+        return refusedResultsFetches() >= 1 && services->activities.answers(questionId).size() == 4;
+    }));
+    screenshot("02-signed-out");
+
+    step("Stop answers beside the notice");
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kStartStop));
+    ASSERT_TRUE(waitForRequest("POST", testcloud::TestCloudActivities::END_QUESTION_POST,
+                               [](const TestCloudRequest &r) { return r.replyStatus == 401; }));
+    EXPECT_EQ(display.visibleWindows(QStringLiteral("^Signed out$")).size(), 1) << "told more than once";
+    EXPECT_TRUE(display.visibleWindows(QStringLiteral("^Live Updates Unavailable$")).isEmpty());
+    EXPECT_FALSE(e2eNetworkNoticeShown(display)) << "the refused token was told as a lost connection";
+    const std::size_t refused = refusedResultsFetches();
+    EXPECT_LT(refused, 4u) << "a results fetch went out under the refused token for every answer";
+    screenshot("03-stop-refused");
+
+    step("End Class answers beside the notice");
+    ASSERT_TRUE(clickIn(toolbar, pollrow::kBack));
+    ASSERT_TRUE(waitForRow(toolbar, false));
+    ASSERT_TRUE(clickIn(toolbar, classbar::kExit));
+    const auto confirm = waitForWindow(kEndClassTitle);
+    ASSERT_TRUE(confirm) << "End Class did not answer";
+    screenshot("04-end-class-asks");
+    ASSERT_TRUE(display.keys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitForNoWindow(kEndClassTitle));
+    ASSERT_TRUE(clickIn(toolbar, classbar::kPolling));
+    ASSERT_TRUE(waitForRow(toolbar, true));
+    EXPECT_EQ(refusedResultsFetches(), refused) << "the results were asked again under the refused token";
+
+    signInAgainFromNotice(*notice);
+    ASSERT_FALSE(HasFatalFailure());
+    waitForCount(toolbar, 4);
+    screenshot("05-count-4");
+    ASSERT_TRUE(stopPoll(toolbar, questionId));
+    EXPECT_TRUE(endClass(toolbar, "06-end"));
 }
 
 // The cloud ends the web session while clickers vote: their refused

@@ -12,6 +12,7 @@
 #include "util/BridgeAddressJudge.h"
 #include "util/clsNetworkErrorEvent.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QVariant>
 #include <QJsonDocument>
@@ -634,6 +635,8 @@ public:
     static constexpr qint64 QUIT_GUARD_AFTER_CLASS_END_MS = 2999;
     static constexpr int QUIT_DELAY_AFTER_CLASS_END_MS = 3000;
     void setQuitDelayAfterClassEnd(int ms) { m_quitDelayAfterClassEndMs = ms; }
+    // How a session's end leaves the event loop once the window is closed.
+    void setSessionEndExit(std::function<void()> exit) { m_sessionEndExit = std::move(exit); }
 
 public slots:
     void newCourse();
@@ -657,6 +660,7 @@ public slots:
     // The session ends the application (a logout's SIGTERM): as File → Quit,
     // with no question nobody is there to answer.
     void handleSessionEnd();
+    bool classEndedJustNow();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -809,7 +813,9 @@ public:
         m_pageAccessTokenPollMs = pollMs;
     }
     void renewWebLoginAccessToken(QObject *context, std::function<void()> done) override;
-    bool m_heldVotesQuitAnswered = false; // quit chosen with clicker votes held
+    bool m_heldVotesQuitAnswered = false;       // quit chosen with clicker votes held
+    bool m_sessionEndWaitedForClassEnd = false; // a SIGTERM waited for the class end's requests
+    std::function<void()> m_sessionEndExit = [] { QCoreApplication::exit(0); };
     // The course configuration or profile of the latest course start failed.
     bool m_courseStartFailed = false;
 
@@ -933,6 +939,8 @@ private:
     // first. False when no class runs.
     bool courseIsPickedDuringClass(const QString &courseId);
     void returnToRunningClass();
+    // The class told its instructor that the cloud refused the token it runs with.
+    bool classSignInEnded();
     void tellEndTheRunningClassFirst();
     clsAccessTokenOwnerLookup *tokenOwnerLookup();
     // The page signed out during the class; the sign-out waits for its end.

@@ -89,7 +89,10 @@ void MainWindow::onReceivedAutologinToken(QJsonDocument autologinTokenDoc)
         if (m_eventToolbar)
             eventToolbar()->setLaunchDirective(m_launchDirective);
         onStartCourse(m_launchCourseId);
-    } else if (m_coursesDisplayedCount < 1) {
+    } else if (m_coursesDisplayedCount < 1 && !isCoursesListPageTitle(m_lastPageTitle)) {
+        // The page may have named the course list before the refresh that
+        // counts it: a load now would take the list, and the course the
+        // instructor picks there, away.
         loadInitialUrlAndArmNotShownTimer();
     } else {
         qCDebug(qxCategory) << "manual login, cdc:" << m_coursesDisplayedCount;

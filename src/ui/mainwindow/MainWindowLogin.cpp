@@ -5,6 +5,7 @@
 
 #include "api/clsAccessTokenOwnerLookup.h"
 #include "api/clsVellConnectionManager.h"
+#include "api/clsVellCourseSession.h"
 #include "config/clsSettings.h"
 #include "featureflags/ReadFeatureFlags.h"
 #include "implementations/Controller.h"
@@ -158,6 +159,12 @@ void MainWindow::checkPageSignInForClass(const QString &loginToken)
 // instructor is not kept out by one bad answer. A refused token is final.
 void MainWindow::askWhoseClassSignIn(quint64 check, const QString &accessToken, int retries)
 {
+    // The class ended meanwhile (during a back-off, a wait for the page's
+    // token): nobody is asked whose its sign-in is.
+    if (!classKeepsSignIn()) {
+        decidePageSignInForClass(accessToken, QString());
+        return;
+    }
     QPointer<MainWindow> window(this);
     tokenOwnerLookup()->lookUp(accessToken, [window, check, accessToken,
                                              retries](const QString &owner, clsAccessTokenOwnerLookup::Answer answer) {
@@ -220,6 +227,11 @@ void MainWindow::takePageSignInForClass(const QString &accessToken)
     if (m_classSignInNotice)
         m_classSignInNotice->hide();
     adoptPageAccessToken(accessToken);
+    // The cloud answered the look-up for this token: what the class held
+    // for the sign-in goes again, though the token is the one it had.
+    IMainToolbarWindow *toolbar = getToolbar();
+    if (clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr)
+        session->reportTakenForToken(accessToken);
     showClassAfterSignIn();
 }
 
@@ -314,13 +326,23 @@ void MainWindow::returnToRunningClass()
     if (!signInHeld)
         return;
     readWebApplicationPageToken([](MainWindow *self, const QString &token, bool) {
-        if (token.isEmpty() || token == self->m_webLoginAccessToken || self->m_otherInstructorPageTokens.contains(token)
-            || !self->classKeepsSignIn())
+        if (token.isEmpty() || self->m_otherInstructorPageTokens.contains(token) || !self->classKeepsSignIn())
+            return;
+        // The class's own token, which the cloud refused: it is asked about
+        // too, since the cloud may take it again.
+        if (token == self->m_webLoginAccessToken && !self->classSignInEnded())
             return;
         qCInfo(qxCategory) << "the page holds a sign-in the class does not have: asking whose it is";
         self->m_pendingClassLoginToken.clear();
         self->askWhoseClassSignIn(++self->m_classSignInChecks, token, 0);
     });
+}
+
+bool MainWindow::classSignInEnded()
+{
+    IMainToolbarWindow *toolbar = getToolbar();
+    const clsVellCourseSession *session = toolbar ? toolbar->courseSession() : nullptr;
+    return session && session->signInEndedToldForCurrentToken();
 }
 
 void MainWindow::tellEndTheRunningClassFirst()

@@ -141,9 +141,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
 
-    // A class that has just ended gets its end-of-class requests through first.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_mainToolbar && now - mainToolbar()->getClassEndedTime() <= QUIT_GUARD_AFTER_CLASS_END_MS) {
+    if (classEndedJustNow()) {
         qCDebug(qxCategory) << "DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION";
         event->ignore();
         QTimer::singleShot(m_quitDelayAfterClassEndMs, this, &MainWindow::handleCloseApplication);
@@ -191,6 +189,15 @@ void MainWindow::handleCloseApplication()
     }
 }
 
+// A class that has just ended gets its end-of-class requests through first.
+bool MainWindow::classEndedJustNow()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return m_mainToolbar && now - mainToolbar()->getClassEndedTime() <= QUIT_GUARD_AFTER_CLASS_END_MS;
+}
+
+// Ends the application as File → Quit does, with no prompt: nobody is there
+// to answer one.
 void MainWindow::handleSessionEnd()
 {
     qCInfo(qxCategory) << "the session ends the application";
@@ -198,15 +205,33 @@ void MainWindow::handleSessionEnd()
     // prompt's Quit; a running class stays open in the cloud, to be resumed.
     m_heldVotesQuitAnswered = true;
     globalApplicationQuit = true;
+    if (!m_closing && !m_sessionEndWaitedForClassEnd && classEndedJustNow()) {
+        m_sessionEndWaitedForClassEnd = true;
+        qCDebug(qxCategory) << "DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION";
+        QTimer::singleShot(m_quitDelayAfterClassEndMs, this, &MainWindow::handleSessionEnd);
+        return;
+    }
+    // The state machine reaches its final state, and the window's clean-up
+    // saves its position and closes the debug log. The quit that follows the
+    // state machine's end closes every window on screen: the class's
+    // toolbars go first, as their close asks whether to end the class, which
+    // nobody is there to answer (the class stays open, to be resumed).
+    for (IToolbarEventSink *sink : {m_mainToolbar, m_eventToolbar}) {
+        if (auto *window = dynamic_cast<QWidget *>(sink))
+            window->hide();
+    }
+    if (!globalAppQuitEventReceived) {
+        if (QAction *quit = m_actionList ? m_actionList->actionList.value(ActionList::quitApplication) : nullptr)
+            quit->activate(QAction::Trigger);
+    }
     if (!m_closing) {
         m_closing = true;
-        releaseBeforeQuit();
+        handleCloseWindow();
     }
     // Out of the event loop once what was released above is gone, without a
     // quit: a quit asks every window to close first, and a class's toolbar
     // answers with its End Class prompt, which nobody is there to answer.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), m_sessionEndExit, Qt::QueuedConnection);
 }
 
 // ---- The one-time clean-up

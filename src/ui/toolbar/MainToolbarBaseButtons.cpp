@@ -725,6 +725,10 @@ void MainToolbarBase::buttonsStartPoll(const QString &key)
         qCWarning(qxCategory) << "Invalid action" << key << " button pressed for mode" << m_displayMode;
         return;
     }
+    if (d->pollStopClicked.isValid() && d->pollStopClicked.elapsed() < QApplication::doubleClickInterval()) {
+        qCInfo(qxCategory) << "start pressed as the second click of a double-click on stop: ignored";
+        return;
+    }
     qCDebug(qxCategory) << "start button pressed";
     ToolbarActionButtonRegistry(m_actionButtons).setActive({ToolbarButtonKeys::pollingMenu()}, false);
     makePreviousQuestionInCloseState();
@@ -780,6 +784,7 @@ void MainToolbarBase::buttonsStop(const QString &key)
     if (m_isCountdownTimerTriggeredStop || !m_pollStartConfirmed)
         return;
     m_isButtonTriggeredStop = true;
+    d->pollStopClicked.start();
     if (clsSvgActionButton *start = m_actionButtons.value(ToolbarButtonKeys::pollingStart()))
         if (start->isEnabled())
             start->setEnabled(false);

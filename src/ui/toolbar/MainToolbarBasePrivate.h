@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QMetaObject>
@@ -101,6 +102,9 @@ public:
     // This toolbar asked the cloud to stop the poll and waits for its word:
     // the poll shows as running, and the base votes, until the cloud took it.
     bool pollStopAwaited = false;
+    // Since the last Stop click that stopped a poll: the second click of a
+    // double-click on Stop lands on the Start that takes its place.
+    QElapsedTimer pollStopClicked;
 
     // ---- Quizzes
     IMainToolbarWindow::MODE_t displayModeBeforeTargetGrading = IMainToolbarWindow::MODE_MAIN;

@@ -4,6 +4,7 @@
 #include "ui/customcontrols/clsSvgActionButton.h"
 #include "ui/dialogs/dlgErrorRetryOnTopStartPoll.h"
 #include "ui/dialogs/dlgFatalError.h"
+#include "util/NoticePlacement.h"
 #include "util/postGatedCall.h"
 #include "util/qxlog.h"
 
@@ -84,6 +85,8 @@ void ToolbarRetryCommands::execute(clsPollingQuestionWorker *worker, const QStri
     if (cmd == QLatin1String("show")) {
         assertDialog(worker);
         applyTexts(command);
+        // Beside the toolbar: its End Class stays within reach.
+        keepNoticeBeside(m_dialog, m_toolbar);
         m_dialog->show();
         m_dialog->raise();
     } else if (cmd == QLatin1String("hide")) {

@@ -3,13 +3,16 @@
 // counts from fetched tallies meanwhile, the set-up is tried again on a new
 // connection after a growing pause, and the instructor is told when the
 // refusals go on, and told again once the channel is up.
+#include "config/clsLiveChannelSettings.h"
 #include "support/LiveChannelRig.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QHostAddress>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 #include <atomic>
 #include <memory>
@@ -148,6 +151,53 @@ TEST(LiveChannelSetup, RefusalsInARowWaitLongerEachTimeAndTellTheInstructorOnceU
         refusalsBeforeNotice += line.contains(QLatin1String("next attempt in")) ? 1 : 0;
     }
     EXPECT_EQ(refusalsBeforeNotice, clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE);
+}
+
+// A live channel whose port nothing listens on is told as a refused set-up
+// is: the pauses grow, the instructor is told once, after the same count,
+// and told again once the channel is up.
+TEST(LiveChannelSetup, AChannelWhosePortCannotBeReachedIsToldAsARefusedSetUpIs)
+{
+    LiveChannelRig rig;
+    ASSERT_TRUE(rig.start()) << rig.lastError();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    clsLiveChannelSettings::Values values;
+    values.domain = QString::fromLatin1(TestCloudPusher::DOMAIN);
+    values.port = closedPort;
+    values.tls = false;
+    values.connectAddress = QStringLiteral("127.0.0.1");
+    clsLiveChannelSettings::setValues(values);
+    QSignalSpy told(rig.classInfo.get(), &clsVellClassInfo::on_liveChannelDown);
+    LogCapture log;
+
+    rig.classInfo->handleConnectPusher(false, false, QString());
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return announcedPauses(log).size() >= 4 && told.size() >= 1; }))
+        << "no notice for a channel that cannot be reached:\n"
+        << log.lines().filter(QStringLiteral("Pusher")).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(announcedPauses(log).mid(0, 4), (QList<int>{100, 200, 400, 400}));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.at(0).at(0).toBool());
+    EXPECT_EQ(lastPusherErrorCall(rig.toolbar()), QLatin1String("setPusherError")) << "the toolbar stopped fetching";
+    int refusalsBeforeNotice = 0;
+    for (const QString &line : log.lines()) {
+        if (line.contains(QLatin1String("the instructor is told")))
+            break;
+        refusalsBeforeNotice += line.contains(QLatin1String("next attempt in")) ? 1 : 0;
+    }
+    EXPECT_EQ(refusalsBeforeNotice, clsVellClassInfo::SETUP_FAILURES_BEFORE_NOTICE);
+
+    // The port is reached again: the channel is set up and the notice goes.
+    values.port = rig.base.cloud.port();
+    clsLiveChannelSettings::setValues(values);
+    ASSERT_TRUE(LiveChannelRig::waitUntil([&] { return told.size() == 2; }));
+    EXPECT_FALSE(told.at(1).at(0).toBool());
+    EXPECT_TRUE(rig.isSubscribed(rig.courseChannel()));
+    rig.endLiveChannel();
 }
 
 // No answer at all is the network's, told by the class session's own

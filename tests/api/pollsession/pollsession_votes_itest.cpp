@@ -133,9 +133,14 @@ TEST_F(PollSessionVotes, AFetchRefusedForItsTokenTellsThatTheSignInEndedAndTheNe
     adopt(session, poll);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fetches().size() >= 2; }, kWaitMs));
-    for (const TestCloudRequest &fetch : fetches())
-        EXPECT_EQ(fetch.replyStatus, 401);
+    // Passes go on, but nothing more goes out under the refused token.
+    const int passesAfterTheNotice = rig.toolbar->callCount(QStringLiteral("getAnswerEventCount"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rig.toolbar->callCount(QStringLiteral("getAnswerEventCount")) >= passesAfterTheNotice + 3; },
+        kWaitMs));
+    ASSERT_EQ(fetches().size(), 1u) << "a request refused for the sign-in went again under the same token";
+    EXPECT_EQ(fetches().front().replyStatus, 401);
+    EXPECT_EQ(rig.toolbar->pendingAnswerEvents(), 1) << "the answer waiting for the sign-in was used up";
     EXPECT_TRUE(session->isCollectingVotes());
     EXPECT_EQ(rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")), 0) << "a refusal is no tally";
     auto *signIn = session->signInEndedDialog()->findChild<QPushButton *>(QStringLiteral("btnRetryWait"));
@@ -169,7 +174,7 @@ TEST_F(PollSessionVotes, ARefusedFetchIsMadeAgainWithTheNextSignInsTokenWithoutA
 
     adopt(session, poll);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return fetches().size() >= 2 && rig.toolbar->pendingAnswerEvents() == 0; }, kWaitMs));
+        QTest::qWaitFor([&] { return fetches().size() == 1 && fetches().front().replyStatus == 401; }, kWaitMs));
     const std::string renewed = rig.cloud.auth().issueBearerToken(s(rig.userId));
     rig.mainWindow.m_webLoginAccessToken = q(renewed);
 
@@ -178,6 +183,35 @@ TEST_F(PollSessionVotes, ARefusedFetchIsMadeAgainWithTheNextSignInsTokenWithoutA
     EXPECT_EQ(fetches().back().replyStatus, 200);
     EXPECT_EQ(fetches().back().header("Authorization"), "Bearer " + renewed);
     EXPECT_EQ(rig.toolbar->pendingAnswerEvents(), 0);
+    clsVellCourseSession::setSignInAgainHandler({});
+}
+
+// The cloud refuses one tally fetch for its token and takes that very token
+// again afterwards (the page still holds it): once the cloud has taken it
+// (the main window's look-up of the sign-in), the tally is fetched with it
+// and the notice goes, though no new token came.
+TEST_F(PollSessionVotes, ATallyRefusedOnceComesBackOnceTheCloudTakesTheSameTokenAgain)
+{
+    clsVellCourseSession::setSignInAgainHandler([] {});
+    const Poll poll = addPollInCloud();
+    rig.activities.addAnswer(s(poll.questionId), "student-1", "A");
+    clsVellCourseSession *session = newSession();
+    rig.cloud.queueFault("GET", kViewRoute, TestCloudFault::withStatus(401, R"({"message":"Unauthorized"})"));
+    rig.toolbar->addAnswerEvents(1);
+
+    adopt(session, poll);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session->signInEndedDialog() && session->signInEndedDialog()->isVisible(); }, kWaitMs));
+    ASSERT_EQ(fetches().size(), 1u);
+    EXPECT_EQ(fetches().front().replyStatus, 401);
+
+    session->reportTakenForToken(rig.bearerToken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.toolbar->callCount(QStringLiteral("addAnswerEventIntoQueue")) == 1; },
+                                kWaitMs))
+        << "the count stayed frozen once the cloud took the token again";
+    EXPECT_EQ(fetches().back().replyStatus, 200);
+    EXPECT_EQ(fetches().back().header("Authorization"), "Bearer " + s(rig.bearerToken));
+    EXPECT_FALSE(session->signInEndedDialog()->isVisible()) << "the notice still says the sign-in ended";
     clsVellCourseSession::setSignInAgainHandler({});
 }
 

@@ -16,6 +16,9 @@ public:
     }
 
     bool assertScreenPlacement(int) override { return true; }
+    // A click on an action button, as the button hands it on (the probe's
+    // own handleActionButton only records it).
+    void pressActionButton(const QString &key) { clsMainToolbarWindow::handleActionButton(key); }
 
     // The state and operations the tests reach.
     using clsMainToolbarWindow::handleConfidenceCountdownTimedout;

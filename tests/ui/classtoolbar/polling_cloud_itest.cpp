@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <vector>
 #include <optional>
@@ -93,6 +94,37 @@ TEST_F(PollingCloud, StopWithoutConfidenceClosesTheRecordWithoutASummary)
             << request.target;
 }
 
+// A double-click on Stop: its second click lands on the Start that takes
+// Stop's place once the cloud has ended the question. It starts nothing; a
+// click on Start after the double-click's interval starts the next poll.
+// The clicks reach the toolbar as its buttons hand them on.
+TEST_F(PollingCloud, ADoubleClickOnStopEndsThePollAndStartsNoOther)
+{
+    clsQuestionResults *record = startNumericPoll(false);
+    ASSERT_TRUE(record);
+    const int interval = QApplication::doubleClickInterval();
+    // However slow the cloud's answer, the second click is within the interval.
+    QApplication::setDoubleClickInterval(600000);
+    auto *start = toolbar->m_actionButtons.value(QStringLiteral("POLLING.start"));
+    ASSERT_TRUE(start);
+
+    toolbar->pressActionButton(QStringLiteral("stop"));
+    ASSERT_TRUE(waitUntil([&] {
+        return toolbar->m_displayMode == IMainToolbarWindow::MODE_POLLING && start->isEnabled()
+               && rig.activities.question(s(record->m_questionUuid))->ended;
+    }));
+    toolbar->pressActionButton(QStringLiteral("start"));
+    QApplication::setDoubleClickInterval(interval);
+    EXPECT_EQ(toolbar->m_displayMode, IMainToolbarWindow::MODE_POLLING);
+    EXPECT_EQ(toolbar->captures, 1) << "the double-click's second click started a poll";
+    EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_NONE));
+
+    QApplication::setDoubleClickInterval(0);
+    toolbar->pressActionButton(QStringLiteral("start"));
+    QApplication::setDoubleClickInterval(interval);
+    EXPECT_EQ(toolbar->captures, 2) << "a click after the interval started nothing";
+}
+
 TEST_F(PollingCloud, StopWithConfidenceCountsDownThenAsksForTheSummaryAndCloses)
 {
     clsQuestionResults *record = startNumericPoll(true);
@@ -153,13 +185,17 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
             rig.cloud.queueFault("POST", TestCloudActivities::END_QUESTION_POST, *c.fault);
         if (c.signInEnds)
             rig.cloud.auth().revokeBearerToken(s(rig.mainWindow.m_webLoginAccessToken));
-        // Whatever the session shows about it is dismissed.
+        // Whatever the session shows about it is dismissed; it showed beside
+        // the toolbar, whose End Class it leaves within reach.
         QTimer dismiss;
+        bool coveredTheToolbar = false;
         QObject::connect(&dismiss, &QTimer::timeout, [&] {
             for (QDialog *dialog : {session->stopPollRetryDialog(), session->signInEndedDialog()}) {
-                if (dialog && dialog->isVisible())
-                    if (auto *close = dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")))
-                        close->click();
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                coveredTheToolbar |= dialog->frameGeometry().intersects(toolbar->frameGeometry());
+                if (auto *close = dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")))
+                    close->click();
             }
         });
         dismiss.start(20);
@@ -177,6 +213,7 @@ TEST_F(PollingCloud, AStopTheCloudDidNotTakeLeavesThePollRunningAndTheBaseVoting
         EXPECT_EQ(baseStops.size(), 0) << "the base left voting while the question is open in the cloud";
         EXPECT_EQ(session->inProgress(), int(clsVellCourseSession::ACTIVITY_POLL));
         EXPECT_EQ(rig.activities.question(questionId)->ended, c.cloudEndedIt);
+        EXPECT_FALSE(coveredTheToolbar) << "the failure's dialog covered the toolbar";
         if (c.signInEnds) {
             // The notice follows the stop's failure a moment later.
             ASSERT_TRUE(waitUntil([&] { return session->signInEndedDialog() != nullptr; }));

@@ -114,6 +114,27 @@ TEST_F(RetryCommandsTest, AbsentKeysKeepTheTextsOfTheDialogAlreadyShown)
     EXPECT_EQ(button("btnCancel")->text(), "Cancel");
 }
 
+// The worker's failure dialogs open beside the toolbar, never over it: its
+// End Class stays within reach while one shows, and they follow the toolbar.
+TEST_F(RetryCommandsTest, AFailureDialogOpensBesideTheToolbarAndFollowsIt)
+{
+    const QString mayStayOpen = QStringLiteral(
+        R"({"cmd":"show","title":"Poll may still be open","context":"Could not end the cancelled poll on server"})");
+    toolbar.move(200, 40);
+    for (const QString &command : {kCreateFailed, mayStayOpen}) {
+        SCOPED_TRACE(command.toStdString());
+        commands->execute(&worker, command);
+        ASSERT_TRUE(commands->dialog() && commands->dialog()->isVisible());
+        EXPECT_FALSE(commands->dialog()->frameGeometry().intersects(toolbar.frameGeometry()))
+            << "the dialog covers the toolbar";
+        commands->execute(&worker, kHide);
+    }
+    commands->execute(&worker, kCreateFailed);
+    toolbar.move(260, 120);
+    EXPECT_FALSE(commands->dialog()->frameGeometry().intersects(toolbar.frameGeometry()))
+        << "the dialog stayed where the toolbar moved to";
+}
+
 TEST_F(RetryCommandsTest, OnlyTheCreateQuestionFailureRescuesADisabledStopButton)
 {
     const struct

@@ -92,6 +92,30 @@ TEST_P(SignInCheckedAgain, TheInstructorIsToldItIsCheckedAndTheClassTakesItOnceT
     EXPECT_TRUE(w->m_loginToken == lastLoginToken) << "the sign-in was not kept for the instructor";
 }
 
+// The class ends while the look-up waits to ask again: nothing more is asked
+// of the cloud, and the page's sign-in is the page's again.
+TEST_F(SignInCheckedAgain, TheClassEndingDuringTheLookUpsPauseAsksNoMore)
+{
+    // Long enough for the class to end within it on a loaded machine.
+    w->setClassSignInCheckRetryMs(3000, 3000);
+    const std::string profileRoute = testcloud::TestCloudSignIn::PROFILE_GET;
+    rig.cloud.setFault("GET", profileRoute, testcloud::TestCloudFault::withStatus(503, R"({"error":"down"})"));
+    const std::size_t asksBefore = profileAsks();
+    LogCapture log;
+    pageSignsInAs(userId.toStdString(),
+                  [&](const QString &) { return log.anyContains(QStringLiteral("asking again in")); });
+    ASSERT_TRUE(log.anyContains(QStringLiteral("asking again in")));
+    const std::size_t asksAtTheEnd = profileAsks();
+    EXPECT_GT(asksAtTheEnd, asksBefore);
+
+    classToolbar.setResult(QStringLiteral("meetingId"), QString());
+    w->onCloseCourse();
+    ASSERT_TRUE(waitUntil([&] {
+        return log.anyContains(QStringLiteral("the class ended before its sign-in was checked"));
+    })) << "the look-up's pause ran on past the class";
+    EXPECT_EQ(profileAsks(), asksAtTheEnd) << "the cloud was asked whose the sign-in is after the class ended";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ProfileAnswers, SignInCheckedAgain,
     ::testing::Values(ProfileTrouble{"Unavailable", testcloud::TestCloudFault::withStatus(503, R"({"error":"down"})")},

@@ -12,6 +12,7 @@
 #include "ui/about/AboutApp.h"
 #include "ui/events/eventSurveyModal.h"
 #include "util/clsAppEventFilter.h"
+#include "util/clsTerminationSignal.h"
 #include "util/dlgDebugLogging.h"
 
 #include <QAction>
@@ -24,7 +25,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
+#include <csignal>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +201,43 @@ TEST_F(MainWindowShutdown, AQuitRightAfterAClassEndIsPostponed)
     EXPECT_TRUE(globalApplicationQuit);
     EXPECT_GE(quits->count(), 1);
     EXPECT_EQ(MainWindow::g_closeWindowPasses, 1);
+}
+
+// A logout's SIGTERM right after a class end ends the application as File →
+// Quit does: the class end's requests get their time, then the state
+// machine's Quit, the window's position and the debug window's log.
+TEST_F(MainWindowShutdown, SigtermRightAfterAClassEndQuitsAsFileQuitDoes)
+{
+    clsTerminationSignal termination;
+    ASSERT_TRUE(termination.isInstalled());
+    QObject::connect(&termination, &clsTerminationSignal::requested, window, &MainWindow::handleSessionEnd);
+    window->m_mainToolbar = &classToolbar;
+    window->setQuitDelayAfterClassEnd(50);
+    onPage(MainWindow::PAGE_TITLE_COURSES);
+    window->preUpdateInitContinue();
+    ASSERT_NE(window->m_dlgDebugLogging, nullptr);
+    window->m_dlgDebugLogging->setLoggingMode(dlgDebugLogging::LOGGING_STARTED);
+    window->resize(640, 480);
+    const QByteArray geometry = window->saveGeometry();
+    classToolbar.setClassEndedTime(QDateTime::currentMSecsSinceEpoch() - 2000);
+    int exits = 0;
+    window->setSessionEndExit([&] { ++exits; });
+    LogCapture log;
+
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("the session ends the application")); }));
+    EXPECT_TRUE(log.has("DELAY_QUIT_APP_SINCE_LAST_END_CLASS_SESSION"));
+    EXPECT_EQ(quits->count(), 0) << "the class end's requests were cut short";
+    EXPECT_FALSE(window->m_closing);
+    EXPECT_EQ(exits, 0);
+
+    ASSERT_TRUE(waitUntil([&] { return window->m_closing; }));
+    EXPECT_EQ(quits->count(), 1) << "the state machine was not stopped";
+    EXPECT_EQ(window->m_settings->getDirectValue(clsSettings::UI_MAINWINDOW_POSITION).toByteArray(), geometry);
+    EXPECT_EQ(window->m_dlgDebugLogging->loggingMode(), dlgDebugLogging::LOGGING_STOPPED);
+    EXPECT_EQ(MainWindow::g_closeWindowPasses, 1);
+    EXPECT_TRUE(globalApplicationQuit);
+    EXPECT_TRUE(waitUntil([&] { return exits == 1; })) << "the application did not end";
 }
 
 TEST_F(MainWindowShutdown, AQuitThreeSecondsAfterAClassEndGoesAheadAtOnce)

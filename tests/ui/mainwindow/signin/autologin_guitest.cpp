@@ -147,13 +147,16 @@ TEST_F(AutoLogin, LateTokenReloadsOnlyAsFirstTokenOfTheRunBeforeTheCourseList)
         const char *name;
         int tokensBefore;
         int courseListShown;
+        const char *pageTitle;
         bool reloads;
         const char *line;
     };
     const Case cases[] = {
-        {"first token, page not past sign-in", 0, 0, true, nullptr},
-        {"a token came before", 1, 0, false, "saved, state:"},
-        {"user signed in on the page", 0, 1, false, "manual login, cdc:"},
+        {"first token, page not past sign-in", 0, 0, "Quorix Duruv Sign In", true, nullptr},
+        {"a token came before", 1, 0, "Quorix Duruv Sign In", false, "saved, state:"},
+        {"user signed in on the page", 0, 1, "Courses", false, "manual login, cdc:"},
+        // The page named its course list; the refresh that counts it is yet to come.
+        {"the course list shows, not counted yet", 0, 0, "Courses", false, "manual login, cdc:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +166,7 @@ TEST_F(AutoLogin, LateTokenReloadsOnlyAsFirstTokenOfTheRunBeforeTheCourseList)
         w->m_autologinTokenWaitState = 0;
         w->m_loginTokenCount = c.tokensBefore;
         w->m_coursesDisplayedCount = c.courseListShown;
+        w->m_lastPageTitle = QString::fromLatin1(c.pageTitle);
         w->onTimeoutAutologinTokenWait();
         ASSERT_EQ(w->m_autologinTokenWaitState, -1);
         ASSERT_TRUE(waitForViewUrlHolding(QStringLiteral("qtlaunch/tok-web-late")));

@@ -6,6 +6,7 @@
 #include "ui/mainwindow/signin/SignInFixture.h"
 
 #include "support/LogCapture.h"
+#include "support/testcloud/TestCloudCourse.h"
 #include "support/testcloud/TestCloudWebApp.h"
 #include "util/clsWebLoginAccessToken.h"
 
@@ -14,6 +15,7 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -134,12 +136,23 @@ TEST_F(WebAppInMainWindow, SigningOutOnThePageTakesTheBearerTokenFromEverySender
         return MainWindow::isCoursesListPageTitle(w->m_lastPageTitle)
                && run(QStringLiteral("document.querySelectorAll('[data-course-id]').length")).toInt() > 0;
     }));
+    // The course start's answer comes after the sign-out: the course is not
+    // the cloud's, and its failure must not undo the sign-out.
+    using namespace std::chrono_literals;
+    rig.cloud.queueFault("GET", testcloud::TestCloudCourse::COURSE_GET,
+                         testcloud::TestCloudFault::withStatus(404, R"({"message":"Not Found"})").after(2000ms));
+    LogCapture log;
     run(QStringLiteral("document.querySelector('[data-course-id]').click(); 1"));
     ASSERT_TRUE(waitUntil([&] { return !clsWebLoginAccessToken::current().isEmpty(); }));
     ASSERT_TRUE(rig.cloud.auth().checkBearer("Bearer " + clsWebLoginAccessToken::current().toStdString()).ok());
 
     run(QStringLiteral("document.getElementById('signout').click(); 1"));
     ASSERT_TRUE(waitUntil([&] { return w->m_lastPageTitle == QLatin1String(TestCloudWebApp::TITLE_SIGNIN); }));
+    ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("handleFailedCourseSettings")); }))
+        << "the course start was not answered";
+    const QString reached = QStringLiteral("%1 %2").arg(w->m_lastPageTitle, rig.webView()->url().fragment());
+    EXPECT_TRUE(reached.startsWith(QLatin1String(TestCloudWebApp::TITLE_SIGNIN) + QStringLiteral(" /signin")))
+        << reached.toStdString();
     EXPECT_TRUE(clsWebLoginAccessToken::current().isEmpty());
     EXPECT_TRUE(w->m_webLoginAccessToken.isEmpty());
     EXPECT_EQ(w->m_connectionManager->state(), clsVellConnectionManager::STATE_INITIAL_WAIT_FOR_LOGIN_TOKEN);

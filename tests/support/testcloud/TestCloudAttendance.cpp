@@ -43,6 +43,8 @@ QJsonArray participantsArray(const std::vector<TestCloudAttendance::Participant>
         participant.insert(QStringLiteral("userId"), q(p.userId));
         participant.insert(QStringLiteral("firstName"), q(p.firstName));
         participant.insert(QStringLiteral("lastName"), q(p.lastName));
+        if (!p.attendeeAccess.empty())
+            participant.insert(QStringLiteral("attendeeAccess"), q(p.attendeeAccess));
         array.append(participant);
     }
     return array;
@@ -216,9 +218,12 @@ std::string TestCloudAttendance::participantsDocument(const std::vector<Particip
 std::vector<TestCloudAttendance::Participant> TestCloudAttendance::demoStudents()
 {
     return {
-        {"p-demo-1", "demo-student-1", "Nadia", "Brennan"},   {"p-demo-2", "demo-student-2", "Tomas", "Varga"},
-        {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist"}, {"p-demo-4", "demo-student-4", "Omar", "Feld"},
-        {"p-demo-5", "demo-student-5", "Priya", "Castell"},
+        // Every access state the roster shows, so its Access column is not blank.
+        {"p-demo-1", "demo-student-1", "Nadia", "Brennan", "active"},
+        {"p-demo-2", "demo-student-2", "Tomas", "Varga", "expiring_soon"},
+        {"p-demo-3", "demo-student-3", "Keiko", "Lindqvist", "active"},
+        {"p-demo-4", "demo-student-4", "Omar", "Feld", "expired"},
+        {"p-demo-5", "demo-student-5", "Priya", "Castell", "upgrade_required"},
     };
 }
 

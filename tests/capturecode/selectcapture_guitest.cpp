@@ -521,7 +521,7 @@ TEST_F(SelectCaptureTest, TheScrollThumbIsDrawnWhereTheListIs)
         return bar.pixelColor(bar.width() / 2, int(bar.height() * along)).lightness();
     };
     // The list's first page is nearly all of it: the thumb fills the bar's top.
-    EXPECT_LT(lightness(0.15), lightness(0.97)) << "the bar is drawn " << lightness(0.15) << " at its top and "
-                                               << lightness(0.97) << " at its bottom";
+    EXPECT_LT(lightness(0.15), lightness(0.97))
+        << "the bar is drawn " << lightness(0.15) << " at its top and " << lightness(0.97) << " at its bottom";
     EXPECT_LT(lightness(0.5), lightness(0.97));
 }

@@ -120,7 +120,9 @@ TEST_F(E2e, TheAboutBoxComesOverTheMainWindowAndClosesByKeyOrItsCloseAndCtrlQQui
             << " (the box is " << about.toStdString() << ")";
         screenshot(where + "-after-" + how);
     };
-    const auto byKeys = [&](const QString &keys) { return [&display = display, keys] { return display.keys({keys}); }; };
+    const auto byKeys = [&](const QString &keys) {
+        return [&display = display, keys] { return display.keys({keys}); };
+    };
 
     const auto openAndClose = [&](const std::string &where) {
         auto about = openAbout(where + "-a");

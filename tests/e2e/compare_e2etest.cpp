@@ -102,11 +102,13 @@ TEST_F(E2e, TheCollapsedCompareBarGoesWithItsResultsLeavesThemClearAndClosesFrom
         screenshot(shot + "-expanded");
         // It opens beside the results it compares, not over them.
         std::optional<QRect> opened, results;
-        EXPECT_TRUE(waitFor("the compare window beside the results", [&] {
-            opened = display.geometry(*compare);
-            results = display.geometry(toolbar);
-            return opened && results && !opened->intersects(*results);
-        })) << "the compare window at " << (opened ? opened->x() : -1) << "," << (opened ? opened->y() : -1)
+        EXPECT_TRUE(waitFor("the compare window beside the results",
+                            [&] {
+                                opened = display.geometry(*compare);
+                                results = display.geometry(toolbar);
+                                return opened && results && !opened->intersects(*results);
+                            }))
+            << "the compare window at " << (opened ? opened->x() : -1) << "," << (opened ? opened->y() : -1)
             << " lies over the results at " << (results ? results->x() : -1) << "," << (results ? results->y() : -1)
             << " " << (results ? results->width() : -1) << "x" << (results ? results->height() : -1);
         const auto collapse = fromTopRight(display, *compare, kCollapseFromTopRight);

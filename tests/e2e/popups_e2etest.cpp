@@ -328,8 +328,8 @@ TEST_F(E2e, ThePopupsAndTheCaptureNoticeShowNoBlackCornersWithoutACompositor)
     const auto cornersClear = [&](const std::string &what, const std::optional<QString> &window) {
         ASSERT_TRUE(window) << "no " << what;
         std::string seen;
-        const bool clear = waitFor("no black in the corners of the " + what,
-                                   [&] { return noBlackCorners(display, *window, seen); });
+        const bool clear =
+            waitFor("no black in the corners of the " + what, [&] { return noBlackCorners(display, *window, seen); });
         screenshot("corners-" + what);
         EXPECT_TRUE(clear) << "the " << what << "'s corners show " << seen;
     };

@@ -331,14 +331,14 @@ void MainWindow::tellEndTheRunningClassFirst()
     {
         const char *title, *context, *details, *back, *backTip;
     };
-    static const Wording kClass = {
-        QT_TR_NOOP("A class is running"), QT_TR_NOOP("The class of another course is still running."),
-        QT_TR_NOOP("End that class from its toolbar before you start another course."), QT_TR_NOOP("Back to Class"),
-        QT_TR_NOOP("Show the running class's toolbar")};
-    static const Wording kEvent = {
-        QT_TR_NOOP("An event is running"), QT_TR_NOOP("The event of another course is still running."),
-        QT_TR_NOOP("End that event from its toolbar before you start another course."), QT_TR_NOOP("Back to Event"),
-        QT_TR_NOOP("Show the running event's toolbar")};
+    static const Wording kClass = {QT_TR_NOOP("A class is running"),
+                                   QT_TR_NOOP("The class of another course is still running."),
+                                   QT_TR_NOOP("End that class from its toolbar before you start another course."),
+                                   QT_TR_NOOP("Back to Class"), QT_TR_NOOP("Show the running class's toolbar")};
+    static const Wording kEvent = {QT_TR_NOOP("An event is running"),
+                                   QT_TR_NOOP("The event of another course is still running."),
+                                   QT_TR_NOOP("End that event from its toolbar before you start another course."),
+                                   QT_TR_NOOP("Back to Event"), QT_TR_NOOP("Show the running event's toolbar")};
     if (!m_endClassFirstNotice) {
         auto *dialog = new dlgErrorRetryOnTop(this);
         dialog->setCancelBtn(tr("Close"), tr("Stay on the course list"));

@@ -311,11 +311,10 @@ void clsResultsCompare::moveBarClearOfResults()
     // Opened left of them at its expanded width.
     const int openedWidth = m_sizeBeforeCollapse.isValid() ? m_sizeBeforeCollapse.width() : bar.width();
     const QRect besideLeftBand(results.left() - COMPARE_COLLAPSED_GAP - COMPARE_FRAME_ALLOWANCE - openedWidth,
-                               results.top() - COMPARE_FRAME_ALLOWANCE,
-                               COMPARE_COLLAPSED_GAP + COMPARE_FRAME_ALLOWANCE, results.height());
-    const bool besideAsOpened = m_openedBesideResults
-                                && (besideBand.contains(bar.topLeft())
-                                    || besideLeftBand.contains(bar.topLeft()));
+                               results.top() - COMPARE_FRAME_ALLOWANCE, COMPARE_COLLAPSED_GAP + COMPARE_FRAME_ALLOWANCE,
+                               results.height());
+    const bool besideAsOpened =
+        m_openedBesideResults && (besideBand.contains(bar.topLeft()) || besideLeftBand.contains(bar.topLeft()));
     if ((!bar.intersects(results) && !besideAsOpened) || !screen)
         return;
     const QRect available = screen->availableGeometry();
@@ -342,8 +341,10 @@ void clsResultsCompare::placeBesideResults()
     if (!screen || !geometry().intersects(results))
         return;
     const QRect available = screen->availableGeometry();
-    const int top = std::clamp(results.top(), available.top(), std::max(available.top(), available.bottom() + 1 - height()));
-    for (const int left : {results.right() + 1 + COMPARE_COLLAPSED_GAP, results.left() - COMPARE_COLLAPSED_GAP - width()}) {
+    const int top =
+        std::clamp(results.top(), available.top(), std::max(available.top(), available.bottom() + 1 - height()));
+    for (const int left :
+         {results.right() + 1 + COMPARE_COLLAPSED_GAP, results.left() - COMPARE_COLLAPSED_GAP - width()}) {
         const QRect place(QPoint(left, top), size());
         if (available.contains(place)) {
             move(place.topLeft());

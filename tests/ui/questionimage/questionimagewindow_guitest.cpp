@@ -245,8 +245,8 @@ TEST_F(QuestionImageWindowTest, WithoutATitleBarItsCloseButtonClosesIt)
     EXPECT_TRUE(button->isVisible());
 
     w->resize(800, 560);
-    EXPECT_EQ(button->geometry().topRight(), QPoint(800 - 1 - WindowCloseCorner::BUTTON_MARGIN,
-                                                    WindowCloseCorner::BUTTON_MARGIN));
+    EXPECT_EQ(button->geometry().topRight(),
+              QPoint(800 - 1 - WindowCloseCorner::BUTTON_MARGIN, WindowCloseCorner::BUTTON_MARGIN));
     // Drawn over the picture, not under it.
     const QImage drawn = w->grab().toImage();
     const QPoint mid = button->geometry().center();

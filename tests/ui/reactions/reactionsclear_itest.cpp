@@ -93,8 +93,9 @@ TEST_F(ReactionsClear, RefusedClearKeepsTheBubblesAndTheNextOneClearsThem)
         }
         return counts;
     };
-    EXPECT_TRUE(waitUntil([&] { return countsOnScreen() == QStringList{"3", "1"}; }))
-        << countsOnScreen().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return countsOnScreen() == QStringList{"3", "1"};
+    })) << countsOnScreen().join(QLatin1Char(',')).toStdString();
     pressClear();
     ASSERT_TRUE(succeeded.wait(kWaitMs));
     // The cloud cleared them: no count stays while the bubbles drop away.

@@ -225,10 +225,8 @@ TEST_F(TimerViews, AClickIntoAnInputTakesWhatIsTypedThere)
         const char *afterEnd;
         int startedMs;
     } rows[] = {
-        {"minutesInput", "5", "5", "05", 300000},
-        {"minutesInput", "05", "05", "05", 300000},
-        {"minutesInput", "1", "1", "01", 60000},
-        {"secondsInput", "7", "7", "07", 127000},
+        {"minutesInput", "5", "5", "05", 300000}, {"minutesInput", "05", "05", "05", 300000},
+        {"minutesInput", "1", "1", "01", 60000},  {"secondsInput", "7", "7", "07", 127000},
         {"hoursInput", "1", "1", "1", 3720000},
     };
     for (const auto &row : rows) {

@@ -24,7 +24,9 @@ void clsRosterTable::fitColumns()
     const int columns = header ? header->count() : 0;
     if (columns == 0 || viewport()->width() <= 0)
         return;
-    const int width = std::min(int(COLUMN_WIDTH), viewport()->width() / columns);
+    const int room = viewport()->width();
+    const bool roomForAll = room >= COLUMN_WIDTH * (columns - 1) + LAST_COLUMN_MIN_WIDTH;
+    const int width = roomForAll ? int(COLUMN_WIDTH) : std::min(int(COLUMN_WIDTH), room / columns);
     if (width > 0 && header->defaultSectionSize() != width)
         header->setDefaultSectionSize(width);
 }
